@@ -1,0 +1,78 @@
+import tempfile
+import unittest
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from Tools import description
+from Tools.build import DataRoot
+from Tools.job import ContentError, Job
+
+
+def copy(source: Path, output: str) -> dict[str, bytes]:
+    if source.read_bytes() == b"wrong":
+        raise ContentError(source, "text", "is wrong")
+    return {output: source.read_bytes()}
+
+
+class FolderTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(self.enterContext(tempfile.TemporaryDirectory()))
+
+
+class DataBuildTest(FolderTest):
+    def job(self, name: str, text: str, output: str) -> Job:
+        source = self.folder / name
+        source.write_text(text)
+        return Job(name, copy, (source, output), [source])
+
+    def test_runs_only_what_changed_and_removes_what_is_no_longer_made(self):
+        data = DataRoot(self.folder / "root")
+        a, b = self.job("a", "one", "data/a.txt"), self.job("b", "two", "b.txt")
+        self.assertEqual(data.update([a, b]), ["a", "b"])
+        self.assertEqual(data.update([a, b]), [])
+        self.assertEqual(data.update([self.job("a", "three", "data/a.txt"), b]), ["a"])
+        self.assertEqual((data.root / "data/a.txt").read_text(), "three")
+        (data.root / "b.txt").unlink()
+        self.assertEqual(data.update([b]), ["b"])
+        self.assertFalse((data.root / "data/a.txt").exists())
+
+    def test_a_failed_job_is_reported_and_runs_again_alone(self):
+        data = DataRoot(self.folder / "root")
+        good = self.job("good", "fine", "good.txt")
+        with self.assertRaisesRegex(ContentError, "bad: text: is wrong"):
+            data.update([self.job("bad", "wrong", "bad.txt"), good])
+        self.assertEqual(data.update([self.job("bad", "mended", "bad.txt"), good]), ["bad"])
+
+
+@dataclass
+class Corner:
+    radius: float
+
+    def __post_init__(self):
+        description.require(self.radius > 0, "radius", "must be positive")
+
+
+@dataclass
+class Circuit:
+    name: str
+    corners: list[Corner] = field(default_factory=list)
+
+
+class DescriptionTest(FolderTest):
+    def load(self, text: str) -> Circuit:
+        (self.folder / "ring.toml").write_text(text)
+        return description.load(self.folder / "ring.toml", Circuit)
+
+    def test_reads_nested_tables(self):
+        self.assertEqual(self.load('name = "Ring"\ncorners = [{radius = 30}]'), Circuit("Ring", [Corner(30.0)]))
+
+    def test_names_the_file_and_field_of_a_mistake(self):
+        for text, message in [
+            ("", "name: missing"),
+            ("name = 3", "name: expected str"),
+            ('name = "a"\nlaps = 3', "laps: unknown field"),
+            ('name = "a"\ncorners = [{radius = 1}, {radius = -1}]', "corners[1].radius: must be positive"),
+        ]:
+            with self.subTest(text), self.assertRaises(ContentError) as caught:
+                self.load(text)
+            self.assertEqual(str(caught.exception), f"{self.folder / 'ring.toml'}: {message}")
