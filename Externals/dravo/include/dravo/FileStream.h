@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dravo/FileFlags.h"
+#include "dravo/Stream.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace dravo
+{
+
+/// A file in one of the framework's locations. One thread uses a stream at a time; `ReadAt`, `ReadASync` and
+/// `WaitAsync` are safe on any.
+class FileStream final : public Stream
+{
+public:
+    struct PathAndLocation
+    {
+        const std::string& path;  ///< resolved
+        unsigned location;
+    };
+
+    FileStream() = default;
+    /// `flags` combines `FileFlags` and a `Location`.
+    FileStream(std::string_view path, unsigned flags) { Open(path, flags); }
+    ~FileStream() override { Close(); }
+
+    bool Open(std::string_view path, unsigned flags);
+    /// Waits for the queued reads first.
+    void Close() override;
+
+    int Read(void* buffer, unsigned size) override;
+    int Write(const void* buffer, int size) override;
+    int ReadAt(void* buffer, unsigned size, unsigned offset) override;
+    int Peek(void* buffer, unsigned size) override;
+    /// The whole file, whatever the position; empty when it cannot be read.
+    std::string ReadAll();
+
+    /// Queues a read for the reader thread, which serves all streams in order. The callback must not close the stream.
+    bool ReadASync(void* buffer, unsigned size, unsigned offset, AsyncCallback callback, void* userData) override;
+    /// True when no queued read of this stream remains; a negative time is no limit.
+    bool WaitAsync(int ms = -1);
+
+    bool Seek(int offset, Whence whence = FromStart) override;
+    bool IsReadable() const override { return m_flags & FileFlags::Read; }
+    bool IsWritable() const override { return m_flags & FileFlags::Write; }
+    bool IsOpen() const override { return m_file != nullptr; }
+
+    PathAndLocation GetPathAndLocation() const { return {m_path, m_flags & Location::Mask}; }
+
+private:
+    friend class ReadASyncThread;
+
+    bool OpenPath(std::string_view path, unsigned flags);
+    bool OpenFile(const std::string& path);
+    bool PassesCrcCheck(std::string_view listedPath);
+
+    std::string m_path;
+    unsigned m_flags = 0;
+    std::atomic<int> m_queuedReads = 0;
+    std::FILE* m_file = nullptr;
+};
+
+}  // namespace dravo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace host
+{
+
+struct WindowSettings
+{
+    std::string title = "Speedhall 2";
+    int width = 1136;  ///< pixels
+    int height = 640;
+    int depthBits = 24;
+    int stencilBits = 0;
+};
+
+/// RGBA, 8 bits a channel, top row first.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+/// An OpenGL ES context; it belongs to the window that made it.
+using GlContext = void*;
+
+/// A window of fixed size with an OpenGL ES 2 context. Its picture is frame buffer 0.
+class Window
+{
+public:
+    /// The context is current on the calling thread afterwards. Null, with the reason logged in one line, when there
+    /// is no display or no OpenGL ES. `SDL_VIDEODRIVER=offscreen` needs no display.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    GlContext MainContext() const { return m_contexts.front(); }
+    /// A further context that shares the main one's objects, or null. The main context is current afterwards.
+    GlContext CreateSharedContext();
+    /// On the calling thread; null leaves it without a context.
+    bool MakeCurrent(GlContext context);
+
+    /// Shows frame buffer 0, whose content is undefined afterwards.
+    void Present();
+
+    /// Frame buffer 0 as it is now, made opaque. Leaves the GL state as it was.
+    Image ReadPixels() const;
+
+private:
+    Window() = default;
+
+    SDL_Window* m_window = nullptr;
+    std::vector<GlContext> m_contexts;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+/// The calling thread's context, or null.
+GlContext CurrentGlContext();
+
+/// An OpenGL ES function by name. Non-null does not mean supported: check the extension first.
+void* GetGlProcAddress(const char* name);
+
+/// These ask the calling thread's context.
+bool HasGlExtension(const char* name);
+bool IsSoftwareRenderer();
+
+}  // namespace host

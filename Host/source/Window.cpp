@@ -1,0 +1,147 @@
+#include "host/Window.h"
+
+#include "host/Log.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <algorithm>
+#include <string_view>
+
+namespace host
+{
+namespace
+{
+
+constexpr int kBytesPerPixel = 4;
+
+std::nullptr_t Fail(const char* what, const char* reason)
+{
+    LogFormat(LogLevel::Error, "host", "%s: %s", what, reason);
+    return nullptr;
+}
+
+/// Without a display SDL falls back on a driver that shows nothing, which only a test wants.
+bool IsInvisibleByAccident()
+{
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
+}
+
+void ChooseConfig(const WindowSettings& settings)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_ALPHA_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.stencilBits);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
+{
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail("no display", SDL_GetError());
+
+    std::unique_ptr<Window> window(new Window);
+    if (IsInvisibleByAccident())
+        return Fail("no display", "set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one");
+
+    ChooseConfig(settings);
+    window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, SDL_WINDOW_OPENGL);
+    const GlContext context = window->m_window ? SDL_GL_CreateContext(window->m_window) : nullptr;
+    if (!context)
+        return Fail("no OpenGL ES 2", SDL_GetError());
+
+    window->m_contexts.push_back(context);
+    window->m_width = settings.width;
+    window->m_height = settings.height;
+    SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
+    SDL_StopTextInput();
+    return window;
+}
+
+Window::~Window()
+{
+    for (const GlContext context : m_contexts)
+        SDL_GL_DeleteContext(context);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+GlContext Window::CreateSharedContext()
+{
+    MakeCurrent(MainContext());
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    const GlContext context = SDL_GL_CreateContext(m_window);
+    if (context)
+        m_contexts.push_back(context);
+    MakeCurrent(MainContext());
+    return context;
+}
+
+bool Window::MakeCurrent(GlContext context)
+{
+    // A surface can be current on one thread only, so the shared contexts go without.
+    return SDL_GL_MakeCurrent(context == MainContext() ? m_window : nullptr, context) == 0;
+}
+
+void Window::Present()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+Image Window::ReadPixels() const
+{
+    const size_t pitch = static_cast<size_t>(m_width) * kBytesPerPixel;
+    Image image{m_width, m_height, std::vector<uint8_t>(pitch * m_height)};
+
+    GLint framebuffer = 0;
+    GLint alignment = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+
+    const auto row = [&](int y) { return image.pixels.begin() + y * pitch; };
+    for (int y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(row(y), row(y + 1), row(m_height - 1 - y));
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += kBytesPerPixel)
+        image.pixels[alpha] = 255;
+    return image;
+}
+
+GlContext CurrentGlContext()
+{
+    return SDL_GL_GetCurrentContext();
+}
+
+void* GetGlProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+bool HasGlExtension(const char* name)
+{
+    return SDL_GL_ExtensionSupported(name);
+}
+
+bool IsSoftwareRenderer()
+{
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return std::ranges::any_of(std::initializer_list<const char*>{"llvmpipe", "softpipe", "Software"},
+                               [&](const char* mark) { return renderer.find(mark) != std::string_view::npos; });
+}
+
+}  // namespace host
