@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+/// A linear congruential generator: the same seed gives the same race on every platform.
+struct GameRandom
+{
+    uint32_t state = 0;
+
+    /// 0 to 65535.
+    int Next()
+    {
+        state = state * 389569705u + 1196435762u;
+        return static_cast<int>(state >> 16);
+    }
+};
+
+/// Shared by the race set-up, the paint picks, the physics and the cameras; seeded at start-up.
+inline GameRandom GameRandomState;

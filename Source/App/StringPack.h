@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+/// One of the thirteen groups of texts of a language: a block of zero-terminated texts and where
+/// each begins.
+class StringPack
+{
+public:
+    /// Takes the pack's record off the front of `bytes`. A pack whose text block has size 0 has no
+    /// record. False when the record is cut short or points outside its block.
+    bool Read(std::span<const uint8_t>& bytes, size_t textSize);
+
+    bool IsLoaded() const { return !m_text.empty(); }
+    int GetCount() const { return static_cast<int>(m_offsets.size()); }
+    /// `entry` is below GetCount().
+    const char* GetText(int entry) const { return m_text.data() + m_offsets[entry]; }
+
+private:
+    std::vector<uint16_t> m_offsets;
+    std::vector<char> m_text;
+};

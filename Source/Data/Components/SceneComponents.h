@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Data/Components/CComponent.h"
+#include "ombrel/core/vector3d.h"
+
+#include <string>
+#include <vector>
+
+/// Where an object is placed. An object without one is dropped.
+struct CComponentBase : DataComponent<CComponentBase, HashTypeName("Base")>
+{
+    bool m_enabled = false;
+    int m_id = 0;  ///< Within its layer.
+    ombrel::core::vector3df m_position;
+    ombrel::core::vector3df m_rotation;  ///< Euler angles in degrees.
+    ombrel::core::vector3df m_scale;
+    bool m_visible = false;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CComponentMesh : DataComponent<CComponentMesh, HashTypeName("Mesh")>
+{
+    std::string m_fileName;  ///< A scene file; empty for none.
+    bool m_flag = false;     ///< Loads it with loading option 64.
+
+    void Load(CBinaryStream& stream) override;
+};
+
+/// A parked car.
+struct CComponentCarMesh : DataComponent<CComponentCarMesh, HashTypeName("CarMesh")>
+{
+    std::string m_carName;
+    int m_colorIndex = 0;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CComponentEffect : DataComponent<CComponentEffect, HashTypeName("Effect")>
+{
+    std::string m_effectName;
+    bool m_flag = false;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CComponentScript : DataComponent<CComponentScript, HashTypeName("Script")>
+{
+    std::string m_scriptName;  ///< The object's script; empty for none.
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CContainerFilterNode
+{
+    std::string m_nodeName;
+    float m_weight = 0.0f;
+
+    void Load(CBinaryStream& stream);
+};
+
+struct CContainerFilter
+{
+    std::vector<CContainerFilterNode> m_nodes;
+
+    void Load(CBinaryStream& stream);
+};
+
+struct CComponentSkeletalAnimation : DataComponent<CComponentSkeletalAnimation, HashTypeName("SkeletalAnimation")>
+{
+    std::string m_library;
+    std::string m_defaultClip;
+    float m_defaultSpeed = 0.0f;
+    bool m_defaultLoop = false;
+    bool m_useMixer = false;
+    bool m_useBlender = false;
+    bool m_flag4 = false;
+    std::string m_model;  ///< A scene file.
+    std::vector<CContainerFilter> m_filters;
+    bool m_flag5 = false;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+/// Moves the object's mesh between two points.
+struct CComponentFunctionalAnimation : DataComponent<CComponentFunctionalAnimation, HashTypeName("FunctionalAnimation")>
+{
+    ombrel::core::vector3df m_from;
+    ombrel::core::vector3df m_to;
+    int m_animationType = 0;
+    int m_interpolation = 0;  ///< One less than the animator's value.
+    float m_duration = 0.0f;  ///< s
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CComponentParamFloat : DataComponent<CComponentParamFloat, HashTypeName("ParamFloat")>
+{
+    float m_value = 0.0f;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+/// A camera placement that a trigger box switches to.
+struct CameraZoneData
+{
+    int m_cameraId = 0;  ///< Id of the object whose trigger box is the zone.
+    int m_type = 0;
+    bool m_keepTarget = false;
+    bool m_randomView = false;
+    int m_viewIndex = 0;  ///< 0 to 4.
+    float m_zoneValue = 0.0f;
+
+    void Load(CBinaryStream& stream);
+};
+
+struct CComponentPreviewCamera : DataComponent<CComponentPreviewCamera, HashTypeName("PreviewCamera")>, CameraZoneData
+{
+    void Load(CBinaryStream& stream) override { CameraZoneData::Load(stream); }
+};
+
+struct CComponentRaceEndCamera : DataComponent<CComponentRaceEndCamera, HashTypeName("RaceEndCamera")>, CameraZoneData
+{
+    void Load(CBinaryStream& stream) override { CameraZoneData::Load(stream); }
+};
+
+/// Replaces a speed zone's values for one tier or one car.
+struct SpeedZoneFilter
+{
+    int m_key = 0;  ///< The tier (0 for all) or the car id.
+    bool m_exclude = false;
+    float m_speedFactor = 0.0f;
+    float m_targetSpeed = 0.0f;  ///< Negative for none.
+    int m_zoneValue = 0;
+
+    void Load(CBinaryStream& stream);
+};
+
+/// Changes the target speed of computer drivers within the object's box.
+struct CComponentSpeedZoneInfo : DataComponent<CComponentSpeedZoneInfo, HashTypeName("SpeedZoneInfo")>
+{
+    float m_speedFactor = 0.0f;
+    float m_targetSpeed = 0.0f;  ///< Negative for none.
+    int m_zoneValue = 0;         ///< Handed to the car as its braking count.
+    bool m_passive = false;      ///< Changes neither speed nor factor.
+    bool m_pointFlag = false;    ///< A car has this flag when all the zones around it do.
+    int m_variant = 0;           ///< Driving direction: 0 both, 1 forward, 2 reversed.
+    int m_tier = 0;              ///< 0 for all.
+    std::vector<SpeedZoneFilter> m_tierFilters;
+    std::vector<SpeedZoneFilter> m_carFilters;
+
+    void Load(CBinaryStream& stream) override;
+};
+
+struct CComponentEditorMesh : MarkerComponent<CComponentEditorMesh, HashTypeName("EditorMesh")>
+{
+};
+
+/// Marks an object that exists only in the level editor.
+struct CComponentEditorObject : MarkerComponent<CComponentEditorObject, HashTypeName("EditorObject")>
+{
+};
