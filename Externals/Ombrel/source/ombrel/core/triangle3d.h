@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ombrel/core/aabbox3d.h"
+#include "ombrel/core/plane3d.h"
+
+namespace ombrel::core
+{
+
+template <class T>
+struct triangle3d
+{
+    vector3d<T> A;
+    vector3d<T> B;
+    vector3d<T> C;
+
+    constexpr triangle3d() = default;
+    constexpr triangle3d(const vector3d<T>& a, const vector3d<T>& b, const vector3d<T>& c) : A(a), B(b), C(c) {}
+
+    /// (B - A) x (C - A): not normalised, its length is twice the area.
+    constexpr vector3d<T> getNormal() const { return (B - A).cross(C - A); }
+    plane3d<T> getPlane() const { return plane3d<T>::fromPoints(A, B, C); }
+    T getArea() const { return getNormal().getLength() / 2; }
+    constexpr vector3d<T> getCenter() const { return (A + B + C) / T(3); }
+
+    constexpr aabbox3d<T> getBoundingBox() const
+    {
+        return {componentMin(A, componentMin(B, C)), componentMax(A, componentMax(B, C))};
+    }
+
+    /// True when `point`, projected along the normal, falls inside the triangle or on its border.
+    constexpr bool contains(const vector3d<T>& point) const
+    {
+        const vector3d<T> normal = getNormal();
+        return (B - A).cross(point - A).dot(normal) >= 0 && (C - B).cross(point - B).dot(normal) >= 0 &&
+               (A - C).cross(point - C).dot(normal) >= 0;
+    }
+
+    constexpr bool operator==(const triangle3d&) const = default;
+};
+
+using triangle3df = triangle3d<float>;
+
+}  // namespace ombrel::core
