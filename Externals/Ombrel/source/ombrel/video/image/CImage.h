@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ombrel/core/IReferenceCounted.h"
+#include "ombrel/IReferenceCounted.h"
 #include "ombrel/core/dimension2d.h"
 #include "ombrel/core/rect.h"
 #include "ombrel/core/vector2d.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ombrel/video/gles/GL.h"
+#include "ombrel/video/material/SRenderState.h"
+
+namespace ombrel::video
+{
+
+/// A rectangle as OpenGL takes it: the origin is the first row of the framebuffer.
+struct SGLWindowRect
+{
+    GLint x = 0;
+    GLint y = 0;
+    GLsizei width = 0;
+    GLsizei height = 0;
+
+    bool operator==(const SGLWindowRect&) const = default;
+};
+
+/// The fixed-function state that OpenGL holds; applying a record calls OpenGL only for what differs.
+class CGLStateCache
+{
+public:
+    /// `scissor` is the record's rectangle, converted for the current target.
+    void apply(const detail::driver::SRenderState& state, const SGLWindowRect& scissor);
+    void apply(const detail::renderpass::SRenderState& state);
+    void setViewport(const SGLWindowRect& viewport);
+
+    /// A mirrored picture has its triangles wound the other way round.
+    void setWindingFlipped(bool flipped);
+
+    /// Clears regardless of the depth and stencil write masks.
+    void clear(GLbitfield buffers);
+
+    /// Sends everything, for a context whose state is unknown.
+    void restore();
+
+private:
+    void applyBlending(const detail::renderpass::SRenderState& state);
+    void applyCulling(const detail::renderpass::SRenderState& state);
+    void applyDepth(const detail::renderpass::SRenderState& state);
+    void applyPolygonOffset(const detail::renderpass::SRenderState& state);
+    void applyCoverage(const detail::renderpass::SRenderState& state);
+    void applyStencil(const detail::renderpass::SRenderState& state);
+    void sendFrontFace() const;
+
+    detail::driver::SRenderState m_driver;
+    detail::renderpass::SRenderState m_pass;
+    SGLWindowRect m_scissor;
+    SGLWindowRect m_viewport;
+    bool m_windingFlipped = false;
+};
+
+}  // namespace ombrel::video
