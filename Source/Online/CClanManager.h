@@ -1,0 +1,11 @@
+#pragma once
+
+#include "App/LazySingleton.h"
+
+/// The teams that players found and join.
+class CClanManager : public LazySingleton<CClanManager>
+{
+public:
+    bool hasMyClan() const;
+    bool isMyClanOwner() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "App/OwnedSingleton.h"
+
+#include <json/forwards.h>
+
+#include <string>
+
+/// Feeds named game events to the customer-relations service, which answers with offers and gifts.
+class CCrmEventQueue : public OwnedSingleton<CCrmEventQueue>
+{
+public:
+    /// Dropped unless the service has been started and the player is through the tutorial.
+    void pushEvent(const std::string& name, const Json::Value& parameters);
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "App/LazySingleton.h"
+#include "Profile/MenuListener.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+/// The online state of the local player, and the server's clock. Its update also drives prices, timers and
+/// notifications, so it runs with no network too.
+class COnlineManager : public LazySingleton<COnlineManager>
+{
+public:
+    enum class LoginState : int32_t
+    {
+        Idle = 0,
+        Ready = 1,
+        Initialising = 2,
+        Failed = 3,
+    };
+
+    /// Sent to the second listener: 1 when the server's time has arrived, 0 when the request has been given up.
+    static constexpr int32_t kServerTimeEvent = 0x70000;
+
+    /// Gets 0 and the asset's bytes, or an error code.
+    using AssetCallback = std::function<void(int32_t resultCode, std::span<const uint8_t> data)>;
+
+    /// Starts the online services, and takes the clock offset that the current profile remembers.
+    void initOnlineServices();
+    /// For a new game.
+    void resetState();
+    void update(int32_t dtMs);
+    void onApplicationResumed();
+
+    bool isInitialized() const { return m_initialized; }
+    LoginState getLoginState() const { return m_loginState; }
+    void setLoginState(LoginState state) { m_loginState = state; }
+    void setLoginAllowed(bool allowed) { m_loginAllowed = allowed; }
+    static bool isNetworkReachable();
+
+    /// Seconds since 1970 UTC: the device's clock plus the last known offset.
+    uint32_t getServerTime() const;
+    int32_t getServerTimeOffset() const { return m_serverTimeOffset; }
+    void requestServerTime();
+    bool isServerTimeSynced() const { return m_serverTimeValid; }
+    bool isServerTimeRequestActive() const { return m_serverTimePending; }
+    /// The last request has ended, whether it succeeded or was given up.
+    bool isServerTimeDone() const { return m_serverTimeDone; }
+    bool isServerTimeAnswered() const { return m_serverTimeAnswered; }
+
+    void setListener(MenuListener listener) { m_listener = std::move(listener); }
+    void notifyListener(int32_t code, int32_t value) const;
+    void setSecondListener(MenuListener listener) { m_statusListener = std::move(listener); }
+    void clearSecondListener() { m_statusListener = nullptr; }
+
+    /// Drops expired configurations and hands the price manager the first that remains.
+    void reapplyStoreConfig();
+    /// The same, and asks the server for a newer one.
+    void refreshStoreConfig();
+    /// Downloads a file. The callback runs on the game thread, or never when the services are not running.
+    void requestAsset(const std::string& assetName, AssetCallback callback);
+
+    // The local player's online profile
+
+    void setSyncNeeded(bool changed, bool uploadNow);
+    void setMyAchievement(int32_t achievementId);
+    void setMyMultipleAchievement(int32_t id, int32_t level);
+
+private:
+    void onInitFailed();
+    void giveUpServerTime();
+
+    bool m_initialized = false;
+    bool m_loginAllowed = false;
+    LoginState m_loginState = LoginState::Idle;
+
+    int32_t m_serverTimeOffset = 0;  ///< s, server time minus device time
+    bool m_serverTimeValid = false;
+    bool m_serverTimePending = false;
+    bool m_serverTimeDone = false;
+    bool m_serverTimeAnswered = false;
+
+    MenuListener m_listener;
+    MenuListener m_statusListener;
+};

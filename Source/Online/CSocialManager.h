@@ -1,0 +1,95 @@
+#pragma once
+
+#include "App/OwnedSingleton.h"
+#include "Online/CPlayerProfileOnline.h"
+#include "Online/SocialNetwork.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBinaryStream;
+struct CTemplateOpenGraphObject;
+struct CTemplateTeamLogo;
+struct CTemplateTeamLogoColors;
+
+/// Someone who can be hired as a crew member or a mechanic.
+struct CCrewPlayer
+{
+    std::string displayName;
+    std::string avatar;      ///< A file name, a path or a URL; may be empty
+    std::string credential;  ///< "network:id"; unique
+    int32_t level = 0;
+    bool fixed = false;  ///< One of the bots that are always on offer, for a price
+    ESocialNetwork socialNetwork = ESocialNetwork::None;
+};
+
+/// The player's side of the social networks: the own online profile, friends, posts and team logos.
+class CSocialManager : public OwnedSingleton<CSocialManager>
+{
+public:
+    CSocialManager();
+    ~CSocialManager();
+
+    void reset();
+    void update(int32_t dtMs);
+    void onPause();
+    void onResume();
+    bool isLoggedIn(ESocialNetwork network) const;
+    const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
+
+    // Stories and platform achievements, sent to the networks on which the player is logged in
+
+    void postAchievement(int32_t achievementId);
+    void postLevelUp(int32_t level);
+    void postUseFriendForMechanic();
+    void unlockAchievement(int32_t achievementId);
+    void unlockTrackAchievement(int32_t trackId, int32_t flag);
+    void unlockChampionshipAchievement(int32_t championshipId, int32_t flag);
+
+    // Crew players. With `friendsOnly` an index skips the bots. One out of range gives the empty text, -1 or false.
+
+    /// Appends a friend, in place of an entry with the same credential.
+    void addCrewPlayer(CCrewPlayer player);
+    /// Highest level first.
+    void sortCrewPlayers();
+    int32_t getCrewPlayerCount(bool friendsOnly) const;
+    int32_t findCrewPlayer(const std::string& credential) const;
+    bool isCrewPlayerFixed(int32_t index) const;
+    std::string getCrewPlayerDisplayName(int32_t index, bool friendsOnly) const;
+    std::string getCrewPlayerAvatar(int32_t index, bool friendsOnly) const;
+    /// The picture to show; empty while one that must be downloaded is missing.
+    std::string getCrewPlayerAvatarPath(int32_t index, bool friendsOnly) const;
+    std::string getCrewPlayerCredential(int32_t index, bool friendsOnly) const;
+    int32_t getCrewPlayerLevel(int32_t index, bool friendsOnly) const;
+    /// Seconds until the friend can be hired again.
+    int32_t getCrewPlayerCooldown(int32_t index, bool friendsOnly) const;
+    bool canHireCrewPlayer(int32_t index, bool friendsOnly) const;
+    /// Starts the friend's cooldown and reports the hire. A mechanic is hired with `friendsOnly` and the item -1.
+    void hireCrewPlayer(int32_t index, bool friendsOnly, int32_t crewItemId);
+
+    // Records of the game data
+
+    void loadOpenGraphObject(CBinaryStream& stream);
+    void loadTeamLogo(CBinaryStream& stream);
+    void loadTeamLogoColors(CBinaryStream& stream);
+    /// The first logo for an unknown id.
+    const CTemplateTeamLogo& findTeamLogo(int32_t logoId) const;
+    const std::vector<CTemplateOpenGraphObject>& getOpenGraphObjects() const { return m_openGraphObjects; }
+    const std::vector<CTemplateTeamLogo>& getTeamLogos() const { return m_teamLogos; }
+    const CTemplateTeamLogoColors& getTeamLogoColors() const { return *m_teamLogoColors; }
+
+private:
+    void resetCrewPlayers();
+    const CCrewPlayer& getCrewPlayer(int32_t index, bool friendsOnly) const;
+
+    CPlayerProfileOnline m_myProfile;
+    std::vector<CCrewPlayer> m_crewPlayers;
+    std::vector<CTemplateOpenGraphObject> m_openGraphObjects;
+    std::vector<CTemplateTeamLogo> m_teamLogos;
+    std::unique_ptr<CTemplateTeamLogoColors> m_teamLogoColors;
+};
+
+/// How many friends the current profile has invited to the game.
+int32_t GetInvitedFriendCount();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "App/OwnedSingleton.h"
+
+#include <json/forwards.h>
+
+#include <cstdint>
+#include <string>
+
+/// Event ids, and the coded values that events carry as parameters.
+enum TRACKING_EVENTS : int32_t
+{
+    TrackingFriendHired = 51811,
+    TrackingItemAction = 51830,
+    TrackingNetworkFacebook = 52009,
+    TrackingNetworkGameCenter = 52010,
+    TrackingFriendTypePlayer = 52183,
+    TrackingCategoryCar = 108665,
+    TrackingCategoryBoost = 108667,
+    TrackingActionSelect = 109388,
+    TrackingActionHireMechanic = 109393,
+    TrackingActionHireCrew = 109396,
+};
+
+/// Turns what happens in the game into analytics events.
+class CTrackingManager : public OwnedSingleton<CTrackingManager>
+{
+public:
+    /// Adds "xp_level" to the parameters and queues the event.
+    void addEvent(TRACKING_EVENTS id, Json::Value& parameters);
+    void update();
+
+    // The spend event and the race summaries are filled from several places, and sent once they are complete.
+
+    void setPendingParams(const Json::Value& parameters);
+    bool hasPendingParam(const std::string& name) const;
+    void setCoinsSpendParams(int32_t coins);
+    void setCashSpendParams(int32_t cash);
+    void setRaceSummaryParam(const std::string& name, const Json::Value& value);
+    void setEventSummaryParam(const std::string& name, const Json::Value& value);
+
+    void trackAchievement(int32_t achievementId, int32_t cashReward);
+    void trackMultipleAchievement(int32_t trackId, int32_t level, int32_t cashReward);
+    void trackChampionshipAchievement(int32_t championshipId, int32_t level, int32_t cashReward);
+};
