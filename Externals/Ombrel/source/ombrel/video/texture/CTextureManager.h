@@ -14,7 +14,7 @@
 
 namespace ombrel::io
 {
-class CFileSystem;
+class IFileSystem;
 class IReadFile;
 }  // namespace ombrel::io
 
@@ -172,7 +172,7 @@ private:
     void runLoadingTask(ITexture& texture, std::optional<SImageFile> image, uint32_t options) const;
 
     IVideoDriver& m_driver;
-    boost::intrusive_ptr<io::CFileSystem> m_fileSystem;
+    boost::intrusive_ptr<io::IFileSystem> m_fileSystem;
     std::vector<boost::intrusive_ptr<IImageLoader>> m_loaders;
     std::vector<boost::intrusive_ptr<IImageWriter>> m_writers;
     boost::intrusive_ptr<ITextureResidencyPolicyProvider> m_policyProvider;

@@ -3,7 +3,7 @@
 #include "ombrel/IReferenceCounted.h"
 #include "ombrel/core/dimension2d.h"
 #include "ombrel/core/vector3d.h"
-#include "ombrel/video/material/RenderStateEnums.h"
+#include "ombrel/video/SRenderState.h"
 #include "ombrel/video/texture/STextureDesc.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
@@ -41,7 +41,7 @@ struct SSamplerState
     std::array<E_TEXTURE_CLAMP, 3> wrap{E_TEXTURE_CLAMP::ClampToEdge, E_TEXTURE_CLAMP::ClampToEdge,
                                         E_TEXTURE_CLAMP::ClampToEdge};  ///< By E_TEXTURE_AXIS.
     bool compareRToTexture = false;
-    E_COMPARE_FUNC compareMode = E_COMPARE_FUNC::Never;
+    E_COMPARE_FUNC compareMode = ECF_NEVER;
     float anisotropy = 1.0f;  ///< At least 1.
     float lodBias = 0.0f;
     float minLOD = 0.0f;
@@ -82,6 +82,9 @@ public:
     };
 
     ~ITexture() override;
+
+    /// A new reference to a texture known by a plain pointer; null when its destruction has begun.
+    TexturePtr tryAddReference();
 
     /// The key in the texture manager.
     const std::string& getName() const { return m_name; }
@@ -247,6 +250,7 @@ protected:
 
 private:
     friend class CTextureManager;
+    friend void intrusive_ptr_release(const ITexture* texture);
 
     struct SMapping
     {
