@@ -14,6 +14,7 @@
 #include "ombrel/video/material/SRenderState.h"
 #include "ombrel/video/target/IFramebuffer.h"
 #include "ombrel/video/target/IRenderBuffer.h"
+#include "ombrel/video/texture/TexturePtr.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -50,7 +51,6 @@ class CVertexStreams;
 class ICodeShaderManager;
 class IMultipleRenderTarget;
 class IShader;
-class ITexture;
 struct STextureDesc;
 
 enum E_TRANSFORMATION_STATE : uint8_t
@@ -105,12 +105,10 @@ public:
 
     using MaterialPtr = boost::intrusive_ptr<CMaterial>;
     using AttributeMapPtr = boost::intrusive_ptr<CMaterialVertexAttributeMap>;
-    using TexturePtr = boost::intrusive_ptr<ITexture>;
 
     ~IVideoDriver() override;
 
-    void writeAttributes(io::IAttributes* out) const override;
-    void readAttributes(io::IAttributes*) override {}
+    void writeAttributes(io::IAttributes* out, const io::SAttributeExchangeOptions* options = nullptr) const override;
 
     // The driver and its collaborators
 
@@ -272,7 +270,7 @@ public:
 
     // Buffers
 
-    virtual boost::intrusive_ptr<IBuffer> createBuffer(const SBufferDesc& desc) = 0;
+    virtual boost::intrusive_ptr<IBuffer> createBuffer(SBufferDesc desc) = 0;
 
     std::unique_ptr<CDriverBinding> createTemporaryVertexBinding();
     /// Gives the streams a lasting buffer in the caller's binding, which is created when absent.

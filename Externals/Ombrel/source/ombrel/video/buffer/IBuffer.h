@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombrel/IReferenceCounted.h"
+#include "ombrel/core/Memory.h"
 #include "ombrel/video/buffer/BufferEnums.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -20,9 +21,9 @@ struct SBufferDesc
 {
     E_BUFFER_TYPE type = E_BUFFER_TYPE::Vertex;
     E_BUFFER_USAGE usage = E_BUFFER_USAGE::Static;
-    uint32_t size = 0;      ///< bytes
-    void* data = nullptr;   ///< The first client data, or null.
-    bool ownsData = false;  ///< Owned data comes from memory::allocateBlock.
+    uint32_t size = 0;                  ///< bytes
+    void* data = nullptr;               ///< Client data that stays the caller's, or null.
+    memory::Block ownedData = nullptr;  ///< Client data that the buffer takes over, in place of `data`.
     uint8_t hostBufferCount = 1;
     bool countedApart = false;  ///< Counts in the driver's second buffer-memory counter.
 };
@@ -32,13 +33,14 @@ struct SBufferDesc
 class IBuffer : public IReferenceCounted
 {
 public:
-    ~IBuffer() override;
-
-    /// Replaces the client copy. Null drops it, unless the usage cannot do without one.
-    void setData(void* data, bool own);
+    /// Replaces the client copy by memory that stays the caller's, or by a block of the buffer's own.
+    /// Null drops it, unless the usage cannot do without one.
+    void setData(void* borrowed);
+    void setData(memory::Block owned);
 
     /// As setData; a new size also releases the host copy. Returns whether the size changed.
-    bool reset(uint32_t size, void* data, bool own);
+    bool reset(uint32_t size, void* borrowed);
+    bool reset(uint32_t size, memory::Block owned);
 
     void setUsage(E_BUFFER_USAGE usage);
 
@@ -65,7 +67,7 @@ public:
     E_BUFFER_TYPE getType() const { return m_type; }
     E_BUFFER_USAGE getUsage() const { return m_usage; }
     uint8_t getHostBufferCount() const { return m_hostBufferCount; }
-    bool ownsClientData() const { return m_ownsData; }
+    bool ownsClientData() const { return m_ownedData != nullptr; }
     bool isClientOnly() const { return getUsageClass(m_usage) == E_BUFFER_USAGE::None; }
     bool isBound() const { return m_bound; }
     bool hasBindFailed() const { return m_bindFailed; }
@@ -92,13 +94,13 @@ protected:
         bool byDriver = false;
     };
 
-    IBuffer(IVideoDriver* driver, const SBufferDesc& desc);
+    IBuffer(IVideoDriver* driver, SBufferDesc desc);
 
     virtual void bindImpl(uint32_t flags, uint32_t timeoutMs) = 0;
     virtual void unbindImpl() = 0;
     virtual void* mapImpl(E_BUFFER_MAP_ACCESS access, uint32_t offset, uint32_t length, uint32_t flags) = 0;
     virtual void unmapImpl() = 0;
-    virtual boost::intrusive_ptr<IBuffer> cloneImpl(const SBufferDesc& desc) = 0;
+    virtual boost::intrusive_ptr<IBuffer> cloneImpl(SBufferDesc desc) = 0;
 
     SMapping m_mapping;
     bool m_bound = false;  ///< The host copy exists and has been filled.
@@ -111,15 +113,18 @@ private:
     /// Why the usage needs a client copy on this driver, or null when it does not.
     const char* getClientCopyReason(E_BUFFER_USAGE usage) const;
     void keepClientCopy(const char* reason);
+    void adopt(memory::Block block);
+    void dropClientData();
+    bool resize(uint32_t size);
     void releaseHostCopy();
 
     IVideoDriver* m_driver = nullptr;
     void* m_clientData = nullptr;
+    memory::Block m_ownedData;  ///< Holds m_clientData unless that is borrowed.
     uint32_t m_size = 0;
     E_BUFFER_TYPE m_type = E_BUFFER_TYPE::Vertex;
     E_BUFFER_USAGE m_usage = E_BUFFER_USAGE::Static;
     uint8_t m_hostBufferCount = 1;
-    bool m_ownsData = false;
 };
 
 /// Maps a whole buffer for the length of a scope. Tests false when there is no buffer or it cannot be mapped.

@@ -58,7 +58,7 @@ public:
     void draw2DRectangle(const core::rect<int>& destination, const core::rect<int>& source, const SColor colors[4],
                          const core::rect<int>* clip) override;
 
-    boost::intrusive_ptr<IBuffer> createBuffer(const SBufferDesc& desc) override;
+    boost::intrusive_ptr<IBuffer> createBuffer(SBufferDesc desc) override;
     boost::intrusive_ptr<IRenderBuffer> createRenderBuffer(const core::dimension2d<int>& size, E_PIXEL_FORMAT format,
                                                            bool countedApart = false) override;
     bool writeFramebufferImpl(const core::rect<int>& rect, E_PIXEL_FORMAT format, uint32_t pitch, E_READ_FLIP flip,
@@ -93,7 +93,8 @@ public:
     bool hasExtension(E_GL_EXTENSION extension) const { return m_extensions.has(extension); }
     const SGLPixelFormat& getGLPixelFormat(E_PIXEL_FORMAT format) const;
     const SGLFunctions& getGLFunctions() const { return m_functions; }
-    SGLBindings& getBindings() { return m_bindings; }
+    SGLBindings& getBindings() { return *m_bindings; }
+    const std::shared_ptr<SGLBindings>& getSharedBindings() const { return m_bindings; }
     /// Shared, so that a deletion that waits for the drawing thread need not keep the driver alive.
     const std::shared_ptr<SGLMemoryCounters>& getMemoryCounters() const { return m_memory; }
     uint32_t getGLVersion() const { return m_glVersion; }
@@ -141,7 +142,7 @@ private:
     CGLExtensions m_extensions;
     SGLFunctions m_functions;
     GLPixelFormatTable m_pixelFormats;
-    SGLBindings m_bindings;
+    std::shared_ptr<SGLBindings> m_bindings = std::make_shared<SGLBindings>();
     std::shared_ptr<SGLMemoryCounters> m_memory = std::make_shared<SGLMemoryCounters>();
     uint32_t m_glVersion = 0;  ///< major * 100 + minor
     float m_maxAnisotropy = 1.0f;

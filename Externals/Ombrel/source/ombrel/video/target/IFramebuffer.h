@@ -32,9 +32,11 @@ public:
 protected:
     IFramebuffer(IVideoDriver* driver, const core::dimension2d<int>& size);
 
+    /// Clamps the area into the full size and makes the rest the margin.
+    void setVisibleArea(core::rect<int> area, const core::dimension2d<int>& fullSize);
+
 private:
     core::dimension2d<int> getFullSize() const;
-    void setVisibleArea(const core::rect<int>& area, const core::dimension2d<int>& fullSize);
 
     int m_offsetX = 0;
     int m_offsetY = 0;

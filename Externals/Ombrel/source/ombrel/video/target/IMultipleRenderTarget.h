@@ -52,6 +52,7 @@ public:
     bool setTarget(E_ATTACHMENT_TYPE type, const boost::intrusive_ptr<IRenderBuffer>& buffer, uint8_t index = kAdd,
                    bool discardable = false);
 
+    const std::array<SAttachment, kSlotCount>& getAttachments() const { return m_attachments; }
     const SAttachment& getAttachment(size_t slot) const { return m_attachments[slot]; }
     const SAttachment& getColorAttachment(size_t index = 0) const { return m_attachments[kFirstColorSlot + index]; }
     uint8_t getColorAttachmentCount() const { return m_colorCount; }
