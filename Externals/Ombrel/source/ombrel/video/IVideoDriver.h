@@ -9,9 +9,9 @@
 #include "ombrel/video/ISync.h"
 #include "ombrel/video/SColor.h"
 #include "ombrel/video/SFrameStatistics.h"
+#include "ombrel/video/SRenderState.h"
 #include "ombrel/video/buffer/CDriverBinding.h"
 #include "ombrel/video/buffer/CPrimitiveStream.h"
-#include "ombrel/video/material/SRenderState.h"
 #include "ombrel/video/target/IFramebuffer.h"
 #include "ombrel/video/target/IRenderBuffer.h"
 #include "ombrel/video/texture/TexturePtr.h"
@@ -45,12 +45,12 @@ class CLookupTableTextureCollection;
 class CMaterial;
 class CMaterialRendererManager;
 class CMaterialVertexAttributeMap;
-class CShaderBatchingPolicy;
 class CTextureManager;
 class CVertexStreams;
-class ICodeShaderManager;
+class IShaderManager;
 class IMultipleRenderTarget;
 class IShader;
+struct SRenderPass;
 struct STextureDesc;
 
 enum E_TRANSFORMATION_STATE : uint8_t
@@ -133,7 +133,7 @@ public:
     C2DDriver* get2DDriver() const;
     /// The device's count of frame steps.
     uint32_t getFrameCounter() const;
-    ICodeShaderManager* getShaderManager() const { return m_shaderManager.get(); }
+    IShaderManager* getShaderManager() const { return m_shaderManager.get(); }
     CTextureManager* getTextureManager() const { return m_managers.textures; }
     CMaterialRendererManager* getMaterialRendererManager() const { return m_managers.materialRenderers; }
     CGlobalMaterialParameterManager* getGlobalParameterManager() const { return m_managers.globalParameters; }
@@ -340,7 +340,7 @@ public:
 
 protected:
     /// With `shareWith`, that driver's managers and default light are used, and it must outlive this one.
-    IVideoDriver(IDevice* device, std::unique_ptr<ICodeShaderManager> shaderManager, IVideoDriver* shareWith = nullptr);
+    IVideoDriver(IDevice* device, std::unique_ptr<IShaderManager> shaderManager, IVideoDriver* shareWith = nullptr);
 
     void initialize(const boost::intrusive_ptr<IFramebuffer>& framebuffer, const SDriverCapabilities& capabilities);
     void createImmediateResources();
@@ -349,10 +349,16 @@ protected:
 
     /// Draws the current batch record; false when it is empty.
     bool flushBatch();
+    /// Replaces the ring of batch records.
+    void setBatchRecords(std::vector<boost::intrusive_ptr<scene::CAppendMeshBuffer>> records);
+    /// The current record, laid out for the material that was selected with batching on; null without one.
+    scene::CAppendMeshBuffer* prepareBatchRecord();
+    /// Adds a draw to that record in world space, flushing first when the record is full.
+    bool appendToBatch(const CVertexStreams& streams, const CPrimitiveStream& primitives);
+    /// What the open batch is drawn with; null until prepareBatchRecord.
+    const MaterialPtr& getBatchMaterial() const;
     /// The material last selected, whether or not its draws are batched.
-    const CMaterial* getSelectedMaterial() const;
-    /// Whether applyQueuedClears has anything to do.
-    bool isTargetPending() const;
+    const MaterialPtr& getSelectedMaterial() const;
     /// One textured quad as a triangle strip, with the colours in the order of draw2DRectangle.
     void drawQuad2D(const core::rect<float>& destination, const core::rect<float>& texCoords, const SColor colors[4]);
 
@@ -424,7 +430,7 @@ private:
     struct SScreen
     {
         boost::intrusive_ptr<IFramebuffer> framebuffer;
-        core::dimension2d<int> size;
+        core::dimension2d<int> size;  ///< Kept for the external screen only.
         SFrameStatistics statistics;
     };
 
@@ -435,17 +441,21 @@ private:
 
     void setPassMaterial(const MaterialPtr& material, uint8_t technique, const AttributeMapPtr& attributeMap);
     void applyPass(MaterialPtr material, uint8_t technique, AttributeMapPtr attributeMap);
-    void commitTechnique(CMaterial& material, uint8_t technique);
+    void loadPassState(const SRenderPass& pass);
     void selectBatchedMaterial(const MaterialPtr& material, uint8_t technique);
-    void switchBatchHandler(const MaterialPtr& material, uint8_t technique);
-    void dropBatchSelection();
+    void followBatchingOption();
+    void applySnapshot();
+    void dropBatchHandler();
+    void dropSnapshot();
+    void drawNow(const CVertexStreams& streams, const CPrimitiveStream& primitives, CDriverBinding** binding);
+    void drawImmediate(CVertexStreams& streams, E_PRIMITIVE_TYPE type, const void* vertices, uint32_t vertexSize,
+                       uint32_t vertexCount);
+    void drawIndexed(E_PRIMITIVE_TYPE type, const core::vector3d<float>* positions, const SColor* colors,
+                     uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
     bool canJoinBatch(const CVertexStreams& streams, const CPrimitiveStream& primitives) const;
-    bool appendToBatch(const CVertexStreams& streams, const CPrimitiveStream& primitives);
-    void drawOutsideBatch(const CVertexStreams& streams, const CPrimitiveStream& primitives, CDriverBinding** binding);
-    void createWarmUpResources(const MaterialPtr& material);
 
     IDevice* m_device;
-    std::unique_ptr<ICodeShaderManager> m_shaderManager;
+    std::unique_ptr<IShaderManager> m_shaderManager;
     std::unique_ptr<SOwnedManagers> m_ownedManagers;  ///< Null when the managers are another driver's.
     SManagers m_managers;
     SDriverCapabilities m_capabilities;
@@ -454,6 +464,7 @@ private:
     bool m_initialized = false;
     bool m_inScene = false;
     bool m_applyingClears = false;
+    bool m_drawing = false;
     bool m_shadowStateLost = false;
 
     std::array<core::CMatrix4<float>, ETS_COUNT> m_transforms;

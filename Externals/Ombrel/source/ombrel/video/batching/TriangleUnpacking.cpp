@@ -35,14 +35,14 @@ void unpack(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, Writer& write, 
     {
         switch (type)
         {
-        case E_PRIMITIVE_TYPE::Triangles: write(3 * t, 3 * t + 1, 3 * t + 2); break;
-        case E_PRIMITIVE_TYPE::TriangleFan: write(0, t + 1, t + 2); break;
-        case E_PRIMITIVE_TYPE::TriangleStrip: writeStripTriangle(t, first); break;
-        case E_PRIMITIVE_TYPE::QuadStrip:
+        case EPT_TRIANGLES: write(3 * t, 3 * t + 1, 3 * t + 2); break;
+        case EPT_TRIANGLE_FAN: write(0, t + 1, t + 2); break;
+        case EPT_TRIANGLE_STRIP: writeStripTriangle(t, first); break;
+        case EPT_QUAD_STRIP:
             writeStripTriangle(2 * t, 2 * first);
             writeStripTriangle(2 * t + 1, 2 * first);
             break;
-        case E_PRIMITIVE_TYPE::Quads:
+        case EPT_QUADS:
             write(4 * t + 1, 4 * t, 4 * t + 2);
             write(4 * t + 2, 4 * t, 4 * t + 3);
             break;
@@ -56,8 +56,8 @@ Index* unpackIndexed(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, const 
                      uint32_t stride, int32_t offset)
 {
     const auto* source = static_cast<const Source*>(indices);
-    if (std::is_same_v<Source, Index> && type == E_PRIMITIVE_TYPE::Triangles && stride == 3 * sizeof(Index) &&
-        offset == 0 && first < end)
+    if (std::is_same_v<Source, Index> && type == EPT_TRIANGLES && stride == 3 * sizeof(Index) && offset == 0 &&
+        first < end)
     {
         std::memcpy(out, source + 3 * first, size_t{end - first} * stride);
         return out + 3 * (end - first);
@@ -91,6 +91,8 @@ Index* unpackTriangles(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, E_IN
 template <class Index>
 Index* unpackTriangles(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, Index* out, uint32_t stride, int32_t offset)
 {
+    if (type == EPT_QUADS)
+        return out;
     const auto identity = [](uint32_t place) { return place; };
     STriangleWriter<Index, decltype(identity)> write{out, stride, offset, identity};
     unpack(type, first, end, write, [&write](uint32_t t, uint32_t) {
@@ -109,9 +111,9 @@ template uint32_t* unpackTriangles(E_PRIMITIVE_TYPE, uint32_t, uint32_t, uint32_
 
 uint32_t getTriangleCount(E_PRIMITIVE_TYPE type, uint32_t primitiveCount)
 {
-    if (type < E_PRIMITIVE_TYPE::TriangleStrip)
+    if (type < EPT_TRIANGLE_STRIP)
         return 0;
-    return type >= E_PRIMITIVE_TYPE::QuadStrip ? 2 * primitiveCount : primitiveCount;
+    return type >= EPT_QUAD_STRIP ? 2 * primitiveCount : primitiveCount;
 }
 
 }  // namespace ombrel::video

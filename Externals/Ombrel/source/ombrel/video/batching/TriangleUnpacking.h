@@ -12,7 +12,7 @@ template <class Index>
 Index* unpackTriangles(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, E_INDEX_TYPE indexType, const void* indices,
                        Index* out, uint32_t stride, int32_t offset);
 
-/// The same for a run of vertices numbered from `offset`.
+/// The same for a run of vertices numbered from `offset`. Quads give nothing.
 template <class Index>
 Index* unpackTriangles(E_PRIMITIVE_TYPE type, uint32_t first, uint32_t end, Index* out, uint32_t stride,
                        int32_t offset);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ombrel/video/EPrimitiveType.h"
 #include "ombrel/video/buffer/IBuffer.h"
-#include "ombrel/video/vertex/PrimitiveType.h"
 
 namespace ombrel::video
 {
@@ -37,7 +37,7 @@ struct CPrimitiveStream
     uint32_t vertexStart = 0;
     uint32_t vertexEnd = 0;  ///< One past the last vertex used.
     E_INDEX_TYPE indexType = E_INDEX_TYPE::None;
-    E_PRIMITIVE_TYPE primitiveType = E_PRIMITIVE_TYPE::Triangles;
+    E_PRIMITIVE_TYPE primitiveType = EPT_TRIANGLES;
 };
 
 }  // namespace ombrel::video

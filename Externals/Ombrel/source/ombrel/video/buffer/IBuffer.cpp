@@ -1,14 +1,23 @@
 #include "ombrel/video/buffer/IBuffer.h"
 
 #include "ombrel/Log.h"
+#include "ombrel/video/EnumNames.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/NameTables.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace ombrel::video
 {
+namespace
+{
+
+const char* getUsageName(E_BUFFER_USAGE usage)
+{
+    return getEnumName(getBufferUsageNames(), static_cast<unsigned>(usage));
+}
+
+}  // namespace
 
 IBuffer::IBuffer(IVideoDriver* driver, SBufferDesc desc)
     : m_countedApart(desc.countedApart), m_driver(driver), m_clientData(desc.data), m_size(desc.size),
@@ -52,8 +61,8 @@ void IBuffer::keepClientCopy(const char* reason)
     {
         remedy = "created a copy of current client data for safety";
     }
-    logf(ELL_ERROR, "can not assign null client data to buffer with usage %s because %s; %s",
-         getBufferUsageName(m_usage), reason, remedy);
+    logf(ELL_ERROR, "can not assign null client data to buffer with usage %s because %s; %s", getUsageName(m_usage),
+         reason, remedy);
 }
 
 void IBuffer::dropClientData()
@@ -122,7 +131,7 @@ void IBuffer::setUsage(E_BUFFER_USAGE usage)
     if (reason && !m_clientData && usage != old)
     {
         logf(ELL_WARNING, "changing buffer usage from %s to %s forced reallocation of client data because %s%s",
-             getBufferUsageName(old), getBufferUsageName(usage), reason, m_bound ? "; host copy content is lost" : "");
+             getUsageName(old), getUsageName(usage), reason, m_bound ? "; host copy content is lost" : "");
         setData(memory::allocateBlock(m_size));
     }
     m_usage = usage;
@@ -166,7 +175,7 @@ void IBuffer::bind(uint32_t flags, uint32_t timeoutMs)
     if (reason)
     {
         logf(ELL_WARNING, "binding buffer with usage %s with no client data forced reallocation of client data %s",
-             getBufferUsageName(m_usage), reason);
+             getUsageName(m_usage), reason);
         adopt(memory::allocateBlock(m_size));
     }
     bindImpl(flags, timeoutMs);

@@ -7,7 +7,6 @@
 #include "ombrel/video/texture/TextureEnums.h"
 
 #include <atomic>
-#include <optional>
 
 namespace ombrel::video
 {
@@ -87,8 +86,8 @@ public:
     /// Negates y for an upside-down target and applies the rotation of the screen.
     void adjustProjectionForTarget(core::CMatrix4<float>& projection) const;
 
-    /// Nothing for an empty rectangle, unless that is allowed.
-    std::optional<SGLWindowRect> toGLWindowRect(const core::rect<int>& rect, bool allowEmpty) const;
+    /// Converts a rectangle of the current target; one that is inside out becomes empty.
+    SGLWindowRect toGLWindowRect(const core::rect<int>& rect) const;
 
     bool hasExtension(E_GL_EXTENSION extension) const { return m_extensions.has(extension); }
     const SGLPixelFormat& getGLPixelFormat(E_PIXEL_FORMAT format) const;
@@ -103,16 +102,16 @@ public:
     bool isOldMBX() const { return m_oldMBX; }
 
 protected:
-    CCommonGLDriver(IDevice* device, std::unique_ptr<ICodeShaderManager> shaderManager);
+    CCommonGLDriver(IDevice* device, std::unique_ptr<IShaderManager> shaderManager);
 
     /// Reads what the current context offers and sets the driver up for a screen of that size.
     bool genericDriverInit(const core::dimension2d<int>& screenSize);
 
-    /// Sends the driver's and the pass's render state, as far as they changed.
+    /// Sends the driver's and the pass's render state, as far as they or the target changed.
     void applyRenderStates();
     /// Sends all fixed-function state and forgets the cached texture bindings.
     void restoreRenderState();
-    bool isIn2DMode() const { return m_in2DMode; }
+    void countDraw(const CPrimitiveStream& primitives);
 
     void clearBuffersImpl(uint32_t mask) override;
     TexturePtr createTextureImpl(const char* name, const STextureDesc& desc) override;
@@ -126,7 +125,6 @@ protected:
                              E_READ_ROTATION rotation, void* destination) override;
 
     CGLStateCache m_stateCache;
-    uint32_t m_vertexAttributeCount = 0;  ///< Locations that OpenGL has.
 
 private:
     bool checkVersions();
@@ -136,6 +134,7 @@ private:
     void deriveObjectFeatures(SDriverCapabilities& capabilities);
     void readDriverTexts();
     void applyDriverState();
+    void sendProjection();
     void setup2DProjection();
     const ITexture* findSelectedTexture() const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ombrel/video/SRenderState.h"
 #include "ombrel/video/gles/GL.h"
-#include "ombrel/video/material/SRenderState.h"
 
 namespace ombrel::video
 {
@@ -36,6 +36,15 @@ public:
     void restore();
 
 private:
+    /// With `m_restoring`, everything counts as different.
+    template <class T>
+    bool differs(const T& a, const T& b) const
+    {
+        return m_restoring || !(a == b);
+    }
+
+    /// Switches a capability, and returns whether its settings must be sent whatever they were.
+    bool switchCapability(GLenum capability, bool on, bool wasOn) const;
     void applyBlending(const detail::renderpass::SRenderState& state);
     void applyCulling(const detail::renderpass::SRenderState& state);
     void applyDepth(const detail::renderpass::SRenderState& state);
@@ -48,7 +57,9 @@ private:
     detail::renderpass::SRenderState m_pass;
     SGLWindowRect m_scissor;
     SGLWindowRect m_viewport;
+    bool m_depthMask = true;  ///< Left alone while the depth test is off.
     bool m_windingFlipped = false;
+    bool m_restoring = false;
 };
 
 }  // namespace ombrel::video

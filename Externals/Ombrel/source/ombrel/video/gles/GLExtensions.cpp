@@ -1,7 +1,7 @@
 #include "ombrel/video/gles/GLExtensions.h"
 
 #include "ombrel/Log.h"
-#include "ombrel/video/NameTables.h"
+#include "ombrel/video/EnumNames.h"
 
 #include <strings.h>
 
@@ -15,7 +15,7 @@ namespace ombrel::video
 void CGLExtensions::parse(std::string_view names, uint32_t glVersion)
 {
     log("Available OpenGL extensions:");
-    const char* const* known = getGLExtensionNames();
+    const char* const* known = getOpenGLExtensionNames();
     while (!names.empty())
     {
         const std::string name(names.substr(0, names.find(' ')));

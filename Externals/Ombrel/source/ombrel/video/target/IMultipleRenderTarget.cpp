@@ -1,8 +1,8 @@
 #include "ombrel/video/target/IMultipleRenderTarget.h"
 
 #include "ombrel/Log.h"
+#include "ombrel/video/EnumNames.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/NameTables.h"
 
 namespace ombrel::video
 {
@@ -86,8 +86,7 @@ bool IMultipleRenderTarget::setTarget(E_ATTACHMENT_TYPE type, const TexturePtr& 
     }
     if (face != 0 && texture->getType() != E_TEXTURE_TYPE::CubeMap)
     {
-        refuse("can not render to texture face %s on non cube map texture",
-               getEnumName(static_cast<E_TEXTURE_CUBE_MAP_FACE>(face)));
+        refuse("can not render to texture face %s on non cube map texture", getEnumName(getCubeMapFaceNames(), face));
         return false;
     }
     return attach(type, {texture, nullptr, face, level, false}, index);
