@@ -12,7 +12,7 @@
 
 namespace ombrel::io
 {
-class CDravoFileSystem;
+class IFileSystem;
 }
 
 constexpr int kStringPackCount = 13;
@@ -43,16 +43,16 @@ public:
         BadFormat = -3,
     };
 
-    /// Runs at every SetLanguage(); `changed` is false when the language stayed the same.
-    using LanguageListener = std::function<void(bool changed)>;
+    /// Runs at the end of every SetLanguage().
+    using LanguageListener = std::function<void(Language)>;
 
     /// Makes `g_stringManager`, in place of an earlier one. The file system must outlive it.
-    static void Create(ombrel::io::CDravoFileSystem& fileSystem);
+    static void Create(ombrel::io::IFileSystem& fileSystem);
     static void Destroy();
     /// Between Create() and Destroy() only.
     static StringManager& GetInstance();
 
-    explicit StringManager(ombrel::io::CDravoFileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+    explicit StringManager(ombrel::io::IFileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
     /// The texts change with the next LoadPack().
     void SetLanguage(Language language);
@@ -89,7 +89,7 @@ private:
     LoadResult ReadNames();
     const StringPack* GetLanguagePack(Language language, int pack);
 
-    ombrel::io::CDravoFileSystem& m_fileSystem;
+    ombrel::io::IFileSystem& m_fileSystem;
     Language m_language = Language::None;
     std::bitset<kStringPackCount> m_loadSet;
     Packs m_packs;

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
+
+namespace ombrel::core
+{
+class ByteReader;
+}
 
 /// One of the thirteen groups of texts of a language: a block of zero-terminated texts and where
 /// each begins.
 class StringPack
 {
 public:
-    /// Takes the pack's record off the front of `bytes`. A pack whose text block has size 0 has no
+    /// Reads the pack's record. A pack whose text block has size 0 has no
     /// record. False when the record is cut short or points outside its block.
-    bool Read(std::span<const uint8_t>& bytes, size_t textSize);
+    bool Read(ombrel::core::ByteReader& reader, size_t textSize);
 
     bool IsLoaded() const { return !m_text.empty(); }
     int GetCount() const { return static_cast<int>(m_offsets.size()); }

@@ -11,7 +11,7 @@
 
 namespace ombrel::io
 {
-class CDravoFileSystem;
+class IFileSystem;
 class IReadFile;
 }  // namespace ombrel::io
 
@@ -34,6 +34,12 @@ struct UpgradeStats
     bool operator==(const UpgradeStats&) const = default;
 };
 
+/// The power rating of a tier's cars before their upgrades, each stage of which adds 1.
+constexpr int TierBasePower(int tier)
+{
+    return 20 * tier - 40;
+}
+
 /// Owns the templates of the game's cars, and of the cars that only dress the menus.
 class CarManager : public LazySingleton<CarManager>
 {
@@ -46,7 +52,7 @@ public:
     };
 
     /// Where the ".car" files are looked for. Needed before Load().
-    void SetDataSource(ombrel::io::CDravoFileSystem& fileSystem, std::string basePath);
+    void SetDataSource(ombrel::io::IFileSystem& fileSystem, std::string basePath);
 
     /// Reads one record and registers its price. A car that cannot be raced (no ".car" file, no
     /// paint, a tier out of range) is logged and left out.
@@ -93,9 +99,10 @@ public:
     int PickCarColor(int index);
 
 private:
-    bool IsRaceable(const CTemplateRaceCar& car) const;
+    /// Why the car cannot be raced, or null.
+    const char* FindFlaw(const CTemplateRaceCar& car) const;
 
-    ombrel::io::CDravoFileSystem* m_fileSystem = nullptr;
+    ombrel::io::IFileSystem* m_fileSystem = nullptr;
     std::string m_basePath;
     std::vector<CTemplateRaceCar> m_cars;
     std::vector<CTemplateRaceCar> m_menuCars;

@@ -14,7 +14,7 @@ class MechanicsManager;
 
 namespace ombrel::io
 {
-class CDravoFileSystem;
+class IFileSystem;
 }
 
 struct CarPriceInfo
@@ -50,7 +50,7 @@ public:
     /// Loads the file. The price, social and time-limited event managers must exist. False, with a
     /// log line, when it is missing or damaged: the game must not go on to touch the save then.
     /// `deviceModel` is the index of the device, on some of which lighter tracks are raced.
-    [[nodiscard]] bool Create(ombrel::io::CDravoFileSystem& fileSystem, const std::string& basePath = {},
+    [[nodiscard]] bool Create(ombrel::io::IFileSystem& fileSystem, const std::string& basePath = {},
                               int deviceModel = -1);
 
     // Crew and mechanics.
@@ -153,6 +153,7 @@ public:
 
     // Levels, from 1. A level above the last answers as the last.
     int GetMaxLevel() const { return static_cast<int>(m_levels.size()); }
+    const CTemplateExperience& GetLevel(int level) const;
     int GetLevelXP(int level) const;
     int GetLevelReward(int level) const;
     int GetLevelForXP(int xp) const;
@@ -190,7 +191,6 @@ private:
     void LoadGarageSlot(CBinaryStream& stream);
     void LinkChampionships();
 
-    const CTemplateExperience& GetLevel(int level) const;
     int SumOverChampionships(int (GameDataManager::*count)(int order) const) const;
     bool IsBracketUnlocked(int bracketId) const;
     bool CanEnterBracket(const CTemplateRaceBracket& bracket) const;

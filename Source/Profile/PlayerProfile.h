@@ -209,6 +209,7 @@ public:
         static constexpr uint32_t kNoCar = UINT32_MAX;
 
         bool IsRacemodEnabled() const { return Eq && Bo; }
+        int32_t SumUpgradeStages() const { return static_cast<int32_t>(Upg[0] + Upg[1] + Upg[2] + Upg[3]); }
         void ToCarSettings(CarSettings& settings) const;
         /// Installs a stage. An unknown category is ignored.
         void SetUpgradeStage(int32_t category, uint32_t stage);

@@ -1,6 +1,7 @@
 #include "Data/Components/CareerComponents.h"
 
 #include "Data/CBinaryStream.h"
+#include "Data/KeyedList.h"
 
 void CContainerPlacementCoinRewards::Load(CBinaryStream& stream)
 {
@@ -50,6 +51,11 @@ void CContainerCarIDFilters::Load(CBinaryStream& stream)
 void CComponentBracket::Load(CBinaryStream& stream)
 {
     stream.Read(m_requiredStars, m_id, m_nameTextId, m_carIds, m_tier, m_logo, m_itemId);
+}
+
+bool CComponentBracket::ListsCar(int carId) const
+{
+    return FindBy(m_carIds, &CContainerCarIDFilters::m_carId, carId) != nullptr;
 }
 
 void CComponentCup::Load(CBinaryStream& stream)

@@ -120,6 +120,8 @@ struct CComponentBracket : DataComponent<CComponentBracket, HashTypeName("Bracke
     int m_itemId = 0;  ///< In purchase tracking.
 
     void Load(CBinaryStream& stream) override;
+
+    bool ListsCar(int carId) const;
 };
 
 struct CComponentCup : DataComponent<CComponentCup, HashTypeName("Cup")>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Data/Archives/ArchiveIndex.h"
+#include "ombrel/io/IReadFile.h"
+
+#include <mutex>
+#include <optional>
+
+struct SCustomScrambledZipEntry
+{
+    std::string name;
+    int32_t dataOffset = 0;
+    uint32_t uncompressedSize = 0;
+    uint32_t packedSize = 0;
+    bool deflated = false;
+};
+
+/// Reads a zip whose local headers are scrambled. Any thread may open entries.
+class CScrambledZipReader : public ombrel::IReferenceCounted
+{
+public:
+    /// By the file's first bytes; its position is kept.
+    static bool isScrambledZipFile(ombrel::io::IReadFile& file);
+
+    /// A damaged record is logged and ends the list of entries.
+    CScrambledZipReader(boost::intrusive_ptr<ombrel::io::IReadFile> file, NameRule rule);
+
+    const char* getArchiveName() const { return m_file->getFileName(); }
+
+    /// The entry's position, or -1.
+    int findFile(std::string_view name) const { return m_entries.Find(name); }
+    /// The whole entry, in memory. Null when it is absent or damaged.
+    boost::intrusive_ptr<ombrel::io::IReadFile> openFile(std::string_view name);
+    /// `position` is one that findFile() gave.
+    boost::intrusive_ptr<ombrel::io::IReadFile> openFileByIndex(int position);
+
+private:
+    void readEntries();
+    /// Reads what follows a record's magic, and moves past its data.
+    std::optional<SCustomScrambledZipEntry> readEntryHeader();
+    bool readAt(int32_t offset, uint8_t* buffer, uint32_t size);
+
+    boost::intrusive_ptr<ombrel::io::IReadFile> m_file;
+    std::mutex m_fileMutex;  ///< Guards the file's position.
+    ArchiveIndex<SCustomScrambledZipEntry> m_entries;
+    std::string m_keyText;
+};

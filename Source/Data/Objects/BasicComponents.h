@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Data/Components/BuiltinComponents.h"
+#include "Data/Components/SceneComponents.h"
+#include "Data/Objects/IComponent.h"
+
+/// Where an object stands. Every placed object has one.
+class TransformComponent : public RuntimeComponent<CComponentBase>
+{
+public:
+    using RuntimeComponent::RuntimeComponent;
+
+    /// Enables or disables the whole object, as its data says.
+    void Init() override;
+
+    int GetInstanceId() const { return GetData().m_id; }
+    bool IsVisible() const { return GetData().m_visible; }
+    const ombrel::core::vector3df& GetPosition() const { return GetData().m_position; }
+    /// Euler angles in degrees.
+    const ombrel::core::vector3df& GetRotation() const { return GetData().m_rotation; }
+    const ombrel::core::vector3df& GetScale() const { return GetData().m_scale; }
+};
+
+class BuiltinBoxComponent : public RuntimeComponent<CComponentBuiltinBox>
+{
+public:
+    using RuntimeComponent::RuntimeComponent;
+
+    /// The box as its owner's transform places it. Without a transform nothing is set; without
+    /// data only the position is.
+    void GetBox(ombrel::core::vector3df& position, ombrel::core::vector3df& size,
+                ombrel::core::vector3df& rotation) const;
+};
+
+// These only hold their data.
+using EditorObjectComponent = RuntimeComponent<CComponentEditorObject>;
+using ParamFloatComponent = RuntimeComponent<CComponentParamFloat>;
+using SpeedZoneInfoComponent = RuntimeComponent<CComponentSpeedZoneInfo>;
