@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dravo/ScopedLock.h"
 #include "dravo/SpinLock.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,7 +66,7 @@ public:
     {
         auto entry = std::make_unique<CEntry>(CEntry{std::string(name), std::move(value), std::move(properties)});
 
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         const uint16_t id = m_nextId;
         if (id == kInvalidId)
             return kInvalidId;
@@ -84,7 +84,7 @@ public:
 
     uint16_t getId(std::string_view name) const
     {
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         const auto found = m_idsByName.find(name);
         return found == m_idsByName.end() ? kInvalidId : found->second;
     }
@@ -102,7 +102,7 @@ public:
 
     size_t size() const
     {
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         return m_count;
     }
 
@@ -128,7 +128,7 @@ public:
     {
         std::unique_ptr<CEntry> doomed;  // Dies after the unlock: its destructor may come back to the collection.
 
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         if (id >= m_entries.size() || !m_entries[id] || (!force && isUsed(m_entries[id]->value)))
             return false;
 
@@ -161,13 +161,13 @@ private:
 
     CEntry* findEntry(uint16_t id) const
     {
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         return id < m_entries.size() ? m_entries[id].get() : nullptr;
     }
 
     size_t getIdLimit() const
     {
-        const std::lock_guard guard(m_lock);
+        const dravo::ScopedLock guard(m_lock);
         return m_entries.size();
     }
 

@@ -119,7 +119,7 @@ struct SRenderState
     bool stencilTest : 1 = false;
     uint32_t zeroBits : 4 = 0;  ///< leaves no padding for the byte comparison to trip over
 
-    SColor blendColor{0u};
+    SColor blendColor;
     float lineWidth = 1.0f;  ///< pixels
     float pointSize = 1.0f;  ///< pixels; reaches the shader as its point-size parameter
     float polygonOffsetFactor = 0.0f;
@@ -144,7 +144,7 @@ struct SRenderState
     bool alphaMask = true;
     bool dither = true;
     bool scissorTest = false;
-    SColor clearColor{0u};
+    SColor clearColor;
     float depthRangeNear = 0.0f;
     float depthRangeFar = 1.0f;
     float clearDepth = 1.0f;

@@ -37,5 +37,6 @@ private:
     boost::intrusive_ptr<CGLSLShaderCode> m_vertexCode;
     boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
     uint32_t m_program = 0;
+    bool m_isDescribed = false;  ///< linked before, so renderers may rely on the parameter indices
 };
 }  // namespace ombrel::video

@@ -5,26 +5,13 @@
 
 namespace ombrel::video
 {
-class CGlobalMaterialParameterManager;
+class CCommonGLDriver;
 class CLight;
 class CMaterial;
 class CVertexAttributeMap;
 class CVertexStreams;
-class ITexture;
-class IVideoDriver;
 struct SRenderPass;
 struct SShaderParameterDef;
-
-/// What the parameter upload needs of the OpenGL driver.
-class ITextureUnitBinder
-{
-public:
-    /// Binds `texture` to a unit under its own type; null leaves the unit as it is.
-    virtual void bindToUnit(unsigned unit, ITexture* texture) = 0;
-
-protected:
-    ~ITextureUnitBinder() = default;
-};
 
 /// The draw that parameters are uploaded for.
 struct SDrawContext
@@ -39,7 +26,7 @@ struct SDrawContext
 class CGLSLShaderHandler
 {
 public:
-    CGLSLShaderHandler(IVideoDriver& driver, ITextureUnitBinder& binder) : m_driver(driver), m_binder(binder) {}
+    explicit CGLSLShaderHandler(CCommonGLDriver& driver) : m_driver(driver) {}
 
     /// Asks OpenGL for the number of vertex attribute locations.
     void queryLimits();
@@ -61,8 +48,7 @@ private:
     void commitAutomaticParameter(const SShaderParameterDef& uniform, const SDrawContext& draw);
     void commitLightParameter(CLight& light, const SShaderParameterDef& uniform);
 
-    IVideoDriver& m_driver;
-    ITextureUnitBinder& m_binder;
+    CCommonGLDriver& m_driver;
     CDerivedMatrixCache m_matrices;
     unsigned m_vertexArrayCount = 0;
 };

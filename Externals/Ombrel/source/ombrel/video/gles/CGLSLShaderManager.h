@@ -20,7 +20,7 @@ public:
                                                         io::IReadFile* openFragmentFile = nullptr) override;
     /// The compiled stage of a source with these defines; null after a logged failure, which is not remembered.
     boost::intrusive_ptr<CGLSLShaderCode> loadStage(const std::string& fileName, E_SHADER_TYPE type,
-                                                    const std::string& defines, io::IReadFile* openFile = nullptr);
+                                                    const std::string& defines, io::IReadFile* openedFile = nullptr);
     /// Makes every program give up its OpenGL objects.
     void unloadAll();
 

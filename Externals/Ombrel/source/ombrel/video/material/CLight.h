@@ -4,7 +4,7 @@
 #include "ombrel/core/ISharedMemoryBlockHeader.h"
 #include "ombrel/core/vector3d.h"
 #include "ombrel/video/SColor.h"
-#include "ombrel/video/texture/ITexture.h"
+#include "ombrel/video/texture/TexturePtr.h"
 
 namespace ombrel::io
 {

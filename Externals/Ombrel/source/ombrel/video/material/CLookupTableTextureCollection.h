@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ombrel/core/IReferenceCounted.h"
+#include "ombrel/IReferenceCounted.h"
 #include "ombrel/core/SIDedCollection.h"
 #include "ombrel/core/vector3d.h"
-#include "ombrel/video/texture/ITexture.h"
+#include "ombrel/video/texture/TexturePtr.h"
 
 #include <span>
 #include <string>

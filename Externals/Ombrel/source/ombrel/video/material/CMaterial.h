@@ -124,7 +124,7 @@ private:
     std::shared_ptr<void> m_attachedObject;
 };
 
-/// Copies as many elements as both parameters have. Types ubyte, float2x2 and float3x3 copy nothing.
+/// Copies as many elements as both parameters have, if they have the same value type. False for an unknown id.
 bool copyParameterValue(CMaterial& destination, uint16_t destinationId, const CMaterial& source, uint16_t sourceId);
 
 /// Copies the values of one technique's first pass to another's whose shader has the same parameters.

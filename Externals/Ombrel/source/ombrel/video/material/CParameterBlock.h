@@ -2,7 +2,7 @@
 
 #include "ombrel/video/material/CLight.h"
 #include "ombrel/video/shader/SShaderParameterDef.h"
-#include "ombrel/video/texture/ITexture.h"
+#include "ombrel/video/texture/TexturePtr.h"
 
 #include <cstddef>
 #include <span>

@@ -3,6 +3,7 @@
 #include "ombrel/video/material/CMaterialRendererManager.h"
 
 #include <deque>
+#include <set>
 
 namespace ombrel::video
 {
@@ -101,7 +102,7 @@ private:
 
     struct SLightBudget
     {
-        unsigned declared = 0;
+        std::set<const SParameterDef*> used;  ///< the material's own lights so far
         unsigned limit = 0;
     };
 
@@ -110,7 +111,8 @@ private:
 
     bool bind(const SBindSite& site, const SShaderParameterDef& source, E_SHADER_PARAMETER_TYPE subtype,
               SParameterDef* parameter, uint16_t globalId);
-    std::string checkType(const SBindSite& site, const SShaderParameterDef& source, E_SHADER_PARAMETER_TYPE subtype);
+    /// The material's own light that a uniform is part of; null when the budget leaves it to a dynamic light.
+    SParameterDef* claimLight(const SShaderParameterDef& uniform, SLightBudget& lights);
     void bindAutomatically(SPendingTechnique& technique, SPendingPass& pass, SShaderParameterId target,
                            SLightBudget& lights);
 

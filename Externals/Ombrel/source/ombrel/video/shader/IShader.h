@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ombrel/core/IReferenceCounted.h"
+#include "ombrel/IReferenceCounted.h"
 #include "ombrel/core/SIDedCollection.h"
 #include "ombrel/video/shader/SShaderParameterDef.h"
 

@@ -9,8 +9,9 @@
 
 namespace ombrel::io
 {
+class IFileSystem;
 class IReadFile;
-}
+}  // namespace ombrel::io
 
 namespace ombrel::video
 {
@@ -61,6 +62,8 @@ protected:
     uint16_t addShader(const boost::intrusive_ptr<IShader>& shader);
     std::vector<boost::intrusive_ptr<IShader>> getShaders() const;
     IVideoDriver* getDriver() const { return m_driver; }
+    /// Null for a driver without a device.
+    io::IFileSystem* getFileSystem() const;
 
 private:
     struct SShaderProperties;
