@@ -20,13 +20,6 @@ std::nullptr_t Fail(const char* what, const char* reason)
     return nullptr;
 }
 
-/// Without a display SDL falls back on a driver that shows nothing, which only a test wants.
-bool IsInvisibleByAccident()
-{
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
-}
-
 void ChooseConfig(const WindowSettings& settings)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -49,27 +42,44 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
         return Fail("no display", SDL_GetError());
 
     std::unique_ptr<Window> window(new Window);
-    if (IsInvisibleByAccident())
+    // Without a display SDL falls back on a driver that shows nothing, which only a test wants.
+    if (!HasVisibleDisplay() && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
         return Fail("no display", "set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one");
 
     ChooseConfig(settings);
-    window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height, SDL_WINDOW_OPENGL);
-    const GlContext context = window->m_window ? SDL_GL_CreateContext(window->m_window) : nullptr;
-    if (!context)
+    if (window->Create(settings.title.c_str(), settings.width, settings.height))
+        window->m_mainContext = SDL_GL_CreateContext(window->m_window);
+    if (!window->m_mainContext)
         return Fail("no OpenGL ES 2", SDL_GetError());
 
-    window->m_contexts.push_back(context);
-    window->m_width = settings.width;
-    window->m_height = settings.height;
+    window->m_ownedContexts.push_back(window->m_mainContext);
     SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
     SDL_StopTextInput();
     return window;
 }
 
+std::unique_ptr<Window> Window::OpenSecond(int width, int height)
+{
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::unique_ptr<Window> window(new Window);
+    if (!window->Create(SDL_GetWindowTitle(m_window), width, height))
+        return Fail("no second window", SDL_GetError());
+    window->m_mainContext = m_mainContext;
+    return window;
+}
+
+bool Window::Create(const char* title, int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    m_window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL);
+    return m_window != nullptr;
+}
+
 Window::~Window()
 {
-    for (const GlContext context : m_contexts)
+    for (const GlContext context : m_ownedContexts)
         SDL_GL_DeleteContext(context);
     if (m_window)
         SDL_DestroyWindow(m_window);
@@ -82,7 +92,7 @@ GlContext Window::CreateSharedContext()
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     const GlContext context = SDL_GL_CreateContext(m_window);
     if (context)
-        m_contexts.push_back(context);
+        m_ownedContexts.push_back(context);
     MakeCurrent(MainContext());
     return context;
 }
@@ -119,6 +129,12 @@ Image Window::ReadPixels() const
     for (size_t alpha = 3; alpha < image.pixels.size(); alpha += kBytesPerPixel)
         image.pixels[alpha] = 255;
     return image;
+}
+
+bool HasVisibleDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
 }
 
 GlContext CurrentGlContext()

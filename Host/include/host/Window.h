@@ -41,10 +41,13 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    /// A further window that is drawn with this one's main context, and must not outlive it; or null.
+    std::unique_ptr<Window> OpenSecond(int width, int height);
+
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    GlContext MainContext() const { return m_contexts.front(); }
+    GlContext MainContext() const { return m_mainContext; }
     /// A further context that shares the main one's objects, or null. The main context is current afterwards.
     GlContext CreateSharedContext();
     /// On the calling thread; null leaves it without a context.
@@ -59,11 +62,17 @@ public:
 private:
     Window() = default;
 
+    bool Create(const char* title, int width, int height);
+
     SDL_Window* m_window = nullptr;
-    std::vector<GlContext> m_contexts;
+    GlContext m_mainContext = nullptr;
+    std::vector<GlContext> m_ownedContexts;
     int m_width = 0;
     int m_height = 0;
 };
+
+/// False before a window has opened, and with the offscreen driver.
+bool HasVisibleDisplay();
 
 /// The calling thread's context, or null.
 GlContext CurrentGlContext();

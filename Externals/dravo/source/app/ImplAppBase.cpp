@@ -1,0 +1,28 @@
+#include "dravo/ImplAppBase.h"
+
+#include "dravo/Globals.h"
+
+namespace dravo
+{
+
+ImplAppBase::ImplAppBase(App& app)
+    : m_app(app), m_statistics(GetGlobals()->GetEventManager(), GetGlobals()->GetPropertyMap())
+{
+}
+
+ImplAppBase::~ImplAppBase() = default;
+
+void ImplAppBase::Update()
+{
+    m_statistics.Update();
+    if (m_macro && m_macro->GetState() == Macro::State::Idle)
+        m_macro.reset();
+}
+
+void ImplAppBase::PlayMacro(const std::string& fileName, unsigned location)
+{
+    m_macro = std::make_unique<Macro>(GetGlobals()->GetEventManager(), fileName, Macro::kPlaybackMode, location);
+    m_macro->Play();
+}
+
+}  // namespace dravo

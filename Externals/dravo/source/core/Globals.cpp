@@ -1,0 +1,34 @@
+#include "dravo/Globals.h"
+
+#include "dravo/EventManager.h"
+#include "dravo/Fs.h"
+#include "dravo/PropertyMap.h"
+#include "dravo/ThreadRegistry.h"
+#include "dravo/input/InputManager.h"
+
+namespace dravo
+{
+namespace
+{
+
+constexpr size_t kDrawListCapacity = 64;
+
+}  // namespace
+
+GlobalsBase::GlobalsBase()
+    : m_threadRegistry(std::make_unique<ThreadRegistry>()), m_propertyMap(std::make_unique<PropertyMap>()),
+      m_fs(std::make_unique<Fs>()), m_inputManager(std::make_unique<InputManager>()),
+      m_eventManager(std::make_unique<EventManager>())
+{
+    m_drawList.reserve(kDrawListCapacity);
+}
+
+GlobalsBase::~GlobalsBase() = default;
+
+Globals* Globals::GetInstance()
+{
+    static Globals* const instance = new Globals;
+    return instance;
+}
+
+}  // namespace dravo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host
+{
+
+/// An invisible line of text. While it has the focus the keyboard types into it and presses none of the phone's keys.
+/// For the run loop's thread.
+class TextField
+{
+public:
+    std::function<void()> onChanged;  ///< the player typed or deleted
+    std::function<void()> onReturn;   ///< the player pressed Return or Escape
+
+    TextField() = default;
+    ~TextField() { Blur(); }
+    TextField(const TextField&) = delete;
+    TextField& operator=(const TextField&) = delete;
+
+    /// The field that has the focus, or null.
+    static TextField* Focused();
+
+    void Focus();
+    void Blur();
+    bool HasFocus() const { return Focused() == this; }
+
+    /// UTF-8.
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+
+    /// What the keyboard does to the focused field.
+    void Type(std::string_view utf8);
+    void DeleteBackward();
+    void Return();
+
+private:
+    std::string m_text;
+};
+
+}  // namespace host
