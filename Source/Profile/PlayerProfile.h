@@ -489,3 +489,5 @@ VersionNumbers ParseVersionNumbers(std::string_view version);
 /// From the player's online profile.
 uint32_t GetLocalPlayerRating();
 uint32_t GetLocalPlayerRatingGroup();
+/// In milliseconds.
+uint32_t GetLocalPlayerBestLap(int32_t trackId);

@@ -4,10 +4,10 @@
 #include "Data/GameEnums.h"
 #include "Online/SocialNetwork.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +52,13 @@ enum AchievementId : uint32_t
     AchievementClanOwner = 30,
 };
 
+/// An achievement that is earned when some figure reaches a threshold.
+struct AchievementTier
+{
+    AchievementId id;
+    float threshold;
+};
+
 /// The kinds of bonus that a race can pay.
 enum RaceRewardSlot : int32_t
 {
@@ -63,7 +70,6 @@ enum RaceRewardSlot : int32_t
     RewardTopSpeed = 5,
     RewardNoContact = 6,
     RewardElimination = 7,  ///< Paid by the race itself
-    RewardSlotCount,
 };
 
 enum class SharingStatus : int32_t
@@ -133,8 +139,7 @@ public:
     void BuildEndRaceList();
     /// Adds the race to the statistics, once, and checks the achievements of a race's end. -1 means no race event.
     void ApplyRaceEnd(int32_t eventId);
-    /// The race bonuses pay coins only; the XP that the results screen shows for them is not credited.
-    static int32_t GetBonusXP() { return 0; }
+    int32_t GetBonusXP() const { return m_race.bonusXP; }
     int32_t GetBonusCurrency() const { return m_race.bonusCoins; }
     int32_t GetRewardValue(int32_t slot) const;
     int32_t GetRewardXP(int32_t slot) const;
@@ -150,14 +155,6 @@ public:
     void SetEndRaceValue(int32_t slot, SharingStatus status);
 
 private:
-    /// What one occurrence of a bonus is worth.
-    struct SlotReward
-    {
-        float xp = 0.0f;
-        int32_t coins = 0;
-        int32_t titleText = 0;
-    };
-
     /// What the player has done since `ResetForRace`.
     struct RaceRecord
     {
@@ -188,16 +185,20 @@ private:
         float topSpeedKmh = 0.0f;
         bool topSpeedByPlayer = false;
 
+        int32_t bonusXP = 0;
         int32_t bonusCoins = 0;
         std::vector<EndRaceAchievementStruct> endRaceList;
     };
 
     /// Returns whether the achievement was granted just now.
     bool GrantIf(uint32_t id, bool condition);
+    void GrantEveryTier(std::span<const AchievementTier> tiers, float figure);
+    /// The first that is reached and not yet granted; the others wait for later checks.
+    void GrantOneTier(std::span<const AchievementTier> tiers, uint32_t figure);
+    bool IsEarned(uint32_t id) const;
     void CheckTurns();
     void CheckChampionships();
     void CheckTracks();
-    void CheckMedals();
     bool HasTouchedEveryCar() const;
     void AddRaceToStatistics();
     void RecordFinish();
@@ -205,12 +206,12 @@ private:
     bool HasOpponents() const;
     void FollowPlace(int32_t place);
     void PayLiveBonus(RaceRewardSlot slot);
-    SlotReward GetSlotReward(int32_t slot) const;
+    /// What one occurrence is worth: nothing for a slot without a record.
+    const CTemplateRaceReward& GetSlotReward(int32_t slot) const;
     int32_t CountOccurrences(int32_t slot) const;
 
     std::vector<CTemplateAchievement> m_templates;
     std::vector<CTemplateRaceReward> m_raceRewards;
-    std::array<SlotReward, RewardSlotCount> m_slots;
 
     RaceRecord m_race;
     int32_t m_turnCount = 0;    ///< Challenging turns of the loaded track

@@ -10,6 +10,8 @@
 
 class CBinaryStream;
 struct CTemplateMechanic;
+template <typename>
+struct JsonFields;
 
 /// A hired mechanic. The fields are named after their save keys.
 struct Mechanic
@@ -99,6 +101,9 @@ public:
     void Load(const Json::Value& section);
 
 private:
+    template <typename>
+    friend struct JsonFields;
+
     int32_t ShortenByMechanics(double seconds, const std::vector<int32_t>& mechanicIds) const;
     bool ReleaseMechanics(const MechanicJob& job);
     void RemovePendingJobs();

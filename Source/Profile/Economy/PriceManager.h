@@ -110,7 +110,7 @@ public:
     int32_t GetUpgradeDiscountPercent(int32_t id, ePriceType type) const;
     ePriceType GetUpgradePriceType(int32_t id) const;
     int32_t GetCarValueInCoins(int32_t carId) const;
-    /// In coins, as a multiple of 50.
+    /// In coins, as a multiple of 50. This and the next give -1 when the car or the upgrade has no price.
     void ComputeUpgradePrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId, float factor) const;
     /// In cash; `extra` is added through the second curve.
     void ComputeUpgradeCashPrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId, float factor,
@@ -163,11 +163,12 @@ private:
     using PriceField = CryptedVar<int32_t> PriceValue<int32_t>::*;
 
     static std::optional<ePriceType> FindPriceType(std::string_view currency);
-    static bool IsCarCategory(std::string_view category);
+    static bool IsCategoryOf(std::string_view category, eItemKind kind);
 
     void FollowTimeLimitedEvent();
-    void RefreshWhenStale(uint32_t now);
-    bool ParseReceivedDocument();
+    /// True once for each document, when it has grown older than the refresh interval.
+    bool TakeRefreshDue(uint32_t now);
+    void ParseReceivedDocument();
     void ParsePrices(const Json::Value& prices);
     void ParsePrice(const Json::Value& element);
     void ParsePromotion(const Json::Value& promotion);

@@ -11,6 +11,7 @@
 
 class CBinaryStream;
 struct CComponentTimeLimitedEvent;
+struct CContainerEventGroups;
 
 /// Competitions that the game data describes and the server schedules. Each is a row of groups of race events, which
 /// open one after the other. Questions about an event that is not there answer -1, 0, null or the empty text.
@@ -66,7 +67,7 @@ public:
 private:
     const CTimeLimitedEvent* GetCurrentEvent() const;
     int32_t GetEventIdAt(int32_t index) const;
-    size_t CountGroups(int32_t eventId) const;
+    const std::vector<CContainerEventGroups>& GetGroups(int32_t eventId) const;
     void AdmitEvent(CTimeLimitedEvent event);
     void SortEvents();
     void ScheduleNotifications() const;

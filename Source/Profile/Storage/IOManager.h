@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Access to the game's own writable files, either plain or through the enciphering `SaveBuffer`.
 class IOManager
@@ -50,6 +51,8 @@ public:
 
     static bool FileExists(const std::string& path);
     static void CreateEmptyFile(const std::string& path);
+    /// The whole of a plain file.
+    static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes);
 
     /// Writes a plain file beside `path`, syncs it and renames it, so that `path` holds either the old or the new bytes
     /// whenever the program or the machine stops.

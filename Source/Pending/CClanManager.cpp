@@ -1,0 +1,13 @@
+#include "Online/CClanManager.h"
+
+// With no account the player has no team.
+
+bool CClanManager::hasMyClan() const
+{
+    return false;
+}
+
+bool CClanManager::isMyClanOwner() const
+{
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "Online/CCrmEventQueue.h"
+
+// With no network the service never starts.
+
+void CCrmEventQueue::pushEvent(const std::string&, const Json::Value&)
+{
+}

@@ -1,0 +1,7 @@
+#include "Online/CLeaderboardManager.h"
+
+// With no network nothing is ever cached.
+
+void CLeaderboardManager::reset()
+{
+}

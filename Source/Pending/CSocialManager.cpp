@@ -1,0 +1,58 @@
+#include "Online/CSocialManager.h"
+
+#include "Data/Templates.h"
+
+// The player is logged in nowhere, so there is nobody to post to.
+
+CSocialManager::CSocialManager() : m_teamLogoColors(std::make_unique<CTemplateTeamLogoColors>())
+{
+    resetCrewPlayers();
+}
+
+CSocialManager::~CSocialManager() = default;
+
+void CSocialManager::reset()
+{
+    resetCrewPlayers();
+}
+
+void CSocialManager::update(int32_t)
+{
+}
+
+void CSocialManager::onPause()
+{
+}
+
+void CSocialManager::onResume()
+{
+}
+
+bool CSocialManager::isLoggedIn(ESocialNetwork) const
+{
+    return false;
+}
+
+void CSocialManager::postAchievement(int32_t)
+{
+}
+
+void CSocialManager::postLevelUp(int32_t)
+{
+}
+
+void CSocialManager::postUseFriendForMechanic()
+{
+}
+
+void CSocialManager::unlockAchievement(int32_t)
+{
+}
+
+void CSocialManager::unlockTrackAchievement(int32_t, int32_t)
+{
+}
+
+void CSocialManager::unlockChampionshipAchievement(int32_t, int32_t)
+{
+}

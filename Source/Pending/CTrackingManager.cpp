@@ -1,0 +1,48 @@
+#include "Online/CTrackingManager.h"
+
+// With no tracking service every event is dropped.
+
+void CTrackingManager::addEvent(TRACKING_EVENTS, Json::Value&)
+{
+}
+
+void CTrackingManager::update()
+{
+}
+
+void CTrackingManager::setPendingParams(const Json::Value&)
+{
+}
+
+bool CTrackingManager::hasPendingParam(const std::string&) const
+{
+    return false;
+}
+
+void CTrackingManager::setCoinsSpendParams(int32_t)
+{
+}
+
+void CTrackingManager::setCashSpendParams(int32_t)
+{
+}
+
+void CTrackingManager::setRaceSummaryParam(const std::string&, const Json::Value&)
+{
+}
+
+void CTrackingManager::setEventSummaryParam(const std::string&, const Json::Value&)
+{
+}
+
+void CTrackingManager::trackAchievement(int32_t, int32_t)
+{
+}
+
+void CTrackingManager::trackMultipleAchievement(int32_t, int32_t, int32_t)
+{
+}
+
+void CTrackingManager::trackChampionshipAchievement(int32_t, int32_t, int32_t)
+{
+}

@@ -1,0 +1,396 @@
+#include "Profile/PlayerProfile.h"
+
+#include "Profile/Storage/JsonFields.h"
+
+namespace json = cvwebtools::json;
+
+template <>
+struct JsonFields<PlayerProfile::SettingsData>
+{
+    static void Visit(auto& settings, auto field)
+    {
+        field("CamMode", settings.CamMode);
+        field("Lang", settings.Lang);
+        field("GFXProf", settings.GFXProf);
+        field("Units", settings.Units);
+        field("MasterVol", settings.MasterVol);
+        field("MusicVol", settings.MusicVol);
+        field("EngVol", settings.EngVol);
+        field("SFXVol", settings.SFXVol);
+        field("VOEnable", settings.VOEnable);
+        field("PListId", settings.PListId);
+        field("DspMap", settings.DspMap);
+        field("DspNavLine", settings.DspNavLine);
+        field("CameraTilt", settings.CameraTilt);
+        field("DspDaily", settings.DspDaily);
+        field("DspCrew", settings.DspCrew);
+        field("DspMechs", settings.DspMechs);
+        field("AutoShareFb", settings.AutoShareFb);
+        field("CtrlSteer", settings.CtrlSteer);
+        field("CtrlThrtl", settings.CtrlThrtl);
+        field("CtrlSensy", settings.CtrlSensy);
+        field("1stLnch", settings.FirstLaunch);
+        field("TutPwnd", settings.TutPwnd);
+        field("raceTuts", settings.raceTuts);
+        field("menuTuts", settings.menuTuts);
+        field("DASetting", settings.DASetting);
+        field("DABestLine", settings.DABestLine);
+        field("DATrac", settings.DATrac);
+        field("DABreaks", settings.DABreaks);
+        field("DAESP", settings.DAESP);
+        field("DASteer", settings.DASteer);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::DailyRace>
+{
+    static void Visit(auto& race, auto field)
+    {
+        field("DRId", race.DRId);
+        field("DRlaps", race.DRlaps);
+        field("DRrace", race.DRrace);
+        field("DRopp", race.DRopp);
+        field("DRcar", race.DRcar);
+        field("DR1st", race.DR1st);
+        field("DR2nd", race.DR2nd);
+        field("DR3rd", race.DR3rd);
+        field("DR1Type", race.DR1Type);
+        field("DR2Type", race.DR2Type);
+        field("DR3Type", race.DR3Type);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::TimeLimitedEventGroup>
+{
+    static void Visit(auto& group, auto field)
+    {
+        field("TLmiss", group.TLmiss);
+        field("TLtime", group.TLtime);
+        field("TLcoins", group.TLcoins);
+        field("TLaward", group.TLaward);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::TimeLimitedEventData>
+{
+    static void Visit(auto& event, auto field)
+    {
+        field("TLid", event.TLid);
+        field("TLstart", event.TLstart);
+        field("TLend", event.TLend);
+        field("TLstatus", event.TLstatus);
+        field("TLnumEvG", event.TLnumEvG);
+        field("TLgroups", event.TLgroups);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::ChampionshipData>
+{
+    static void Visit(auto& championship, auto field)
+    {
+        field("ChId", championship.ChId);
+        field("ChPr", championship.ChPr);
+        field("ChLast", championship.ChLast);
+    }
+};
+
+/// The event records are not here: they follow the document in binary form.
+template <>
+struct JsonFields<PlayerProfile::CareerData>
+{
+    static void Visit(auto& career, auto field)
+    {
+        field("Cash", career.Cash);
+        field("XP", career.XP);
+        field("Lvl", career.Lvl);
+        field("Coins", career.Coins);
+        field("Car", career.Car);
+        field("CarIdx", career.CarIdx);
+        field("TierCars", career.TierCars);
+        field("DailyRaces", career.DailyRaces);
+        field("GarageSlots", career.GarageSlots);
+        field("TLEvents", career.TLEvents);
+        field("Champs", career.Champs);
+    }
+};
+
+template <>
+struct JsonFields<DailyStats>
+{
+    static void Visit(auto& day, auto field)
+    {
+        field("DayId", day.DayId);
+        field("Played", day.Played);
+        field("CoinsGet", day.CoinsGet);
+        field("CoinsIAP", day.CoinsIAP);
+        field("CoinsSpent", day.CoinsSpent);
+        field("CashGet", day.CashGet);
+        field("CashIAP", day.CashIAP);
+        field("CashSpent", day.CashSpent);
+        field("SuccChall", day.SuccChall);
+        field("SuccCamp", day.SuccCamp);
+        field("Camp", day.Camp);
+        field("Chall", day.Chall);
+        field("Restarts", day.Restarts);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::StatsData>
+{
+    static void Visit(auto& stats, auto field)
+    {
+        field("CashEver", stats.CashEver);
+        field("Races", stats.Races);
+        field("Laps", stats.Laps);
+        field("Distance", stats.Distance);
+        field("Time", stats.Time);
+        field("AvgSpeed", stats.AvgSpeed);
+        field("TopSpeed", stats.TopSpeed);
+        field("WonChall", stats.WonChall);
+        field("WonRev", stats.WonRev);
+        field("Boosts", stats.Boosts);
+        field("Driftz", stats.Driftz);
+        field("TotalStars", stats.TotalStars);
+        field("TotalCarsOwned", stats.TotalCarsOwned);
+        field("TotalRacesCompleted", stats.TotalRacesCompleted);
+        field("WonModes", stats.WonModes);
+        field("WonDaily", stats.WonDaily);
+        field("Schemes", stats.Schemes);
+        field("UsedNet", stats.UsedNet);
+        field("Crashed", stats.Crashed);
+        field("CashEarned", stats.CashEarned);
+        field("CoinsEarned", stats.CoinsEarned);
+        field("DeviceInfoSent", stats.DeviceInfoSent);
+        field("MechPrompts", stats.MechPrompts);
+        field("TrCashE", stats.TrCashE);
+        field("TrCoinsE", stats.TrCoinsE);
+        field("TrCashS", stats.TrCashS);
+        field("TrCoinsS", stats.TrCoinsS);
+        field("DailyStats", stats.DailyStats);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::CarsData>
+{
+    static void Visit(auto& car, auto field)
+    {
+        field("Clr", car.Clr);
+        field("Cr", car.Cr);
+        field("St", car.St);
+        field("Dmg", car.Dmg);
+        field("Rcs", car.Rcs);
+        field("Unl", car.Unl);
+        field("Upg", car.Upg);
+        field("Eq", car.Eq);
+        field("Bo", car.Bo);
+        field("Mss", car.Mss);
+        field("Fr", car.Fr);
+        field("Re", car.Re);
+        field("Br", car.Br);
+        field("GrD", AsNumbers(car.GrD));
+        field("GrR", car.GrR);
+        field("RPM", car.RPM);
+        field("i", car.i);
+        field("Nm", car.Nm);
+        field("Ds", car.Ds);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::ProfileTrackData>
+{
+    static void Visit(auto& track, auto field)
+    {
+        field("TrId", track.TrId);
+        field("TrackPl", track.TrackPl);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::ProfileRaceEventTypeData>
+{
+    static void Visit(auto& type, auto field)
+    {
+        field("RaceType", type.RaceType);
+        field("RaceCnt", type.RaceCnt);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::OnlineData>
+{
+    static void Visit(auto& online, auto field)
+    {
+        field("HasLgged", online.HasLgged);
+        field("IsClan", online.IsClan);
+        field("ClanMembers", online.ClanMembers);
+        field("LastLogin", online.LastLogin);
+        field("ODTime", online.ODTime);
+        field("TimeDiff", online.TimeDiff);
+        field("SessTime", online.SessTime);
+        field("SessCnt", online.SessCnt);
+        field("SaveSent", online.SaveSent);
+        field("PchsCnt", online.PchsCnt);
+        field("ClanEdit", online.ClanEdit);
+        field("IsFirst", online.IsFirst);
+        field("TrSch", online.TrSch);
+        field("ChngSens", online.ChngSens);
+        field("CurSch", online.CurSch);
+        field("SpentSch", online.SpentSch);
+        field("MaxSch", online.MaxSch);
+        field("TutInter", online.TutInter);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::RateData>
+{
+    static void Visit(auto& rate, auto field)
+    {
+        field("Never", rate.Never);
+        field("5Done", rate.FiveDone);
+        field("5Passed", rate.FivePassed);
+        field("1Passed", rate.OnePassed);
+        field("RateRace", rate.RateRace);
+        field("TimeInit", rate.TimeInit);
+        field("BtnClicks", rate.BtnClicks);
+        field("MajorVer", rate.MajorVer);
+        field("MinorVer", rate.MinorVer);
+        field("RateTimer", rate.RateTimer);
+        field("SaveTimer", rate.SaveTimer);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::STrackAchievements>
+{
+    static void Visit(auto& track, auto field)
+    {
+        field("achs", track.achs);
+    }
+};
+
+template <>
+struct JsonFields<PlayerProfile::SChampionshipAchievements>
+{
+    static void Visit(auto& championship, auto field)
+    {
+        field("achs", championship.achs);
+    }
+};
+
+/// An array in order of id. Reading replaces the whole map.
+template <>
+struct JsonCodec<std::map<int32_t, PlayerProfile::CarsData>>
+{
+    static Json::Value Write(const std::map<int32_t, PlayerProfile::CarsData>& cars)
+    {
+        Json::Value array(Json::arrayValue);
+        for (const auto& [id, car] : cars)
+            array.append(WriteJson(car));
+        return array;
+    }
+
+    static void Read(std::map<int32_t, PlayerProfile::CarsData>& cars, const Json::Value& array)
+    {
+        cars.clear();
+        for (const Json::Value& element : json::Elements(array))
+        {
+            PlayerProfile::CarsData car;
+            ReadJson(car, element);
+            cars[static_cast<int32_t>(car.i)] = car;
+        }
+    }
+};
+
+/// The achievement maps: an array of keys and values. Reading leaves the entries that it does not mention.
+template <typename Record>
+struct JsonCodec<std::map<int32_t, Record>>
+{
+    static constexpr const char* kKey = "key";
+    static constexpr const char* kValue = "value";
+
+    static Json::Value Write(const std::map<int32_t, Record>& records)
+    {
+        Json::Value array(Json::arrayValue);
+        for (const auto& [id, record] : records)
+        {
+            Json::Value& element = array.append(Json::Value());
+            element[kKey] = id;
+            element[kValue] = WriteJson(record);
+        }
+        return array;
+    }
+
+    static void Read(std::map<int32_t, Record>& records, const Json::Value& array)
+    {
+        for (const Json::Value& element : json::Elements(array))
+            ReadJson(records[json::AsInt(json::Member(element, kKey))] = Record(), json::Member(element, kValue));
+    }
+};
+
+namespace
+{
+
+constexpr const char* kCareerKey = "career";
+constexpr const char* kStatsKey = "stats";
+
+}  // namespace
+
+template <>
+struct JsonFields<PlayerProfile>
+{
+    static void Visit(auto& player, auto field)
+    {
+        field("ver", player.version);
+        field("header", player.settings);
+        field(kCareerKey, player.career);
+        field(kStatsKey, player.stats);
+        field("cars", player.cars);
+        field("tracks", player.tracks);
+        field("racetypes", player.raceTypes);
+        field("onlinedata", player.online);
+        field("rate", player.rate);
+        field("name", player.name);
+        field("gamecenter", player.gameCenter);
+        field("profile", player.profile);
+        field("timers", player.timers);
+        field("ccgifts", player.ccgifts);
+        field("invsend", player.invsend);
+        field("networks", player.networks);
+        field("pointcut", player.pointcut);
+        field("leaderboards", player.leaderboards);
+        field("missionPlayed", player.missionPlayed);
+        field("achievs", AsNumbers(player.achievements));
+        field("trackach", player.trackAchievements);
+        field("champach", player.championshipAchievements);
+    }
+};
+
+void PlayerProfile::WriteSections(Json::Value& document) const
+{
+    JsonCodec<PlayerProfile>::WriteInto(*this, document);
+}
+
+void PlayerProfile::ReadSections(const Json::Value& document)
+{
+    // Unlike the other arrays, this one does not keep what a shorter saved one leaves out.
+    online.TutInter.fill(false);
+    ReadJson(*this, document);
+}
+
+void PlayerProfile::ReadCareerSection(CareerData& career, const Json::Value& document)
+{
+    ReadJson(career, json::Member(document, kCareerKey));
+}
+
+void PlayerProfile::ReadStatsSection(StatsData& stats, const Json::Value& document)
+{
+    ReadJson(stats, json::Member(document, kStatsKey));
+}
