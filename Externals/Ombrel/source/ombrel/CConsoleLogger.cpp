@@ -1,22 +1,14 @@
 #include "ombrel/CConsoleLogger.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "host/Log.h"
 
 namespace ombrel
 {
 
-CConsoleLogger::CConsoleLogger()
+void CConsoleLogger::write(std::string_view line, E_LOG_LEVEL level)
 {
-    const char* setting = std::getenv("SPEEDHALL_LOG");
-    setLogLevel(setting && std::string_view(setting) == "debug" ? ELL_INFORMATION : ELL_WARNING);
-}
-
-void CConsoleLogger::write(std::string_view line, E_LOG_LEVEL)
-{
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    std::fprintf(stderr, "[ombrel] %.*s\n", static_cast<int>(line.size()), line.data());
+    using enum host::LogLevel;
+    host::Log(level >= ELL_ERROR ? Error : level == ELL_WARNING ? Warning : Info, "ombrel", line);
 }
 
 }  // namespace ombrel

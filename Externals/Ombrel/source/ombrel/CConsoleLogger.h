@@ -5,12 +5,9 @@
 namespace ombrel
 {
 
-/// The default logger: warnings and errors go to standard error, and information too with SPEEDHALL_LOG=debug.
+/// The default logger: hands each line to the host's log, which decides what is shown.
 class CConsoleLogger : public ILogger
 {
-public:
-    CConsoleLogger();
-
 protected:
     void write(std::string_view line, E_LOG_LEVEL level) override;
 };

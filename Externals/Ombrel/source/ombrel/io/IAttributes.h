@@ -59,6 +59,7 @@ public:
     virtual const std::string& getContextName() const = 0;
 
     /// Appends an attribute of any type, with the value that `text` (null counts as empty) parses to.
+    /// A code that no attribute class stands for is ignored.
     void addFromText(E_ATTRIBUTE_TYPE type, std::string_view name, const wchar_t* text, bool creationFlag = false);
 
     // addInt, addIntFromText, setInt, getInt, and the same four for each row of the table in AttributeTypes.h.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ombrel/core/Math.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -70,7 +72,11 @@ struct SColorf
     }
 
     /// Truncates and does not clamp: a channel outside 0..1 keeps its low 8 bits.
-    constexpr SColor toSColor() const { return {int(R * 255.0f), int(G * 255.0f), int(B * 255.0f), int(A * 255.0f)}; }
+    constexpr SColor toSColor() const
+    {
+        return {core::truncateToInt(R * 255.0f), core::truncateToInt(G * 255.0f), core::truncateToInt(B * 255.0f),
+                core::truncateToInt(A * 255.0f)};
+    }
 
     constexpr SColorf operator+(const SColorf& o) const { return {R + o.R, G + o.G, B + o.B, A + o.A}; }
     constexpr SColorf operator-(const SColorf& o) const { return {R - o.R, G - o.G, B - o.B, A - o.A}; }
