@@ -1,7 +1,8 @@
 #include "ombrel/video/CVertexStreams.h"
 
+#include "ombrel/video/batching/StreamBounds.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace ombrel::video
 {
@@ -9,29 +10,6 @@ namespace
 {
 /// The flags word has room for one texture-coordinate stream fewer than a set can have.
 constexpr unsigned kQuantizableTexCoordCount = 13;
-
-template <typename Component>
-core::aabbox3df boundsOf(const std::byte* data, const SVertexStream& stream, uint32_t vertexCount)
-{
-    core::aabbox3df box;
-    for (uint32_t i = 0; i < vertexCount; ++i)
-    {
-        Component p[3] = {};
-        std::memcpy(p, data + size_t{i} * stream.stride, std::min<size_t>(stream.count, 3) * sizeof(Component));
-        box.addInternalPoint({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
-    }
-    return box;
-}
-
-/// `data` is the first vertex's position. Without vertices the box is all zeros.
-void extendBoundingBoxFromStream(const std::byte* data, const SVertexStream& stream, uint32_t vertexCount,
-                                 core::aabbox3df& box)
-{
-    constexpr decltype(&boundsOf<float>) kReaders[] = {boundsOf<int8_t>,   boundsOf<uint8_t>, boundsOf<int16_t>,
-                                                       boundsOf<uint16_t>, boundsOf<int32_t>, boundsOf<uint32_t>,
-                                                       boundsOf<float>};
-    box = vertexCount ? kReaders[stream.type](data, stream, vertexCount) : core::aabbox3df(core::vector3df());
-}
 
 bool holdsVertices(const SVertexStream& stream, uint32_t end)
 {
@@ -221,8 +199,8 @@ void CVertexStreams::computeBoundingBox(uint32_t first, uint32_t end, core::aabb
     if (!mapping || (vertexCount && !holdsVertices(*stream, end)))
         return;
 
-    extendBoundingBoxFromStream(mapping.data() + stream->offset + size_t{first} * stream->stride, *stream, vertexCount,
-                                box);
+    core::computeBoundingBoxFromStream(mapping.data() + stream->offset + size_t{first} * stream->stride, stream->type,
+                                       stream->count, stream->stride, vertexCount, box);
     if (const SScaleOffset* decode = getQuantization(EVA_POSITION))
         box = {box.Min * decode->scale + decode->offset, box.Max * decode->scale + decode->offset};
 }

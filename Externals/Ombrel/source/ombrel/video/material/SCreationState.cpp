@@ -5,7 +5,7 @@
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/video/EnumNames.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/shader/ICodeShaderManager.h"
+#include "ombrel/video/shader/IShaderManager.h"
 
 #include <algorithm>
 
@@ -125,7 +125,7 @@ bool SCreationState::addRenderPass(const boost::intrusive_ptr<IShader>& shader,
 
 boost::intrusive_ptr<IShader> SCreationState::getPinkShader() const
 {
-    ICodeShaderManager& shaders = *m_driver.getShaderManager();
+    IShaderManager& shaders = *m_driver.getShaderManager();
     if (m_driver.getDriverType() == EDT_NULL)
         return shaders.getShader(kPinkShaderName);
 

@@ -4,7 +4,7 @@
 #include "ombrel/video/EnumNames.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/batching/CShaderBatchingPolicy.h"
-#include "ombrel/video/shader/ICodeShaderManager.h"
+#include "ombrel/video/shader/IShaderManager.h"
 
 namespace ombrel::video
 {
