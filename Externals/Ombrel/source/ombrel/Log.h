@@ -5,6 +5,7 @@ namespace ombrel
 
 enum E_LOG_LEVEL : int
 {
+    ELL_DEBUG = 0,
     ELL_INFORMATION = 1,
     ELL_WARNING = 2,
     ELL_ERROR = 3,

@@ -24,6 +24,8 @@ enum class E_DRIVER_FEATURE : uint8_t
     NonSquareTextures = 11,
     NonPowerOfTwoTextures = 12,
     NonPowerOfTwoMipmaps = 13,
+    TextureStorageFirst = 14,  ///< A texture is best created before its file is read.
+    UniformPitchTextures = 15,
     AnisotropicFiltering = 18,
     NonPowerOfTwoRepeat = 19,
     MirroredRepeat = 20,

@@ -6,11 +6,22 @@ namespace ombrel::video
 {
 
 class CCommonGLDriver;
+struct SGLMemoryCounters;
 
 /// A texture's OpenGL ES object: created at the first bind, and brought up to date at every later one.
 class CTexture final : public ITexture
 {
 public:
+    /// What the texture added to the driver's memory counters.
+    struct SCountedBytes
+    {
+        void addTo(SGLMemoryCounters& counters, int sign) const;
+
+        int64_t stored = 0;
+        int64_t requested = 0;  ///< What the format that was asked for would take.
+        int64_t renderTarget = 0;
+    };
+
     CTexture(std::string_view name, CCommonGLDriver& driver, const STextureDesc& desc, E_PIXEL_FORMAT sourceFormat,
              E_TEXTURE_LAYOUT sourceLayout);
     ~CTexture() override;
@@ -29,9 +40,17 @@ private:
     void generateMipmapsImpl() override;
 
     void deferBind(uint32_t flags, uint32_t waitLimitMs);
+    void createObject();
+    void countMemory();
+    /// False where only whole levels can be specified anew.
+    bool canReplacePixels() const;
 
-    // These work on the texture that is bound to the active unit.
-    void initialize();
+    // These use the driver's binding cache, so they are for the drawing thread.
+    bool isOnActiveUnit() const;
+    void bindToActiveUnit();
+    void forgetUnits() const;
+
+    // These need the texture bound to the active unit.
     void applyChanges();
     void updateParameters(const SSamplerState& state);
     void updateData(bool initial);
@@ -41,9 +60,8 @@ private:
 
     CCommonGLDriver& m_glDriver;
     uint32_t m_glName = 0;
-    uint32_t m_countedBytes = 0;        ///< What this texture added to the driver's memory counters.
-    uint32_t m_countedSourceBytes = 0;  ///< The same in the format that was asked for.
-    /// Another context changed the object, and the drawing context sees that only after binding it again.
+    SCountedBytes m_countedBytes;
+    /// The object is new, or another context changed it: what the binding cache says about it does not count.
     std::atomic<bool> m_needsRebind = false;
 };
 

@@ -14,6 +14,7 @@
 
 namespace ombrel::io
 {
+class CZipReader;
 class IFileSystem;
 class IReadFile;
 }  // namespace ombrel::io
@@ -136,40 +137,58 @@ private:
         bool readInto(ITexture& texture) const;
     };
 
+    struct SLoadingTask
+    {
+        TexturePtr texture;
+        std::optional<SImageFile> image;  ///< Without one, the texture's source is opened again.
+        uint32_t bindFlags = 0;
+        bool bindAfterLoad = false;
+    };
+
     struct SCheckedName
     {
         std::string name;
         TexturePtr existing;
     };
 
-    TexturePtr loadTextureFromFile(const ReadFilePtr& file, const std::string& key);
-    TexturePtr loadTextureFromArchive(const ReadFilePtr& file, const std::string& key);
-    TexturePtr loadAndRegister(const ReadFilePtr& file, const std::string& path, int32_t offset, const std::string& key,
-                               std::string_view entryName = {});
-    TexturePtr createTextureFromFile(const ReadFilePtr& file, std::string_view path, int32_t offset,
-                                     const std::string& key);
-    TexturePtr createTextureFromImage(CImage& image, const std::string& name, E_TEXTURE_LAYOUT layoutOverride);
+    /// Returns the texture now registered under the name: another one, if another thread was quicker.
     TexturePtr registerTexture(const TexturePtr& texture, std::string_view fileName = {});
-    bool removeFromCollection(ITexture& texture);
+    SAddedTexture addCreated(const TexturePtr& texture);
     std::vector<TexturePtr> getAllTextures() const;
     SCheckedName checkName(std::string_view name, bool allowExisting) const;
     std::optional<std::string> makeUniqueName(std::string_view name) const;
-    void clearDefaultTextures();
+
+    // These two need m_registryLock.
+    bool removeFromCollection(ITexture& texture);
+    /// Empties the default slot that holds the texture, if any, and returns what it held.
+    TexturePtr clearDefaultTexture(const ITexture& texture);
 
     E_BUFFER_USAGE getCreationUsage() const;
     bool wantsMipmaps(bool sourceHasMipmaps) const;
     bool dropsDataAfterLoad() const { return getOption(BindAfterLoad) && !getOption(KeepClientData); }
+    uint32_t getBindFlags(bool dataIsBorrowed) const;
+
+    TexturePtr loadTextureFromFile(const ReadFilePtr& file, const std::string& key);
+    TexturePtr loadSplitTexture(io::CZipReader& archive, io::IReadFile& channelFile, const std::string& path,
+                                const std::string& key);
+    TexturePtr loadAndRegister(const ReadFilePtr& file, const std::string& path, int32_t offset, const std::string& key,
+                               const std::string& entryName = {});
+    TexturePtr createTextureFromFile(const ReadFilePtr& file, std::string_view path, int32_t offset,
+                                     const std::string& key);
+    TexturePtr createTextureFromImage(CImage& image, const std::string& name, E_TEXTURE_LAYOUT layoutOverride);
 
     ReadFilePtr openTextureFile(const ITexture& texture) const;
     std::optional<SImageFile> readImageHeader(ReadFilePtr file) const;
-    bool loadTextureData(ITexture& texture, const SImageFile& image, std::string_view path, int32_t offset);
+    /// `bindFlags` are added to those that the options ask for.
+    bool loadTextureData(ITexture& texture, const SImageFile& image, uint32_t bindFlags);
     void skipTopLevels(ITexture& texture, STextureDesc desc, const ITextureResidencyPolicy& policy) const;
     void bindEarly(ITexture& texture) const;
     bool loadNow(ITexture& texture, const SImageFile& image) const;
-    void bindAfterLoad(ITexture& texture) const;
-    bool makePlaceholder(ITexture& texture, const SImageFile& image, const std::string& name) const;
+    void bindAfterLoad(ITexture& texture, uint32_t bindFlags) const;
+    bool makePlaceholder(ITexture& texture, const SImageFile& image, const std::string& name, uint32_t bindFlags) const;
     void createLoadingTask(ITexture& texture, std::optional<SImageFile> image, bool inBackground);
-    void runLoadingTask(ITexture& texture, std::optional<SImageFile> image, uint32_t options) const;
+    void runLoadingTask(SLoadingTask task) const;
+    void finishLoadingTasks() const;
 
     IVideoDriver& m_driver;
     boost::intrusive_ptr<io::IFileSystem> m_fileSystem;
@@ -177,8 +196,10 @@ private:
     std::vector<boost::intrusive_ptr<IImageWriter>> m_writers;
     boost::intrusive_ptr<ITextureResidencyPolicyProvider> m_policyProvider;
     std::atomic<uint32_t> m_options = BindAfterLoad | UseFileMipmaps;
+    std::atomic<uint32_t> m_runningTasks = 0;  ///< Loading tasks that were queued and have not ended.
 
     /// Makes taking a reference from the registry, and deciding to remove one, single steps.
+    /// No reference to a registered texture may be released while it is held.
     mutable std::mutex m_registryLock;
     core::detail::SIDedCollection<TexturePtr, STextureProperties, 2> m_textures;
     std::vector<ITexture*> m_trackedTextures;

@@ -64,6 +64,7 @@ class ITexture : public IReferenceCounted
 {
 public:
     static constexpr uint16_t kNoId = 0xFFFF;
+    static constexpr uint32_t kFaceAlignment = 128;  ///< Bytes; see getData.
     static constexpr uint32_t kNoLinkedChannel = 3;
 
     enum BindFlag : uint32_t
@@ -106,7 +107,7 @@ public:
     uint32_t getFaceCount() const { return m_desc.getFaceCount(); }
     uint32_t getLevelCount() const { return m_levelCount; }
     bool isRenderTarget() const { return m_desc.isRenderTarget; }
-    bool isPowerOfTwo() const;
+    bool isPowerOfTwo() const { return m_desc.isPowerOfTwo(); }
     STextureDesc getDescription() const;
 
     /// Gives the texture a new shape and drops its contents. The id stays, and as much sampler state as still fits.

@@ -4,6 +4,8 @@
 #include "ombrel/video/image/PixelFormat.h"
 #include "ombrel/video/texture/TextureEnums.h"
 
+#include <bit>
+
 namespace ombrel::video
 {
 
@@ -21,6 +23,11 @@ struct STextureDesc
     bool isRenderTarget = false;
     bool isTracked = false;  ///< Lists the texture in CTextureManager::getTrackedTextures.
 
+    bool isPowerOfTwo() const
+    {
+        return std::has_single_bit(width) && std::has_single_bit(height) &&
+               (type != E_TEXTURE_TYPE::Texture3D || std::has_single_bit(depth));
+    }
     uint32_t getFaceCount() const { return video::getFaceCount(type); }
     uint32_t getLevelCount() const { return hasMipmaps ? pixel_format::computeMipLevelCount(width, height, depth) : 1; }
     uint32_t getLevelSize(uint32_t level) const
