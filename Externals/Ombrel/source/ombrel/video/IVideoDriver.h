@@ -182,7 +182,7 @@ public:
     // State
 
     const detail::driver::SRenderState& getRenderState() const { return m_renderState; }
-    /// Masks, clear values and scissor, for changing. An open batch is drawn with the new state unless flushed first.
+    /// Masks, clear values and scissor, for changing; an open batch is drawn first. Do not keep the reference.
     detail::driver::SRenderState& editRenderState();
     void setClearColor(SColor color);
     const detail::renderpass::SRenderState& getPassRenderState() const { return m_passState; }
@@ -440,7 +440,7 @@ private:
     bool hasQueuedClears() const;
 
     void setPassMaterial(const MaterialPtr& material, uint8_t technique, const AttributeMapPtr& attributeMap);
-    void applyPass(MaterialPtr material, uint8_t technique, AttributeMapPtr attributeMap);
+    void applyPass(const MaterialPtr& material, uint8_t technique, const AttributeMapPtr& attributeMap);
     void loadPassState(const SRenderPass& pass);
     void selectBatchedMaterial(const MaterialPtr& material, uint8_t technique);
     void followBatchingOption();
@@ -461,7 +461,6 @@ private:
     SDriverCapabilities m_capabilities;
     uint32_t m_options = 0;
     int m_techniqueMapIndex = -1;
-    bool m_initialized = false;
     bool m_inScene = false;
     bool m_applyingClears = false;
     bool m_drawing = false;

@@ -131,10 +131,9 @@ private:
     void readExtensions();
     SDriverCapabilities readCapabilities();
     void deriveTextureFeatures();
-    void deriveObjectFeatures(SDriverCapabilities& capabilities);
+    void deriveObjectFeatures();
     void readDriverTexts();
     void applyDriverState();
-    void sendProjection();
     void setup2DProjection();
     const ITexture* findSelectedTexture() const;
 
