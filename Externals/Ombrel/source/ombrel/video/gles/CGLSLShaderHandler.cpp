@@ -360,9 +360,9 @@ void CGLSLShaderHandler::commitAutomaticParameter(const SShaderParameterDef& uni
         break;
     case ESPT_TIME:
         if (uniform.valueType == ESPVT_INT)
-            glUniform1i(uniform.offset, static_cast<GLint>(Timer::getVirtualTime()));
+            glUniform1i(uniform.offset, static_cast<GLint>(timer::getVirtualTime()));
         else
-            uploadVector(uniform, vector4df(static_cast<float>(Timer::getVirtualTime()) / 1000.0f));
+            uploadVector(uniform, vector4df(static_cast<float>(timer::getVirtualTime()) / 1000.0f));
         break;
     default: break;
     }
