@@ -3,6 +3,8 @@
 // The sanitizers bring their own, which catch more, so these step aside there. The array and
 // no-throw forms of the standard library forward to the ones below.
 
+#include "App/Allocation.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SPEEDHALL_SANITIZED
 #elif defined(__has_feature)
@@ -11,7 +13,14 @@
 #endif
 #endif
 
-#ifndef SPEEDHALL_SANITIZED
+#ifdef SPEEDHALL_SANITIZED
+
+bool IsAllocationZeroFilled()
+{
+    return false;
+}
+
+#else
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +43,11 @@ void* Checked(void* block)
 }
 
 }  // namespace
+
+bool IsAllocationZeroFilled()
+{
+    return true;
+}
 
 void* operator new(std::size_t size)
 {

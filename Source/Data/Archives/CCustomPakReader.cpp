@@ -16,7 +16,7 @@ constexpr int kLinkFlag = 0x10000;
 /// A pak has no signature of its own, and a plain zip could pass for an empty one.
 constexpr int kZipSignature = 0x504B0304;
 
-/// Fewer than `size` bytes, namely none, when the file does not hold that many.
+/// Empty when the file does not hold that many bytes.
 std::vector<uint8_t> ReadBlock(IReadFile& file, int64_t size)
 {
     if (size > file.getSize() - file.getPos())
@@ -38,8 +38,8 @@ intrusive_ptr<IReadFile> FollowLink(IReadFile& link)
 
 }  // namespace
 
-CCustomPakReader::CCustomPakReader(intrusive_ptr<IReadFile> source, NameRule rule)
-    : m_source(std::move(source)), m_entries(rule)
+CCustomPakReader::CCustomPakReader(intrusive_ptr<IReadFile> source, ombrel::io::SArchiveNaming naming)
+    : m_source(std::move(source)), m_naming(naming)
 {
     m_valid = m_source && readFileTable();
 }
@@ -56,7 +56,7 @@ intrusive_ptr<IReadFile> CCustomPakReader::createAndOpenFile(std::string_view na
         // The entry reads through a clone of the source, so it is free of other threads' reads.
         const std::scoped_lock lock(m_sourceMutex);
         if (m_source->seek(entry.offset))
-            file = ombrel::io::createRangeReadFile(entry.name, *m_source, entry.size);
+            file = ombrel::io::createRangeReadFile(entry.lookupName, *m_source, entry.size);
     }
     return file && entry.isLink ? FollowLink(*file) : file;
 }
@@ -83,8 +83,9 @@ bool CCustomPakReader::readFileTable()
         const std::string_view name = nameReader.readCString();
         if (table.HasFailed() || !nameReader.ok() || offset < 0 || size < 0 || size > m_source->getSize() - offset)
             return false;
-        entries.push_back({std::string(name), offset, size, (flags & kLinkFlag) != 0});
+        entries.push_back({m_naming.makeKey(name), offset, size, (flags & kLinkFlag) != 0});
     }
-    m_entries.Assign(std::move(entries));
+    ombrel::io::sortEntries(entries);
+    m_entries = std::move(entries);
     return true;
 }

@@ -3,8 +3,7 @@
 #include "App/Log.h"
 #include "ombrel/Log.h"
 #include "ombrel/core/ByteReader.h"
-
-#include <zlib.h>
+#include "ombrel/io/Inflate.h"
 
 #include <limits>
 
@@ -21,10 +20,9 @@ constexpr char kKeyPrefix[] = "speedhall2:";
 
 constexpr size_t kMaxHeaderSize = 1088;
 constexpr size_t kMaxNameLength = 1027;
+constexpr uint32_t kMaxFileSize = std::numeric_limits<int32_t>::max();
 constexpr uint16_t kHasDescriptor = 0x8;
 constexpr uint16_t kMethodDeflate = 8;
-/// Deflate cannot expand data more than this.
-constexpr uint64_t kMaxInflation = 1032;
 
 bool ReadMagic(IReadFile& file, std::string_view magic)
 {
@@ -49,30 +47,15 @@ std::optional<SCustomScrambledZipEntry> ParseHeader(ombrel::core::ByteReader hea
     ReadSizes(header, entry);
     const uint16_t nameLength = header.readU16();
     const uint16_t extraLength = header.readU16();
-    entry.name = header.readText(nameLength);
+    entry.lookupName = header.readText(nameLength);
     header.skip(extraLength);
     if (flags & kHasDescriptor)
         ReadSizes(header, entry);
 
-    const uint64_t largestSize = std::min<uint64_t>(entry.packedSize * (entry.deflated ? kMaxInflation : 1),
-                                                    std::numeric_limits<int32_t>::max());
-    if (!header.ok() || nameLength > kMaxNameLength || entry.uncompressedSize > largestSize)
+    const bool plausible = entry.deflated ? ombrel::io::isPlausibleInflatedSize(entry.uncompressedSize, entry.packedSize) : entry.uncompressedSize <= entry.packedSize;
+    if (!header.ok() || nameLength > kMaxNameLength || !plausible || entry.uncompressedSize > kMaxFileSize)
         return std::nullopt;
     return entry;
-}
-
-bool Inflate(std::vector<uint8_t>& packed, uint8_t* out, uint32_t size)
-{
-    z_stream stream{};
-    stream.next_in = packed.data();
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = out;
-    stream.avail_out = size;
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return false;
-    const bool whole = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_out == 0;
-    inflateEnd(&stream);
-    return whole;
 }
 
 }  // namespace
@@ -86,8 +69,8 @@ bool CScrambledZipReader::isScrambledZipFile(IReadFile& file)
     return scrambled;
 }
 
-CScrambledZipReader::CScrambledZipReader(intrusive_ptr<IReadFile> file, NameRule rule)
-    : m_file(std::move(file)), m_entries(rule)
+CScrambledZipReader::CScrambledZipReader(intrusive_ptr<IReadFile> file, ombrel::io::SArchiveNaming naming)
+    : m_file(std::move(file)), m_naming(naming)
 {
     readEntries();
 }
@@ -104,20 +87,20 @@ intrusive_ptr<IReadFile> CScrambledZipReader::openFileByIndex(int position)
     ombrel::memory::Block block = ombrel::memory::allocateBlock(entry.uncompressedSize);
     if (!block)
     {
-        ombrel::logWithHint("Not enough memory for decompressing", entry.name.c_str(), ombrel::ELL_ERROR);
+        ombrel::logWithHint("Not enough memory for decompressing", entry.lookupName.c_str(), ombrel::ELL_ERROR);
         return nullptr;
     }
 
     std::vector<uint8_t> packed(entry.deflated ? entry.packedSize : 0);
     const bool whole = entry.deflated ? readAt(entry.dataOffset, packed.data(), entry.packedSize) &&
-                                            Inflate(packed, block.get(), entry.uncompressedSize)
+                                            ombrel::io::inflateRaw(packed, {block.get(), entry.uncompressedSize})
                                       : readAt(entry.dataOffset, block.get(), entry.uncompressedSize);
     if (!whole)
     {
-        ombrel::logWithHint("Error decompressing", entry.name.c_str(), ombrel::ELL_ERROR);
+        ombrel::logWithHint("Error decompressing", entry.lookupName.c_str(), ombrel::ELL_ERROR);
         return nullptr;
     }
-    return ombrel::io::createMemoryFile(std::move(block), static_cast<int32_t>(entry.uncompressedSize), entry.name);
+    return ombrel::io::createMemoryFile(std::move(block), static_cast<int32_t>(entry.uncompressedSize), entry.lookupName);
 }
 
 void CScrambledZipReader::readEntries()
@@ -134,7 +117,8 @@ void CScrambledZipReader::readEntries()
         }
         entries.push_back(std::move(*entry));
     }
-    m_entries.Assign(std::move(entries));
+    ombrel::io::sortEntries(entries);
+    m_entries = std::move(entries);
 }
 
 std::optional<SCustomScrambledZipEntry> CScrambledZipReader::readEntryHeader()
@@ -152,6 +136,7 @@ std::optional<SCustomScrambledZipEntry> CScrambledZipReader::readEntryHeader()
     auto entry = ParseHeader({header, size});
     if (!entry || entry->packedSize > static_cast<uint32_t>(m_file->getSize() - m_file->getPos()))
         return std::nullopt;
+    entry->lookupName = m_naming.makeKey(entry->lookupName);
     entry->dataOffset = m_file->getPos();
     m_file->seek(static_cast<int32_t>(entry->packedSize), true);
     return entry;

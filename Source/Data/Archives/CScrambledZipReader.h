@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/Archives/ArchiveIndex.h"
+#include "ombrel/io/ArchiveIndex.h"
 #include "ombrel/io/IReadFile.h"
 
 #include <mutex>
@@ -8,7 +8,7 @@
 
 struct SCustomScrambledZipEntry
 {
-    std::string name;
+    std::string lookupName;
     int32_t dataOffset = 0;
     uint32_t uncompressedSize = 0;
     uint32_t packedSize = 0;
@@ -23,12 +23,12 @@ public:
     static bool isScrambledZipFile(ombrel::io::IReadFile& file);
 
     /// A damaged record is logged and ends the list of entries.
-    CScrambledZipReader(boost::intrusive_ptr<ombrel::io::IReadFile> file, NameRule rule);
+    CScrambledZipReader(boost::intrusive_ptr<ombrel::io::IReadFile> file, ombrel::io::SArchiveNaming naming);
 
     const char* getArchiveName() const { return m_file->getFileName(); }
 
     /// The entry's position, or -1.
-    int findFile(std::string_view name) const { return m_entries.Find(name); }
+    int findFile(std::string_view name) const { return ombrel::io::findEntry(m_entries, m_naming.makeKey(name)); }
     /// The whole entry, in memory. Null when it is absent or damaged.
     boost::intrusive_ptr<ombrel::io::IReadFile> openFile(std::string_view name);
     /// `position` is one that findFile() gave.
@@ -42,6 +42,7 @@ private:
 
     boost::intrusive_ptr<ombrel::io::IReadFile> m_file;
     std::mutex m_fileMutex;  ///< Guards the file's position.
-    ArchiveIndex<SCustomScrambledZipEntry> m_entries;
+    ombrel::io::SArchiveNaming m_naming;
+    std::vector<SCustomScrambledZipEntry> m_entries;  ///< Sorted by name.
     std::string m_keyText;
 };
