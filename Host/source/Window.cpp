@@ -13,6 +13,7 @@ namespace
 {
 
 constexpr int kBytesPerPixel = 4;
+constexpr const char* kDisplayAdvice = "set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one";
 
 std::nullptr_t Fail(const char* what, const char* reason)
 {
@@ -36,15 +37,19 @@ void ChooseConfig(const WindowSettings& settings)
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
 {
+    const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return Fail("no display", kDisplayAdvice);
+
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail("no display", SDL_GetError());
 
     std::unique_ptr<Window> window(new Window);
-    // Without a display SDL falls back on a driver that shows nothing, which only a test wants.
-    if (!HasVisibleDisplay() && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
-        return Fail("no display", "set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one");
+    // When the display does not answer SDL falls back on a driver that shows nothing, which only a test wants.
+    if (!driverChosen && !HasVisibleDisplay())
+        return Fail("no display", kDisplayAdvice);
 
     ChooseConfig(settings);
     if (window->Create(settings.title.c_str(), settings.width, settings.height))

@@ -5,8 +5,10 @@
 #include "dravo/ThreadRegistry.h"
 #include "host/Clock.h"
 
+#include <cstring>
 #include <future>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace
 {

@@ -51,7 +51,7 @@ host::Window* AppDelegate::GetMainWindow()
 
 AdViewControllerBase* AppDelegate::GetAdViewController()
 {
-    return g_instance ? g_instance->m_adViewController.get() : nullptr;
+    return g_instance ? g_instance->adViewController.get() : nullptr;
 }
 
 AppDelegate::AppDelegate(ApplicationFactory createApplication) : m_createApplication(std::move(createApplication)) {}
@@ -76,7 +76,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOpt
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    m_isForeground = true;
+    isForeground = true;
     if (m_createApplication)
         std::exchange(m_createApplication, nullptr)()->Start();
     if (GetDisplayStatus(1) == DisplayStatus::Connected)
@@ -87,26 +87,26 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::applicationWillResignActive()
 {
     DisconnectDisplay(1);
-    m_isForeground = false;
+    isForeground = false;
     sendSystemEvent(SystemEvent::WillResignActive);
 }
 
 void AppDelegate::applicationDidEnterBackground()
 {
-    m_isForeground = false;
+    isForeground = false;
     sendSystemEvent(SystemEvent::EnteredBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    m_isForeground = true;
+    isForeground = true;
     mLastSSID = GetWifiSsid();
     sendSystemEvent(SystemEvent::WillEnterForeground);
 }
 
 void AppDelegate::applicationWillTerminate()
 {
-    m_isForeground = false;
+    isForeground = false;
     stopAnimation();
     sendSystemEvent(SystemEvent::WillTerminate);
 }

@@ -46,17 +46,16 @@ private:
 
 void AppDelegate::startAnimation()
 {
-    if (std::exchange(m_animating, true))
+    if (std::exchange(animating, true))
         return;
 
     const auto schedule = [this](double seconds, RunLoop::Repeat repeat, void (AppDelegate::*tick)()) {
-        m_animationTimer = RunLoop::Main().AddTimer(seconds, repeat, [this, tick] { (this->*tick)(); });
+        animationTimer = RunLoop::Main().AddTimer(seconds, repeat, [this, tick] { (this->*tick)(); });
     };
     switch (mUpdateMode)
     {
     case UpdateMode::DisplayLink:
-        return schedule(kRefreshSeconds * m_animationFrameInterval, RunLoop::Repeat::EveryFrame,
-                        &AppDelegate::drawView);
+        return schedule(kRefreshSeconds * animationFrameInterval, RunLoop::Repeat::EveryFrame, &AppDelegate::drawView);
     case UpdateMode::Timer: return schedule(animationInterval, RunLoop::Repeat::EveryFrame, &AppDelegate::drawView);
     case UpdateMode::UpdateThread:
         // Not at once: the application's initialisation still needs the context on this thread.
@@ -64,13 +63,13 @@ void AppDelegate::startAnimation()
     case UpdateMode::EventPump:
         return schedule(animationInterval, RunLoop::Repeat::Once, &AppDelegate::drawViewEventPump);
     }
-    m_animating = false;
+    animating = false;
 }
 
 void AppDelegate::stopAnimation()
 {
-    m_animating = false;
-    RunLoop::Main().CancelTimer(std::exchange(m_animationTimer, 0));
+    animating = false;
+    RunLoop::Main().CancelTimer(std::exchange(animationTimer, 0));
     if (mUpdateThread)
         stopUpdateThread();
 }
@@ -79,8 +78,8 @@ void AppDelegate::setAnimationFrameInterval(int interval)
 {
     if (interval < 1)
         return;
-    m_animationFrameInterval = interval;
-    if (m_animating)
+    animationFrameInterval = interval;
+    if (animating)
     {
         stopAnimation();
         startAnimation();
@@ -104,7 +103,7 @@ void AppDelegate::PumpEvents(uint64_t sleepMicroseconds, bool draw)
 
 void AppDelegate::drawViewEventPump()
 {
-    if (!m_isForeground)
+    if (!isForeground)
     {
         if (App* app = App::GetInstance())
             app->Update();
@@ -112,14 +111,14 @@ void AppDelegate::drawViewEventPump()
     else if (useEventPump)
     {
         host::Log(host::LogLevel::Debug, "dravo", "Start pump events");
-        while (useEventPump && m_isForeground)
+        while (useEventPump && isForeground)
             PumpEvents(kPumpSleepMicroseconds, true);
         host::Log(host::LogLevel::Debug, "dravo", "Stop pump events");
     }
     else
         drawView();
 
-    if (m_animating)
+    if (animating)
     {
         stopAnimation();
         startAnimation();

@@ -71,7 +71,7 @@ public:
 
     void startAnimation();
     void stopAnimation();
-    bool isAnimating() const { return m_animating; }
+    bool isAnimating() const { return animating; }
     /// Display refreshes to a frame of the display link; below 1 it is ignored.
     void setAnimationFrameInterval(int interval);
     /// One frame, unless in the background.
@@ -82,7 +82,7 @@ public:
     const std::string& GetKeyboardText() const { return m_keyboardText; }
     void SetKeyboardText(std::string text) { m_keyboardText = std::move(text); }
 
-    void CreateAdViewController() { m_adViewController = NewAdViewController(); }
+    void CreateAdViewController() { adViewController = NewAdViewController(); }
 
 protected:
     bool mIsMultipleScreenSupported = false;
@@ -113,12 +113,12 @@ private:
 
     UpdateMode mUpdateMode = UpdateMode::DisplayLink;
     std::unique_ptr<Thread> mUpdateThread;
-    host::RunLoop::TimerId m_animationTimer = 0;
-    int m_animationFrameInterval = 1;
-    bool m_animating = false;
-    bool m_isForeground = false;
+    host::RunLoop::TimerId animationTimer = 0;
+    int animationFrameInterval = 1;
+    bool animating = false;
+    bool isForeground = false;
 
-    std::unique_ptr<AdViewControllerBase> m_adViewController;
+    std::unique_ptr<AdViewControllerBase> adViewController;
     host::TextField mTextField;
     std::string m_keyboardText;
     int mDefaultTextID = 0;
