@@ -1,0 +1,94 @@
+// The index of everything that is built in: the shared method tables, ActionScript 2's global object and
+// ActionScript 3's packages. What a row names is defined in the file of its class.
+#include "swfplayer/builtins/Library.h"
+
+#include "swfplayer/avm2/as_3_function.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/builtins/EventsPackage.h"
+#include "swfplayer/builtins/GlobalNatives.h"
+#include "swfplayer/builtins/MathObject.h"
+#include "swfplayer/builtins/ObjectNatives.h"
+#include "swfplayer/builtins/PrimitiveNatives.h"
+#include "swfplayer/builtins/StringNatives.h"
+#include "swfplayer/builtins/TopLevelPackage.h"
+#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/Player.h"
+
+namespace swfplayer
+{
+namespace
+{
+
+constexpr NativeMethod kFunctionMethods[] = {{"call", ASFunction::nativeCall}};
+constexpr NativeMethod kAs3FunctionMethods[] = {{"call", as_3_function::nativeCall}};
+
+struct MethodTable
+{
+    BuiltinTable table;
+    NativeMethods (*getMethods)();
+};
+
+constexpr MethodTable kMethodTables[] = {
+    {BuiltinTable::Object, getObjectMethods},
+    {BuiltinTable::Number, getNumberMethods},
+    {BuiltinTable::Boolean, getBooleanMethods},
+    {BuiltinTable::String, getStringMethods},
+    {BuiltinTable::ScriptFunction, []() -> NativeMethods { return kFunctionMethods; }},
+    {BuiltinTable::NativeFunction, []() -> NativeMethods { return kFunctionMethods; }},
+    {BuiltinTable::As3Function, []() -> NativeMethods { return kAs3FunctionMethods; }},
+    {BuiltinTable::Array, ASArray::getMethods},
+};
+
+/// A native function, or an object that is made for each player.
+struct GlobalMember
+{
+    const char* name = "";
+    NativeCallback function = nullptr;
+    InstanceCreator object = nullptr;
+};
+
+constexpr GlobalMember kGlobalMembers[] = {
+    {"trace", asTrace},
+    {"Object", asObjectConstructor},
+    {.name = "Array", .object = ASArray::createConstructor},
+    {"String", asStringConstructor},
+    {"Number", asNumberConstructor},
+    {"Boolean", asBooleanConstructor},
+    {.name = "math", .object = createMathObject},
+    {"getVersion", asGetVersion},
+    {"parseFloat", asParseFloat},
+    {"parseInt", asParseInt},
+    {"isNaN", asIsNaN},
+    {"getActiveController", asGetActiveController},
+};
+
+constexpr NativeConstant kGlobalConstants[] = {{"$version", "SwfPlayer"}};
+constexpr int kReservedGlobalMembers = 32;
+
+constexpr NativePackage kPackages[] = {
+    {"", registerTopLevel},
+    {"flash.events", registerEvents},
+};
+
+}
+
+void initStandardMethodNames()
+{
+    for (const auto& [table, getMethods] : kMethodTables)
+        addBuiltinMethods(table, getMethods());
+}
+
+void Player::initGlobalObject()
+{
+    m_global->getMembers().reserve(kReservedGlobalMembers);
+    for (const GlobalMember& member : kGlobalMembers)
+        m_global->setMemberByName(member.name, member.function ? ASValue(member.function) : member.object(this));
+    addNativeConstants(*m_global, kGlobalConstants);
+}
+
+std::span<const NativePackage> getNativePackages()
+{
+    return kPackages;
+}
+
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "swfplayer/core/Natives.h"
+
+namespace swfplayer
+{
+
+/// A plain object with the mathematical constants and functions.
+ASObject* createMathObject(Player* player);
+
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "swfplayer/core/Natives.h"
+
+namespace swfplayer
+{
+
+/// The conversion String of both languages.
+void asStringConstructor(const FunctionCall& fn);
+
+/// Their indices count characters, not bytes.
+NativeMethods getStringMethods();
+
+}

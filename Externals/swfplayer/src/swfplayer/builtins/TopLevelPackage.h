@@ -1,0 +1,11 @@
+#pragma once
+
+namespace swfplayer
+{
+
+class ASPackage;
+
+/// Fills the unnamed package.
+void registerTopLevel(ASPackage& package);
+
+}

@@ -1,0 +1,30 @@
+#include "swfplayer/core/geom/Rect.h"
+
+#include "swfplayer/core/io/Stream.h"
+
+namespace swfplayer
+{
+
+void Rect::expandTo(Point point)
+{
+    xMin = std::fmin(xMin, point.x);
+    xMax = std::fmax(xMax, point.x);
+    yMin = std::fmin(yMin, point.y);
+    yMax = std::fmax(yMax, point.y);
+}
+
+void Rect::read(Stream& in)
+{
+    in.align();
+    const int bits = static_cast<int>(in.readUInt(5));
+    for (float* edge : {&xMin, &xMax, &yMin, &yMax})
+        *edge = static_cast<float>(in.readSInt(bits)) / kTwipsPerPixel;
+}
+
+void Rect::setLerp(const Rect& a, const Rect& b, float t)
+{
+    for (float Rect::*edge : {&Rect::xMin, &Rect::xMax, &Rect::yMin, &Rect::yMax})
+        this->*edge = interpolate(a.*edge, b.*edge, t);
+}
+
+}
