@@ -1,0 +1,3 @@
+package haxe.ds;
+
+class IntMap<V> extends boot.ListMap<Int, V> {}

@@ -1,0 +1,3 @@
+package haxe.ds;
+
+class ObjectMap<K:{}, V> extends boot.ListMap<K, V> {}

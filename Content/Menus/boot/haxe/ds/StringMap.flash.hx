@@ -1,0 +1,3 @@
+package haxe.ds;
+
+class StringMap<V> extends boot.ListMap<String, V> {}
