@@ -26,7 +26,7 @@ extern class Array<T> {
 	inline function resize(len:Int):Void Arrays.resize(this, len);
 	inline function contains(x:T):Bool return indexOf(x) >= 0;
 	inline function copy():Array<T> return slice(0);
-	inline function iterator():ArrayIterator<T> return new ArrayIterator(this);
+	@:runtime inline function iterator():ArrayIterator<T> return new ArrayIterator(this);
 	inline function keyValueIterator():ArrayKeyValueIterator<T> return new ArrayKeyValueIterator(this);
 	inline function map<S>(f:T->S):Array<S> return [for (v in this) f(v)];
 	inline function filter(f:T->Bool):Array<T> return [for (v in this) if (f(v)) v];

@@ -20,6 +20,10 @@ class Reflect {
 		return untyped __is__(f, __global__["Function"]);
 	}
 
+	public static function isEnumValue(v:Dynamic):Bool {
+		return v != null && v.__enum__ == true;
+	}
+
 	/** Passes up to four arguments. A function value is bound already, so `o` is not used. **/
 	public static function callMethod(o:Dynamic, func:haxe.Constraints.Function, args:Array<Dynamic>):Dynamic {
 		final f:Dynamic = func;

@@ -23,6 +23,8 @@ class Checks {
 		switch expression.expr {
 			case TBinop(OpLt | OpLte | OpGt | OpGte, left, _) if (left.t.followWithAbstracts().toString() == "String"):
 				Context.error("the player orders strings as numbers; use Reflect.compare", expression.pos);
+			case TField(_, FAnon(_.get().name => "iterator")):
+				Context.error("the player's arrays are not Iterable, which Lambda needs; loop over the array", expression.pos);
 			default:
 				expression.iter(check);
 		}

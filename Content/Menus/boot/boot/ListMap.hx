@@ -4,7 +4,7 @@ package boot;
 	The body of every `Map`: keys and values in the order of adding. A script object will not do, since the names of its
 	members ignore letter case. Look-ups are linear, in native code.
 **/
-class ListMap<K, V> implements haxe.Constraints.IMap<K, V> {
+abstract class ListMap<K, V> implements haxe.Constraints.IMap<K, V> {
 	var keyList:Array<K> = [];
 	var valueList:Array<V> = [];
 
@@ -38,8 +38,9 @@ class ListMap<K, V> implements haxe.Constraints.IMap<K, V> {
 		valueList = [];
 	}
 
-	public function copy():ListMap<K, V> {
-		final copied = new ListMap<K, V>();
+	public abstract function copy():ListMap<K, V>;
+
+	function copyTo<M:ListMap<K, V>>(copied:M):M {
 		copied.keyList = keyList.copy();
 		copied.valueList = valueList.copy();
 		return copied;

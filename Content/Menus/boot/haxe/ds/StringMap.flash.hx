@@ -1,3 +1,5 @@
 package haxe.ds;
 
-class StringMap<V> extends boot.ListMap<String, V> {}
+class StringMap<V> extends boot.ListMap<String, V> {
+	public function copy():StringMap<V> return copyTo(new StringMap<V>());
+}
