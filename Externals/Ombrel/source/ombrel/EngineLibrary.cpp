@@ -1,5 +1,6 @@
 #include "ombrel/EngineLibrary.h"
 
+#include "dravo/TaskThread.h"
 #include "ombrel/ILogger.h"
 #include "ombrel/core/CProcessBufferHeap.h"
 
@@ -12,12 +13,19 @@ constexpr size_t kMainHeapBytes = 0x20000;
 
 int g_userCount = 0;
 
+void sizeWorkerHeap(int bytes)
+{
+    if (bytes > 0)
+        core::setProcessBufferHeapSize(static_cast<size_t>(bytes));
+}
+
 }  // namespace
 
 bool initEngineLibrary()
 {
     if (g_userCount++ != 0)
         return false;
+    dravo::TaskThreadBase::SetProcessBufferHook(&sizeWorkerHeap);
     core::setProcessBufferHeapSize(kMainHeapBytes);
     return true;
 }

@@ -1,0 +1,71 @@
+#include "ombrel/IDevice.h"
+
+#include "dravo/EventManager.h"
+#include "dravo/Globals.h"
+#include "dravo/TaskDirector.h"
+#include "ombrel/CCursorControl.h"
+#include "ombrel/COSInformation.h"
+#include "ombrel/CTimer.h"
+#include "ombrel/DeviceEvents.h"
+#include "ombrel/ILogger.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/video/IVideoDriver.h"
+
+namespace ombrel
+{
+namespace
+{
+
+constexpr uint64_t kGraphicsSliceMicroseconds = 5;
+constexpr uint64_t kSceneNodeSliceMicroseconds = 500;
+
+template <class Event>
+void registerEventType(const char* name)
+{
+    dravo::GetGlobals()->GetEventManager().RegisterEventType(Event::s_type, name, sizeof(Event));
+}
+
+}  // namespace
+
+IDevice::IDevice(const SCreationParameters& parameters)
+    : m_parameters(parameters), m_graphicsTasks(kGraphicsSliceMicroseconds),
+      m_sceneNodeTasks(kSceneNodeSliceMicroseconds)
+{
+    initEngineLibrary();
+    registerEventType<CDeviceResizeEvent>("ombrel::CDeviceResizeEvent");
+    registerEventType<CLogEvent>("ombrel::CLogEvent");
+
+    m_timer = makeCounted<CTimer>();
+    m_logger = getCurrentLogger();
+    logInformation("Ombrel Engine version %s", kEngineVersion);
+
+    dravo::TaskDirector::GetInstance().AddHandler(m_graphicsTasks, m_thread);
+    dravo::TaskDirector::GetInstance().AddHandler(m_sceneNodeTasks, m_thread);
+}
+
+IDevice::~IDevice()
+{
+    releaseServices();
+    dravo::TaskDirector::GetInstance().RemoveHandler(m_graphicsTasks, m_thread);
+    dravo::TaskDirector::GetInstance().RemoveHandler(m_sceneNodeTasks, m_thread);
+    shutdownEngineLibrary();
+}
+
+void IDevice::releaseServices()
+{
+    m_cursorControl.reset();
+    m_videoDriver.reset();
+    m_osInformation.reset();
+    m_fileSystem.reset();
+}
+
+void IDevice::run()
+{
+    ++m_frameCounter;
+    timer::tick();
+    m_graphicsTasks.Consume();
+    m_sceneNodeTasks.Consume();
+    checkResize();
+}
+
+}  // namespace ombrel

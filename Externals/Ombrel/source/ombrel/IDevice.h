@@ -1,0 +1,82 @@
+#pragma once
+
+#include "dravo/TaskHandler.h"
+#include "ombrel/EngineTasks.h"
+#include "ombrel/IReferenceCounted.h"
+#include "ombrel/SCreationParameters.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace ombrel
+{
+
+class CCursorControl;
+class COSInformation;
+class CTimer;
+class ILogger;
+
+namespace io
+{
+class IFileSystem;
+}
+
+namespace video
+{
+class IVideoDriver;
+}
+
+/// The root of the engine: it owns the engine's services, and runs the work that other threads leave to the drawing
+/// thread. It is created, stepped and destroyed on that thread. A derived class binds it to a platform.
+class IDevice : public IReferenceCounted
+{
+public:
+    ~IDevice() override;
+
+    /// The frame step: counts the frame, ticks the timer, runs deferred work for a bounded time (though at least one
+    /// task of each queue) and follows the window's size.
+    void run();
+    /// The number of frame steps so far. Any thread may read it.
+    uint32_t getFrameCounter() const { return m_frameCounter.load(std::memory_order_relaxed); }
+
+    /// Gives up the processor.
+    virtual void yield() = 0;
+    /// With `pauseTimer` the virtual time does not count the sleep.
+    virtual void sleep(uint32_t milliseconds, bool pauseTimer = false) = 0;
+
+    video::IVideoDriver* getVideoDriver() const { return m_videoDriver.get(); }
+    io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
+    CTimer* getTimer() const { return m_timer.get(); }
+    CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
+    COSInformation* getOSInformation() const { return m_osInformation.get(); }
+    /// The logger that was current at the device's creation; it may be null.
+    ILogger* getLogger() const { return m_logger.get(); }
+    const SCreationParameters& getCreationParameters() const { return m_parameters; }
+
+protected:
+    explicit IDevice(const SCreationParameters& parameters);
+
+    virtual void checkResize() = 0;
+
+    /// Drops the services below, each before those that it uses. They may call back into the device as they go, so a
+    /// derived class calls this from its own destructor.
+    void releaseServices();
+
+    // The derived class creates these.
+    boost::intrusive_ptr<COSInformation> m_osInformation;
+    boost::intrusive_ptr<io::IFileSystem> m_fileSystem;
+    boost::intrusive_ptr<CCursorControl> m_cursorControl;
+    boost::intrusive_ptr<video::IVideoDriver> m_videoDriver;
+
+private:
+    const SCreationParameters m_parameters;
+    const std::thread::id m_thread = std::this_thread::get_id();
+    boost::intrusive_ptr<CTimer> m_timer;
+    boost::intrusive_ptr<ILogger> m_logger;
+    dravo::TaskHandlerConsumeTimeSlice<CPU_GRAPHICS_TASK> m_graphicsTasks;
+    dravo::TaskHandlerConsumeTimeSlice<SCENE_NODE_TASK> m_sceneNodeTasks;
+    std::atomic<uint32_t> m_frameCounter = 0;
+};
+
+}  // namespace ombrel

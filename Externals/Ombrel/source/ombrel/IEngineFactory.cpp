@@ -1,0 +1,40 @@
+#include "ombrel/IEngineFactory.h"
+
+#include "ombrel/io/CDravoFileSystem.h"
+
+#include <atomic>
+
+namespace ombrel
+{
+namespace
+{
+
+constinit std::atomic<IEngineFactory*> g_currentFactory = nullptr;
+
+}
+
+IEngineFactory::IEngineFactory()
+{
+    g_currentFactory = this;
+}
+
+IEngineFactory::~IEngineFactory()
+{
+    IEngineFactory* self = this;
+    g_currentFactory.compare_exchange_strong(self, nullptr);
+}
+
+boost::intrusive_ptr<io::IFileSystem> IEngineFactory::createFileSystem()
+{
+    return makeCounted<io::CDravoFileSystem>();
+}
+
+IEngineFactory& getEngineFactory()
+{
+    if (IEngineFactory* factory = g_currentFactory)
+        return *factory;
+    static IEngineFactory defaultFactory;
+    return defaultFactory;
+}
+
+}  // namespace ombrel

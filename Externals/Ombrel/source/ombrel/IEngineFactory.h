@@ -1,0 +1,30 @@
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace ombrel
+{
+
+namespace io
+{
+class IFileSystem;
+}
+
+/// Makes the engine's replaceable top-level objects. A game substitutes its own classes by deriving from this and
+/// constructing one instance before the device.
+class IEngineFactory
+{
+public:
+    /// The new object becomes the current factory.
+    IEngineFactory();
+    virtual ~IEngineFactory();
+    IEngineFactory(const IEngineFactory&) = delete;
+    IEngineFactory& operator=(const IEngineFactory&) = delete;
+
+    virtual boost::intrusive_ptr<io::IFileSystem> createFileSystem();
+};
+
+/// The factory constructed last, if it still lives; otherwise the engine's own.
+IEngineFactory& getEngineFactory();
+
+}  // namespace ombrel
