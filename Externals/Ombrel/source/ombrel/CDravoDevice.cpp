@@ -11,6 +11,7 @@
 #include "ombrel/IEngineFactory.h"
 #include "ombrel/Log.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/DriverFactory.h"
 #include "ombrel/video/IVideoDriver.h"
 
@@ -61,6 +62,7 @@ CDravoDevice::CDravoDevice(dravo::App& application, const SCreationParameters& p
     if (!m_videoDriver)
         return;
     rotateScreen();
+    m_2DDriver = makeCounted<video::C2DDriver>(m_videoDriver);
 }
 
 CDravoDevice::~CDravoDevice()

@@ -24,8 +24,9 @@ class IFileSystem;
 
 namespace video
 {
+class C2DDriver;
 class IVideoDriver;
-}
+}  // namespace video
 
 /// The root of the engine: it owns the engine's services, and runs the work that other threads leave to the drawing
 /// thread. It is created, stepped and destroyed on that thread. A derived class binds it to a platform.
@@ -46,6 +47,7 @@ public:
     virtual void sleep(uint32_t milliseconds, bool pauseTimer = false) = 0;
 
     video::IVideoDriver* getVideoDriver() const { return m_videoDriver.get(); }
+    video::C2DDriver* get2DDriver() const { return m_2DDriver.get(); }
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
@@ -68,6 +70,7 @@ protected:
     boost::intrusive_ptr<io::IFileSystem> m_fileSystem;
     boost::intrusive_ptr<CCursorControl> m_cursorControl;
     boost::intrusive_ptr<video::IVideoDriver> m_videoDriver;
+    boost::intrusive_ptr<video::C2DDriver> m_2DDriver;
 
 private:
     const SCreationParameters m_parameters;

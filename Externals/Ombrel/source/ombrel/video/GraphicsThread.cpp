@@ -1,8 +1,8 @@
 #include "ombrel/video/GraphicsThread.h"
 
+#include "dravo/App.h"
 #include "dravo/TaskManager.h"
 #include "dravo/Thread.h"
-#include "host/Window.h"
 #include "ombrel/EngineTasks.h"
 
 #include <chrono>
@@ -13,7 +13,7 @@ namespace ombrel::video
 
 bool hasGraphicsContext()
 {
-    return host::CurrentGlContext() != nullptr;
+    return dravo::App::HasContext();
 }
 
 bool isDrawingThread()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ombrel/video/DriverFactory.h"
 #include "ombrel/video/gles/CCommonGLDriver.h"
 #include "ombrel/video/gles/CGLSLShaderHandler.h"
 
@@ -42,8 +43,5 @@ private:
     uint32_t m_program = 0;        ///< The OpenGL program in use.
     uint32_t m_enabledArrays = 0;  ///< One bit for each attribute location.
 };
-
-/// A driver for the application's current context and screen; null when that context is not good enough.
-boost::intrusive_ptr<IVideoDriver> createProgrammableGLDriver(IDevice* device);
 
 }  // namespace ombrel::video

@@ -2,6 +2,7 @@
 
 #include "dravo/App.h"
 #include "ombrel/Log.h"
+#include "ombrel/video/DriverFactory.h"
 #include "ombrel/video/batching/CShaderBatchingPolicy.h"
 #include "ombrel/video/shader/IShaderManager.h"
 #include "ombrel/video/target/IMultipleRenderTarget.h"

@@ -70,6 +70,4 @@ protected:
     boost::intrusive_ptr<IMultipleRenderTarget> createMultipleRenderTargetImpl(E_ANTIALIASING_SETTING) override;
 };
 
-boost::intrusive_ptr<IVideoDriver> createNullDriver(IDevice* device);
-
 }  // namespace ombrel::video
