@@ -67,7 +67,7 @@ boost::intrusive_ptr<IVideoDriver> createProgrammableGLDriver(IDevice* device)
 }
 
 CProgrammableGLDriver::CProgrammableGLDriver(IDevice* device)
-    : CCommonGLDriver(device, std::make_unique<CGLSLShaderManager>()), m_shaderHandler(*this, *this)
+    : CCommonGLDriver(device, std::make_unique<CGLSLShaderManager>()), m_shaderHandler(*this)
 {
     m_shaderHandler.queryLimits();
 }
@@ -99,12 +99,6 @@ int CProgrammableGLDriver::setTransformImpl(E_TRANSFORMATION_STATE state, const 
         matrices.setProjection(projection, compensation);
     }
     return worldSlot;
-}
-
-void CProgrammableGLDriver::bindToUnit(unsigned unit, ITexture* texture)
-{
-    if (texture)
-        setTexture(unit, texture, texture->getType());
 }
 
 void CProgrammableGLDriver::restoreShadowState()

@@ -10,7 +10,7 @@ namespace ombrel::video
 {
 
 /// The OpenGL ES 2.0 driver: programs, vertex arrays and draw calls on top of CCommonGLDriver.
-class CProgrammableGLDriver final : public CCommonGLDriver, private ITextureUnitBinder
+class CProgrammableGLDriver final : public CCommonGLDriver
 {
 public:
     ~CProgrammableGLDriver() override;
@@ -29,8 +29,6 @@ private:
                          const core::aabbox3d<float>& box, int worldSlot) override;
     bool drawImpl(const CVertexStreams& streams, const CPrimitiveStream& primitives, CDriverBinding** binding) override;
     void applyMaterialPass0() override;
-    void bindToUnit(unsigned unit, ITexture* texture) override;
-
     void commitPassProgram(const SRenderPass& pass);
     void setupArrays(const IShader& shader, const CVertexStreams& streams, const CVertexAttributeMap& map);
     void drawBoundArrays(const CPrimitiveStream& primitives);
