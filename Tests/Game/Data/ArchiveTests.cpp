@@ -71,11 +71,11 @@ TEST_P(EachArchive, NeverYieldsPartOfAnEntry)
 {
     const std::string whole = test::ReadFile(Archive(GetParam()));
     const std::string scene = SceneBytes();
-    const auto open = [&](const std::string& bytes)
-    {
+    const auto open = [&](const std::string& bytes) {
         const auto file = ombrel::io::createMemoryFile(bytes.data(), static_cast<int32_t>(bytes.size()), "damaged");
-        return Contents(CScrambledZipReader::isScrambledZipFile(*file) ? CScrambledZipReader(file, {true, true}).openFile("scene.bdae")
-                                                                       : CCustomPakReader(file, {true, true}).createAndOpenFile("scene.bdae"));
+        return Contents(CScrambledZipReader::isScrambledZipFile(*file)
+                            ? CScrambledZipReader(file, {true, true}).openFile("scene.bdae")
+                            : CCustomPakReader(file, {true, true}).createAndOpenFile("scene.bdae"));
     };
     for (size_t i = 0; i < std::min<size_t>(whole.size(), 400); ++i)
     {
@@ -105,6 +105,7 @@ TEST(CustomFileSystem, AsksPaksFirstAndRefusesOtherFiles)
 
 TEST(CustomFileSystem, FollowsLinksOutOfAPak)
 {
+    const host::LogCapture log;
     const test::TempDir folder;
     test::WriteFile(folder / "outside.txt", "outside");
     const auto written = test::RunPython(R"(
@@ -113,7 +114,8 @@ from pathlib import Path
 from Tools.formats import cvk
 links = {"link.txt": sys.argv[1] + "/outside.txt", "broken.txt": sys.argv[1] + "/absent.txt"}
 Path(sys.argv[1], "links.cvk").write_bytes(cvk.pack_with_links({}, links))
-)", {folder.Path()});
+)",
+                                         {folder.Path()});
     ASSERT_EQ(written.exitCode, 0) << written.output;
 
     CCustomFileSystem fileSystem;

@@ -58,7 +58,7 @@ TEST_F(CareerTest, StarsOrCashUnlockBracketsAndTheirCars)
 
     EXPECT_EQ(data.CollectUnlockedBrackets().size(), 2u);
     EXPECT_EQ(data.CountUnlockedBrackets(), 1) << "no car of tier 3 is owned";
-    GetCurrentProfile().GetCarData(103)->St = true;
+    GetCurrentProfile().career.TierCars[3] = 103;
     EXPECT_EQ(data.CountEventsInUnlockedBrackets(), 3);
 
     data.SetBracketEventsUnlocked(8, true);
@@ -105,7 +105,8 @@ TEST_F(CareerTest, TheCrewRaisesXpAlwaysAndCoinsOnlyInABracket)
 
 TEST_F(CareerTest, LevelsFollowTheirThresholds)
 {
-    for (const auto& [xp, level, percent] : {std::tuple{50, 1, 50}, {99, 1, 99}, {100, 2, 0}, {200, 2, 50}, {5000, 3, 100}})
+    for (const auto& [xp, level, percent] :
+         {std::tuple{50, 1, 50}, {99, 1, 99}, {100, 2, 0}, {200, 2, 50}, {5000, 3, 100}})
     {
         EXPECT_EQ(data.GetLevelForXP(xp), level) << xp;
         EXPECT_EQ(data.GetLevelProgressPercent(xp), percent) << xp;

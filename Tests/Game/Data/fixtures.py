@@ -86,7 +86,7 @@ def career() -> dict[str, bytes]:
         r.RaceTutorial(coin_rewards=[9, 8], xp_rewards=[7]),
         *(r.Level(id=i, level=i, xp=xp, reward=i * 5, minutes=i * 10) for i, xp in enumerate((0, 100, 300), 1)),
         r.Tier(id=3, upgrade_price_factor=1.0),
-        car(103, 3, 3, brand_id=4, cost=r.Cost(price0=9000)),
+        car(103, 3, 3, brand_id=4, cost=r.Cost(price0=9000, price_name="coupe")),
         car(101, 1, 1, year=1999, cost=r.Cost(price0=5, price1=40, price_type=r.PriceType.PERCENT)),
         car(102, 2, 2, drivetrain=r.Drivetrain.FRONT_WHEEL),
         car(104, 4, 1, model_name="nowhere"),
