@@ -1,6 +1,7 @@
 #include "ombrel/video/gles/CGLStateCache.h"
 
 #include <tuple>
+#include <utility>
 
 namespace ombrel::video
 {
