@@ -8,6 +8,8 @@
 #include <chrono>
 #include <future>
 
+#include <utility>
+
 namespace ombrel::video
 {
 

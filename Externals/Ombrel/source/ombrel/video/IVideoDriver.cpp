@@ -10,6 +10,8 @@
 #include "ombrel/video/material/CLight.h"
 #include "ombrel/video/shader/IShaderManager.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 namespace

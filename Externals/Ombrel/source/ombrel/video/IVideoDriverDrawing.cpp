@@ -1,6 +1,8 @@
 #include "ombrel/video/IVideoDriverState.h"
 #include "ombrel/video/batching/TriangleUnpacking.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 

@@ -3,6 +3,8 @@
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/image/CImage.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 

@@ -11,6 +11,8 @@
 #include "ombrel/video/material/CMaterial.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <utility>
+
 namespace ombrel::core
 {
 namespace

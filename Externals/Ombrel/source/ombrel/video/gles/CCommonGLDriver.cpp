@@ -6,6 +6,8 @@
 #include "ombrel/video/shader/IShaderManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 

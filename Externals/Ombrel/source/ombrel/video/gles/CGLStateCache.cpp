@@ -3,6 +3,8 @@
 #include <tuple>
 #include <utility>
 
+#include <utility>
+
 namespace ombrel::video
 {
 namespace

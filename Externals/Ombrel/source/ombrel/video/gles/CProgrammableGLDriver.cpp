@@ -11,6 +11,8 @@
 #include "ombrel/video/material/CMaterialVertexAttributeMap.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 namespace
