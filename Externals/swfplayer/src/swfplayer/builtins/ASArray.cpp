@@ -1,5 +1,6 @@
 #include "swfplayer/builtins/ASArray.h"
 
+#include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/core/ASCppFunction.h"
 #include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/Player.h"
@@ -140,10 +141,10 @@ ASObject* ASArray::createConstructor(Player* player)
     return constructor;
 }
 
-const NativeClass& ASArray::getNativeClass()
+ASClass* ASArray::createClass(Player* player)
 {
     static constexpr NativeClass kClass{.name = "Array", .creator = createNative<ASArray>, .constructor = asArrayInit, .constants = kConstants};
-    return kClass;
+    return new ASClass(player, nullptr, kClass);
 }
 
 ASArray* createArrayObject(Player* player)

@@ -55,7 +55,7 @@ public:
     static ASObject* createConstructor(Player* player);
 
     /// ActionScript 3's class.
-    static const NativeClass& getNativeClass();
+    static ASClass* createClass(Player* player);
 
 private:
     Array<ASValue> m_elements;

@@ -38,7 +38,7 @@ constexpr NativeMethod kFunctions[] = {{"trace", asTrace}, {"int", as3Int}, {"is
 void registerTopLevel(ASPackage& package)
 {
     package.defineClasses(kClasses);
-    package.defineClass(ASArray::getNativeClass());
+    package.registerClass(*ASArray::createClass(package.getPlayer()));
     createMathObject(package.getPlayer())->copyTo(package.defineClass({.name = "Math"}));
     package.defineFunctions(kFunctions);
 }

@@ -114,7 +114,8 @@ public:
         const bool isHead = naturalSlot(m_entries[index].hash) == index;
         if (!isHead)
             predecessor(index).next = next;
-        const Entry removed = std::exchange(m_entries[index], Entry{});
+        // The value dies only once the table is whole again.
+        [[maybe_unused]] const Entry removed = std::exchange(m_entries[index], Entry{});
         if (isHead && next != kEndOfChain)
             std::swap(m_entries[index], m_entries[next]);
         --m_count;
