@@ -3,7 +3,7 @@ package boot;
 /** The bodies of the String methods that differ from the player's. **/
 class Strings {
 	public static function charCodeAt(text:String, index:Int):Null<Int> {
-		return index >= 0 && index < text.length ? untyped text["charCodeAt"](index) : null;
+		return index >= 0 && index < text.length ? (text : Dynamic).charCodeAt(index) : null;
 	}
 
 	public static function substr(text:String, position:Int, ?length:Int):String {
@@ -12,12 +12,12 @@ class Strings {
 	}
 
 	public static function split(text:String, delimiter:String):Array<String> {
-		return text == "" && delimiter != "" ? [""] : untyped text["split"](delimiter);
+		return text == "" && delimiter != "" ? [""] : (text : Dynamic).split(delimiter);
 	}
 
 	/** The player has it as a method of every string. **/
 	public static function fromCharCode(code:Int):String {
-		return untyped ""["fromCharCode"](code);
+		return ("" : Dynamic).fromCharCode(code);
 	}
 
 	/** Negative, zero or positive, by code points. **/
