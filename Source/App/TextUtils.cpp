@@ -19,6 +19,7 @@ std::string MakeImageTag(const std::string& source, const std::string& attribute
 std::string FillFormat(std::string_view format, std::initializer_list<std::string_view> arguments)
 {
     constexpr std::string_view kModifiers = "0123456789$.+-#lh";
+    constexpr std::string_view kConversions = "cdfisu";
 
     std::string text;
     size_t number = 1;
@@ -33,6 +34,10 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
         if (format[letter] == '%')
         {
             text += '%';
+        }
+        else if (kConversions.find(format[letter]) == kConversions.npos)
+        {
+            text += format.substr(percent, letter + 1 - percent);
         }
         else
         {

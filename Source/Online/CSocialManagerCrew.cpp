@@ -1,5 +1,6 @@
 #include "Online/CSocialManager.h"
 
+#include "App/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Data/KeyedList.h"
 #include "Online/CTrackingManager.h"
@@ -30,12 +31,12 @@ void ReportHire(const CCrewPlayer& player, bool asMechanic, int32_t crewItemId)
     if (!tracking)
         return;
     Json::Value parameters;
-    parameters["friend_action"] = asMechanic ? TrackingActionHireMechanic : TrackingActionHireCrew;
-    parameters["friend_id"] = player.credential;
-    parameters["friend_type"] = TrackingFriendTypePlayer;
-    parameters["item_categ"] = TrackingCategoryBoost;
-    parameters["item_name"] = OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_itemId;
-    parameters["social_network"] = GetTrackingId(player.socialNetwork);
+    parameters[SharedKeys::Tracking::kFriendAction] = asMechanic ? TrackingActionHireMechanic : TrackingActionHireCrew;
+    parameters[SharedKeys::Tracking::kFriendId] = player.credential;
+    parameters[SharedKeys::Tracking::kFriendType] = TrackingFriendTypePlayer;
+    parameters[SharedKeys::Tracking::kItemCateg] = TrackingCategoryBoost;
+    parameters[SharedKeys::Tracking::kItemName] = OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_itemId;
+    parameters[SharedKeys::Tracking::kSocialNetwork] = GetTrackingId(player.socialNetwork);
     tracking->addEvent(TrackingFriendHired, parameters);
 }
 

@@ -1,5 +1,6 @@
 #include "Profile/PlayerProfile.h"
 
+#include "App/SharedKeys.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Online/CTrackingManager.h"
@@ -23,9 +24,9 @@ void ReportCarSelected(int32_t carId)
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
     {
         Json::Value parameters;
-        parameters["item_action"] = TrackingActionSelect;
-        parameters["item_categ"] = TrackingCategoryCar;
-        parameters["item_name"] = GameDataManager::GetInstance().GetCarTrackingId(carId);
+        parameters[SharedKeys::Tracking::kItemAction] = TrackingActionSelect;
+        parameters[SharedKeys::Tracking::kItemCateg] = TrackingCategoryCar;
+        parameters[SharedKeys::Tracking::kItemName] = GameDataManager::GetInstance().GetCarTrackingId(carId);
         tracking->addEvent(TrackingItemAction, parameters);
     }
 }

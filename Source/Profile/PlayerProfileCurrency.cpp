@@ -1,5 +1,6 @@
 #include "Profile/PlayerProfile.h"
 
+#include "App/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CSocialManager.h"
@@ -14,8 +15,6 @@ namespace
 {
 
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr const char* kMissingValueParam = "oor_cash";
-constexpr const char* kCoinBalanceParam = "oor_currency";
 
 /// Adds to a balance or a total, stopping at 0 and at the largest balance.
 template <typename Total>
@@ -33,7 +32,7 @@ void ReportNoShortfall()
     if (!tracking)
         return;
     Json::Value parameters(Json::objectValue);
-    for (const char* name : {kMissingValueParam, kCoinBalanceParam})
+    for (const char* name : {SharedKeys::Tracking::kOorCash, SharedKeys::Tracking::kOorCurrency})
     {
         if (!tracking->hasPendingParam(name))
             parameters[name] = 0;
@@ -48,8 +47,8 @@ void ReportMissingCoins(int32_t missing, uint32_t balance)
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
     {
         Json::Value parameters;
-        parameters[kMissingValueParam] = static_cast<uint32_t>(valueInCash);
-        parameters[kCoinBalanceParam] = balance;
+        parameters[SharedKeys::Tracking::kOorCash] = static_cast<uint32_t>(valueInCash);
+        parameters[SharedKeys::Tracking::kOorCurrency] = balance;
         tracking->setPendingParams(parameters);
     }
 }
@@ -59,8 +58,8 @@ void ReportEmptyBalance(const char* currency)
     if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
     {
         Json::Value parameters;
-        parameters["item"] = currency;
-        crm->pushEvent("resource_empty", parameters);
+        parameters[SharedKeys::Crm::kItem] = currency;
+        crm->pushEvent(SharedKeys::Crm::kResourceEmpty, parameters);
     }
 }
 
@@ -155,9 +154,9 @@ void PlayerProfile::Spend(uint32_t coins, uint32_t cash)
 {
     SubtractCurrency(coins, cash);
     if (coins != 0 && career.Coins == 0)
-        ReportEmptyBalance("coins");
+        ReportEmptyBalance(SharedKeys::Prices::kCoins);
     if (cash != 0 && career.Cash == 0)
-        ReportEmptyBalance("cash");
+        ReportEmptyBalance(SharedKeys::Prices::kCash);
 
     stats.DailyStats.RollOver();
     Add(stats.DailyStats.CoinsSpent, coins);

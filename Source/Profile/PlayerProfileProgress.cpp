@@ -1,5 +1,6 @@
 #include "Profile/PlayerProfile.h"
 
+#include "App/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Data/KeyedList.h"
 #include "Online/CTrackingManager.h"
@@ -95,7 +96,7 @@ uint32_t PlayerProfile::GetEventBestMedal(int32_t eventId) const
 int32_t PlayerProfile::SetEventBest(int32_t eventId, int32_t stars)
 {
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        tracking->setRaceSummaryParam("stars_earned", stars);
+        tracking->setRaceSummaryParam(SharedKeys::Tracking::kStarsEarned, stars);
     if (EventData* event = FindEventData(eventId))
         event->bestStars = std::max(event->bestStars, stars);
     return GetEventBest(eventId);

@@ -1,5 +1,6 @@
 #include "Profile/Economy/PriceManager.h"
 
+#include "App/SharedKeys.h"
 #include "Data/CarManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Events/DateTime.h"
@@ -16,7 +17,7 @@ namespace
 {
 
 /// By `ePriceType`.
-constexpr std::array<std::string_view, 4> kCurrencyNames = {"coins", "cash", "percent", "social"};
+constexpr std::array<std::string_view, 4> kCurrencyNames = {SharedKeys::Prices::kCoins, SharedKeys::Prices::kCash, SharedKeys::Prices::kPercent, SharedKeys::Prices::kSocial};
 /// By `eItemKind`. A car's category ends in a number that follows from its tier.
 constexpr std::array<std::string_view, 7> kCategoryNames = {"car_tier", "upgrade",   "mechanic",  "boost",
                                                             "crewItem", "misc_item", "hiden_item"};
@@ -31,7 +32,7 @@ struct Amount
 Amount ReadFirstAmount(const Json::Value& amounts)
 {
     const Json::Value& first = json::Element(amounts, 0);
-    return {json::AsString(json::Member(first, "currency")), json::AsFloat(json::Member(first, "price"))};
+    return {json::AsString(json::Member(first, SharedKeys::Prices::kCurrency)), json::AsFloat(json::Member(first, SharedKeys::Prices::kPrice))};
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void PriceManager::RegisterItem(const std::string& name, int32_t id, eItemKind k
     if (direct)
         entry["delivery"] = "direct";
     if (const auto index = static_cast<size_t>(kind); index < kCategoryNames.size())
-        entry["category"] = std::string(kCategoryNames[index]) + (kind == eItemKind::Car ? std::to_string(tier - 1) : "");
+        entry[SharedKeys::Prices::kCategory] = std::string(kCategoryNames[index]) + (kind == eItemKind::Car ? std::to_string(tier - 1) : "");
 }
 
 void PriceManager::SetPrice(int32_t id, ePriceType type, int32_t value)
@@ -87,7 +88,7 @@ std::string PriceManager::GetCategory(std::string_view name) const
     for (const Json::Value& entry : m_catalogue)
     {
         if (json::AsString(entry["id"]) == name)
-            return json::AsString(entry["category"]);
+            return json::AsString(entry[SharedKeys::Prices::kCategory]);
     }
     return "unknown";
 }
@@ -156,8 +157,8 @@ void PriceManager::ParseReceivedDocument()
     if (!document)
         return;
 
-    ParsePrices(json::Member(*document, "prices"));
-    ParsePromotion(json::Member(*document, "promotion"));
+    ParsePrices(json::Member(*document, SharedKeys::Config::kPrices));
+    ParsePromotion(json::Member(*document, SharedKeys::Config::kPromotion));
     m_hasParsedDocument = true;
     ProfileMenuHooks::Get().OnCarSwitch();
     if (m_listener)
@@ -181,13 +182,13 @@ void PriceManager::ParsePrices(const Json::Value& prices)
 
 void PriceManager::ParsePrice(const Json::Value& element)
 {
-    const auto item = m_itemIds.find(json::AsString(json::Member(element, "item")));
+    const auto item = m_itemIds.find(json::AsString(json::Member(element, SharedKeys::Prices::kItem)));
     const Json::Value& billing = json::Element(json::Member(element, "billing_methods"), 0);
-    if (item == m_itemIds.end() || json::ArraySize(json::Member(billing, "price")) == 0)
+    if (item == m_itemIds.end() || json::ArraySize(json::Member(billing, SharedKeys::Prices::kPrice)) == 0)
         return;
 
-    const Amount price = ReadFirstAmount(json::Member(billing, "price"));
-    const Amount replaced = ReadFirstAmount(json::Member(billing, "replaced_price"));
+    const Amount price = ReadFirstAmount(json::Member(billing, SharedKeys::Prices::kPrice));
+    const Amount replaced = ReadFirstAmount(json::Member(billing, SharedKeys::Prices::kReplacedPrice));
     if (!replaced.currency.empty() && replaced.currency != price.currency)
         return;
 
@@ -214,6 +215,6 @@ void PriceManager::PromoteEventCar()
 
 void PriceManager::ParsePromotion(const Json::Value& promotion)
 {
-    m_promotionDescription = json::AsString(json::Member(promotion, "description"));
-    m_promotionEnd = ParseDateTime(json::AsString(json::Member(promotion, "end_date")));
+    m_promotionDescription = json::AsString(json::Member(promotion, SharedKeys::Prices::kDescription));
+    m_promotionEnd = ParseDateTime(json::AsString(json::Member(promotion, SharedKeys::Prices::kEndDate)));
 }

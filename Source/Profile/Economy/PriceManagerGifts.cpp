@@ -1,5 +1,6 @@
 #include "Profile/Economy/PriceManager.h"
 
+#include "App/SharedKeys.h"
 #include "App/StringManager.h"
 #include "App/TextUtils.h"
 #include "Data/GameDataManager.h"
@@ -33,7 +34,7 @@ void GiveCurrency(ePriceType currency, int32_t quantity)
 
     if (isCoins || isCash)
     {
-        const std::string icon = MakeImageTag(isCoins ? "gp_ico_coins.NOMIPMAP.tga" : "gp_ico_cash.NOMIPMAP.tga", "");
+        const std::string icon = MakeImageTag(isCoins ? SharedKeys::RewardIcons::kCoins : SharedKeys::RewardIcons::kCash, "");
         ProfileMenuHooks::Get().ShowMessagePopup(FillFormat(GetTextOrEmpty(kCurrencyGiftText), {std::to_string(quantity), icon}));
     }
 }

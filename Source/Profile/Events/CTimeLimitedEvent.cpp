@@ -1,5 +1,6 @@
 #include "Profile/Events/CTimeLimitedEvent.h"
 
+#include "App/SharedKeys.h"
 #include "Profile/Events/DateTime.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "cvwebtools/Json.h"
@@ -7,12 +8,12 @@
 namespace json = cvwebtools::json;
 
 CTimeLimitedEvent::CTimeLimitedEvent(const Json::Value& element)
-    : m_id(json::AsInt(json::Member(element, "id"))),
-      m_start(ParseDateTime(json::AsString(json::Member(element, "start_date")))),
-      m_end(ParseDateTime(json::AsString(json::Member(element, "end_date")))),
-      m_promotion(json::Member(element, "promotional_string")),
-      m_promotionId(json::AsString(json::Member(element, "promotional_string_id"))),
-      m_iconAssetName(json::AsString(json::Member(json::Member(element, "icon_asset_names"), TimeLimitedEventManager::GetTextureQualityKey())))
+    : m_id(json::AsInt(json::Member(element, SharedKeys::TimeLimitedEvents::kId))),
+      m_start(ParseDateTime(json::AsString(json::Member(element, SharedKeys::TimeLimitedEvents::kStartDate)))),
+      m_end(ParseDateTime(json::AsString(json::Member(element, SharedKeys::TimeLimitedEvents::kEndDate)))),
+      m_promotion(json::Member(element, SharedKeys::TimeLimitedEvents::kPromotionalString)),
+      m_promotionId(json::AsString(json::Member(element, SharedKeys::TimeLimitedEvents::kPromotionalStringId))),
+      m_iconAssetName(json::AsString(json::Member(json::Member(element, SharedKeys::TimeLimitedEvents::kIconAssetNames), TimeLimitedEventManager::GetTextureQualityKey())))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "Profile/Events/TimeLimitedEventManager.h"
 
 #include "App/LocalNotificationManager.h"
+#include "App/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Data/KeyedList.h"
 #include "GameOptions/GameOptions.h"
@@ -85,7 +86,7 @@ const std::vector<CContainerEventGroups>& TimeLimitedEventManager::GetGroups(int
 void TimeLimitedEventManager::LoadEvents(const Json::Value& config)
 {
     m_events.clear();
-    const Json::Value& elements = cvwebtools::json::Member(config, "events");
+    const Json::Value& elements = cvwebtools::json::Member(config, SharedKeys::TimeLimitedEvents::kEvents);
     if (!elements.isArray() && !elements.isNull())
         return;
 
@@ -247,8 +248,8 @@ int32_t TimeLimitedEventManager::GetEventMaxTotal(int32_t eventId) const
 const char* TimeLimitedEventManager::GetTextureQualityKey()
 {
     if (GameOptions::GetBoolValue("use_menu_ultra_res_texture", false))
-        return "hd";
-    return GameOptions::GetBoolValue("use_menu_high_res_texture", true) ? "high" : "low";
+        return SharedKeys::TimeLimitedEvents::kHd;
+    return GameOptions::GetBoolValue("use_menu_high_res_texture", true) ? SharedKeys::TimeLimitedEvents::kHigh : SharedKeys::TimeLimitedEvents::kLow;
 }
 
 std::string TimeLimitedEventManager::GetEventIconPath(int32_t eventId) const

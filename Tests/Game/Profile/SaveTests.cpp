@@ -1,0 +1,216 @@
+#include "ProfileTest.h"
+
+#include "Profile/Storage/DownloadedContentList.h"
+#include "Profile/Storage/FilePaths.h"
+#include "Profile/Storage/IOManager.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace
+{
+
+class SaveTest : public ProfileTest
+{
+protected:
+    static uint32_t SavedCash() { return ProfileSaveManager::ReadSaveSummary(0).cash; }
+
+    const std::string path = ProfileSaveManager::GetSaveFilePath(0);
+};
+
+TEST_F(SaveTest, PythonReadsWhatTheGameWrote)
+{
+    Profile().AddCash(150);
+    Profile().SetName("Zo\xC3\xAB");
+    Profile().RecordEventResult(102, RaceType::Standard, 2);
+    Profile().UnlockTrackAchievement(9, PlayerProfile::TrackPodium, 0);
+    Profile().stats.TopSpeed = INFINITY;
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+
+    const test::ProcessResult result = test::RunPython(R"(
+import sys
+from Tools.formats import save_file
+save = save_file.read(open(sys.argv[1], "rb").read())
+d = save.document
+assert set(d) == set("""ver crc2 ts header career crew mechs stats cars tracks racetypes onlinedata rate name gamecenter
+    profile pushnotify timers challenges onlinePurchaseRequests ccgifts invsend networks pointcut leaderboards
+    missionPlayed achievs trackach champach""".split())
+assert (save.version, d["ver"], d["ts"], d["name"]) == (102, 102, 1371751200, "Zo\u00eb")
+assert (d["career"]["Cash"], d["career"]["Coins"], d["header"]["EngVol"]) == (250, 60000, 0.5)
+assert d["header"]["1stLnch"] is True and d["crew"] == {"ActiveCrew": None} and d["mechs"]["Jobs"] == []
+assert [car["i"] for car in d["cars"]] == [1, 2, 3, 4, 5, 42] and repr(d["cars"][0]["GrD"]) == repr([1] * 7)
+assert d["trackach"] == [{"key": 9, "value": {"achs": [False, False, True]}}] and repr(d["achievs"]) == repr([0] * 31)
+assert len(save.events) == 7 and save.events[2] == save_file.EventRecord(102, best_medal=2, silver_count=1)
+)", {path});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(SaveTest, LoadsWhatPythonWroteAndCompletesItAgainstTheGameData)
+{
+    test::WriteFile(path, test::ReadFile(test::Fixture("foreign.sav")));
+    EXPECT_EQ(ProfileSaveManager::ReadSaveTimestamp(0), 1234u);
+    Restart();
+
+    PlayerProfile& profile = Profile();
+    EXPECT_EQ(profile.career.Cash, 250u);
+    EXPECT_EQ(profile.career.XP, 0u);
+    EXPECT_EQ(profile.settings.MasterVol, 0.0f);
+    EXPECT_EQ(profile.settings.DAESP, 300 % 256);
+    EXPECT_EQ(DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod), 3);
+    EXPECT_EQ(profile.GetDailyRace(0).DRlaps, 4);
+    EXPECT_EQ(profile.GetDailyRace(2).DRlaps, 0);
+    EXPECT_EQ(profile.GetCarData(1)->Clr, 2);
+    EXPECT_THAT(profile.GetCarData(1)->GrD, testing::ElementsAre(false, true, true, true, true, true, true));
+    EXPECT_EQ(profile.GetOwnedCarCount(), 1);
+    EXPECT_TRUE(profile.achievements[1]);
+    EXPECT_EQ(profile.GetName(), "Zo\xC3\xAB");
+    EXPECT_EQ(profile.GetEventBest(101), 6);
+    EXPECT_TRUE(profile.IsEventUnlocked(101));
+    EXPECT_EQ(profile.career.events.size(), 7u);
+
+    TimersManager::StartJobTimer({1, 1, 1}, 60);
+    Saves().SaveCurrentProfile();
+    const std::string first = test::ReadFile(path);
+    Restart();
+    Saves().SaveCurrentProfile();
+    EXPECT_TRUE(test::ReadFile(path) == first) << "a restart changed the save";
+}
+
+TEST_F(SaveTest, ADamagedFileIsSetAsideAndNeverOverwritten)
+{
+    Profile().AddCash(900);
+    Saves().SaveCurrentProfile();
+    const std::string good = test::ReadFile(path);
+
+    std::vector<std::string> damaged = {"", good.substr(0, 10), good.substr(0, good.size() - 40)};
+    for (const size_t offset : {size_t{4}, size_t{8}, size_t{9}, size_t{11}, size_t{12}, good.size() / 2, good.size() - 1})
+        damaged.emplace_back(good)[offset] ^= 1;
+    damaged.emplace_back(good)[0] = 100;
+
+    for (size_t i = 0; i < damaged.size(); ++i)
+    {
+        test::WriteFile(path, damaged[i]);
+        Restart();
+        const std::string aside = path + ".bad" + std::to_string(i + 1);
+        ASSERT_TRUE(log.Contains("set aside as " + aside));
+        EXPECT_TRUE(test::ReadFile(aside) == damaged[i]) << i;
+        EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash) << i;
+    }
+}
+
+TEST_F(SaveTest, AFullDiskIsReportedAndLeavesTheOldSave)
+{
+    const std::string before = test::ReadFile(path);
+    Profile().AddCash(1);
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{100, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const bool saved = Saves().SaveCurrentProfile();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.Contains("cannot be written"));
+    EXPECT_TRUE(test::ReadFile(path) == before);
+}
+
+TEST_F(SaveTest, AWriterThatIsKilledLeavesAWholeProfile)
+{
+    // The file size limit stops the writer after an exact number of bytes; the delay stops it wherever it happens to be.
+    const rlim_t size = std::filesystem::file_size(path);
+    for (rlim_t round = 0; round < 40; ++round)
+    {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0)
+        {
+            const rlimit limit{round % 2 ? RLIM_INFINITY : size * round / 40, RLIM_INFINITY};
+            std::signal(SIGXFSZ, [](int) { _exit(0); });
+            setrlimit(RLIMIT_FSIZE, &limit);
+            for (Profile().career.Cash = 777;;)
+                Saves().SaveCurrentProfile();
+        }
+        usleep(static_cast<useconds_t>(5000 + round * 370));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        EXPECT_THAT(SavedCash(), testing::AnyOf(PlayerProfile::kStartingCash, 777u)) << round;
+    }
+}
+
+TEST_F(SaveTest, MissingGameDataDropsNothing)
+{
+    Profile().GetCarData(1)->St = true;
+    Profile().SetEventBest(100, 3);
+    Saves().SaveCurrentProfile();
+    run.reset();
+
+    const GameDataOwners nothingLoaded;
+    Saves().SelectSlot(0);
+    EXPECT_EQ(Profile().GetOwnedCarCount(), 1);
+    EXPECT_EQ(Profile().GetEventBest(100), 3);
+}
+
+TEST_F(SaveTest, DelayedSavesUnloadedSlotsAndNewGames)
+{
+    Profile().AddCash(1);
+    Saves().ScheduleSave(250);
+    RunFrames(2);
+    EXPECT_EQ(SavedCash(), 100u);
+    RunFrames(1);
+    EXPECT_EQ(SavedCash(), 101u);
+
+    Saves().GetProfile(1).AddCash(5);
+    EXPECT_EQ(Saves().GetProfile(1).career.Cash, 100u);
+    EXPECT_FALSE(Saves().Save(Saves().GetProfile(1), 1, true));
+    EXPECT_EQ(ProfileSaveManager::ReadSaveTimestamp(1), 0u);
+
+    Profile().SetEventBest(100, 3);
+    Profile().ccgifts["seen"] = 1;
+    run->data.GetMechanicsManager().AddMechanic(80, true);
+    Saves().ResetCurrentProfile();
+    Restart();
+    EXPECT_EQ(Profile().career.Cash, 100u);
+    EXPECT_EQ(Profile().GetEventBest(100), 0);
+    EXPECT_EQ(Profile().ccgifts["seen"], 1);
+    EXPECT_TRUE(run->data.GetMechanicsManager().GetMechanics().empty());
+}
+
+TEST_F(SaveTest, TheSaveBufferEnciphersWholeWordsOnly)
+{
+    // Payload sizes, and how many of their last bytes stay plain.
+    for (const auto& [size, plain] : {std::pair<size_t, size_t>{7, 7}, {8, 0}, {1001, 1}, {70003, 3}})
+    {
+        const std::string bytes(12 + size, 'x');
+        IOManager::Handle file = IOManager::Open(path, "wb", true);
+        IOManager::Write(bytes.data(), 1, bytes.size(), file);
+        ASSERT_TRUE(IOManager::Close(file));
+        const std::string raw = test::ReadFile(path);
+        EXPECT_EQ(raw.size() - 1 - raw.find_last_not_of('x'), plain == size ? size + 4 : plain) << size;
+
+        std::string back(bytes.size() + 1, '\0');
+        file = IOManager::Open(path, "rb", true);
+        back.resize(IOManager::Read(back.data(), 1, back.size(), file));
+        const uint32_t checksum = IOManager::GetSaveChecksum(file);
+        EXPECT_EQ(std::memcmp(&checksum, &raw[4], sizeof(checksum)), 0) << size;
+        EXPECT_TRUE(back.substr(8) == bytes.substr(8)) << size;
+    }
+}
+
+TEST_F(SaveTest, TheContentListIsSortedAndStopsAtDamage)
+{
+    using namespace std::string_literals;
+    const std::string a = "\0\0\0\4a\0\0\0"s;
+    const std::string b = "\0\0\0\4b\0\0\0"s;
+    const std::string listPath = GetDocumentFilePath("dlc.sav");
+    test::WriteFile(listPath, "\0\0\0\1\x7F\0\0\0"s + b + a + b + "\x7F\0\0\0"s);
+    EXPECT_THAT(DownloadedContentList().GetNames(), testing::ElementsAre("a", "b"));
+    EXPECT_EQ(test::ReadFile(listPath), "\0\0\0\1\0\0\0\2"s + a + b);
+}
+
+}  // namespace
