@@ -3,7 +3,8 @@
 #include "App/LocalNotificationManager.h"
 #include "App/StringManager.h"
 #include "Data/DataBase.h"
-#include "Game/Data/GameDataTest.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Game/Support/MemoryFileSystem.h"
 #include "Online/CChallengeManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/CrewManager.h"
@@ -13,6 +14,7 @@
 #include "cvwebtools/Json.h"
 #include "host/Clock.h"
 #include "host/Directories.h"
+#include "host/Log.h"
 
 #include <gmock/gmock.h>
 
@@ -23,7 +25,10 @@ struct FakeGame : ProfileGameHooks, ProfileMenuHooks
     Race GetRace() const override { return race; }
     PlayerCar GetPlayerCar() const override { return car; }
 
-    void ShowPopUpNEC(int32_t coins, int32_t cash) override { shown.push_back(std::to_string(coins) + " coins for " + std::to_string(cash)); }
+    void ShowPopUpNEC(int32_t coins, int32_t cash) override
+    {
+        shown.push_back(std::to_string(coins) + " coins for " + std::to_string(cash));
+    }
     void ShowCarGiftPopup(const std::string& message, int32_t, bool) override { shown.push_back(message); }
     void ShowMessagePopup(const std::string& message) override { shown.push_back(message); }
     void CreatePopUp(const PopUp& popUp) override { shown.push_back(popUp.name + ": " + popUp.body); }
