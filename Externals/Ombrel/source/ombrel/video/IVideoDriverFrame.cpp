@@ -1,7 +1,9 @@
 #include "dravo/App.h"
+#include "ombrel/Log.h"
 #include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/image/CImage.h"
+#include "ombrel/video/target/IMultipleRenderTarget.h"
 
 #include <utility>
 
@@ -46,6 +48,9 @@ int IVideoDriver::swapBuffers(uint32_t clearMask)
     flushOpenBatch();
     applyQueuedClears();
     present(clearMask);
+    // The platform may bind framebuffers of its own while it presents.
+    if (m_boundTarget == getFramebuffer())
+        m_boundTarget = nullptr;
     m_lastPresentedScreen = std::exchange(m_currentScreen, 0);
     m_targets.front().target = m_screens[0].framebuffer;
     return 0;
@@ -100,6 +105,30 @@ void IVideoDriver::applyQueuedClears()
         m_renderStateChanged = true;
     }
     m_applyingClears = false;
+}
+
+E_ANTIALIASING_SETTING IVideoDriver::checkAntialiasing(E_ANTIALIASING_SETTING setting) const
+{
+    if (setting == E_ANTIALIASING_SETTING::Inherited)
+        setting = toAntialiasingSetting(dravo::App::GetInstance()->GetCreationSettings().multisampling);
+    if (hasFeature(E_DRIVER_FEATURE::MultisampledTargets))
+        return setting;
+    logf(ELL_WARNING, "render target multisampling not supported, using %s instead of %s",
+         getAntialiasingSettingName(E_ANTIALIASING_SETTING::None), getAntialiasingSettingName(setting));
+    return E_ANTIALIASING_SETTING::None;
+}
+
+boost::intrusive_ptr<IMultipleRenderTarget> IVideoDriver::createRenderTarget(const TexturePtr& texture,
+                                                                             uint8_t mipLevel,
+                                                                             E_ANTIALIASING_SETTING antialiasing)
+{
+    return createRenderTargetImpl(texture, mipLevel, checkAntialiasing(antialiasing));
+}
+
+boost::intrusive_ptr<IMultipleRenderTarget> IVideoDriver::createMultipleRenderTarget(
+    E_ANTIALIASING_SETTING antialiasing)
+{
+    return createMultipleRenderTargetImpl(checkAntialiasing(antialiasing));
 }
 
 void IVideoDriver::pushRenderTarget(const boost::intrusive_ptr<IRenderTarget>& target)

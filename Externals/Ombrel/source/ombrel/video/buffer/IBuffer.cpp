@@ -6,15 +6,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace ombrel::video
 {
 namespace
 {
 
-const char* getUsageName(E_BUFFER_USAGE usage)
+/// Such as "Dynamic (R,W+)".
+std::string getUsageName(E_BUFFER_USAGE usage)
 {
-    return getEnumName(getBufferUsageNames(), static_cast<unsigned>(usage));
+    constexpr std::pair<E_BUFFER_USAGE, const char*> kFlags[] = {
+        {E_BUFFER_USAGE::Read, "R"}, {E_BUFFER_USAGE::Write, "W"}, {E_BUFFER_USAGE::Update, "W+"}};
+    std::string flags;
+    for (const auto& [flag, letters] : kFlags)
+    {
+        if (usage != E_BUFFER_USAGE::Invalid && hasAccess(usage, flag))
+            flags.append(flags.empty() ? " (" : ",").append(letters);
+    }
+    return getEnumName(getBufferUsageNames(), static_cast<unsigned>(getUsageClass(usage))) + flags +
+           (flags.empty() ? "" : ")");
 }
 
 }  // namespace
@@ -61,8 +72,8 @@ void IBuffer::keepClientCopy(const char* reason)
     {
         remedy = "created a copy of current client data for safety";
     }
-    logf(ELL_ERROR, "can not assign null client data to buffer with usage %s because %s; %s", getUsageName(m_usage),
-         reason, remedy);
+    logf(ELL_ERROR, "can not assign null client data to buffer with usage %s because %s; %s",
+         getUsageName(m_usage).c_str(), reason, remedy);
 }
 
 void IBuffer::dropClientData()
@@ -131,7 +142,8 @@ void IBuffer::setUsage(E_BUFFER_USAGE usage)
     if (reason && !m_clientData && usage != old)
     {
         logf(ELL_WARNING, "changing buffer usage from %s to %s forced reallocation of client data because %s%s",
-             getUsageName(old), getUsageName(usage), reason, m_bound ? "; host copy content is lost" : "");
+             getUsageName(old).c_str(), getUsageName(usage).c_str(), reason,
+             m_bound ? "; host copy content is lost" : "");
         setData(memory::allocateBlock(m_size));
     }
     m_usage = usage;
@@ -175,7 +187,7 @@ void IBuffer::bind(uint32_t flags, uint32_t timeoutMs)
     if (reason)
     {
         logf(ELL_WARNING, "binding buffer with usage %s with no client data forced reallocation of client data %s",
-             getUsageName(m_usage), reason);
+             getUsageName(m_usage).c_str(), reason);
         adopt(memory::allocateBlock(m_size));
     }
     bindImpl(flags, timeoutMs);
