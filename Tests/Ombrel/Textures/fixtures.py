@@ -115,8 +115,8 @@ def pvrtc_file(blocks: np.ndarray, block_width: int) -> bytes:
     return header + np.array(morton, "<u4").tobytes()
 
 
-def magick(*arguments: object) -> None:
-    subprocess.run(["convert", *map(str, arguments)], check=True)
+def magick(source: object, *arguments: object) -> None:
+    subprocess.run(["convert", str(source), "-strip", *map(str, arguments)], check=True)
 
 
 def write_cases(out: Path, pixels: np.ndarray) -> None:
@@ -184,7 +184,6 @@ def write(out: Path) -> None:
     for index in range(3):
         noise = random.integers(0, 256, (32, 32, 4), np.uint8)
         (out / f"noise{index}.pvr").write_bytes(texture.encode(noise))
-        (out / f"noise{index}.pvr.rgba").write_bytes(noise.tobytes())
     (out / "cube.pvr").write_bytes(texture.encode([np.full((4, 4, 3), 40 * face, np.uint8) for face in range(6)]))
 
     colour, alpha = (out / "rgb.png").read_bytes(), (out / "grey.png").read_bytes()

@@ -4,6 +4,8 @@
 #include "ombrel/video/image/PixelConversion.h"
 #include "ombrel/video/texture/CScopedTextureMap.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 namespace
