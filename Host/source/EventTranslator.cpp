@@ -48,6 +48,7 @@ void Edit(TextField& field, SDL_Keycode key)
 EventTranslator::~EventTranslator()
 {
     SetTiltDirection(0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void EventTranslator::BeginTurn()

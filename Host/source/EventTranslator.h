@@ -14,6 +14,7 @@ namespace host
 class EventTranslator
 {
 public:
+    /// Drops the waiting events and lets the phone come level.
     ~EventTranslator();
 
     void SetListener(InputListener* listener) { m_listener = listener; }

@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <string_view>
 
+#ifdef SPEEDHALL_SANITIZED
+/// SDL loses a D-Bus error text on a desktop without a session bus.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace host
 {
 namespace
@@ -43,21 +51,22 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail("no display", SDL_GetError());
 
-    std::unique_ptr<Window> window(new Window);
     // When the display does not answer SDL falls back on a driver that shows nothing, which only a test wants.
     if (!driverChosen && !HasVisibleDisplay())
         return Fail("no display", kDisplayAdvice);
 
     ChooseConfig(settings);
+    std::unique_ptr<Window> window(new Window);
     if (window->Create(settings.title.c_str(), settings.width, settings.height))
         window->m_mainContext = SDL_GL_CreateContext(window->m_window);
     if (!window->m_mainContext)
         return Fail("no OpenGL ES 2", SDL_GetError());
 
     window->m_ownedContexts.push_back(window->m_mainContext);
+    SDL_GL_LoadLibrary(nullptr);  // never released: Mesa leaks when it is unloaded
     SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
     SDL_StopTextInput();
     return window;
@@ -65,7 +74,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
 
 std::unique_ptr<Window> Window::OpenSecond(int width, int height)
 {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::unique_ptr<Window> window(new Window);
     if (!window->Create(SDL_GetWindowTitle(m_window), width, height))
         return Fail("no second window", SDL_GetError());
@@ -88,7 +96,6 @@ Window::~Window()
         SDL_GL_DeleteContext(context);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 GlContext Window::CreateSharedContext()
@@ -105,7 +112,11 @@ GlContext Window::CreateSharedContext()
 bool Window::MakeCurrent(GlContext context)
 {
     // A surface can be current on one thread only, so the shared contexts go without.
-    return SDL_GL_MakeCurrent(context == MainContext() ? m_window : nullptr, context) == 0;
+    if (SDL_GL_MakeCurrent(context == MainContext() ? m_window : nullptr, context) != 0)
+        return false;
+    if (!context)
+        SDL_TLSCleanup();  // SDL only does this itself for threads that it started
+    return true;
 }
 
 void Window::Present()

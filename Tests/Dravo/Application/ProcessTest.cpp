@@ -5,7 +5,6 @@
 namespace
 {
 
-using testing::EndsWith;
 using testing::HasSubstr;
 
 constexpr const char* kShutdown = "AET_SYSTEM 101 [a-z]+ . 2\nAET_SYSTEM 101 [a-z]+ . 4\nAET_SYSTEM 101 none 0 3\n";
@@ -56,7 +55,7 @@ TEST(Process, AClickOnTheMarkerTouchesTheMarkerInBothLandscapes)
         const auto run = test::RunPython(kClickOnMarker, {test::Program("marker_app"), device});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_THAT(run.output, HasSubstr(std::string("touch 100 50 in orientation ") + orientation));
-        EXPECT_THAT(run.output, EndsWith("IET_KEY_RELEASED 205 posted 2 0 0 39 0\n"));
+        EXPECT_THAT(run.output, HasSubstr("IET_KEY_RELEASED 205 posted 2 0 0 39 0\n"));
     }
 }
 

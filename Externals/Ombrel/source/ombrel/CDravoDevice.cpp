@@ -2,8 +2,8 @@
 
 #include "dravo/App.h"
 #include "dravo/EventManager.h"
-#include "dravo/Thread.h"
 #include "dravo/input/InputManager.h"
+#include "host/Clock.h"
 #include "ombrel/CCursorControl.h"
 #include "ombrel/COSInformation.h"
 #include "ombrel/CTimer.h"
@@ -108,7 +108,7 @@ void CDravoDevice::sleep(uint32_t milliseconds, bool pauseTimer)
     const bool pause = pauseTimer && !getTimer()->isStopped();
     if (pause)
         getTimer()->stop();
-    dravo::Thread::Sleep(milliseconds);
+    host::SleepMilliseconds(milliseconds);
     if (pause)
         getTimer()->start();
 }
