@@ -1,3 +1,4 @@
+#include "host/Log.h"
 #include "ombrel/video/shader/ShaderNameLookup.h"
 #include "ombrel/video/shader/ShaderParameterResolution.h"
 #include "ombrel/video/shader/ShaderPreprocessor.h"
@@ -71,6 +72,7 @@ TEST(ShaderPreprocessor, ReplacesMacrosByDefines)
 
 TEST(ShaderPreprocessor, RejectsMalformedAndCutOffMacros)
 {
+    const host::LogCapture quiet;
     const std::string keyword = "OMBREL_UNIFORM_PROPERTIES";
     std::vector<SShaderSourceChunk> chunks;
     for (const char* tail : {"(a)", "(1a, (id=1))", "(a, (id=0))", "(a, (id=1 ))", "(a, (size=1))", "(a, ())"})

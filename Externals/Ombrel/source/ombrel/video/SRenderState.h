@@ -119,7 +119,7 @@ struct SRenderState
     bool stencilTest : 1 = false;
     uint32_t zeroBits : 4 = 0;  ///< leaves no padding for the byte comparison to trip over
 
-    SColor blendColor;
+    SColor blendColor{};
     float lineWidth = 1.0f;  ///< pixels
     float pointSize = 1.0f;  ///< pixels; reaches the shader as its point-size parameter
     float polygonOffsetFactor = 0.0f;
@@ -144,11 +144,11 @@ struct SRenderState
     bool alphaMask = true;
     bool dither = true;
     bool scissorTest = false;
-    SColor clearColor;
+    SColor clearColor{};
     float depthRangeNear = 0.0f;
     float depthRangeFar = 1.0f;
     float clearDepth = 1.0f;
-    core::rect<int> scissor;  ///< screen pixels, origin top left
+    core::rect<int> scissor{};  ///< screen pixels, origin top left
 };
 }  // namespace detail::driver
 }  // namespace ombrel::video

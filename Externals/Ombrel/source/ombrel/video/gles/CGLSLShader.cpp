@@ -8,6 +8,7 @@
 #include "ombrel/video/shader/ShaderParameterResolution.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrel::video
 {

@@ -1,5 +1,7 @@
 #include "ombrel/video/gles/CGLStateCache.h"
 
+#include <utility>
+
 #include <tuple>
 #include <utility>
 

@@ -5,6 +5,8 @@
 #include "ombrel/video/material/CLookupTableTextureCollection.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <utility>
+
 namespace ombrel::video
 {
 boost::intrusive_ptr<CLight> CLight::create(const core::matrix4f* externalTransform)

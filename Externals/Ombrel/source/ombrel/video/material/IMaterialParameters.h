@@ -45,7 +45,7 @@ concept StoredValue = kValueTypeOf<T>
 
 /// What a setter takes: a stored type, a bare texture pointer, or `nullptr` to empty a texture or light.
 template <typename T>
-concept SettableValue = StoredValue<T> || std::convertible_to<T, ITexture*>;
+concept TIsValidSetMaterialParamaterOverload = StoredValue<T> || std::convertible_to<T, ITexture*>;
 
 /// A parameter with the block that holds its values; false when the id named nothing.
 template <typename Block>
@@ -75,19 +75,19 @@ template <typename Owner, typename Base>
 class IMaterialParameters : public Base
 {
 public:
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameter(uint16_t id, unsigned index, const T& value)
     {
         return store(id, index, value, false);
     }
 
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameter(uint16_t id, const T& value)
     {
         return store(id, 0, value, false);
     }
 
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameter(std::string_view name, const T& value)
     {
         return store(owner().getParameterID(name), 0, value, false);
@@ -101,19 +101,19 @@ public:
     }
 
     /// As `setParameter`, but `vector4d<float>`, `SColor` and `SColorf` convert to whichever the parameter holds.
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameterCvt(uint16_t id, unsigned index, const T& value)
     {
         return store(id, index, value, true);
     }
 
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameterCvt(uint16_t id, const T& value)
     {
         return store(id, 0, value, true);
     }
 
-    template <SettableValue T>
+    template <TIsValidSetMaterialParamaterOverload T>
     bool setParameterCvt(std::string_view name, const T& value)
     {
         return store(owner().getParameterID(name), 0, value, true);

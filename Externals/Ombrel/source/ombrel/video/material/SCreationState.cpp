@@ -8,6 +8,7 @@
 #include "ombrel/video/shader/IShaderManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrel::video
 {
