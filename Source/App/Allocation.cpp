@@ -5,14 +5,6 @@
 
 #include "App/Allocation.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SPEEDHALL_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SPEEDHALL_SANITIZED
-#endif
-#endif
-
 #ifdef SPEEDHALL_SANITIZED
 
 bool IsAllocationZeroFilled()
