@@ -218,22 +218,8 @@ bool CShaderBatchingPolicy::isCompatibleWithBatch(const CMaterial& material, uin
 bool CShaderBatchingPolicy::compareMaterials(const CMaterial& a, uint8_t techniqueA, const CMaterial* b,
                                              uint8_t techniqueB) const
 {
-    if (!b)
-        return false;
-    const CMaterialRenderer& rendererA = *a.getRenderer();
-    const CMaterialRenderer& rendererB = *b->getRenderer();
-    const unsigned passCount = rendererA.getPassCount(techniqueA);
-    if (passCount != rendererB.getPassCount(techniqueB))
-        return false;
-    for (unsigned i = 0; i < passCount; ++i)
-    {
-        const SRenderPass& passA = rendererA.getPass(techniqueA, i);
-        const SRenderPass& passB = rendererB.getPass(techniqueB, i);
-        if (passA.shader != passB.shader || passA.renderState != passB.renderState)
-            return false;
-    }
-    return areBoundAlike(rendererA, techniqueA, rendererB, techniqueB) &&
-           a.hasSameParameters(techniqueA, passCount, *b, techniqueB, getComparisonMask(), m_hasPerItemParameters);
+    return b && areBoundAlike(*a.getRenderer(), techniqueA, *b->getRenderer(), techniqueB) &&
+           CompareMaterialParameters(a, techniqueA, *b, techniqueB, getComparisonMask(), m_hasPerItemParameters);
 }
 
 }  // namespace ombrel::video

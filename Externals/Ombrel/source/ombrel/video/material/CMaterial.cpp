@@ -247,6 +247,22 @@ void CMaterial::detachFromOwner()
         owner->removeMaterial(this);
 }
 
+bool CompareMaterialParameters(const CMaterial& a, uint8_t techniqueA, const CMaterial& b, uint8_t techniqueB,
+                               ParameterTypeMask excluded, bool skipInstanced)
+{
+    const unsigned passCount = a.getRenderer()->getPassCount(techniqueA);
+    if (passCount != b.getRenderer()->getPassCount(techniqueB))
+        return false;
+    for (unsigned i = 0; i < passCount; ++i)
+    {
+        const SRenderPass& passA = a.getRenderer()->getPass(techniqueA, i);
+        const SRenderPass& passB = b.getRenderer()->getPass(techniqueB, i);
+        if (passA.shader != passB.shader || passA.renderState != passB.renderState)
+            return false;
+    }
+    return a.hasSameParameters(techniqueA, passCount, b, techniqueB, excluded, skipInstanced);
+}
+
 bool copyParameterValue(CMaterial& destination, uint16_t destinationId, const CMaterial& source, uint16_t sourceId)
 {
     if (destinationId >= destination.getParameterCount() || sourceId >= source.getParameterCount())

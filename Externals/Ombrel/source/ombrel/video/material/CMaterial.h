@@ -124,6 +124,10 @@ private:
     std::shared_ptr<void> m_attachedObject;
 };
 
+/// Whether two techniques draw alike: the same shaders and render states, and equal values but for the excluded types.
+bool CompareMaterialParameters(const CMaterial& a, uint8_t techniqueA, const CMaterial& b, uint8_t techniqueB,
+                               ParameterTypeMask excluded = kSkinningParameterTypes, bool skipInstanced = false);
+
 /// Copies as many elements as both parameters have, if they have the same value type. False for an unknown id.
 bool copyParameterValue(CMaterial& destination, uint16_t destinationId, const CMaterial& source, uint16_t sourceId);
 

@@ -72,7 +72,10 @@ public:
 class CNullShaderManager final : public IShaderManager
 {
 public:
-    boost::intrusive_ptr<IShader> getShader(std::string_view name) override
+    boost::intrusive_ptr<IShader> getShader(std::string_view name) override { return getNullShader(name); }
+
+private:
+    boost::intrusive_ptr<IShader> getNullShader(std::string_view name)
     {
         boost::intrusive_ptr<IShader> shader = IShaderManager::getShader(name);
         if (!shader)
@@ -83,7 +86,6 @@ public:
         return shader;
     }
 
-private:
     boost::intrusive_ptr<CShaderBatchingPolicy> createBinding(IShader&) override { return nullptr; }
 };
 
