@@ -24,5 +24,8 @@ const char* GetGameVersion()
 
 std::string GetClientId()
 {
-    return std::string(GetGameCode()) + ':' + GetProductId() + ':' + GetGameVersion() + ":ios:appstore";
+    std::string id;
+    for (const char* part : {GetGameCode(), GetProductId(), GetGameVersion()})
+        id.append(part).append(":");
+    return id.append("ios:appstore");
 }

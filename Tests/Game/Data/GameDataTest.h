@@ -2,6 +2,7 @@
 
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
+#include "host/Directories.h"
 #include "host/Log.h"
 
 #include <gtest/gtest.h>
