@@ -82,7 +82,8 @@ public:
 
     /// Movie clips have an environment of their own.
     virtual ASEnvironment* getEnvironment() { return nullptr; }
-    virtual void doActions() {}
+    /// The time step of display objects and timers.
+    virtual void doActions(float /*seconds*/) {}
     virtual ASObject* getProto() const { return m_proto.get(); }
 
     /// True for a character that has a depth or is a root: the functions that it defined then run in its environment.
@@ -192,4 +193,4 @@ void clearIfUnreached(Reference& reference, int collectionId)
         reference.reset();
 }
 
-}
+}  // namespace swfplayer

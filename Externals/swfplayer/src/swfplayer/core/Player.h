@@ -10,7 +10,12 @@
 namespace swfplayer
 {
 
+class Character;
 class Context;
+class MovieDefImpl;
+class MovieDefinitionSub;
+class Root;
+class SpriteInstance;
 
 /// One script world: the objects, classes and names that the movies on one surface share.
 class Player final : public RefCounted
@@ -29,8 +34,22 @@ public:
     ScriptRoot* getScriptRoot() const { return m_root.get(); }
     void setRoot(ScriptRoot* root) { m_root = root; }
 
+    Root* getRoot() const;
     /// The current root's movie clip, or null.
     ASObject* getRootObject() const;
+
+    /// Reads a movie, or finds it among those that the player has read, ignoring letter case. It lives as long as the
+    /// player. A failure is logged and gives null.
+    MovieDefImpl* createMovie(const char* path);
+    /// Makes a movie the current root, ready for its first advance.
+    Ptr<Root> loadRoot(const char* path);
+    Ptr<Root> createRoot(MovieDefImpl& movie);
+    SpriteInstance* createSpriteInstance(MovieDefinitionSub& definition, SpriteInstance* root, Character* parent,
+                                         int id);
+
+    /// "name=value,name=value": the variables that a root clip starts with.
+    const String& getStartParameters() const { return m_startParameters; }
+    void setStartParameters(const String& parameters) { m_startParameters = parameters; }
 
     /// The constructor that every new movie clip is given: the global "MovieClip" as the player was made with.
     const ASValue& getMovieClipConstructor() const { return m_movieClipConstructor; }
@@ -123,10 +142,12 @@ private:
     WeakPtr<ScriptRoot> m_root;
     Array<Ptr<ASObject>> m_keepAliveStack;
     Array<uint32_t> m_renderStateStack;
+    StringHash<Ptr<SymbolDefinition>, String> m_library;  ///< the movies, by path
+    String m_startParameters;
     String m_workDir;
     uint64_t m_startTime = 0;
     bool m_textOption = false;
     bool m_isAs3 = false;
 };
 
-}
+}  // namespace swfplayer

@@ -25,6 +25,7 @@ enum class SWFType : uint8_t
     SoundSample = 16,
     Video = 17,
     Array = 19,
+    Font = 22,
     DrawingCanvas = 23,
     Stage = 24,
     Point = 28,
@@ -34,6 +35,7 @@ enum class SWFType : uint8_t
     NetConnection = 32,
     ListenerList = 34,
     TextField = 36,
+    BitmapCharacter = 37,
     TextFormat = 39,
     StyleSheet = 40,
     Timer = 42,
@@ -69,4 +71,4 @@ T* objectCast(From* object)
     return object && object->is(T::kType) ? static_cast<T*>(object) : nullptr;
 }
 
-}
+}  // namespace swfplayer

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "swfplayer/core/memory/RefCounted.h"
+#include "swfplayer/host/InitSettings.h"
+
+#include <span>
+#include <vector>
+
+namespace swfplayer
+{
+
+class Player;
+
+/// What all movies share.
+class Context final : public RefCounted
+{
+public:
+    explicit Context(const InitSettings& settings);
+    ~Context() override;
+
+    ombrel::video::IVideoDriver* getVideoDriver() const { return m_videoDriver; }
+
+    /// In the order in which they were made. Players enter and leave by themselves.
+    std::span<Player* const> getPlayers() const { return m_players; }
+    void addPlayer(Player& player) { m_players.push_back(&player); }
+    void removePlayer(Player& player) { std::erase(m_players, &player); }
+
+    /// Empties every text field, for a change of language. Null stands for the global context.
+    static void resetTexts(Context* context = nullptr);
+    /// Lays out every text field, so that its glyphs are ready.
+    static void preloadAll(Context* context = nullptr);
+
+private:
+    ombrel::video::IVideoDriver* m_videoDriver = nullptr;
+    std::vector<Player*> m_players;
+};
+
+/// Starts the library. A second call changes nothing.
+Context* initialize(const InitSettings& settings);
+/// Every surface must be unloaded by now. Harmless when the library is not started.
+void shutdown();
+/// Null while the library is not started.
+Context* getContext();
+
+}  // namespace swfplayer
