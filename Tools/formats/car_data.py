@@ -4,9 +4,18 @@ import struct
 from collections.abc import Sequence
 
 
-def value_entry(values: Sequence[float]) -> bytes:
-    """A count byte and that many floats."""
-    return struct.pack(f"<B{len(values)}f", len(values), *values)
+PARAMETER_COUNT = 116
+_FIXED_ONE = 4096
+
+
+def value_entry(values: Sequence[int]) -> bytes:
+    """A count byte and that many integers."""
+    return struct.pack(f"<B{len(values)}i", len(values), *values)
+
+
+def parameter_entry(parameters: Sequence[float]) -> bytes:
+    """The parameters in 20.12 fixed point."""
+    return value_entry([round(parameter * _FIXED_ONE) for parameter in parameters])
 
 
 def write(entries: Sequence[bytes]) -> bytes:

@@ -28,11 +28,11 @@ TEST_F(Cars, AreSortedAndThoseThatCannotRaceAreLeftOutAloud)
 TEST_F(Cars, DataEntriesOpenAtTheirStart)
 {
     for (const auto& [entry, count, first] :
-         {std::tuple{CarManager::DataEntry::Physics, 2, 1.5f}, {CarManager::DataEntry::Torque, 1, 7.0f}})
+         {std::tuple{CarManager::DataEntry::Physics, 2, 15}, {CarManager::DataEntry::Torque, 1, 7}})
     {
         const auto file = cars.OpenCarDataEntry(0, entry, false);
         uint8_t storedCount = 0;
-        float value = 0.0f;
+        int32_t value = 0;
         ASSERT_TRUE(file && file->readExactly(&storedCount, 1) && file->readExactly(&value, 4));
         EXPECT_EQ(storedCount, count);
         EXPECT_EQ(value, first);

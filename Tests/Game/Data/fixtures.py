@@ -108,7 +108,7 @@ def career() -> dict[str, bytes]:
         r.MenuScene(id=8, name="dealer", sort_key=2),
         r.MenuScene(id=9, name="garage", sort_key=1),
     ]
-    entries = [car_data.value_entry([1.5, 2.5]), car_data.value_entry([7.0])]
+    entries = [car_data.value_entry([15, 25]), car_data.value_entry([7])]
     return {"gamedata.lvc": game_data.write(records), "coupe.car": car_data.write(entries)}
 
 

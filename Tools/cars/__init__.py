@@ -1,0 +1,1 @@
+"""Turns the descriptions in Content/Cars into the files of a car."""
