@@ -8,6 +8,12 @@
 #include <string_view>
 
 #ifdef SPEEDHALL_SANITIZED
+/// The leak check misreads the thread-local blocks of a loaded graphics driver, and now and then crashes on them.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 /// SDL loses a D-Bus error text on a desktop without a session bus.
 extern "C" const char* __lsan_default_suppressions()
 {
