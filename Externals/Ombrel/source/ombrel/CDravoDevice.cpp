@@ -11,6 +11,7 @@
 #include "ombrel/IEngineFactory.h"
 #include "ombrel/Log.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/DriverFactory.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -63,6 +64,7 @@ CDravoDevice::CDravoDevice(dravo::App& application, const SCreationParameters& p
         return;
     rotateScreen();
     m_2DDriver = makeCounted<video::C2DDriver>(m_videoDriver);
+    m_sceneManager = getEngineFactory().createSceneManager(*m_videoDriver, *m_fileSystem);
 }
 
 CDravoDevice::~CDravoDevice()

@@ -9,6 +9,7 @@
 #include "ombrel/DeviceEvents.h"
 #include "ombrel/ILogger.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 
@@ -54,6 +55,7 @@ IDevice::~IDevice()
 
 void IDevice::releaseServices()
 {
+    m_sceneManager.reset();
     m_cursorControl.reset();
     m_2DDriver.reset();
     m_videoDriver.reset();

@@ -22,6 +22,11 @@ namespace io
 class IFileSystem;
 }
 
+namespace scene
+{
+class CSceneManager;
+}
+
 namespace video
 {
 class C2DDriver;
@@ -48,6 +53,7 @@ public:
 
     video::IVideoDriver* getVideoDriver() const { return m_videoDriver.get(); }
     video::C2DDriver* get2DDriver() const { return m_2DDriver.get(); }
+    scene::CSceneManager* getSceneManager() const { return m_sceneManager.get(); }
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
@@ -71,6 +77,7 @@ protected:
     boost::intrusive_ptr<CCursorControl> m_cursorControl;
     boost::intrusive_ptr<video::IVideoDriver> m_videoDriver;
     boost::intrusive_ptr<video::C2DDriver> m_2DDriver;
+    boost::intrusive_ptr<scene::CSceneManager> m_sceneManager;
 
 private:
     const SCreationParameters m_parameters;

@@ -1,6 +1,9 @@
 #include "ombrel/IEngineFactory.h"
 
 #include "ombrel/io/CDravoFileSystem.h"
+#include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/culling/CSceneGraphCuller.h"
+#include "ombrel/video/IVideoDriver.h"
 
 #include <atomic>
 
@@ -27,6 +30,12 @@ IEngineFactory::~IEngineFactory()
 boost::intrusive_ptr<io::IFileSystem> IEngineFactory::createFileSystem()
 {
     return makeCounted<io::CDravoFileSystem>();
+}
+
+boost::intrusive_ptr<scene::CSceneManager> IEngineFactory::createSceneManager(video::IVideoDriver& driver,
+                                                                              io::IFileSystem& fileSystem)
+{
+    return makeCounted<scene::CSceneManager>(&driver, &fileSystem, makeCounted<scene::CSceneGraphCuller>());
 }
 
 IEngineFactory& getEngineFactory()

@@ -10,6 +10,16 @@ namespace io
 class IFileSystem;
 }
 
+namespace scene
+{
+class CSceneManager;
+}
+
+namespace video
+{
+class IVideoDriver;
+}
+
 /// Makes the engine's replaceable top-level objects. A game substitutes its own classes by deriving from this and
 /// constructing one instance before the device.
 class IEngineFactory
@@ -22,6 +32,8 @@ public:
     IEngineFactory& operator=(const IEngineFactory&) = delete;
 
     virtual boost::intrusive_ptr<io::IFileSystem> createFileSystem();
+    virtual boost::intrusive_ptr<scene::CSceneManager> createSceneManager(video::IVideoDriver& driver,
+                                                                          io::IFileSystem& fileSystem);
 };
 
 /// The factory constructed last, if it still lives; otherwise the engine's own.

@@ -207,8 +207,8 @@ private:
     void advanceTime(float stepMs);
     bool animateByCullers(bool timed);
     void drawRegistered(bool clearLists);
-    void drawMirroredView(IRenderTargetView& view, bool isLastView);
-    void drawPlainView(IRenderTargetView& view, bool isLastView);
+    void drawMirroredView(IRenderTargetView& view);
+    void drawPlainView(IRenderTargetView& view);
     void drawScenePasses(video::IVideoDriver& driver, E_DRAW_MODE mode);
     void drawCurrentEntry(E_DRAW_MODE mode);
     E_RENDER_LIST chooseList(const video::CMaterial* material) const;

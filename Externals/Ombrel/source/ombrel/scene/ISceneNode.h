@@ -152,7 +152,7 @@ public:
     video::IVideoDriver* getVideoDriver() const;
 
     /// Visits this node and its descendants in pre-order, without recursion, and returns the number visited.
-    /// `enter(ISceneNode&)` answers an E_WALK; `leave(ISceneNode&)` follows once the node's subtree is done.
+    /// `enter(ISceneNode&)` answers an E_WALK; `leave(ISceneNode&)` follows the subtree of a node that was entered.
     template <class Enter, class Leave>
     int walk(Enter&& enter, Leave&& leave);
     template <class Enter>
@@ -385,11 +385,10 @@ int ISceneNode::walk(Enter&& enter, Leave&& leave)
             node = node->getFirstChild();
             continue;
         }
-        if (step != E_WALK::Removed)
-        {
+        if (step == E_WALK::Enter)
             leave(*node);
+        if (step != E_WALK::Removed)
             next = node->getNextSibling();
-        }
         while (node != this && !next && parent)
         {
             node = parent;

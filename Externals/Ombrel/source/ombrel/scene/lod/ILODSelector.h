@@ -26,6 +26,7 @@ class ILODSelector : public IReferenceCounted
 public:
     static constexpr float kNoCullDistance = -1.0f;
 
+    ILODSelector() = default;
     /// Missing hysteresis values are 0.
     ILODSelector(std::span<const float> thresholds, std::span<const float> hysteresis);
 
@@ -51,6 +52,10 @@ public:
     bool writeContent(io::IWriteFile& sink) const;
 
 protected:
+    /// The numbers below `count` whose bit is set.
+    static std::vector<size_t> getMaskedIndices(uint32_t mask, size_t count);
+    void copyThresholds(const ILODSelector& source, std::span<const size_t> indices);
+
     std::vector<float> m_thresholds;
     std::vector<float> m_hysteresis;  ///< at least as many as there are thresholds
 
