@@ -67,11 +67,14 @@ public:
     // Textures, effects and materials; the root node may be null
 
     /// Otherwise a texture is registered under its path.
-    virtual bool isTextureNamedByImageId(const Database& database, const SImage& image);
+    virtual bool isTextureNamedByImageId(const Database& /*database*/, const SImage& /*image*/) { return false; }
     virtual Ptr<video::ITexture> getTexture(const Database& database, Driver& driver, const SImage& image);
-    virtual void appendEffects(const Database& database, const SEffect& effect, SEffectList& list);
-    virtual std::string getMaterialRendererName(const Database& database, const char* effectName,
-                                                const char* databaseName);
+    virtual void appendEffects(const Database& /*database*/, const SEffect& /*effect*/, SEffectList& /*list*/) {}
+    virtual std::string getMaterialRendererName(const Database& /*database*/, const char* effectName,
+                                                const char* /*databaseName*/)
+    {
+        return effectName;
+    }
     /// The row "LowEnd", or else the first.
     virtual uint32_t getTechniqueMapIndex(const Database& database, const SEffect& effect, const STechniqueMap& map);
     virtual STechniqueSelection getTechniqueMap(const Database& database, const SEffect& effect,
@@ -103,10 +106,19 @@ public:
     virtual SBufferSettings getControllerIndexBufferSettings(const Database& database, const SController& controller);
     virtual SBufferSettings getSkinVertexBufferSettings(const Database& database, const SModularSkinInstance& skin);
     virtual SBufferSettings getParticleBufferSettings(const Database& database, const SEmitterSettings* emitter);
-    virtual bool isSharingProcessBuffer(const Database& database, const SGeometry& geometry);
-    virtual bool isSharingProcessBuffer(const Database& database, const SController& controller);
-    virtual bool isSharingProcessBuffer(const Database& database, const SModularSkinInstance& skin);
-    virtual bool isSharingProcessBuffer(const Database& database, const SEmitterSettings* emitter);
+    virtual bool isSharingProcessBuffer(const Database& /*database*/, const SGeometry& /*geometry*/) { return true; }
+    virtual bool isSharingProcessBuffer(const Database& /*database*/, const SController& /*controller*/)
+    {
+        return true;
+    }
+    virtual bool isSharingProcessBuffer(const Database& /*database*/, const SModularSkinInstance& /*skin*/)
+    {
+        return true;
+    }
+    virtual bool isSharingProcessBuffer(const Database& /*database*/, const SEmitterSettings* /*emitter*/)
+    {
+        return true;
+    }
 
     // Meshes
 
@@ -125,7 +137,7 @@ public:
     virtual NodePtr createNode(const Database& database, const SNode& node);
     virtual NodePtr createBillboardNode(const Database& database, const SNode& node);
     /// Whether a node's only instance takes the node's place, in place of becoming its child.
-    virtual bool isNodeReplacedByInstance(const Database& database, const SNode& node);
+    virtual bool isNodeReplacedByInstance(const Database& /*database*/, const SNode& /*node*/) { return false; }
     virtual Ptr<CColladaCameraSceneNode> createCamera(const Database& database, const SCamera& camera);
     virtual Ptr<scene::CLightSceneNode> createLight(const Database& database, const SLight& light);
     virtual NodePtr createMeshNode(const Database& database, const Ptr<IMesh>& mesh, const SExtraData* extra);
@@ -140,17 +152,30 @@ public:
                                                                const SParticleSystemInstance& instance,
                                                                CRootSceneNode& root);
     virtual NodePtr createForceField(const Database& database, const SForceField& force);
-    virtual SLevelSelection getLodTreeSelection(const Database& database, const SNode& node,
-                                                const SLodTreeInstance& instance);
-    virtual SLevelSelection getLodMeshSelection(const Database& database, const SNode& node,
-                                                const SLodMeshInstance& instance);
+    virtual SLevelSelection getLodTreeSelection(const Database& /*database*/, const SNode& /*node*/,
+                                                const SLodTreeInstance& /*instance*/)
+    {
+        return {};
+    }
+    virtual SLevelSelection getLodMeshSelection(const Database& /*database*/, const SNode& /*node*/,
+                                                const SLodMeshInstance& /*instance*/)
+    {
+        return {};
+    }
 
     // Other files
 
-    virtual bool isLoadingExternalScenes(const Database& database);
-    virtual uint32_t getExternalSceneFileFlags(const Database& database, const char* fileName, uint32_t flags);
-    virtual uint32_t getExternalSceneBuildFlags(const Database& database, const Database& external, uint32_t flags);
-    virtual bool isLoadingExternalAnimations();
+    virtual bool isLoadingExternalScenes(const Database& /*database*/) { return true; }
+    virtual uint32_t getExternalSceneFileFlags(const Database& /*database*/, const char* /*fileName*/, uint32_t flags)
+    {
+        return flags;
+    }
+    virtual uint32_t getExternalSceneBuildFlags(const Database& /*database*/, const Database& /*external*/,
+                                                uint32_t flags)
+    {
+        return flags | EBUILD_ANIMATOR;
+    }
+    virtual bool isLoadingExternalAnimations() { return true; }
 
     // Animation
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ombrel/collada/ColladaTypes.h"
+#include "ombrel/collada/records/ParticleRecords.h"
+#include "ombrel/scene/nodes/IMeshSceneNode.h"
+
+namespace ombrel::collada
+{
+
+/// What scene construction needs of a particle-system node. The node registers itself with its root node.
+class IParticleSystemSceneNode : public scene::ISceneNode
+{
+public:
+    scene::SceneNodeType getType() const override { return scene::ESNT_PARTICLE_SYSTEM; }
+
+    virtual const SParticleSystem& getRecord() const = 0;
+    virtual void setParticleSystemMaterial(const scene::MaterialPtr& material) = 0;
+    virtual void initBuffers(bool sharesProcessBuffer, const SBufferSettings& settings) = 0;
+    /// The scene is complete.
+    virtual void bindToRoot(CRootSceneNode& root) = 0;
+    /// For a mesh emitter: the mesh that particles start from, and the id of its node.
+    virtual void setEmitterMesh(const boost::intrusive_ptr<scene::IMesh>& mesh, std::string_view nodeId) = 0;
+};
+
+}  // namespace ombrel::collada
