@@ -2,6 +2,7 @@
 // ActionScript 3's packages. What a row names is defined in the file of its class.
 #include "swfplayer/builtins/Library.h"
 
+#include "swfplayer/as3/DisplayPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/EventsPackage.h"
@@ -68,9 +69,10 @@ constexpr int kReservedGlobalMembers = 32;
 constexpr NativePackage kPackages[] = {
     {"", registerTopLevel},
     {"flash.events", registerEvents},
+    {"flash.display", registerDisplay},
 };
 
-}
+}  // namespace
 
 void initStandardMethodNames()
 {
@@ -91,4 +93,4 @@ std::span<const NativePackage> getNativePackages()
     return kPackages;
 }
 
-}
+}  // namespace swfplayer

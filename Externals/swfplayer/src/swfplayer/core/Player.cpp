@@ -15,7 +15,7 @@ void skipRandomNumbers()
         random();
 }
 
-}
+}  // namespace
 
 Player::Player(Context* context) : m_context(context), m_startTime(getClockMs())
 {
@@ -23,6 +23,7 @@ Player::Player(Context* context) : m_context(context), m_startTime(getClockMs())
     m_global = new ASObject(this);
     initGlobalObject();
     m_movieClipConstructor = m_global->readMember("MovieClip");
+    joinContext();
     skipRandomNumbers();
 }
 
@@ -31,7 +32,9 @@ Player::~Player()
     m_root.reset();
     m_stage.reset();
     m_global.reset();
+    leaveContext();
     collectAll();
+    m_library.clear();
 }
 
 ASObject* Player::getRootObject() const
@@ -52,4 +55,4 @@ void Player::setWorkDir(const char* directory)
         m_workDir = directory;
 }
 
-}
+}  // namespace swfplayer

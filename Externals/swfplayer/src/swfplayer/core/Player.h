@@ -79,7 +79,6 @@ public:
 
     /// Holds the characters of a display list while it is walked.
     Array<Ptr<ASObject>>& getKeepAliveStack() { return m_keepAliveStack; }
-    Array<uint32_t>& getRenderStateStack() { return m_renderStateStack; }
 
     /// The collector counts one reference to each listed object.
     void addToHeap(ASObject& object);
@@ -116,6 +115,8 @@ private:
     };
 
     void initGlobalObject();
+    void joinContext();
+    void leaveContext();
     void startPass(CollectionState state);
     void sweep(int index);
 
@@ -141,7 +142,6 @@ private:
     ASValue m_movieClipConstructor;
     WeakPtr<ScriptRoot> m_root;
     Array<Ptr<ASObject>> m_keepAliveStack;
-    Array<uint32_t> m_renderStateStack;
     StringHash<Ptr<SymbolDefinition>, String> m_library;  ///< the movies, by path
     String m_startParameters;
     String m_workDir;

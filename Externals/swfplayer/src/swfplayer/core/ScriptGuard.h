@@ -22,6 +22,7 @@ public:
     ScriptGuard& operator=(const ScriptGuard&) = delete;
 
     explicit operator bool() const { return !s_stopped; }
+    static bool isRunning() { return s_depth > 0; }
     static bool isStopped() { return s_stopped; }
 
     /// Counts a backward branch or the like; guards count themselves. False when the script must end.
@@ -42,4 +43,4 @@ private:
     static inline bool s_stopped = false;
 };
 
-}
+}  // namespace swfplayer

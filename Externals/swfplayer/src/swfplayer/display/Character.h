@@ -215,6 +215,8 @@ protected:
     bool takeBoundDirty() { return std::exchange(m_boundDirty, false); }
 
 private:
+    friend class DisplayList;
+
     void shareMatrix(const Matrix* matrix);
     void shareColorTransform(const CxForm* cxForm);
     void shareEffect(const EffectList* effect);
@@ -225,7 +227,8 @@ private:
     Rect projectBound(const Matrix4& parentMatrix);
 
     bool getGeometryMember(StandardMember id, ASValue& result);
-    bool setGeometryMember(StandardMember id, const ASValue& value);
+    void setPosition(StandardMember axis, float value);
+    void setScaleOrRotation(StandardMember id, float value);
     bool getLoaderInfo(ASValue& result);
 
     bool drawsFromCache() const;
@@ -261,6 +264,7 @@ private:
     bool m_pendingActions = true;
     bool m_isMask = false;
     bool m_isDrawingAsMask = false;
+    bool m_isBeingRemoved = false;  ///< while the handlers of its removal run
     bool m_onStage = false;
     bool m_placedByTimeline = false;
     bool m_has3DDescendants = false;

@@ -65,6 +65,7 @@ private:
     int indexOfDepth(int depth, int id = Character::kNoId) const;
     void setOwnersSlot(const String& name, const ASValue& value);
     void onChanged();
+    void onReordered();
 
     Character& m_owner;
     Array<Ptr<Character>> m_entries;

@@ -18,6 +18,7 @@ public:
     DisplayObjectContainer* asContainer() final { return this; }
     std::span<const Ptr<Character>> getChildren() const final { return m_displayList.getEntries(); }
     DisplayList& getDisplayList() { return m_displayList; }
+    const DisplayList& getDisplayList() const { return m_displayList; }
 
     /// Takes the child from its parent and puts it on top, as it is placed. A child that would make the tree circular
     /// or too deep is logged and refused.

@@ -9,6 +9,7 @@ namespace swfplayer
 
 class ActionBuffer;
 class ASArray;
+class ASTransform;
 
 /// A handler that a placement tag gives its clip.
 struct SwfEvent
@@ -124,6 +125,19 @@ public:
 private:
     using ActionList = Array<ActionBuffer*>;
 
+    /// What a clip only has once a script has asked for it.
+    enum ScriptObject
+    {
+        CanvasCharacter,
+        GraphicsObject,
+        TransformObject,
+        FilterArray,  ///< as it was last assigned
+        ScriptObjectCount
+    };
+
+    /// The length of a frame step that is given out of turn.
+    static constexpr float kFirstStepSeconds = 1.0f;
+
     void runGotoActions();
     void advancePlayhead();
     void removeObjectsNotOnFirstFrame();
@@ -137,9 +151,13 @@ private:
     CharacterDef* findSymbol(int id) const;
     Character* createPlacedCharacter(CharacterDef& definition, int id);
     void constructPlaced(Character& character);
-    void takeMyPlace(Character& successor);
+    SpriteInstance* addScriptClip(MovieDefinitionSub& definition, int id, const String& name,
+                                  const Placement& placement);
+    void takeMyPlace(DisplayObjectContainer& parent, Character& successor);
 
     ASValue getCurrentLabel();
+    ASTransform& getTransformObject();
+    void setTransform(ASTransform& source);
     void setFilters(ASArray& filters);
     void drawReflection();
 
@@ -155,7 +173,7 @@ private:
     ASValue m_pendingFrameScript;
     ASValue m_gotoFrameScript;
 
-    Ptr<ASObject> m_filters;  ///< the array that was last assigned
+    std::array<Ptr<ASObject>, ScriptObjectCount> m_scriptObjects;
 
     int m_currentFrame = 0;
     PlayState m_playState = PlayState::Play;

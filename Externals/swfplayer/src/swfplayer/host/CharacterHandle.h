@@ -47,7 +47,7 @@ public:
 
 private:
     mutable WeakPtr<Character> m_character;
-    WeakPtr<RefCounted> m_player;  ///< only with a path
+    WeakPtr<Player> m_player;  ///< only with a path
     String m_path;
 };
 

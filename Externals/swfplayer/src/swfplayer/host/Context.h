@@ -2,6 +2,7 @@
 
 #include "swfplayer/core/memory/RefCounted.h"
 #include "swfplayer/host/InitSettings.h"
+#include "swfplayer/render/GlyphTextureSource.h"
 
 #include <span>
 #include <vector>
@@ -12,7 +13,7 @@ namespace swfplayer
 class Player;
 
 /// What all movies share.
-class Context final : public RefCounted
+class Context final : public RefCounted, public GlyphTextureSource
 {
 public:
     explicit Context(const InitSettings& settings);
@@ -24,6 +25,10 @@ public:
     std::span<Player* const> getPlayers() const { return m_players; }
     void addPlayer(Player& player) { m_players.push_back(&player); }
     void removePlayer(Player& player) { std::erase(m_players, &player); }
+
+    BitmapInfo* getGlyphCacheBitmap() const override { return nullptr; }
+    BitmapInfo* getBitmapFontCacheBitmap() const override { return nullptr; }
+    void unlockCaches() override {}
 
     /// Empties every text field, for a change of language. Null stands for the global context.
     static void resetTexts(Context* context = nullptr);

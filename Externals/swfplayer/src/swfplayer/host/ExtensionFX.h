@@ -28,6 +28,7 @@ public:
     ExtensionFX();
 
     void unload() override;
+    void markReferences() override;
     /// Also tells an ActionScript 2 root clip of presses and releases, through its onReceiveCursorState.
     void setCursorState(const swfplayer::CursorState& state, int index) override;
 

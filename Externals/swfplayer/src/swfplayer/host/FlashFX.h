@@ -62,7 +62,7 @@ public:
     void setRootBatchFlag(bool enabled);
 
     Player* getPlayer() const { return m_player.get(); }
-    Root* getRoot() const { return m_root.get(); }
+    Root* getRoot() const;
     const String& getFileName() const { return m_fileName; }
     /// The root clip.
     CharacterHandle getRootHandle() const;
@@ -83,8 +83,8 @@ public:
     void dispatchPointerEvent(PointerEvent& event);
     const PointerState& getPointerState(int index) const { return m_pointers[index]; }
     void setPointerEnabled(int index, bool enabled) { m_pointers[index].enabled = enabled; }
-    /// Keeps what the pointers hold through the running collection.
-    void markPointerTargets();
+    /// Keeps the objects that the surface holds through the running collection.
+    virtual void markReferences();
 
     bool isInputActive() const { return m_inputActive; }
     void setInputActive(bool active) { m_inputActive = active; }
@@ -115,7 +115,8 @@ private:
 
     bool hasInputMode(InputMode bit) const { return (m_inputMode & bit) != 0; }
     Character* searchBreadthFirst(Character& start, std::string_view path);
-    void dispatchFocusEvent(const char* type, Character& target, Character* related);
+    void followCurrentRoot();
+    void releaseMovie();
     void completeFinishedReleases();
     void releasePointerTargets();
 

@@ -7,6 +7,11 @@ namespace swfplayer
 
 constexpr int kPointerCount = 4;
 
+constexpr bool isPointerIndex(int index)
+{
+    return index >= 0 && index < kPointerCount;
+}
+
 /// A report about one pointer, in window pixels.
 struct CursorState
 {

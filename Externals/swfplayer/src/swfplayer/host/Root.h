@@ -4,6 +4,7 @@
 #include "swfplayer/core/WeakPtrList.h"
 #include "swfplayer/core/geom/Matrix.h"
 #include "swfplayer/core/geom/RGBA.h"
+#include "swfplayer/core/geom/Viewport.h"
 #include "swfplayer/display/Geometry3D.h"
 
 #include <optional>
@@ -30,17 +31,6 @@ enum StageAlignFlags
     AlignTop = 0x02,
     AlignLeft = 0x10,
     AlignRight = 0x20
-};
-
-/// In window pixels.
-struct Viewport
-{
-    int x = 0;
-    int y = 0;
-    int width = 1;
-    int height = 1;
-
-    bool operator==(const Viewport&) const = default;
 };
 
 /// The last that was heard of any pointer.

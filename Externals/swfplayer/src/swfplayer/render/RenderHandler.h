@@ -92,6 +92,10 @@ public:
     void setMeshBufferMode(MeshBufferMode mode, int capacity) override;
 
 private:
+    void beginMaskDefinition() override;
+    void beginMaskedContent() override;
+    void endMaskedContent() override;
+
     Ptr<ombrel::video::IVideoDriver> m_driver;
     Matrix m_matrix;
     CxForm m_cxForm;

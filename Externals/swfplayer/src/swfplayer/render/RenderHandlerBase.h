@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swfplayer/core/geom/Viewport.h"
 #include "swfplayer/render/DrawBatch.h"
 #include "swfplayer/render/FilterRecord.h"
 
@@ -13,17 +14,6 @@ class GlyphTextureSource;
 class Root;
 struct BitmapDesc;
 struct GlyphPlacement;
-
-/// A rectangle of the render target in pixels, from its top left.
-struct Viewport
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Viewport&) const = default;
-};
 
 enum class DebugDrawMode
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ombrel/video/texture/TexturePtr.h"
+
 #include <memory>
 
 namespace dravo
@@ -16,6 +18,15 @@ enum class LogLevel
     Error = 1
 };
 
+/// The size that a movie expects of a picture. A host whose image fills only a part of its texture says so here.
+struct TextureSize
+{
+    int width = 0;
+    int height = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+};
+
 /// What the player asks of the application that embeds it.
 class HostInterface
 {
@@ -24,6 +35,10 @@ public:
 
     /// Null, or a stream that is not open, when there is no such file. By default `createFileStream`.
     virtual std::unique_ptr<dravo::FileStream> openFile(const char* path, const char* mode);
+
+    /// The picture of that file or exported name; null when the host has none.
+    virtual ombrel::video::TexturePtr loadTexture(const char* /*name*/) { return nullptr; }
+    virtual ombrel::video::TexturePtr loadTexture(const char* name, TextureSize&) { return loadTexture(name); }
 
     /// `text` carries its own line end.
     virtual void log(LogLevel level, const char* text) = 0;
@@ -42,4 +57,4 @@ constexpr const char* getPlatformName()
     return "IPHONE";
 }
 
-}
+}  // namespace swfplayer

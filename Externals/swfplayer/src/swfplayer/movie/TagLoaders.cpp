@@ -1,0 +1,79 @@
+// The index of the tags that the player reads. A loader is defined beside what it builds.
+
+#include "swfplayer/movie/TagLoaders.h"
+
+#include "swfplayer/avm1/DoActionTag.h"
+#include "swfplayer/movie/ControlTags.h"
+#include "swfplayer/movie/PlaceObjectTag.h"
+#include "swfplayer/movie/SymbolTags.h"
+
+#include <algorithm>
+
+namespace swfplayer
+{
+
+namespace
+{
+
+/// For a tag that is known but holds nothing that the player uses.
+void skipTag(Stream&, TagType, MovieDefinitionSub&) {}
+
+struct LoaderRow
+{
+    TagType type = TagType::End;
+    TagLoader loader = nullptr;
+};
+
+constexpr LoaderRow kLoaders[] = {
+    // The timeline.
+    {TagType::PlaceObject, placeObjectLoader},
+    {TagType::PlaceObject2, placeObjectLoader},
+    {TagType::PlaceObject3, placeObjectLoader},
+    {TagType::RemoveObject, removeObjectLoader},
+    {TagType::RemoveObject2, removeObjectLoader},
+    {TagType::SetBackgroundColor, backgroundColorLoader},
+    {TagType::FrameLabel, frameLabelLoader},
+    {TagType::DefineSprite, defineSpriteLoader},
+
+    // Shapes and bitmaps.
+    {TagType::JPEGTables, skipTag},
+
+    // Text.
+    {TagType::CSMTextSettings, textSettingsLoader},
+
+    // Sound.
+    {TagType::SoundStreamHead, soundStreamHeadLoader},
+    {TagType::SoundStreamHead2, soundStreamHeadLoader},
+    {TagType::SoundStreamBlock, soundStreamBlockLoader},
+
+    // Scripts and names.
+    {TagType::DoAction, doActionLoader},
+    {TagType::DoInitAction, doInitActionLoader},
+    {TagType::DoABC, doAbcLoader},
+    {TagType::DoSizedABC, doAbcLoader},
+    {TagType::SymbolClass, symbolClassLoader},
+    {TagType::ExportAssets, exportAssetsLoader},
+    {TagType::ImportAssets, importAssetsLoader},
+    {TagType::ImportAssets2, importAssetsLoader},
+
+    // The file.
+    {TagType::FileAttributes, loadFileAttributesTag},
+    {TagType::DefineSceneAndFrameLabelData, sceneDataLoader},
+    {TagType::DebugID, debugIdLoader},
+    {TagType::End, skipTag},
+    {TagType::Protect, skipTag},
+    {TagType::EnableDebugger, skipTag},
+    {TagType::EnableDebugger2, skipTag},
+    {TagType::SetTabIndex, skipTag},
+    {TagType::Metadata, skipTag},
+};
+
+}  // namespace
+
+TagLoader getTagLoader(TagType type)
+{
+    const LoaderRow* row = std::ranges::find(kLoaders, type, &LoaderRow::type);
+    return row != std::end(kLoaders) ? row->loader : nullptr;
+}
+
+}  // namespace swfplayer
