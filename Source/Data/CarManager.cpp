@@ -23,17 +23,6 @@ std::string DataFileName(const CTemplateRaceCar& car)
     return car.m_modelName + ".car";
 }
 
-bool SeekToEntry(ombrel::io::IReadFile& file, int entry)
-{
-    uint16_t count = 0;
-    uint32_t start = 0;
-    if (!file.readExactly(&count, sizeof count) || entry < 0 || entry >= count ||
-        !file.seek(kEntryCountSize + kEntryRowSize * entry) || !file.readExactly(&start, sizeof start))
-        return false;
-    const int64_t position = int64_t{start} + kEntryCountSize + kEntryRowSize * count;
-    return position < file.getSize() && file.seek(static_cast<int32_t>(position));
-}
-
 void AddUpgrade(UpgradeStats& stats, const CTemplateUpgrade& upgrade, float factor)
 {
     const auto add = [factor](float& total, int bonus) { total += factor * static_cast<float>(bonus); };
@@ -135,12 +124,24 @@ boost::intrusive_ptr<ombrel::io::IReadFile> CarManager::OpenCarDataEntry(int ind
     if (!m_basePath.empty())
         m_fileSystem->setWorkingDirectory(m_basePath);
     auto file = m_fileSystem->openFile(DataFileName(*car));
-    if (file && !SeekToEntry(*file, static_cast<int>(entry)))
+    if (file && !SeekToEntry(*file, entry))
     {
         LogError("%s: entry %d is missing", DataFileName(*car).c_str(), static_cast<int>(entry));
         return nullptr;
     }
     return file;
+}
+
+bool CarManager::SeekToEntry(ombrel::io::IReadFile& file, DataEntry entry)
+{
+    const int row = static_cast<int>(entry);
+    uint16_t count = 0;
+    uint32_t start = 0;
+    if (!file.seek(0) || !file.readExactly(&count, sizeof count) || row < 0 || row >= count ||
+        !file.seek(kEntryCountSize + kEntryRowSize * row) || !file.readExactly(&start, sizeof start))
+        return false;
+    const int64_t position = int64_t{start} + kEntryCountSize + kEntryRowSize * count;
+    return position < file.getSize() && file.seek(static_cast<int32_t>(position));
 }
 
 int CarManager::GetCarPower(int carId) const

@@ -86,6 +86,8 @@ public:
 
     /// The car's ".car" file, positioned at the entry; null when either is missing.
     boost::intrusive_ptr<ombrel::io::IReadFile> OpenCarDataEntry(int index, DataEntry entry, bool menuCar) const;
+    /// False when the file has no such entry.
+    static bool SeekToEntry(ombrel::io::IReadFile& file, DataEntry entry);
 
     /// The rating of the player's car with its upgrades.
     int GetCarPower(int carId) const;

@@ -50,3 +50,26 @@ constexpr aabbox3df Widened(const aabbox3df& box, float margin)
 {
     return {box.Min - vector3df(margin), box.Max + vector3df(margin)};
 }
+
+/// The same angle in [0, 2 pi).
+inline float WrapAngle(float angle)
+{
+    using ombrel::core::kTwoPi;
+    angle = std::fmod(angle, kTwoPi);
+    if (angle < 0.0f)
+        angle += kTwoPi;
+    return angle < kTwoPi ? angle : 0.0f;
+}
+
+/// The yaw that turns the direction `from` into `to`, in [-pi, pi].
+inline float YawBetween(const vector3df& from, const vector3df& to)
+{
+    return std::atan2(from.Z * to.X - from.X * to.Z, from.X * to.X + from.Z * to.Z);
+}
+
+/// `v`, shortened to `maxLength` when it is longer.
+inline vector3df LimitLength(const vector3df& v, float maxLength)
+{
+    const float length = v.getLength();
+    return length > maxLength ? v * (maxLength / length) : v;
+}

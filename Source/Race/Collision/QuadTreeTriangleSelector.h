@@ -38,9 +38,9 @@ private:
     void Build(Node& node, int depth);
     triangle3df GetTriangle(int index, const matrix4f* transform) const;
 
-    /// Calls `take` with the indices of the leaves that `visits` lets through, until it returns false.
-    template <class VisitsBox, class Take>
-    static bool Walk(const Node& node, const VisitsBox& visits, const Take& take);
+    /// Calls `take` with the indices of the leaves that the region meets, until it returns false.
+    template <class Region, class Take>
+    static bool Walk(const Node& node, const Region& region, const Take& take);
     template <class Region, class Accepts>
     size_t CollectTriangles(std::span<triangle3df> out, const Region& region, const matrix4f* transform,
                             const Accepts& accepts) const;

@@ -118,7 +118,7 @@ private:
     std::span<const TriangleSection> CollectFloor(const line3df& segment);
     template <class Region>
     std::span<const triangle3df> CollectWalls(const Region& region);
-    vector3df FindWallCorrection(PhysicCar& car, const vector3df& move, bool& found);
+    std::optional<vector3df> FindWallCorrection(const PhysicCar& car, const vector3df& move);
     void PushCar(PhysicCar& car, const vector3df& move);
 
     float m_floorLow = 0.0f;  ///< Floor queries search between these two heights.

@@ -6,8 +6,10 @@
 #include "Race/RaceMath.h"
 
 #include <array>
+#include <optional>
 
 class PhysicCar;
+struct LineAdvice;
 
 /// Turns the player's keys and tilt, or a computer driver's requests, into a car's steering, pedals and gear changes.
 class CarControls
@@ -70,19 +72,20 @@ private:
     void HoldReverse();
     void RampBrake(int dtMs, bool gentle);
     void RampThrottle(int dtMs, bool gentle);
-    float GetAssistedSpeed() const;
-    void AssistBraking(int dtMs);
+    float GetAssistedSpeed(const LineAdvice& advice) const;
+    void AssistBraking(const std::optional<LineAdvice>& advice, int dtMs);
     bool ReverseByBrake();
     void ControlTraction();
 
     void FilterTilt(int dtMs);
-    void UpdateSteering(int dtMs);
+    void UpdateSteering(const std::optional<LineAdvice>& advice, int dtMs);
     float SteerByKeys(int dtMs) const;
     float SteerByWheel() const;
     float SteerByTilt() const;
-    float AssistSteering(float angle, float limit, int dtMs);
+    float AssistSteering(const LineAdvice& advice, float angle, float limit, int dtMs);
 
     void ComputeShiftPoints();
+    bool CanShift() const;
     void ShiftAutomatically();
     void ShiftByKeys();
     void StartUpshift();

@@ -120,6 +120,8 @@ struct EngineState
 
 struct ContactState
 {
+    static constexpr float kLeastSpinKick = 0.001f;
+
     uint32_t flags = 0;  ///< ContactFlag bits.
     uint32_t previousFlags = 0;
     bool wallImpact = false;  ///< In this step.

@@ -16,6 +16,12 @@ enum Corner : int
 };
 inline constexpr int kWheelCount = 4;
 
+/// The other wheel of the same axle.
+constexpr int AxlePartner(int wheel)
+{
+    return wheel ^ 1;
+}
+
 /// The rotation about x, then y, then z; its axes 0 to 2 are side, up and forward.
 matrix4f RotationFromAngles(const vector3df& angles);
 

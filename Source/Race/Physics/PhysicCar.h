@@ -8,10 +8,10 @@
 #include "Race/Physics/PhysicObject.h"
 
 #include <optional>
+#include <utility>
 
 class CarControls;
 class IRemoteCarHistory;
-struct WallContact;
 struct WallSegmentHit;
 
 /// What the followed navigation line tells the braking and steering assists. Positive is left, as for steering.
@@ -137,6 +137,11 @@ private:
         float surfaceDrag = 0.0f;  ///< N per m/s
     };
 
+    /// A value for each wheel.
+    using WheelPattern = std::array<float, kWheelCount>;
+    static constexpr WheelPattern kPitchPattern{1, 1, -1, -1};
+    static constexpr WheelPattern kRollPattern{1, -1, 1, -1};
+
     bool IsComputer() const { return m_controlType == eControlType::Controller; }
     bool IsPlayerDriven() const { return m_controlType == eControlType::Player; }
     bool IsGrounded() const { return m_state.suspension.airHeight <= 0.1f; }
@@ -147,7 +152,7 @@ private:
     float GetRearLoad() const { return m_state.wheels[RearLeft].load + m_state.wheels[RearRight].load; }
 
     bool FollowsRemoteCar() const;
-    void FollowRemoteCar(int dtMs);
+    void FollowRemoteCar();
     void UpdateAccelerationTimers(int dtMs);
     void TakeInputs();
     void Move();
@@ -185,10 +190,11 @@ private:
     void ResolveWallsAfterSweep(const WallSegmentHit& hit);
     bool TurnAlongWall(const vector3df& normal);
     void OnWallImpact(float intoWall, float angle);
+    void AddCarDamage(float amount, float angle);
     void AddWallDamage(float intoWall, int corner, int side);
 
     void SetUpSprings();
-    void KickSprings(const std::array<float, kWheelCount>& pattern, float amount);
+    void KickSprings(const WheelPattern& pattern, float amount);
     void UpdateSuspension(bool playerMoving);
     void UpdateGroundAngles(bool smooth);
     void PitchBody();

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "Race/Physics/World/BodyFlag.h"
+#include "Race/Physics/World/BoundsTree.h"
 #include "Race/Physics/World/RayHit.h"
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
-class BodyBoundsTree;
 class CBinaryStream;
 class ContactManifold;
 
@@ -37,6 +38,9 @@ public:
     bool SetWallMesh(CBinaryStream& stream, std::string_view name);
     const PhysicsBody* GetFloorBody() const { return m_floorBody.get(); }
     const PhysicsBody* GetWallBody() const { return m_wallBody.get(); }
+    /// Empty without that mesh.
+    std::span<const MeshTriangle> GetFloorTriangles() const;
+    std::span<const MeshTriangle> GetWallTriangles() const;
 
     /// The nearest hit among the bodies whose flags share a bit with `mask` (BodyFlag::Floor, Wall or Static).
     bool RayCast(const vector3df& origin, const vector3df& direction, float maxDistance, RayHit& hit,
@@ -59,7 +63,7 @@ private:
     std::unique_ptr<PhysicsBody> m_floorBody;
     std::unique_ptr<PhysicsBody> m_wallBody;
     std::array<std::unique_ptr<PhysicsBody>, kBodySlotCount> m_bodies;
-    std::vector<int> m_freeSlots;                ///< The next to be taken is last.
-    std::unique_ptr<BodyBoundsTree> m_bodyTree;  ///< Made for the first body of the pool.
+    std::vector<int> m_freeSlots;  ///< The next to be taken is last.
+    BoundsTree m_bodyTree;         ///< Over the slots in use.
     bool m_debugDraw = false;
 };

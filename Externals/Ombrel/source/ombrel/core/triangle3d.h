@@ -3,6 +3,8 @@
 #include "ombrel/core/aabbox3d.h"
 #include "ombrel/core/plane3d.h"
 
+#include <optional>
+
 namespace ombrel::core
 {
 
@@ -33,6 +35,32 @@ struct triangle3d
         const vector3d<T> normal = getNormal();
         return (B - A).cross(point - A).dot(normal) >= 0 && (C - B).cross(point - B).dot(normal) >= 0 &&
                (A - C).cross(point - C).dot(normal) >= 0;
+    }
+
+    /// Where the endless line meets the triangle's plane; nothing when it runs parallel.
+    std::optional<vector3d<T>> intersectPlaneWithLine(const vector3d<T>& point, const vector3d<T>& direction) const
+    {
+        const vector3d<T> normal = getNormal().normalize();
+        const T approach = normal.dot(direction);
+        if (std::abs(approach) <= kEpsilon)
+            return std::nullopt;
+        return point + direction * (normal.dot(A - point) / approach);
+    }
+
+    std::optional<vector3d<T>> intersectWithLine(const vector3d<T>& point, const vector3d<T>& direction) const
+    {
+        const auto hit = intersectPlaneWithLine(point, direction);
+        return hit && contains(*hit) ? hit : std::nullopt;
+    }
+
+    /// The ends count as part of the segment.
+    std::optional<vector3d<T>> intersectWithSegment(const vector3d<T>& start, const vector3d<T>& end) const
+    {
+        const auto hit = intersectWithLine(start, end - start);
+        const T lengthSquared = start.getDistanceSquared(end);
+        const bool between =
+            hit && hit->getDistanceSquared(start) <= lengthSquared && hit->getDistanceSquared(end) <= lengthSquared;
+        return between ? hit : std::nullopt;
     }
 
     constexpr bool operator==(const triangle3d&) const = default;
