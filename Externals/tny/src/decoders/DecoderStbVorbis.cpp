@@ -1,0 +1,119 @@
+#include "tny/DecoderInterface.h"
+#include "tny/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace tny
+{
+namespace
+{
+
+ssize_t ReadCursor(void* cursor, char* buffer, size_t bytes)
+{
+    return static_cast<StreamCursorInterface*>(cursor)->Read(buffer, static_cast<int>(bytes));
+}
+
+/// As with a file, seeking beyond the end succeeds and leaves nothing to read.
+int SeekCursor(void* cursor, off64_t* offset, int whence)
+{
+    auto& stream = *static_cast<StreamCursorInterface*>(cursor);
+    if (whence != SEEK_SET)
+        *offset += whence == SEEK_CUR ? stream.Tell() : stream.GetSize();
+    if (*offset < 0)
+        return -1;
+    return stream.Seek(static_cast<int>(std::min<off64_t>(*offset, stream.GetSize())), SeekOrigin::Start);
+}
+
+/// The library reads only C files, so it is given one that is backed by the cursor.
+std::FILE* OpenAsFile(StreamCursorInterface& stream)
+{
+    return fopencookie(&stream, "rb", {&ReadCursor, nullptr, &SeekCursor, nullptr});
+}
+
+class DecoderStbVorbisCursor final : public DecoderCursorInterface
+{
+public:
+    explicit DecoderStbVorbisCursor(StreamCursorInterface& stream)
+        : DecoderCursorInterface(stream), m_file(OpenAsFile(stream), &std::fclose)
+    {
+        int error = 0;
+        if (m_file)
+            m_vorbis.reset(stb_vorbis_open_file(m_file.get(), false, &error, nullptr));
+        if (!m_vorbis)
+        {
+            Log(kLogWarning, "Could not open vorbis stream, error %d\n", error);
+            return;
+        }
+        const stb_vorbis_info info = stb_vorbis_get_info(m_vorbis.get());
+        m_format = {info.channels, static_cast<int>(info.sample_rate), 16,
+                    stb_vorbis_stream_length_in_samples(m_vorbis.get())};
+    }
+
+    int Decode(void* buffer, int bytes) override
+    {
+        if (!m_vorbis || bytes < m_format.BytesPerFrame())
+            return 0;
+        const int frames = stb_vorbis_get_samples_short_interleaved(m_vorbis.get(), m_format.channels,
+                                                                    static_cast<short*>(buffer), bytes / 2);
+        m_position += frames;
+        // A stream that yields nothing from its very start would loop in silence for ever.
+        if (m_loop && m_position > 0 && (frames == 0 || m_position >= m_format.frameCount))
+            Seek(0);
+        else if (frames == 0)
+            m_ended = true;
+        return frames * m_format.BytesPerFrame();
+    }
+
+    bool HasData() override
+    {
+        if (!m_vorbis || m_ended)
+            return false;
+        if (m_loop && m_position >= m_format.frameCount)
+            Seek(0);
+        return m_position < m_format.frameCount;
+    }
+
+    int Seek(uint32_t frame) override
+    {
+        if (frame != 0)
+            LogAssertion("Vorbis decoder can only seek to 0");
+        if (frame > m_format.frameCount)
+            Log(kLogNotice, "Decoder seek failed : position is outside stream");
+        if (frame != 0 || !m_vorbis)
+            return -1;
+        stb_vorbis_seek_start(m_vorbis.get());
+        m_position = 0;
+        m_ended = false;
+        return 0;
+    }
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file;
+    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> m_vorbis{nullptr, &stb_vorbis_close};
+    uint32_t m_position = 0;  ///< frames
+    bool m_ended = false;
+};
+
+class DecoderStbVorbis final : public DecoderInterface
+{
+public:
+    std::unique_ptr<DecoderCursorInterface> CreateNewCursor(StreamCursorInterface& stream) override
+    {
+        return std::make_unique<DecoderStbVorbisCursor>(stream);
+    }
+
+    DecoderType GetDecoderType() const override { return DecoderType::Vorbis; }
+};
+
+}  // namespace
+
+std::unique_ptr<DecoderInterface> DecoderStbVorbisFactory(const DecoderParams&)
+{
+    return std::make_unique<DecoderStbVorbis>();
+}
+
+}  // namespace tny
