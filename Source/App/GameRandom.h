@@ -13,6 +13,13 @@ struct GameRandom
         state = state * 389569705u + 1196435762u;
         return static_cast<int>(state >> 16);
     }
+
+    /// 0 to 65535, by a second recurrence on the same state. The opponents' skills, the grid and the road shake use it.
+    int NextAlternate()
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 16);
+    }
 };
 
 /// Shared by the race set-up, the paint picks, the physics and the cameras; seeded at start-up.

@@ -4,6 +4,8 @@
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/IReadFile.h"
 
+#include <array>
+
 namespace
 {
 
@@ -15,6 +17,15 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(ombrel::io::IFileSystem& fileS
 {
     const auto file = fileSystem.openFile(name);
     return file ? file->readRemaining() : std::nullopt;
+}
+
+void SkipVersionHeader(ombrel::io::IReadFile& file)
+{
+    constexpr std::array kTag{'R', 'D', 'V', 'E', 'R'};
+    std::array<char, kTag.size()> tag{};
+    uint16_t version = 0;
+    if (file.readExactly(tag.data(), tag.size()) && tag == kTag)
+        file.readExactly(&version, sizeof(version));
 }
 
 std::optional<CBinaryStream> OpenDataFile(ombrel::io::IFileSystem& fileSystem, const std::string& name,

@@ -9,10 +9,15 @@
 namespace ombrel::io
 {
 class IFileSystem;
-}
+class IReadFile;
+}  // namespace ombrel::io
 
 /// Nothing when the file cannot be opened or read to its end.
 std::optional<std::vector<uint8_t>> ReadWholeFile(ombrel::io::IFileSystem& fileSystem, const std::string& name);
+
+/// Passes the "RDVER" tag and the version with which navigation lines and sound splines begin. A file without the tag
+/// still loses five bytes.
+void SkipVersionHeader(ombrel::io::IReadFile& file);
 
 /// The first 16 bits of a data file.
 enum class DataFileMagic : int

@@ -1,5 +1,9 @@
 #include "Race/RaceServices.h"
 
+#include "Race/AI/OpponentTuning.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Race/RaceSounds.h"
+
 namespace
 {
 
@@ -16,4 +20,21 @@ RaceServices& RaceServices::Get()
 void RaceServices::Install(RaceServices* services)
 {
     g_services = services ? services : &g_plainServices;
+}
+
+RaceCarBase* RaceServices::GetLocalRacer() const
+{
+    return dynamic_cast<RaceCarBase*>(GetLocalPlayer());
+}
+
+RaceSounds& RaceServices::GetSounds() const
+{
+    static RaceSounds silence;
+    return silence;
+}
+
+const OpponentTuning& RaceServices::GetOpponentTuning() const
+{
+    static const OpponentTuning plain;
+    return plain;
 }

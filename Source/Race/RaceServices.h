@@ -1,10 +1,20 @@
 #pragma once
 
+#include "Data/GameEnums.h"
 #include "Race/RaceMath.h"
 #include "host/Input.h"
+#include "ombrel/core/quaternion.h"
 
+#include <array>
+#include <optional>
+#include <span>
+
+class GameObject;
 class IRewindable;
 class PhysicCar;
+class RaceCarBase;
+class RaceSounds;
+struct OpponentTuning;
 
 /// The device's motion sensors, as the tilt steering reads them.
 struct MotionReading
@@ -13,6 +23,13 @@ struct MotionReading
     float angle = 0.0f;      ///< The second motion filter's zx angle; in orientation 4, positive to the right.
     vector3df acceleration;  ///< Of the second motion filter when `hasAngle`, else of the first.
     int orientation = 4;     ///< The game's orientation code; 3 and 4 are the two landscapes.
+};
+
+/// Where a grid slot's node stands in the world.
+struct GridPlacement
+{
+    vector3df position;
+    ombrel::core::quaternion rotation;  ///< As for a forward race.
 };
 
 enum class ContactKind : int
@@ -36,7 +53,25 @@ public:
 
     /// Null when there is none.
     virtual PhysicCar* GetLocalPlayer() const { return nullptr; }
+    /// The same as a racer.
+    RaceCarBase* GetLocalRacer() const;
+    /// The current scene's cars, by racer index.
+    virtual std::span<RaceCarBase* const> GetRacers() const { return {}; }
+    /// Nothing when the current scene has no node for the slot.
+    virtual std::optional<GridPlacement> GetGridPlacement(int /*slot*/) const { return std::nullopt; }
+    /// Among the current scene's objects; null when there is none.
+    virtual GameObject* FindGameObject(int /*instanceId*/) const { return nullptr; }
+    virtual RaceSounds& GetSounds() const;
 
+    virtual RaceType GetRaceType() const { return RaceType::Standard; }
+    virtual int GetLapCount() const { return 3; }
+    /// The lap times in ms that earn grades 1, 2 and 3.
+    virtual std::array<uint32_t, 3> GetTargetTimes() const { return {}; }
+    /// False on a track where the cars start already on their first lap.
+    virtual bool HasStartLine() const { return true; }
+    virtual const OpponentTuning& GetOpponentTuning() const;
+
+    virtual bool IsPaused() const { return false; }
     /// The racing phase is current and the race clock runs.
     virtual bool IsRaceRunning() const { return false; }
     /// The start countdown runs, and the intro before it is over.
@@ -48,6 +83,8 @@ public:
 
     virtual bool IsMultiplayerActive() const { return false; }
     virtual bool IsMultiplayerConnected() const { return false; }
+    /// This device's slot in a local multiplayer game.
+    virtual int GetLocalPlayerSlot() const { return 0; }
 
     virtual bool IsKeyDown(host::PhoneKey /*key*/) const { return false; }
     virtual MotionReading GetMotion() const { return {}; }

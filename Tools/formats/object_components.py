@@ -39,7 +39,7 @@ class Effect:
 
 @dataclass
 class Script:
-    script_name: str = ""  # The object's script; empty for none.
+    source: str = ""  # The text of its Lua script; empty for none.
 
 
 @dataclass

@@ -24,7 +24,7 @@ void CComponentEffect::Load(CBinaryStream& stream)
 
 void CComponentScript::Load(CBinaryStream& stream)
 {
-    stream.Read(m_scriptName);
+    stream.Read(m_source);
 }
 
 void CContainerFilterNode::Load(CBinaryStream& stream)

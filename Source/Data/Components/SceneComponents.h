@@ -46,7 +46,7 @@ struct CComponentEffect : DataComponent<CComponentEffect, HashTypeName("Effect")
 
 struct CComponentScript : DataComponent<CComponentScript, HashTypeName("Script")>
 {
-    std::string m_scriptName;  ///< The object's script; empty for none.
+    std::string m_source;  ///< The text of its Lua script; empty for none.
 
     void Load(CBinaryStream& stream) override;
 };

@@ -19,6 +19,10 @@ public:
     /// Euler angles in degrees.
     const ombrel::core::vector3df& GetRotation() const { return GetData().m_rotation; }
     const ombrel::core::vector3df& GetScale() const { return GetData().m_scale; }
+
+    /// Places a box of the object's own. Without `unscaledSize` only the position is set.
+    void PlaceBox(const ombrel::core::vector3df* unscaledSize, ombrel::core::vector3df& position,
+                  ombrel::core::vector3df& size, ombrel::core::vector3df& rotation) const;
 };
 
 class BuiltinBoxComponent : public RuntimeComponent<CComponentBuiltinBox>

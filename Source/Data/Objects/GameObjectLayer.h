@@ -43,6 +43,7 @@ public:
     GameObject* FindObject(int instanceId) const;
     /// In the order of their ids.
     std::vector<GameObject*> GetObjectsOfType(int typeId) const;
+    const std::string& GetFileName() const { return m_fileName; }
     ombrel::scene::ISceneNode* GetRootNode() const { return m_rootNode; }
 
 private:

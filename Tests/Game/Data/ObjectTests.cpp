@@ -24,7 +24,7 @@ struct RecordingScript : RuntimeComponent<CComponentScript>
     void PostInit() override { Note("post"); }
     void Update(int) override { Note("update"); }
     bool NeedsRegistration() const override { return true; }
-    void Note(const char* call) const { g_calls += call + (":" + GetData().m_scriptName) + " "; }
+    void Note(const char* call) const { g_calls += call + (":" + GetData().m_source) + " "; }
 };
 
 class Objects : public testing::Test
@@ -74,7 +74,7 @@ TEST_F(Objects, OnlyPlaceableOnesLiveAndAnUnknownTypeEndsTheFile)
     EXPECT_EQ(position, vector3df(1, 2, 3));
     EXPECT_EQ(size, vector3df(1, 2, 12));
     EXPECT_EQ(zone->GetComponent<SpeedZoneInfoComponent>()->GetData().m_targetSpeed, 30.0f);
-    EXPECT_EQ(manager.CreateObject(1, nullptr)->GetComponent<RecordingScript>()->GetData().m_scriptName, "default");
+    EXPECT_EQ(manager.CreateObject(1, nullptr)->GetComponent<RecordingScript>()->GetData().m_source, "default");
 }
 
 TEST_F(Objects, DamagedFilesAddNothingHalfRead)

@@ -76,70 +76,99 @@ void Check(const T& value, const Path& path)
 }
 
 #define CHECK_FIELD(r, record, member) Check(record.member, path / BOOST_PP_STRINGIZE(member));
-#define FIELDS(Record, ...) \
-    void CheckFields(const Record& record, const Path& path) \
-    { \
-        BOOST_PP_SEQ_FOR_EACH(CHECK_FIELD, record, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__)) \
+#define FIELDS(Record, ...)                                                                                            \
+    void CheckFields(const Record& record, const Path& path)                                                           \
+    {                                                                                                                  \
+        BOOST_PP_SEQ_FOR_EACH(CHECK_FIELD, record, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))                              \
     }
-#define SOLE_FIELD(Record, member) \
-    void CheckFields(const Record& record, const Path& path) \
-    { \
-        Check(record.member, path); \
+#define SOLE_FIELD(Record, member)                                                                                     \
+    void CheckFields(const Record& record, const Path& path)                                                           \
+    {                                                                                                                  \
+        Check(record.member, path);                                                                                    \
     }
 
 SOLE_FIELD(CContainerPlacementCoinRewards, m_value)
 SOLE_FIELD(CContainerPlacementXPRewards, m_value)
-FIELDS(CComponentRaceEvent, m_cupName, m_position, m_id, m_bracketId, m_nameTextId, m_raceName, m_trackId, m_laps, m_opponents, m_eventType, m_coinRewards, m_xpRewards, m_playerRaceMod, m_reversed, m_startPosition, m_targetTime1, m_targetTime2, m_targetTime3, m_raceValue, m_opponentLevel, m_opponentFactorFirst, m_opponentFactorLast, m_catchUpScale, m_catchUpLimit, m_aiSpeedFactor, m_catchUpPosition)
+FIELDS(CComponentRaceEvent, m_cupName, m_position, m_id, m_bracketId, m_nameTextId, m_raceName, m_trackId, m_laps,
+       m_opponents, m_eventType, m_coinRewards, m_xpRewards, m_playerRaceMod, m_reversed, m_startPosition,
+       m_targetTime1, m_targetTime2, m_targetTime3, m_raceValue, m_opponentLevel, m_opponentFactorFirst,
+       m_opponentFactorLast, m_catchUpScale, m_catchUpLimit, m_aiSpeedFactor, m_catchUpPosition)
 FIELDS(CComponentRaceTutorial, m_carId)
 FIELDS(CContainerRewardedCashOnProgress, m_progressPercent, m_cash, m_coins)
 SOLE_FIELD(CContainerEvent, m_eventId)
-FIELDS(CComponentChampionship, m_id, m_name, m_logo, m_nameTextId, m_isCup, m_value1, m_value2, m_value3, m_value4, m_value5, m_value6, m_carId, m_order, m_value7, m_progressRewards, m_events, m_bracketUnlockMinPrice, m_bracketUnlockPrice, m_value8)
+FIELDS(CComponentChampionship, m_id, m_name, m_logo, m_nameTextId, m_isCup, m_value1, m_value2, m_value3, m_value4,
+       m_value5, m_value6, m_carId, m_order, m_value7, m_progressRewards, m_events, m_bracketUnlockMinPrice,
+       m_bracketUnlockPrice, m_value8)
 SOLE_FIELD(CContainerCarIDFilters, m_carId)
 FIELDS(CComponentBracket, m_requiredStars, m_id, m_nameTextId, m_carIds, m_tier, m_logo, m_itemId)
-FIELDS(CComponentTierInfo, m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_challengePriceFactor, m_repairValue, m_statsFactor)
+FIELDS(CComponentTierInfo, m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_challengePriceFactor,
+       m_repairValue, m_statsFactor)
 FIELDS(CComponentExperience, m_id, m_level, m_xp, m_reward, m_minutes)
 FIELDS(CContainerEventGroups, m_titleTextId, m_bonus, m_events)
-FIELDS(CComponentTimeLimitedEvent, m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars, m_coinPrize, m_carPrizeStars, m_prizeCar, m_groups, m_itemId)
+FIELDS(CComponentTimeLimitedEvent, m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars,
+       m_coinPrize, m_carPrizeStars, m_prizeCar, m_groups, m_itemId)
 FIELDS(CComponentRaceReward, m_id, m_slot, m_textId, m_coins, m_xp)
 FIELDS(CComponentAchievement, m_shopObjectId, m_id, m_titleTextId, m_textTextId, m_iconLabel, m_cashReward, m_label)
-FIELDS(CComponentDailyRaceComponent, m_id, m_titleTextId, m_name, m_value2, m_value3, m_value4, m_value5, m_entryPrice, m_entryPriceType)
+FIELDS(CComponentDailyRaceComponent, m_id, m_titleTextId, m_name, m_value2, m_value3, m_value4, m_value5, m_entryPrice,
+       m_entryPriceType)
 FIELDS(CComponentCost, m_price0, m_price1, m_priceFloat, m_priceType, m_priceName)
 FIELDS(CComponentBaseID, m_id)
 FIELDS(CComponentConversion, m_value, m_kind, m_a, m_b, m_c)
 FIELDS(CComponentMiscItem, m_id, m_key, m_value1)
 FIELDS(CComponentHidenItem, m_id, m_key, m_minPrice, m_maxPrice)
-FIELDS(CComponentCrewInfo, m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1, m_sortOrder, m_purchaseMode, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_priceName)
-FIELDS(CComponentBoostInfo, m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor, m_nextBoostId, m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_corneringBonus, m_handlingBonus2, m_handlingBonus3, m_gridBonus, m_impactBonus, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_itemId)
-FIELDS(CComponentMechanicInfo, m_id, m_nameTextId, m_skill, m_timeReduction, m_value1, m_picture, m_priceName, m_price, m_priceType, m_itemId)
+FIELDS(CComponentCrewInfo, m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1,
+       m_sortOrder, m_purchaseMode, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_priceName)
+FIELDS(CComponentBoostInfo, m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor,
+       m_nextBoostId, m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus,
+       m_corneringBonus, m_handlingBonus2, m_handlingBonus3, m_gridBonus, m_impactBonus, m_coinBonusPercent,
+       m_xpBonusPercent, m_starMultiplier, m_itemId)
+FIELDS(CComponentMechanicInfo, m_id, m_nameTextId, m_skill, m_timeReduction, m_value1, m_picture, m_priceName, m_price,
+       m_priceType, m_itemId)
 FIELDS(CComponentOpenGraphData, m_objectId, m_value, m_urlPath, m_title, m_description)
 FIELDS(CComponentOpenGraphObjectData, m_id, m_objectName, m_string1, m_string2, m_string3, m_string4, m_mode, m_flag)
 SOLE_FIELD(CContainerTeamColor, m_color)
 FIELDS(CComponentTeamColors, m_colors)
 FIELDS(CComponentTeamIcons, m_logoId, m_iconName)
-FIELDS(CComponentCarInfo, m_id, m_sortKey, m_modelTextId, m_brandId, m_brandTextId, m_modelName, m_altModelName, m_year, m_engineSoundType, m_menuSound1, m_menuSound2, m_value2, m_brakes, m_acceleration, m_handling, m_topSpeed, m_brakesMax, m_accelerationMax, m_handlingMax, m_topSpeedMax, m_hp, m_maxHp, m_visualTopSpeed, m_visualAccTo100, m_visualBrakingDistance, m_visualCornering, m_value3, m_tier, m_drivetrain, m_basePower, m_float1, m_float2, m_float3, m_refCarId, m_weight, m_nitroFlameScale, m_itemId)
+FIELDS(CComponentCarInfo, m_id, m_sortKey, m_modelTextId, m_brandId, m_brandTextId, m_modelName, m_altModelName, m_year,
+       m_engineSoundType, m_menuSound1, m_menuSound2, m_value2, m_brakes, m_acceleration, m_handling, m_topSpeed,
+       m_brakesMax, m_accelerationMax, m_handlingMax, m_topSpeedMax, m_hp, m_maxHp, m_visualTopSpeed, m_visualAccTo100,
+       m_visualBrakingDistance, m_visualCornering, m_value3, m_tier, m_drivetrain, m_basePower, m_float1, m_float2,
+       m_float3, m_refCarId, m_weight, m_nitroFlameScale, m_itemId)
 FIELDS(CContainerColor, m_body, m_color2, m_color3)
 FIELDS(CComponentCarColors, m_colors)
-FIELDS(CComponentUpgradeComponent, m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_accelerationBonus, m_topSpeedBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_handlingBonus1, m_handlingBonus2, m_handlingBonus3, m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_promotionTextId, m_float2, m_itemId)
+FIELDS(CComponentUpgradeComponent, m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_accelerationBonus,
+       m_topSpeedBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_handlingBonus1, m_handlingBonus2,
+       m_handlingBonus3, m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_promotionTextId,
+       m_float2, m_itemId)
 FIELDS(WeatherLook, m_reflectionFactor, m_diffuseFactor, m_specularFactor, m_skyFactor, m_lensFlareDimming)
 FIELDS(FogRange, m_percent, m_start, m_end)
 FIELDS(FogVolume, m_start, m_medium, m_end)
 FIELDS(TrackLook, m_fog, m_fogColor, m_shadowColor, m_weather)
-FIELDS(TrackPrecipitation, m_enabled, m_kind, m_windStrength, m_windAngle, m_fallSpeed, m_streakHalfWidth, m_dropLifeMin, m_dropLifeMax, m_spawnMinX, m_spawnMaxX, m_spawnMinY, m_spawnMaxY, m_spawnMinZ, m_spawnMaxZ, m_dropCount, m_splashCount, m_splashHeight)
-FIELDS(CComponentTrackInfo, m_id, m_key, m_nameTextId, m_sortKey, m_value3, m_value4, m_value5, m_isNight, m_look, m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_carSpecularColor, m_skyReflectionColor, m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20, m_farDistance, m_depthSplitPercent, m_countsForAchievements, m_precipitation, m_value41, m_defaultOpponents, m_hasLensFlare, m_fogVolume, m_value47, m_music, m_introVoiceOver, m_logo, m_achievementSuffix)
-FIELDS(CComponentMenuInfo, m_id, m_name, m_sortKey, m_value2, m_color1, m_fog, m_fogColor, m_fogVolume, m_shadowColor, m_weather, m_lensFlareIntensity, m_lensFlareSize, m_value10, m_skyReflectionColor, m_value11, m_value12)
+FIELDS(TrackPrecipitation, m_enabled, m_kind, m_windStrength, m_windAngle, m_fallSpeed, m_streakHalfWidth,
+       m_dropLifeMin, m_dropLifeMax, m_spawnMinX, m_spawnMaxX, m_spawnMinY, m_spawnMaxY, m_spawnMinZ, m_spawnMaxZ,
+       m_dropCount, m_splashCount, m_splashHeight)
+FIELDS(CComponentTrackInfo, m_id, m_key, m_nameTextId, m_sortKey, m_value3, m_value4, m_value5, m_isNight, m_look,
+       m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_carSpecularColor,
+       m_skyReflectionColor, m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20, m_farDistance,
+       m_depthSplitPercent, m_countsForAchievements, m_precipitation, m_value41, m_defaultOpponents, m_hasLensFlare,
+       m_fogVolume, m_value47, m_music, m_introVoiceOver, m_logo, m_achievementSuffix)
+FIELDS(CComponentMenuInfo, m_id, m_name, m_sortKey, m_value2, m_color1, m_fog, m_fogColor, m_fogVolume, m_shadowColor,
+       m_weather, m_lensFlareIntensity, m_lensFlareSize, m_value10, m_skyReflectionColor, m_value11, m_value12)
 FIELDS(CComponentBase, m_enabled, m_id, m_position, m_rotation, m_scale, m_visible)
 FIELDS(CComponentMesh, m_fileName, m_flag)
 FIELDS(CComponentCarMesh, m_carName, m_colorIndex)
 FIELDS(CComponentEffect, m_effectName, m_flag)
-FIELDS(CComponentScript, m_scriptName)
+FIELDS(CComponentScript, m_source)
 FIELDS(CContainerFilterNode, m_nodeName, m_weight)
 FIELDS(CContainerFilter, m_nodes)
-FIELDS(CComponentSkeletalAnimation, m_library, m_defaultClip, m_defaultSpeed, m_defaultLoop, m_useMixer, m_useBlender, m_flag4, m_model, m_filters, m_flag5)
+FIELDS(CComponentSkeletalAnimation, m_library, m_defaultClip, m_defaultSpeed, m_defaultLoop, m_useMixer, m_useBlender,
+       m_flag4, m_model, m_filters, m_flag5)
 FIELDS(CComponentFunctionalAnimation, m_from, m_to, m_animationType, m_interpolation, m_duration)
 FIELDS(CComponentParamFloat, m_value)
 FIELDS(CameraZoneData, m_cameraId, m_type, m_keepTarget, m_randomView, m_viewIndex, m_zoneValue)
 FIELDS(SpeedZoneFilter, m_key, m_exclude, m_speedFactor, m_targetSpeed, m_zoneValue)
-FIELDS(CComponentSpeedZoneInfo, m_speedFactor, m_targetSpeed, m_zoneValue, m_passive, m_pointFlag, m_variant, m_tier, m_tierFilters, m_carFilters)
+FIELDS(CComponentSpeedZoneInfo, m_speedFactor, m_targetSpeed, m_zoneValue, m_passive, m_pointFlag, m_variant, m_tier,
+       m_tierFilters, m_carFilters)
 FIELDS(BoxFace, m_value, m_color)
 FIELDS(CComponentBuiltinBox, m_size, m_faces)
 FIELDS(CComponentBuiltinCollisionBox, m_size, m_value1, m_value2, m_value3, m_value4, m_value5, m_value6, m_value7)
@@ -153,8 +182,7 @@ void CheckFields(const DataTemplate<Components...>& record, const Path& path)
 template <class... Components>
 void CheckIfOneOf(const CComponent& component, const Path& path)
 {
-    const auto check = [&](const auto* typed)
-    {
+    const auto check = [&](const auto* typed) {
         if (typed)
             Check(*typed, path);
     };
@@ -181,14 +209,18 @@ TEST_P(RecordFields, EveryRecordTypeReachesItsOwnerFieldForField)
     const int key = (path / "m_key").Int();
     const auto check = [&](const auto&... records) { (Check(records, path), ...); };
     check(data.GetRaceEvent(id), data.GetChampionship(id), data.GetBracket(id), data.GetRaceTutorial());
-    check(data.GetUpgradeById(id), data.GetLevel(1), data.GetTier(id), data.GetGarageSlots().at(0), data.GetDailyRaces().at(0));
+    check(data.GetUpgradeById(id), data.GetLevel(1), data.GetTier(id), data.GetGarageSlots().at(0),
+          data.GetDailyRaces().at(0));
     check(GetTrackList().at(0), GetMenuSceneList().at(0), owners.cars.GetCar(id));
-    check(MiscItemsManager::GetInstance().GetItem(MiscItem{key}), HidenItemsManager::GetInstance().GetItem(HidenItem{key}));
+    check(MiscItemsManager::GetInstance().GetItem(MiscItem{key}),
+          HidenItemsManager::GetInstance().GetItem(HidenItem{key}));
     check(OrEmpty(data.GetCrewManager().GetCrewItem(id)), OrEmpty(data.GetCrewManager().FindBoost(id)),
           data.GetMechanicsManager().GetMechanicTemplate(id));
-    check(AchievementsManager::GetInstance().FindAchievementTemplate(id), AchievementsManager::GetInstance().FindRaceReward((path / "m_slot").Int()));
+    check(AchievementsManager::GetInstance().FindAchievementTemplate(id),
+          AchievementsManager::GetInstance().FindRaceReward((path / "m_slot").Int()));
     check(OrEmpty(owners.timeLimitedEvents.FindEvent(id)));
-    check(owners.social.getOpenGraphObjects().at(0), owners.social.getTeamLogos().at(0), owners.social.getTeamLogoColors());
+    check(owners.social.getOpenGraphObjects().at(0), owners.social.getTeamLogos().at(0),
+          owners.social.getTeamLogoColors());
 }
 
 TEST_P(RecordFields, ObjectComponentsLoadByHashAndSurviveCloning)
@@ -202,7 +234,8 @@ TEST_P(RecordFields, ObjectComponentsLoadByHashAndSurviveCloning)
     {
         CheckIfOneOf<CComponentBase, CComponentMesh, CComponentCarMesh, CComponentEffect, CComponentScript,
                      CComponentSkeletalAnimation, CComponentFunctionalAnimation, CComponentParamFloat, CameraZoneData,
-                     CComponentSpeedZoneInfo, CComponentBuiltinBox, CComponentBuiltinCollisionBox, CComponentConversion>(*component->Clone(), path);
+                     CComponentSpeedZoneInfo, CComponentBuiltinBox, CComponentBuiltinCollisionBox,
+                     CComponentConversion>(*component->Clone(), path);
         ++count;
     }
     EXPECT_EQ(count, 30);

@@ -1,0 +1,48 @@
+#include "Race/AI/AvoidObstacles.h"
+
+#include "Race/AI/AIDriver.h"
+#include "Race/AI/AISteering.h"
+#include "Race/Cars/LogicCar.h"
+
+namespace
+{
+
+constexpr float kSwervingPower = 0.75f;
+
+}  // namespace
+
+void AvoidObstacles::Activate()
+{
+    Goal::Activate();
+    m_powerFactor = 1.0f;
+}
+
+void AvoidObstacles::OnObstacles(std::span<const ObstacleArcSegment> arcs)
+{
+    if (arcs.empty())
+    {
+        Deactivate();
+    }
+    else if (m_car->GetLinePointFlag())
+    {
+        if (!IsActive())
+            Activate();
+        m_nearest = arcs.front();
+    }
+}
+
+void AvoidObstacles::Update(int dtMs)
+{
+    Goal::Update(dtMs);
+
+    const float toLine = m_car->GetTracking().steerAngle;
+    const float heading = m_nearest.Covers(toLine) ? m_nearest.aimAngle : toLine;
+    // Without the floor the authority would pass through 0 at 162 km/h, and turn the steering round.
+    const float authority = std::max(AuthorityByVelocity(m_car->GetState().localVelocity.Z), kLeastAuthority);
+    if (!Steer(heading, authority))
+        m_powerFactor = kSwervingPower;
+
+    AIInputChannels& channels = m_driver->GetChannels();
+    channels.line.SetTarget(m_car->FindClosestNavLine());
+    channels.power.SetFactor(channels.power.GetFactor() * m_powerFactor);
+}

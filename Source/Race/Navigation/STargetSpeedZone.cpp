@@ -1,0 +1,52 @@
+#include "Race/Navigation/STargetSpeedZone.h"
+
+#include "Race/Navigation/CarCapabilities.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kEveryTier = 0;
+
+struct Demand
+{
+    float factor = 1.0f;
+    float speed = 0.0f;
+    int brakingCount = 0;
+};
+
+/// Lets each override whose key matches replace the demand. False when one of them takes the car out of the zone.
+template <class Matches>
+bool ApplyOverrides(const std::vector<SpeedZoneFilter>& overrides, Matches matches, Demand& demand)
+{
+    const float inheritedSpeed = demand.speed;
+    for (const SpeedZoneFilter& entry : overrides)
+    {
+        if (!matches(entry.m_key))
+            continue;
+        if (entry.m_exclude)
+            return false;
+        demand = {entry.m_speedFactor, entry.m_targetSpeed < 0.0f ? inheritedSpeed : entry.m_targetSpeed,
+                  entry.m_zoneValue};
+    }
+    return true;
+}
+
+}  // namespace
+
+void STargetSpeedZone::Apply(const CarCapabilities& car, ZoneTarget& target) const
+{
+    target.flag = target.flag && info.m_pointFlag;
+
+    const auto isCarsTier = [&](int tier) { return tier == kEveryTier || tier == car.tier; };
+    const auto isCar = [&](int id) { return id == car.templateId; };
+    Demand demand{info.m_speedFactor, info.m_targetSpeed < 0.0f ? target.speed : info.m_targetSpeed, info.m_zoneValue};
+    if (info.m_passive || !isCarsTier(info.m_tier) || !ApplyOverrides(info.m_tierFilters, isCarsTier, demand) ||
+        !ApplyOverrides(info.m_carFilters, isCar, demand))
+        return;
+
+    target.factor *= demand.factor;
+    target.brakingCount = demand.brakingCount;
+    target.speed = std::min(target.speed, demand.speed);
+}

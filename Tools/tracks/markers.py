@@ -1,0 +1,75 @@
+"""What is placed along a circuit for the race's sake: the grid slots and the opponents' speed zones."""
+
+import math
+from dataclasses import dataclass
+
+import numpy as np
+
+from Tools.formats import game_objects
+from Tools.formats.binary_stream import Vector
+from Tools.formats.game_objects import ObjectType, PlacedObject
+from Tools.formats.object_components import Base, BuiltinBox, SpeedZoneInfo
+from Tools.tracks.centre_line import SIDES, CentreLine, Frame
+
+GRID_SLOT_COUNT = 80
+SPEED_ZONE = ObjectType(game_objects.SPEED_ZONE_TYPE, "SpeedZone", [Base(), BuiltinBox(), SpeedZoneInfo()])
+"""The type that `gol.bin` must hold for `speed_zones`."""
+
+_POLE_DISTANCE = 8.0
+_SLOT_SPACING = 5.0
+_COLUMN_SHARE = 0.42  # Of the way from the middle of the road to its edge.
+_BRAKING_SEGMENTS = 2
+_ZONE_LEAD = 15.0  # m of road before and after an arc that count as its corner.
+_ZONE_HEADROOM = 3.0
+
+
+@dataclass(frozen=True)
+class Box:
+    """As triggers and zones take it: it reaches forwards from the middle of its rear face."""
+
+    position: Vector
+    size: Vector
+    rotation: Vector  # Degrees.
+
+
+def grid_slots(line: CentreLine) -> dict[str, Frame]:
+    """By node name, all facing forwards, in two staggered columns.
+
+    They are numbered along the lap: 01 is the first past the start line, and 80 the last before it.
+    """
+    slots = {}
+    for number in range(1, GRID_SLOT_COUNT + 1):
+        if number <= GRID_SLOT_COUNT // 2:
+            distance = _POLE_DISTANCE + _SLOT_SPACING * (number - 1)
+        else:
+            distance = -_POLE_DISTANCE - _SLOT_SPACING * (GRID_SLOT_COUNT - number)
+        offset = SIDES[number % 2] * _COLUMN_SHARE * line.at(line.road_edge, distance)
+        slots[f"CarDummy_{number:02}"] = line.frame(distance, offset)
+    return slots
+
+
+def box_around(line: CentreLine, start: float, end: float) -> Box:
+    """An upright box that holds the road and its kerbs from one distance to the other."""
+    chord = line.at(line.position, end) - line.at(line.position, start)
+    heading = math.atan2(chord[0], chord[2])
+    sine, cosine = math.sin(heading), math.cos(heading)
+    axes = np.array([[cosine, 0, -sine], [0, 1, 0], [sine, 0, cosine]])
+    edges = np.concatenate([line.ground(side * line.kerb_edge)[line.between(start, end)] for side in SIDES])
+    local = edges @ axes.T
+    low, high = local.min(axis=0) - (0, _ZONE_HEADROOM, 0), local.max(axis=0) + (0, _ZONE_HEADROOM, 0)
+    rear = np.array([(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, low[2]]) @ axes
+    return Box(tuple(rear.tolist()), tuple((high - low).tolist()), (0.0, math.degrees(heading), 0.0))
+
+
+def speed_zones(line: CentreLine, first_id: int) -> list[PlacedObject]:
+    """One for each corner, in both directions: opponents lift off ahead of a corner only inside a zone."""
+    zones = []
+    for number, corner in enumerate(line.corners):
+        box = box_around(line, corner.entry - _ZONE_LEAD, corner.exit + _ZONE_LEAD)
+        components = [
+            Base(id=first_id + number, position=box.position, rotation=box.rotation),
+            BuiltinBox(size=box.size),
+            SpeedZoneInfo(speed_factor=corner.pace, zone_value=_BRAKING_SEGMENTS, point_flag=True),
+        ]
+        zones.append(PlacedObject(SPEED_ZONE, components))
+    return zones
