@@ -1,0 +1,5 @@
+package cvuic.extensions;
+
+class Text {
+	public static function getString(id:String):String return "unbound";
+}
