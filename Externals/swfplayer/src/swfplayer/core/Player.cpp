@@ -34,7 +34,7 @@ Player::~Player()
     m_global.reset();
     leaveContext();
     collectAll();
-    m_library.clear();
+    clearLibrary();
 }
 
 ASObject* Player::getRootObject() const

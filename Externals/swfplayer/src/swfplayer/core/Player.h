@@ -117,6 +117,8 @@ private:
     void initGlobalObject();
     void joinContext();
     void leaveContext();
+    /// Reports the movies that something else still holds.
+    void clearLibrary();
     void startPass(CollectionState state);
     void sweep(int index);
 

@@ -57,6 +57,18 @@ MovieDefImpl* Player::createMovie(const char* path)
     return nullptr;
 }
 
+void Player::clearLibrary()
+{
+    for (const auto& movie : m_library)
+    {
+        if (movie.value->getRefCount() == 1)
+            continue;
+        std::printf("memory leaks is found out: on exit MovieDefinitionSub ref_count > 1\n");
+        std::printf("this = 0x%p, ref_count = %d\n", static_cast<void*>(movie.value.get()), movie.value->getRefCount());
+    }
+    m_library.clear();
+}
+
 Ptr<Root> Player::loadRoot(const char* path)
 {
     if (MovieDefImpl* movie = createMovie(path))
