@@ -114,7 +114,7 @@ void SegmentPlayer::PassLoopEnd(SegmentVoice& voice)
 {
     // Only the first pass has the pickup.
     if (voice.loopCount > 1 && voice.loopsLeft == voice.loopCount)
-        voice.loopStart = voice.segment->EntryCue();
+        voice.loopStart = std::min(voice.segment->EntryCue(), voice.loopEnd);
 
     if (voice.IsOnLastLoop())
     {

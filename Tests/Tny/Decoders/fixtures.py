@@ -1,0 +1,106 @@
+"""Sounds in every format, each with the PCM that another program decodes from it; interactive music; archives."""
+
+import struct
+import subprocess
+import wave
+from pathlib import Path
+
+import numpy as np
+
+from Tools.formats import archives, sound_pack, wav
+from Tools.formats.tzq import FOREVER, Element, Group, Playlist, Rule, Segment, Sync, Transition, pack_tzq
+from Tools.formats.wav import Encoding
+
+RATE = 44100
+
+
+def run(*command: object) -> None:
+    subprocess.run([str(word) for word in command], check=True, capture_output=True)
+
+
+def tones(channels: int) -> np.ndarray:
+    """Half a second that loops without a seam."""
+    time = np.arange(RATE // 2) / RATE
+    return np.stack([0.3 * np.sin(2 * np.pi * hertz * time) for hertz in (440, 660)[:channels]], axis=1)
+
+
+def write_reference(sound: Path) -> None:
+    reference = sound.with_name(sound.name + ".pcm")
+    if sound.suffix == ".wav":
+        run("sox", "-D", sound, "-t", "s16", reference)
+    elif sound.suffix == ".ogg":
+        run("oggdec", "--raw", "-o", reference, sound)
+    else:
+        decoded = sound.with_name("decoded.wav")
+        run("mpcdec", sound, decoded)
+        with wave.open(str(decoded)) as file:
+            reference.write_bytes(file.readframes(file.getnframes()))
+        decoded.unlink()
+
+
+def write_sounds(out: Path) -> None:
+    for channels, name in ((1, "mono"), (2, "stereo")):
+        source = out / f"{name}.wav"
+        source.write_bytes(wav.pack_wav(tones(channels)))
+        for kind, encoding in (("ima", Encoding.IMA_ADPCM), ("ms", Encoding.MS_ADPCM)):
+            run("sox", "-D", source, "-e", f"{kind}-adpcm", out / f"{name}-sox-{kind}.wav")
+            (out / f"{name}-own-{kind}.wav").write_bytes(wav.pack_wav(tones(channels), RATE, encoding))
+        run("oggenc", "--serial", 1, "-q", 6, "-o", out / f"{name}.ogg", source)
+        run("mpcenc", "--overwrite", "--silent", "--insane", source, out / f"{name}.mpc")
+    for sound in sorted(out.iterdir()):
+        write_reference(sound)
+
+    run("sox", "-D", out / "mono.wav", "-e", "float", out / "float.wav")
+    chunks = [(b"fmt ", struct.pack("<HHIIHH", 1, 1, RATE, 2 * RATE, 2, 16)), (b"data", struct.pack("<2h", 1, 2))]
+    chunks += [(b"note", b"odd"), (b"data", struct.pack("<3h", 3, 4, 5))]
+    body = b"".join(wav.riff_chunk(*chunk) for chunk in chunks)
+    (out / "two-chunks.wav").write_bytes(wav.riff_chunk(b"RIFF", b"WAVE" + body))
+
+
+def pcm(samples: np.ndarray, *cues: int) -> Segment:
+    return Segment(wav.encode(samples), cues)
+
+
+def only(*elements: Element, plays: int = 1) -> Playlist:
+    return Playlist([Group(elements)], plays=plays)
+
+
+def write_music(out: Path) -> None:
+    """At 1000 Hz, a frame is a millisecond. A segment's samples count its frames, or hold a level."""
+    count, level = np.arange(1000), np.ones(1000, int)
+
+    def write(name: str, segments: list[Segment], states: dict[str, Playlist], *moves: Transition) -> None:
+        (out / f"{name}.tzq").write_bytes(pack_tzq(segments, states, moves, 1000))
+
+    write("loops", [pcm(count, 100, 799)], {"a": only(Element(0, from_beginning=True, to_end=True, loops=3))})
+    overlapping = only(Element(0, to_end=True), Element(1, from_beginning=True))
+    write("overlap", [pcm(level * 1000, 0, 800), pcm(level * 30, 100, 999)], {"a": overlapping})
+
+    fade = Rule(fade_in=0.2, fade_in_offset=0.2, fade_out=0.2)
+    write(
+        "states",
+        [pcm(level * 10000), pcm(level * -10000), pcm(count), pcm(count + 5000)],
+        {name: only(Element(index), plays=FOREVER) for index, name in enumerate(("calm", "tense", "low", "high"))},
+        Transition("calm", "tense", fade),
+        Transition("tense", "calm", fade),
+        Transition("calm", "low", Rule(sync=Sync.EXIT_CUE)),
+        Transition("low", "high", Rule(keep_position=True)),
+    )
+
+    for name, encoding in (("ima", Encoding.IMA_ADPCM), ("ms", Encoding.MS_ADPCM), ("mpc", Encoding.MUSEPACK)):
+        if encoding == Encoding.MUSEPACK:
+            audio = wav.Encoded(encoding, 2, RATE // 2, 4, 1, (out / "stereo.mpc").read_bytes())
+        else:
+            audio = wav.encode(tones(2), encoding)
+        segments = [Segment(audio), Segment(audio, (3000, 19999))]
+        (out / f"{name}.tzq").write_bytes(pack_tzq(segments, {"a": only(Element(1, from_beginning=True, loops=2))}))
+
+
+def write(out: Path) -> None:
+    write_sounds(out)
+    write_music(out)
+
+    entries = {"Sounds/First.txt": b"0123456789", "Sounds/Deep/second.txt": b"second", "other.txt": b"x"}
+    (out / "indexed.cvk").write_bytes(sound_pack.pack_archive(entries))
+    (out / "hashed.cvk").write_bytes(sound_pack.pack_hashed_archive(entries))
+    (out / "plain.cvk").write_bytes(archives.pack_zip(entries, stored=list(entries)[:2]))
