@@ -10,6 +10,7 @@
 #include "ombrel/ILogger.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/pvs/CPVSManagedData.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 
@@ -37,6 +38,7 @@ IDevice::IDevice(const SCreationParameters& parameters)
     registerEventType<CDeviceResizeEvent>("ombrel::CDeviceResizeEvent");
     registerEventType<CLogEvent>("ombrel::CLogEvent");
 
+    m_pvsCollection = std::make_unique<scene::CPVSCollection>();
     m_timer = makeCounted<CTimer>();
     m_logger = getCurrentLogger();
     logInformation("Ombrel Engine version %s", kEngineVersion);
@@ -55,6 +57,7 @@ IDevice::~IDevice()
 
 void IDevice::releaseServices()
 {
+    m_pvsCollection.reset();
     m_sceneManager.reset();
     m_cursorControl.reset();
     m_2DDriver.reset();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 namespace ombrel
@@ -24,8 +25,9 @@ class IFileSystem;
 
 namespace scene
 {
+class CPVSCollection;
 class CSceneManager;
-}
+}  // namespace scene
 
 namespace video
 {
@@ -54,6 +56,7 @@ public:
     video::IVideoDriver* getVideoDriver() const { return m_videoDriver.get(); }
     video::C2DDriver* get2DDriver() const { return m_2DDriver.get(); }
     scene::CSceneManager* getSceneManager() const { return m_sceneManager.get(); }
+    scene::CPVSCollection* getPVSCollection() const { return m_pvsCollection.get(); }
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
@@ -82,6 +85,7 @@ protected:
 private:
     const SCreationParameters m_parameters;
     const std::thread::id m_thread = std::this_thread::get_id();
+    std::unique_ptr<scene::CPVSCollection> m_pvsCollection;
     boost::intrusive_ptr<CTimer> m_timer;
     boost::intrusive_ptr<ILogger> m_logger;
     dravo::TaskHandlerConsumeTimeSlice<CPU_GRAPHICS_TASK> m_graphicsTasks;

@@ -92,7 +92,8 @@ bool STransparentNodeEntry::operator<(const STransparentNodeEntry& other) const
         return distance > other.distance;
     if (!material || !other.material)
         return isLessWithoutMaterial(*this, other);
-    if (!CompareMaterialParameters(*material, *other.material))
+    if (material != other.material && !CompareMaterialParameters(*material, material->getTechnique(), *other.material,
+                                                                 other.material->getTechnique()))
         return MaterialLess(*material, *other.material);
     return std::pair(getDataKey(*this), data) < std::pair(getDataKey(other), other.data);
 }
@@ -107,20 +108,6 @@ bool MaterialLess(const video::CMaterial& a, const video::CMaterial& b)
     const auto keyA = std::pair(getSortKey(a), getPassCount(a));
     const auto keyB = std::pair(getSortKey(b), getPassCount(b));
     return keyA != keyB ? keyA < keyB : a.lessThan(a.getTechnique(), keyA.second, b, b.getTechnique());
-}
-
-bool CompareMaterialParameters(const video::CMaterial& a, const video::CMaterial& b, video::ParameterTypeMask excluded)
-{
-    if (&a == &b)
-        return true;
-    const unsigned passCount = getPassCount(a);
-    if (!haveSameSortKeys(a, b) || passCount != getPassCount(b))
-        return false;
-    for (unsigned pass = 0; pass < passCount; ++pass)
-        if (a.getPass(pass).shader != b.getPass(pass).shader ||
-            a.getPass(pass).renderState != b.getPass(pass).renderState)
-            return false;
-    return a.hasSameParameters(a.getTechnique(), passCount, b, b.getTechnique(), excluded);
 }
 
 }  // namespace ombrel::scene

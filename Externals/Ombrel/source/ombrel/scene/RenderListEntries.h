@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ombrel/scene/ISceneNode.h"
-#include "ombrel/video/shader/SShaderParameterDef.h"
 
 namespace ombrel::scene
 {
@@ -55,8 +54,5 @@ struct STransparentNodeEntry : SDefaultNodeEntry
 bool haveSameSortKeys(const video::CMaterial& a, const video::CMaterial& b);
 /// By shader, textures, render state and other values: the order in which changes cost least.
 bool MaterialLess(const video::CMaterial& a, const video::CMaterial& b);
-/// True when both draw alike, leaving out the parameters of the `excluded` types.
-bool CompareMaterialParameters(const video::CMaterial& a, const video::CMaterial& b,
-                               video::ParameterTypeMask excluded = video::kSkinningParameterTypes);
 
 }  // namespace ombrel::scene

@@ -230,7 +230,7 @@ public:
     /// The one entry for geometry. `binding` is the caller's draw cache, which the driver may replace.
     virtual void draw(const CVertexStreams& streams, const CPrimitiveStream& primitives,
                       CDriverBinding** binding = nullptr);
-    void drawMeshBuffer(const boost::intrusive_ptr<scene::CMeshBuffer>& buffer);
+    virtual void drawMeshBuffer(const boost::intrusive_ptr<scene::CMeshBuffer>& buffer);
     /// Draws more primitives with the arrays, program and parameters of the last unbatched draw.
     virtual bool redrawImpl(const CPrimitiveStream& primitives, CDriverBinding** binding = nullptr) = 0;
 

@@ -112,21 +112,29 @@ void addSphereTriangles(SShape& shape, uint32_t segments, uint32_t rings)
         shape.addTriangle(lastRing + segment, lastRing + (segment + 1) % segments, topPole + 1);
 }
 
+boost::intrusive_ptr<video::IBuffer> createZeroedBuffer(video::IVideoDriver& driver, video::E_BUFFER_TYPE type,
+                                                        video::E_BUFFER_USAGE usage, uint32_t size)
+{
+    return driver.createBuffer({.type = type, .usage = usage, .size = size, .ownedData = memory::allocateBlock(size)});
+}
+
 }  // namespace
+
+boost::intrusive_ptr<video::CVertexStreams> createVertexStreams(uint32_t attributeMask, video::IVideoDriver& driver,
+                                                                uint32_t vertexCount, video::E_BUFFER_USAGE usage)
+{
+    auto streams = video::CVertexStreams::allocateFromMask(attributeMask);
+    const uint32_t stride = streams->setStreams(nullptr);
+    streams->setStreams(createZeroedBuffer(driver, video::E_BUFFER_TYPE::Vertex, usage, vertexCount * stride));
+    streams->setVertexCount(vertexCount);
+    return streams;
+}
 
 MeshBufferPtr createMeshBuffer(uint32_t attributeMask, video::IVideoDriver& driver, uint32_t vertexCount,
                                uint32_t indexCount, video::E_BUFFER_USAGE usage)
 {
-    const auto createZeroed = [&](video::E_BUFFER_TYPE type, uint32_t size) {
-        return driver.createBuffer(
-            {.type = type, .usage = usage, .size = size, .ownedData = memory::allocateBlock(size)});
-    };
-
-    const auto streams = video::CVertexStreams::allocateFromMask(attributeMask);
-    const uint32_t stride = streams->setStreams(nullptr);
-    streams->setStreams(createZeroed(video::E_BUFFER_TYPE::Vertex, vertexCount * stride));
-    streams->setVertexCount(vertexCount);
-    const auto indices = createZeroed(video::E_BUFFER_TYPE::Index, indexCount * sizeof(uint16_t));
+    const auto streams = createVertexStreams(attributeMask, driver, vertexCount, usage);
+    const auto indices = createZeroedBuffer(driver, video::E_BUFFER_TYPE::Index, usage, indexCount * sizeof(uint16_t));
     return makeCounted<CMeshBuffer>(streams, video::CPrimitiveStream{.indexBuffer = indices,
                                                                      .indexCount = indexCount,
                                                                      .vertexEnd = vertexCount,

@@ -6,7 +6,10 @@
 namespace ombrel::scene
 {
 
-/// A zeroed triangle list with 16-bit indices, whose attributes are interleaved in one buffer.
+/// Zeroed vertices, interleaved in one buffer in their default formats.
+boost::intrusive_ptr<video::CVertexStreams> createVertexStreams(uint32_t attributeMask, video::IVideoDriver& driver,
+                                                                uint32_t vertexCount, video::E_BUFFER_USAGE usage);
+/// A triangle list of such vertices, with zeroed 16-bit indices.
 MeshBufferPtr createMeshBuffer(uint32_t attributeMask, video::IVideoDriver& driver, uint32_t vertexCount,
                                uint32_t indexCount, video::E_BUFFER_USAGE usage);
 
