@@ -1,8 +1,9 @@
 #include "Ombrel/Support/TestDevice.h"
 
-#include "Ombrel/Support/BuiltInEffects.h"
+#include "Support/TestFiles.h"
 #include "dravo/TaskManager.h"
 #include "ombrel/CDravoDevice.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/video/gles/GL.h"
 #include "ombrel/video/material/SCreationState.h"
@@ -49,7 +50,7 @@ TestDevice::TestDevice(int width, int height, Output output) : m_app(width, heig
     m_device = createDevice(m_app.App());
     if (!m_device)
         throw std::runtime_error("no video driver");
-    UseBuiltInEffectSources(Driver());
+    m_device->getFileSystem()->addUnzipArchive(DataRoot().parent_path() / "fixtures/ombrel_test_support");
 }
 
 TestDevice::~TestDevice()

@@ -20,6 +20,7 @@ from Tools.formats.bdae.effects import (
     Stencil,
     StencilOp,
     Value,
+    shader_files,
     shader_pass,
 )
 from Tools.formats.bdae.meshes import Group, Mesh, MeshInstance, Primitive, merge, smooth_normals

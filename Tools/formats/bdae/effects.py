@@ -4,7 +4,7 @@ import enum
 import functools
 import re
 import subprocess
-from collections.abc import Mapping, Sequence
+from collections.abc import Iterable, Mapping, Sequence
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -59,6 +59,7 @@ _DEDUCED_SEMANTIC = 255
 _LIGHT_SEMANTIC = 27
 _GLOBAL_PREFIX = "global_"
 _GLES2_PROFILE_OFFSET = 56
+_GLES2_ATTRIBUTES_OFFSET = 36
 
 
 @dataclass(frozen=True)
@@ -281,6 +282,11 @@ class Effect:
         return Record(self.id, self.id, at={_GLES2_PROFILE_OFFSET: profile}, size=212)
 
 
+def shader_files(effects: Iterable[Effect]) -> dict[str, bytes]:
+    """The sources that must be shipped with these effects, by name."""
+    return {path.name: path.read_bytes() for effect in effects for each in effect.passes() for path in (each.vertex, each.fragment)}
+
+
 @dataclass(frozen=True)
 class External:
     """An effect, material, mesh or node of another scene file. Given the Effect itself, materials are checked against it."""
@@ -326,6 +332,7 @@ class Material:
 
 def binding_record(material: Material | External, libraries: Libraries) -> Record:
     """Gives one buffer of an instance its material. Each shader input is fed by the stream of its own name."""
+    attributes = {_GLES2_ATTRIBUTES_OFFSET: Table([Record("", Table([]))])}  # no technique departs from that rule
     if isinstance(material, External):
-        return Record(material.file, material.url, size=60)
-    return Record(None, libraries.url(material), libraries.index(material), size=60)
+        return Record(material.file, material.url, at=attributes, size=60)
+    return Record(None, libraries.url(material), libraries.index(material), at=attributes, size=60)

@@ -10,6 +10,8 @@
 #include "ombrel/DeviceEvents.h"
 #include "ombrel/IEngineFactory.h"
 #include "ombrel/Log.h"
+#include "ombrel/collada/effects/CEffectLoader.h"
+#include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/C2DDriver.h"
@@ -63,6 +65,8 @@ CDravoDevice::CDravoDevice(dravo::App& application, const SCreationParameters& p
     if (!m_videoDriver)
         return;
     rotateScreen();
+    getResFileManager()->setPreferringQuantized(m_videoDriver->getDriverType() & video::kFixedFunctionDriverTypes);
+    m_videoDriver->getMaterialRendererManager()->setEffectLoader(std::make_unique<collada::CEffectLoader>());
     m_2DDriver = makeCounted<video::C2DDriver>(m_videoDriver);
     m_sceneManager = getEngineFactory().createSceneManager(*m_videoDriver, *m_fileSystem);
 }

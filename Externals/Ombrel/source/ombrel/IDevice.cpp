@@ -8,6 +8,7 @@
 #include "ombrel/CTimer.h"
 #include "ombrel/DeviceEvents.h"
 #include "ombrel/ILogger.h"
+#include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/pvs/CPVSManagedData.h"
@@ -39,6 +40,7 @@ IDevice::IDevice(const SCreationParameters& parameters)
     registerEventType<CLogEvent>("ombrel::CLogEvent");
 
     m_pvsCollection = std::make_unique<scene::CPVSCollection>();
+    m_resFileManager = makeCounted<collada::CResFileManager>(*this);
     m_timer = makeCounted<CTimer>();
     m_logger = getCurrentLogger();
     logInformation("Ombrel Engine version %s", kEngineVersion);
@@ -59,6 +61,7 @@ void IDevice::releaseServices()
 {
     m_pvsCollection.reset();
     m_sceneManager.reset();
+    m_resFileManager.reset();
     m_cursorControl.reset();
     m_2DDriver.reset();
     m_videoDriver.reset();

@@ -23,6 +23,11 @@ namespace io
 class IFileSystem;
 }
 
+namespace collada
+{
+class CResFileManager;
+}
+
 namespace scene
 {
 class CPVSCollection;
@@ -57,6 +62,7 @@ public:
     video::C2DDriver* get2DDriver() const { return m_2DDriver.get(); }
     scene::CSceneManager* getSceneManager() const { return m_sceneManager.get(); }
     scene::CPVSCollection* getPVSCollection() const { return m_pvsCollection.get(); }
+    collada::CResFileManager* getResFileManager() const { return m_resFileManager.get(); }
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
@@ -86,6 +92,7 @@ private:
     const SCreationParameters m_parameters;
     const std::thread::id m_thread = std::this_thread::get_id();
     std::unique_ptr<scene::CPVSCollection> m_pvsCollection;
+    boost::intrusive_ptr<collada::CResFileManager> m_resFileManager;
     boost::intrusive_ptr<CTimer> m_timer;
     boost::intrusive_ptr<ILogger> m_logger;
     dravo::TaskHandlerConsumeTimeSlice<CPU_GRAPHICS_TASK> m_graphicsTasks;

@@ -135,6 +135,8 @@ public:
     /// Null when the file holds no animation.
     static boost::intrusive_ptr<ISceneNodeAnimator> constructAnimator(const std::string& fileName,
                                                                       CColladaFactory* factory = nullptr);
+    /// Gives a node the animator that plays this file.
+    void addAnimatorTo(scene::ISceneNode& node) const;
 
     // Scenes
 

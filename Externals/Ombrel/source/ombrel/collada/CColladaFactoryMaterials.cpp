@@ -21,10 +21,9 @@ using Ptr = boost::intrusive_ptr<T>;
 constexpr std::string_view kPreferredQuality = "LowEnd";
 constexpr const char* kNullName = "NULL";
 
-/// Driver types, as masks.
-constexpr uint32_t kFixedFunctionDrivers = 0x07;
-constexpr uint32_t kGLES2Drivers = 0x18;
-constexpr uint32_t kDriversByAttributeList[] = {0x260, kFixedFunctionDrivers, kGLES2Drivers, 0x100};
+/// The driver types that each attribute list of a material binding serves.
+constexpr uint32_t kDriversByAttributeList[] = {0x260, video::kFixedFunctionDriverTypes, video::kGLES2DriverTypes,
+                                                0x100};
 
 Ptr<video::CMaterialRenderer> getNullRenderer(video::IVideoDriver& driver)
 {
@@ -119,7 +118,8 @@ Ptr<video::CMaterialRenderer> CColladaFactory::createMaterialRenderer(const Data
     const std::string name = getMaterialRendererName(database, effectName, databaseName);
     if (const auto& known = driver.getMaterialRendererManager()->findRenderer(name))
         return known;
-    if ((driver.getDriverType() & kFixedFunctionDrivers) || !(driver.getDriverType() & kGLES2Drivers))
+    if ((driver.getDriverType() & video::kFixedFunctionDriverTypes) ||
+        !(driver.getDriverType() & video::kGLES2DriverTypes))
         return nullptr;
 
     SEffectList effects{{{database, effect}}};

@@ -103,6 +103,10 @@ enum E_DRIVER_TYPE : uint32_t
     EDT_OGLES2 = 8
 };
 
+/// The bits of a driver type that mark its family.
+inline constexpr uint32_t kFixedFunctionDriverTypes = 0x07;
+inline constexpr uint32_t kGLES2DriverTypes = 0x18;
+
 /// The limits of a driver.
 struct SDriverCapabilities
 {

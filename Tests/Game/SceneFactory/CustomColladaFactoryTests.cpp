@@ -1,0 +1,73 @@
+#include "Data/CCustomColladaFactory.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Support/TestFiles.h"
+#include "host/Log.h"
+#include "ombrel/collada/mesh/IMesh.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/mesh/CMeshBuffer.h"
+
+using namespace ombrel;
+
+namespace
+{
+
+class CustomColladaFactory : public testing::Test
+{
+protected:
+    CustomColladaFactory() { m_device.Device().getFileSystem()->addUnzipArchive(test::Fixture()); }
+
+    std::string FileFor(const char* reference)
+    {
+        const video::TexturePtr texture = m_factory.ResolveTextureName(m_device.Driver(), reference);
+        return texture ? std::filesystem::path(texture->getSource().path).filename().string() : "none";
+    }
+
+    test::TestDevice m_device;
+    host::LogCapture m_quiet;
+    CCustomColladaFactory m_factory;
+};
+
+TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
+{
+    EXPECT_EQ(FileFor("Road.TGA"), "road.tga");
+    EXPECT_EQ(FileFor("sign.png"), "sign.NOPVR.TGA");
+    EXPECT_EQ(FileFor("gt_body.tga"), "gt_body.tga");
+    EXPECT_EQ(FileFor("sky.tga"), "sky.tga");
+    EXPECT_EQ(FileFor("Menu_Sphere.tga"), "menu_sphere.tga");
+
+    m_factory.carColor = 3;
+    m_factory.damageMipSkip = 2;
+    m_factory.isHighDefinition = true;
+    m_factory.isRaining = [] { return true; };
+    m_factory.currentStateName = [] { return "GS_Race_Load"; };
+    EXPECT_EQ(FileFor("road.tga"), "road_rain.tga");
+    EXPECT_EQ(FileFor("sky.tga"), "sky_hd.tga");
+    EXPECT_EQ(FileFor("gt_body.tga"), "gt_body_color_3.tga");
+    EXPECT_EQ(FileFor("gt_body_color_17.tga"), "gt_body_color_3.tga");
+    EXPECT_EQ(FileFor("Menu_Sphere.tga"), "none");
+    EXPECT_EQ(FileFor("gt_damage.tga"), "none");
+    EXPECT_EQ(g_textureMipSkip, 0);
+}
+
+TEST_F(CustomColladaFactory, GivesEachFullResolutionCarItsOwnVertices)
+{
+    const collada::CColladaDatabase database("car.bdae", &m_factory);
+    std::vector<boost::intrusive_ptr<collada::IMesh>> meshes;
+    for (const bool isFullResolution : {false, false, true, true})
+    {
+        m_factory.isFullResolution = isFullResolution;
+        meshes.push_back(database.constructGeometry(m_device.Driver(), "FullRes-mesh"));
+    }
+
+    const auto bufferOf = [&](size_t mesh, video::E_VERTEX_ATTRIBUTE attribute = video::EVA_POSITION) {
+        return meshes[mesh]->getMeshBuffer(0)->getVertexStreams()->getStream(attribute).buffer;
+    };
+    EXPECT_EQ(bufferOf(0), bufferOf(1));
+    EXPECT_EQ(
+        (std::set{bufferOf(0)->getClientData(), bufferOf(2)->getClientData(), bufferOf(3)->getClientData()}).size(),
+        3u);
+    EXPECT_EQ(bufferOf(2, video::EVA_NORMAL), bufferOf(2));
+    EXPECT_EQ(bufferOf(2)->getUsage(), video::E_BUFFER_USAGE::Static);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+"""The scene-file writer's own rules. What it writes is checked by the engine's tests."""
+
+import unittest
+
+import numpy as np
+
+from Tools.formats import bdae
+from Tools.job import CONTENT
+
+TRIANGLE = np.array([(0, 0, 0), (1, 0, 0), (0, 1, 0)], float)
+EFFECT = bdae.Effect("Unlit", {"Default": bdae.shader_pass(CONTENT / "Shaders/Unlit", "TEXTURED")}, [bdae.Parameter("Texture")])
+STONE, WOOD = (bdae.Material(name, EFFECT, {"Texture": f"{name}.tga"}) for name in ("stone", "wood"))
+
+
+def triangle(material: bdae.Material | None, shift: float = 0, indices: tuple = (0, 1, 2)) -> bdae.Mesh:
+    return bdae.Mesh("triangle", TRIANGLE + shift, [bdae.Group(indices, material)], uvs=TRIANGLE[:, :2] + shift)
+
+
+class WriterTest(unittest.TestCase):
+    def test_merging_keeps_each_triangle_with_its_material(self):
+        mesh = bdae.merge("all", [triangle(STONE), triangle(WOOD, 10), triangle(STONE, 20, (2, 1, 0))])
+        self.assertEqual([group.material for group in mesh.groups], [STONE, WOOD])
+        np.testing.assert_array_equal(mesh.positions[mesh.groups[0].indices], [*TRIANGLE, *TRIANGLE[::-1] + 20])
+        np.testing.assert_array_equal(mesh.uvs[0][mesh.groups[1].indices], TRIANGLE[:, :2] + 10)
+
+    def test_normals_face_the_counter_clockwise_side(self):
+        np.testing.assert_allclose(bdae.smooth_normals(TRIANGLE * 3, [0, 1, 2]), [(0, 0, 1)] * 3)
+
+    def test_mistakes_are_named(self):
+        unused = bdae.Effect("Odd", EFFECT.techniques, [bdae.Parameter("DiffuseColor")])
+        cases = {
+            "indices reach": [triangle(STONE, indices=(0, 1, 3))],
+            "has no material": [triangle(None)],
+            "cannot hold its position": [triangle(STONE, np.nan)],
+            "two different geometries": [triangle(STONE), triangle(WOOD)],
+            "sets .'Gloss'.": [triangle(bdae.Material("m", EFFECT, {"Gloss": 1}))],
+            "wants the technique": [triangle(bdae.Material("m", EFFECT, technique="Night"))],
+            "uses its parameter": [triangle(bdae.Material("m", unused))],
+        }
+        for message, meshes in cases.items():
+            with self.subTest(message), self.assertRaisesRegex(ValueError, message):
+                bdae.Scene([bdae.Node("node", meshes)]).pack()
