@@ -8,11 +8,11 @@ from Tools.formats.nav_lines import Segment
 from Tools.tracks import loops
 from Tools.tracks.centre_line import LEFT, RIGHT, CentreLine
 
-_EDGE_MARGIN = 2.2  # m from the middle of a car to the road's edge.
-_LANE_SHARE = 0.4  # Of the road's usable width, within which a lane may move.
-_CORNER_CUT = 70.0  # m²; a driver steers for a point ahead, and so passes this times the curvature inside the line.
+_EDGE_MARGIN = 2.7  # m from the middle of a car to the road's edge.
+_LANE_SHARE = 0.3  # Of the road's usable width, within which a lane may move.
+_CORNER_CUT = 40.0  # m²; a driver steers for a point ahead, and so passes this times the curvature inside the line.
 _LARGEST_CUT = 2.0
-_LATE_APEX = 4.0  # m by which a racing line lags behind the smoothest one.
+_LEAD = 4.0  # m by which a racing line moves over early, since a fast car trails the line that it follows.
 _SOLVER_SPACING = 8.0
 _LONGEST_SEGMENT = 60.0
 _SHARPEST_SEGMENT = math.radians(20)
@@ -23,9 +23,9 @@ def offsets(line: CentreLine) -> list[np.ndarray]:
     low, high = -_usable_width(line, RIGHT), _usable_width(line, LEFT)
     lane = _LANE_SHARE * (high - low)
     ideal = _straightest(line, low, high)
-    lag = round(_LATE_APEX / line.spacing)
+    lead = round(_LEAD / line.spacing)
     left_lane, right_lane = _straightest(line, high - lane, high), _straightest(line, low, low + lane)
-    return [np.roll(ideal, lag), left_lane, right_lane, np.roll(ideal, -lag)]
+    return [np.roll(ideal, -lead), left_lane, right_lane, np.roll(ideal, lead)]
 
 
 def segments(points: np.ndarray) -> list[Segment]:
@@ -46,20 +46,18 @@ def _usable_width(line: CentreLine, side: int) -> np.ndarray:
 
 
 def _straightest(line: CentreLine, low: np.ndarray, high: np.ndarray) -> np.ndarray:
-    """The offsets within the bounds whose line bends least: the smallest sum of squared second differences."""
+    """The offsets within the bounds whose line bends least: the smallest integral of the curvature squared."""
     count = round(line.length / _SOLVER_SPACING)
     coarse = np.arange(count) * line.length / count
 
     def thin(values: np.ndarray) -> np.ndarray:
         return np.interp(coarse, line.distance, values, period=line.length)
 
-    identity = np.eye(count)
-    fourth_difference = sum(w * np.roll(identity, shift, axis=1) for shift, w in zip(range(-2, 3), (1, -4, 6, -4, 1)))
-    hessian, gradient = np.zeros((count, count)), np.zeros(count)
-    for axis in (0, 2):
-        left = thin(line.level_left[:, axis])
-        hessian += left[:, None] * fourth_difference * left
-        gradient += left * (fourth_difference @ thin(line.position[:, axis]))
+    # To first order the line's curvature is k + offset'' + k² offset. Half of the last term is given back, because the
+    # inside of a corner is also the shorter way. All is scaled by the step squared.
+    step, curvature, identity = line.length / count, thin(line.curvature), np.eye(count)
+    bending = np.roll(identity, 1, axis=1) + np.roll(identity, -1, axis=1) + np.diag((step * curvature) ** 2 / 2 - 2)
+    hessian, gradient = bending @ bending, bending @ (step**2 * curvature)
 
     best = _minimise_within(hessian, gradient, thin(low), thin(high))
     fine = np.interp(line.distance, coarse, best, period=line.length)

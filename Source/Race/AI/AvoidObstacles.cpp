@@ -8,6 +8,15 @@ namespace
 {
 
 constexpr float kSwervingPower = 0.75f;
+/// rad by which a driver may aim outside the outermost line.
+constexpr float kRoadMargin = 0.02f;
+
+/// The way round a car says nothing of where the road goes. The lines do: they span it, and bend with it.
+float KeepOnRoad(float heading, const LogicCar& car)
+{
+    const auto [left, right] = std::ranges::minmax(car.GetLogicState().lines, {}, &LineTracking::steerAngle);
+    return std::clamp(heading, left.steerAngle - kRoadMargin, right.steerAngle + kRoadMargin);
+}
 
 }  // namespace
 
@@ -36,7 +45,7 @@ void AvoidObstacles::Update(int dtMs)
     Goal::Update(dtMs);
 
     const float toLine = m_car->GetTracking().steerAngle;
-    const float heading = m_nearest.Covers(toLine) ? m_nearest.aimAngle : toLine;
+    const float heading = m_nearest.Covers(toLine) ? KeepOnRoad(m_nearest.aimAngle, *m_car) : toLine;
     // Without the floor the authority would pass through 0 at 162 km/h, and turn the steering round.
     const float authority = std::max(AuthorityByVelocity(m_car->GetState().localVelocity.Z), kLeastAuthority);
     if (!Steer(heading, authority))

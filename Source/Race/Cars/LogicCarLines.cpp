@@ -29,6 +29,8 @@ constexpr float kChordNearlyDone = 0.9f;
 
 /// The share of the car's full braking that the advised speeds count on; the rest is for corrections and hills.
 constexpr float kPlannedBraking = 0.7f;
+/// km/h above its cap by which a car counts at most: a driver brakes firmly for traffic, but fully only for corners.
+constexpr float kLargestCapExcess = 20.0f;
 
 }  // namespace
 
@@ -200,7 +202,7 @@ std::optional<LineAdvice> LogicCar::GetLineAdvice()
     float speed = braking.empty() ? static_cast<float>(GetTopSpeedKmh())
                                   : std::min(braking[tracking.point], braking[tracking.targetPoint]);
     if (GetControlType() == eControlType::Controller)
-        speed = std::min(speed, m_logic.speedCap);
+        speed = std::min(speed, std::max(m_logic.speedCap, GetSpeedKmh() - kLargestCapExcess));
 
     // The lines count angles to the right, and their bends as for a forward race.
     const float bend = lines.GetTurnDirection(line, tracking.point);

@@ -84,8 +84,9 @@ void RaceCarBase::UpdateContactState()
         SetCollisionsDisabled(false);
     if (HasContact(ContactFlag::ResetOntoTrack))
     {
+        const uint32_t raceEnded = m_state.contact.flags & ContactFlag::RaceEnded;
         ResetOntoTrack(kResetDistance);
-        m_state.contact.flags &= ~ContactFlag::ResetOntoTrack;
+        m_state.contact.flags = raceEnded;
     }
     PhysicCar::UpdateContactState();
 }
@@ -93,6 +94,7 @@ void RaceCarBase::UpdateContactState()
 void RaceCarBase::ResetRace()
 {
     m_standing = {};
+    m_visible = true;
     SetRootNodeVisible(true);
     ResetController();
     SetFollowedLine(kMainNavLine);

@@ -3,7 +3,6 @@
 #include "App/GameRandom.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectManager.h"
-#include "Race/Control/CarController.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Physics/CarData.h"
 #include "Race/Script/ScriptManager.h"

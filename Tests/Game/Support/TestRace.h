@@ -7,6 +7,7 @@
 #include "Race/AI/OpponentTuning.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/TrackCollision.h"
+#include "Race/Control/CarController.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
 #include "Race/RaceSounds.h"
