@@ -142,7 +142,7 @@ class CarPhysics:
             51: self.width,
             52: self.length / 2,
             53: self.height,
-            98: 0.35,  # Load transfer, along and across.
+            98: 0.2,  # Load transfer, along and across.
             99: 1.0,
             115: 2.0,  # Keys reach full lock in a quarter of a second.
         }
@@ -162,7 +162,7 @@ class CarPhysics:
             31: self.wheel_radius,
             32: SLIP_STIFFNESS / (ROAD_COUPLING * self.wheel_radius),  # With this inertia, force = torque / radius.
             33: self.shift_ms,
-            44: self.front_weight + 0.14,  # The front share of the braking.
+            44: self.front_weight + 0.24,  # The front share of the braking.
             46: braking_torque * self.mass_kg / (10 * math.tau * self.wheel_radius * self.redline_rpm),
             108: 0.42,  # The front share of an all-wheel drive: normally, and when the front or the rear slides.
             109: 0.3,
@@ -177,9 +177,9 @@ class CarPhysics:
             42: -9.0,  # Cornering stiffness.
             43: -22.0,
             104: 0.0,  # The front never locks; a rear that is far gone finds some more grip.
-            105: 0.5,
+            105: 0.8,
             106: 1.0,
-            107: 1.15,
+            107: 1.25,
             111: 0.85,  # The share of the computed corner speeds that drivers aim for.
         }
         for surface, (grip, drag) in _SURFACES.items():

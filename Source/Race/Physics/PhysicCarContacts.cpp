@@ -22,6 +22,7 @@ constexpr float kLeastReportedContact = 0.05f;
 
 /// A step of this share of the car's own size could carry it through a wall.
 constexpr float kSweptShareOfSize = 0.9f;
+constexpr int kMaxSweptWalls = 4;
 constexpr float kFullWallImpactSpeed = 80.0f;  ///< m/s
 constexpr float kLeastFeedbackSpeed = 6.0f;
 constexpr float kLeastDamagingSpeed = 10.0f;
@@ -186,7 +187,17 @@ std::optional<WallSegmentHit> PhysicCar::SweepWallsIfFast()
     const vector3df local = WorldToLocal(displacement) / kSweptShareOfSize;
     const bool leavesBox =
         std::abs(local.Z) > m_model.frontLength + m_model.rearLength || std::abs(local.X) > 2.0f * m_model.halfWidth;
-    return leavesBounds || leavesBox ? SweepWalls(displacement) : std::nullopt;
+    std::optional<WallSegmentHit> hit = leavesBounds || leavesBox ? SweepWalls(displacement) : std::nullopt;
+
+    // In a corner, the push out of one wall can still leave the car behind the next.
+    for (int wall = 1; hit && wall < kMaxSweptWalls; ++wall)
+    {
+        const auto next = SweepWalls(displacement + hit->push);
+        if (!next)
+            break;
+        hit->push += next->push;
+    }
+    return hit;
 }
 
 std::optional<WallSegmentHit> PhysicCar::SweepWalls(const vector3df& displacement)
@@ -326,7 +337,9 @@ bool PhysicCar::TurnAlongWall(const vector3df& normal)
     }
     else
     {
-        turn(-gain * pace * heading, std::abs(heading));
+        // A fast car squares up to the wall, but must not swing on past it and end facing backwards.
+        turn(-gain * pace * heading,
+             gain > 0.0f ? std::max(0.0f, kHalfPi - std::abs(heading)) / 2.0f : std::abs(heading));
         energyLoss = 0.4f;
     }
     m_state.localVelocity *= std::sqrt(std::max(0.0f, 1.0f - energyLoss * dt));

@@ -21,8 +21,9 @@ constexpr int kRpmGlideMs = 200;
 constexpr float kSlideRecoveryTorque = 0.15f;
 constexpr float kHighSpeedKmh = 100.0f;
 
-constexpr float kMaxWheelStep = 0.04f;            ///< s
 constexpr float kRoadCoupling = 4.0f * kGravity;  ///< Share of a wheel's slip that the road takes, per second.
+/// In seconds. Over a longer step the wheels would overshoot the road's speed, and ring under braking.
+constexpr float kMaxWheelStep = 1.0f / kRoadCoupling;
 constexpr float kEngineBrakingScale = 10.0f;
 constexpr float kDriftDriveGain = 2.5f;
 
