@@ -92,7 +92,7 @@ TEST_F(SceneConstruction, TakesMeshesMaterialsAndEffectsFromOtherFiles)
 
 TEST_F(SceneConstruction, AttachesExternalScenesUpToTheFirstMissingOne)
 {
-    const RootPtr root = Build("parts/host.bdae");
+    const RootPtr root = Show(Build("parts/host.bdae"));
     EXPECT_EQ(root->findChildByUID("wheel_rim")->getWorldPosition(), vector3df(1, 0, 0));
     EXPECT_EQ(root->findChildByUID("bar")->getParent(), root->findChildByUID("hook"));
     EXPECT_TRUE(root->findChildByUID("bar")->isEffectivelyVisible());

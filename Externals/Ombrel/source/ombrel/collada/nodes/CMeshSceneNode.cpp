@@ -1,6 +1,7 @@
 #include "ombrel/collada/nodes/CMeshSceneNode.h"
 
 #include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/batch/CBatchMesh.h"
 #include "ombrel/scene/mesh/CMeshBuffer.h"
 #include "ombrel/video/GraphicsThread.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -140,6 +141,39 @@ void CMeshSceneNode::renderInternal(int32_t data)
 
     if (prepared == IMesh::PrepareResult::Ready || prepared == IMesh::PrepareResult::ReadyInPlace)
         m_mesh->finishBuffer(*driver, index);
+}
+
+void CMeshSceneNode::onVisibilityChanged(bool visible)
+{
+    for (uint32_t i = 0; i < getMaterialCount(); ++i)
+    {
+        const scene::MeshBufferPtr buffer = m_mesh->getMeshBuffer(i);
+        const video::CDriverBinding* binding = buffer ? buffer->getDrawCache() : nullptr;
+        auto* batch = binding ? dynamic_cast<scene::CBatchMesh*>(binding->getSource()) : nullptr;
+        if (!batch)
+            continue;
+        if (visible)
+            adoptSegment(*batch, binding->getSegmentId(), i);
+        batch->setSegmentVisible(binding->getSegmentId(), visible);
+    }
+}
+
+void CMeshSceneNode::adoptSegment(scene::CBatchMesh& batch, uint32_t segmentId, uint32_t index)
+{
+    scene::SBatchMeshSegmentInternal* segment = batch.getSegment(segmentId);
+    const scene::MaterialPtr material = m_mesh->getMaterial(index);
+    video::IVideoDriver* driver = getVideoDriver();
+    if (!segment || segment->dynamicNode == this || !material || !driver)
+        return;
+
+    const scene::MeshBufferPtr buffer = m_mesh->getMeshBuffer(index);
+    const scene::MeshBufferPtr source = buffer->clone();
+    source->getVertexStreams()->assignStreams(buffer->getVertexStreams()->getStreams(), m_processedAttributes);
+    const scene::AttributeMapPtr maps = m_mesh->getMaterialVertexAttributeMap(index);
+    m_mesh->applyTransform(*driver, getWorldTransform(), getTransformedBoundingBox());
+    batch.updateSegmentContent(segmentId, *source, true, *material,
+                               maps ? maps->get(material->getTechnique()) : nullptr, *driver);
+    segment->dynamicNode = this;
 }
 
 uint32_t CMeshSceneNode::getRenderDataSortKey(int32_t data) const

@@ -5,6 +5,11 @@
 #include "ombrel/scene/INodeRegisterer.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
 
+namespace ombrel::scene
+{
+class CBatchMesh;
+}
+
 namespace ombrel::collada
 {
 
@@ -39,6 +44,9 @@ public:
     uint32_t getRenderDataSortKey(int32_t data) const override;
 
 protected:
+    /// Shows or hides the batch segments that mirror the mesh's buffers, taking them over from any other node.
+    void onVisibilityChanged(bool visible) override;
+
     /// Whether a buffer is to enter the render lists.
     static bool prepareForRegistration(IMesh& mesh, video::IVideoDriver& driver, uint32_t index);
     /// Adds an entry to `list`, and one for the render-target views if the node is drawn in them.
@@ -51,6 +59,7 @@ protected:
 
 private:
     core::aabbox3df computeVertexBounds() const;
+    void adoptSegment(scene::CBatchMesh& batch, uint32_t segmentId, uint32_t index);
 
     const char* m_givenUid = nullptr;
     mutable std::string m_composedUid;  ///< made on first use, and kept when the parent changes

@@ -90,7 +90,7 @@ struct SBatchUploadConfig
 
 /// Static scenery in world space, merged into one mesh buffer for each material and cut into segments. The solid
 /// batches come first. Segment ids run from 0 in the order of compilation; batch indices are not checked.
-class CBatchMesh final : public IMesh, private video::IBindingSource
+class CBatchMesh final : public IMesh, public video::IBindingSource
 {
 public:
     struct SBatch
