@@ -24,7 +24,7 @@ double ResponseDb(const tny::BiquadCoefficients& f, double hertz)
 TEST(Spatial, APassingEmitterPansFadesAndShiftsInPitch)
 {
     constexpr double kSpeed = 50, kLaneZ = -20, kHertz = 1000, kAmplitude = 20000, kReference = 10;
-    // Both gains share one ramp, so one of them can trail by up to a step for each of its 132 frames.
+    // A ramp moves in 132 whole steps and leaves the remainder to the next block.
     constexpr double kLag = kAmplitude * 132 / tny::kQ14One;
     EngineRig rig;
     tny::EmitterParams params;
@@ -43,8 +43,8 @@ TEST(Spatial, APassingEmitterPansFadesAndShiftsInPitch)
         const double level = kAmplitude * kReference / distance;
         const double hertz = kHertz * kEffectiveSpeedOfSound / (kEffectiveSpeedOfSound + kSpeed * x / distance);
         const auto left = Slice(block.left, 0.004, 1), right = Slice(block.right, 0.004, 1);
-        ASSERT_NEAR(AmplitudeAt(left, hertz), level * std::sqrt(0.5 - 0.5 * x / distance), kLag + level * 0.02) << x;
-        ASSERT_NEAR(AmplitudeAt(right, hertz), level * std::sqrt(0.5 + 0.5 * x / distance), kLag + level * 0.02) << x;
+        ASSERT_NEAR(AmplitudeAt(left, hertz), level * std::sqrt(0.5 - 0.5 * x / distance), kLag + level * 0.005) << x;
+        ASSERT_NEAR(AmplitudeAt(right, hertz), level * std::sqrt(0.5 + 0.5 * x / distance), kLag + level * 0.005) << x;
         ASSERT_NEAR(ToneFrequency(x < 0 ? left : right), hertz, 1.0) << x;
     }
     EXPECT_LT(LargestJump(whole.left), 1350);

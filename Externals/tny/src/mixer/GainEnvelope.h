@@ -16,20 +16,14 @@ public:
     GainEnvelope(Stereo start, Stereo target, int requested, int available, int rampLength)
         : m_gains(start), m_frames(std::clamp(available, 0, requested))
     {
-        if (m_frames == requested)
-        {
-            m_rampFrames = requested + 1 < rampLength ? requested + 1 : std::min(requested, rampLength);
-        }
-        else
+        int length = requested + 1 < rampLength ? requested + 1 : std::min(requested, rampLength);
+        if (m_frames < requested)
         {
             m_fadeFrames = std::min(rampLength, m_frames);
-            m_rampFrames = std::min(m_frames - m_fadeFrames, rampLength);
+            length = std::min(m_frames - m_fadeFrames, rampLength);
         }
-        if (const int length = m_rampFrames; length > 0)
-        {
-            m_step.left = PlanStep(target.left - start.left, length);
-            m_step.right = PlanStep(target.right - start.right, length);
-        }
+        m_left = PlanRamp(target.left - start.left, length);
+        m_right = PlanRamp(target.right - start.right, length);
     }
 
     /// Adds `(nextFrame() * gains) >> kShift` to each frame of `out`, and returns the gains reached.
@@ -47,29 +41,37 @@ public:
                 out[1] += (frame.right * gains.right) >> kShift;
             }
         };
-        const int rampFrames = std::min(m_rampFrames, m_frames);
-        mixSpan(rampFrames, m_step);
-        mixSpan(m_frames - rampFrames - m_fadeFrames, {});
+        const auto [shorter, longer] = std::minmax(m_left.frames, m_right.frames);
+        mixSpan(shorter, {m_left.step, m_right.step});
+        mixSpan(longer - shorter, m_left.frames > shorter ? Stereo{m_left.step, 0} : Stereo{0, m_right.step});
+        mixSpan(m_frames - longer - m_fadeFrames, {});
         if (m_fadeFrames > 0)
             mixSpan(m_fadeFrames, {-std::abs(gains.left / m_fadeFrames), -std::abs(gains.right / m_fadeFrames)});
         return gains;
     }
 
 private:
-    /// A difference too small for the ramp moves by one each frame, and shortens the ramp to match.
-    int PlanStep(int difference, int length)
+    struct Ramp
     {
-        if (difference == 0 || difference / length != 0)
-            return difference / length;
-        m_rampFrames = std::abs(difference);
-        return difference > 0 ? 1 : -1;
+        int step = 0;  ///< Q14 per frame
+        int frames = 0;
+    };
+
+    /// A difference too small for the length moves by one each frame, and so takes fewer.
+    Ramp PlanRamp(int difference, int length) const
+    {
+        if (length < 1)
+            return {};
+        if (std::abs(difference) < length)
+            return {difference > 0 ? 1 : -1, std::abs(difference)};
+        return {difference / length, std::min(length, m_frames)};
     }
 
     Stereo m_gains;  ///< Q14
-    Stereo m_step;   ///< Q14 per frame
     int m_frames;
-    int m_rampFrames = 0;
     int m_fadeFrames = 0;
+    Ramp m_left;
+    Ramp m_right;
 };
 
 }  // namespace tny
