@@ -1,6 +1,8 @@
 #include "swfplayer/as3/DisplayPackage.h"
 
+#include "swfplayer/as3/Bitmap.h"
 #include "swfplayer/as3/DisplayNatives.h"
+#include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/as3/Stage.h"
 #include "swfplayer/avm2/ASPackage.h"
 
@@ -33,6 +35,9 @@ void registerDisplay(ASPackage& package)
          .methods = getMovieClipMethods()},
         {.name = "StageAlign", .constants = kAlignments},
         {.name = "Stage", .base = kContainer, .creator = createNative<StageSprite>},
+        kBitmapDataChannelClass,
+        ASBitmapData::kClass,
+        Bitmap::kClass,
     };
     package.defineClasses(classes);
 }

@@ -3,6 +3,7 @@
 #include "swfplayer/builtins/Library.h"
 
 #include "swfplayer/as3/DisplayPackage.h"
+#include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/EventsPackage.h"
@@ -70,6 +71,7 @@ constexpr NativePackage kPackages[] = {
     {"", registerTopLevel},
     {"flash.events", registerEvents},
     {"flash.display", registerDisplay},
+    {"flash.filters", registerFilters},
 };
 
 }  // namespace

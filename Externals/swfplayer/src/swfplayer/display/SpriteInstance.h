@@ -9,6 +9,8 @@ namespace swfplayer
 
 class ActionBuffer;
 class ASArray;
+class ASGraphics;
+class CanvasDefinition;
 class ASTransform;
 
 /// A handler that a placement tag gives its clip.
@@ -96,6 +98,14 @@ public:
     /// A clip without a parent makes the movie the player's root.
     SpriteInstance* replaceWithMovie(MovieDefImpl& movie);
 
+    // Drawing by script. Each drawing is a child, put on top when it is first asked for.
+
+    /// ActionScript 2's, for being drawn into.
+    CanvasDefinition& getCanvas();
+    void removeCanvas();
+    /// ActionScript 3's.
+    ASGraphics& getGraphics();
+
     // Variables, by path.
 
     void setVariable(const char* path, const char* text);
@@ -159,6 +169,8 @@ private:
     ASTransform& getTransformObject();
     void setTransform(ASTransform& source);
     void setFilters(ASArray& filters);
+    void addDrawing(Character& drawing);
+    void copyCanvasTo(SpriteInstance& copy);
     void drawReflection();
 
     Ptr<MovieDefinitionSub> m_definition;

@@ -1,6 +1,8 @@
 // What scripts and the host see of a movie clip: its members, handlers and variables.
 
 #include "swfplayer/as3/ASFrameLabel.h"
+#include "swfplayer/as3/ASGraphics.h"
+#include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/geom/ASTransform.h"
 #include "swfplayer/core/ASFunction.h"
@@ -57,6 +59,7 @@ bool SpriteInstance::getStandardMember(StandardMember id, ASValue& result)
     case StandardMember::FramesLoaded: result = getFramesLoaded(); return true;
     case StandardMember::Enabled: result = m_enabled; return true;
     case StandardMember::Transform: result = &getTransformObject(); return true;
+    case StandardMember::Graphics: result = &getGraphics(); return true;
     case StandardMember::Filters: result = m_scriptObjects[FilterArray].get(); return true;
     case StandardMember::CurrentLabel: result = getCurrentLabel(); return true;
     case StandardMember::CurrentLabels: result = &m_definition->getFrameLabels(); return true;
@@ -136,8 +139,7 @@ void SpriteInstance::setTransform(ASTransform& source)
 
 void SpriteInstance::setFilters(ASArray& filters)
 {
-    EffectList effect;
-    setEffect(effect);
+    setEffect({.filters = collectFilters(filters)});
     m_scriptObjects[FilterArray] = &filters;
 }
 

@@ -152,6 +152,7 @@ SpriteInstance* SpriteInstance::clone(const String& name, int depth)
         return nullptr;
     copy->m_root = m_root;
     copy->inheritPlacement(*this, {});
+    copyCanvasTo(*copy);
     copyTo(*copy);
     return copy;
 }

@@ -1,5 +1,6 @@
 #include "swfplayer/host/ExtensionFX.h"
 
+#include "swfplayer/as3/ASGraphics.h"
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
@@ -116,6 +117,12 @@ ASValue getViewportBounds(ExtensionFX& surface, const FunctionCall& fn)
     return createRectangleObject(surface.getPlayer(), {min.x, max.x, min.y, max.y});
 }
 
+void setGraphicsAntiAliasing(const FunctionCall& fn)
+{
+    if (const auto* graphics = fn.arg(0).to<ASGraphics>())
+        graphics->getCanvas().setAntiAliasing(fn.arg(1).toBool());
+}
+
 void trace(const FunctionCall& fn)
 {
     String line;
@@ -150,6 +157,7 @@ struct ClassNative
 
 constexpr ClassNative kClassNatives[] = {
     {"Device", "getViewportBounds", onSurface<getViewportBounds>},
+    {"Device", "setGraphicsAntiAliasing", setGraphicsAntiAliasing},
     {"Device", "setWindowSize", doNothing},
     {"Debug", "assert", doNothing},
     {"Debug", "trace", trace},

@@ -2,6 +2,7 @@
 
 #include "swfplayer/host/Root.h"
 
+#include "swfplayer/as3/ASBitmapData.h"
 #include "swfplayer/core/ScriptGuard.h"
 #include "swfplayer/core/io/Random.h"
 #include "swfplayer/core/io/Time.h"
@@ -172,6 +173,12 @@ void Root::startCollectionIfDue(Player& player)
         surface->markReferences();
 }
 
+void Root::addPendingDraw(ASBitmapData& bitmap)
+{
+    if (std::ranges::find(m_pendingDraws, &bitmap, &Ptr<ASBitmapData>::get) == m_pendingDraws.end())
+        m_pendingDraws.emplace_back(&bitmap);
+}
+
 void Root::display()
 {
     const Ptr<Player> player = getPlayer();
@@ -190,6 +197,9 @@ void Root::beginDisplay()
     RenderHandler* renderer = getRenderHandler();
     if (!renderer || !getPlayer())
         return;
+    for (const Ptr<ASBitmapData>& bitmap : std::exchange(m_pendingDraws, {}))
+        bitmap->executeDraws();
+
     const Rect& frame = m_definition->getFrameRect();
     const Rect visible = getVisibleFrame();
     renderer->setPerspective(m_fieldOfView, static_cast<int>(frame.xMax), static_cast<int>(frame.yMax));

@@ -12,6 +12,7 @@
 namespace swfplayer
 {
 
+class ASBitmapData;
 class Character;
 class MovieDefImpl;
 class SpriteInstance;
@@ -130,6 +131,9 @@ public:
     bool defersCharacters() const { return m_defersCharacters; }
     void setDefersCharacters(bool defers) { m_defersCharacters = defers; }
 
+    /// Has the bitmap carry out its queued draws before the next frame is drawn.
+    void addPendingDraw(ASBitmapData& bitmap);
+
     void display();
     /// For callers that draw characters themselves; `RenderHandler::flush` ends the frame.
     void beginDisplay();
@@ -164,6 +168,7 @@ private:
     DragState m_drag;
 
     WeakPtrList m_timers;
+    std::vector<Ptr<ASBitmapData>> m_pendingDraws;
     float m_accumulator = 1.0f;          ///< s; starts full, so that the first advance runs a frame
     float m_frameTime = 1.0f;            ///< s
     float m_collectionCountdown = 0.0f;  ///< s

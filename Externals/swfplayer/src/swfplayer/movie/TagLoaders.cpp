@@ -3,9 +3,11 @@
 #include "swfplayer/movie/TagLoaders.h"
 
 #include "swfplayer/avm1/DoActionTag.h"
+#include "swfplayer/bitmap/BitmapTags.h"
 #include "swfplayer/movie/ControlTags.h"
 #include "swfplayer/movie/PlaceObjectTag.h"
 #include "swfplayer/movie/SymbolTags.h"
+#include "swfplayer/shape/ShapeTags.h"
 
 #include <algorithm>
 
@@ -36,6 +38,18 @@ constexpr LoaderRow kLoaders[] = {
     {TagType::DefineSprite, defineSpriteLoader},
 
     // Shapes and bitmaps.
+    {TagType::DefineShape, loadDefineShape},
+    {TagType::DefineShape2, loadDefineShape},
+    {TagType::DefineShape3, loadDefineShape},
+    {TagType::DefineShape4, loadDefineShape},
+    {TagType::DefineMorphShape, loadDefineMorphShape},
+    {TagType::DefineMorphShape2, loadDefineMorphShape},
+    {TagType::DefineBits, loadDefineBitsJpeg},
+    {TagType::DefineBitsJPEG2, loadDefineBitsJpeg},
+    {TagType::DefineBitsJPEG3, loadDefineBitsJpeg},
+    {TagType::DefineBitsLossless, loadDefineBitsLossless},
+    {TagType::DefineBitsLossless2, loadDefineBitsLossless},
+    {TagType::NativeBitmap, loadDefineBitsNative},
     {TagType::JPEGTables, skipTag},
 
     // Text.

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace ombrel::video
+{
+class IMultipleRenderTarget;
+}
+
 namespace swfplayer
 {
 
@@ -58,6 +63,9 @@ public:
     /// Null before the upload.
     virtual ombrel::video::ITexture* getTexture() const { return nullptr; }
     bool hasTexture() const { return getTexture() != nullptr; }
+
+    /// Null unless the bitmap can be drawn into.
+    virtual ombrel::video::IMultipleRenderTarget* getRenderTarget() const { return nullptr; }
 
     /// The engine's filter numbers: 0 nearest, 1 linear.
     virtual void setMinFilter(int) {}

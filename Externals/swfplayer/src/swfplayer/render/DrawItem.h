@@ -80,4 +80,7 @@ struct MeshVertex
 
 static_assert(sizeof(MeshVertex) == 24);
 
+/// What indices of 16 bits can reach.
+inline constexpr size_t kMaxMeshVertices = 65536;
+
 }  // namespace swfplayer

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ombrel/video/SRenderState.h"
 #include "swfplayer/render/BitmapDesc.h"
+#include "swfplayer/render/EngineTransforms.h"
+#include "swfplayer/render/MaskStack.h"
+#include "swfplayer/render/OffscreenPool.h"
 #include "swfplayer/render/RenderHandlerBase.h"
 
 #include <memory>
@@ -14,23 +18,9 @@ class IVideoDriver;
 namespace swfplayer
 {
 
-class MaskStack;
 class MeshBuffer;
-class OffscreenPool;
-class TextureBitmapInfo;
-struct BitmapPair;
-struct EngineTransforms;
-
-/// Render targets that the application lends to the filters, in place of those that the handler would make.
-struct PresetTargets
-{
-    Ptr<ombrel::video::IMultipleRenderTarget> target;  ///< cut into tiles
-    ombrel::video::TexturePtr texture;
-    int columns = 1;
-    int rows = 1;
-    Ptr<ombrel::video::IMultipleRenderTarget> secondTarget;  ///< used whole
-    ombrel::video::TexturePtr secondTexture;
-};
+enum class MaskMode;
+enum class TechniqueSlot : uint8_t;
 
 /// Draws movies with the engine's video driver and the effects of "swfplayer_effects.bdae".
 class RenderHandler final : public RenderHandlerBase
@@ -53,8 +43,8 @@ public:
 
     ombrel::video::IVideoDriver& getDriver() const { return *m_driver; }
 
-    /// The top left of what is being drawn into, with premultiplied alpha when that is a bitmap.
-    Ptr<ombrel::video::CImage> readPixels(int width, int height);
+    /// The top row first; null unless the bitmap is a render target.
+    Ptr<ombrel::video::CImage> readPixels(const BitmapInfo& bitmap);
 
     Ptr<BitmapInfo> createBitmapInfoFromDesc(const BitmapDesc& desc) override;
     BitmapDesc describeTexture(const ombrel::video::TexturePtr& texture) const override;
@@ -92,15 +82,103 @@ public:
     void setMeshBufferMode(MeshBufferMode mode, int capacity) override;
 
 private:
+    struct StyleState
+    {
+        Ptr<BitmapInfo> bitmap;  ///< null for a solid colour
+        Matrix bitmapMatrix;
+        bool clamp = false;
+        RGBA color;
+        CxForm cxForm;  ///< clamped
+    };
+
+    /// How movie units come to be pixels of the current target.
+    struct Surface
+    {
+        Viewport viewport;
+        Rect frame;
+        EngineTransforms transforms;
+    };
+
+    /// What a frame gives back to the driver at its end.
+    struct DriverState
+    {
+        EngineTransforms transforms;
+        ombrel::core::rect<int> viewport;
+        ombrel::video::detail::driver::SRenderState renderState;
+        bool isBatching = false;
+    };
+
+    /// The drawing of a filtered object.
+    struct OffscreenPass
+    {
+        OffscreenPool::Lease bitmap;
+        Viewport outerViewport;
+        float outerMaskZ = 0.0f;
+        int depth = 0;  ///< of nested brackets
+    };
+
+    /// The drawing into a bitmap. It goes to a pool bitmap first, which has a depth buffer for the masks.
+    struct RenderTargetPass
+    {
+        OffscreenPool::Lease work;
+        Ptr<BitmapInfo> destination;
+        Surface outerSurface;
+        EngineTransforms outerTransforms;
+        TechniqueSlot outerSlot{};
+        MaskMode outerMaskMode{};
+        MaskStack outerMasks;
+        OffscreenPass outerOffscreen;
+    };
+
+    /// The two bitmaps that filter passes take turns in.
+    struct BitmapPair
+    {
+        BitmapInfo* current = nullptr;
+        BitmapInfo* other = nullptr;
+    };
+
     void beginMaskDefinition() override;
     void beginMaskedContent() override;
     void endMaskedContent() override;
+    bool isDefiningMask() const;
+    void drawStoredMask();
+    void resumeMasking();
+
+    Point toStage(const Matrix& matrix, Point point) const;
+    void drawFilledMesh(const DrawItem& item);
+    void drawLineStrip(const DrawItem& item);
+    void placeGlyphs(GlyphMesh& mesh, Matrix matrix) const;
+    void bindBitmap(BitmapInfo* bitmap, bool clamp, const std::array<float, 4>& additiveColor = {});
+    void appendTriangles(std::span<const MeshVertex> vertices, std::span<const uint16_t> indices, bool isStrip = false);
+
+    void beginRenderTarget(BitmapInfo& destination);
+    void endRenderTarget();
+    void copyToBitmap(BitmapInfo& work, const BitmapInfo& destination);
+    void pushTarget(const BitmapInfo& bitmap);
+    void applyFilter(const FilterRecord& filter, BitmapPair& pair, const Rect& bounds);
+    void runFilterPass(BitmapPair& pair, const Rect& bounds);
+    void setDisplacementParameters(const DisplacementMap& filter, const BitmapInfo& source, const Rect& bounds);
+    void setAlphaMask(BitmapInfo& mask, const Rect& maskRect, const Rect& rect, const Matrix& maskMatrix,
+                      const Matrix& matrix);
+    Matrix getStageToTexture(const BitmapInfo& source) const;
+    void drawTargetQuad(BitmapInfo& source, const Rect& bounds);
 
     Ptr<ombrel::video::IVideoDriver> m_driver;
+    std::unique_ptr<MeshBuffer> m_meshBuffer;
+    Ptr<BitmapInfo> m_white;  ///< the texture of solid colours, so that they need no technique of their own
+    OffscreenPool m_pool;
+    OffscreenPass m_offscreen;
+    std::vector<RenderTargetPass> m_renderTargets;
+    MaskStack m_masks;
+    Surface m_surface;
+    DriverState m_savedDriverState;
+
     Matrix m_matrix;
     CxForm m_cxForm;
+    std::array<StyleState, 2> m_fills;
     RGBA m_lineColor;
     float m_lineWidth = 1.0f;
+    std::vector<MeshVertex> m_vertices;  ///< scratch
 };
 
 /// Null while the player is not initialised; movies then load and play, but draw nothing.

@@ -99,16 +99,16 @@ public:
     virtual void setRenderTarget(BitmapInfo* bitmap) = 0;
     void setRenderTargetAndFlush(BitmapInfo* bitmap);
 
-    /// What `setRenderTargetAndFlush` was last given: not null while a bitmap cache is drawn.
-    BitmapInfo* getRenderTargetBitmap() const { return m_renderTargetBitmap; }
+    /// The bitmap that `setRenderTargetAndFlush` has opened, or null.
+    BitmapInfo* getRenderTargetBitmap() const { return m_targets.empty() ? nullptr : m_targets.back().bitmap; }
 
     /// Also empties the 3D stack and clips to the stage. The angle is in degrees.
     void setPerspective(float fieldOfView, int width, int height);
     void pushMatrix3D(const Matrix4& matrix, Character* owner) { m_transforms3D.push_back({matrix, owner}); }
     void popMatrix3D() { m_transforms3D.pop_back(); }
 
-    /// Null when the stack is empty.
-    const Transform3D* getTopMatrix3D() const { return m_transforms3D.empty() ? nullptr : &m_transforms3D.back(); }
+    /// Null when what is being drawn is flat.
+    const Transform3D* getTopMatrix3D() const;
 
     /// Pixels to a movie unit.
     void setPixelScale(float scale) { m_pixelScale = scale; }
@@ -174,14 +174,20 @@ protected:
 
     const Perspective& getPerspective() const { return m_perspective; }
 
-    /// The transform of what is being drawn; null when that is flat.
-    const Matrix4* getActiveMatrix3D() const;
-
     /// Where a point of the plane under a 3D transform appears on the stage.
     Point project(const Matrix4& matrix, Point point) const;
 
 private:
-    Rect getStageBounds(const DrawItem& item, const Matrix4* matrix3D) const;
+    /// An open render target, with what it has put aside.
+    struct TargetEntry
+    {
+        BitmapInfo* bitmap = nullptr;
+        std::vector<Rect> outerClips;
+        size_t outerHiddenTransforms = 0;
+    };
+
+    Rect getStage() const { return {0.0f, float(m_perspective.width), 0.0f, float(m_perspective.height)}; }
+    Rect getStageBounds(const DrawItem& item) const;
     void drawBatch(DrawBatch& batch);
     void drawItem(const BatchedItem& entry, const Rect& runBounds);
     void drawFill(const BatchedItem& entry, const Rect& runBounds);
@@ -193,12 +199,12 @@ private:
     DrawBatch m_deferredBatch;             ///< text that the root wants above all else
     std::vector<Rect> m_clips = {Rect{}};  ///< the frame's, then one for each mask
     std::vector<Transform3D> m_transforms3D;
+    size_t m_hiddenTransforms = 0;  ///< so many of them, from the bottom, do not concern what is being drawn
+    std::vector<TargetEntry> m_targets;
     Perspective m_perspective;
     Root* m_root = nullptr;
-    BitmapInfo* m_renderTargetBitmap = nullptr;
     float m_pixelScale = 1.0f;
     bool m_pixelSnapping = true;
-    bool m_is2DOnly = false;  ///< a flat item is being drawn, whatever the 3D stack holds
     bool m_isImmediate = false;
 };
 

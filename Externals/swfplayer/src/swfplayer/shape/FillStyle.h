@@ -10,6 +10,7 @@ namespace swfplayer
 
 class MovieDefinitionSub;
 class Stream;
+enum class TagType : uint16_t;
 struct DrawState;
 
 /// One stop of a gradient.
@@ -18,7 +19,7 @@ struct GradientRecord
     uint8_t ratio = 0;  ///< its place on the ramp
     RGBA color;
 
-    void read(Stream& in, int tagType);
+    void read(Stream& in, TagType tag);
 };
 
 /// How an area of a shape is painted.
@@ -44,10 +45,10 @@ struct FillStyle
     mutable Ptr<BitmapInfo> bitmap = {};  ///< a gradient's ramp is made when it is missing
 
     /// Reads a FILLSTYLE record.
-    void read(Stream& in, int tagType, MovieDefinitionSub& movie);
+    void read(Stream& in, TagType tag, MovieDefinitionSub& movie);
 
     /// Reads a MORPHFILLSTYLE record.
-    static void readPair(Stream& in, int tagType, MovieDefinitionSub& movie, FillStyle& start, FillStyle& end);
+    static void readPair(Stream& in, TagType tag, MovieDefinitionSub& movie, FillStyle& start, FillStyle& end);
 
     bool isBitmapFill() const { return kind >= Kind::RepeatingBitmap && kind <= Kind::ClippedBitmapUnsmoothed; }
     bool hasRamp() const { return kind == Kind::LinearGradient || kind == Kind::RadialGradient; }

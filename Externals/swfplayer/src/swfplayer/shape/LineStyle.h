@@ -24,10 +24,10 @@ struct LineStyle
     uint16_t miterLimit = 0;  ///< 8.8 fixed point
 
     /// Reads a LINESTYLE record, or for DefineShape4 a LINESTYLE2.
-    void read(Stream& in, int tagType, MovieDefinitionSub& movie);
+    void read(Stream& in, TagType tag, MovieDefinitionSub& movie);
 
     /// Reads a MORPHLINESTYLE record, or for DefineMorphShape2 a MORPHLINESTYLE2.
-    static void readPair(Stream& in, int tagType, MovieDefinitionSub& movie, LineStyle& start, LineStyle& end);
+    static void readPair(Stream& in, TagType tag, MovieDefinitionSub& movie, LineStyle& start, LineStyle& end);
 
     /// Makes it the style of the items that are submitted next.
     void apply(DrawState& state) const;

@@ -15,7 +15,23 @@ struct Point
 
     float length() const { return std::sqrt(x * x + y * y); }
     bool operator==(const Point&) const = default;
+
+    Point operator+(Point other) const { return {x + other.x, y + other.y}; }
+    Point operator-(Point other) const { return {x - other.x, y - other.y}; }
+    Point operator*(float factor) const { return {x * factor, y * factor}; }
+    Point operator/(float divisor) const { return {x / divisor, y / divisor}; }
 };
+
+inline float dot(Point a, Point b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+/// Positive when `b` turns clockwise from `a` on the screen, where y points down.
+inline float cross(Point a, Point b)
+{
+    return a.x * b.y - a.y * b.x;
+}
 
 struct Point3
 {
@@ -42,4 +58,9 @@ inline float interpolate(float a, float b, float t)
     return a + t * (b - a);
 }
 
+inline Point interpolate(Point a, Point b, float t)
+{
+    return a + (b - a) * t;
 }
+
+}  // namespace swfplayer

@@ -2,8 +2,24 @@
 
 #include "swfplayer/core/io/Stream.h"
 
+#include <algorithm>
+
 namespace swfplayer
 {
+
+Rect Rect::around(std::span<const Point> points)
+{
+    Rect bound = empty();
+    for (const Point point : points)
+        bound.expandTo(point);
+    return bound;
+}
+
+void Rect::unite(const Rect& other)
+{
+    *this = {std::min(xMin, other.xMin), std::max(xMax, other.xMax), std::min(yMin, other.yMin),
+             std::max(yMax, other.yMax)};
+}
 
 void Rect::expandTo(Point point)
 {
@@ -27,4 +43,4 @@ void Rect::setLerp(const Rect& a, const Rect& b, float t)
         this->*edge = interpolate(a.*edge, b.*edge, t);
 }
 
-}
+}  // namespace swfplayer

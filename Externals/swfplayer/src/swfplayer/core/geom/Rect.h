@@ -3,6 +3,7 @@
 #include "swfplayer/core/geom/Point.h"
 
 #include <cfloat>
+#include <span>
 
 namespace swfplayer
 {
@@ -20,12 +21,25 @@ struct Rect
     /// Holds nothing, and becomes the first point that it is expanded to.
     static constexpr Rect empty() { return {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX}; }
 
+    static Rect around(std::span<const Point> points);
+
     bool isEmpty() const { return xMin > xMax || yMin > yMax; }
     float width() const { return xMax - xMin; }
     float height() const { return yMax - yMin; }
 
     /// Edges count as inside.
-    bool contains(Point point) const { return point.x >= xMin && point.x <= xMax && point.y >= yMin && point.y <= yMax; }
+    bool contains(Point point) const
+    {
+        return point.x >= xMin && point.x <= xMax && point.y >= yMin && point.y <= yMax;
+    }
+
+    /// Whether they overlap or share an edge.
+    bool touches(const Rect& other) const
+    {
+        return xMax >= other.xMin && other.xMax >= xMin && yMax >= other.yMin && other.yMax >= yMin;
+    }
+
+    void unite(const Rect& other);
 
     /// A coordinate that is NaN is ignored.
     void expandTo(Point point);
@@ -37,4 +51,4 @@ struct Rect
     bool operator==(const Rect&) const = default;
 };
 
-}
+}  // namespace swfplayer

@@ -1,0 +1,387 @@
+#include "Ombrel/Support/TestDevice.h"
+#include "Support/TestFiles.h"
+#include "SwfPlayer/Support/ScriptTest.h"
+#include "ombrel/io/IFileSystem.h"
+#include "swfplayer/display/SpriteInstance.h"
+#include "swfplayer/host/Context.h"
+#include "swfplayer/host/FlashFX.h"
+#include "swfplayer/render/GlyphMesh.h"
+#include "swfplayer/render/RenderHandler.h"
+#include "swfplayer/shape/ShapeTessellation.h"
+
+#include <numbers>
+
+namespace swfplayer
+{
+namespace
+{
+
+using namespace ombrel::video;
+
+const SColor kNothing(0, 0, 0);
+const SColor kFullRed(255, 0, 0);
+const SColor kFullGreen(0, 255, 0);
+const SColor kFullBlue(0, 0, 255);
+const SColor kFullWhite(255, 255, 255);
+
+struct Probe
+{
+    int x = 0;
+    int y = 0;
+    SColor color;
+    int tolerance = 3;
+};
+
+/// The whole player on a real driver, in a window of 480 x 320.
+class Drawing : public testing::Test
+{
+protected:
+    Drawing()
+    {
+        device.Device().getFileSystem()->addUnzipArchive(test::Fixture());
+        initialize({.videoDriver = &device.Driver(), .hostInterface = &host});
+    }
+
+    ~Drawing() override
+    {
+        surface.unload();
+        setSmoothing(false);
+        shutdown();
+        EXPECT_EQ(host.text, "");
+    }
+
+    static void setSmoothing(bool enabled)
+    {
+        setAntialiasedEdges(enabled);
+        setPolygonLines(enabled);
+    }
+
+    /// At its own size times `zoom`, with its corner at `origin`, on black.
+    void show(const char* movie)
+    {
+        surface.unload();
+        surface.load(test::Fixture(movie).c_str());
+        ASSERT_NE(surface.getRoot(), nullptr);
+        surface.setViewport(origin.X, origin.Y, surface.getRoot()->getMovieWidth() * zoom,
+                            surface.getRoot()->getMovieHeight() * zoom, ScaleMode::ExactFit);
+        surface.update(1, false);
+        device.BeginFrame();
+        surface.render();
+        finishFrame();
+    }
+
+    void finishFrame()
+    {
+        picture = device.Screenshot();
+        device.Driver().endScene();
+    }
+
+    /// Places are in the movie's pixels.
+    void expectPixels(std::initializer_list<Probe> probes) const
+    {
+        for (const auto& [x, y, color, tolerance] : probes)
+            EXPECT_TRUE(
+                test::ColorsMatch(picture->getPixel(origin.X + x * zoom, origin.Y + y * zoom), color, tolerance))
+                << x << ", " << y;
+    }
+
+    void drawDirectly(const std::function<void(RenderHandler&)>& draw)
+    {
+        device.BeginFrame();
+        RenderHandler& handler = *getRenderHandler();
+        handler.setPerspective(90, 480, 320);
+        handler.beginDisplay({}, {0, 0, 480, 320}, {0, 480, 0, 320});
+        draw(handler);
+        handler.endDisplay();
+        finishFrame();
+    }
+
+    test::TestDevice device{480, 320};
+    RecordingHost host;
+    FlashFX surface;
+    ImagePtr picture;
+    ombrel::core::vector2d<int> origin;
+    int zoom = 1;
+};
+
+TEST_F(Drawing, FillsWithGradientsBitmapsAndHoles)
+{
+    for (const bool isSmooth : {false, true})
+    {
+        setSmoothing(isSmooth);
+        show("fills.swf");
+        expectPixels({
+            {0, 10, kFullRed},        {25, 10, {190, 0, 65}},       {99, 10, kFullBlue},
+            {40, 60, kFullWhite, 8},  {60, 60, {125, 255, 125}, 5}, {2, 22, kFullGreen},
+            {105, 5, kFullRed},       {115, 5, kFullGreen},         {105, 15, kFullBlue},
+            {125, 25, kFullRed},                                                            // repeated
+            {155, 5, kFullRed},       {175, 5, kFullGreen},         {175, 25, kFullWhite},  // clamped
+            {105, 55, {128, 128, 0}}, {120, 70, kNothing},          {170, 58, kFullGreen},
+            {170, 61, kFullGreen},    {170, 65, kNothing},          {155, 75, kNothing},  // its bitmap is missing
+            {175, 75, {255, 0, 64}},  {185, 75, {0, 127, 64}},
+        });
+    }
+}
+
+TEST_F(Drawing, DecodesEveryBitmapFormat)
+{
+    show("bitmaps.swf");
+    const std::array<SColor, 3> rows[] = {
+        {kFullRed, kFullGreen, kNothing},
+        {SColor(248, 0, 0), SColor(0, 248, 0), SColor(0, 0, 248)},
+        {kFullRed, SColor(0, 128, 0), SColor(0, 128, 0)},
+        {kFullRed, SColor(64, 32, 16), kNothing},
+        {kFullRed, kFullGreen, kFullBlue},
+        {kFullRed, kFullGreen, kFullBlue},
+    };
+    for (int row = 0; row < std::ssize(rows); ++row)
+        for (int column = 0; column < 3; ++column)
+            expectPixels({{5 + 11 * column, 5 + 10 * row, rows[row][column]}});
+}
+
+TEST_F(Drawing, ReportsDamagedBitmapsAndGoesOn)
+{
+    show("damaged_bitmaps.swf");
+    expectPixels({{150, 50, kFullGreen}});
+    const std::string log = std::exchange(host.text, {});
+    for (const char* message :
+         {"inflate() returned -5", "inflate() returned -3", "too large", "exceeds its tag", "not linked to jpeglib"})
+        EXPECT_NE(log.find(message), std::string::npos) << message;
+}
+
+TEST_F(Drawing, MasksNestAndFollowEachOther)
+{
+    setSmoothing(true);
+    show("masks.swf");
+    expectPixels({
+        {50, 50, kFullRed},
+        {5, 5, kNothing},
+        {30, 25, kFullBlue},
+        {70, 25, kFullRed},
+        {3, 25, kNothing},  // in both masks, the outer, the inner
+        {50, 75, kFullGreen},
+        {97, 75, kNothing},
+        {90, 50, kFullWhite},
+        {120, 50, kFullWhite},
+        {160, 50, kNothing},
+        {120, 30, kNothing},
+    });
+}
+
+TEST_F(Drawing, BlendsByTheirFormulas)
+{
+    const auto expected = [](float (*blend)(float, float), float alpha) {
+        const auto channel = [&](float below, float above) {
+            return uint8_t(interpolate(below, 255 * blend(below / 255, above / 255), alpha) + 0.5f);
+        };
+        return SColor(channel(100, 200), channel(50, 100), channel(120, 0));
+    };
+    const auto normal = [](float, float above) { return above; };
+    float (*const modes[])(float, float) = {
+        [](float below, float above) { return below * above; },
+        [](float below, float above) { return below + above - below * above; },
+        [](float below, float above) { return 2 * below * above; },  // overlay on a dark ground
+        normal,                                                      // add
+        normal,                                                      // no such mode
+    };
+
+    show("blends.swf");
+    for (int i = 0; i < std::ssize(modes); ++i)
+        expectPixels({{20 + 40 * i, 25, expected(modes[i], 1)}, {20 + 40 * i, 75, expected(modes[i], 0.5f)}});
+}
+
+TEST_F(Drawing, FiltersKeepTheirPlaceAndTheirMasks)
+{
+    origin = {30, 70};
+    for (zoom = 1; zoom <= 2; ++zoom)  // the second needs larger targets than the first has left
+    {
+        show("filters.swf");
+        expectPixels({
+            {40, 25, kFullWhite},
+            {20, 25, {135, 135, 135}, 12},
+            {4, 25, kNothing},
+            {40, 8, kNothing},
+            {120, 25, {0, 32, 128}},
+            {98, 25, kNothing},
+            {50, 80, {0, 64, 255}},
+            {30, 65, kNothing},
+            {80, 80, kNothing},
+            {140, 80, kFullGreen},
+            {170, 65, kNothing},
+        });
+        EXPECT_GT(picture->getPixel(origin.X + 18 * zoom, origin.Y + 25 * zoom).R, 20);
+    }
+}
+
+TEST_F(Drawing, ACachedClipLooksLikeTheClip)
+{
+    show("caches.swf");
+    expectPixels({{100, 20, {128, 127, 0}},
+                  {30, 20, kFullGreen},
+                  {60, 55, kFullBlue},
+                  {100, 55, kFullGreen},
+                  {100, 35, kFullGreen}});
+}
+
+TEST_F(Drawing, InstancesOfOneMorphShowTheirOwnRatios)
+{
+    setSmoothing(true);
+    show("morphs.swf");
+    expectPixels({
+        {10, 10, kFullRed},
+        {23, 10, kNothing},
+        {47, 40, kNothing},
+        {51, 40, {128, 0, 128}},
+        {108, 40, {128, 0, 128}},
+        {113, 40, kNothing},
+        {97, 70, kNothing},
+        {198, 70, kFullBlue},
+    });
+}
+
+TEST_F(Drawing, SmoothEdgesFadeWithinTwoPixelsAtAnyZoom)
+{
+    setSmoothing(true);
+    for (const int scale : {1, 2})
+    {
+        zoom = scale;
+        show("edges.swf");
+        int shaded = 0;
+        for (int y = 0; y < 100 * zoom; ++y)
+        {
+            for (int x = 0; x < 100 * zoom; ++x)
+            {
+                const float beyondRim = Point{x + 0.5f - 50 * zoom, y + 0.5f - 50 * zoom}.length() - 40 * zoom;
+                const int level = picture->getPixel(x, y).R;
+                ASSERT_TRUE(beyondRim > -0.3f || level == 255) << x << ", " << y;
+                ASSERT_TRUE(beyondRim < 2.0f || level == 0) << x << ", " << y;
+                shaded += level > 0 && level < 255;
+            }
+        }
+        EXPECT_GT(shaded, 80 * zoom * std::numbers::pi);
+    }
+}
+
+TEST_F(Drawing, ShowsAHaxeMenu)
+{
+    setSmoothing(true);
+    show("Menu.swf");
+    test::SavePng(*picture, test::Fixture("Menu.png"));
+    expectPixels({
+        {260, 120, {47, 85, 143}},
+        {31, 41, {16, 29, 58}, 6},  // the backdrop, also behind a rounded corner
+        {130, 68, {235, 110, 10}, 5},
+        {130, 120, kFullWhite},
+        {364, 44, {20, 20, 20}},
+        {367, 44, {20, 20, 20}},
+        {368, 44, {240, 240, 240}},
+        {360, 250, {16, 32, 48}},
+        {290, 210, kFullWhite},
+        {365, 210, {255, 48, 32}},
+    });
+}
+
+TEST_F(Drawing, ScriptsDrawIntoBitmapsFilterAndTurn)
+{
+    show("Effects.swf");
+    const SColor orange(255, 128, 0);
+    expectPixels({
+        {15, 5, orange},
+        {15, 15, kNothing},
+        {75, 65, orange},
+        {75, 75, kNothing},
+        {105, 20, {255, 0, 128}},
+        {115, 20, {0, 255, 128}},
+        {135, 20, kNothing},
+        {230, 10, {127, 127, 127}},
+        {210, 10, kNothing},
+        {230, 30, kNothing},
+        {205, 160, kFullBlue},
+        {275, 160, kFullBlue},
+        {170, 160, kNothing},
+        {310, 160, kNothing},
+    });
+
+    const auto pixelAt = [&](int x, int y) {
+        return callMethod(*surface.getRoot()->getRootMovie(), "pixelAt", std::array<ASValue, 2>{x, y}).toInt();
+    };
+    EXPECT_EQ(pixelAt(5, 5), int32_t(0xFFFF8000));
+    EXPECT_EQ(pixelAt(5, 15), 0);
+    EXPECT_EQ(pixelAt(-1, 500), 0);
+}
+
+TEST_F(Drawing, LeavesTheDriverAsItWas)
+{
+    IVideoDriver& driver = device.Driver();
+    driver.setOption(EDO_BATCHING, true);
+    const auto getState = [&] {
+        return std::tuple(driver.getOptions(), driver.getViewport(), driver.getTransform(ETS_VIEW),
+                          driver.getRenderState(), driver.isDrawingToScreen());
+    };
+    show("edges.swf");
+    const auto before = getState();
+    origin = {5, 5};
+    for (const char* movie : {"filters.swf", "caches.swf", "Effects.swf"})
+    {
+        show(movie);
+        EXPECT_TRUE(getState() == before) << movie;
+    }
+}
+
+TEST_F(Drawing, GlyphsSnapToPixelsAndShowWhatTheCacheGains)
+{
+    const Ptr<BitmapInfo> cache = RenderHandler::createBitmapInfoAlpha(16, 16, nullptr);
+    cache->markUpdatable();
+    GlyphMesh mesh;
+    for (const float x : {0.0f, 8.0f})
+        mesh.addGlyphs(cache.get(), {255, 255, 0}, cornersOf({x, x + 8, 0, 8}),
+                       cornersOf({x / 16, x / 16 + 0.5f, 0, 0.5f}), kQuadIndices);
+    EXPECT_EQ(mesh.groups.size(), 1u);
+
+    const GlyphPlacement placement = {{.m02 = 10.4f, .m12 = 19.6f}, {.g = {0.5f, 0}}};
+    for (const int column : {2, 12})
+    {
+        cache->lockPixels()[3 * 16 + column] = 255;
+        cache->unlockPixels();
+        drawDirectly([&](RenderHandler& handler) { handler.drawGlyphMesh(mesh, &placement); });
+    }
+    expectPixels({{12, 23, {255, 127, 0}}, {22, 23, {255, 127, 0}}, {13, 23, kNothing}, {12, 24, kNothing}});
+}
+
+TEST_F(Drawing, ConvertsVideoPlanes)
+{
+    const auto plane = [](uint8_t value) { return RenderHandler::createBitmapInfoAlpha(1, 1, &value); };
+    drawDirectly([&](RenderHandler& handler) {
+        handler.drawVideoFrame({}, plane(81).get(), plane(90).get(), plane(240).get(), {0, 10, 0, 10}, {0, 1, 0, 1},
+                               {});
+    });
+    expectPixels({{5, 5, kFullRed}});
+}
+
+TEST_F(Drawing, GathersManyItemsInFewDrawsWithoutOverflowingIndices)
+{
+    const Rect pixel = {0, 1, 0, 1};
+    const Quad corners = cornersOf(pixel);
+    for (const MeshBufferMode mode : {MeshBufferMode::Restart, MeshBufferMode::Sequential})
+    {
+        drawDirectly([&](RenderHandler& handler) {
+            handler.setMeshBufferMode(mode, 100'000);
+            const uint32_t drawsBefore = device.Driver().getFrameCounters().drawCalls();
+            for (int i = 0; i < 20'000; ++i)
+            {
+                handler.getDrawState().matrix = {.m02 = float(i % 200), .m12 = float(i / 200)};
+                handler.submitDrawItem(DrawItem::forQuad(corners, pixel));
+            }
+            handler.flushBatches();
+            EXPECT_EQ(device.Driver().getFrameCounters().drawCalls() - drawsBefore, 2u);
+        });
+        expectPixels({{0, 0, kFullWhite},
+                      {183, 81, kFullWhite},
+                      {184, 81, kFullWhite},
+                      {199, 99, kFullWhite},
+                      {200, 99, kNothing}});
+    }
+}
+
+}  // namespace
+}  // namespace swfplayer
