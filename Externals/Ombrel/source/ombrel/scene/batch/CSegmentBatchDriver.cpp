@@ -114,7 +114,7 @@ void reportLoss(const SCompileInfo& geometry)
 
 CSegmentBatchDriver::CSegmentBatchDriver(uint32_t vertexCapacity, uint32_t indexCapacity,
                                          video::IVideoDriver& realDriver, const CSceneManager& manager)
-    : CNullDriver(realDriver.getDevice(), &realDriver), m_realDriver(&realDriver), m_manager(manager),
+    : CNullDriver(realDriver.getDevice(), &realDriver), m_realDriver(realDriver), m_manager(manager),
       m_geometry(makeCounted<CAppendMeshBuffer>(vertexCapacity, indexCapacity, realDriver, E_BUFFER_USAGE::None,
                                                 video::kAllAttributesMask, video::E_INDEX_TYPE::U16))
 {
@@ -125,10 +125,7 @@ CSegmentBatchDriver::CSegmentBatchDriver(uint32_t vertexCapacity, uint32_t index
     setOption(video::EDO_BATCHING, true);
 }
 
-CSegmentBatchDriver::~CSegmentBatchDriver()
-{
-    shutdown();
-}
+CSegmentBatchDriver::~CSegmentBatchDriver() = default;
 
 void CSegmentBatchDriver::setGridSegmentation(const core::vector3df& cellSize)
 {
@@ -144,7 +141,7 @@ void CSegmentBatchDriver::setClusterSegmentation(uint32_t maxSegmentBytes)
 
 boost::intrusive_ptr<video::IBuffer> CSegmentBatchDriver::createBuffer(video::SBufferDesc desc)
 {
-    return m_realDriver->createBuffer(std::move(desc));
+    return m_realDriver.createBuffer(std::move(desc));
 }
 
 SCompileInfo CSegmentBatchDriver::describeDraw(const video::CVertexStreams& streams,

@@ -12,7 +12,7 @@ namespace ombrel::scene
 class CSegmentBatchDriver final : public video::CNullDriver
 {
 public:
-    /// The capacities are bytes.
+    /// The capacities are bytes. The real driver and the manager must outlive this one.
     CSegmentBatchDriver(uint32_t vertexCapacity, uint32_t indexCapacity, video::IVideoDriver& realDriver,
                         const CSceneManager& manager);
     ~CSegmentBatchDriver() override;
@@ -43,7 +43,7 @@ private:
     void appendSegment(SCompileInfo segment);
     TriangleClusters findClusters(const SCompileInfo& draw, std::span<const uint16_t> indices) const;
 
-    boost::intrusive_ptr<video::IVideoDriver> m_realDriver;
+    video::IVideoDriver& m_realDriver;
     const CSceneManager& m_manager;
     boost::intrusive_ptr<CAppendMeshBuffer> m_geometry;
     bool m_batchIsOpen = false;
