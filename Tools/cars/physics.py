@@ -18,6 +18,7 @@ TORQUE_STEP_RPM = 100
 MAX_GEARS = 7
 EFFICIENCY = 0.88
 FINAL_DRIVE = 3.6
+REAR_STIFFNESS = 22.0  # Side force per load and radian of slip.
 
 # Constants of the driving model: a tyre pushes with SLIP_STIFFNESS newtons for each m/s by which it outruns the road,
 # and the road takes ROAD_COUPLING of that difference away each second.
@@ -170,12 +171,14 @@ class CarPhysics:
         }
 
     def _tyres(self) -> dict[int, float]:
+        # Radians of extra lock for each g. Computer drivers run wide by it, so the more grip, the less of it.
+        understeer = 0.094 * self.front_weight / self.grip**1.5
         values = {
             34: self.grip,
             35: 1.12 * self.grip,  # The front lets go first, so that too much steering runs wide and does not spin.
             39: 0.9,  # A sliding tyre keeps a little more than its grip.
-            42: -9.0,  # Cornering stiffness.
-            43: -22.0,
+            42: -1 / (1 / REAR_STIFFNESS + understeer),  # Cornering stiffness.
+            43: -REAR_STIFFNESS,
             104: 0.0,  # The front never locks; a rear that is far gone finds some more grip.
             105: 0.8,
             106: 1.0,
