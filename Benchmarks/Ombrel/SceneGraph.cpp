@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace
@@ -42,6 +43,7 @@ void BuildScene(scene::CSceneManager& manager, int64_t nodeCount)
 /// Every node moves, and is culled; those in view are sorted and drawn. Only this thread's time counts.
 void Frame(benchmark::State& state)
 {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TestDevice device;
     scene::CSceneManager& manager = *device.Device().getSceneManager();
     BuildScene(manager, state.range(0));
