@@ -6,6 +6,8 @@
     contents = Scene([Node("Car", children=[Node("Body", [body], position=(0, 0.3, 0))])]).pack()
 """
 
+from Tools.formats.bdae.animation import MOTION_NODE, Animation, AnimationSet, Channel, Clip, Dictionary, Package, Target, TimeEncoding
+from Tools.formats.bdae.controllers import Category, ModularSkin, Morph, Skin
 from Tools.formats.bdae.effects import (
     BlendEquation,
     BlendFactor,

@@ -8,6 +8,7 @@
 #include "ombrel/CTimer.h"
 #include "ombrel/DeviceEvents.h"
 #include "ombrel/ILogger.h"
+#include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
@@ -41,6 +42,7 @@ IDevice::IDevice(const SCreationParameters& parameters)
 
     m_pvsCollection = std::make_unique<scene::CPVSCollection>();
     m_resFileManager = makeCounted<collada::CResFileManager>(*this);
+    m_animationStreamingManager = makeCounted<collada::CAnimationStreamingManager>();
     m_timer = makeCounted<CTimer>();
     m_logger = getCurrentLogger();
     logInformation("Ombrel Engine version %s", kEngineVersion);
@@ -62,6 +64,7 @@ void IDevice::releaseServices()
     m_pvsCollection.reset();
     m_sceneManager.reset();
     m_resFileManager.reset();
+    m_animationStreamingManager.reset();
     m_cursorControl.reset();
     m_2DDriver.reset();
     m_videoDriver.reset();

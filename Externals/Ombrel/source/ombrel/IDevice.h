@@ -25,8 +25,9 @@ class IFileSystem;
 
 namespace collada
 {
+class CAnimationStreamingManager;
 class CResFileManager;
-}
+}  // namespace collada
 
 namespace scene
 {
@@ -93,6 +94,7 @@ private:
     const std::thread::id m_thread = std::this_thread::get_id();
     std::unique_ptr<scene::CPVSCollection> m_pvsCollection;
     boost::intrusive_ptr<collada::CResFileManager> m_resFileManager;
+    boost::intrusive_ptr<collada::CAnimationStreamingManager> m_animationStreamingManager;
     boost::intrusive_ptr<CTimer> m_timer;
     boost::intrusive_ptr<ILogger> m_logger;
     dravo::TaskHandlerConsumeTimeSlice<CPU_GRAPHICS_TASK> m_graphicsTasks;

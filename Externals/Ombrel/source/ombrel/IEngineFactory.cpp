@@ -1,5 +1,8 @@
 #include "ombrel/IEngineFactory.h"
 
+#include "ombrel/collada/animation/CTimelineController.h"
+#include "ombrel/collada/skinning/CHardwareMatrixSkinTechnique.h"
+#include "ombrel/collada/skinning/CSoftwareSkinTechnique.h"
 #include "ombrel/io/CDravoFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
@@ -36,6 +39,23 @@ boost::intrusive_ptr<scene::CSceneManager> IEngineFactory::createSceneManager(vi
                                                                               io::IFileSystem& fileSystem)
 {
     return makeCounted<scene::CSceneManager>(&driver, &fileSystem, makeCounted<scene::CSceneGraphCuller>());
+}
+
+boost::intrusive_ptr<scene::ITimelineController> IEngineFactory::createTimelineController()
+{
+    return makeCounted<collada::CTimelineController>();
+}
+
+std::unique_ptr<collada::detail::ISkinTechnique> IEngineFactory::createHardwareSkinTechnique(
+    const collada::CSkeleton& skeleton)
+{
+    return std::make_unique<collada::detail::CHardwareMatrixSkinTechnique>(skeleton);
+}
+
+std::unique_ptr<collada::detail::ISkinTechnique> IEngineFactory::createSoftwareSkinTechnique(
+    const collada::CSkeleton& skeleton, bool reusesOutput)
+{
+    return std::make_unique<collada::detail::CSoftwareSkinTechnique>(skeleton, reusesOutput);
 }
 
 IEngineFactory& getEngineFactory()

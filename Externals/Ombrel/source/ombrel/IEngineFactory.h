@@ -2,9 +2,19 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <memory>
+
 namespace ombrel
 {
 
+namespace collada
+{
+class CSkeleton;
+namespace detail
+{
+class ISkinTechnique;
+}
+}  // namespace collada
 namespace io
 {
 class IFileSystem;
@@ -13,7 +23,8 @@ class IFileSystem;
 namespace scene
 {
 class CSceneManager;
-}
+class ITimelineController;
+}  // namespace scene
 
 namespace video
 {
@@ -34,6 +45,13 @@ public:
     virtual boost::intrusive_ptr<io::IFileSystem> createFileSystem();
     virtual boost::intrusive_ptr<scene::CSceneManager> createSceneManager(video::IVideoDriver& driver,
                                                                           io::IFileSystem& fileSystem);
+
+    /// The timeline that a new animator gets. It moves by the steps that the scene manager hands out.
+    virtual boost::intrusive_ptr<scene::ITimelineController> createTimelineController();
+    virtual std::unique_ptr<collada::detail::ISkinTechnique> createHardwareSkinTechnique(
+        const collada::CSkeleton& skeleton);
+    virtual std::unique_ptr<collada::detail::ISkinTechnique> createSoftwareSkinTechnique(
+        const collada::CSkeleton& skeleton, bool reusesOutput);
 };
 
 /// The factory constructed last, if it still lives; otherwise the engine's own.

@@ -131,6 +131,12 @@ public:
 
     // Animation
 
+    /// The components of a position count as one target, as do a rotation's forms and a texture transform's parts.
+    const SAnimation* findAnimationByTarget(const SAnimationTarget& target) const;
+    /// The value that the file itself gives a target; empty when it has none. A morph's weights are known only while
+    /// a mesh of it exists.
+    std::vector<std::byte> getTargetDefaultValue(const SAnimationTarget& target) const;
+
     boost::intrusive_ptr<CAnimationSet> constructAnimationSet(std::string_view id) const;
     /// Null when the file holds no animation.
     static boost::intrusive_ptr<ISceneNodeAnimator> constructAnimator(const std::string& fileName,

@@ -27,6 +27,8 @@ class ITimelineEventListener : public IReferenceCounted
 {
 public:
     virtual void dispatch(float from, float to, float rangeStart, float rangeEnd) = 0;
+    /// The stretch was played from the later time `from` down to `to`.
+    virtual void dispatchBackwards(float from, float to) = 0;
     /// The time has jumped.
     virtual void reset() = 0;
 };

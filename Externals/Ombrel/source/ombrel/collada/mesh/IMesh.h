@@ -74,6 +74,12 @@ protected:
     /// `name` must lie in the database's file.
     explicit IMesh(CColladaDatabase database, const char* name = "") : m_database(database), m_name(name) {}
 
+    void setBufferProcessed(uint32_t index, bool processed)
+    {
+        const uint32_t bit = index < 32 ? 1u << index : 0;
+        m_processedBuffers = processed ? m_processedBuffers | bit : m_processedBuffers & ~bit;
+    }
+
     uint32_t m_processedBuffers = 0;  ///< one bit for each buffer
 
 private:

@@ -122,7 +122,7 @@ void CMeshSceneNode::renderInternal(int32_t data)
     if (!m_mesh || !driver)
         return;
 
-    m_mesh->applyTransform(*driver, getWorldTransform(), getTransformedBoundingBox());
+    m_mesh->applyTransform(*driver, m_worldTransform, getTransformedBoundingBox());
     const auto index = static_cast<uint32_t>(data - 1);
     if (!m_mesh->getMeshBuffer(index))
         return;
@@ -170,7 +170,7 @@ void CMeshSceneNode::adoptSegment(scene::CBatchMesh& batch, uint32_t segmentId, 
     const scene::MeshBufferPtr source = buffer->clone();
     source->getVertexStreams()->assignStreams(buffer->getVertexStreams()->getStreams(), m_processedAttributes);
     const scene::AttributeMapPtr maps = m_mesh->getMaterialVertexAttributeMap(index);
-    m_mesh->applyTransform(*driver, getWorldTransform(), getTransformedBoundingBox());
+    m_mesh->applyTransform(*driver, m_worldTransform, getTransformedBoundingBox());
     batch.updateSegmentContent(segmentId, *source, true, *material,
                                maps ? maps->get(material->getTechnique()) : nullptr, *driver);
     segment->dynamicNode = this;

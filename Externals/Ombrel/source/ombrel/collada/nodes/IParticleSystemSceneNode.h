@@ -20,6 +20,10 @@ public:
     virtual void bindToRoot(CRootSceneNode& root) = 0;
     /// For a mesh emitter: the mesh that particles start from, and the id of its node.
     virtual void setEmitterMesh(const boost::intrusive_ptr<scene::IMesh>& mesh, std::string_view nodeId) = 0;
+
+    /// For animation: the address of the emitter's parameter of that number, which lasts as long as the node, or null.
+    virtual void* getEmitterParameter(uint32_t id) = 0;
+    virtual void setControllingAnimator(boost::intrusive_ptr<ISceneNodeAnimator> animator) = 0;
 };
 
 }  // namespace ombrel::collada

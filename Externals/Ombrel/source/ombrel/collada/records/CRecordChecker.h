@@ -45,6 +45,13 @@ public:
                                 records<T>(getOffset(&link) + link.getDistance(), count);
     }
 
+    /// An array whose length is not stored must reach as far as an index that the data holds.
+    template <class T>
+    bool element(const Rel<T>& link, int64_t index)
+    {
+        return require(index >= 0, "an index is negative") && array(link, index + 1);
+    }
+
     /// `count` records at a byte offset from the start of the data.
     template <class T>
     bool records(int64_t offset, uint64_t count = 1)

@@ -1,6 +1,7 @@
 #include "ombrel/collada/resource/CResFile.h"
 
 #include "ombrel/Log.h"
+#include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/records/SOnDemandBlock.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/CZipReader.h"
@@ -69,6 +70,8 @@ CResFile::~CResFile()
         const std::lock_guard guard(getLoadedFiles().mutex);
         getLoadedFiles().byImageEnd.erase(getEnd(m_image));
     }
+    if (CAnimationStreamingManager* streaming = CAnimationStreamingManager::getInstance())
+        streaming->removeFile(*this);
     m_keptObjects.clear();
     for (boost::intrusive_ptr<CResFile>& file : m_externalFiles)
         CResFileManager::release(std::move(file));
