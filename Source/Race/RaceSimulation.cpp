@@ -27,7 +27,7 @@ auto RaceOrder(const RaceCarBase* car)
 
 void RaceSimulation::MakeFirstRacer(int index)
 {
-    std::ranges::rotate(m_racers, m_racers.begin() + index);
+    std::rotate(m_racers.begin(), m_racers.begin() + index, m_racers.end());
     int racerId = 0;
     for (RaceCarBase* car : m_racers)
         car->SetRacerId(racerId++);
