@@ -145,7 +145,7 @@ TEST_F(Surface, CompletesAReleaseWhenItsAnimationStops)
 {
     load("buttons.swf");
     surface->setInputMode(InputWaitsForCompletion);
-    EXPECT_EQ(report(200, 50, true), "focusIn:btnB over:btnB press:btnB ");
+    EXPECT_EQ(report(200, 50, true), "focusIn:btnB over:btnB dragOver:btnB press:btnB ");
     EXPECT_EQ(report(200, 50, false), "release:btnB click:btnB ");
     step();
     EXPECT_EQ(report(50, 50, false), "");
