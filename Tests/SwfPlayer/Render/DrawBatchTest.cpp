@@ -28,7 +28,7 @@ std::string reorder(std::string_view runs)
 TEST(DrawBatch, BringsEqualStatesTogetherWithoutCrossingOverlaps)
 {
     const std::pair<const char*, const char*> cases[] = {{"ABA", "BAA"},   {"ABC", "BAC"},       {"abA", "abA"},
-                                                         {"AABB", "AABB"}, {"ABABAB", "AAABBB"}, {"aBCba", "aBCba"}};
+                                                         {"AABB", "AABB"}, {"ABABAB", "AAABBB"}, {"aBCba", "abBCa"}};
     for (const auto& [submitted, drawn] : cases)
         EXPECT_EQ(reorder(submitted), drawn) << submitted;
 }

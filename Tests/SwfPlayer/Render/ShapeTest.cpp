@@ -113,6 +113,8 @@ TEST(Tessellation, LinesBecomeStripsOrPolygons)
 
     // Four pixels wide. The corner shares a square of 2 x 2 on its inside, and has half of one as its bevel.
     EXPECT_NEAR(filledArea(*tessellate(lines, {.polygonLines = true}), 2), 40 + 80 - 4 + 2, 0.001);
+    EXPECT_NEAR(filledArea(*tessellate({polygon(square(0, 10), 0, 0, 1)}, {.polygonLines = true}), 2), 4 * (40 - 2),
+                0.001);
 }
 
 TEST(Tessellation, SurvivesLargeAndSenselessPolygons)

@@ -134,7 +134,7 @@ def caches(scene: Scene) -> list[bytes]:
     return [
         place(1, scene.box(0, 0, 200, 100, GREEN)),
         place(2, scene.box(40, 0, 160, 100), clip_depth=3),
-        place(3, cached, Matrix(20, 10), cache_as_bitmap=True),
+        place(3, cached, Matrix(20, 10), name="cached", cache_as_bitmap=True),
     ]
 
 
@@ -166,6 +166,7 @@ def write(out: Path) -> None:
     for name, contents in player_files().items():
         (out / name).write_bytes(contents)
 
+    Image.fromarray(QUARTERS.repeat(3, 0).repeat(3, 1)).save(out / "quarters.png")
     for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, edges:
         scene = Scene()
         placements = build(scene)

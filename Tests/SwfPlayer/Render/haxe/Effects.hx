@@ -50,15 +50,14 @@ class Effects extends MovieClip {
 		addChild(turned);
 	}
 
-	public function pixelAt(x:Int, y:Int):Int {
-		return picture.getPixel(x, y);
+	public function pixelAt(x:Int, y:Int):Dynamic {
+		return (picture : Dynamic).getPixel(x, y);
 	}
 
 	function box(x:Float, y:Float, width:Float, height:Float, color:Int, alpha:Float):Sprite {
 		var sprite = new Sprite();
 		sprite.graphics.beginFill(color, alpha);
 		sprite.graphics.drawRect(x, y, width, height);
-		sprite.name = this.name;
 		return sprite;
 	}
 }

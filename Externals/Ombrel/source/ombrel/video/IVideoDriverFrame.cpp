@@ -111,7 +111,7 @@ E_ANTIALIASING_SETTING IVideoDriver::checkAntialiasing(E_ANTIALIASING_SETTING se
 {
     if (setting == E_ANTIALIASING_SETTING::Inherited)
         setting = toAntialiasingSetting(dravo::App::GetInstance()->GetCreationSettings().multisampling);
-    if (hasFeature(E_DRIVER_FEATURE::MultisampledTargets))
+    if (setting == E_ANTIALIASING_SETTING::None || hasFeature(E_DRIVER_FEATURE::MultisampledTargets))
         return setting;
     logf(ELL_WARNING, "render target multisampling not supported, using %s instead of %s",
          getAntialiasingSettingName(E_ANTIALIASING_SETTING::None), getAntialiasingSettingName(setting));

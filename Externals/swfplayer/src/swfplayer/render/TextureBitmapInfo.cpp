@@ -48,15 +48,15 @@ ImagePtr makeAlphaImage(const BitmapDesc& desc)
 ImagePtr makeColorImage(const Image& source)
 {
     const bool hasAlpha = source.getType() == Image::Type::RGBA;
-    ImagePtr image = CImage::create(E_PIXEL_FORMAT::A8R8G8B8, {source.getWidth(), source.getHeight()});
+    ImagePtr image = CImage::create(E_PIXEL_FORMAT::R8G8B8A8, {source.getWidth(), source.getHeight()});
     uint8_t* out = image->getData();
     for (int y = 0; y < source.getHeight(); ++y)
     {
         const uint8_t* in = source.scanline(y);
         for (int x = 0; x < source.getWidth(); ++x, in += hasAlpha ? 4 : 3)
         {
-            *out++ = hasAlpha ? in[3] : 255;
             out = std::copy_n(in, 3, out);
+            *out++ = hasAlpha ? in[3] : 255;
         }
     }
     return image;

@@ -16,6 +16,9 @@ constexpr float kShortestSegment = 0.05f;
 /// Below this squared length of the mean direction, a corner turns straight back and has no mitre.
 constexpr float kHairpin = 0.0005f;
 
+/// In fringe widths; a sharp tip would otherwise grow a needle.
+constexpr float kMaxFringeMitre = 2.0f;
+
 bool meets(Point a, Point b)
 {
     return std::abs(a.x - b.x) <= kJoinTolerance && std::abs(a.y - b.y) <= kJoinTolerance;
@@ -168,22 +171,34 @@ bool probeFilledOnLeft(const Polyline& contour, std::span<const Polyline> contou
     return isInside;
 }
 
-Polyline widenLine(std::span<const Point> line, float width)
+std::vector<Polyline> widenLine(std::span<const Point> line, float width)
 {
-    const std::vector<Point> points = withoutRepeats(line);
+    std::vector<Point> points = withoutRepeats(line);
+    if (points.size() < 2)
+        return {};
+
+    // Each point needs a neighbour on either side: in a ring the one across the joint, at an open end itself.
+    const bool isRing = points.size() > 3 && isSameSpot(points.front(), points.back());
+    const Point before = isRing ? points[points.size() - 2] : points.front();
+    if (!isRing)
+        points.push_back(Point(points.back()));
+    points.insert(points.begin(), before);
+
     std::vector<Point> left;
     std::vector<Point> right;
-    for (size_t i = 0; i < points.size(); ++i)
+    for (size_t i = 1; i + 1 < points.size(); ++i)
     {
-        const Corner corner(points[i == 0 ? i : i - 1], points[i], points[std::min(i + 1, points.size() - 1)]);
-        if (corner.in == Point{} && corner.out == Point{})
-            continue;
+        const Corner corner(points[i - 1], points[i], points[i + 1]);
         const bool turnsRight = cross(corner.in, corner.out) >= 0.0f;
         addStrokeSide(left, points[i], corner, -width / 2.0f, turnsRight);
         addStrokeSide(right, points[i], corner, width / 2.0f, !turnsRight);
     }
-    left.insert(left.end(), right.rbegin(), right.rend());
-    return {std::move(left), false};
+
+    std::ranges::reverse(right);
+    if (isRing)
+        return {{std::move(left)}, {std::move(right)}};
+    left.insert(left.end(), right.begin(), right.end());
+    return {{std::move(left)}};
 }
 
 Fringe buildFringe(const Polyline& contour, float width)
@@ -199,7 +214,9 @@ Fringe buildFringe(const Polyline& contour, float width)
     {
         const uint32_t next = (i + 1) % count;
         const Corner corner(ring[(i + count - 1) % count], ring[i], ring[next]);
-        fringe.vertices.insert(fringe.vertices.end(), {ring[i], ring[i] + corner.getMitre() * toRight});
+        const Point mitre = corner.getMitre();
+        const Point offset = mitre / std::max(mitre.length() / kMaxFringeMitre, 1.0f);
+        fringe.vertices.insert(fringe.vertices.end(), {ring[i], ring[i] + offset * toRight});
         fringe.alpha.insert(fringe.alpha.end(), {1, 0});
         fringe.indices.insert(fringe.indices.end(), {2 * i, 2 * i + 1, 2 * next, 2 * i + 1, 2 * next + 1, 2 * next});
     }

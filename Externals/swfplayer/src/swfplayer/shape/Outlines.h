@@ -34,8 +34,9 @@ std::vector<Polyline> joinIntoContours(std::vector<Polyline> pieces);
 /// Whether, by the odd rule, the area just left of one of the contours is filled.
 bool probeFilledOnLeft(const Polyline& contour, std::span<const Polyline> contours);
 
-/// The outline of a stroke, with bevelled corners and square ends. It is filled on its right, by the non-zero rule.
-Polyline widenLine(std::span<const Point> line, float width);
+/// The outline of a stroke, with bevelled corners and square ends. A closed line has two. They are filled on their
+/// right, by the non-zero rule.
+std::vector<Polyline> widenLine(std::span<const Point> line, float width);
 
 /// On the side that is not filled.
 Fringe buildFringe(const Polyline& contour, float width);

@@ -80,9 +80,11 @@ private:
         if (!m_options.polygonLines)
             return m_meshes.addLineStrip(style, toPixels(std::move(points)));
 
-        const Polyline outline = widenLine(points, std::trunc(m_shape.lineStyles[style].width) * kTwipsPerPixel);
-        addPolygon(getFillCount() + style, {&outline, 1}, m_lineTessellator);
-        addFringe(getFillCount() + style, outline);
+        const std::vector<Polyline> outlines =
+            widenLine(points, std::trunc(m_shape.lineStyles[style].width) * kTwipsPerPixel);
+        addPolygon(getFillCount() + style, outlines, m_lineTessellator);
+        for (const Polyline& outline : outlines)
+            addFringe(getFillCount() + style, outline);
     }
 
     void addFills()
