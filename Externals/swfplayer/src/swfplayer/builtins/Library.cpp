@@ -6,6 +6,7 @@
 #include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
 #include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/builtins/ASTimer.h"
 #include "swfplayer/builtins/EventsPackage.h"
 #include "swfplayer/builtins/GlobalNatives.h"
 #include "swfplayer/builtins/MathObject.h"
@@ -57,6 +58,8 @@ constexpr GlobalMember kGlobalMembers[] = {
     {"Number", asNumberConstructor},
     {"Boolean", asBooleanConstructor},
     {.name = "math", .object = createMathObject},
+    {"setInterval", asSetInterval},
+    {"clearInterval", asClearInterval},
     {"getVersion", asGetVersion},
     {"parseFloat", asParseFloat},
     {"parseInt", asParseInt},

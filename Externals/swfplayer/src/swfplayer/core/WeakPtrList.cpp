@@ -1,5 +1,11 @@
 #include "swfplayer/core/WeakPtrList.h"
 
+#include "swfplayer/core/ASEnvironment.h"
+#include "swfplayer/core/ASFunction.h"
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace swfplayer
 {
 
@@ -26,6 +32,47 @@ void WeakPtrList::remove(const ASObject* object)
             entry.reset();
 }
 
+int WeakPtrList::count() const
+{
+    return static_cast<int>(std::ranges::count_if(m_entries, &WeakPtr<ASObject>::get));
+}
+
+ASObject* WeakPtrList::getAt(int index) const
+{
+    for (const WeakPtr<ASObject>& entry : m_entries)
+        if (index >= 0 && entry.get() && index-- == 0)
+            return entry.get();
+    return nullptr;
+}
+
+ASObject* WeakPtrList::getAtName(const String& name) const
+{
+    return getAt(numberToInt(static_cast<double>(std::strtol(name.c_str(), nullptr, 10))));
+}
+
+void WeakPtrList::listIndices(Array<ASValue>& indices) const
+{
+    for (int index = 0, end = count(); index < end; ++index)
+        indices.push_back(index);
+}
+
+void WeakPtrList::notify(const EventId& event) const
+{
+    forEach([&event](ASObject& member) { member.onEvent(event); });
+}
+
+void WeakPtrList::broadcast(const String& methodName, ASEnvironment& env, std::span<const ASValue> arguments) const
+{
+    const int stackSize = env.stack.size();
+    env.pushArguments(arguments);
+    const int firstArg = env.topIndex();
+    forEach([&](ASObject& member) {
+        if (ASValue method; member.readMember(methodName, method))
+            call_method(method, &env, &member, static_cast<int>(arguments.size()), firstArg, "???");
+    });
+    env.stack.truncate(stackSize);
+}
+
 void WeakPtrList::advanceAll(float seconds) const
 {
     forEach([seconds](ASObject& member) { member.doActions(seconds); });
@@ -33,7 +80,9 @@ void WeakPtrList::advanceAll(float seconds) const
 
 void WeakPtrList::markAllAlive() const
 {
-    forEach([](ASObject& member) { member.thisAlive(); });
+    // Not `forEach`: a member may look at its own reference count.
+    for (const WeakPtr<ASObject>& entry : m_entries)
+        markAlive(entry.get());
 }
 
 }  // namespace swfplayer

@@ -13,6 +13,14 @@ public:
     void add(ASObject* object);
     void remove(const ASObject* object);
 
+    int count() const;
+    /// Counts over the members that live; null when there is no such member.
+    ASObject* getAt(int index) const;
+    /// `getAt` of the number that the text starts with, or of 0.
+    ASObject* getAtName(const String& name) const;
+    /// Appends the index of each member.
+    void listIndices(Array<ASValue>& indices) const;
+
     /// Visits those that are members now, whatever the visits add or remove.
     template <class Visitor>
     void forEach(Visitor visit) const
@@ -24,6 +32,9 @@ public:
                 visit(*member);
     }
 
+    void notify(const EventId& event) const;
+    /// Calls the method on each member that has it. The arguments must not lie on the environment's stack.
+    void broadcast(const String& methodName, ASEnvironment& env, std::span<const ASValue> arguments) const;
     void advanceAll(float seconds) const;
     void markAllAlive() const;
 

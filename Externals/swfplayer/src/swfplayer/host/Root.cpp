@@ -106,6 +106,7 @@ void Root::advance(float seconds, bool catchUp)
         return;
 
     m_timers.advanceAll(seconds);
+    m_localConnections.deliver(*m_rootMovie);
     m_accumulator += seconds;
     m_collectionCountdown -= seconds;
     const bool isFrameDue = m_accumulator >= m_frameTime;
@@ -169,6 +170,7 @@ void Root::startCollectionIfDue(Player& player)
     player.markRoots();
     m_rootMovie->thisAlive();
     m_timers.markAllAlive();
+    m_localConnections.markAllAlive();
     if (FlashFX* surface = FlashFX::of(&player))
         surface->markReferences();
 }

@@ -6,6 +6,7 @@
 #include "swfplayer/core/geom/RGBA.h"
 #include "swfplayer/core/geom/Viewport.h"
 #include "swfplayer/display/Geometry3D.h"
+#include "swfplayer/host/LocalConnectionManager.h"
 
 #include <optional>
 
@@ -119,6 +120,8 @@ public:
     void advance(float seconds, bool catchUp);
     /// Their `doActions` runs at every advance, whether or not a frame is due.
     WeakPtrList& getTimers() { return m_timers; }
+    /// Their messages are delivered at every advance.
+    LocalConnectionManager& getLocalConnections() { return m_localConnections; }
     /// Makes the next frame start a collection.
     void requestCollection() { m_isCollectionRequested = true; }
 
@@ -168,6 +171,7 @@ private:
     DragState m_drag;
 
     WeakPtrList m_timers;
+    LocalConnectionManager m_localConnections;
     std::vector<Ptr<ASBitmapData>> m_pendingDraws;
     float m_accumulator = 1.0f;          ///< s; starts full, so that the first advance runs a frame
     float m_frameTime = 1.0f;            ///< s

@@ -39,6 +39,7 @@ public:
     virtual void playSound(int handle, int loopCount) = 0;
     virtual void pauseSound(int handle, bool paused) = 0;
     virtual void stopSound(int handle) = 0;
+    virtual void stopAllSounds() = 0;
     /// 0 to 100.
     virtual void setVolume(int handle, int volume) = 0;
     virtual int getPosition(int handle) const = 0;

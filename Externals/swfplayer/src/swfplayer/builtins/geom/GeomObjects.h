@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swfplayer/builtins/geom/ASColorTransform.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/geom/CxForm.h"
 #include "swfplayer/core/geom/Matrix.h"
@@ -30,14 +31,6 @@ public:
     using Typed::Typed;
 
     Matrix matrix;
-};
-
-class ASColorTransform final : public Typed<SWFType::ColorTransform>
-{
-public:
-    using Typed::Typed;
-
-    CxForm cxForm;
 };
 
 // In ActionScript 3 each is an instance of its class in flash.geom.

@@ -1,0 +1,96 @@
+#include "swfplayer/builtins/geom/ASColorTransform.h"
+
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/geom/Point.h"
+
+#include <algorithm>
+
+namespace swfplayer
+{
+
+namespace
+{
+
+struct Term
+{
+    const char* name = "";
+    CxForm::Terms CxForm::*channel = nullptr;
+    float CxForm::Terms::*part = nullptr;
+
+    float& in(CxForm& cxForm) const { return cxForm.*channel.*part; }
+    void set(CxForm& cxForm, const ASValue& value) const
+    {
+        in(cxForm) = finiteOrZero(static_cast<float>(value.toNumber()));
+    }
+};
+
+/// In the order of the constructor's arguments.
+constexpr Term kTerms[] = {
+    {"redMultiplier", &CxForm::r, &CxForm::Terms::multiply},  {"greenMultiplier", &CxForm::g, &CxForm::Terms::multiply},
+    {"blueMultiplier", &CxForm::b, &CxForm::Terms::multiply}, {"alphaMultiplier", &CxForm::a, &CxForm::Terms::multiply},
+    {"redOffset", &CxForm::r, &CxForm::Terms::add},           {"greenOffset", &CxForm::g, &CxForm::Terms::add},
+    {"blueOffset", &CxForm::b, &CxForm::Terms::add},          {"alphaOffset", &CxForm::a, &CxForm::Terms::add},
+};
+
+const Term* findTerm(const String& name)
+{
+    const Term* term = std::ranges::find_if(kTerms, [&](const Term& t) { return stricmp(t.name, name.c_str()) == 0; });
+    return term != std::end(kTerms) ? term : nullptr;
+}
+
+bool namesColor(const String& name)
+{
+    return name.equalsNoCase("rgb") || name.equalsNoCase("color");
+}
+
+}  // namespace
+
+bool ASColorTransform::getMember(const String& name, ASValue& result)
+{
+    if (const Term* term = findTerm(name))
+        result = term->in(cxForm);
+    else if (namesColor(name))
+        result = {};
+    else
+        return ASObject::getMember(name, result);
+    return true;
+}
+
+bool ASColorTransform::setMember(const String& name, const ASValue& value)
+{
+    if (const Term* term = findTerm(name))
+        term->set(cxForm, value);
+    else if (namesColor(name))
+        setSolidColor(cxForm, value.toInt());
+    else
+        return ASObject::setMember(name, value);
+    return true;
+}
+
+void asColorTransformConstructor(const FunctionCall& fn)
+{
+    FunctionCall onNewObject = fn;
+    onNewObject.thisObject = new ASColorTransform(fn.getPlayer());
+    asColorTransformInit(onNewObject);
+    *fn.result = onNewObject.thisObject;
+}
+
+void asColorTransformInit(const FunctionCall& fn)
+{
+    auto* object = fn.thisAs<ASColorTransform>();
+    if (!object)
+        return;
+    object->cxForm = CxForm::identity;
+    if (fn.nargs <= std::ssize(kTerms))
+        for (int i = 0; i < fn.nargs; ++i)
+            kTerms[i].set(object->cxForm, fn.arg(i));
+}
+
+void setSolidColor(CxForm& cxForm, int32_t rgb)
+{
+    cxForm.r = {0.0f, static_cast<float>(rgb >> 16 & 0xFF)};
+    cxForm.g = {0.0f, static_cast<float>(rgb >> 8 & 0xFF)};
+    cxForm.b = {0.0f, static_cast<float>(rgb & 0xFF)};
+}
+
+}  // namespace swfplayer
