@@ -61,7 +61,8 @@ def engine_files(folder: Path = SHADERS) -> Files:
 
 
 def make(folder: Path) -> Files:
-    return {f"{ARCHIVE}/{name}": contents for name, contents in engine_files(folder).items()}
+    # A pak is searched by file name alone.
+    return {f"{ARCHIVE}/{Path(name).name}": contents for name, contents in engine_files(folder).items()}
 
 
 def jobs() -> list[Job]:

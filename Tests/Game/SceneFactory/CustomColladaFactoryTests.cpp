@@ -5,6 +5,7 @@
 #include "ombrel/collada/mesh/IMesh.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/mesh/CMeshBuffer.h"
+#include "ombrel/video/texture/ITexture.h"
 
 using namespace ombrel;
 

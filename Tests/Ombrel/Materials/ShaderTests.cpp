@@ -64,6 +64,7 @@ TEST_F(Shaders, SourcesGetPrefixHeaderDefinesAndPakFlags)
     test::WriteFile(folder / "a.vert", kVertex);
     test::WriteFile(folder / "a.frag", "// OMBREL_UNIFORM_PROPERTIES is off\nvoid main() { gl_FragColor = vec4(C); }");
     io::IFileSystem& files = *Driver().getDevice()->getFileSystem();
+    files.removeAllArchives();  // The engine's own settings would be found first.
     ASSERT_TRUE(files.addUnzipArchive(folder.Path()));
     IShaderManager& manager = *Driver().getShaderManager();
     manager.setCodePrefix("#define A 1.0\n");

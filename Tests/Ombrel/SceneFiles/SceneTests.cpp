@@ -1,4 +1,5 @@
 #include "SceneFileTest.h"
+#include "ombrel/collada/CForwardingColladaFactory.h"
 #include "ombrel/collada/nodes/CCommandSceneNode.h"
 #include "ombrel/collada/nodes/CScreenSpriteSceneNode.h"
 #include "ombrel/scene/lod/ILODSelector.h"
@@ -122,7 +123,8 @@ TEST_F(SceneConstruction, AnOnlyInstanceCanTakeItsNodesPlace)
     struct Replacing : CColladaFactory
     {
         bool isNodeReplacedByInstance(const Database&, const SNode&) override { return true; }
-    } factory;
+    } target;
+    CForwardingColladaFactory factory(target);
 
     const RootPtr root = Build("parts/kinds.bdae", &factory);
     EXPECT_EQ(root->findChildByName("car")->getType(), ESNT_COLLADA_MESH);
