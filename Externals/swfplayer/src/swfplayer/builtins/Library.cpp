@@ -2,6 +2,14 @@
 // ActionScript 3's packages. What a row names is defined in the file of its class.
 #include "swfplayer/builtins/Library.h"
 
+#include "swfplayer/as2/ASColor.h"
+#include "swfplayer/as2/ASDate.h"
+#include "swfplayer/as2/ASKey.h"
+#include "swfplayer/as2/ASListenerList.h"
+#include "swfplayer/as2/ASSelection.h"
+#include "swfplayer/as2/ASSound.h"
+#include "swfplayer/as2/MovieClipMethods.h"
+#include "swfplayer/as2/PropertyFlags.h"
 #include "swfplayer/as3/DisplayPackage.h"
 #include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
@@ -39,6 +47,7 @@ constexpr MethodTable kMethodTables[] = {
     {BuiltinTable::ScriptFunction, []() -> NativeMethods { return kFunctionMethods; }},
     {BuiltinTable::NativeFunction, []() -> NativeMethods { return kFunctionMethods; }},
     {BuiltinTable::As3Function, []() -> NativeMethods { return kAs3FunctionMethods; }},
+    {BuiltinTable::MovieClip, getAs2MovieClipMethods},
     {BuiltinTable::Array, ASArray::getMethods},
 };
 
@@ -53,11 +62,19 @@ struct GlobalMember
 constexpr GlobalMember kGlobalMembers[] = {
     {"trace", asTrace},
     {"Object", asObjectConstructor},
+    {"Sound", asSoundConstructor},
     {.name = "Array", .object = ASArray::createConstructor},
+    {"MovieClip", asMovieClipConstructor},
     {"String", asStringConstructor},
     {"Number", asNumberConstructor},
     {"Boolean", asBooleanConstructor},
+    {"Color", asColorConstructor},
+    {"Date", asDateConstructor},
+    {.name = "Selection", .object = createNative<ASSelection>},
+    {"ASSetPropFlags", asSetPropFlags},
     {.name = "math", .object = createMathObject},
+    {.name = "Key", .object = createKeyObject},
+    {.name = "AsBroadcaster", .object = createAsBroadcasterObject},
     {"setInterval", asSetInterval},
     {"clearInterval", asClearInterval},
     {"getVersion", asGetVersion},

@@ -66,7 +66,8 @@ enum class SWFType : uint8_t
     BitmapFilter = 65,
     Model3D = 66,
     ParticleSystem = 67,
-    Model3DEvent = 68
+    Model3DEvent = 68,
+    ButtonDefinition = 69
 };
 
 /// The object as a `T` when it answers `T::kType`; otherwise, and for null, null.

@@ -34,6 +34,13 @@ bool ScriptGuard::allowsString(int64_t bytes)
     return bytes <= kMaxStringBytes;
 }
 
+bool ScriptGuard::allowsStack(int values)
+{
+    if (values > kMaxStackValues)
+        stop("its stack is too high");
+    return values <= kMaxStackValues;
+}
+
 void ScriptGuard::stop(const char* reason)
 {
     if (!s_stopped)
@@ -41,4 +48,4 @@ void ScriptGuard::stop(const char* reason)
     s_stopped = s_depth > 0;
 }
 
-}
+}  // namespace swfplayer

@@ -15,6 +15,7 @@ public:
     static constexpr int kMaxDepth = 256;
     static constexpr uint32_t kDefaultStepLimit = 20'000'000;
     static constexpr int kMaxStringBytes = 1 << 24;
+    static constexpr int kMaxStackValues = 1 << 22;
 
     ScriptGuard();
     ~ScriptGuard();
@@ -30,6 +31,9 @@ public:
 
     /// False, and the script must end, when a text that it is building has become too long.
     static bool allowsString(int64_t bytes);
+
+    /// The same for a value stack that has grown too high.
+    static bool allowsStack(int values);
 
     /// Steps allowed within one outermost call.
     static void setStepLimit(uint32_t steps) { s_stepLimit = steps; }

@@ -3,6 +3,7 @@
 #include "swfplayer/builtins/ASEvent.h"
 #include "swfplayer/core/ASEnvironment.h"
 #include "swfplayer/core/Player.h"
+#include "swfplayer/core/io/Log.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/display/TransformBlock.h"
 #include "swfplayer/host/Root.h"
@@ -14,6 +15,8 @@ namespace
 {
 
 constexpr int kInlineChildren = 32;
+/// Stops sprites that multiply without end.
+constexpr int kMaxLiveCharacters = 100'000;
 
 int liveCharacters = 0;
 
@@ -70,6 +73,22 @@ void Character::setParent(Character* parent)
     m_worldMatrixDirty = m_worldCxFormDirty = true;
 }
 
+int Character::countAncestors() const
+{
+    int count = 0;
+    for (const Character* character = this; character; character = character->getParent())
+        ++count;
+    return count;
+}
+
+bool Character::hasRoomForChild() const
+{
+    const bool hasRoom = liveCharacters < kMaxLiveCharacters && countAncestors() < kMaxNesting;
+    if (!hasRoom)
+        logError("error: display objects are nested too deeply, or are too many\n");
+    return hasRoom;
+}
+
 Root* Character::getRoot() const
 {
     return getPlayer()->getRoot();
@@ -120,6 +139,14 @@ void Character::raiseEvent(const String& type, bool bubbles)
     ASEvent& event = getPlayer()->getClassManager().getSharedEvent(type);
     event.bubbles = bubbles;
     invokeListeners(event);
+}
+
+void Character::onPointerEvent(EventId::Id id, const String& methodName)
+{
+    // Placement tags store most of their handlers under names that differ from those of the methods.
+    const bool wasHandled = id != EventId::Invalid && getEventName({id}) != methodName && onEvent({id});
+    if (!wasHandled || readMember(methodName).isFunction())
+        callMethod(*this, methodName);
 }
 
 void Character::requestFrameStep()

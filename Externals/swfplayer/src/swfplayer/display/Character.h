@@ -1,6 +1,7 @@
 #pragma once
 
 #include "swfplayer/builtins/ASEventDispatcher.h"
+#include "swfplayer/core/EventId.h"
 #include "swfplayer/display/Geometry3D.h"
 #include "swfplayer/display/Placement.h"
 
@@ -66,6 +67,8 @@ public:
     void setParent(Character* parent);
     /// What moves with this character, in drawing order. Invalid once a script has run.
     virtual std::span<const Ptr<Character>> getChildren() const { return {}; }
+    /// False, and logged, when a new child would make the tree too deep or the characters too many.
+    bool hasRoomForChild() const;
     /// Null without a display list; text fields answer the container's type id but have none.
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
 
@@ -78,6 +81,8 @@ public:
     virtual MovieDefinitionSub* getMovieDefinition();
     virtual CharacterDef* findExportedResource(const String& name);
 
+    /// The character itself counts.
+    int countAncestors() const;
     /// 0 outside a display list.
     int getDepth() const { return m_depth; }
     void setDepth(int depth) { m_depth = depth; }
@@ -171,6 +176,8 @@ public:
     virtual void killFocus() {}
     /// Whether the character has a handler for key presses.
     virtual bool onKeyPress() { return false; }
+    /// A pointer event in an ActionScript 1/2 movie. Tags know it by its id, and scripts by the name of a method.
+    virtual void onPointerEvent(EventId::Id id, const String& methodName);
 
     // Time.
 

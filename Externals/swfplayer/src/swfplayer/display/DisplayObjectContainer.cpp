@@ -11,18 +11,7 @@ namespace swfplayer
 namespace
 {
 
-/// Stops sprites that multiply without end.
-constexpr int kMaxLiveCharacters = 100'000;
 constexpr int kInlineHits = 32;
-
-/// The character itself counts.
-int countAncestors(const Character* character)
-{
-    int count = 0;
-    for (; character; character = character->getParent())
-        ++count;
-    return count;
-}
 
 int countLevels(const Character& top)
 {
@@ -80,19 +69,9 @@ DisplayObjectContainer::DisplayObjectContainer(Player* player, Character* parent
 {
 }
 
-bool DisplayObjectContainer::hasRoomForChild() const
-{
-    const bool hasRoom = getLiveCount() < kMaxLiveCharacters && countAncestors(this) < kMaxNesting;
-    if (!hasRoom)
-        logError("error: display objects are nested too deeply, or are too many\n");
-    return hasRoom;
-}
-
 void DisplayObjectContainer::addChild(Character& child)
 {
-    const auto fits = [&] {
-        return !isAtOrBelow(this, child) && countAncestors(this) + countLevels(child) <= kMaxNesting;
-    };
+    const auto fits = [&] { return !isAtOrBelow(this, child) && countAncestors() + countLevels(child) <= kMaxNesting; };
     if (child.getParent() == this && m_displayList.indexOf(&child) >= 0)
         return;
 

@@ -26,8 +26,6 @@ public:
     void removeChild(const Character* child) { m_displayList.removeCharacter(child); }
     /// Puts a new character in the place of whatever stands at that depth. An empty name leaves it its own.
     void attachDisplayObject(Character& character, const String& name, const Placement& placement);
-    /// False, and logged, when a new child would make the tree too deep or the characters too many.
-    bool hasRoomForChild() const;
 
     Rect getBound() override;
     void accumulateBound3D(const Matrix4& matrix, Box3& box) override;

@@ -5,7 +5,6 @@
 #include "swfplayer/avm1/ActionBuffer.h"
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"
@@ -163,8 +162,12 @@ void SpriteInstance::addActionBuffer(ActionBuffer& actions)
 void SpriteInstance::executeActions(std::span<ActionBuffer* const> actions)
 {
     for (ActionBuffer* buffer : actions)
-        if (const ScriptGuard guard; guard)
-            buffer->executeAll(*getEnvironment());
+    {
+        ASEnvironment& env = *getEnvironment();
+        const int stackSize = env.stack.size();
+        buffer->executeAll(env);
+        env.stack.truncate(stackSize);
+    }
 }
 
 void SpriteInstance::executeFrameTags(int frame, bool stateOnly)

@@ -62,7 +62,11 @@ Character* SpriteInstance::addDisplayObject(const PlacedSymbol& symbol, const Pl
     if (symbol.cacheAsBitmap)
         character->setCacheAsBitmap(true);
     for (const SwfEvent& event : symbol.events)
+    {
         character->writeMember(getEventName(event.event), event.handler);
+        if (event.event.isFromPointer())
+            character->setMouseEnabled(true);
+    }
     getDisplayList().addDisplayObject(*character, placement, symbol.replaces);
     character->onEvent({EventId::Construct});
     constructPlaced(*character);

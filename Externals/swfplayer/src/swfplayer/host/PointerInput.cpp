@@ -18,19 +18,20 @@ struct Delivery
     PointerEventType type = PointerEventType::Move;
     const char* as2Method = nullptr;
     const char* as3Type = nullptr;
+    EventId::Id as2Event = EventId::Invalid;
 };
 
 constexpr Delivery kDeliveries[] = {
     {PointerEventType::FocusIn, "on_focus_in", nullptr},
     {PointerEventType::FocusOut, "on_focus_out", nullptr},
-    {PointerEventType::Press, "onPress", "mouseDown"},
-    {PointerEventType::Release, "onRelease", "mouseUp"},
-    {PointerEventType::ReleaseOutside, "onReleaseOutside", nullptr},
+    {PointerEventType::Press, "onPress", "mouseDown", EventId::Press},
+    {PointerEventType::Release, "onRelease", "mouseUp", EventId::Release},
+    {PointerEventType::ReleaseOutside, "onReleaseOutside", nullptr, EventId::ReleaseOutside},
     {PointerEventType::Click, nullptr, "click"},
-    {PointerEventType::RollOver, "onRollOver", "mouseOver"},
-    {PointerEventType::RollOut, "onRollOut", "mouseOut"},
-    {PointerEventType::DragOver, "onDragOver", nullptr},
-    {PointerEventType::DragOut, "onDragOut", nullptr},
+    {PointerEventType::RollOver, "onRollOver", "mouseOver", EventId::RollOver},
+    {PointerEventType::RollOut, "onRollOut", "mouseOut", EventId::RollOut},
+    {PointerEventType::DragOver, "onDragOver", nullptr, EventId::DragOver},
+    {PointerEventType::DragOut, "onDragOut", nullptr, EventId::DragOut},
     {PointerEventType::Move, nullptr, "mouseMove"},
 };
 
@@ -303,7 +304,7 @@ void FlashFX::dispatchPointerEvent(PointerEvent& event)
     if (isAs3() && delivery->as3Type)
         dispatchMouseEvent(delivery->as3Type, event);
     else if (!isAs3() && delivery->as2Method)
-        callMethod(*event.target, delivery->as2Method);
+        event.target->onPointerEvent(delivery->as2Event, delivery->as2Method);
 }
 
 void FlashFX::completeFinishedReleases()

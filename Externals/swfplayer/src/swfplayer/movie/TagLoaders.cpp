@@ -2,6 +2,7 @@
 
 #include "swfplayer/movie/TagLoaders.h"
 
+#include "swfplayer/avm1/ButtonDefinition.h"
 #include "swfplayer/avm1/DoActionTag.h"
 #include "swfplayer/bitmap/BitmapTags.h"
 #include "swfplayer/movie/ControlTags.h"
@@ -52,6 +53,10 @@ constexpr LoaderRow kLoaders[] = {
     {TagType::NativeBitmap, loadDefineBitsNative},
     {TagType::JPEGTables, skipTag},
 
+    // Buttons.
+    {TagType::DefineButton, buttonLoader},
+    {TagType::DefineButton2, buttonLoader},
+    {TagType::DefineButtonSound, buttonSoundLoader},
     // Text.
     {TagType::CSMTextSettings, textSettingsLoader},
 

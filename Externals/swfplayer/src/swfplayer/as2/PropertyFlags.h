@@ -1,0 +1,12 @@
+#pragma once
+
+#include "swfplayer/core/FunctionCall.h"
+
+namespace swfplayer
+{
+
+/// ASSetPropFlags(object, names, set, clear) changes the attributes of the object's own members: of those that the
+/// members of `names` name, or of all.
+void asSetPropFlags(const FunctionCall& fn);
+
+}  // namespace swfplayer
