@@ -27,9 +27,10 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    # ccache accepts precompiled headers only with these checks relaxed.
+    # ccache accepts precompiled headers only with these checks relaxed, and would hash them anew for every file.
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_DEPEND=1
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_DEPEND=1 CCACHE_INODECACHE=1
         ${CCACHE_PROGRAM})
 endif()
 

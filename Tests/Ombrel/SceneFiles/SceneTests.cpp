@@ -34,7 +34,7 @@ TEST_F(SceneConstruction, WorldMatricesMatchNumPy)
     }
 }
 
-TEST_F(SceneConstruction, DrawsAHierarchyWithTexturesALightAndABillboard)
+TEST_F(SceneConstruction, DrawsAHierarchyWithTexturesALightABillboardASkinAndAMorph)
 {
     Show(Build("parts/showcase.bdae"));
     DrawFrame();
@@ -47,6 +47,9 @@ TEST_F(SceneConstruction, DrawsAHierarchyWithTexturesALightAndABillboard)
     EXPECT_TRUE(ColorsMatch(ColorAt(-0.9f, 2.5f), video::kBlack));
     EXPECT_TRUE(ColorsMatch(ColorAt(2.5f, 1.5f), SColor(128, 64, 128)));  // white, lit at 60 degrees
     EXPECT_TRUE(ColorsMatch(ColorAt(2.0f, -2.0f), kGreen));               // its parent faces away
+    EXPECT_TRUE(ColorsMatch(ColorAt(0.95f, 0.4f), SColor(0, 64, 0)));     // the flag's top right, lit, has moved here
+    EXPECT_TRUE(ColorsMatch(ColorAt(-0.6f, 0.4f), video::kBlack));
+    EXPECT_TRUE(ColorsMatch(ColorAt(-3.7f, -1.5f), kBlue));  // beyond the panel's size at rest
 }
 
 TEST_F(SceneConstruction, BuildsEveryKindOfNodeFromItsRecord)

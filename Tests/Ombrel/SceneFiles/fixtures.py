@@ -166,6 +166,12 @@ def write(out: Path) -> None:
     lamp = Light("lamp", LightKind.SPOT, (255, 128, 0), 2.0, (1, 2, 3), (10, 20), 4, layer=5)
     sunlit = {"Sun": "#sun"}
     box = cube("box", Material("sides", lit, sunlit), Material("top", lit, sunlit | {"Tint": (1, 1, 0, 1)}))
+    # The flag's top edge follows a bone that has moved right by 1; the panel morphs to twice its size.
+    bones = Node("foot", position=(-0.3, 0, 0), children=[Node("tip", position=(1, 0, 0))])
+    joints, weights = np.array([[0], [0], [1], [1]]), np.ones((4, 1))
+    flag = Skin("flag", quad("cloth", Material("cloth", lit, sunlit), 0.5), ["foot", "tip"], [np.eye(4)] * 2, joints, weights)
+    panel = Morph("panel", quad("small", blue, 0.3), [quad("large", blue, 0.6)])
+    growth = Animation([Channel("panel", Target.MORPH_WEIGHT, [0, 1, 1e6], [0, 1, 1])])
     tree = lod_level(2, lod_level(1, lod_level(0)), curve_file="library.bdae", curve="ranges")
     scenes = {
         "parts/library": Scene([Node("wheel", [quad("rim", corners)], position=(1, 0, 0))], entries=[values, mapped, odd, curve, green]),
@@ -177,10 +183,14 @@ def write(out: Path) -> None:
                      position=(-2, 0, 0), scale=(2, 2, 2)),
                 Node("wall", [quad("wall", Material("wall", lit, sunlit))], position=(2, 2, 0)),
                 Node("crate", [box], position=(-1, -1.7, 0), rotation=axis_angle((1, 1, 0), 0.7), scale=(0.7,) * 3),
+                bones,
+                Node("flag", [flag]),
+                Node("panel", [panel], position=(-3.2, -1, 0)),
                 Node("hidden", [quad("cover", red, 9)], position=(0, 0, 1), visible=False),
                 Node("post", children=[Node("sign", [levels[1]], billboard=Billboard(front=(0, 0, 1)))],
                      position=(2, -2, 0), rotation=axis_angle((0, 1, 0), 2.5), scale=(0.5,) * 3),
-            ]
+            ],
+            extensions=[growth]
         ),
         "parts/kinds": Scene(
             [
