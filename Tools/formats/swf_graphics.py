@@ -160,6 +160,21 @@ def blur_filter(x: float, y: float) -> bytes:
     return struct.pack("<BiiB", 1, round(x * 0x10000), round(y * 0x10000), 1 << 3)
 
 
+def _fixed(*values: float) -> bytes:
+    return struct.pack(f"<{len(values)}i", *(round(value * 0x10000) for value in values))
+
+
+_FULL_STRENGTH_IN_ONE_PASS = u16(0x100) + b"\x21"
+
+
+def drop_shadow_filter(color: Color, blur: float, radians: float, distance: float) -> bytes:
+    return b"\0" + rgba(color) + _fixed(blur, blur, radians, distance) + _FULL_STRENGTH_IN_ONE_PASS
+
+
+def glow_filter(color: Color, blur: float) -> bytes:
+    return b"\2" + rgba(color) + _fixed(blur, blur) + _FULL_STRENGTH_IN_ONE_PASS
+
+
 def color_matrix_filter(rows: Sequence[Sequence[float]]) -> bytes:
     """For each of red, green, blue and alpha, four factors and an offset of up to 255."""
     return struct.pack("<B20f", 6, *np.ravel(rows))

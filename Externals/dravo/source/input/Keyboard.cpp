@@ -49,10 +49,10 @@ void Keyboard::PostKey(int keyIndex, bool pressed, int character)
     Post(pressed ? IET_KEY_PRESSED : IET_KEY_RELEASED, event);
 }
 
-void Keyboard::ResetText(int textId)
+void Keyboard::ResetText(int textId, std::wstring text)
 {
     m_textId = textId;
-    m_typedText.clear();
+    m_typedText = std::move(text);
 }
 
 int32_t Keyboard::GetModifiers() const

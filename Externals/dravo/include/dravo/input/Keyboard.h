@@ -23,7 +23,7 @@ public:
     void PostKey(int keyIndex, bool pressed, int character = 0);
 
     /// Starts a new text with this id.
-    void ResetText(int textId);
+    void ResetText(int textId, std::wstring text = {});
     int GetTextId() const { return m_textId; }
     const std::wstring& GetTypedText() const { return m_typedText; }
 

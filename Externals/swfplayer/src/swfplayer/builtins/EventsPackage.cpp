@@ -43,7 +43,8 @@ void stopImmediatePropagation(const FunctionCall& fn)
 void addEventListener(const FunctionCall& fn)
 {
     if (auto* dispatcher = fn.thisAs<ASEventDispatcher>())
-        dispatcher->addListener(fn.arg(0).getString(), fn.arg(1), fn.arg(2).toBool(), fn.arg(3).toInt(), fn.arg(4).toBool());
+        dispatcher->addListener(fn.arg(0).getString(), fn.arg(1), fn.arg(2).toBool(), fn.arg(3).toInt(),
+                                fn.arg(4).toBool());
 }
 
 void removeEventListener(const FunctionCall& fn)
@@ -71,7 +72,8 @@ void dispatchEvent(const FunctionCall& fn)
         dispatcher->invokeListeners(*event);
 }
 
-constexpr NativeMethod kEventMethods[] = {{"stopPropagation", stopPropagation}, {"stopImmediatePropagation", stopImmediatePropagation}};
+constexpr NativeMethod kEventMethods[] = {{"stopPropagation", stopPropagation},
+                                          {"stopImmediatePropagation", stopImmediatePropagation}};
 
 constexpr NativeMethod kDispatcherMethods[] = {
     {"addEventListener", addEventListener},
@@ -83,13 +85,18 @@ constexpr NativeMethod kDispatcherMethods[] = {
 constexpr NativeConstant kPhases[] = {{"CAPTURING_PHASE", 1.0}, {"AT_TARGET", 2.0}, {"BUBBLING_PHASE", 3.0}};
 
 constexpr NativeConstant kEventTypes[] = {
-    {"ENTER_FRAME", "enterFrame"}, {"ADDED", "added"}, {"ADDED_TO_STAGE", "addedToStage"}, {"REMOVED", "removed"},
-    {"REMOVED_FROM_STAGE", "removedFromStage"}, {"COMPLETE", "complete"}, {"RESIZE", "resize"},
+    {"ENTER_FRAME", "enterFrame"},
+    {"ADDED", "added"},
+    {"ADDED_TO_STAGE", "addedToStage"},
+    {"REMOVED", "removed"},
+    {"REMOVED_FROM_STAGE", "removedFromStage"},
+    {"COMPLETE", "complete"},
+    {"RESIZE", "resize"},
 };
 
 constexpr NativeConstant kMouseTypes[] = {
-    {"MOUSE_DOWN", "mouseDown"}, {"MOUSE_UP", "mouseUp"}, {"MOUSE_OUT", "mouseOut"}, {"MOUSE_OVER", "mouseOver"},
-    {"MOUSE_MOVE", "mouseMove"}, {"CLICK", "click"},
+    {"MOUSE_DOWN", "mouseDown"}, {"MOUSE_UP", "mouseUp"},     {"MOUSE_OUT", "mouseOut"},
+    {"MOUSE_OVER", "mouseOver"}, {"MOUSE_MOVE", "mouseMove"}, {"CLICK", "click"},
 };
 
 constexpr NativeConstant kKeyboardTypes[] = {{"KEY_DOWN", "keyDown"}, {"KEY_UP", "keyUp"}};
@@ -99,22 +106,35 @@ constexpr NativeConstant kFocusTypes[] = {{"FOCUS_IN", "focusIn"}, {"FOCUS_OUT",
 
 constexpr const char* kEvent = "flash.events.Event";
 
+constexpr NativeClass kDispatcherClass = {
+    .name = "EventDispatcher", .creator = createNative<ASEventDispatcher>, .methods = kDispatcherMethods};
+
 constexpr NativeClass kClasses[] = {
     {.name = "EventPhase", .constants = kPhases},
-    {.name = "Event", .creator = createNative<ASEvent>, .constructor = eventConstructor, .methods = kEventMethods, .constants = kEventTypes},
-    {.name = "MouseEvent", .base = kEvent, .creator = createNative<ASMouseEvent>, .constructor = mouseEventConstructor, .constants = kMouseTypes},
+    {.name = "Event",
+     .creator = createNative<ASEvent>,
+     .constructor = eventConstructor,
+     .methods = kEventMethods,
+     .constants = kEventTypes},
+    {.name = "MouseEvent",
+     .base = kEvent,
+     .creator = createNative<ASMouseEvent>,
+     .constructor = mouseEventConstructor,
+     .constants = kMouseTypes},
     {.name = "KeyboardEvent", .base = kEvent, .creator = createNative<ASKeyboardEvent>, .constants = kKeyboardTypes},
     {.name = "TimerEvent", .creator = createNative<ASTimerEvent>, .constants = kTimerTypes},
-    {.name = "EventDispatcher", .creator = createNative<ASEventDispatcher>, .methods = kDispatcherMethods},
+    kDispatcherClass,
     {.name = "NetStatusEvent", .creator = createNative<ASNetStatusEvent>, .constants = kNetStatusTypes},
     {.name = "FocusEvent", .base = kEvent, .creator = createNative<ASFocusEvent>, .constants = kFocusTypes},
 };
 
-}
+}  // namespace
+
+constinit const NativeClass kEventDispatcherClass = kDispatcherClass;
 
 void registerEvents(ASPackage& package)
 {
     package.defineClasses(kClasses);
 }
 
-}
+}  // namespace swfplayer

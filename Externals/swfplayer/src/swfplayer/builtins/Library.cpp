@@ -12,6 +12,7 @@
 #include "swfplayer/as2/PropertyFlags.h"
 #include "swfplayer/as3/DisplayPackage.h"
 #include "swfplayer/as3/FiltersPackage.h"
+#include "swfplayer/as3/NetPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/ASTimer.h"
@@ -24,6 +25,8 @@
 #include "swfplayer/builtins/TopLevelPackage.h"
 #include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/Player.h"
+#include "swfplayer/text/ASTextFormat.h"
+#include "swfplayer/text/TextNatives.h"
 
 namespace swfplayer
 {
@@ -48,6 +51,7 @@ constexpr MethodTable kMethodTables[] = {
     {BuiltinTable::NativeFunction, []() -> NativeMethods { return kFunctionMethods; }},
     {BuiltinTable::As3Function, []() -> NativeMethods { return kAs3FunctionMethods; }},
     {BuiltinTable::MovieClip, getAs2MovieClipMethods},
+    {BuiltinTable::TextField, getTextFieldMethods},
     {BuiltinTable::Array, ASArray::getMethods},
 };
 
@@ -65,6 +69,8 @@ constexpr GlobalMember kGlobalMembers[] = {
     {"Sound", asSoundConstructor},
     {.name = "Array", .object = ASArray::createConstructor},
     {"MovieClip", asMovieClipConstructor},
+    {.name = "TextField", .object = createTextFieldConstructor},
+    {"TextFormat", ASTextFormat::nativeConstruct},
     {"String", asStringConstructor},
     {"Number", asNumberConstructor},
     {"Boolean", asBooleanConstructor},
@@ -91,6 +97,9 @@ constexpr NativePackage kPackages[] = {
     {"", registerTopLevel},
     {"flash.events", registerEvents},
     {"flash.display", registerDisplay},
+    {"flash.text", registerText},
+    {"flash.net", registerNet},
+    {"flash.xml", [](ASPackage&) {}},
     {"flash.filters", registerFilters},
 };
 

@@ -2,8 +2,8 @@
 
 #include "swfplayer/core/ASEnvironment.h"
 #include "swfplayer/display/SpriteInstance.h"
-#include "swfplayer/display/TextField.h"
 #include "swfplayer/host/FlashFX.h"
+#include "swfplayer/text/EditTextCharacter.h"
 
 namespace swfplayer
 {
@@ -95,14 +95,14 @@ bool CharacterHandle::gotoLabeledFrame(const char* label) const
 
 void CharacterHandle::setText(const String& text) const
 {
-    if (auto* field = objectCast<TextField>(getCharacter()))
-        field->setText(text, false);
+    if (auto* field = objectCast<EditTextCharacter>(getCharacter()))
+        field->setTextValue(text, false);
 }
 
 void CharacterHandle::refreshText() const
 {
-    if (auto* field = objectCast<TextField>(getCharacter()))
-        field->refreshText();
+    if (auto* field = objectCast<EditTextCharacter>(getCharacter()))
+        field->formatText();
 }
 
 }  // namespace swfplayer

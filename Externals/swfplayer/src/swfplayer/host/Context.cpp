@@ -4,6 +4,8 @@
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/host/FlashFX.h"
 #include "swfplayer/render/RenderHandler.h"
+#include "swfplayer/text/fonts/BitmapFontCache.h"
+#include "swfplayer/text/fonts/GlyphProvider.h"
 
 namespace swfplayer
 {
@@ -34,9 +36,40 @@ void createRenderHandler(const InitSettings& settings)
 
 }  // namespace
 
-Context::Context(const InitSettings& settings) : m_videoDriver(settings.videoDriver) {}
+Context::Context(const InitSettings& settings)
+    : m_videoDriver(settings.videoDriver),
+      m_glyphProvider(
+          std::make_unique<GlyphProvider>(settings.glyphCacheWidth, settings.glyphCacheHeight, settings.glyphScale)),
+      m_bitmapFonts(std::make_unique<BitmapFontCache>(settings.bitmapFontCacheWidth, settings.bitmapFontCacheHeight))
+{
+}
 
 Context::~Context() = default;
+
+uint64_t Context::getCacheStamp() const
+{
+    uint64_t stamp = 0;
+    for (const TextureCache* cache : {m_glyphProvider->getCache(), m_bitmapFonts->getCache()})
+        stamp += cache ? cache->getResetStamp() : 0;
+    return stamp;
+}
+
+BitmapInfo* Context::getGlyphCacheBitmap() const
+{
+    return m_glyphProvider->getCache() ? m_glyphProvider->getCache()->getBitmap() : nullptr;
+}
+
+BitmapInfo* Context::getBitmapFontCacheBitmap() const
+{
+    return m_bitmapFonts->getCache() ? m_bitmapFonts->getCache()->getBitmap() : nullptr;
+}
+
+void Context::unlockCaches()
+{
+    for (TextureCache* cache : {m_glyphProvider->getCache(), m_bitmapFonts->getCache()})
+        if (cache)
+            cache->unlock();
+}
 
 void Context::resetTexts(Context* context)
 {
@@ -45,6 +78,11 @@ void Context::resetTexts(Context* context)
              FlashFX::collectCharacters(surface.getRootHandle(), nullptr, FlashFX::CollectAll))
             object.setText({});
     });
+    if (const Context* chosen = context ? context : globalContext)
+    {
+        chosen->getGlyphProvider().reset();
+        chosen->getBitmapFonts().reset();
+    }
 }
 
 void Context::preloadAll(Context* context)

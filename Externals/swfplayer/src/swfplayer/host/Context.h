@@ -4,12 +4,15 @@
 #include "swfplayer/host/InitSettings.h"
 #include "swfplayer/render/GlyphTextureSource.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace swfplayer
 {
 
+class BitmapFontCache;
+class GlyphProvider;
 class Player;
 
 /// What all movies share.
@@ -26,17 +29,24 @@ public:
     void addPlayer(Player& player) { m_players.push_back(&player); }
     void removePlayer(Player& player) { std::erase(m_players, &player); }
 
-    BitmapInfo* getGlyphCacheBitmap() const override { return nullptr; }
-    BitmapInfo* getBitmapFontCacheBitmap() const override { return nullptr; }
-    void unlockCaches() override {}
+    GlyphProvider& getGlyphProvider() const { return *m_glyphProvider; }
+    BitmapFontCache& getBitmapFonts() const { return *m_bitmapFonts; }
+    /// Changes whenever a glyph loses its place in either cache.
+    uint64_t getCacheStamp() const;
 
-    /// Empties every text field, for a change of language. Null stands for the global context.
+    BitmapInfo* getGlyphCacheBitmap() const override;
+    BitmapInfo* getBitmapFontCacheBitmap() const override;
+    void unlockCaches() override;
+
+    /// Empties every text field and forgets the fonts, for a change of language. Null stands for the global context.
     static void resetTexts(Context* context = nullptr);
     /// Lays out every text field, so that its glyphs are ready.
     static void preloadAll(Context* context = nullptr);
 
 private:
     ombrel::video::IVideoDriver* m_videoDriver = nullptr;
+    std::unique_ptr<GlyphProvider> m_glyphProvider;
+    std::unique_ptr<BitmapFontCache> m_bitmapFonts;
     std::vector<Player*> m_players;
 };
 

@@ -7,7 +7,7 @@
 #include "swfplayer/core/FunctionCall.h"
 #include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/io/Log.h"
-#include "swfplayer/display/TextField.h"
+#include "swfplayer/text/EditTextCharacter.h"
 
 namespace cvuic
 {
@@ -68,13 +68,13 @@ ASValue preloadGlyphs(ExtensionFX& surface, const FunctionCall& fn)
 
 void hasMissingGlyphs(const FunctionCall& fn)
 {
-    const auto* field = fn.arg(0).to<TextField>();
-    *fn.result = field && field->hasMissingGlyphs();
+    const auto* field = fn.arg(0).to<EditTextCharacter>();
+    *fn.result = field && field->getLayout().hasMissingGlyphs();
 }
 
 void setGlyphTransforms(const FunctionCall& fn)
 {
-    if (auto* field = fn.arg(0).to<TextField>(); field && fn.nargs == 2)
+    if (auto* field = fn.arg(0).to<EditTextCharacter>(); field && fn.nargs == 2)
         field->setGlyphTransforms(fn.arg(1).to<ASArray>());
 }
 

@@ -9,6 +9,7 @@
 #include "swfplayer/movie/PlaceObjectTag.h"
 #include "swfplayer/movie/SymbolTags.h"
 #include "swfplayer/shape/ShapeTags.h"
+#include "swfplayer/text/TextTags.h"
 
 #include <algorithm>
 
@@ -58,6 +59,16 @@ constexpr LoaderRow kLoaders[] = {
     {TagType::DefineButton2, buttonLoader},
     {TagType::DefineButtonSound, buttonSoundLoader},
     // Text.
+    {TagType::DefineFont, defineFontLoader},
+    {TagType::DefineFont2, defineFontLoader},
+    {TagType::DefineFont3, defineFontLoader},
+    {TagType::DefineFontInfo, defineFontInfoLoader},
+    {TagType::DefineFontInfo2, defineFontInfoLoader},
+    {TagType::DefineFontAlignZones, defineFontAlignZonesLoader},
+    {TagType::DefineFontName, defineFontNameLoader},
+    {TagType::DefineText, defineTextLoader},
+    {TagType::DefineText2, defineTextLoader},
+    {TagType::DefineEditText, defineEditTextLoader},
     {TagType::CSMTextSettings, textSettingsLoader},
 
     // Sound.

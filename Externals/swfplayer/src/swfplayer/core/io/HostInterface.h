@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombrel/video/texture/TexturePtr.h"
+#include "swfplayer/core/String.h"
 
 #include <memory>
 
@@ -11,6 +12,8 @@ class FileStream;
 
 namespace swfplayer
 {
+
+class EditTextCharacter;
 
 enum class LogLevel
 {
@@ -27,6 +30,19 @@ struct TextureSize
     int imageHeight = 0;
 };
 
+struct FontRequest
+{
+    String name;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct FontFile
+{
+    String path;
+    bool loadWholeFile = true;  ///< false lets a bitmap font read each glyph when it is needed
+};
+
 /// What the player asks of the application that embeds it.
 class HostInterface
 {
@@ -36,12 +52,18 @@ public:
     /// Null, or a stream that is not open, when there is no such file. By default `createFileStream`.
     virtual std::unique_ptr<dravo::FileStream> openFile(const char* path, const char* mode);
 
+    /// False when the font has no file. A path that contains ".fnt" is a bitmap font; FreeType reads any other.
+    virtual bool getFontFile(const FontRequest&, FontFile&) { return false; }
+
     /// The picture of that file or exported name; null when the host has none.
     virtual ombrel::video::TexturePtr loadTexture(const char* /*name*/) { return nullptr; }
     virtual ombrel::video::TexturePtr loadTexture(const char* name, TextureSize&) { return loadTexture(name); }
 
     /// `text` carries its own line end.
     virtual void log(LogLevel level, const char* text) = 0;
+
+    /// An input field has gained or lost the keyboard focus.
+    virtual void onTextFieldFocus(bool /*focused*/, EditTextCharacter&) {}
 };
 
 /// Null while the player is not initialised.
