@@ -10,6 +10,7 @@ from Tools.tracks.centre_line import LEFT, RIGHT, CentreLine
 
 _EDGE_MARGIN = 2.7  # m from the middle of a car to the road's edge.
 _LANE_SHARE = 0.3  # Of the road's usable width, within which a lane may move.
+_LANE_INSET = 0.8  # m; a driver on a lane is passing someone, and needs room to be wrong in.
 _CORNER_CUT = 40.0  # m²; a driver steers for a point ahead, and so passes this times the curvature inside the line.
 _LARGEST_CUT = 2.0
 _LEAD = 4.0  # m by which a racing line moves over early, since a fast car trails the line that it follows.
@@ -21,10 +22,11 @@ _SHARPEST_SEGMENT = math.radians(20)
 def offsets(line: CentreLine) -> list[np.ndarray]:
     """For each of the four lines, in the file's order, how far left of each sample it runs."""
     low, high = -_usable_width(line, RIGHT), _usable_width(line, LEFT)
-    lane = _LANE_SHARE * (high - low)
+    lane = _LANE_INSET + _LANE_SHARE * (high - low - 2 * _LANE_INSET)
     ideal = _straightest(line, low, high)
     lead = round(_LEAD / line.spacing)
-    left_lane, right_lane = _straightest(line, high - lane, high), _straightest(line, low, low + lane)
+    left_lane = _straightest(line, high - lane, high - _LANE_INSET)
+    right_lane = _straightest(line, low + _LANE_INSET, low + lane)
     return [np.roll(ideal, -lead), left_lane, right_lane, np.roll(ideal, lead)]
 
 

@@ -8,14 +8,12 @@ namespace
 {
 
 constexpr float kSwervingPower = 0.75f;
-/// rad by which a driver may aim outside the outermost line.
-constexpr float kRoadMargin = 0.02f;
 
 /// The way round a car says nothing of where the road goes. The lines do: they span it, and bend with it.
 float KeepOnRoad(float heading, const LogicCar& car)
 {
     const auto [left, right] = std::ranges::minmax(car.GetLogicState().lines, {}, &LineTracking::steerAngle);
-    return std::clamp(heading, left.steerAngle - kRoadMargin, right.steerAngle + kRoadMargin);
+    return std::clamp(heading, left.steerAngle, right.steerAngle);
 }
 
 }  // namespace

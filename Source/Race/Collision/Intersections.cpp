@@ -1,33 +1,13 @@
 #include "Race/Collision/Intersections.h"
 
+#include "ombrel/core/Intersection.h"
+
 namespace
 {
 
 constexpr float kParallel = 0.00001f;
 
 }  // namespace
-
-bool ClipSegmentToBox(const aabbox3df& box, const line3df& segment, float& tEnter, float& tExit)
-{
-    tEnter = 0.0f;
-    tExit = 1.0f;
-    for (size_t axis = 0; axis < 3; ++axis)
-    {
-        const float from = segment.Start[axis];
-        const float to = segment.End[axis];
-        const float low = box.Min[axis];
-        const float high = box.Max[axis];
-        if (std::min(from, to) > high || std::max(from, to) < low)
-            return false;
-        if (from == to)
-            continue;
-        tEnter = std::max(tEnter, (std::clamp(from, low, high) - from) / (to - from));
-        tExit = std::min(tExit, (std::clamp(to, low, high) - from) / (to - from));
-        if (tExit < tEnter)
-            return false;
-    }
-    return true;
-}
 
 bool SegmentMeetsBox(const line3df& segment, const aabbox3df& box)
 {

@@ -7,8 +7,6 @@
 /// The distance of a ray that has hit nothing.
 inline constexpr float kNoHitDistance = 1e37f;
 
-/// Whether the two meet; `tEnter` and `tExit` run from 0 at the segment's start to 1 at its end.
-bool ClipSegmentToBox(const aabbox3df& box, const line3df& segment, float& tEnter, float& tExit);
 bool SegmentMeetsBox(const line3df& segment, const aabbox3df& box);
 aabbox3df BoundsOf(const line3df& segment);
 

@@ -80,8 +80,8 @@ TEST(Race, EightCarsFinishThreeLapsEitherWayAtAnyFrameRate)
         EXPECT_THAT(report.finishTimes, testing::Each(testing::Gt(0)));
         EXPECT_LT(report.longestStandstillMs, 3000);
         // A car that is crowded onto the run-off must come straight back.
-        EXPECT_LT(report.longestOffRoadMs, 5000);
-        EXPECT_LT(report.wallContacts, 30);
+        EXPECT_LT(report.longestOffRoadMs, 3000);
+        EXPECT_LT(report.wallContacts, 10);
         EXPECT_GE(report.changesOfPlace, 3);
     }
 }
