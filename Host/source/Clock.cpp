@@ -92,6 +92,11 @@ void AdvanceCalendar(int64_t seconds)
     g_calendarOffset += seconds * kMicrosecondsPerSecond;
 }
 
+bool IsClockManual()
+{
+    return g_manual;
+}
+
 ManualClock::ManualClock(int64_t calendarSeconds)
 {
     // Starting on a whole second makes every coarser reading round the same way in each run.

@@ -83,6 +83,18 @@ std::vector<Song> AllSongs()
     return songs;
 }
 
+uint64_t MusicLibraryStamp()
+{
+    uint64_t stamp = 0;
+    std::error_code unreadable;
+    for (const char* extension : {".wav", ".m3u"})
+    {
+        for (const fs::path& file : FindFiles(GetDirectory(Directory::Music), extension))
+            stamp += fs::hash_value(file) ^ fs::last_write_time(file, unreadable).time_since_epoch().count();
+    }
+    return stamp;
+}
+
 std::vector<SongCollection> QueryMusicLibrary(MusicQuery query)
 {
     const std::vector<Song> library = AllSongs();

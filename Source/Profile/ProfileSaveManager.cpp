@@ -15,6 +15,7 @@
 #include "Profile/Storage/FilePaths.h"
 #include "Profile/Storage/IOManager.h"
 #include "Profile/Storage/SaveFile.h"
+#include "Sound/SoundNames.h"
 #include "cvwebtools/Json.h"
 
 #include <cstdio>
@@ -32,10 +33,6 @@ constexpr const char* kNotificationsKey = "pushnotify";
 constexpr const char* kChallengesKey = "challenges";
 constexpr const char* kPurchasesKey = "onlinePurchaseRequests";
 
-constexpr const char* kMasterGroup = "master";
-constexpr const char* kMusicGroup = "music";
-constexpr const char* kEngineGroup = "sfx_player_engine";
-constexpr const char* kEffectsGroup = "sfx";
 constexpr float kVolumeFadeSeconds = 0.1f;
 constexpr std::array<int32_t, 6> kMusicTrackOfPlaylist = {1, 2, 3, 4, 5, 0};
 
@@ -98,12 +95,12 @@ bool SetAside(const std::string& path, const char* reason)
 
 void ApplySoundSettings(const PlayerProfile::SettingsData& settings, ProfileGameHooks& game)
 {
-    game.SetGroupVolume(kMasterGroup, settings.MasterVol, kVolumeFadeSeconds);
-    game.SetGroupVolume(kMusicGroup, settings.MusicVol, kVolumeFadeSeconds);
+    game.SetGroupVolume(sound_group::kMaster, settings.MasterVol, kVolumeFadeSeconds);
+    game.SetGroupVolume(sound_group::kMusic, settings.MusicVol, kVolumeFadeSeconds);
     game.SetEngineLevel(settings.EngVol);
-    game.SetGroupVolume(kEngineGroup, settings.EngVol, kVolumeFadeSeconds);
+    game.SetGroupVolume(sound_group::kPlayerEngine, settings.EngVol, kVolumeFadeSeconds);
     game.SetEffectsLevel(settings.SFXVol);
-    game.SetGroupVolume(kEffectsGroup, settings.SFXVol, kVolumeFadeSeconds);
+    game.SetGroupVolume(sound_group::kEffects, settings.SFXVol, kVolumeFadeSeconds);
     game.SetVoiceOversEnabled(settings.VOEnable);
     if (const auto playlist = static_cast<size_t>(settings.PListId); playlist < kMusicTrackOfPlaylist.size())
         game.SetSelectedMusicTrack(kMusicTrackOfPlaylist[playlist]);
@@ -111,10 +108,10 @@ void ApplySoundSettings(const PlayerProfile::SettingsData& settings, ProfileGame
 
 void CollectSoundSettings(PlayerProfile::SettingsData& settings, const ProfileGameHooks& game)
 {
-    settings.MasterVol = game.GetGroupVolume(kMasterGroup);
-    settings.MusicVol = game.GetGroupVolume(kMusicGroup);
-    settings.EngVol = game.GetGroupVolume(kEngineGroup);
-    settings.SFXVol = game.GetGroupVolume(kEffectsGroup);
+    settings.MasterVol = game.GetGroupVolume(sound_group::kMaster);
+    settings.MusicVol = game.GetGroupVolume(sound_group::kMusic);
+    settings.EngVol = game.GetGroupVolume(sound_group::kPlayerEngine);
+    settings.SFXVol = game.GetGroupVolume(sound_group::kEffects);
     settings.VOEnable = game.AreVoiceOversEnabled();
 }
 

@@ -1,11 +1,6 @@
 #pragma once
 
-enum class ReverbPreset : int
-{
-    Exterior = 0,
-    InteriorCockpit = 1,
-    Tunnel = 2,
-};
+#include "Sound/ReverbPreset.h"
 
 /// The sounds that the race logic and the track's scripts ask for, by event name. The base is silent.
 class RaceSounds

@@ -29,6 +29,9 @@ void SetRandomSeed(std::optional<uint32_t> seed);
 void SetCalendarSeconds(int64_t seconds);
 void AdvanceCalendar(int64_t seconds);
 
+/// True while a `ManualClock` lives. Work that threads would do in their own time must then be done in step.
+bool IsClockManual();
+
 /// While it lives both clocks stand still, except for `Advance` and the sleeps of the thread that made it.
 /// One at a time.
 class ManualClock

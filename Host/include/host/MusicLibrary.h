@@ -37,4 +37,7 @@ std::vector<SongCollection> QueryMusicLibrary(MusicQuery query);
 /// The whole library, by path.
 std::vector<Song> AllSongs();
 
+/// Changes when a file of the library comes, goes or is written. Reads the directory anew.
+uint64_t MusicLibraryStamp();
+
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "Profile/Saturate.h"
+#include "Sound/SoundNames.h"
 
 #include <cstdio>
 
@@ -16,11 +17,11 @@ namespace
 
 constexpr float kCleanTurnMaxOffset = 4.0f;         ///< m
 constexpr float kCleanTurnMaxHeading = 0.5340708f;  ///< rad
-constexpr const char* kFastestLapVoiceOver = "evn_vo_fastest_lap_01";
 
 bool IsOnCleanLine(const ProfileGameHooks::PlayerCar& car)
 {
-    return car.isOnAsphalt && std::abs(car.lateralOffset) < kCleanTurnMaxOffset && std::abs(car.headingToLine) <= kCleanTurnMaxHeading;
+    return car.isOnAsphalt && std::abs(car.lateralOffset) < kCleanTurnMaxOffset &&
+           std::abs(car.headingToLine) <= kCleanTurnMaxHeading;
 }
 
 std::string WithCount(int32_t count, const std::string& title)
@@ -124,7 +125,7 @@ void AchievementsManager::OnLapTime(uint32_t lapTimeMs, bool lastLap)
     PayLiveBonus(RewardBestLap);
     ++m_race.bestLapBeats;
     if (ProfileGameHooks& game = ProfileGameHooks::Get(); !lastLap && game.IsSoundReady())
-        game.PlayVoiceOver(kFastestLapVoiceOver);
+        game.PlayVoiceOver(sound_event::kVoiceFastestLap);
 }
 
 void AchievementsManager::MarkCar(const PhysicCar* car)
@@ -196,9 +197,11 @@ std::string AchievementsManager::GetProgressText(int32_t slot, bool final)
     const std::string title = FindTextOrEmpty(GetSlotReward(slot).m_textId);
     switch (slot)
     {
-    case RewardOvertake: return WithCount(final ? m_race.overtakes : countUp(m_race.overtakesShown, m_race.overtakes), title);
+    case RewardOvertake:
+        return WithCount(final ? m_race.overtakes : countUp(m_race.overtakesShown, m_race.overtakes), title);
     case RewardCleanTurn:
-        return std::to_string(countUp(m_race.cleanTurnsShown, m_race.cleanTurns)) + '/' + std::to_string(m_turnCount) + ' ' + title;
+        return std::to_string(countUp(m_race.cleanTurnsShown, m_race.cleanTurns)) + '/' + std::to_string(m_turnCount) +
+               ' ' + title;
     case RewardBestLap: return WithCount(m_race.bestLapBeats, title);
     default: return title;
     }

@@ -5,6 +5,7 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
+#include "Sound/SoundNames.h"
 #include "ombrel/core/Math.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -197,11 +198,11 @@ void RaceCarBase::OnPlaceChanged()
         timer = 0;
     };
     if (m_standing.place > m_standing.previousPlace)
-        announce("evn_vo_overtaken_01", m_voiceTimers.behindOpponent);
+        announce(sound_event::kVoiceOvertaken, m_voiceTimers.behindOpponent);
     else if (m_standing.place != 1)
-        announce("evn_vo_overtake_01", m_voiceTimers.opponentBehind);
+        announce(sound_event::kVoiceOvertake, m_voiceTimers.opponentBehind);
     else if (services.GetRaceType() != RaceType::Overtake)
-        announce("evn_vo_in_the_lead_01", m_voiceTimers.lead);
+        announce(sound_event::kVoiceInTheLead, m_voiceTimers.lead);
 }
 
 void RaceCarBase::AddPositionScore(int dtMs)

@@ -4,6 +4,7 @@
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
 #include "Race/Script/ScriptManager.h"
+#include "Sound/SoundNames.h"
 
 #include <lua.hpp>
 
@@ -102,7 +103,7 @@ int EnterReverbBox(lua_State*)
     RaceSounds& sounds = services.GetSounds();
     if (!services.IsPreRace() && sounds.GetReverbPreset() != ReverbPreset::InteriorCockpit)
         sounds.SetReverbPreset(ReverbPreset::Tunnel, kReverbTransitionSeconds);
-    sounds.PlayMusic("ev_sfx_amb_tunnel");
+    sounds.PlayMusic(sound_event::kAmbienceTunnel);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tny
 {
@@ -66,6 +67,9 @@ public:
 
     bool GetEventInfo(int eventUid, EventInfo& info) const;
     bool GetEventInfo(std::string_view label, EventInfo& info) const { return GetEventInfo(GetEventUid(label), info); }
+
+    /// Every sound that the event has, also those it is holding back. None for an unknown event.
+    std::vector<int> GetEventSounds(int eventUid) const;
 
     /// Fires the event; `soundUid` becomes -1 when it chooses silence. False when it is unknown or has no sounds.
     bool GetEventSoundUid(int eventUid, int& soundUid);

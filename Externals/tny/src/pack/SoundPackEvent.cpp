@@ -52,9 +52,16 @@ int SoundPackEvent::ChooseAtRandom()
     return chosen;
 }
 
+std::vector<int> SoundPackEvent::GetAllSounds() const
+{
+    std::vector<int> all = sounds;
+    all.insert(all.end(), m_history.begin(), m_history.end());
+    return all;
+}
+
 void SoundPackEvent::Reset()
 {
-    sounds.insert(sounds.end(), m_history.begin(), m_history.end());
+    sounds = GetAllSounds();
     m_history.clear();
     m_cursor = type == EventType::RandomPlaylist && !sounds.empty() ? Random() % sounds.size() : sounds.size();
     m_lastPlay = kNeverPlayed;

@@ -16,6 +16,8 @@ public:
     /// The uid of the next sound, or -1 for silence. There must be sounds.
     int ChooseSound();
     void Reset();
+    /// With those in the history.
+    std::vector<int> GetAllSounds() const;
 
     std::string label;
     std::vector<int> sounds;  ///< uids, without those in the history

@@ -163,6 +163,12 @@ bool TnySoundPackXML::GetEventInfo(int eventUid, EventInfo& info) const
     return true;
 }
 
+std::vector<int> TnySoundPackXML::GetEventSounds(int eventUid) const
+{
+    const SoundPackEvent* event = At(m_data->events, eventUid);
+    return event ? event->GetAllSounds() : std::vector<int>();
+}
+
 bool TnySoundPackXML::GetEventSoundUid(int eventUid, int& soundUid)
 {
     SoundPackEvent* event = At(m_data->events, eventUid);
