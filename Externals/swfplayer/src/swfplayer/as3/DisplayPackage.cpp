@@ -3,6 +3,7 @@
 #include "swfplayer/as3/Bitmap.h"
 #include "swfplayer/as3/DisplayNatives.h"
 #include "swfplayer/as3/FiltersPackage.h"
+#include "swfplayer/as3/Loader.h"
 #include "swfplayer/as3/Stage.h"
 #include "swfplayer/avm2/ASPackage.h"
 
@@ -33,6 +34,8 @@ void registerDisplay(ASPackage& package)
          .creator = createEmptySpriteInstance,
          .constructor = spriteConstructor,
          .methods = getMovieClipMethods()},
+        Loader::kClass,
+        ASLoaderInfo::kClass,
         {.name = "StageAlign", .constants = kAlignments},
         {.name = "Stage", .base = kContainer, .creator = createNative<StageSprite>},
         kBitmapDataChannelClass,

@@ -1,5 +1,6 @@
 #include "swfplayer/as3/NetPackage.h"
 
+#include "swfplayer/as2/Connections.h"
 #include "swfplayer/as3/ASURLRequest.h"
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/EventsPackage.h"
@@ -10,6 +11,7 @@ namespace swfplayer
 void registerNet(ASPackage& package)
 {
     package.defineClass(ASURLRequest::kClass);
+    package.defineClass(kNetConnectionClass);
     package.defineClass(kEventDispatcherClass);
 }
 

@@ -5,6 +5,8 @@
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
 
+#include <cmath>
+
 namespace swfplayer
 {
 
@@ -104,7 +106,7 @@ void ASTimer::doActions(float seconds)
     if (!m_running)
         return;
     m_elapsed += seconds;
-    if (m_elapsed < m_delay)
+    if (m_elapsed < m_delay || std::isnan(m_delay))
         return;
     if (const auto* character = m_thisValue.to<Character>(); character && !character->isOnTimeline())
         return remove();

@@ -6,13 +6,16 @@
 #include "swfplayer/as2/ASDate.h"
 #include "swfplayer/as2/ASKey.h"
 #include "swfplayer/as2/ASListenerList.h"
+#include "swfplayer/as2/ASMovieClipLoader.h"
 #include "swfplayer/as2/ASSelection.h"
 #include "swfplayer/as2/ASSound.h"
+#include "swfplayer/as2/Connections.h"
 #include "swfplayer/as2/MovieClipMethods.h"
 #include "swfplayer/as2/PropertyFlags.h"
 #include "swfplayer/as3/DisplayPackage.h"
 #include "swfplayer/as3/FiltersPackage.h"
 #include "swfplayer/as3/NetPackage.h"
+#include "swfplayer/as3/UtilsPackage.h"
 #include "swfplayer/avm2/as_3_function.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/ASTimer.h"
@@ -23,10 +26,13 @@
 #include "swfplayer/builtins/PrimitiveNatives.h"
 #include "swfplayer/builtins/StringNatives.h"
 #include "swfplayer/builtins/TopLevelPackage.h"
+#include "swfplayer/builtins/geom/GeomPackage.h"
 #include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/Player.h"
 #include "swfplayer/text/ASTextFormat.h"
 #include "swfplayer/text/TextNatives.h"
+#include "swfplayer/media/Video.h"
+#include "swfplayer/model3d/ExtensionsPackage.h"
 
 namespace swfplayer
 {
@@ -71,6 +77,7 @@ constexpr GlobalMember kGlobalMembers[] = {
     {"MovieClip", asMovieClipConstructor},
     {.name = "TextField", .object = createTextFieldConstructor},
     {"TextFormat", ASTextFormat::nativeConstruct},
+    {"MovieClipLoader", asMovieClipLoaderConstructor},
     {"String", asStringConstructor},
     {"Number", asNumberConstructor},
     {"Boolean", asBooleanConstructor},
@@ -78,9 +85,13 @@ constexpr GlobalMember kGlobalMembers[] = {
     {"Date", asDateConstructor},
     {.name = "Selection", .object = createNative<ASSelection>},
     {"ASSetPropFlags", asSetPropFlags},
+    {"NetStream", asNetStreamConstructor},
+    {"NetConnection", asNetConnectionConstructor},
+    {"LocalConnection", asLocalConnectionConstructor},
     {.name = "math", .object = createMathObject},
     {.name = "Key", .object = createKeyObject},
     {.name = "AsBroadcaster", .object = createAsBroadcasterObject},
+    {.name = "flash", .object = createFlashPackage},
     {"setInterval", asSetInterval},
     {"clearInterval", asClearInterval},
     {"getVersion", asGetVersion},
@@ -100,7 +111,11 @@ constexpr NativePackage kPackages[] = {
     {"flash.text", registerText},
     {"flash.net", registerNet},
     {"flash.xml", [](ASPackage&) {}},
+    {"flash.utils", registerUtils},
+    {"flash.geom", registerGeom},
     {"flash.filters", registerFilters},
+    {"flash.media", registerMedia},
+    {"cvuic.extensions", registerExtensions},
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ void dumpMember(const String& indentation, const String& name, const ASValue& va
         std::printf("%s\n", value.toCString());
 }
 
-}
+}  // namespace
 
 ASObject::ASObject(Player* player) : m_player(player)
 {
@@ -126,6 +126,14 @@ bool ASObject::deleteMember(const String& name)
     const int index = m_members.findNoCase(name);
     m_members.erase(index);
     return index != m_members.kNotFound;
+}
+
+uint32_t ASObject::getIdentity()
+{
+    static uint32_t lastIdentity = 0;
+    if (m_identity == 0)
+        m_identity = ++lastIdentity;
+    return m_identity;
 }
 
 bool ASObject::getMemberByValue(const ASValue& key, ASValue& result)
@@ -298,7 +306,8 @@ bool ASObject::isInstanceOf(const ASObject* classObject) const
     if (m_constructor)
     {
         const auto* type = objectCast<const ASClass>(classObject);
-        if (m_constructor->isInstanceOf(classObject) || (type && m_constructor->isInstanceOf(type->getConstructorFunction())))
+        if (m_constructor->isInstanceOf(classObject) ||
+            (type && m_constructor->isInstanceOf(type->getConstructorFunction())))
             return true;
     }
     if (m_class && m_class->getInstanceInfo() && m_class->isSubclassOf(classObject->m_class))
@@ -409,4 +418,4 @@ void ASObject::clearRefs(int collectionId)
     clearIfUnreached(m_constructor, collectionId);
 }
 
-}
+}  // namespace swfplayer

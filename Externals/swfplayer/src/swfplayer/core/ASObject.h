@@ -94,6 +94,8 @@ public:
 
     Player* getPlayer() const { return m_player; }
     ASObject* getGlobal() const;
+    /// A number, never 0, that stands for the object where scripts need one. Unlike an address it is not reused.
+    uint32_t getIdentity();
     StringHash<ASValue>& getMembers() { return m_members; }
     const StringHash<ASValue>& getMembers() const { return m_members; }
 
@@ -160,6 +162,7 @@ private:
     ASClass* m_class = nullptr;
     TraitSet* m_traits = nullptr;
     int m_mark = INT32_MAX;
+    uint32_t m_identity = 0;  ///< 0 until it is asked for
 };
 
 /// Derives a class with a type id of its own: `class ASArray : public Typed<SWFType::Array>`.

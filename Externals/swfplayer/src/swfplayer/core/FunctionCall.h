@@ -25,6 +25,10 @@ struct FunctionCall
     }
 
     int intArg(int index, int fallback) const { return index < nargs ? arg(index).toInt() : fallback; }
+    float floatArg(int index, float fallback) const
+    {
+        return index < nargs ? static_cast<float>(arg(index).toNumber()) : fallback;
+    }
 
     /// `this` when it is of that class; otherwise null.
     template <class T>
@@ -37,4 +41,4 @@ struct FunctionCall
     Player* getPlayer() const { return env ? env->getPlayer() : nullptr; }
 };
 
-}
+}  // namespace swfplayer

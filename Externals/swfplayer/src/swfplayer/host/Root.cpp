@@ -107,6 +107,7 @@ void Root::advance(float seconds, bool catchUp)
 
     m_timers.advanceAll(seconds);
     m_localConnections.deliver(*m_rootMovie);
+    m_loadQueue.deliverAll();
     m_accumulator += seconds;
     m_collectionCountdown -= seconds;
     const bool isFrameDue = m_accumulator >= m_frameTime;

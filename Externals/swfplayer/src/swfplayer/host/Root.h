@@ -6,6 +6,7 @@
 #include "swfplayer/core/geom/RGBA.h"
 #include "swfplayer/core/geom/Viewport.h"
 #include "swfplayer/display/Geometry3D.h"
+#include "swfplayer/host/LoadQueue.h"
 #include "swfplayer/host/LocalConnectionManager.h"
 
 #include <optional>
@@ -82,6 +83,8 @@ public:
     const Viewport& getViewport() const { return m_viewport; }
     /// Where the movie's frame lies.
     const Viewport& getDisplayViewport() const { return m_displayViewport; }
+    /// What the viewport shows, in movie pixels.
+    Rect getVisibleFrame() const;
     ScaleMode getScaleMode() const { return m_scaleMode; }
     /// Window pixels per movie pixel.
     float getPixelScale() const { return m_pixelScale; }
@@ -122,6 +125,8 @@ public:
     WeakPtrList& getTimers() { return m_timers; }
     /// Their messages are delivered at every advance.
     LocalConnectionManager& getLocalConnections() { return m_localConnections; }
+    /// Delivered at every advance.
+    LoadQueue& getLoadQueue() { return m_loadQueue; }
     /// Makes the next frame start a collection.
     void requestCollection() { m_isCollectionRequested = true; }
 
@@ -144,7 +149,6 @@ public:
 private:
     void computeDisplayViewport(Viewport area);
     void publishVisibleArea();
-    Rect getVisibleFrame() const;
 
     void runFrames(float seconds, bool catchUp);
     void applyStartParameters();
@@ -172,6 +176,7 @@ private:
 
     WeakPtrList m_timers;
     LocalConnectionManager m_localConnections;
+    LoadQueue m_loadQueue;
     std::vector<Ptr<ASBitmapData>> m_pendingDraws;
     float m_accumulator = 1.0f;          ///< s; starts full, so that the first advance runs a frame
     float m_frameTime = 1.0f;            ///< s

@@ -13,7 +13,7 @@ public:
     SoundSample(Player* player, int handle) : Typed(player), m_handle(handle) {}
     ~SoundSample() override
     {
-        if (SoundHandler* handler = getSoundHandler())
+        if (SoundHandler* handler = SoundHandler::installed)
             handler->deleteSound(m_handle);
     }
 

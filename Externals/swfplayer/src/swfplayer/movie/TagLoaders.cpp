@@ -5,6 +5,8 @@
 #include "swfplayer/avm1/ButtonDefinition.h"
 #include "swfplayer/avm1/DoActionTag.h"
 #include "swfplayer/bitmap/BitmapTags.h"
+#include "swfplayer/media/SoundTags.h"
+#include "swfplayer/media/Video.h"
 #include "swfplayer/movie/ControlTags.h"
 #include "swfplayer/movie/PlaceObjectTag.h"
 #include "swfplayer/movie/SymbolTags.h"
@@ -71,10 +73,14 @@ constexpr LoaderRow kLoaders[] = {
     {TagType::DefineEditText, defineEditTextLoader},
     {TagType::CSMTextSettings, textSettingsLoader},
 
-    // Sound.
+    // Sound and video.
+    {TagType::DefineSound, defineSoundLoader},
+    {TagType::StartSound, startSoundLoader},
     {TagType::SoundStreamHead, soundStreamHeadLoader},
     {TagType::SoundStreamHead2, soundStreamHeadLoader},
     {TagType::SoundStreamBlock, soundStreamBlockLoader},
+    {TagType::DefineVideoStream, defineVideoLoader},
+    {TagType::VideoFrame, skipTag},
 
     // Scripts and names.
     {TagType::DoAction, doActionLoader},
