@@ -1,0 +1,44 @@
+// Paint, glass and trim under a clear coat, which mirrors a computed sky.
+
+precision mediump float;
+
+uniform lowp sampler2D DiffSampler;    // the paint
+uniform lowp sampler2D DetailSampler;  // all else; alpha is 0 for matt, a half for glossy and 1 for painted
+uniform vec4 carSpecularColor;
+uniform float Glossiness;
+uniform vec2 ReflectionZoneFactor;  // more reflection head-on, and the reflection at a grazing angle
+uniform float weatherSpecularFactor;
+uniform float weatherReflectionFactor;
+
+varying highp vec2 vTexCoord0;
+varying mediump vec3 vNormal;
+varying mediump vec3 vView;
+varying mediump vec4 vLight;
+varying mediump vec3 vSky;
+
+const vec3 kSun = vec3(0.36, 0.86, 0.36);
+const vec3 kPrimer = vec3(0.3);
+
+void main()
+{
+    vec4 detail = texture2D(DetailSampler, vTexCoord0);
+    float scratched = vLight.a * step(0.5, fract(vTexCoord0.y * 70.0 + vTexCoord0.x * 9.0));
+    float gloss = min(2.0 * detail.a, 1.0) * (1.0 - vLight.a);
+    vec3 paint = mix(texture2D(DiffSampler, vec2(0.5)).rgb, kPrimer, 0.7 * scratched);
+    vec3 color = (detail.rgb + paint * max(2.0 * detail.a - 1.0, 0.0)) * vLight.rgb;
+
+    vec3 normal = normalize(vNormal);
+    vec3 mirrored = normalize(reflect(vView, normal));
+    float grazing = 1.0 - abs(dot(vView, normal));
+    float fresnel = 0.2 + 0.2 * ReflectionZoneFactor.x + ReflectionZoneFactor.y * grazing * grazing * grazing;
+
+    // Dark ground, a bright horizon that fades upwards, and a band of cloud.
+    float sky = smoothstep(0.0, 0.06, mirrored.y) * (1.25 - 1.15 * mirrored.y);
+    float cloud = 1.0 - smoothstep(0.07, 0.13, abs(mirrored.y - 0.62 + 0.2 * mirrored.x));
+    // Part of the reflection takes the paint's hue, which keeps strong colours from turning pale.
+    vec3 reflection = vSky * (sky + 0.8 * cloud) * (0.75 + 0.9 * color);
+    color = mix(color, reflection, fresnel * gloss * weatherReflectionFactor);
+
+    float highlight = pow(max(dot(mirrored, kSun), 0.0), 0.1 * Glossiness + 16.0);
+    gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * weatherSpecularFactor), 1.0);
+}

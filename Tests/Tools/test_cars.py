@@ -1,0 +1,45 @@
+"""Car descriptions, and the shape of what is made from them."""
+
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy as np
+
+from Tools import description
+from Tools.cars.car import Car
+from Tools.cars.surfaces import Cabin, Hull
+from Tools.job import ContentError
+from Tools.recipes import cars
+
+
+class CarTests(unittest.TestCase):
+    def test_bodies_have_the_size_that_the_physics_collides_with(self):
+        for path in cars.descriptions():
+            with self.subTest(path.stem):
+                car = description.load(path, Car)
+                hull = Hull(car)
+                cabin = Cabin(hull)
+                points = hull.point(*np.meshgrid(np.linspace(0, hull.girth, 200), np.linspace(0, Hull.END, 60))).reshape(-1, 3)
+                roof = cabin.point(np.linspace(cabin.start, cabin.end, 50), 1.0)[:, 1].max()
+                size = np.ptp(points[:, 2]), 2 * points[:, 0].max(), roof
+                np.testing.assert_allclose(size, (car.physics.length, car.physics.width, car.physics.height), atol=0.03)
+
+    def test_ids_are_unique(self):
+        ids = [description.load(path, Car).id for path in cars.descriptions()]
+        self.assertEqual(len(set(ids)), len(ids))
+
+    def test_a_mistake_names_its_file_and_field(self):
+        good = next(path for path in cars.descriptions() if path.stem == "orimoto_kaze").read_text()
+        for field, old, new in (
+            ("paints[0]", 'paints = ["#', 'paints = ["'),
+            ("body.cabin", "cabin = [0.", "cabin = [1."),
+            ("body.shoulder", "wheel_radius = 0.3", "wheel_radius = 0.5"),
+            ("body.front_overhang", "wheelbase = 2.", "wheelbase = 3."),
+        ):
+            with self.subTest(field), tempfile.TemporaryDirectory() as folder:
+                path = Path(folder) / "bad.toml"
+                path.write_text(good.replace(old, new))
+                with self.assertRaises(ContentError) as raised:
+                    cars.make_car(path)
+                self.assertEqual(raised.exception.args[:2], (path, field))

@@ -1,0 +1,41 @@
+"""The effects that every car shares."""
+
+from Tools.formats import bdae
+from Tools.job import CONTENT
+
+FILE = "CarEffects.bdae"
+SHADERS = CONTENT / "Shaders"
+
+# The game picks the techniques of an effect with a capital R in its name by number. Cars have no blended parts and look
+# the same at every quality level, so all of them share one pass.
+_NUMBERED_TECHNIQUES = 32
+
+BODY = bdae.Effect(
+    "CarReflection-fx",
+    {f"Level{number}": bdae.shader_pass(SHADERS / "Car") for number in range(_NUMBERED_TECHNIQUES)},
+    [
+        bdae.Parameter("DiffSampler"),
+        bdae.Parameter("DetailSampler"),
+        bdae.Parameter("carSpecularColor", (1.0, 1.0, 1.0, 0.0)),
+        bdae.Parameter("Glossiness", 1024.0),
+        bdae.Parameter("skyReflColor", (0.0, 0.0, 0.0)),
+        bdae.Parameter("ReflectionZoneFactor", (0.0, 0.65)),
+        bdae.Parameter("LightingZoneFactor", (1.0, 1.0, 1.0)),
+        *(bdae.Parameter(f"weather{kind}Factor", 1.0) for kind in ("Diffuse", "Specular", "Reflection")),
+    ],
+)
+
+_GLOW_PASS = bdae.Pass(SHADERS / "Unlit.vert", SHADERS / "CarGlow.frag", ["TEXTURED"], bdae.RenderState(blend="add", depth="test"))
+
+GLOW = bdae.Effect(
+    "car_glow-fx",
+    {"Additive_nofog": _GLOW_PASS, "Additive_nofog_vanim": _GLOW_PASS},
+    [bdae.Parameter("DetailSampler"), bdae.Parameter("LensFilter"), bdae.Parameter("GlowColor"), bdae.Parameter("AlphaMult", 1.0)],
+)
+
+
+def files() -> dict[str, bytes]:
+    """The effect file and its shaders, but for the one that comes with the engine."""
+    shaders = bdae.shader_files([BODY, GLOW])
+    del shaders[_GLOW_PASS.vertex.name]
+    return {FILE: bdae.Scene(entries=[BODY, GLOW]).pack()} | shaders

@@ -1,0 +1,142 @@
+"""A car's scene files and textures, with the node names that the game looks for."""
+
+import numpy as np
+
+from Tools.cars import bodywork, effects, wheels
+from Tools.cars.bodywork import Detail
+from Tools.cars.car import Car, rgb
+from Tools.cars.patches import Patch, both_sides, mesh
+from Tools.cars.skin import Skin
+from Tools.cars.surfaces import Cabin, Hull
+from Tools.formats import bdae, texture
+
+_HI_RES = Detail(
+    end_steps=14,
+    arch_steps=12,
+    door_steps=8,
+    hull_rows=(0, 0.05, 0.12, 0.2, 0.29, 0.39, 0.45, 0.5, 0.56, 0.61, 0.65, 0.7, 0.76, 0.88, 1.02, 1.16, 1.3),
+    cabin_steps=7,
+    cabin_rows=(0, 0.2, 0.37, 0.43, 0.48, 0.55, 0.7, 0.85, 1),
+    wheel_segments=28,
+    fittings=True,
+)
+_FULL_RES = Detail(
+    end_steps=8,
+    arch_steps=8,
+    door_steps=4,
+    hull_rows=(0, 0.12, 0.27, 0.45, 0.56, 0.65, 0.76, 1.02, 1.3),
+    cabin_steps=4,
+    cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
+    wheel_segments=16,
+    fittings=True,
+)
+_MID_RES = Detail(
+    end_steps=5,
+    arch_steps=4,
+    door_steps=2,
+    hull_rows=(0, 0.2, 0.47, 0.65, 0.76, 1.3),
+    cabin_steps=2,
+    cabin_rows=(0, 0.4, 0.52, 1),
+    wheel_segments=10,
+)
+_LOW_RES = Detail(
+    end_steps=3,
+    arch_steps=3,
+    door_steps=1,
+    hull_rows=(0, 0.47, 0.65, 0.76, 1.3),
+    cabin_steps=2,
+    cabin_rows=(0, 0.45, 1),
+    wheel_segments=8,
+)
+_BOX_RES = Detail(
+    end_steps=2,
+    arch_steps=2,
+    door_steps=1,
+    hull_rows=(0, 0.47, 0.76, 1.3),
+    cabin_steps=1,
+    cabin_rows=(0, 0.45, 1),
+    wheel_segments=6,
+)
+
+# Name, whether it is at the tail, what picks its lenses from the detail texture, and its colour.
+_GLOWS = (
+    ("GlowHeadlight", False, (0, 0, 1.2), (1.0, 0.97, 0.85)),
+    ("GlowBacklight", True, (2.2, -2.2, 0), (1.0, 0.16, 0.08)),
+    ("GlowNightlight", True, (1.2, -1.2, 0), (0.6, 0.03, 0.02)),
+)
+
+
+class Model:
+    def __init__(self, name: str, car: Car):
+        self._name, self._car = name, car
+        self._hull = Hull(car)
+        self._cabin = Cabin(self._hull)
+        self._skin = Skin(self._cabin)
+        self._detail_texture = f"{name}_detail.tga"
+        samplers = {"DiffSampler": self._paint_texture(0), "DetailSampler": self._detail_texture}
+        self._material = bdae.Material(f"{name}_body", bdae.External(effects.FILE, effects.BODY), samplers)
+
+    def scene_files(self) -> dict[str, bytes]:
+        scenes = {
+            "": self._glows() + self._dummies(),
+            "_hires": self._level("HiRes", "hires", _HI_RES),
+            "_fullres": [
+                *self._level("FullRes", "fullres", _FULL_RES),
+                *self._level("MidRes", "MidRes", _MID_RES),
+                self._distant_level("LowRes", _LOW_RES),
+                self._distant_level("BoxRes", _BOX_RES),
+            ],
+        }
+        return {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
+
+    def textures(self) -> dict[str, bytes]:
+        paints = {self._paint_texture(i): np.full((4, 4, 3), rgb(paint), np.uint8) for i, paint in enumerate(self._car.paints)}
+        pictures = paints | {self._detail_texture: self._skin.texels()}
+        return {name: texture.encode(texels, colour=False) for name, texels in pictures.items()}
+
+    def _paint_texture(self, index: int) -> str:
+        return f"{self._name}_body_color_{index}.tga"
+
+    def _left_wheel_centres(self) -> dict[str, np.ndarray]:
+        x = self._car.physics.width / 2 - wheels.TYRE_WIDTH / 2 - 0.005
+        return {axle: np.array([x, self._car.physics.wheel_radius, z]) for axle, z in zip("FB", self._hull.axles)}
+
+    def _body(self, name: str, half: list[Patch]) -> bdae.Node:
+        return bdae.Node(name, [mesh(name, both_sides(half), self._material)])
+
+    def _level(self, name: str, suffix: str, detail: Detail) -> list[bdae.Node]:
+        """The tyres belong to the rim nodes, because the game hides the wheel nodes of a car that is not near."""
+        nodes = [self._body(name, bodywork.half_body(self._cabin, self._skin, detail))]
+        parts = {"Rim": wheels.wheel(self._car, self._skin, detail.wheel_segments), "Wheel": wheels.calliper(self._car, self._skin)}
+        for part, left in parts.items():
+            for side, sign, patches in (("L", 1, left), ("R", -1, [patch.mirrored() for patch in left])):
+                shape = mesh(f"{part}_{side}_{suffix}", patches, self._material)
+                for axle, centre in self._left_wheel_centres().items():
+                    nodes.append(bdae.Node(f"{part}_{axle}{side}_{suffix}", [shape], position=centre * (sign, 1, 1)))
+        return nodes
+
+    def _distant_level(self, name: str, detail: Detail) -> bdae.Node:
+        wheel = wheels.plain_wheel(self._car, self._skin, detail.wheel_segments)
+        fixed = [patch.moved(centre) for centre in self._left_wheel_centres().values() for patch in wheel]
+        return self._body(name, bodywork.half_body(self._cabin, self._skin, detail) + fixed)
+
+    def _glows(self) -> list[bdae.Node]:
+        nodes = []
+        for name, at_tail, lens, colour in _GLOWS:
+            values = {"DetailSampler": self._detail_texture, "LensFilter": lens, "GlowColor": colour}
+            material = bdae.Material(f"{self._name}_{name}", bdae.External(effects.FILE, effects.GLOW), values)
+            cover = bodywork.lamp_cover(self._hull, self._skin, at_tail)
+            nodes += [bdae.Node(name + side, [mesh(name + side, [patch], material)]) for side, patch in zip("LR", both_sides([cover]))]
+        return nodes
+
+    def _dummies(self) -> list[bdae.Node]:
+        hull = self._hull
+        on_the_left = {
+            "dummy_Headlight{}_1": hull.point(0.76, 0.56),
+            "dummy_Backlight{}_1": hull.point(hull.girth - 0.66, 0.51),
+            "dummy_ParticleFire{}_1": bodywork.exhaust_position(hull),
+        } | {f"dummy_ParticleWheel{axle}{{}}": centre * (1, 0, 1) for axle, centre in self._left_wheel_centres().items()}
+        places = {name.format(side): place * (sign, 1, 1) for name, place in on_the_left.items() for side, sign in (("L", 1), ("R", -1))}
+        places["dummy_driver_seat"] = (0.36, hull.body.clearance + 0.12, float(hull.z_at(hull.body.cabin[1])) - 0.35)
+        places["dummy_particle_height"] = places["dummy_jump_damage"] = (0, hull.body.clearance, 0)
+        return [bdae.Node(name, position=place) for name, place in places.items()]
