@@ -1,0 +1,87 @@
+"""What is scattered over the land: trees and tower blocks."""
+
+from collections.abc import Iterator
+from dataclasses import dataclass
+
+import numpy as np
+
+from Tools.tracks.centre_line import CentreLine, Frame
+from Tools.tracks.scenery import tunnels
+from Tools.tracks.scenery.quads import UP, Finish, Quads, box, rectangle_uvs
+from Tools.tracks.scenery.structures import BUILDING_DEPTH
+from Tools.tracks.scenery.terrain import Terrain
+from Tools.tracks.scenery.textures import FIRST_CONIFER, TREE_KINDS, Band
+from Tools.tracks.track import Track
+
+_CANDIDATES = 6  # Places tried for each thing wanted.
+_CROSSED_WITHIN = 90.0  # A tree that is further from the road is one card that faces it.
+_FOUR_STOREYS = 13.0
+
+
+@dataclass(frozen=True)
+class Trees:
+    """One row for each."""
+
+    foot: np.ndarray
+    height: np.ndarray
+    width: np.ndarray
+    cards: Quads
+
+
+class Surroundings:
+    def __init__(self, line: CentreLine, terrain: Terrain, track: Track, rng: np.random.Generator):
+        self._line, self._terrain, self._track, self._rng = line, terrain, track, rng
+
+    def trees(self) -> Trees:
+        rng, land = self._rng, self._track.land
+        foot, along = self._sites(land.trees, 6.0, 110.0, wooded=True)
+        count, clearance = len(foot), self._terrain.clearance(foot[:, 0], foot[:, 2])
+        is_conifer = rng.random(count) < land.conifers ** np.exp(self._terrain.patches(foot[:, 2], foot[:, 0], 800))
+        kind = np.where(is_conifer, rng.integers(FIRST_CONIFER, TREE_KINDS, count), rng.integers(0, FIRST_CONIFER, count))
+        height = rng.uniform(9, 17, count) * np.where(is_conifer, 1.25, 1) * (1 + np.minimum(clearance, 400) / 900)
+        width = height * np.where(is_conifer, 0.5, 0.85) * rng.uniform(0.85, 1.15, count)
+        tint = rng.uniform(0.8, 1.2, (count, 1)) * rng.uniform(0.9, 1.1, (count, 3))
+
+        crossed = clearance < _CROSSED_WITHIN
+        heading = np.arctan2(along[:, 0], along[:, 2]) + crossed * rng.uniform(0.5, 1.1, count)
+        tree = np.concatenate([np.arange(count), np.flatnonzero(crossed)])
+        heading = np.concatenate([heading, heading[crossed] + np.pi / 2])
+        half = np.column_stack([np.sin(heading), np.zeros_like(heading), np.cos(heading)]) * width[tree, None] / 2
+        bottom, top = foot[tree] - 0.4 * UP, foot[tree] + np.outer(height[tree], UP)
+        corners = np.stack([bottom - half, bottom + half, top + half, top - half], axis=1)
+        uvs = rectangle_uvs(kind[tree] / TREE_KINDS, (kind[tree] + 1) / TREE_KINDS, 0.995, 0.01)
+        shading = np.reshape([0.75, 0.75, 1.2, 1.2], (4, 1))
+        return Trees(foot, height, width, Quads(Finish.FOLIAGE, corners, uvs, tint[tree, None] * shading))
+
+    def towers(self) -> Iterator[Quads]:
+        rng = self._rng
+        for foot, along in zip(*self._sites(self._track.land.towers, 34.0, 120.0, wooded=False)):
+            frame, (x, z) = Frame(foot - UP, np.arctan2(along[0], along[2])), rng.uniform(9, 17, 2)
+            tint, repeat = rng.uniform(0.6, 1.0) * rng.uniform(0.85, 1.1, 3), rng.uniform(70, 110)
+            for level in range(1 + min(int(rng.exponential(2.2)), 7)):
+                low, high = (-x, level * _FOUR_STOREYS, -z), (x, (level + 1) * _FOUR_STOREYS, z)
+                for face in box(frame, low, high, Band.FLATS, repeat, tint=tint, glows=self._track.look.night):
+                    face.uvs = face.uvs + (rng.integers(32) / 32, 0)  # So that other windows are lit.
+                    yield face
+
+    def _sites(self, count: int, nearest: float, spread: float, wooded: bool) -> tuple[np.ndarray, np.ndarray]:
+        """Up to `count` free places on the land, most of them near the road, and the road's direction beside each."""
+        line, terrain, rng = self._line, self._terrain, self._rng
+        tried = _CANDIDATES * count
+        sample = rng.integers(len(line), size=tried)
+        offset = rng.choice([-1, 1], tried) * (line.kerb_edge[sample] + nearest + rng.exponential(spread, tried))
+        places = line.position[sample] + line.level_left[sample] * offset[:, None] + rng.uniform(-3, 3, (tried, 3))
+        x, z = places[:, 0], places[:, 2]
+        places[:, 1] = terrain.height(x, z)
+
+        free = terrain.clearance(x, z) > nearest
+        if wooded:
+            free &= terrain.woodland(x, z) > np.where(rng.random(tried) < 0.12, -np.inf, -0.1)
+        for building in self._track.buildings:
+            middle = line.ground(building.sign * (line.wall[building.sign] + BUILDING_DEPTH / 2))
+            for point in middle[line.between(building.start, building.start + building.length)][::3]:
+                free &= np.hypot(x - point[0], z - point[2]) > BUILDING_DEPTH / 2 + nearest
+        covered = tunnels.covered(line, self._track.tunnels)
+        for point, wall in zip(line.position[covered][::3], np.maximum(*line.wall.values())[covered][::3]):
+            free &= np.hypot(x - point[0], z - point[2]) > wall + tunnels.MOUND_REACH
+        return places[free][:count], line.forward[sample[free][:count]]
