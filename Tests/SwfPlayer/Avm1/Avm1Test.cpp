@@ -181,6 +181,16 @@ TEST_F(Avm1, AMessageOutlivesThePlayerThatSentIt)
     EXPECT_EQ(takeLog(), "outer inner,\n");
 }
 
+TEST_F(Avm1, SoundsReachTheHandler)
+{
+    const LoggingSoundHandler handler;
+    load("sounds.swf");
+    EXPECT_EQ(takeLog(), "sound sample is NULL\nvolume 1 40\nplay 1 x3\ndelete 2\n300\nsilence\n");
+    EXPECT_EQ(point(5, 5, true), "play 1 x0;");
+    surface->unload();
+    EXPECT_NE(takeLog().find("delete 3"), std::string::npos);
+}
+
 TEST_F(Avm1, HostileCodeIsLoggedAndTheMovieGoesOn)
 {
     const std::pair<std::string, const char*> kCases[] = {

@@ -162,6 +162,8 @@ CLIPS = [
     gives(array(call("art.hitTest", 40, 60, True), call("art.hitTest", 100, 120, True)), "true,false"),
     assign("p", record(x=5, y=5)) + run("art.localToGlobal", var("p")),
     gives(joined("p.x", "p.y"), "40,60"),
+    run("createTextField", "label", 30, 10, 20, 100, 40),
+    gives(joined("label._x", "label._y", "label._name"), "10,20,label"),
     gives(run("art.clear") + var("art._width"), 0),
 ]
 

@@ -285,6 +285,15 @@ TEST_F(Drawing, ACachedClipLooksLikeTheClip)
                   {100, 35, kFullGreen}});
 }
 
+TEST_F(Drawing, ShowsAButtonsStateAndWhatActionScript2Draws)
+{
+    show("scripted.swf");
+    expectPixels({{20, 20, kFullRed}, {20, 60, kNothing}, {120, 20, {0, 0, 127}}, {170, 70, kNothing}});
+    surface.findCharacter("button")->onEvent({EventId::Press});
+    render();
+    expectPixels({{20, 20, kNothing}, {20, 60, kFullGreen}});
+}
+
 TEST_F(Drawing, InstancesOfOneMorphShowTheirOwnRatios)
 {
     setSmoothing(true);

@@ -11,6 +11,7 @@ from PIL import Image
 from Tools.formats import swf
 from Tools.formats import swf_graphics as graphics
 from Tools.formats.swf import ColorTransform, Matrix, place
+from Tools.formats.swf_actions import ButtonRecord, State, define_button, run
 from Tools.formats.swf_graphics import Contour, Line, define_shape, rectangle, solid
 from Tools.menus import haxe
 from Tools.recipes.swfplayer_effects import player_files
@@ -145,6 +146,15 @@ def morphs(scene: Scene) -> list[bytes]:
     return [place(index + 1, tween, Matrix(0, 30 * index), ratio=ratio) for index, ratio in enumerate([0, 0.5, 1])]
 
 
+def scripted(scene: Scene) -> list[bytes]:
+    """A button that is red, and green while it is down, beside a half-transparent triangle that a script draws."""
+    red, green = (scene.box(0, 0, 40, 40, color) for color in (RED, GREEN))
+    records = [ButtonRecord(State.UP | State.HIT_TEST, red), ButtonRecord(State.DOWN, green, matrix=Matrix(0, 20))]
+    outline = (run("lineTo", x, y) for x, y in [(180, 0), (100, 80)])
+    triangle = swf.do_action(run("moveTo", 100, 0), run("beginFill", 0x0000FF, 50), *outline, run("endFill"))
+    return [place(1, scene.define(define_button, records), Matrix(10, 10), name="button"), triangle]
+
+
 def edges(scene: Scene) -> list[bytes]:
     return stack(scene.box(10, 10, 80, 80, radius=40))
 
@@ -167,7 +177,7 @@ def write(out: Path) -> None:
         (out / name).write_bytes(contents)
 
     Image.fromarray(QUARTERS.repeat(3, 0).repeat(3, 1)).save(out / "quarters.png")
-    for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, edges:
+    for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, scripted, edges:
         scene = Scene()
         placements = build(scene)
         (out / f"{build.__name__}.swf").write_bytes(swf.movie([scene.tags + placements], 200, 100))

@@ -128,6 +128,15 @@ void createEmptyMovieClip(SpriteInstance& clip, const FunctionCall& fn)
     *fn.result = clip.createEmptyMovieClip(nameArg(fn, 0), depthArg(fn, 1));
 }
 
+void createTextField(SpriteInstance& clip, const FunctionCall& fn)
+{
+    *fn.result = nullptr;
+    if (fn.nargs != 6)
+        return logError("createTextField: the number of arguments must be 6\n");
+    *fn.result = clip.createTextField(nameArg(fn, 0), depthArg(fn, 1), fn.arg(2).toInt(), fn.arg(3).toInt(),
+                                      fn.arg(4).toInt(), fn.arg(5).toInt());
+}
+
 /// Answers with the new clip, after giving it the members of `initObject`.
 void finishClip(const FunctionCall& fn, SpriteInstance* clip, const ASValue& initObject)
 {
@@ -345,6 +354,7 @@ constexpr NativeMethod kMethods[] = {
     {"unloadMovie", unloadThis},
     {"getNextHighestDepth", onClip<getNextHighestDepth>},
     {"getInstanceAtDepth", onClip<getInstanceAtDepth>},
+    {"createTextField", onClip<createTextField>},
     {"attachMovie", onClip<attachMovie>},
     {"beginFill", onCanvas<beginFill>},
     {"endFill", onCanvas<endFill>},

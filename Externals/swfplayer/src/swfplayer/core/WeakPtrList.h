@@ -2,6 +2,8 @@
 
 #include "swfplayer/core/ASObject.h"
 
+#include <span>
+
 namespace swfplayer
 {
 

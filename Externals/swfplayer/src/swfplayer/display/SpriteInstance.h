@@ -92,6 +92,7 @@ public:
 
     SpriteInstance* attachMovie(const String& exportName, const String& name, int depth);
     SpriteInstance* createEmptyMovieClip(const String& name, int depth);
+    Character* createTextField(const String& name, int depth, int x, int y, int width, int height);
     /// A sibling with the same timeline, placement, drawing and members.
     SpriteInstance* clone(const String& name, int depth);
     Character* replaceMe(CharacterDef& definition);

@@ -6,6 +6,7 @@
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 #include "swfplayer/movie/SpriteDefinition.h"
+#include "swfplayer/text/EditTextDefinition.h"
 
 namespace swfplayer
 {
@@ -140,6 +141,18 @@ SpriteInstance* SpriteInstance::createEmptyMovieClip(const String& name, int dep
 {
     const Ptr<SpriteDefinition> definition = new SpriteDefinition(getPlayer(), nullptr);
     return addScriptClip(*definition, 0, name, {depth});
+}
+
+Character* SpriteInstance::createTextField(const String& name, int depth, int x, int y, int width, int height)
+{
+    if (!hasRoomForChild())
+        return nullptr;
+    const Ptr<CharacterDef> definition = new EditTextDefinition(getPlayer(), width, height);
+    Character* field = definition->createCharacterInstance(this, 0);
+    field->setName(name);
+    getDisplayList().addDisplayObject(*field, {depth});
+    field->setMatrix({.m02 = static_cast<float>(x), .m12 = static_cast<float>(y)});
+    return field;
 }
 
 SpriteInstance* SpriteInstance::clone(const String& name, int depth)

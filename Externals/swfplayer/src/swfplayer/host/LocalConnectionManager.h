@@ -3,6 +3,7 @@
 #include "swfplayer/core/ASObject.h"
 
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace swfplayer
