@@ -9,6 +9,7 @@ from Tools.description import require
 from Tools.formats import car_data
 from Tools.formats.collision import Surface
 from Tools.formats.game_records import Drivetrain
+from Tools.sounds import vehicles
 
 GRAVITY = 9.80665
 AIR_DENSITY = 1.2
@@ -156,6 +157,8 @@ class CarPhysics:
             13: self.redline_rpm,
             14: 0.93 * self.redline_rpm,  # Where the gearbox shifts up,
             16: 0.32 * self.redline_rpm,  # and how far the revs then drop.
+            17: vehicles.IDLE_RPM,  # What the engine's sound bank is told at idle,
+            18: vehicles.LIMIT_RPM,  # and at the rev limit.
             20: EFFICIENCY,
             21: self.gears,
             22: 1.4 * ratios[0],  # Reverse.

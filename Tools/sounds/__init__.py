@@ -1,0 +1,1 @@
+"""The synthesiser that turns Content/Sounds into the game's sound pack."""
