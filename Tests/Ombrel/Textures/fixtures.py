@@ -134,7 +134,10 @@ def write_cases(out: Path, pixels: np.ndarray) -> None:
 
     for name, options, tolerance in MAGICK_CASES:
         magick(out / "rgba.png", *f"{options}{out / name}".split())
-        magick(out / name, "-auto-orient", f"PNG32:{out / 'decoded.png'}")
+        # A file written without alpha is opaque. Asked for PNG32, some versions of ImageMagick make one of the colours
+        # of such a picture transparent.
+        decoded = "PNG24" if "-alpha off" in options else "PNG32"
+        magick(out / name, "-auto-orient", f"{decoded}:{out / 'decoded.png'}")
         expect(name, Image.open(out / "decoded.png"), tolerance)
 
     for compression, tolerance in (("none", 0), ("dxt1", 2), ("dxt5", 2)):
