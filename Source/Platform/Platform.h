@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The flat bridge through which the game reaches the platform's services. Plain types only; every caller in the game
+/// goes through it. For the thread that drives the game.
+namespace Platform
+{
+
+// Device, paths and system
+
+/// The device model index from the hardware model text; -1 for a model the game does not know.
+int GetPlatform();
+/// The model index of a hardware model text such as "iPad2,5".
+int GetPlatformCode(const std::string& model);
+int GetDeviceOrientation();
+/// The home directory followed by "/Library/Caches/".
+std::string GetCachesPath();
+/// The first of the user's preferred languages, such as "pt-BR".
+std::string GetPreferredLanguage();
+int GetScreenCount();
+const char* GetPushToken();
+bool IsLocalMultiplayerAvailable();
+/// 4 or 8, the framework's two landscape orientations.
+void SetGameOrientation(int frameworkOrientation);
+/// Bytes free on the file system that holds the saves.
+uint64_t GetFreeSpace(const std::string& path);
+
+// Start-up and views
+
+void ShowLogo();
+void HideLogo();
+void CreateAdViewController();
+
+// Alerts
+
+void ShowUpdateAlert(const char* message, const char* updateButton, const char* cancelButton);
+void ShowUpdateAlertSingle(const char* message, const char* button);
+void ShowChallengeAlert();
+/// A plain message with one button, for failures the player must know of.
+void ShowMessage(const char* title, const char* message);
+
+// Links
+
+void OpenUpdateLink();
+void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex);
+
+// Cross-promotion, welcome screen, ads
+
+void InitWelcomeScreen();
+void SetWelcomeScreenLanguage(int languageIndex);
+bool IsWelcomeScreenShown();
+bool IsInGameBrowserShown();
+void InitAdServer();
+bool IsShowingFreeCash();
+
+// Background tasks: the id, or -1 when one runs already
+
+int BeginBackgroundTask();
+void EndBackgroundTask();
+void EndBackgroundTaskNow();
+
+// Notifications
+
+void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey,
+                               const char* userInfoValue, int delaySeconds);
+void CancelAllLocalNotifications();
+
+// Reports, motion, movies
+
+void SendLaunchReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId);
+void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId);
+/// The report's index of a game language: each language under its own code, English 0.
+int ToReportLanguageIndex(int languageIndex);
+void EnableMotionSensors(int on);
+bool PlayMovie(const char* fileName, bool hideControls);
+void StopMovie();
+
+// Network reachability
+
+/// Reachable over a local Wi-Fi network.
+bool IsWiFiAvailable();
+/// Reachable over the carrier's data network.
+bool IsInternetAvailable();
+
+}  // namespace Platform
