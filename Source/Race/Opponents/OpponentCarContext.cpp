@@ -1,18 +1,25 @@
-#include "Race/Opponents/OpponentCarSettings.h"
-
+#include "App/Game.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Opponents/OpponentCarSettings.h"
 
 OpponentCarContext OpponentCarContext::FromGame()
 {
     OpponentCarContext context;
     context.fallbackCarId = GetCurrentProfile().GetCurrentCarId();
-    context.playerCar.carId = context.fallbackCarId;
-    context.highCarLod = RacesUseHighCarLod();
+    if (g_game)
+    {
+        context.playerCar = g_game->GetCarSettings(0);
+        context.highCarLod = g_game->UseHighCarLod(false, true);
+    }
+    else
+    {
+        context.highCarLod = RacesUseHighCarLod();
+    }
     return context;
 }
 
 const ombrel::io::IFileSystem* OpponentCarContext::GameFileSystem()
 {
-    return nullptr;
+    return g_game ? g_game->GetFileSystem() : nullptr;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "States/BaseState.h"
+
+class BaseScene;
+
+/// Plays the race just driven back: each frame the replay step adds time, which the update then plays.
+class GS_Replay : public BaseState
+{
+public:
+    const char* GetName() const override { return "GS_Replay"; }
+    void OnPush() override;
+    void OnExit(bool fullExit) override;
+    void Update(int dtMs) override;
+    void Render() override;
+    void OnTouch(int type, int x, int y, int pointer) override;
+    void LoadScene() override;
+
+    /// ms of replay still to play; the update plays it and clears it.
+    void AddStep(int ms) { m_pendingReplayMs += ms; }
+    int GetPendingReplayTime() const { return m_pendingReplayMs; }
+
+protected:
+    BaseScene* m_scene = nullptr;  ///< not owned
+    int32_t m_pendingReplayMs = 0;
+    int64_t m_replayPositionMs = 0;
+};
