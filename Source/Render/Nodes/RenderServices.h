@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ombrel/core/aabbox3d.h"
+#include "ombrel/core/dimension2d.h"
+#include "ombrel/core/vector3d.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace ombrel
+{
+class IDevice;
+}
+namespace ombrel::scene
+{
+class CCameraSceneNode;
+class CSceneManager;
+class ISceneNode;
+}  // namespace ombrel::scene
+namespace ombrel::video
+{
+class IVideoDriver;
+}
+
+class LensEffectsNode;
+class PostEffects;
+class SkySceneNode;
+
+/// The views of the game's scene manager, by the number that it reports while it draws one.
+enum class RenderView : int32_t
+{
+    Main = 0,
+    Paraboloid = 1,  ///< the car reflection, from above the player's car looking down
+    Target = 2,      ///< any other render-target view
+};
+
+/// What the rendering layer needs of the game around it: the device, the current scene and its camera.
+///
+/// The game installs its own with Install(). The plain answers are those of a program with an engine device and no
+/// game: the device given to SetDevice, its scene manager's camera, the main view, no scene and no effects.
+class RenderServices
+{
+public:
+    virtual ~RenderServices() = default;
+
+    static RenderServices& Get();
+    /// `services` must live until it is replaced; null brings the plain ones back.
+    static void Install(RenderServices* services);
+    /// The device of the plain services; null forgets it.
+    static void SetDevice(ombrel::IDevice* device);
+
+    /// Null when there is none.
+    virtual ombrel::IDevice* GetDevice() const;
+    ombrel::video::IVideoDriver* GetVideoDriver() const;
+    ombrel::scene::CSceneManager* GetSceneManager() const;
+    /// Of the main screen, in pixels.
+    virtual ombrel::core::dimension2d<int> GetWindowSize() const;
+
+    /// The view that the game's scene manager is drawing.
+    virtual RenderView GetCurrentPass() const { return RenderView::Main; }
+    bool IsParaboloidPass() const { return GetCurrentPass() == RenderView::Paraboloid; }
+    /// The engine camera of the current scene's camera; null when there is none.
+    virtual ombrel::scene::CCameraSceneNode* GetCameraNode() const;
+    /// Whether the current scene's camera sees any of the box.
+    virtual bool IsBoxVisible(const ombrel::core::aabbox3df& box) const;
+
+    /// Whether there is a current scene.
+    virtual bool HasScene() const { return false; }
+    /// The current scene is paused under a menu.
+    virtual bool IsScenePaused() const { return false; }
+    /// The current scene's sun, in world space.
+    virtual ombrel::core::vector3df GetSunPosition() const { return {}; }
+    /// The game's orientation code: 4 after start-up, 3 for the other landscape.
+    virtual int GetScreenOrientation() const { return 4; }
+    /// The game clock, in ms since its first reading.
+    virtual uint32_t GetMilliseconds() const;
+    /// The player's setting that shows the optimal racing line.
+    virtual bool IsNavLineShown() const { return true; }
+
+    /// The game scene manager's request that the post effects clear the depth after their final quad.
+    virtual bool IsDepthClearRequested() const { return false; }
+    virtual void ResetDepthClearRequest() {}
+
+    /// The game's post-effects chain; null before it is built.
+    virtual PostEffects* GetPostEffects() const { return nullptr; }
+    /// The scene environment keeps one sky and one lens node; null clears the slot.
+    virtual void SetSkyNode(SkySceneNode* /*node*/) {}
+    virtual void SetLensNode(LensEffectsNode* /*node*/) {}
+
+    /// Loads a scene file as a new child of the parent, without its lights; null when it cannot be loaded.
+    virtual boost::intrusive_ptr<ombrel::scene::ISceneNode> LoadSceneObject(ombrel::scene::ISceneNode& parent,
+                                                                            const std::string& fileName) const;
+};
