@@ -1,0 +1,116 @@
+#include "Scenes/BaseScene.h"
+
+#include "Data/Objects/GameObject.h"
+#include "Data/Objects/GameObjectLayer.h"
+#include "Data/SfxSplineManager.h"
+#include "Race/Navigation/NavLineManager.h"
+#include "Race/Triggers/TriggerManager.h"
+#include "Render/Particles/EffectComponentList.h"
+#include "ombrel/scene/ISceneNodeAnimator.h"
+
+int BaseScene::s_currentKind = 0;
+
+BaseScene::BaseScene(int kind)
+{
+    s_currentKind = kind;
+    EffectComponentList::GetInstance();
+}
+
+BaseScene::~BaseScene()
+{
+    s_currentKind = static_cast<int>(SceneKind::None);
+    if (m_lensEffectsNode)
+        m_lensEffectsNode->remove();
+    if (m_animationsBound && m_sceneAnimator && m_sceneRoot)
+        m_sceneRoot->removeAnimator(m_sceneAnimator);
+    if (m_reflectionBatchNode)
+        m_reflectionBatchNode->remove();
+    if (m_sceneRoot)
+        m_sceneRoot->remove();
+    if (m_gameObjects)
+    {
+        m_gameObjects->Clear();
+        m_gameObjects.reset();
+    }
+    TriggerManager::GetInstance().Reset();
+    EffectComponentList::DestroyInstance();
+}
+
+bool BaseScene::Setup(int* /*step*/)
+{
+    return true;
+}
+
+void BaseScene::UpdateCamera(int /*dtMs*/)
+{
+}
+
+void BaseScene::Update(int dtMs)
+{
+    if (m_paused)
+        return;
+    if (m_sceneRoot)
+        m_sceneRoot->updateWorldTransform(true);
+    if (m_gameObjects)
+        m_gameObjects->Update(dtMs);
+    TriggerManager::GetInstance().Update();
+    EffectComponentList& effects = EffectComponentList::GetInstance();
+    if (effects.Size() > 0)
+        effects.Update(static_cast<float>(dtMs));
+}
+
+void BaseScene::OnStateChanged()
+{
+    ReapplyCameraPreset();
+}
+
+void BaseScene::CreateCamera()
+{
+}
+
+void BaseScene::ReapplyCameraPreset()
+{
+}
+
+void BaseScene::SetVisible(bool visible)
+{
+    if (m_sceneRoot)
+        m_sceneRoot->setVisible(visible);
+    if (m_gameObjects && m_gameObjects->GetRootNode())
+        m_gameObjects->GetRootNode()->setVisible(visible);
+}
+
+void BaseScene::ResetCamera()
+{
+}
+
+GameObject* BaseScene::FindGameObject(int id) const
+{
+    return m_gameObjects ? m_gameObjects->FindObject(id) : nullptr;
+}
+
+void BaseScene::UpdateGameObjects(int dtMs)
+{
+    if (m_gameObjects)
+        m_gameObjects->Update(dtMs);
+}
+
+void BaseScene::LoadSpeedZones()
+{
+    if (!m_gameObjects)
+        return;
+    for (const GameObject* object : m_gameObjects->GetObjectsOfType(kSpeedZoneObjectType))
+        NavLineManager::GetInstance().LoadSpeedZones(object);
+}
+
+void BaseScene::LoadSoundTriggers()
+{
+    if (!m_gameObjects)
+        return;
+    for (const GameObject* object : m_gameObjects->GetObjectsOfType(kSoundTriggerObjectType))
+        SfxSplineManager::GetInstance().RegisterTriggerBox(object);
+}
+
+void BaseScene::CountAchievementTargets()
+{
+}

@@ -1,0 +1,515 @@
+#include "Scenes/GameSceneManager.h"
+
+#include "Data/Components/EnvironmentComponents.h"
+#include "Data/TrackList.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/SceneGlobals.h"
+#include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/IRenderReceiver.h"
+#include "ombrel/scene/culling/CSceneGraphCuller.h"
+#include "ombrel/scene/nodes/CEmptySceneNode.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CTextureManager.h"
+#include "ombrel/video/texture/ITexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ombrel;
+using scene::SDefaultNodeEntry;
+using scene::STransparentNodeEntry;
+using scene::SUnsortedNodeEntry;
+
+namespace
+{
+
+/// The far distance and the depth split without a track.
+constexpr float kDefaultFarDistance = 10000.0f;
+constexpr float kDefaultSplitPercent = 100.0f;
+constexpr float kCarFarPlane = 250.2f;
+constexpr float kRange3Far = 200.0f;
+constexpr char kDefaultReflectionBackground[] = "paraboloid_base.tga";
+
+/// The cars' gate: a group that is never culled as a whole.
+class CarGateNode : public scene::CEmptySceneNode
+{
+public:
+    CarGateNode() { setSubtreeCulling(scene::ECT_OFF); }
+};
+
+core::matrix4f Perspective(float fov, float aspect, float nearPlane, float farPlane)
+{
+    core::matrix4f m = core::matrix4f::makeZero();
+    const float cot = 1.0f / std::tan(fov * 0.5f);
+    m[0] = cot / aspect;
+    m[5] = cot;
+    if (std::isinf(farPlane))
+    {
+        m[10] = -1.0f;
+        m[14] = -2.0f * nearPlane;
+    }
+    else
+    {
+        m[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        m[14] = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    }
+    m[11] = -1.0f;
+    return m;
+}
+
+template <class Entry>
+void SortEntries(std::vector<Entry>& list)
+{
+    if (list.size() >= 2)
+        std::sort(list.begin(), list.end());
+}
+
+}  // namespace
+
+/// The game's registration types 11 to 20 and the headlight list.
+struct GameSceneManager::GameLists
+{
+    void Clear()
+    {
+        for (auto& list : solid)
+            list.clear();
+        for (auto& list : transparent)
+            list.clear();
+        unsorted.clear();
+        headlight.clear();
+    }
+
+    std::array<std::vector<SDefaultNodeEntry>, 6> solid;  ///< types 11, 12, 13, 14, 15 and 17
+    std::array<std::vector<STransparentNodeEntry>, 3> transparent;  ///< types 16, 18 and 19
+    std::vector<SDefaultNodeEntry> unsorted;                        ///< type 20
+    std::vector<SDefaultNodeEntry> headlight;
+};
+
+GameSceneManager::GameSceneManager(boost::intrusive_ptr<video::IVideoDriver> driver,
+                                   boost::intrusive_ptr<io::IFileSystem> fileSystem,
+                                   boost::intrusive_ptr<scene::CSceneGraphCuller> culler)
+    : CSceneManager(std::move(driver), std::move(fileSystem), culler), m_defaultCuller(culler),
+      m_gameLists(std::make_unique<GameLists>())
+{
+    for (scene::SceneNodePtr* layer :
+         {&m_gridLayer, &m_reflectionGridLayer, &m_objectLayer, &m_nearLayer, &m_unculledLayer, &m_reflectedLayer})
+    {
+        *layer = new scene::CEmptySceneNode();
+        getRootSceneNode()->addChild(*layer);
+    }
+    m_carGateNode = new CarGateNode();
+    m_carGateNode->setName("CarGate");
+    m_objectLayer->addChild(m_carGateNode);
+}
+
+GameSceneManager::~GameSceneManager()
+{
+    ClearRenderLists();
+    if (m_carGateNode)
+        m_carGateNode->remove();
+}
+
+bool GameSceneManager::addToRenderList(scene::ISceneNode& node, uint32_t part, const video::CMaterial* material,
+                                       int32_t data, scene::E_RENDER_LIST list, const core::vector3df* point,
+                                       int32_t layer)
+{
+    const int32_t sortKey = layer == scene::kNodeLayer ? node.getRenderingLayer() : layer;
+    const SDefaultNodeEntry entry{{&node, data}, material, sortKey};
+    const auto transparent = [&](std::vector<STransparentNodeEntry>& target) {
+        target.emplace_back(entry, getCameraPosition(), point);
+    };
+
+    if (m_headlightReflections && node.getRenderingLayer() == GameRenderList::kHeadlightSortKey)
+    {
+        m_gameLists->headlight.push_back(entry);
+        return true;
+    }
+    switch (static_cast<int>(list))
+    {
+    case GameRenderList::NearSolid: m_gameLists->solid[0].push_back(entry); return true;
+    case GameRenderList::CarSolid: m_gameLists->solid[1].push_back(entry); return true;
+    case GameRenderList::RoadObjects: m_gameLists->solid[2].push_back(entry); return true;
+    case GameRenderList::FarSolid: m_gameLists->solid[3].push_back(entry); return true;
+    case GameRenderList::UnusedSolid: m_gameLists->solid[4].push_back(entry); return true;
+    case GameRenderList::Transparent:
+        if (isTransparentAsSolid())
+            m_gameLists->solid[4].push_back(entry);
+        else
+            transparent(m_gameLists->transparent[0]);
+        return true;
+    case GameRenderList::InfiniteSolid: m_gameLists->solid[5].push_back(entry); return true;
+    case GameRenderList::InfiniteTransparent: transparent(m_gameLists->transparent[1]); return true;
+    case GameRenderList::LastTransparent: transparent(m_gameLists->transparent[2]); return true;
+    case GameRenderList::Unsorted: m_gameLists->unsorted.push_back(entry); return true;
+    default: return CSceneManager::addToRenderList(node, part, material, data, list, point, layer);
+    }
+}
+
+void GameSceneManager::drawAll(const scene::SceneNodePtr& root, bool skipRegistration, bool clearLists)
+{
+    if (root)
+        CSceneManager::drawAll(root, skipRegistration, clearLists);
+    else
+        DrawScene();
+}
+
+void GameSceneManager::animate(float stepMs, bool timed)
+{
+    m_statistics = {};
+    CSceneManager::animate(stepMs, timed);
+}
+
+void GameSceneManager::ReadDeviceOptions()
+{
+}
+
+// Depth ranges
+
+void GameSceneManager::UpdateDepthRanges()
+{
+    float farDistance = kDefaultFarDistance;
+    float splitPercent = kDefaultSplitPercent;
+    if (BaseScene::s_currentKind == static_cast<int>(SceneKind::Track) && GetTrackCount(GetTrackList()) > 0)
+    {
+        const CTemplateTrack& track = FindTrack(GetTrackList(), GetTrackIdAt(GetTrackList(), g_sceneTemplateIndex));
+        const CComponentTrackInfo& info = track;
+        // A track without a far distance of its own keeps the default, so that no range is empty.
+        if (info.m_farDistance > 0)
+        {
+            farDistance = static_cast<float>(info.m_farDistance);
+            splitPercent = static_cast<float>(std::clamp(info.m_depthSplitPercent, 0, 100));
+        }
+    }
+
+    const float farPartNear = kNearPlane + (farDistance - kNearPlane) * splitPercent / 100.0f - kDepthOverlap;
+    m_depthRanges[0] = {farPartNear, farDistance};
+    m_depthRanges[1] = {kNearPlane, farPartNear + kDepthOverlap};
+    m_depthRanges[2] = {kNearPlane, farDistance};
+    m_depthRanges[3] = {kNearPlane, kRange3Far};
+
+    scene::CCameraSceneNode* camera = getActiveCamera().get();
+    if (!camera)
+        return;
+    const float fov = camera->getFOV();
+    const float aspect = camera->getAspectRatio();
+    m_farProjection = Perspective(fov, aspect, m_depthRanges[0].first, m_depthRanges[0].second);
+    m_nearProjection = Perspective(fov, aspect, m_depthRanges[1].first, m_depthRanges[1].second);
+    m_carProjection = Perspective(fov, aspect, kNearPlane, kCarFarPlane);
+
+    TakeDepthRange(0);
+    m_farFrustum = camera->getViewFrustum();
+    TakeDepthRange(1);
+    m_nearFrustum = camera->getViewFrustum();
+}
+
+void GameSceneManager::TakeDepthRange(int rangeIndex)
+{
+    scene::CCameraSceneNode* camera = getActiveCamera().get();
+    if (!camera)
+        return;
+    camera->setNearValue(m_depthRanges[rangeIndex].first);
+    camera->setFarValue(m_depthRanges[rangeIndex].second);
+    camera->updateViewMatrix();
+}
+
+// Registration
+
+void GameSceneManager::RunCullers(const boost::intrusive_ptr<scene::ICuller>& first, scene::ISceneNode& layer)
+{
+    if (m_cullers.empty())
+        m_cullers.push_back(first);
+    else
+        m_cullers.front() = first;
+    const scene::SceneNodePtr root(&layer);
+    for (const auto& culler : m_cullers)
+    {
+        culler->start(*this, root);
+        countCulling(*culler);
+    }
+}
+
+void GameSceneManager::RegisterLayerChildren(scene::ISceneNode& layer, uint32_t part)
+{
+    for (scene::ISceneNode* child : layer.getChildren())
+        if (child->isVisible() && child->isEffectivelyVisible())
+            child->onRegisterSceneNode(part);
+}
+
+void GameSceneManager::CullAndRegister()
+{
+    if (!getActiveCamera())
+        return;
+    TakeDepthRange(1);
+    if (m_grid)
+        RunCullers(m_grid, *m_gridLayer);
+    else
+        RunCullers(m_defaultCuller, *m_gridLayer);
+    RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller),
+               *m_objectLayer);
+
+    getActiveCamera()->setFarValue(kNearLayerDistance);
+    getActiveCamera()->updateViewMatrix();
+    RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller), *m_nearLayer);
+    TakeDepthRange(1);
+
+    RegisterLayerChildren(*m_unculledLayer, 0);
+    RegisterLayerChildren(*m_reflectedLayer, 0);
+    updateParticleBatches();
+}
+
+void GameSceneManager::CullReflectionGrid(int rangeIndex)
+{
+    TakeDepthRange(rangeIndex);
+    if (m_reflectionGrid)
+        RunCullers(m_reflectionGrid, *m_reflectionGridLayer);
+}
+
+void GameSceneManager::SetCullingGrids(boost::intrusive_ptr<scene::ICuller> grid,
+                                       boost::intrusive_ptr<scene::ICuller> reflectionGrid,
+                                       boost::intrusive_ptr<scene::ICuller> objectCuller)
+{
+    m_grid = std::move(grid);
+    m_reflectionGrid = std::move(reflectionGrid);
+    m_objectCuller = std::move(objectCuller);
+}
+
+void GameSceneManager::CreateCullingGrids()
+{
+}
+
+void GameSceneManager::ResetSceneGraph()
+{
+    if (m_grid)
+        m_grid = nullptr;
+    m_gridLayer->removeAll();
+    if (m_reflectionGrid)
+        m_reflectionGrid = nullptr;
+    m_reflectionGridLayer->removeAll();
+    m_objectCuller = nullptr;
+    if (m_cullers.empty())
+        m_cullers.push_back(m_defaultCuller);
+    else
+        m_cullers.front() = m_defaultCuller;
+    m_reflectedLayer->removeAll();
+    m_unculledLayer->removeAll();
+    m_objectLayer->removeAll();
+    m_objectLayer->addChild(m_carGateNode);
+    m_nearLayer->removeAll();
+}
+
+void GameSceneManager::ClearRenderLists()
+{
+    m_lists.clear();
+    m_gameLists->Clear();
+}
+
+void GameSceneManager::SortRenderLists()
+{
+    SortEntries(m_gameLists->solid[0]);
+    SortEntries(m_gameLists->solid[1]);
+    SortEntries(m_lists.solid);
+    SortEntries(m_lists.transparent);
+    if (m_headlightReflections)
+        SortEntries(m_gameLists->headlight);
+}
+
+void GameSceneManager::RenderSubtree(std::span<const scene::SceneNodePtr> nodes, scene::IRenderReceiver& receiver)
+{
+    const auto keep = std::move(m_lists.skyBoxes);
+    ClearRenderLists();
+    m_lists.skyBoxes = keep;
+    drawIntoTarget(nodes, receiver);
+}
+
+void GameSceneManager::RenderSubtreeShared(const scene::SceneNodePtr& node, scene::IRenderReceiver& receiver)
+{
+    const auto keep = std::move(m_lists.skyBoxes);
+    ClearRenderLists();
+    m_lists.skyBoxes = keep;
+    drawSubtreeIntoTarget(node ? node : getRootSceneNode(), receiver);
+}
+
+// The frame
+
+core::vector3df GameSceneManager::CameraSortPosition() const
+{
+    const scene::CCameraSceneNode& camera = *getActiveCamera();
+    return camera.getWorldPosition();
+}
+
+void GameSceneManager::SetProjection(const core::matrix4f& projection)
+{
+    getVideoDriver()->setTransform(video::ETS_PROJECTION, projection);
+}
+
+void GameSceneManager::SetupPassCamera(const core::vector3df& eye, const core::vector3df& target, float fov,
+                                       const core::vector3df& up)
+{
+    scene::CCameraSceneNode* camera = getActiveCamera().get();
+    if (!camera)
+        return;
+    ClearRenderLists();
+    camera->setTarget(target);
+    camera->setFOV(fov);
+    camera->setUpVector(up);
+    camera->setPosition(eye);
+    camera->updateWorldTransform();
+    camera->updateViewMatrix();
+    m_cameraPosition = eye;
+    UpdateDepthRanges();
+}
+
+void GameSceneManager::DrawScene()
+{
+    if (!getVideoDriver() || !getActiveCamera())
+        return;
+    beginFrame(*getVideoDriver());
+    m_currentPass = static_cast<int>(ScenePass::Main);
+    DrawMainPass(false);
+}
+
+void GameSceneManager::DrawGameSolid(std::vector<SDefaultNodeEntry>& list, scene::E_RENDER_LIST pass, bool emptyAfter)
+{
+    if (list.empty())
+        return;
+    drawList(pass, list, emptyAfter ? E_DRAW_MODE::Clear : E_DRAW_MODE::Keep);
+}
+
+void GameSceneManager::DrawGameTransparent(std::vector<STransparentNodeEntry>& list, scene::E_RENDER_LIST pass,
+                                           bool emptyAfter)
+{
+    if (list.empty())
+        return;
+    drawList(pass, list, emptyAfter ? E_DRAW_MODE::Clear : E_DRAW_MODE::Keep);
+}
+
+void GameSceneManager::DrawMainPass(bool postEffects)
+{
+    video::IVideoDriver* driver = getVideoDriver();
+    if (!driver || !getActiveCamera())
+        return;
+
+    ClearRenderLists();
+    m_cameraPosition = CameraSortPosition();
+    UpdateDepthRanges();
+    getActiveCamera()->renderInternal(0);
+    drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
+
+    CullAndRegister();
+    SortRenderLists();
+    DrawReflectionMapPass();
+
+    // Off-screen targets are drawn upside down by the driver itself, which also turns the winding.
+    (void)postEffects;
+    SetProjection(m_nearProjection);
+    DrawOpaqueLists();
+    drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+
+    const scene::CCameraSceneNode& camera = *getActiveCamera();
+    SetProjection(Perspective(camera.getFOV(), camera.getAspectRatio(), camera.getNearValue(), INFINITY));
+    DrawGameSolid(m_gameLists->solid[5], scene::ERL_TRANSPARENT, true);
+    DrawGameTransparent(m_gameLists->transparent[1], scene::ERL_TRANSPARENT, true);
+    DrawGameTransparent(m_gameLists->transparent[2], scene::ERL_TRANSPARENT, true);
+
+    drainDeletionQueue();
+    m_currentPass = static_cast<int>(ScenePass::Main);
+    CSceneManager::m_currentPass = scene::ERL_NONE;
+}
+
+void GameSceneManager::DrawOpaqueLists()
+{
+    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
+    if (!m_gameLists->solid[3].empty())
+    {
+        SetProjection(m_farProjection);
+        DrawGameSolid(m_gameLists->solid[3], scene::ERL_SOLID, true);
+        getVideoDriver()->clearBuffers(video::ECF_DEPTH);
+        SetProjection(m_nearProjection);
+    }
+    DrawGameSolid(m_gameLists->solid[0], scene::ERL_SOLID, true);
+    if (!m_roadReflection && !m_gameLists->solid[2].empty())
+    {
+        SetProjection(m_carProjection);
+        DrawGameSolid(m_gameLists->solid[2], scene::ERL_SOLID, true);
+        SetProjection(m_nearProjection);
+    }
+    SetProjection(m_carProjection);
+    DrawGameSolid(m_gameLists->solid[1], scene::ERL_TRANSPARENT, true);
+    SetProjection(m_nearProjection);
+    if (!m_gameLists->transparent[0].empty())
+    {
+        SortEntries(m_gameLists->transparent[0]);
+        DrawGameTransparent(m_gameLists->transparent[0], scene::ERL_TRANSPARENT, true);
+    }
+    drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
+    drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
+}
+
+void GameSceneManager::DrawReflectionMapPass()
+{
+}
+
+void GameSceneManager::DrawHeadlightReflections()
+{
+}
+
+void GameSceneManager::DrawCarsAfterWeather()
+{
+    m_carGateNode->setVisible(true);
+    CullAndRegister();
+    SortEntries(m_lists.solid);
+    drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
+    SortEntries(m_lists.transparent);
+    drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+}
+
+void GameSceneManager::SetReflectionBackground(const std::string& textureFile)
+{
+    video::CTextureManager* textures = getVideoDriver() ? getVideoDriver()->getTextureManager() : nullptr;
+    if (!textures)
+        return;
+    m_reflectionBackground = textures->getTexture(textureFile);
+    if (!m_reflectionBackground)
+        m_reflectionBackground = textures->getTexture(kDefaultReflectionBackground);
+    if (!m_reflectionBackground)
+        return;
+    const core::dimension2di size = m_reflectionBackground->getSize();
+    m_reflectionSource = core::recti(0, 0, size.Width, size.Height);
+}
+
+void GameSceneManager::DrawReflectionBackground()
+{
+}
+
+scene::SceneNodePtr LoadSceneObject(GameSceneManager& manager, scene::ISceneNode* parent, const std::string& fileName,
+                                    uint32_t loadingFlags, const core::vector3df* position,
+                                    const core::quaternion* rotation, const core::vector3df* scale, bool removeLights,
+                                    bool attachToRoot)
+{
+    video::IVideoDriver* driver = manager.getVideoDriver();
+    if (!driver)
+        return nullptr;
+    scene::SceneNodePtr root = collada::CColladaDatabase::constructScene(*driver, fileName, loadingFlags);
+    if (!root)
+        return nullptr;
+    if (removeLights)
+    {
+        std::vector<scene::SceneNodePtr> lights;
+        manager.getSceneNodesFromType(scene::ESNT_LIGHT, lights, root.get());
+        for (const scene::SceneNodePtr& light : lights)
+            light->remove();
+    }
+    if (parent)
+        parent->addChild(root);
+    else if (attachToRoot)
+        manager.getRootSceneNode()->addChild(root);
+    if (position)
+        root->setPosition(*position);
+    if (rotation)
+        root->setRotation(*rotation);
+    if (scale)
+        root->setScale(*scale);
+    return root;
+}

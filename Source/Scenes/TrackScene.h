@@ -1,0 +1,232 @@
+#pragma once
+
+#include "Race/Rewind/IRewindable.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/Chronometer.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class LensEffectsNode;
+class LodSwitchNode;
+class LogicCar;
+class OptimalLineNode;
+class RaceCarBase;
+class RaceSimulation;
+class RenderTarget;
+class SpriteBatchNode;
+class Trail;
+struct CarSetup;
+
+namespace ombrel::scene
+{
+class CEmptySceneNode;
+}
+
+namespace ombrel::video
+{
+class ITexture;
+}
+
+/// The 3D world of a race: the track model with its extra and dynamic objects, the sky, the static batches, the
+/// trails, the racers and the race's per-frame state. `Game::CreateScene` builds it with the track's index in the
+/// track list; the race loading state then calls `Setup` once a frame until the scene is complete.
+///
+/// Racer 0 is the local player in every race without a local multiplayer session; opponents follow in spawning
+/// order. Race places count from 1.
+class TrackScene : public BaseScene, public IRewindable
+{
+public:
+    /// The loading steps of `Setup`, 0 to 35.
+    static constexpr int kLastLoadingStep = 35;
+    /// At most this many racers, the player included.
+    static constexpr int kMaxRacers = 20;
+    /// Distances from the camera within which a racer is heard.
+    static constexpr float kSoundRange = 150.0f;
+
+    /// One racer's car sounds.
+    struct carSoundState
+    {
+        int active = 0;  ///< its sounds are on
+        int wanted = 0;  ///< it qualifies for sound in this frame
+    };
+
+    TrackScene(int trackIndex, bool reversed);
+    ~TrackScene() override;
+
+    // The scene interface
+
+    void Load() override;
+    /// One loading step a call; true once, at the end of the last step.
+    bool Setup(int* step) override;
+    void Update(int dtMs) override;
+    /// Null for a negative index or one not below the racer count.
+    RaceCar* GetRacer(int index) override;
+    /// The first racer, in index order, whose place is `place`.
+    RaceCar* GetRacerByRank(int place) override;
+    int GetRacerCount() override;
+    void SetPlayerCarHidden(bool hide) override;
+    void OnMouseWheel(float delta) override;
+    int GetLocalRacerIndex() override { return localRacerIndex; }
+    virtual void ReservedHook1() {}
+    virtual void ReservedHook2() {}
+
+    // Rewinding keeps nothing of the scene itself.
+    void OnRewindStart() override {}
+    void OnRewindEnd() override {}
+
+    // Loading
+
+    /// Percent, for the loading screen, from the race loading state's step.
+    int GetLoadingProgress() const;
+    /// Creates the racer `spawnIndex`; true when it was the last.
+    bool SpawnNextRacer();
+    void PlaceRacersOnGrid();
+    void AssignRacerNames();
+    /// Keeps an avatar picture loaded for the race.
+    void KeepTexture(const std::string& fileName);
+    /// The player's car after a restart from the race menus: performance, upgrades and the race difficulty.
+    void RefreshPlayerCarStats();
+    void LoadTextureDependencyList();
+    void LoadDependencyTexture(int index);
+    /// The opponents' strength of a grid slot.
+    float GetGridSlotValue(int slot) const;
+    /// May be null; throws `std::out_of_range` for a slot beyond the grid nodes.
+    ombrel::scene::ISceneNode* GetGridDummy(unsigned slot) const;
+
+    // The race
+
+    void UpdateRace(unsigned dtMs);
+    /// Resets the camera, the cars, the rewind and the eliminations, for the intro and every restart.
+    void RestartRace();
+    void ResetCarsForCountdown();
+    /// Gives the race camera back after another view took over.
+    void RestorePlayerCamera();
+    void SetCarSoundsEnabled(bool on);
+    void PauseCarEffects();
+    void ResumeCarEffects();
+    void ToggleAIUpdates();
+    void ToggleAIControl();
+    /// Display mode 6 and headlights off for every racer, for the weather's cockpit view.
+    void SetRacersWeatherCockpitMode();
+    /// Display mode 7 for every racer, for a screen capture.
+    void SetRacersCaptureMode();
+
+    // Racers and ranking
+
+    /// The racer at `localRacerIndex` during a local multiplayer session, else racer 0.
+    RaceCar* GetPlayerCar();
+    /// The local player's place from 1; -1 when it is not ranked.
+    int GetPlayerRank() const;
+    /// Null beyond the ranking.
+    RaceCar* GetRacerAtRankIndex(unsigned index) const;
+    int CountStoppedRacers() const;
+    void UpdateRanking();
+    void UpdateRaceTypeRules(int dtMs);
+    void SortRankingByPositionScore();
+    const std::vector<RaceCar*>& GetRaceCars() const { return raceCars; }
+    const std::vector<LogicCar*>& GetLogicCars() const { return logicCars; }
+    const std::vector<RaceCar*>& GetRanking() const { return ranking; }
+    const std::vector<RaceCar*>& GetEliminatedCars() const { return eliminatedCars; }
+
+    // Sounds, lights, the driving line
+
+    void InitCarSoundStates();
+    void PreloadRaceSounds();
+    void UpdateCarSounds(int dtMs);
+    void UpdateSpeedSoundMix(int dtMs);
+    void UpdateCarLights();
+    void UpdateDrivingLine();
+
+    // The free camera of the pause screen
+
+    void UpdateFreeCamera(int dtMs);
+    void EnterFreeCamera();
+    /// 1 nearer, -1 farther.
+    void ZoomFreeCamera(int step);
+    /// Radians.
+    void RotateFreeCamera(float dYaw, float dPitch);
+    /// Keeps a camera point above the ground; false when no ground was found.
+    bool ClampCameraAboveGround(ombrel::core::vector3df& point);
+    void PushCameraOutOfCars(ombrel::core::vector3df& point);
+    void TakeStillPicture();
+
+    // State that other parts of the game read
+
+    bool IsReversed() const { return reversed; }
+    bool IsNightTrack() const { return nightTrack; }
+    /// The cars carry spotlights in this race.
+    bool HasCarLights() const { return nightTrack && !lowEndShaders; }
+    bool IsChallengeRace() const { return challengeRace; }
+    float GetTopSpeed() const { return topSpeed; }
+    Chronometer& GetChronometer() { return chronometer; }
+    /// The point from which the scene is seen: the current camera's node.
+    ombrel::core::vector3df GetCameraPoint() const;
+    Trail* GetSkidMarkTrail() const { return skidMarkTrail; }
+    bool IsRaceViewOverridden() const { return raceViewOverridden; }
+    void SetRaceViewOverridden(bool overridden) { raceViewOverridden = overridden; }
+    bool AreAIUpdatesEnabled() const { return aiUpdatesEnabled; }
+
+protected:
+    int spawnIndex = 0;
+    int spawnCount = 0;
+    ombrel::scene::SceneNodePtr skyNode;
+    ombrel::scene::SceneNodePtr spriteBatchNode;
+    ombrel::scene::SceneNodePtr lodSwitchNode;
+    std::vector<ombrel::scene::ISceneNode*> gridDummies;  ///< one per grid slot, may be null; not owned
+    std::vector<float> gridSlotValues;                    ///< ascending
+    Trail* skidMarkTrail = nullptr;                       ///< owned by the trail group
+    Trail* optimalLineTrail = nullptr;                    ///< owned by the trail group
+    boost::intrusive_ptr<ombrel::video::ITexture> skidMarkTexture;
+    boost::intrusive_ptr<ombrel::video::ITexture> optimalLineTexture;
+    ombrel::scene::SceneNodePtr optimalLineNode;
+    std::vector<RaceCar*> raceCars;  ///< owned
+    std::vector<RaceCar*> ranking;
+    std::vector<RaceCar*> rankingScratch;
+    std::vector<RaceCar*> eliminatedCars;
+    std::vector<LogicCar*> logicCars;  ///< the same cars, in the same order
+    Chronometer chronometer;
+    int eliminationDisplayTime = 0;  ///< ms
+    float topSpeed = 0.0f;           ///< km/h
+    int physicsSubsteps = 1;
+    bool reversed = false;
+    bool lowEndShaders = false;
+    std::vector<int> soundOrder;
+    std::vector<carSoundState> carSoundStates;
+    bool aiUpdatesEnabled = true;
+    ombrel::scene::SceneNodePtr extraRoot;
+    ombrel::scene::SceneNodePtr dynamicRoot;
+    bool nightTrack = false;
+    bool lensFlareEnabled = false;
+    std::string trackArchivePath;
+    std::string textureArchivePath;
+    std::string objectFileName;
+    ombrel::scene::SceneNodePtr mainGroup;
+    ombrel::scene::SceneNodePtr roadGroup;
+    ombrel::scene::SceneNodePtr lowDetailGroup;
+    std::vector<std::string> textureDependencies;
+    std::vector<boost::intrusive_ptr<ombrel::video::ITexture>> preloadedTextures;
+    int nextDependency = 0;
+    bool raceViewOverridden = false;
+    float freeCameraDistance = 0.0f;
+    float freeCameraZoom = 1.0f;
+    float freeCameraYawTarget = 0.0f;    ///< rad
+    float freeCameraPitchTarget = 0.0f;  ///< rad
+    float freeCameraYaw = 0.0f;          ///< rad
+    float freeCameraPitch = 0.0f;        ///< rad
+    int freeCameraStillTime = 0;         ///< ms
+    bool stillPictureShown = false;
+    boost::shared_ptr<RenderTarget> screenCopyTarget;
+    int triggerAgentId = -1;
+    uint8_t sessionSlot = 255;
+    int localRacerIndex = 0;
+    bool challengeRace = false;
+    std::vector<boost::intrusive_ptr<ombrel::video::ITexture>> avatarTextures;
+
+private:
+    /// Laps, contacts and the order of the frame, shared with the race code that runs without graphics.
+    std::unique_ptr<RaceSimulation> m_simulation;
+};
