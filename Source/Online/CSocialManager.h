@@ -44,6 +44,9 @@ public:
     void postAchievement(int32_t achievementId);
     void postLevelUp(int32_t level);
     void postUseFriendForMechanic();
+    void postCompleteEvent(int32_t eventId, int32_t carId);
+    void postCompleteChampionship(int32_t championshipId, int32_t carId);
+    void postCompleteBracket(int32_t bracketId, int32_t carId);
     void unlockAchievement(int32_t achievementId);
     void unlockTrackAchievement(int32_t trackId, int32_t flag);
     void unlockChampionshipAchievement(int32_t championshipId, int32_t flag);

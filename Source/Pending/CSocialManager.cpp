@@ -41,6 +41,18 @@ void CSocialManager::postLevelUp(int32_t)
 {
 }
 
+void CSocialManager::postCompleteEvent(int32_t, int32_t)
+{
+}
+
+void CSocialManager::postCompleteChampionship(int32_t, int32_t)
+{
+}
+
+void CSocialManager::postCompleteBracket(int32_t, int32_t)
+{
+}
+
 void CSocialManager::postUseFriendForMechanic()
 {
 }
