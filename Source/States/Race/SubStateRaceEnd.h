@@ -28,10 +28,8 @@ public:
     void Exit() override;
 
 private:
-    void SubmitChallengeResult();
     void PlayResultSound();
     void HandCarsToAutopilot();
-    void ShowPlayerNameplate();
 
     int32_t m_remainingMs = kDurationMs;
     bool m_outroStarted = false;

@@ -19,9 +19,7 @@ public:
     void Exit() override;
 
 private:
-    void BuildIntroCar();
     void PlayPreRaceVoiceOver();
-    void ShowShot(int shot);
 
     boost::shared_ptr<RaceCar> m_introCar;  ///< the display copy; null outside the intro
     bool m_fadeStarted = false;             ///< the fade of the current shot has begun

@@ -1,0 +1,79 @@
+#include "States/Race/GS_IGM.h"
+
+#include "App/GameApp.h"
+#include "Race/Control/CarControls.h"
+#include "Sound/MusicManager.h"
+#include "Sound/SoundManager.h"
+#include "States/Race/RaceFlowCars.h"
+
+namespace
+{
+
+constexpr float kPauseFade = 0.8f;
+constexpr float kReverbTransition = 0.4f;
+
+}  // namespace
+
+void GS_IGM::OnPush()
+{
+    Reset();
+    if (g_application)
+        g_application->SetAppFlag(false);
+    if (BaseScene* scene = g_game->GetCurrentScene())
+        scene->SetPaused(true);
+    MusicManager::GetInstance().StopVoiceOver(0.0f);
+    SoundManager::GetInstance().PauseAll(kPauseFade);
+    if (TrackScene* scene = raceflow::GetTrackScene())
+        scene->PauseCarEffects();
+    ReloadDrivingSettings();
+}
+
+void GS_IGM::ReloadDrivingSettings()
+{
+    if (RaceCarBase* player = raceflow::GetPlayer())
+        if (CarControls* controls = player->GetControls())
+            controls->ReloadSettings(false);
+}
+
+void GS_IGM::Update(int dtMs)
+{
+    if (g_application && g_application->IsRaceInterrupted())
+        g_application->SetRaceInterrupted(false);
+    UpdateCommon(dtMs);
+    UpdateCameraTouch();
+}
+
+void GS_IGM::UpdateCameraTouch()
+{
+}
+
+void GS_IGM::Render()
+{
+    BaseState::Render();
+}
+
+void GS_IGM::OnExit(bool fullExit)
+{
+    if (BaseScene* scene = g_game->GetCurrentScene())
+        scene->SetPaused(false);
+    BaseState::OnExit(fullExit);
+    ReloadDrivingSettings();
+
+    const int id = g_game->GetCurrentStateId();
+    SoundManager& sound = SoundManager::GetInstance();
+    TrackScene* scene = raceflow::GetTrackScene();
+    if (id == ToInt(eMenus::MainMenuLoad) || id == ToInt(eMenus::RaceRestart))
+    {
+        sound.StopAll(0.0f, true);
+        sound.SetReverbPreset(ReverbPreset::Exterior, kReverbTransition);
+        if (scene)
+            scene->SetCarSoundsEnabled(false);
+        return;
+    }
+    if (g_application)
+        g_application->SetAppFlag(true);
+    MusicManager::GetInstance().ResumeMusic(0.0f);
+    sound.ResumeAll(1.0f);
+    if (scene)
+        scene->ResumeCarEffects();
+}

@@ -1,0 +1,106 @@
+#include "States/Race/GS_Race_Load.h"
+
+#include "App/Game.h"
+#include "Data/DataBase.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Scenes/BaseScene.h"
+#include "Sound/MusicManager.h"
+#include "States/LoadingProgress.h"
+
+namespace
+{
+
+/// Control methods that steer without the on-screen wheel's throttle.
+constexpr int kTiltMethod = 0;
+constexpr int kWheelMethod = 2;
+constexpr int kAutoThrottle = 2;
+
+void EndLoading()
+{
+    LoadingProgress& progress = LoadingProgress::GetInstance();
+    progress.End();
+    progress.Update();
+}
+
+}  // namespace
+
+void GS_Race_Load::OnPush()
+{
+    if (GetCurrentProfile().settings.TutPwnd)
+        MusicManager::GetInstance().StopMusic(1.5f);
+    else
+        MusicManager::GetInstance().PlayMenuTrack(true, 0.0f);
+
+    m_loading = true;
+    m_loadStep = 0;
+    if (g_game->m_trackIndex == -1)
+        g_game->m_trackIndex = 0;
+
+    DataBase& settings = DataBase::GetInstance();
+    const int method = settings.ReadInt(eDBLabel::ControlMethod);
+    if (method == kTiltMethod || method == kWheelMethod)
+        settings.WriteToDB<int>(eDBLabel::ThrottleMethod, kAutoThrottle);
+
+    Reset();
+
+    LoadingProgress::GetInstance().Reset();
+    LoadingProgress::BeginGlobal();
+    g_game->GetAchievementsManager().ResetForRace();
+}
+
+void GS_Race_Load::OnExit(bool fullExit)
+{
+    EndLoading();
+    BaseState::OnExit(fullExit);
+}
+
+void GS_Race_Load::Update(int /*dtMs*/)
+{
+    if (m_loading)
+    {
+        if (m_scene && m_scene->Setup(&m_loadStep))
+            m_loading = false;
+        return;
+    }
+    g_game->ChangeState(eMenus::RaceIntro, 1);
+}
+
+void GS_Race_Load::LoadScene()
+{
+    BaseState::LoadScene();
+    m_scene = g_game->GetCurrentScene();
+}
+
+void GS_Replay_Load::OnPush()
+{
+    m_loading = true;
+    m_loadStep = 0;
+    Reset();
+    LoadingProgress::GetInstance().Reset();
+    LoadingProgress::BeginGlobal();
+}
+
+void GS_Replay_Load::OnExit(bool fullExit)
+{
+    EndLoading();
+    BaseState::OnExit(fullExit);
+}
+
+void GS_Replay_Load::Update(int /*dtMs*/)
+{
+    if (m_loading)
+    {
+        if (m_scene && m_scene->Setup(&m_loadStep))
+            m_loading = false;
+        return;
+    }
+    g_game->ChangeState(eMenus::Replay507, 1);
+}
+
+void GS_Replay_Load::LoadScene()
+{
+    BaseState::LoadScene();
+    m_scene = g_game->GetCurrentScene();
+}

@@ -1,0 +1,115 @@
+#include "States/Race/SubStateRaceIntro.h"
+
+#include "Data/TrackList.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Race/Control/CarInput.h"
+#include "Sound/MusicManager.h"
+#include "Sound/SoundManager.h"
+#include "States/Race/RaceFlowCars.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+constexpr int kTouchEnded = 2;
+constexpr int kKeyReleased = 205;
+constexpr int kContinueKey = 73;
+
+constexpr const char* kPreRaceVoiceOvers[] = {
+    "evn_vo_prerace_qualification", "evn_vo_prerace_standard", "evn_vo_prerace_knockout",
+    "evn_vo_prerace_overtake",      "evn_vo_prerace_oneonone", "evn_vo_prerace_kingofthehill",
+};
+constexpr const char* kTutorialVoiceOver = "ev_vo_tutorial_03";
+constexpr const char* kIntroMusic = "evn_music_intro";
+constexpr float kReverbTransition = 0.4f;
+
+}  // namespace
+
+void SubStateRaceIntro::Activate()
+{
+    raceflow::ForEachCar([](RaceCarBase& car, int) { car.ResetForStart(-1); });
+}
+
+void SubStateRaceIntro::Enter()
+{
+    g_game->m_introRunning = true;
+    g_game->m_countdownActive = true;
+    if (TrackScene* scene = raceflow::GetTrackScene())
+        scene->RestartRace();
+
+    raceflow::ForEachCar([](RaceCarBase& car, int) {
+        car.SetControlType(eControlType::Grid);
+        car.ResetForStart(-1);
+        car.PlaceOnGrid();
+        car.SetControlType(eControlType::Controller);
+    });
+    if (RaceCarBase* first = raceflow::GetCar(0))
+    {
+        first->ResetForStart(-1);
+        first->PlaceOnGrid();
+        first->SetControlType(eControlType::Controller);
+        first->PhysicCar::Update(100, false);  // settles it on the grid
+    }
+    m_fadeStarted = false;
+
+    MusicManager::GetInstance().StopMusic(1.0f);
+    SoundManager& sound = SoundManager::GetInstance();
+    sound.PlayMusic(GetCurrentTrackMusic(g_game->m_trackIndex), false, 0.0f);
+    PlayPreRaceVoiceOver();
+    sound.PlaySound(kIntroMusic);
+    sound.SetReverbPreset(ReverbPreset::Initial, kReverbTransition);
+}
+
+void SubStateRaceIntro::PlayPreRaceVoiceOver()
+{
+    MusicManager& music = MusicManager::GetInstance();
+    if (g_game->m_firstRace)
+    {
+        music.PlayVoiceOverNow(kTutorialVoiceOver, false);
+        return;
+    }
+    const int type = g_game->GetRaceType();
+    if (type < 0 || type >= kRaceTypeCount)
+        return;
+    if (GetCurrentProfile().settings.raceTuts[static_cast<size_t>(type)] && std::rand() % 100 > 50)
+        music.PlayVoiceOverNow(GetCurrentTrackSecondString(g_game->m_trackIndex), true);
+    else
+        music.PlayVoiceOverNow(kPreRaceVoiceOvers[type], true);
+}
+
+void SubStateRaceIntro::Update(int /*dtMs*/)
+{
+}
+
+void SubStateRaceIntro::OnTouch(int type, int /*x*/, int /*y*/, int /*pointer*/)
+{
+    if (type == kTouchEnded)
+        g_game->ChangeState(eMenus::RaceRestart, 1);
+}
+
+void SubStateRaceIntro::OnKey(int eventType, int keyCode)
+{
+    if (eventType == kKeyReleased && keyCode == kContinueKey)
+        g_game->ChangeState(eMenus::RaceRestart, 1);
+}
+
+void SubStateRaceIntro::Exit()
+{
+    g_game->m_introRunning = false;
+    g_game->m_countdownActive = false;
+    m_introCar.reset();
+
+    raceflow::ForEachCar([](RaceCarBase& car, int) {
+        car.ResetController();
+        car.ResetForStart(-1);
+        car.SetControlType(eControlType::Grid);
+    });
+
+    MusicManager::GetInstance().StopVoiceOver(0.0f);
+    SoundManager& sound = SoundManager::GetInstance();
+    sound.StopSound(kIntroMusic, 0.0f);
+    sound.SetReverbPreset(ReverbPreset::Exterior, kReverbTransition);
+    g_game->StartScreenFade(1, 200, 800, FadeColour{255.0f, 255.0f, 255.0f});
+}

@@ -1,0 +1,199 @@
+#include "States/Race/SubStateRaceRestart.h"
+
+#include "Data/TrackList.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Race/Control/CarControls.h"
+#include "Race/Control/CarInput.h"
+#include "Race/Replay/TrackCheckpointsData.h"
+#include "Sound/MusicManager.h"
+#include "Sound/SoundManager.h"
+#include "States/Race/RaceFlowCars.h"
+
+namespace
+{
+
+constexpr int kThreeMs = 3500;
+constexpr int kTwoMs = 2500;
+constexpr int kOneMs = 1500;
+constexpr int kGoMs = 200;
+constexpr int kRestartKey = 53;
+constexpr float kRollingSpeedLimit = 100.0f;
+constexpr float kRaceSpeedLimit = 1000.0f;
+
+bool IsRollingStart(int raceType)
+{
+    const RaceType type = static_cast<RaceType>(raceType);
+    return type == RaceType::Qualification || type == RaceType::Overtake || type == RaceType::KingOfTheHill;
+}
+
+const char* RevSoundOfCategory(int category)
+{
+    switch (category)
+    {
+    case 1: return "ev_sfx_rev_muscle_large";
+    case 2: return "ev_sfx_rev_regular_small";
+    case 3: return "ev_sfx_rev_regular_medium";
+    case 4:
+    case 5: return "ev_sfx_rev_regular_large";
+    default: return "ev_sfx_rev_high_performance_large";
+    }
+}
+
+}  // namespace
+
+void RequestRaceRestartFromMenu()
+{
+    RaceRestartRequested = true;
+}
+
+std::shared_ptr<TrackCheckpointsData> CreateCheckpointsData(const LogicCar& racer)
+{
+    auto run = std::make_shared<TrackCheckpointsData>();
+    TrackCheckpointsData::Header& header = run->header;
+    header.trackId = GetTrackIdAt(GetTrackList(), g_game->m_trackIndex);
+    header.gameMode = g_game->GetLapCount();
+    header.tier = racer.GetTemplate().m_tier;
+    header.carId = racer.GetTemplate().m_id;
+    return run;
+}
+
+void PlayStartRevSound()
+{
+    if (RaceCarBase* player = raceflow::GetPlayer())
+        SoundManager::GetInstance().PlaySound(RevSoundOfCategory(player->GetTemplate().m_tier));
+}
+
+void SubStateRaceRestart::Enter()
+{
+    RaceRestartRequested = false;
+    Restart();
+}
+
+void SubStateRaceRestart::Restart()
+{
+    m_rollingStart = IsRollingStart(g_game->GetRaceType());
+    g_game->m_countdownActive = !m_rollingStart;
+    g_game->m_restartRunning = true;
+    g_game->m_freeCameraActive = false;
+
+    SoundManager& sound = SoundManager::GetInstance();
+    sound.StopAll(1.0f, false);
+    sound.PlayMusic(GetCurrentTrackMusic(g_game->m_trackIndex), false, 0.0f);
+    MusicManager::GetInstance().PlaySelectedTrack(true, 0.0f);
+
+    if (TrackScene* scene = raceflow::GetTrackScene())
+    {
+        scene->RestorePlayerCamera();
+        scene->RestartRace();
+    }
+
+    const bool rolling = m_rollingStart;
+    raceflow::ForEachCar([rolling](RaceCarBase& car, int) {
+        if (!rolling)
+        {
+            car.SetControlType(eControlType::Grid);
+            car.DisableSpeedCap();
+            car.ResetForStart(-1);
+            car.PlaceOnGrid();
+            return;
+        }
+        car.ResetForStart(-1);
+        car.PlaceOnGrid();
+        car.SetControlType(eControlType::Controller);
+        car.SetAISpeedLimit(kRollingSpeedLimit);
+    });
+
+    if (RaceCarBase* player = raceflow::GetPlayer())
+        if (CarControls* controls = player->GetControls())
+            controls->ReloadSettings(false);
+
+    RaceRestartCountdown = m_rollingStart ? kRollingStartMs : kStandingStartMs;
+    m_cueFlags = {};
+    if (raceflow::GetCarCount() > 2 && !m_rollingStart)
+        PlayStartRevSound();
+}
+
+void SubStateRaceRestart::Update(int dtMs)
+{
+    if (g_game->m_popupShown)
+        g_game->m_popupShown = false;
+    if (RaceRestartRequested)
+    {
+        Restart();
+        RaceRestartRequested = false;
+    }
+
+    if (!m_rollingStart)
+        raceflow::ForEachCar([dtMs](RaceCarBase& car, int) {
+            if (CarControls* controls = car.GetControls())
+                controls->Update(dtMs);
+        });
+
+    RaceRestartCountdown -= dtMs;
+    GiveCues();
+
+    if (g_game->WasKeyPressed(kRestartKey))
+    {
+        m_cueFlags = {};
+        RaceRestartCountdown = kStandingStartMs;
+    }
+}
+
+void SubStateRaceRestart::GiveCues()
+{
+    SoundManager& sound = SoundManager::GetInstance();
+    if (RaceRestartCountdown > kThreeMs)
+        return;
+    if (!m_cueFlags[Three])
+    {
+        m_cueFlags[Three] = 1;
+        sound.PlaySound("ev_sfx_menu_countdown_number");
+        MusicManager::GetInstance().PlayVoiceOver("evn_vo_start_01", true);
+    }
+    if (RaceRestartCountdown > kTwoMs)
+        return;
+    if (!m_cueFlags[Two])
+    {
+        m_cueFlags[Two] = 1;
+        sound.PlaySound("ev_sfx_menu_countdown_number");
+    }
+    if (RaceRestartCountdown > kOneMs)
+        return;
+    if (!m_cueFlags[One])
+    {
+        m_cueFlags[One] = 1;
+        sound.PlaySound("ev_sfx_menu_countdown_number");
+    }
+    if (RaceRestartCountdown > kGoMs)
+        return;
+    if (!m_cueFlags[Go])
+    {
+        m_cueFlags[Go] = 1;
+        sound.PlaySound("ev_sfx_menu_countdown_go");
+    }
+    if (RaceRestartCountdown >= 0)
+        return;
+
+    g_game->ChangeState(eMenus::Racing, 1);
+    if (!m_rollingStart)
+        if (RaceCarBase* player = raceflow::GetPlayer())
+            player->SetGear(1);
+}
+
+void SubStateRaceRestart::Exit()
+{
+    g_game->m_countdownActive = false;
+    g_game->m_restartRunning = false;
+
+    const bool rolling = m_rollingStart;
+    raceflow::ForEachCar([rolling](RaceCarBase& car, int) {
+        car.SetAISpeedLimit(kRaceSpeedLimit);
+        if (car.IsPlayer() && rolling)
+        {
+            car.SetControlType(eControlType::Player);
+            car.SetFollowedLine(0);
+        }
+        car.EnableSpeedCap();
+        car.GetChronometer() = {};
+    });
+}
