@@ -1,15 +1,29 @@
 #include "App/Game.h"
 
 #include "App/GameApp.h"
+#include "App/Log.h"
 #include "App/MotionFilter2.h"
-#include "App/TextInput.h"
-#include "Platform/Keyboard.h"
-#include "Platform/NewDelegate.h"
-#include "Platform/Platform.h"
-#include "States/GS_Init.h"
-#include "States/LoadingProgress.h"
+#include "App/StringManager.h"
+#include "Data/CarManager.h"
+#include "Data/DataBase.h"
+#include "Data/GameDataManager.h"
+#include "Data/MenuSceneList.h"
+#include "Data/MiscItemsManager.h"
+#include "Data/Objects/GameObjectManager.h"
+#include "Data/SfxSplineManager.h"
+#include "Data/TrackList.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Race/Navigation/NavLineManager.h"
+#include "Render/Particles/CEffectsManager.h"
+#include "Sound/SoundManager.h"
+#include "States/BaseState.h"
 #include "States/StateMachine.h"
-#include "States/SubStatePause.h"
+#include "ombrel/CDravoDevice.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "GameOptions/GameOptions.h"
+
+#include <memory>
 
 Game* g_game = nullptr;
 int g_frameTime = 0;
@@ -18,3 +32,261 @@ int g_carLightmapMipSkip = 0;
 std::string g_textureFormatFolder = "tex_pvx";
 int g_raceTimeSpent = 0;
 bool g_raceWon = false;
+
+namespace
+{
+
+// The managers that the game creates and owns; the others are singletons of their own.
+std::unique_ptr<StateMachine> g_stateMachine;
+std::unique_ptr<MotionFilter> g_motionFilter;
+std::unique_ptr<MotionFilter2> g_secondMotionFilter;
+std::unique_ptr<CEffectsManager> g_effectsManager;
+
+}  // namespace
+
+IGameServices& GetGameInput()
+{
+    return *g_game;
+}
+
+Game::Game()
+{
+    if (dravo::App* application = dravo::App::GetInstance())
+        m_device = ombrel::createDevice(*application);
+    if (!m_device)
+        LogError("game: no engine device could be made; nothing will be drawn");
+    g_game = this;
+}
+
+void Game::Create()
+{
+    delete g_game;
+    g_game = nullptr;
+    new Game();
+}
+
+void Game::Destroy()
+{
+    delete g_game;
+    g_game = nullptr;
+}
+
+void Game::Init()
+{
+    InitDeviceProfile();
+
+    g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
+    if (ombrel::io::IFileSystem* fileSystem = GetFileSystem())
+        StringManager::Create(*fileSystem);
+
+    m_currentScene = nullptr;
+    m_trackIndex = -1;
+    g_game = this;
+
+    MountBaseArchives();
+    GameObjectManager::GetInstance();
+    GetDataBase();
+    GetStateMachine();
+    GetMotionFilter();
+    GetSecondMotionFilter();
+    GetNavLineManager();
+    SfxSplineManager::GetInstance();
+    GetSoundManager();
+    if (m_device && m_device->getSceneManager())
+        GetEffectsManager();
+
+    m_raceEventId = -1;
+    m_eventType = 1;
+    m_finalPlace = -1;
+    m_rewardBase = 0;
+    m_placementCoins.fill(0);
+    m_placementXP.fill(0);
+    m_starMultiplier = 1;
+}
+
+Game::~Game()
+{
+    ReleaseRaceServices();
+    DestroyScene();
+
+    if (SoundManager::HasInstance())
+        SoundManager::GetInstance().Shutdown();
+
+    DataBase::DestroyInstance();
+    g_stateMachine.reset();
+    g_motionFilter.reset();
+    g_secondMotionFilter.reset();
+    NavLineManager::DestroyInstance();
+    SfxSplineManager::DestroyInstance();
+    ProfileSaveManager::DestroyInstance();
+    SoundManager::DestroyInstance();
+    g_effectsManager.reset();
+    CarManager::DestroyInstance();
+
+    StringManager::Destroy();
+    GetTrackList().clear();
+    GetMenuSceneList() = {};
+    UnmountArchives();
+
+    m_fadeTexture.reset();
+    m_device.reset();
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+void Game::ReleaseRaceServices()
+{
+    GetStateMachine().PopAll();
+    GetCarManager().Clear();
+}
+
+// Managers
+
+DataBase& Game::GetDataBase()
+{
+    return DataBase::GetInstance();
+}
+
+StateMachine& Game::GetStateMachine()
+{
+    if (!g_stateMachine)
+        g_stateMachine = std::make_unique<StateMachine>();
+    return *g_stateMachine;
+}
+
+NavLineManager& Game::GetNavLineManager()
+{
+    return NavLineManager::GetInstance();
+}
+
+SoundManager& Game::GetSoundManager()
+{
+    return SoundManager::GetInstance();
+}
+
+CEffectsManager& Game::GetEffectsManager()
+{
+    if (!g_effectsManager)
+        g_effectsManager = std::make_unique<CEffectsManager>(*m_device->getSceneManager(), *GetFileSystem());
+    return *g_effectsManager;
+}
+
+ProfileSaveManager& Game::GetProfileSaveManager()
+{
+    return ProfileSaveManager::GetInstance();
+}
+
+GameDataManager& Game::GetGameDataManager()
+{
+    return GameDataManager::GetInstance();
+}
+
+CarManager& Game::GetCarManager()
+{
+    return CarManager::GetInstance();
+}
+
+AchievementsManager& Game::GetAchievementsManager()
+{
+    return AchievementsManager::GetInstance();
+}
+
+MiscItemsManager& Game::GetMiscItemsManager()
+{
+    return MiscItemsManager::GetInstance();
+}
+
+MotionFilter& Game::GetMotionFilter()
+{
+    if (!g_motionFilter)
+        g_motionFilter = std::make_unique<MotionFilter>();
+    return *g_motionFilter;
+}
+
+MotionFilter2& Game::GetSecondMotionFilter()
+{
+    if (!g_secondMotionFilter)
+        g_secondMotionFilter = std::make_unique<MotionFilter2>();
+    return *g_secondMotionFilter;
+}
+
+BaseState* Game::GetCurrentState()
+{
+    return GetStateMachine().GetTopState();
+}
+
+ombrel::io::IFileSystem* Game::GetFileSystem()
+{
+    return m_device ? m_device->getFileSystem() : nullptr;
+}
+
+ombrel::video::IVideoDriver* Game::GetVideoDriver()
+{
+    return m_device ? m_device->getVideoDriver() : nullptr;
+}
+
+// The frame
+
+void Game::Update(int dtMs)
+{
+    g_frameTime = dtMs;
+    TouchInputManager::update();
+
+    if (g_application && g_application->IsRaceInterrupted())
+        dtMs = 0;
+
+    UpdateSlowMotion(dtMs);
+    g_gameClock = static_cast<int64_t>(static_cast<double>(g_gameClock) + dtMs * GetTimeScale());
+
+    GetStateMachine().Update(dtMs);
+
+    if (m_textureFade)
+        m_textureFadeElapsed = std::min(m_textureFadeElapsed + static_cast<float>(dtMs), m_textureFadeDuration);
+}
+
+void Game::Render()
+{
+    ombrel::video::IVideoDriver* driver = GetVideoDriver();
+    if (driver)
+        driver->beginScene();
+
+    BaseState* top = GetCurrentState();
+    bool drawScene = false;
+    if (top && (IsCurrentState("GS_Race_Load") || IsCurrentState("GS_MenuMain_Load")))
+        drawScene = !top->IsLoading();
+    else if (const MenuDesc* desc = GetCurrentMenuDesc())
+        drawScene = desc->drawScene != 0;
+    if (drawScene)
+        RenderScene();
+
+    RenderScreenFade();
+    GetStateMachine().Render();
+
+    if (driver)
+        driver->endScene();
+    g_frameRendered = true;
+}
+
+void Game::RenderScene()
+{
+    if (!m_currentScene)
+        return;
+    if (m_textureFade && m_fadeTexture)
+    {
+        const int alpha = std::clamp(static_cast<int>(m_textureFadeElapsed * 255.0f / m_textureFadeDuration), 0, 255);
+        if (alpha < 255)
+            DrawCurrentScene();
+        DrawFadeTexture(alpha);
+        return;
+    }
+    DrawCurrentScene();
+}
+
+void Game::DrawCurrentScene()
+{
+}
+
+void Game::OnTouch(TouchType type, int x, int y, int slot)
+{
+    GetStateMachine().OnTouch(static_cast<int>(type), x, y, slot);
+}

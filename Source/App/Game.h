@@ -287,6 +287,8 @@ protected:
 private:
     Game();
 
+    /// The current scene through the game's scene manager.
+    void DrawCurrentScene();
     /// Picks the opponents of slots 1 to 19 from the candidates; nothing is drawn from an empty list.
     void FillOpponentSlots(const std::vector<CarSettings>& candidates);
 

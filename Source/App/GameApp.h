@@ -83,6 +83,8 @@ private:
     void LimitFrameRate();
     /// The top state loads and must not be slowed down.
     bool IsLoadingFrame() const;
+    /// A race that was in its countdown, racing or rewind phase freezes until the race state lets it go on.
+    void CheckResumedRace();
 
     uint64_t m_frameStartTime = 0;  ///< ms of the engine timer
     std::string m_basePath;

@@ -67,6 +67,9 @@ public:
     void setSyncNeeded(bool changed, bool uploadNow);
     void setMyAchievement(int32_t achievementId);
     void setMyMultipleAchievement(int32_t id, int32_t level);
+    /// Whether the player has reached the main menu, for the online profile.
+    void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
+    bool isMainMenuSeen() const { return m_mainMenuSeen; }
 
 private:
     void onInitFailed();
@@ -81,6 +84,8 @@ private:
     bool m_serverTimePending = false;
     bool m_serverTimeDone = false;
     bool m_serverTimeAnswered = false;
+
+    bool m_mainMenuSeen = false;
 
     MenuListener m_listener;
     MenuListener m_statusListener;

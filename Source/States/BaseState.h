@@ -40,6 +40,8 @@ public:
     virtual void OnEnter(int how);
     /// 1 resets the scene's camera; anything else goes to the step.
     virtual void OnEvent(int event);
+    /// A loading state answers true while it is still loading: the scene is then not drawn and the frame not limited.
+    virtual bool IsLoading() const { return false; }
 
     /// The scene kind of the current row; for a row that takes whatever exists, the kind of the current scene.
     int GetSceneKind() const;

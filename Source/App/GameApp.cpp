@@ -1,0 +1,680 @@
+#include "App/GameApp.h"
+
+#include "App/Game.h"
+#include "App/GameRandom.h"
+#include "App/LocalNotificationManager.h"
+#include "App/Log.h"
+#include "App/TextInput.h"
+#include "Data/GameDataManager.h"
+#include "Data/TrackList.h"
+#include "Online/CChallengeManager.h"
+#include "Online/CCrmEventQueue.h"
+#include "Online/CLeaderboardManager.h"
+#include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
+#include "Online/CTrackingManager.h"
+#include "Platform/NewDelegate.h"
+#include "Platform/Platform.h"
+#include "Profile/Crew/TimersManager.h"
+#include "Profile/Economy/PriceManager.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Sound/SoundManager.h"
+#include "States/BaseState.h"
+#include "States/StateMachine.h"
+#include "dravo/Console.h"
+#include "dravo/CoreEvent.h"
+#include "dravo/FileStream.h"
+#include "dravo/TaskDirector.h"
+#include "dravo/TaskManager.h"
+#include "dravo/TaskThread.h"
+#include "dravo/Thread.h"
+#include "dravo/input/InputManager.h"
+#include "host/Clock.h"
+#include "host/Device.h"
+#include "ombrel/CDravoDevice.h"
+#include "ombrel/Timer.h"
+#include "ombrel/video/IVideoDriver.h"
+
+#include <json/value.h>
+
+#include <array>
+#include <memory>
+
+GameApp* g_application = nullptr;
+int g_screenWidth = 480;
+int g_screenHeight = 320;
+int g_deviceModel = -1;
+uint64_t g_activationTime = 0;
+uint64_t g_lastUpdateTime = 0;
+bool g_gameInitialised = false;
+bool g_resourcesLoaded = false;
+bool g_frameRendered = false;
+
+namespace
+{
+
+constexpr int kMaxFrameMs = 100;
+constexpr int kKeyToggleSound = 65;
+constexpr int32_t kTrackingSecondScreen = 51913;
+constexpr int32_t kScreenConnected = 120426;
+constexpr int32_t kScreenDisconnected = 120427;
+constexpr int32_t kScreenTypeExternal = 120424;
+constexpr int kStateRaceFirstInterruptible = 33;  ///< restart, racing and rewind can be interrupted
+constexpr int kStateRaceLastInterruptible = 35;
+constexpr int32_t kRaceClockRestartMs = 3200;
+
+constexpr std::array<const char*, 18> kDeviceModelNames = {
+    "iphone_1G", "iphone_3G", "iphone_3GS", "iphone_4",  "iphone_4S",   "iphone_5",
+    "iphone_unknown", "ipod_1G", "ipod_2G", "ipod_3G", "ipod_4G", "ipod_5G",
+    "ipod_unkown", "ipad_1", "ipad_2", "ipad_2_mini", "ipad_3", "ipad_4"};
+
+/// The service managers that the application owns, in the order of their creation.
+struct ServiceManagers
+{
+    std::unique_ptr<PriceManager> prices;
+    std::unique_ptr<CSocialManager> social;
+    std::unique_ptr<LocalNotificationManager> notifications;
+    std::unique_ptr<CTrackingManager> tracking;
+    std::unique_ptr<CCrmEventQueue> crm;
+    std::unique_ptr<TimersManager> timers;
+    std::unique_ptr<CLeaderboardManager> leaderboards;
+    std::unique_ptr<TimeLimitedEventManager> timeLimitedEvents;
+    std::unique_ptr<TextInput> textInput;
+};
+
+ServiceManagers g_services;
+dravo::TaskDirector::ThreadList g_cpuThreads;
+
+bool IsTablet(int model)
+{
+    return model >= 13 && model <= 17;
+}
+
+}  // namespace
+
+dravo::App* CreateApplication()
+{
+    g_screenWidth = 480;
+    g_screenHeight = 320;
+    g_deviceModel = Platform::GetPlatform();
+    const uint32_t seed = host::RandomSeed();
+    GameRandomState.state = seed;
+    auto* application = new GameApp();
+    dravo::Console::SetEnabled(true);
+    return application;
+}
+
+GameApp::GameApp()
+{
+    g_activationTime = ombrel::timer::getRealTime();
+    g_lastUpdateTime = g_activationTime;
+}
+
+GameApp::~GameApp()
+{
+    Game::Destroy();
+    g_services.textInput.reset();
+    g_services.timeLimitedEvents.reset();
+    g_services.leaderboards.reset();
+    g_services.timers.reset();
+    g_services.crm.reset();
+    g_services.tracking.reset();
+    g_services.notifications.reset();
+    g_services.social.reset();
+    COnlineManager::DestroyInstance();
+    CChallengeManager::DestroyInstance();
+    g_services.prices.reset();
+    if (!g_cpuThreads.empty())
+    {
+        dravo::TaskDirector::GetInstance().StopThreads(g_cpuThreads);
+        host::SleepMilliseconds(100);
+    }
+    g_gameInitialised = false;
+    g_resourcesLoaded = false;
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+int GameApp::Init(dravo::CreationSettings& settings)
+{
+    settings.applicationName = "Speedhall 2";
+    settings.depthBits = 24;
+    settings.stencilBuffer = false;
+    settings.rendererApi = dravo::RendererApi::AnyOpenGLES;
+    settings.initialOrientation = dravo::Orientation::LandscapeLeft;
+    settings.supportedOrientations = dravo::Orientation::Landscape;
+    settings.deviceFlag = true;
+    settings.keepCoordinatesUnrotated = true;
+    if (g_deviceModel == 16)
+        settings.requestedContentScale = 1.625f;
+    const bool multisample = g_deviceModel == 5 || g_deviceModel == 14 || g_deviceModel == 15 || g_deviceModel == 17;
+    settings.multisampling = multisample ? 1 : 0;
+    m_multisampling = multisample;
+
+    if (g_application && g_application != this)
+    {
+        delete g_application;
+        g_application = nullptr;
+    }
+
+    const int result = dravo::App::Init(settings);
+    g_application = this;
+    m_basePath = ".";
+    g_screenWidth = GetCreationSettings().width;
+    g_screenHeight = GetCreationSettings().height;
+
+    Game::Create();
+    g_game->SetOrientation(4);
+
+    std::srand(host::RandomSeed());
+    Platform::ShowLogo();
+    return result;
+}
+
+void GameApp::InitGame()
+{
+    MakeContextCurrent();
+    g_game->Init();
+
+    dravo::TaskDirector::GetInstance().StartThread<dravo::TaskThread<dravo::CPU_TASK>>(g_cpuThreads, 1);
+
+    g_services.prices = std::make_unique<PriceManager>(PriceManager::kDefaultRefreshSeconds);
+    COnlineManager::GetInstance();
+    if (!CSocialManager::FindInstance())
+        g_services.social = std::make_unique<CSocialManager>();
+    g_services.notifications = std::make_unique<LocalNotificationManager>();
+    g_services.tracking = std::make_unique<CTrackingManager>();
+    g_services.crm = std::make_unique<CCrmEventQueue>();
+    g_services.timers = std::make_unique<TimersManager>();
+    CChallengeManager::GetInstance();
+    g_services.leaderboards = std::make_unique<CLeaderboardManager>();
+    g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
+
+    g_game->LoadArchives();
+    m_menuPause = true;
+    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        driver->setOption(ombrel::video::EDO_BATCHING, true);
+    ReadRevision();
+    GetInputManager().GetImpl().EnableAccelerometer(true, 0.1f);
+
+    m_frameStartTime = ombrel::timer::getRealTime();
+    g_gameInitialised = true;
+}
+
+void GameApp::ReadRevision()
+{
+    dravo::FileStream file;
+    if (!file.Open("svn_revision.txt", dravo::FileFlags::Read))
+    {
+        m_revision = "0000";
+        return;
+    }
+    char buffer[33] = {};
+    const int read = file.Read(buffer, 32);
+    std::string revision(buffer, read > 0 ? static_cast<size_t>(read) : 0);
+    while (!revision.empty() && (revision.back() == '\n' || revision.back() == '\r' || revision.back() == ' '))
+        revision.pop_back();
+    m_revision = revision;
+}
+
+void GameApp::LoadResources()
+{
+    if (g_resourcesLoaded)
+        return;
+
+    SoundManager& sound = SoundManager::GetInstance();
+    if (!sound.Init(GetBasePath()))
+        LogWarning("game: the sound could not be started; the game runs silent");
+    sound.EnableMusicGroup();
+    ProfileSaveManager::ApplySettings(GetCurrentProfile());
+
+    if (g_game)
+        g_game->LoadCarArchives();
+    SortTracks(GetTrackList());
+
+    if (!g_services.textInput)
+        g_services.textInput = std::make_unique<TextInput>();
+    g_resourcesLoaded = true;
+}
+
+int GameApp::TakeFrameTime()
+{
+    const uint64_t now = ombrel::timer::getRealTime();
+    const int64_t delta = static_cast<int64_t>(now) - static_cast<int64_t>(m_frameStartTime);
+    m_frameStartTime = now;
+    return delta >= 0 && delta <= kMaxFrameMs ? static_cast<int>(delta) : kMaxFrameMs;
+}
+
+void GameApp::Update()
+{
+    if (!g_gameInitialised)
+        InitGame();
+
+    UpdateLaunchReport();
+    UpdateScreenCount();
+
+    int dt = TakeFrameTime();
+
+    const bool keyboardBusy = g_textInput && g_textInput->IsBusy();
+    dravo::App::Update();
+    if (keyboardBusy)
+        return;
+
+    const bool settle = g_game->TickOrientationSettle();
+    if (m_paused && !settle)
+        return;
+
+    StateMachine& machine = g_game->GetStateMachine();
+    if (!m_suspended)
+    {
+        if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        {
+            driver->setClearColor(ombrel::video::SColor(0, 0, 0, 255));
+            if (machine.HasPending() || !g_frameRendered)
+                driver->clearBuffers(3);
+            else
+                driver->swapBuffers(3);
+        }
+    }
+
+    if (ombrel::CDravoDevice* device = g_game->GetDevice())
+        device->run();
+    machine.ProcessPending();
+    if (m_raceInterrupted)
+        dt = 0;
+    SoundManager::GetInstance().EnableMusicGroup();
+
+    if (m_paused)
+    {
+        if (!m_suspended)
+            g_game->Render();
+        return;
+    }
+    g_game->Update(dt);
+    if (!m_paused && !machine.HasPending())
+        g_game->Render();
+
+    if (m_externalScreen)
+        m_externalScreenTime += dt;
+
+    UpdateRateReminder();
+    UpdateManagers(dt);
+    g_lastUpdateTime = ombrel::timer::getRealTime();
+
+    if (!IsLoadingFrame())
+        LimitFrameRate();
+}
+
+void GameApp::UpdateLaunchReport()
+{
+    if (!m_launchReport || !g_services.tracking || g_activationCount <= 0)
+        return;
+    Json::Value parameters(Json::objectValue);
+    if (g_notificationReceived)
+    {
+        g_notificationReceived = false;
+        parameters["launch_type"] = 100008;
+        parameters["pn_type"] = g_notificationType;
+    }
+    else
+    {
+        parameters["launch_type"] = 100004;
+        parameters["pn_type"] = 0;
+    }
+    m_launchReport = false;
+}
+
+void GameApp::UpdateScreenCount()
+{
+    const int count = Platform::GetScreenCount();
+    if (count >= 2 && m_screenCount <= 1)
+        OnExternalScreenConnected(count - 1);
+    else if (count < 2 && m_screenCount >= 2)
+        OnExternalScreenDisconnected(count - 1);
+    m_screenCount = count;
+}
+
+void GameApp::UpdateRateReminder()
+{
+}
+
+void GameApp::UpdateManagers(int dtMs)
+{
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().update(dtMs);
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->update(dtMs);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->update();
+    GameDataManager::GetInstance().UpdateMechanics();
+    if (ProfileSaveManager::HasInstance())
+        ProfileSaveManager::GetInstance().Update(dtMs);
+}
+
+bool GameApp::IsLoadingFrame() const
+{
+    if (!g_game)
+        return false;
+    const BaseState* top = g_game->GetStateMachine().GetTopState();
+    if (!top)
+        return false;
+    if (g_game->IsCurrentState("GS_Race_Load") || g_game->IsCurrentState("GS_Replay_Load"))
+        return top->IsLoading();
+    return g_game->IsCurrentState("GS_QZX") || g_game->IsCurrentState("GS_MenuMain_Load");
+}
+
+void GameApp::LimitFrameRate()
+{
+    const int limit = g_game->GetFrameRateLimit();
+    if (limit <= 0)
+        return;
+    const uint64_t budget = static_cast<uint64_t>(1000 / limit);
+    for (;;)
+    {
+        const uint64_t spent = ombrel::timer::getRealTime() - m_frameStartTime;
+        if (spent >= budget)
+            break;
+        if (ombrel::CDravoDevice* device = g_game->GetDevice())
+            device->sleep(static_cast<uint32_t>(budget - spent), false);
+        else
+            host::SleepMilliseconds(budget - spent);
+    }
+}
+
+bool GameApp::OnEvent(const dravo::CoreEvent& event)
+{
+    switch (event.type)
+    {
+    case dravo::AET_ORIENTATION:
+        if (!IsOrientationLocked())
+            Platform::SetGameOrientation(GetOrientation());
+        break;
+    case dravo::AET_SYSTEM:
+        switch (event.As<dravo::SystemEvent>().code)
+        {
+        case dravo::SystemEvent::BecameActive:
+            OnResume();
+            break;
+        case dravo::SystemEvent::WillResignActive:
+            OnPause();
+            break;
+        case dravo::SystemEvent::EnteredBackground:
+            OnSuspend();
+            break;
+        case dravo::SystemEvent::WillEnterForeground:
+            OnWillEnterForeground();
+            break;
+        default:
+            break;
+        }
+        break;
+    case dravo::IET_KEY_PRESSED:
+    case dravo::IET_KEY_RELEASED:
+    {
+        const auto& key = event.As<dravo::KeyEvent>();
+        if (g_game)
+            g_game->OnKey(event.type, key.keyIndex);
+        if (event.type == dravo::IET_KEY_RELEASED && key.keyIndex == kKeyToggleSound)
+        {
+            static float masterVolume = 1.0f;
+            masterVolume = masterVolume > 0.0f ? 0.0f : 1.0f;
+            SoundManager::GetInstance().SetMasterVolume(masterVolume);
+        }
+        break;
+    }
+    case dravo::IET_GAMEPAD_SENSOR_ACCELEROMETER_CHANGED:
+    {
+        const auto& sensor = event.As<dravo::SensorEvent>();
+        if (g_game)
+            g_game->OnAccelerometer(sensor.x * 0.1f, sensor.y * 0.1f, sensor.z * 0.1f);
+        break;
+    }
+    case dravo::IET_GAMEPAD_SENSOR_GYROSCOPE_CHANGED:
+    {
+        const auto& sensor = event.As<dravo::SensorEvent>();
+        if (g_game)
+            g_game->OnGyroscope(sensor.x, sensor.y, sensor.z);
+        break;
+    }
+    case dravo::IET_TOUCHPAD_BEGAN:
+    case dravo::IET_TOUCHPAD_MOVED:
+    case dravo::IET_TOUCHPAD_ENDED:
+    {
+        if (g_textInput)
+            g_textInput->NotifyAnyTouch();
+        const auto& touch = event.As<dravo::TouchEvent>();
+        const auto type = static_cast<TouchInputManager::TouchType>(event.type - dravo::IET_TOUCHPAD_BEGAN);
+        if (g_game)
+            g_game->pushEvent(type, touch.position.x, touch.position.y, touch.touchId);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void GameApp::OnResume()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+
+    SoundManager& sound = SoundManager::GetInstance();
+    sound.ResumeEngine();
+    sound.ResumeAll(0.0f);
+
+    CheckResumedRace();
+
+    if (COnlineManager::HasInstance())
+    {
+        COnlineManager& online = COnlineManager::GetInstance();
+        if (!online.isInitialized())
+            online.initOnlineServices();
+        online.requestServerTime();
+        if (m_suspended)
+            online.onApplicationResumed();
+    }
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->onResume();
+    m_suspended = false;
+}
+
+void GameApp::CheckResumedRace()
+{
+    if (!g_game || !g_game->IsCurrentState("GS_Race"))
+        return;
+    const int id = g_game->GetCurrentStateId();
+    if (id <= 32 || id > kStateRaceLastInterruptible)
+        return;
+    if (!g_game->m_countdownActive || g_game->m_raceClock < kRaceClockRestartMs || g_game->m_introRunning)
+        m_raceInterrupted = true;
+}
+
+void GameApp::OnPause()
+{
+    if (m_paused)
+        return;
+    m_paused = true;
+    g_frameRendered = false;
+
+    SoundManager& sound = SoundManager::GetInstance();
+    sound.PauseAll(0.0f);
+    sound.SuspendEngine();
+
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->onPause();
+    FlushVideoDriver();
+}
+
+void GameApp::OnSuspend()
+{
+    if (COnlineManager::HasInstance())
+        (void)GetElapsedTime();
+    if (ProfileSaveManager::HasInstance())
+        ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+    FlushVideoDriver();
+    g_notificationReceived = false;
+    m_suspended = true;
+}
+
+void GameApp::OnWillEnterForeground()
+{
+    g_activationTime = ombrel::timer::getRealTime();
+    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance(); crm && g_activationCount > 0)
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["first_time"] = false;
+        parameters["resumed"] = true;
+        crm->pushEvent("launch", parameters);
+    }
+    m_launchReport = true;
+}
+
+void GameApp::OnAccelerometer(float x, float y, float z)
+{
+    if (g_game)
+        g_game->OnAccelerometer(x, y, z);
+}
+
+void GameApp::OnExternalScreenConnected(int count)
+{
+    if (m_externalScreen)
+        return;
+    m_externalScreen = true;
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["periph_conn_st"] = kScreenConnected;
+        parameters["periph_no"] = count;
+        parameters["periph_type"] = kScreenTypeExternal;
+        parameters["periph_name"] = 0;
+        tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSecondScreen), parameters);
+    }
+    m_externalScreenStart = static_cast<int32_t>(host::CalendarSeconds());
+}
+
+void GameApp::OnExternalScreenDisconnected(int count)
+{
+    if (!m_externalScreen)
+        return;
+    m_externalScreen = false;
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["periph_conn_st"] = kScreenDisconnected;
+        parameters["periph_no"] = count;
+        parameters["periph_type"] = kScreenTypeExternal;
+        parameters["periph_name"] = 0;
+        tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSecondScreen), parameters);
+    }
+    m_externalScreenTime = 0;
+}
+
+void GameApp::FlushVideoDriver()
+{
+    if (!g_game)
+        return;
+    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        driver->flushOpenBatch();
+}
+
+void GameApp::ReleaseApplication()
+{
+    delete g_application;
+    g_application = nullptr;
+}
+
+void GameApp::CheckRaceInterrupted()
+{
+    if (!g_game || !g_game->IsCurrentState("GS_Race"))
+        return;
+    const int id = g_game->GetCurrentStateId();
+    if (id >= kStateRaceFirstInterruptible && id <= kStateRaceLastInterruptible)
+        m_raceInterrupted = true;
+}
+
+void GameApp::SetGameOrientation(int orientation, bool force)
+{
+    if (g_game && (force || orientation != g_game->GetOrientation()))
+        g_game->SetOrientation(orientation);
+}
+
+void GameApp::SetAppFlag(bool locked)
+{
+    if (!IsTablet(g_deviceModel))
+        SetOrientationLocked(locked);
+}
+
+void GameApp::BeginBackgroundTask()
+{
+    Platform::BeginBackgroundTask();
+}
+
+void GameApp::EndBackgroundTask()
+{
+    Platform::EndBackgroundTask();
+}
+
+int64_t GameApp::GetElapsedTime()
+{
+    if (g_lastUpdateTime < g_activationTime)
+        return 1;
+    return static_cast<int64_t>(g_lastUpdateTime - g_activationTime);
+}
+
+int32_t GameApp::GetMilliseconds()
+{
+    static int64_t firstSeconds = -1;
+    const int64_t micros = host::CalendarMicroseconds();
+    const int64_t seconds = micros / 1'000'000;
+    if (firstSeconds < 0)
+        firstSeconds = seconds;
+    return static_cast<int32_t>((seconds - firstSeconds) * 1000 + (micros % 1'000'000) / 1000);
+}
+
+int GameApp::GetDeviceType()
+{
+    return g_deviceModel;
+}
+
+const char* GameApp::GetDeviceModelName(int model)
+{
+    if (model < 0 || model >= static_cast<int>(kDeviceModelNames.size()))
+        return "unknown";
+    return kDeviceModelNames[static_cast<size_t>(model)];
+}
+
+std::string GameApp::GetMacAddress()
+{
+    std::string address = host::MacAddress();
+    return address.empty() ? "00:00:00:00:00:00" : address;
+}
+
+int GameApp::GetSystemLanguage()
+{
+    static constexpr std::array<const char*, 12> kCodes = {"en", "fr", "de", "es", "it", "ja",
+                                                           "pt", "zh", "ko", "ru", "tr", "ar"};
+    const std::string preferred = Platform::GetPreferredLanguage();
+    const std::string prefix = preferred.substr(0, 2);
+    for (size_t i = 0; i < kCodes.size(); ++i)
+        if (prefix == kCodes[i])
+            return static_cast<int>(i) + 1;
+    return 1;
+}
+
+const char* GameApp::GetLanguageCode(int index)
+{
+    static constexpr std::array<const char*, 12> kLinkCodes = {"en", "fr", "de", "es", "it", "ja",
+                                                               "pt", "zh", "ko", "en", "en", "ar"};
+    if (index < 1 || index > 12)
+        return "en";
+    return kLinkCodes[static_cast<size_t>(index - 1)];
+}
+
+bool GameApp::HandleOpenURL(const std::string& url)
+{
+    (void)url;
+    return false;
+}

@@ -1,0 +1,294 @@
+#include "App/Game.h"
+
+#include "App/GameApp.h"
+#include "App/MotionFilter2.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "States/StateMachine.h"
+#include "dravo/input/InputManager.h"
+#include "ombrel/CDravoDevice.h"
+#include "ombrel/Timer.h"
+#include "ombrel/video/C2DDriver.h"
+#include "ombrel/video/IVideoDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+struct SlowMotion
+{
+    float timeScale = 1.0f;
+    int32_t clock = -1;  ///< ms
+    int32_t start = -1;
+    int32_t total = -1;
+    int32_t easeIn = -1;
+    int32_t easeOut = -1;
+    float target = -1.0f;
+};
+
+struct ScreenFade
+{
+    uint64_t start = 0;  ///< ms of the engine timer
+    int32_t in = 0;
+    int32_t hold = 0;
+    int32_t out = 0;
+    FadeColour colour;
+};
+
+SlowMotion g_slowMotion;
+ScreenFade g_screenFade;
+
+constexpr int kOrientationSettleFrames = 3;
+
+dravo::ButtonState KeyState(int key)
+{
+    dravo::App* application = dravo::App::GetInstance();
+    if (!application || key < 0 || key >= dravo::Keyboard::kKeyCount)
+        return {};
+    return application->GetInputManager().GetKeyboard().GetButton(key);
+}
+
+}  // namespace
+
+// State switching
+
+void Game::ChangeState(int newId, int notify)
+{
+    StateMachine& machine = GetStateMachine();
+    const int current = machine.GetCurrentId();
+    (void)notify;
+
+    if (newId == current)
+        return;
+    m_previousStateId = current;
+    machine.ChangeState(newId);
+
+    if (newId == ToInt(eMenus::Racing) && current != ToInt(eMenus::Pause401))
+        g_raceTimeSpent = 0;
+}
+
+// Racers
+
+RacerBase* Game::GetRacer(int index)
+{
+    (void)index;
+    return nullptr;
+}
+
+RacerBase* Game::GetRacerByRank(int place)
+{
+    (void)place;
+    return nullptr;
+}
+
+int Game::GetRacerCount()
+{
+    return 0;
+}
+
+int Game::GetActiveRacerCount()
+{
+    return 0;
+}
+
+RacerBase* Game::GetRacerAhead(RacerBase* racer, int n)
+{
+    const auto* car = dynamic_cast<const RaceCarBase*>(racer);
+    if (!car)
+        return nullptr;
+    int place = car->GetPlace() - n - 1;
+    if (place <= 0)
+        place += GetRacerCount();
+    return GetRacerByRank(place);
+}
+
+RacerBase* Game::GetLocalPlayer()
+{
+    return GetRacer(-1);
+}
+
+// Time scale
+
+float Game::GetTimeScale() const
+{
+    return g_slowMotion.timeScale;
+}
+
+void Game::ResetTimeScale()
+{
+    g_slowMotion.timeScale = 1.0f;
+    g_slowMotion.clock = -1;
+    g_slowMotion.total = -1;
+}
+
+void Game::StartSlowMotion(float total, float target, float easeIn, float easeOut)
+{
+    g_slowMotion.clock = 0;
+    g_slowMotion.start = 0;
+    g_slowMotion.timeScale = 1.0f;
+    g_slowMotion.total = static_cast<int32_t>(total);
+    g_slowMotion.target = target;
+    g_slowMotion.easeIn = static_cast<int32_t>(easeIn);
+    g_slowMotion.easeOut = static_cast<int32_t>(easeOut);
+    if (g_slowMotion.easeIn == 0)
+        g_slowMotion.timeScale = target;
+}
+
+void Game::UpdateSlowMotion(int dtMs)
+{
+    SlowMotion& s = g_slowMotion;
+    const int32_t elapsed = s.clock - s.start;
+    if (s.clock <= s.start || elapsed >= s.total)
+    {
+        s.timeScale = 1.0f;
+    }
+    else
+    {
+        if (s.easeIn > 0)
+        {
+            const float k = std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(s.easeIn));
+            s.timeScale = 1.0f - std::sqrt(k) * (1.0f - s.target);
+        }
+        if (s.easeOut >= 1 && elapsed > s.total - s.easeOut)
+        {
+            const float r = static_cast<float>(s.total - elapsed) / static_cast<float>(s.easeOut);
+            s.timeScale = s.target + (1.0f - s.target) * std::min(1.0f, 1.0f - r);
+        }
+        if (s.easeOut < 1 && s.easeIn < 1)
+            s.timeScale = s.target;
+    }
+    s.clock = static_cast<int32_t>(static_cast<float>(s.clock) + static_cast<float>(dtMs) * s.timeScale);
+}
+
+int Game::GetFrameTime() const
+{
+    return g_frameTime;
+}
+
+// Screen fades
+
+void Game::StartScreenFade(int inMs, int holdMs, int outMs, const FadeColour& colour)
+{
+    if (inMs <= 0 || holdMs < 0 || outMs <= 0)
+        return;
+    g_screenFade = {ombrel::timer::getRealTime(), inMs, holdMs, outMs, colour};
+}
+
+void Game::StartQuickFade(int inMs, int outMs, const FadeColour& colour)
+{
+    if (inMs <= 0 || outMs <= 0)
+        return;
+    g_screenFade = {ombrel::timer::getRealTime(), inMs, 0, outMs, colour};
+}
+
+void Game::RenderScreenFade()
+{
+    const ScreenFade& f = g_screenFade;
+    if (f.in <= 0)
+        return;
+    const uint64_t now = ombrel::timer::getRealTime();
+    const uint64_t a = f.start + static_cast<uint64_t>(f.in);
+    const uint64_t b = a + static_cast<uint64_t>(f.hold);
+    const uint64_t e = b + static_cast<uint64_t>(f.out);
+    if (now > e || now <= f.start)
+        return;
+
+    double alpha = 255.0;
+    if (now <= a)
+        alpha = static_cast<double>(now - f.start) / f.in * 255.0;
+    else if (now > b)
+        alpha = 255.0 - static_cast<double>(now - b) / f.out * 255.0;
+    const int value = std::clamp(static_cast<int>(alpha), 0, 255);
+
+    ombrel::video::IVideoDriver* driver = GetVideoDriver();
+    ombrel::video::C2DDriver* driver2D = m_device ? m_device->get2DDriver() : nullptr;
+    if (!driver || !driver2D)
+        return;
+    const ombrel::video::SColor colour(static_cast<int>(f.colour.r), static_cast<int>(f.colour.g),
+                                       static_cast<int>(f.colour.b), value);
+    driver->beginScene2D();
+    driver2D->draw2DRectangle(colour, ombrel::core::rect<int>(0, 0, g_screenWidth, g_screenHeight));
+    driver->endScene2D();
+}
+
+// Orientation and input
+
+void Game::SetOrientation(int orientation)
+{
+    m_orientationSettleFrames = kOrientationSettleFrames;
+    m_orientation = orientation;
+}
+
+bool Game::TickOrientationSettle()
+{
+    m_orientationSettleFrames = std::max(m_orientationSettleFrames - 1, 0);
+    return m_orientationSettleFrames > 0;
+}
+
+void Game::OnKey(int type, int keyCode)
+{
+    GetStateMachine().OnKey(type, keyCode);
+}
+
+void Game::OnAccelerometer(float x, float y, float z)
+{
+    GetMotionFilter().Update(x, y, z);
+}
+
+void Game::OnGyroscope(float a, float b, float c)
+{
+    GetSecondMotionFilter().Update(0.0f, 0.0f, 0.0f, a, b, c);
+}
+
+bool Game::IsKeyDown(int key)
+{
+    return KeyState(key).IsDown();
+}
+
+bool Game::WasKeyPressed(int key)
+{
+    return KeyState(key).WasPressed();
+}
+
+bool Game::WasKeyReleased(int key)
+{
+    // A key that went down and up again within one frame was released too; only a key held at the frame's start and
+    // still held without a new press was not.
+    const dravo::ButtonState state = KeyState(key);
+    const bool heldThrough = state.IsDown() && state.GetPressCount() == 0;
+    const bool tappedInFrame = !state.IsDown() && state.GetPressCount() != 0;
+    return (state.GetWord() & 0x4000 && !heldThrough) || tappedInFrame;
+}
+
+void Game::SetKeyState(int key, bool down)
+{
+    dravo::App* application = dravo::App::GetInstance();
+    if (!application)
+        return;
+    application->GetInputManager().GetKeyboard().PostKey(key, down);
+}
+
+// Pure functions
+
+bool IsTimedEventType(int type)
+{
+    return type == 2 || type == 3 || type == 4;
+}
+
+bool IsLapEventType(int type)
+{
+    return type != 0 && type != 3 && type != 4;
+}
+
+int ComputeGridIndex(float percent, int base, int count, int override)
+{
+    if (percent == 0.0f && override < 1)
+        return base;
+    const int start = override > 0 ? override - 1 : base;
+    int value = 0;
+    if (count >= 2)
+        value = static_cast<int>(static_cast<float>(start) -
+                                 std::ceil(static_cast<float>(count) * percent / 100.0f));
+    return std::clamp(value, 0, std::max(count - 1, 0));
+}

@@ -1,0 +1,219 @@
+#include "States/BaseState.h"
+
+#include "App/Game.h"
+#include "States/LoadingProgress.h"
+#include "States/StateMachine.h"
+#include "States/StateTables.h"
+#include "States/SubState.h"
+
+std::string BaseState::s_previousStateName;
+
+namespace
+{
+
+constexpr int kEventResetCamera = 1;
+constexpr int kKeyRewind = 26;
+constexpr int kKeyPressed = 204;
+
+/// The kind of the scene that exists now; 0 when there is none.
+int CurrentSceneKind()
+{
+    return 0;
+}
+
+void ShowStateMenus() {}
+void NotifySceneStateChanged() {}
+void UpdateStateMenus() {}
+void RenderStateMenus() {}
+void TouchStateMenus(int, int, int, int) {}
+void TouchScene(int, int, int, int) {}
+void ResetSceneCamera() {}
+void UpdateSceneCamera(int) {}
+void UpdateScene(int) {}
+void AnimateScene(int) {}
+void RecordRewind(int) {}
+bool CanRewind()
+{
+    return false;
+}
+/// While the rewind rewinds a race, or a replay plays, the camera and the scene's own update stand still.
+bool IsSceneUpdateHeld()
+{
+    return false;
+}
+
+}  // namespace
+
+void BaseState::Reset()
+{
+    m_subState = nullptr;
+    m_firstUpdate = true;
+    m_flags = 0;
+    OnEnter(0);
+}
+
+int BaseState::GetSceneKind() const
+{
+    const int kind = g_game ? g_game->GetCurrentStateConfig().sceneKind : 0;
+    return kind == -1 ? CurrentSceneKind() : kind;
+}
+
+bool BaseState::NeedsSceneChange() const
+{
+    return GetSceneKind() != CurrentSceneKind();
+}
+
+void BaseState::LoadScene()
+{
+}
+
+void BaseState::OnEnter(int /*how*/)
+{
+    const StateConfig& row = g_game->GetCurrentStateConfig();
+    bool stepChanged = false;
+    if (row.subState != -1 && row.subState < kSubStateCount && g_subStates[row.subState] != m_subState)
+    {
+        if (m_subState)
+            m_subState->Exit();
+        m_subState = g_subStates[row.subState];
+        stepChanged = true;
+    }
+
+    ShowStateMenus();
+
+    if (HasScene())
+    {
+        if (NeedsSceneChange())
+        {
+            if (CurrentSceneKind() != 0)
+            {
+                UnloadScene();
+                g_game->DestroyScene();
+            }
+            g_game->CreateScene();
+            LoadScene();
+        }
+        if (stepChanged && m_subState)
+            m_subState->Activate();
+        NotifySceneStateChanged();
+        if (stepChanged && m_subState)
+            m_subState->Enter();
+    }
+    else
+    {
+        if (CurrentSceneKind() != 0)
+        {
+            UnloadScene();
+            g_game->DestroyScene();
+        }
+        if (stepChanged && m_subState)
+            m_subState->Enter();
+    }
+}
+
+void BaseState::OnExit(bool fullExit)
+{
+    if (m_subState)
+        m_subState->Exit();
+    if (fullExit && HasScene() && NeedsSceneChange() && CurrentSceneKind() != 0)
+    {
+        UnloadScene();
+        g_game->DestroyScene();
+    }
+    s_previousStateName = GetName();
+}
+
+void BaseState::OnSuspend()
+{
+    if (m_subState)
+        m_subState->Suspend();
+}
+
+void BaseState::OnResume()
+{
+    if (HasScene() && NeedsSceneChange())
+    {
+        if (CurrentSceneKind() != 0)
+        {
+            UnloadScene();
+            g_game->DestroyScene();
+        }
+        g_game->CreateScene();
+        LoadScene();
+    }
+    if (m_subState)
+        m_subState->Resume();
+}
+
+void BaseState::UpdateCommon(int dtMs)
+{
+    if (m_firstUpdate)
+    {
+        m_firstUpdate = false;
+        dtMs = 1;
+    }
+
+    if (IsSceneUpdateHeld())
+    {
+        if (m_subState)
+            m_subState->Update(dtMs);
+        AnimateScene(dtMs);
+    }
+    else
+    {
+        if (HasScene())
+            UpdateSceneCamera(dtMs);
+        if (m_subState)
+            m_subState->Update(dtMs);
+        if (HasScene())
+        {
+            UpdateScene(dtMs);
+            AnimateScene(dtMs);
+        }
+        if (g_game->IsCurrentState("GS_Race"))
+            RecordRewind(dtMs);
+    }
+
+    UpdateStateMenus();
+
+    if (m_flags & kReenterRequest)
+    {
+        m_flags &= ~kReenterRequest;
+        OnEnter(0);
+    }
+}
+
+void BaseState::Render()
+{
+    LoadingProgress& loading = LoadingProgress::GetInstance();
+    if (loading.IsActive())
+        loading.Draw();
+    else
+        RenderStateMenus();
+    if (m_subState)
+        m_subState->Render();
+}
+
+void BaseState::OnEvent(int event)
+{
+    if (event == kEventResetCamera)
+        ResetSceneCamera();
+    else if (m_subState)
+        m_subState->OnEvent(event);
+}
+
+void BaseState::OnTouch(int type, int x, int y, int pointer)
+{
+    TouchScene(type, x, y, pointer);
+    TouchStateMenus(type, x, y, pointer);
+    if (m_subState)
+        m_subState->OnTouch(type, x, y, pointer);
+}
+
+void BaseState::OnKey(int eventType, int keyCode)
+{
+    if (eventType == kKeyPressed && keyCode == kKeyRewind && CanRewind())
+        g_game->ChangeState(eMenus::RaceRewind, 1);
+    if (m_subState)
+        m_subState->OnKey(eventType, keyCode);
+}

@@ -1,0 +1,89 @@
+#include "States/GS_Init.h"
+
+#include "App/Game.h"
+#include "App/GameApp.h"
+#include "App/GameRandom.h"
+#include "Data/GameDataManager.h"
+#include "Data/Templates.h"
+#include "Data/TrackList.h"
+#include "Online/CCrmEventQueue.h"
+#include "Online/COnlineManager.h"
+#include "Online/CTrackingManager.h"
+#include "Platform/Platform.h"
+#include "Profile/ProfileSaveManager.h"
+#include "States/LoadingProgress.h"
+
+#include <json/value.h>
+
+void GS_Init::OnPush()
+{
+    Reset();
+    LoadingProgress::BeginGlobal();
+
+    Platform::HideLogo();
+    Platform::CreateAdViewController();
+
+    if (g_application)
+        g_application->LoadResources();
+
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().initOnlineServices();
+    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["first_time"] = GetCurrentProfile().settings.FirstLaunch;
+        parameters["resumed"] = false;
+        crm->pushEvent("launch", parameters);
+    }
+}
+
+void GS_Init::Update(int dtMs)
+{
+    UpdateCommon(dtMs);
+
+    const PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
+    const bool tutorialPassed = settings.TutPwnd;
+    if (settings.FirstLaunch || !tutorialPassed)
+        StartFirstRace();
+    else
+        g_game->ChangeState(eMenus::MainMenuLoad, 1);
+
+    COnlineManager::GetInstance().setMainMenuSeen(GetCurrentProfile().settings.TutPwnd);
+}
+
+void GS_Init::StartFirstRace()
+{
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->setRaceSummaryParam("boost_no", 0);
+
+    PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
+    g_game->m_firstRace = settings.FirstLaunch;
+    settings.TutPwnd = false;
+    settings.FirstLaunch = false;
+
+    const CTemplateRaceTutorial& tutorial = g_game->GetGameDataManager().GetRaceTutorial();
+    const CComponentRaceEvent& race = tutorial;
+    const CComponentRaceTutorial& car = tutorial;
+    g_game->m_campaign = false;
+    g_game->SetOpponentCount(race.m_opponents);
+    Game::s_eventFlag = race.m_reversed;
+    g_game->SetLapCount(race.m_laps);
+    g_game->SetRaceType(1);
+
+    const GameDataManager& data = g_game->GetGameDataManager();
+    for (int place = 1; place <= kPlacementCount; ++place)
+    {
+        g_game->m_placementCoins[static_cast<size_t>(place - 1)] = data.GetDefaultPlacementReward1(place);
+        g_game->m_placementXP[static_cast<size_t>(place - 1)] = data.GetDefaultPlacementReward2(place);
+    }
+
+    g_game->m_trackIndex = FindTrackIndex(GetTrackList(), race.m_trackId);
+
+    CarSettings player;
+    player.carId = car.m_carId;
+    g_game->SetCarSettings(0, player);
+    g_game->GetCarSettings(0).racemod = race.m_playerRaceMod;
+
+    g_game->ChangeState(eMenus::RaceLoad, 1);
+    g_game->m_selectedEventIndex = -1;
+}
