@@ -16,6 +16,8 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Render/Particles/CEffectsManager.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
@@ -73,6 +75,8 @@ void Game::Destroy()
 
 void Game::Init()
 {
+    if (m_device)
+        m_sceneManager = dynamic_cast<GameSceneManager*>(m_device->getSceneManager());
     InitDeviceProfile();
 
     g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
@@ -81,6 +85,11 @@ void Game::Init()
 
     m_currentScene = nullptr;
     m_trackIndex = -1;
+    if (m_sceneManager)
+    {
+        m_sceneManager->SetSpecularGlow(GameOptions::GetBoolValue("use_specular_glow", false));
+        m_sceneManager->SetMenuCarMirror(GameOptions::GetBoolValue("use_menu_car_mirror", true));
+    }
     g_game = this;
 
     MountBaseArchives();
@@ -280,10 +289,6 @@ void Game::RenderScene()
         return;
     }
     DrawCurrentScene();
-}
-
-void Game::DrawCurrentScene()
-{
 }
 
 void Game::OnTouch(TouchType type, int x, int y, int slot)

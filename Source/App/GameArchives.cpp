@@ -12,6 +12,7 @@
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Render/Particles/CEffectsManager.h"
+#include "Scenes/GameSceneManager.h"
 #include "GameOptions/GameOptions.h"
 #include "dravo/Fs.h"
 #include "dravo/ImplAppBase.h"
@@ -166,6 +167,9 @@ void Game::InitDeviceProfile()
     g_deviceProfile.reset();
     g_deviceProfile = std::make_unique<GameOptions>();
     g_deviceProfile->init(std::move(paths), device);
+
+    if (GameSceneManager* scenes = GetSceneManager())
+        scenes->ReadDeviceOptions();
 
     LogInfo("Detected: Renderer info: %s, cpu cores: %d, freq: %d, memory: %d, dim: %dx%d", device.gpuName.c_str(),
             device.cpuCores, device.cpuFrequencyMHz, device.memoryTotalMiB, width, height);

@@ -2,7 +2,9 @@
 
 #include "App/GameApp.h"
 #include "App/MotionFilter2.h"
-#include "Race/Cars/RaceCarBase.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/TrackScene.h"
 #include "States/StateMachine.h"
 #include "dravo/input/InputManager.h"
 #include "ombrel/CDravoDevice.h"
@@ -70,40 +72,86 @@ void Game::ChangeState(int newId, int notify)
 
 // Racers
 
-RacerBase* Game::GetRacer(int index)
+// Scenes
+
+void Game::DestroyScene()
 {
-    (void)index;
-    return nullptr;
+    if (ombrel::video::IVideoDriver* driver = GetVideoDriver())
+        driver->flushOpenBatch();
+    delete m_currentScene;
+    m_currentScene = nullptr;
+    if (m_sceneManager)
+        m_sceneManager->ClearRenderLists();
+    if (ombrel::video::IVideoDriver* driver = GetVideoDriver())
+        driver->releaseResources();
 }
 
-RacerBase* Game::GetRacerByRank(int place)
+void Game::CreateScene()
 {
-    (void)place;
-    return nullptr;
+    DestroyScene();
+    switch (static_cast<SceneKind>(GetCurrentStateConfig().sceneKind))
+    {
+    case SceneKind::Track:
+        m_currentScene = new TrackScene(m_trackIndex, s_eventFlag);
+        break;
+    case SceneKind::Menu:
+        // The menu scene is not built yet; the menus are drawn over a cleared screen.
+        return;
+    default:
+        return;
+    }
+    m_currentScene->Load();
+}
+
+Camera* Game::GetCurrentCamera() const
+{
+    return m_currentScene ? m_currentScene->GetCamera().get() : nullptr;
+}
+
+void Game::DrawCurrentScene()
+{
+    if (m_sceneManager)
+        m_sceneManager->DrawScene();
+}
+
+// Racers
+
+RaceCar* Game::GetRacer(int index)
+{
+    if (!m_currentScene)
+        return nullptr;
+    if (index == -1)
+        index = 0;
+    if (index < 0 || index >= m_currentScene->GetRacerCount())
+        return nullptr;
+    return m_currentScene->GetRacer(index);
+}
+
+RaceCar* Game::GetRacerByRank(int place)
+{
+    return m_currentScene ? m_currentScene->GetRacerByRank(place) : nullptr;
 }
 
 int Game::GetRacerCount()
 {
-    return 0;
+    return m_currentScene ? m_currentScene->GetRacerCount() : 0;
 }
 
 int Game::GetActiveRacerCount()
 {
-    return 0;
+    auto* track = dynamic_cast<TrackScene*>(m_currentScene);
+    return track ? track->GetRacerCount() - track->CountStoppedRacers() : GetRacerCount();
 }
 
-RacerBase* Game::GetRacerAhead(RacerBase* racer, int n)
+RaceCar* Game::GetRacerAhead(int place, int n)
 {
-    const auto* car = dynamic_cast<const RaceCarBase*>(racer);
-    if (!car)
-        return nullptr;
-    int place = car->GetPlace() - n - 1;
-    if (place <= 0)
-        place += GetRacerCount();
-    return GetRacerByRank(place);
+    int ahead = place - n - 1;
+    if (ahead <= 0)
+        ahead += GetRacerCount();
+    return GetRacerByRank(ahead);
 }
 
-RacerBase* Game::GetLocalPlayer()
+RaceCar* Game::GetLocalPlayer()
 {
     return GetRacer(-1);
 }

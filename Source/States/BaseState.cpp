@@ -5,6 +5,8 @@
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
 
 std::string BaseState::s_previousStateName;
 
@@ -18,19 +20,53 @@ constexpr int kKeyPressed = 204;
 /// The kind of the scene that exists now; 0 when there is none.
 int CurrentSceneKind()
 {
-    return 0;
+    return BaseScene::s_currentKind;
+}
+
+BaseScene* CurrentScene()
+{
+    return g_game ? g_game->GetCurrentScene() : nullptr;
 }
 
 void ShowStateMenus() {}
-void NotifySceneStateChanged() {}
+void NotifySceneStateChanged()
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->OnStateChanged();
+}
 void UpdateStateMenus() {}
 void RenderStateMenus() {}
 void TouchStateMenus(int, int, int, int) {}
-void TouchScene(int, int, int, int) {}
-void ResetSceneCamera() {}
-void UpdateSceneCamera(int) {}
-void UpdateScene(int) {}
-void AnimateScene(int) {}
+void TouchScene(int type, int x, int y, int pointer)
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->OnTouch(type, x, y, pointer);
+}
+
+void ResetSceneCamera()
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->ResetCamera();
+}
+
+void UpdateSceneCamera(int dtMs)
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->UpdateCamera(dtMs);
+}
+
+void UpdateScene(int dtMs)
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->Update(dtMs);
+}
+
+void AnimateScene(int dtMs)
+{
+    BaseScene* scene = CurrentScene();
+    if (scene && !scene->IsPaused() && g_game->GetSceneManager())
+        g_game->GetSceneManager()->animate(static_cast<float>(dtMs));
+}
 void RecordRewind(int) {}
 bool CanRewind()
 {
