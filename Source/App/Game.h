@@ -24,7 +24,6 @@ class MiscItemsManager;
 class MotionFilter;
 class MotionFilter2;
 class PostEffects;
-class RaceCar;
 class ProfileSaveManager;
 class RaceOverlay;
 class SoundManager;
@@ -142,12 +141,12 @@ public:
     /// Builds the scene kind of the current state's row; loads it at once.
     void CreateScene();
     /// -1 is the local player. Null without a scene or for an index outside the racers.
-    RaceCar* GetRacer(int index);
-    RaceCar* GetRacerByRank(int place);
+    RacerBase* GetRacer(int index);
+    RacerBase* GetRacerByRank(int place);
     int GetRacerCount();
     int GetActiveRacerCount();
     /// The n-th racer ahead of the one in `place`; past the leader the last places follow.
-    RaceCar* GetRacerAhead(int place, int n);
+    RacerBase* GetRacerAhead(int place, int n);
 
     // Time scale, fades, orientation, input
 
@@ -222,7 +221,7 @@ public:
 
     // IGameServices
 
-    RaceCar* GetLocalPlayer() override;
+    RacerBase* GetLocalPlayer() override;
     ombrel::video::IVideoDriver* GetVideoDriver() override;
     bool IsRacing() override;
     bool IsRaceStarting() override { return m_countdownActive; }

@@ -43,6 +43,13 @@ ScreenFade g_screenFade;
 
 constexpr int kOrientationSettleFrames = 3;
 
+/// The scene's cars as racers. Until the race car is defined no scene hands any out.
+RacerBase* AsRacer(RaceCar* car)
+{
+    (void)car;
+    return nullptr;
+}
+
 dravo::ButtonState KeyState(int key)
 {
     dravo::App* application = dravo::App::GetInstance();
@@ -116,7 +123,7 @@ void Game::DrawCurrentScene()
 
 // Racers
 
-RaceCar* Game::GetRacer(int index)
+RacerBase* Game::GetRacer(int index)
 {
     if (!m_currentScene)
         return nullptr;
@@ -124,12 +131,12 @@ RaceCar* Game::GetRacer(int index)
         index = 0;
     if (index < 0 || index >= m_currentScene->GetRacerCount())
         return nullptr;
-    return m_currentScene->GetRacer(index);
+    return AsRacer(m_currentScene->GetRacer(index));
 }
 
-RaceCar* Game::GetRacerByRank(int place)
+RacerBase* Game::GetRacerByRank(int place)
 {
-    return m_currentScene ? m_currentScene->GetRacerByRank(place) : nullptr;
+    return m_currentScene ? AsRacer(m_currentScene->GetRacerByRank(place)) : nullptr;
 }
 
 int Game::GetRacerCount()
@@ -143,7 +150,7 @@ int Game::GetActiveRacerCount()
     return track ? track->GetRacerCount() - track->CountStoppedRacers() : GetRacerCount();
 }
 
-RaceCar* Game::GetRacerAhead(int place, int n)
+RacerBase* Game::GetRacerAhead(int place, int n)
 {
     int ahead = place - n - 1;
     if (ahead <= 0)
@@ -151,7 +158,7 @@ RaceCar* Game::GetRacerAhead(int place, int n)
     return GetRacerByRank(ahead);
 }
 
-RaceCar* Game::GetLocalPlayer()
+RacerBase* Game::GetLocalPlayer()
 {
     return GetRacer(-1);
 }

@@ -7,7 +7,7 @@
 class CarManager;
 class DataBase;
 class NavLineManager;
-class RaceCar;
+class RacerBase;
 
 namespace ombrel::io
 {
@@ -26,7 +26,7 @@ public:
     virtual ~IGameServices() = default;
 
     /// Null without a scene.
-    virtual RaceCar* GetLocalPlayer() = 0;
+    virtual RacerBase* GetLocalPlayer() = 0;
     /// Null without a device.
     virtual ombrel::video::IVideoDriver* GetVideoDriver() = 0;
     /// The racing phase is current.
