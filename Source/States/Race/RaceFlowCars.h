@@ -2,6 +2,7 @@
 
 #include "App/Game.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Race/RaceServices.h"
 #include "Scenes/TrackScene.h"
 
 /// The race flow's view of the current race: its racers as cars, and its track scene.
@@ -11,7 +12,11 @@ namespace raceflow
 /// Null for a missing racer; -1 is the local player.
 inline RaceCarBase* GetCar(int index)
 {
-    return g_game ? dynamic_cast<RaceCarBase*>(g_game->GetRacer(index)) : nullptr;
+    const RaceServices& services = RaceServices::Get();
+    if (index == -1)
+        return services.GetLocalRacer();
+    const std::span<RaceCarBase* const> racers = services.GetRacers();
+    return index >= 0 && index < static_cast<int>(racers.size()) ? racers[static_cast<size_t>(index)] : nullptr;
 }
 
 inline RaceCarBase* GetPlayer()
@@ -21,7 +26,7 @@ inline RaceCarBase* GetPlayer()
 
 inline int GetCarCount()
 {
-    return g_game ? g_game->GetRacerCount() : 0;
+    return static_cast<int>(RaceServices::Get().GetRacers().size());
 }
 
 template <class Visit>
