@@ -2,7 +2,6 @@
 
 #include "App/Game.h"
 #include "Race/Cars/RaceCarBase.h"
-#include "Race/RaceServices.h"
 #include "Scenes/TrackScene.h"
 
 /// The race flow's view of the current race: its racers as cars, and its track scene.
@@ -12,11 +11,7 @@ namespace raceflow
 /// Null for a missing racer; -1 is the local player.
 inline RaceCarBase* GetCar(int index)
 {
-    const RaceServices& services = RaceServices::Get();
-    if (index == -1)
-        return services.GetLocalRacer();
-    const std::span<RaceCarBase* const> racers = services.GetRacers();
-    return index >= 0 && index < static_cast<int>(racers.size()) ? racers[static_cast<size_t>(index)] : nullptr;
+    return g_game ? dynamic_cast<RaceCarBase*>(g_game->GetRacer(index)) : nullptr;
 }
 
 inline RaceCarBase* GetPlayer()
@@ -26,7 +21,7 @@ inline RaceCarBase* GetPlayer()
 
 inline int GetCarCount()
 {
-    return static_cast<int>(RaceServices::Get().GetRacers().size());
+    return g_game ? g_game->GetRacerCount() : 0;
 }
 
 template <class Visit>
