@@ -1,4 +1,14 @@
 #include "States/GS_Init.h"
+#include "States/Race/GS_Debrief.h"
+#include "States/Race/GS_IGM.h"
+#include "States/Race/GS_Race.h"
+#include "States/Race/GS_Race_Load.h"
+#include "States/Race/SubStateCountdown.h"
+#include "States/Race/SubStateRaceEnd.h"
+#include "States/Race/SubStateRaceIntro.h"
+#include "States/Race/SubStateRaceRestart.h"
+#include "States/Race/SubStateRacing.h"
+#include "States/Race/SubStateReplayCamera.h"
 #include "States/StateTables.h"
 #include "States/SubStatePause.h"
 
@@ -8,10 +18,40 @@ namespace
 GS_Init g_init;
 SubStatePause g_pause;
 
+GS_Race_Load g_raceLoad;
+GS_Replay_Load g_replayLoad;
+GS_Race g_race;
+GS_IGM g_igm;
+GS_Replay g_replay;
+GS_Debrief g_debrief;
+SubStateMenuScene g_menuScene;
+SubStateRaceIntro g_raceIntro;
+SubStateRaceRestart g_raceRestart;
+SubStateRacing g_racing;
+SubStateRaceEnd g_raceEnd;
+SubStateReplayCamera g_replayCamera;
+SubStateFreeCamera g_freeCamera;
+SubStateCountdown g_countdown;
+
 }  // namespace
 
 void RegisterGameStates()
 {
     g_stateSlots[static_cast<size_t>(StateSlot::Init)] = {&g_init, false};
     g_subStates[static_cast<size_t>(SubStateIndex::Pause)] = &g_pause;
+
+    g_stateSlots[static_cast<size_t>(StateSlot::RaceLoad)] = {&g_raceLoad, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::ReplayLoad)] = {&g_replayLoad, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::Race)] = {&g_race, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::IGM)] = {&g_igm, true};
+    g_stateSlots[static_cast<size_t>(StateSlot::Replay)] = {&g_replay, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::Debrief)] = {&g_debrief, false};
+    g_subStates[static_cast<size_t>(SubStateIndex::MenuScene)] = &g_menuScene;
+    g_subStates[static_cast<size_t>(SubStateIndex::RaceIntro)] = &g_raceIntro;
+    g_subStates[static_cast<size_t>(SubStateIndex::RaceRestart)] = &g_raceRestart;
+    g_subStates[static_cast<size_t>(SubStateIndex::Racing)] = &g_racing;
+    g_subStates[static_cast<size_t>(SubStateIndex::RaceEnd)] = &g_raceEnd;
+    g_subStates[static_cast<size_t>(SubStateIndex::ReplayCamera)] = &g_replayCamera;
+    g_subStates[static_cast<size_t>(SubStateIndex::FreeCamera)] = &g_freeCamera;
+    g_subStates[static_cast<size_t>(SubStateIndex::Countdown)] = &g_countdown;
 }
