@@ -20,6 +20,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
+#include "States/Race/RaceOverlay.h"
 #include "States/StateMachine.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -43,6 +44,7 @@ std::unique_ptr<StateMachine> g_stateMachine;
 std::unique_ptr<MotionFilter> g_motionFilter;
 std::unique_ptr<MotionFilter2> g_secondMotionFilter;
 std::unique_ptr<CEffectsManager> g_effectsManager;
+std::unique_ptr<RaceOverlay> g_raceOverlay;
 
 }  // namespace
 
@@ -93,6 +95,7 @@ void Game::Init()
     g_game = this;
 
     MountBaseArchives();
+    RegisterGameStates();
     GameObjectManager::GetInstance();
     GetDataBase();
     GetStateMachine();
@@ -103,6 +106,7 @@ void Game::Init()
     GetSoundManager();
     if (m_device && m_device->getSceneManager())
         GetEffectsManager();
+    GetRaceOverlay();
 
     m_raceEventId = -1;
     m_eventType = 1;
@@ -131,6 +135,7 @@ Game::~Game()
     SoundManager::DestroyInstance();
     g_effectsManager.reset();
     CarManager::DestroyInstance();
+    g_raceOverlay.reset();
 
     StringManager::Destroy();
     GetTrackList().clear();
@@ -205,6 +210,13 @@ MiscItemsManager& Game::GetMiscItemsManager()
     return MiscItemsManager::GetInstance();
 }
 
+RaceOverlay& Game::GetRaceOverlay()
+{
+    if (!g_raceOverlay)
+        g_raceOverlay = std::make_unique<RaceOverlay>();
+    return *g_raceOverlay;
+}
+
 MotionFilter& Game::GetMotionFilter()
 {
     if (!g_motionFilter)
@@ -268,6 +280,7 @@ void Game::Render()
     if (drawScene)
         RenderScene();
 
+    GetRaceOverlay().Render();
     RenderScreenFade();
     GetStateMachine().Render();
 

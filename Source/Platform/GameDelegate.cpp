@@ -1,0 +1,76 @@
+#include "Platform/GameDelegate.h"
+
+#include "App/GameApp.h"
+#include "App/Log.h"
+#include "Online/GameIdentification.h"
+#include "Platform/NewDelegate.h"
+#include "Platform/Platform.h"
+#include "host/Notifications.h"
+
+namespace
+{
+
+GameDelegate* g_gameDelegate = nullptr;
+
+}  // namespace
+
+GameDelegate::GameDelegate() : dravo::AppDelegate(&CreateApplication)
+{
+    g_gameDelegate = this;
+}
+
+GameDelegate* GameDelegate::sharedInstance()
+{
+    return g_gameDelegate;
+}
+
+bool GameDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOptions& options)
+{
+    dravo::AppDelegate::applicationDidFinishLaunchingWithOptions(options);
+    didFinishLaunching();
+    return true;
+}
+
+void GameDelegate::didFinishLaunching()
+{
+    host::RegisterForRemoteNotifications();
+    LogDebug("registered for notifications !");
+}
+
+void GameDelegate::applicationDidRegisterForRemoteNotifications(const std::string& tokenBytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    g_pushToken.clear();
+    for (const char byte : tokenBytes)
+    {
+        const auto value = static_cast<unsigned char>(byte);
+        g_pushToken.push_back(kDigits[value >> 4]);
+        g_pushToken.push_back(kDigits[value & 0x0F]);
+    }
+    LogDebug("Reg successful; data=%s ", g_pushToken.c_str());
+}
+
+void GameDelegate::applicationDidFailToRegisterForRemoteNotifications(const std::string& reason)
+{
+    LogDebug("Reg fail: %s", reason.c_str());
+}
+
+bool GameDelegate::applicationOpenURL(const std::string& url)
+{
+    return g_application && g_application->HandleOpenURL(url);
+}
+
+std::string GameDelegate::GetProductCodeForLinks()
+{
+    return GameApp::GetDeviceType() >= 13 && GameApp::GetDeviceType() <= 17 ? "SP2I" : "SPH2";
+}
+
+host::DeviceOrientation GameDelegate::QueryOrientation()
+{
+    return g_gameOrientation == 3 ? host::DeviceOrientation::LandscapeLeft : host::DeviceOrientation::LandscapeRight;
+}
+
+bool GameDelegate::PlayMovie(const std::string& file)
+{
+    return Platform::PlayMovie(file.c_str(), false);
+}

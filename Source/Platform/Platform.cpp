@@ -1,0 +1,323 @@
+#include "Platform/Platform.h"
+
+#include "App/Game.h"
+#include "App/GameApp.h"
+#include "App/Log.h"
+#include "Platform/NewDelegate.h"
+#include "dravo/iphone/AppDelegate.h"
+#include "host/Alerts.h"
+#include "host/Device.h"
+#include "host/Directories.h"
+#include "host/KeyValueStore.h"
+#include "host/Notifications.h"
+#include "host/Reachability.h"
+#include "host/Screens.h"
+#include "host/Clock.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+namespace
+{
+
+constexpr int kNoBackgroundTask = -1;
+int g_backgroundTask = kNoBackgroundTask;
+int g_nextBackgroundTask = 1;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsOneOf(std::string_view model, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return EqualsIgnoringCase(model, name); });
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+namespace Platform
+{
+
+int GetPlatformCode(const std::string& model)
+{
+    if (IsOneOf(model, {"iPhone1,1"}))
+        return 0;
+    if (IsOneOf(model, {"iPhone1,2"}))
+        return 1;
+    if (IsOneOf(model, {"iPhone2,1"}))
+        return 2;
+    if (IsOneOf(model, {"iPhone3,1", "iPhone3,2", "iPhone3,3"}))
+        return 3;
+    if (IsOneOf(model, {"iPhone4,1"}))
+        return 4;
+    if (IsOneOf(model, {"iPhone5,1", "iPhone5,2"}))
+        return 5;
+    if (StartsWith(model, "iPhone"))
+        return 6;
+    if (IsOneOf(model, {"iPod1,1"}))
+        return 7;
+    if (IsOneOf(model, {"iPod2,1"}))
+        return 8;
+    if (IsOneOf(model, {"iPod3,1"}))
+        return 9;
+    if (IsOneOf(model, {"iPod4,1"}))
+        return 10;
+    if (IsOneOf(model, {"iPod5,1"}))
+        return 11;
+    if (StartsWith(model, "iPod"))
+        return 12;
+    if (IsOneOf(model, {"iPad1,1"}))
+        return 13;
+    if (StartsWith(model, "iPad2,5") || StartsWith(model, "iPad2,6") || StartsWith(model, "iPad2,7"))
+        return 15;
+    if (StartsWith(model, "iPad2"))
+        return 14;
+    if (IsOneOf(model, {"iPad3,1", "iPad3,2", "iPad3,3"}))
+        return 16;
+    if (IsOneOf(model, {"iPad3,4", "iPad3,5", "iPad3,6"}))
+        return 17;
+    return -1;
+}
+
+int GetPlatform()
+{
+    return GetPlatformCode(host::Device().machine);
+}
+
+int GetDeviceOrientation()
+{
+    return g_deviceOrientation;
+}
+
+std::string GetCachesPath()
+{
+    return host::GetDirectory(host::Directory::Caches) + "/";
+}
+
+std::string GetPreferredLanguage()
+{
+    if (std::optional<std::string> stored = host::UserDefaults().GetString("AppleLanguages"); stored && !stored->empty())
+        return *stored;
+    return host::Device().locale.languageCode;
+}
+
+int GetScreenCount()
+{
+    return host::ScreenCount();
+}
+
+const char* GetPushToken()
+{
+    return g_pushToken.c_str();
+}
+
+bool IsLocalMultiplayerAvailable()
+{
+    // The peer-to-peer session class of the phone does not exist here.
+    return false;
+}
+
+void SetGameOrientation(int frameworkOrientation)
+{
+    int orientation = 0;
+    if (frameworkOrientation == 4)
+        orientation = 3;
+    else if (frameworkOrientation == 8)
+        orientation = 4;
+    else
+        return;
+    if (orientation == g_delegateOrientation)
+        return;
+    g_delegateOrientation = orientation;
+    g_gameOrientation = orientation;
+    if (NewDelegate* delegate = NewDelegate::sharedInstance())
+        delegate->setGameOrientation(orientation);
+}
+
+uint64_t GetFreeSpace(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(path, error);
+    return error ? 0 : static_cast<uint64_t>(space.available);
+}
+
+void ShowLogo()
+{
+    if (NewDelegate* delegate = NewDelegate::sharedInstance())
+        delegate->showLogo();
+}
+
+void HideLogo()
+{
+    if (NewDelegate* delegate = NewDelegate::sharedInstance())
+        delegate->hideLogo();
+}
+
+void CreateAdViewController()
+{
+    if (dravo::AppDelegate* delegate = dravo::AppDelegate::GetInstance())
+        delegate->CreateAdViewController();
+}
+
+void ShowUpdateAlert(const char* message, const char* updateButton, const char* cancelButton)
+{
+    LogInfo("Showing optional update version message");
+    host::ShowAlert({"", message ? message : "", {cancelButton ? cancelButton : "", updateButton ? updateButton : ""},
+                     [](int index) {
+                         if (index == 1)
+                             OpenUpdateLink();
+                     }});
+}
+
+void ShowUpdateAlertSingle(const char* message, const char* button)
+{
+    LogInfo("Showing optional update version message");
+    host::ShowAlert({"", message ? message : "", {button ? button : ""}, [](int) { OpenUpdateLink(); }});
+}
+
+void ShowChallengeAlert()
+{
+    LogInfo("Showing challenge alert view from PN");
+    host::ShowAlert({g_challengeAlertTexts[0], g_challengeAlertTexts[1],
+                     {g_challengeAlertTexts[2], g_challengeAlertTexts[3]}, [](int index) {
+                         if (index == 1)
+                             g_challengePushHandled = true;
+                     }});
+}
+
+void ShowMessage(const char* title, const char* message)
+{
+    host::ShowAlert({title ? title : "", message ? message : "", {"OK"}, nullptr});
+}
+
+void OpenUpdateLink()
+{
+    // The redirect service's address is a setting; none is configured on this platform.
+    LogInfo("Opening App Store");
+    if (const std::string server = host::ServerAddress(); !server.empty())
+        host::OpenUrl(server + "/redir/?op=update");
+}
+
+void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex)
+{
+    (void)productCode;
+    (void)gameVersion;
+    (void)languageIndex;
+    LogInfo("Privacy policy link: none is configured");
+}
+
+void InitWelcomeScreen() {}
+
+void SetWelcomeScreenLanguage(int /*languageIndex*/) {}
+
+bool IsWelcomeScreenShown()
+{
+    return false;
+}
+
+bool IsInGameBrowserShown()
+{
+    return false;
+}
+
+void InitAdServer() {}
+
+bool IsShowingFreeCash()
+{
+    return false;
+}
+
+int BeginBackgroundTask()
+{
+    if (g_backgroundTask != kNoBackgroundTask)
+        return kNoBackgroundTask;
+    g_backgroundTask = g_nextBackgroundTask++;
+    return g_backgroundTask;
+}
+
+void EndBackgroundTask()
+{
+    g_backgroundTask = kNoBackgroundTask;
+}
+
+void EndBackgroundTaskNow()
+{
+    g_backgroundTask = kNoBackgroundTask;
+}
+
+void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey,
+                               const char* userInfoValue, int delaySeconds)
+{
+    host::LocalNotification notification;
+    notification.fireTime = host::CalendarSeconds() + delaySeconds;
+    notification.body = body ? body : "";
+    notification.action = action ? action : "";
+    if (userInfoKey && userInfoValue)
+        notification.userInfo[userInfoKey] = userInfoValue;
+    host::ScheduleLocalNotification(std::move(notification));
+}
+
+void CancelAllLocalNotifications()
+{
+    host::CancelAllLocalNotifications();
+}
+
+void SendLaunchReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
+{
+    (void)gameVersion;
+    (void)gameCode;
+    (void)productId;
+    LogDebug("QZX Tracking START (language %d)", ToReportLanguageIndex(languageIndex));
+}
+
+void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
+{
+    (void)gameVersion;
+    (void)gameCode;
+    (void)productId;
+    LogDebug("QZX TRACKING Resume (language %d)", ToReportLanguageIndex(languageIndex));
+}
+
+int ToReportLanguageIndex(int languageIndex)
+{
+    static constexpr std::array<int, 13> kReportIndex = {0, 0, 1, 2, 4, 3, 5, 8, 7, 6, 9, 10, 11};
+    if (languageIndex < 0 || languageIndex > 12)
+        return 0;
+    return kReportIndex[static_cast<size_t>(languageIndex)];
+}
+
+void EnableMotionSensors(int /*on*/)
+{
+    // Nothing switches the motion-control flag on, so the accelerometer stays the only motion source.
+}
+
+bool PlayMovie(const char* fileName, bool /*hideControls*/)
+{
+    LogInfo("movie %s: no movie player on this platform", fileName ? fileName : "");
+    return false;
+}
+
+void StopMovie() {}
+
+bool IsWiFiAvailable()
+{
+    return host::GetReachability() == host::Reachability::WiFi;
+}
+
+bool IsInternetAvailable()
+{
+    return host::GetReachability() == host::Reachability::Carrier;
+}
+
+}  // namespace Platform
