@@ -1,0 +1,296 @@
+// speedhall-drive SCRIPT
+// Runs the whole game offscreen, 33 ms a frame with a manual clock and fixed seeds, and carries out the script's lines
+// (see Tests/Drive/README.md). Prints "state ID" at each change of game state; exits with 1, naming the line, when a
+// line fails.
+
+#include "App/Game.h"
+#include "Drive/Driver/DriveScript.h"
+#include "Platform/NewDelegate.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Race/Control/CarInput.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "dravo/iphone/AppDelegate.h"
+#include "host/AudioOutput.h"
+#include "host/Clock.h"
+#include "host/Input.h"
+#include "host/RunLoop.h"
+#include "host/Window.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kFrameMs = 33;
+constexpr uint32_t kSeed = 1;
+
+/// A home of its own for a run that names none, so that every run starts with a fresh profile.
+class FreshHome
+{
+public:
+    FreshHome()
+    {
+        if (std::getenv("SPEEDHALL_HOME"))
+            return;
+        char pattern[] = "/tmp/speedhall-drive-XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+        {
+            m_path = made;
+            setenv("SPEEDHALL_HOME", made, 1);
+        }
+    }
+    ~FreshHome()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+
+private:
+    fs::path m_path;
+};
+
+bool WritePng(const host::Image& image, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info && !setjmp(png_jmpbuf(png)))
+    {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int row = 0; row < image.height; ++row)
+            png_write_row(png, image.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(image.width) * 4);
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
+}
+
+RaceCarBase* GetPlayerCar()
+{
+    return g_game ? dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1)) : nullptr;
+}
+
+/// The fields of a dump, by name; a race adds the player's car.
+std::map<std::string, double> Snapshot()
+{
+    std::map<std::string, double> fields;
+    fields["state"] = g_game ? g_game->GetCurrentStateId() : 0;
+    if (g_game)
+    {
+        const PlayerProfile& profile = GetCurrentProfile();
+        fields["cash"] = profile.career.Cash.Get();
+        fields["coins"] = profile.career.Coins.Get();
+        fields["cars"] = profile.GetOwnedCarCount();
+    }
+    if (const RaceCarBase* car = GetPlayerCar())
+    {
+        fields["speed_kmh"] = car->GetSpeedKmh();
+        fields["gear"] = car->GetGear();
+        fields["lap"] = car->GetLap();
+        fields["place"] = car->GetPlace();
+    }
+    return fields;
+}
+
+std::string FormatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.')
+        number.pop_back();
+    return number == "-0" ? "0" : number;
+}
+
+std::string DumpLine()
+{
+    const std::map<std::string, double> fields = Snapshot();
+    std::ostringstream line;
+    line << '{';
+    bool first = true;
+    for (const char* name : {"state", "cash", "coins", "cars", "speed_kmh", "gear", "lap", "place"})
+    {
+        const auto field = fields.find(name);
+        if (field == fields.end())
+            continue;
+        line << (first ? "" : ", ") << '"' << name << "\": " << FormatNumber(field->second);
+        first = false;
+    }
+    if (const RaceCarBase* car = GetPlayerCar())
+    {
+        const auto& position = car->GetPosition();
+        line << ", \"position\": [" << FormatNumber(position.X) << ", " << FormatNumber(position.Y) << ", "
+             << FormatNumber(position.Z) << ']';
+    }
+    line << '}';
+    return line.str();
+}
+
+class Driver
+{
+public:
+    explicit Driver(host::ManualClock& clock) : m_clock(clock) {}
+
+    /// False once the game has ended.
+    bool Frame()
+    {
+        m_clock.AdvanceMilliseconds(kFrameMs);
+        const bool running = host::RunLoop::Main().Step();
+        const int state = g_game ? g_game->GetCurrentStateId() : 0;
+        if (state != m_lastState)
+        {
+            std::printf("state %d\n", state);
+            std::fflush(stdout);
+            m_lastState = state;
+        }
+        return running;
+    }
+
+    /// An empty text when the line succeeded, else why it failed.
+    std::string Run(const DriveCommand& command)
+    {
+        using Kind = DriveCommand::Kind;
+        switch (command.kind)
+        {
+        case Kind::Frames:
+            for (int i = 0; i < command.count; ++i)
+                if (!Frame())
+                    return "the game ended";
+            return {};
+        case Kind::WaitState:
+            for (int i = 0; i < command.limit; ++i)
+            {
+                if (m_lastState == command.count)
+                    return {};
+                if (!Frame())
+                    return "the game ended";
+            }
+            return m_lastState == command.count ? "" : "state " + std::to_string(m_lastState) + " after the limit";
+        case Kind::Tap:
+            host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = command.x, .y = command.y});
+            host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = command.x, .y = command.y});
+            return {};
+        case Kind::Press: return "no menu clip named " + command.name;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            return host::InjectKey(command.name, command.kind == Kind::KeyDown) ? "" : "no key named " + command.name;
+        case Kind::Autopilot:
+            if (RaceCarBase* car = GetPlayerCar())
+            {
+                car->SetControlType(command.on ? eControlType::Controller : eControlType::Player);
+                return {};
+            }
+            return "no player car";
+        case Kind::AdvanceClock: host::AdvanceCalendar(command.count); return {};
+        case Kind::Screenshot:
+        {
+            host::Window* window = dravo::AppDelegate::GetMainWindow();
+            if (!window)
+                return "no window";
+            return WritePng(window->ReadPixels(), command.name) ? "" : "cannot write " + command.name;
+        }
+        case Kind::Dump:
+            std::printf("%s\n", DumpLine().c_str());
+            std::fflush(stdout);
+            return {};
+        case Kind::Expect:
+        {
+            const std::map<std::string, double> fields = Snapshot();
+            const auto field = fields.find(command.name);
+            if (field == fields.end())
+                return "no field " + command.name;
+            const double value = field->second;
+            const bool holds = command.op == "==" ? value == command.value
+                               : command.op == "<" ? value < command.value
+                                                   : value > command.value;
+            return holds ? "" : command.name + " is " + FormatNumber(value);
+        }
+        }
+        return "unknown command";
+    }
+
+private:
+    host::ManualClock& m_clock;
+    int m_lastState = 0;
+};
+
+std::optional<std::string> ReadFile(const char* path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: speedhall-drive SCRIPT\n");
+        return 2;
+    }
+    const std::optional<std::string> text = ReadFile(argv[1]);
+    if (!text)
+    {
+        std::fprintf(stderr, "%s: cannot read the script\n", argv[1]);
+        return 2;
+    }
+    const DriveScript script = DriveScript::Parse(*text);
+    if (!script.error.empty())
+    {
+        std::fprintf(stderr, "%s: %s\n", argv[1], script.error.c_str());
+        return 2;
+    }
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("SPEEDHALL_DATA"))
+        setenv("SPEEDHALL_DATA", (fs::canonical("/proc/self/exe").parent_path().parent_path() / "data-root").c_str(), 1);
+    FreshHome home;
+    host::ManualClock clock;
+    host::SetRandomSeed(kSeed);
+    host::AudioSink sound;
+
+    NewDelegate delegate;
+    host::RunLoop::Main().Launch(delegate);
+    Driver driver(clock);
+    for (const DriveCommand& command : script.commands)
+    {
+        const std::string failure = driver.Run(command);
+        if (!failure.empty())
+        {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", argv[1], command.line, command.text.c_str(), failure.c_str());
+            host::RunLoop::Main().Quit();
+            host::RunLoop::Main().Step();
+            return 1;
+        }
+    }
+    host::RunLoop::Main().Quit();
+    host::RunLoop::Main().Step();
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "Drive/Driver/DriveScript.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace
+{
+
+using Kind = DriveCommand::Kind;
+
+const std::map<std::string, Kind> kKinds = {
+    {"frames", Kind::Frames},       {"wait-state", Kind::WaitState},     {"tap", Kind::Tap},
+    {"press", Kind::Press},         {"key-down", Kind::KeyDown},         {"key-up", Kind::KeyUp},
+    {"autopilot", Kind::Autopilot}, {"advance-clock", Kind::AdvanceClock}, {"screenshot", Kind::Screenshot},
+    {"dump", Kind::Dump},           {"expect", Kind::Expect},
+};
+
+bool ReadInt(std::istringstream& words, int& value)
+{
+    std::string word;
+    if (!(words >> word))
+        return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || parsed < 0 || parsed > 100'000'000)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ReadFraction(std::istringstream& words, float& value)
+{
+    std::string word;
+    if (!(words >> word))
+        return false;
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return *end == '\0' && value >= 0.0f && value <= 1.0f;
+}
+
+bool AtEnd(std::istringstream& words)
+{
+    std::string rest;
+    return !(words >> rest);
+}
+
+/// False when the arguments do not fit the command.
+bool ReadArguments(DriveCommand& command, std::istringstream& words)
+{
+    switch (command.kind)
+    {
+    case Kind::Frames:
+    case Kind::AdvanceClock: return ReadInt(words, command.count) && AtEnd(words);
+    case Kind::WaitState:
+    {
+        if (!ReadInt(words, command.count))
+            return false;
+        if (AtEnd(words))
+            return true;
+        std::istringstream again(command.text);
+        std::string skip;
+        again >> skip >> skip;
+        return ReadInt(again, command.limit) && AtEnd(again);
+    }
+    case Kind::Tap: return ReadFraction(words, command.x) && ReadFraction(words, command.y) && AtEnd(words);
+    case Kind::Press:
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+    case Kind::Screenshot: return static_cast<bool>(words >> command.name) && AtEnd(words);
+    case Kind::Autopilot:
+    {
+        std::string state;
+        if (!(words >> state) || (state != "on" && state != "off"))
+            return false;
+        command.on = state == "on";
+        return AtEnd(words);
+    }
+    case Kind::Dump: return AtEnd(words);
+    case Kind::Expect:
+    {
+        std::string value;
+        if (!(words >> command.name >> command.op >> value) || (command.op != "==" && command.op != "<" && command.op != ">"))
+            return false;
+        char* end = nullptr;
+        command.value = std::strtod(value.c_str(), &end);
+        return *end == '\0' && AtEnd(words);
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+DriveScript DriveScript::Parse(const std::string& text)
+{
+    DriveScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
+    {
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword.front() == '#')
+            continue;
+
+        DriveCommand command;
+        command.line = number;
+        command.text = line;
+        const auto kind = kKinds.find(keyword);
+        if (kind == kKinds.end())
+        {
+            script.error = "line " + std::to_string(number) + ": unknown command: " + line;
+            return script;
+        }
+        command.kind = kind->second;
+        if (!ReadArguments(command, words))
+        {
+            script.error = "line " + std::to_string(number) + ": bad arguments: " + line;
+            return script;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// One line of a drive script.
+struct DriveCommand
+{
+    enum class Kind
+    {
+        Frames,        ///< `frames N`
+        WaitState,     ///< `wait-state ID [LIMIT]`
+        Tap,           ///< `tap X Y`, fractions of the window
+        Press,         ///< `press NAME`
+        KeyDown,       ///< `key-down KEY`, by SDL's name
+        KeyUp,         ///< `key-up KEY`
+        Autopilot,     ///< `autopilot on|off`
+        AdvanceClock,  ///< `advance-clock SECONDS`
+        Screenshot,    ///< `screenshot FILE`
+        Dump,          ///< `dump`
+        Expect,        ///< `expect FIELD OP VALUE`
+    };
+
+    static constexpr int kDefaultWaitLimit = 20000;  ///< frames
+
+    Kind kind = Kind::Frames;
+    int line = 0;           ///< from 1
+    std::string text;       ///< the line as written
+    int count = 0;          ///< frames, a state id, or seconds
+    int limit = kDefaultWaitLimit;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool on = false;
+    std::string name;       ///< key, clip, file or field
+    std::string op;         ///< "==", "<" or ">"
+    double value = 0.0;
+};
+
+struct DriveScript
+{
+    std::vector<DriveCommand> commands;
+    std::string error;  ///< the first line that does not parse, with its number; empty when all do
+
+    /// Blank lines and those starting with '#' are skipped.
+    static DriveScript Parse(const std::string& text);
+};
