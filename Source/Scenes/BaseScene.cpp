@@ -41,9 +41,7 @@ bool BaseScene::Setup(int* /*step*/)
     return true;
 }
 
-void BaseScene::UpdateCamera(int /*dtMs*/)
-{
-}
+void BaseScene::UpdateCamera(int /*dtMs*/) {}
 
 void BaseScene::Update(int dtMs)
 {
@@ -64,13 +62,9 @@ void BaseScene::OnStateChanged()
     ReapplyCameraPreset();
 }
 
-void BaseScene::CreateCamera()
-{
-}
+void BaseScene::CreateCamera() {}
 
-void BaseScene::ReapplyCameraPreset()
-{
-}
+void BaseScene::ReapplyCameraPreset() {}
 
 void BaseScene::SetVisible(bool visible)
 {
@@ -80,9 +74,7 @@ void BaseScene::SetVisible(bool visible)
         m_gameObjects->GetRootNode()->setVisible(visible);
 }
 
-void BaseScene::ResetCamera()
-{
-}
+void BaseScene::ResetCamera() {}
 
 GameObject* BaseScene::FindGameObject(int id) const
 {
@@ -111,6 +103,4 @@ void BaseScene::LoadSoundTriggers()
         SfxSplineManager::GetInstance().RegisterTriggerBox(object);
 }
 
-void BaseScene::CountAchievementTargets()
-{
-}
+void BaseScene::CountAchievementTargets() {}

@@ -105,8 +105,8 @@ protected:
     ombrel::scene::SceneNodePtr m_reflectionBatchNode;  ///< the track's "_reflection" parts; none in menus
     boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator> m_sceneAnimator;
     boost::shared_ptr<Camera> m_camera;
-    bool m_paused = false;          ///< Frozen: no camera or scene update.
-    bool m_animationsBound = false;  ///< `m_sceneAnimator` was added to `m_sceneRoot` by this class.
+    bool m_paused = false;                        ///< Frozen: no camera or scene update.
+    bool m_animationsBound = false;               ///< `m_sceneAnimator` was added to `m_sceneRoot` by this class.
     ombrel::core::vector3df m_lensFlarePosition;  ///< world units
     ombrel::core::vector3df m_sunPosition;        ///< world units
     ombrel::scene::SceneNodePtr m_lensEffectsNode;

@@ -81,7 +81,7 @@ struct GameSceneManager::GameLists
         headlight.clear();
     }
 
-    std::array<std::vector<SDefaultNodeEntry>, 6> solid;  ///< types 11, 12, 13, 14, 15 and 17
+    std::array<std::vector<SDefaultNodeEntry>, 6> solid;            ///< types 11, 12, 13, 14, 15 and 17
     std::array<std::vector<STransparentNodeEntry>, 3> transparent;  ///< types 16, 18 and 19
     std::vector<SDefaultNodeEntry> unsorted;                        ///< type 20
     std::vector<SDefaultNodeEntry> headlight;
@@ -161,9 +161,7 @@ void GameSceneManager::animate(float stepMs, bool timed)
     CSceneManager::animate(stepMs, timed);
 }
 
-void GameSceneManager::ReadDeviceOptions()
-{
-}
+void GameSceneManager::ReadDeviceOptions() {}
 
 // Depth ranges
 
@@ -246,8 +244,7 @@ void GameSceneManager::CullAndRegister()
         RunCullers(m_grid, *m_gridLayer);
     else
         RunCullers(m_defaultCuller, *m_gridLayer);
-    RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller),
-               *m_objectLayer);
+    RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller), *m_objectLayer);
 
     getActiveCamera()->setFarValue(kNearLayerDistance);
     getActiveCamera()->updateViewMatrix();
@@ -275,9 +272,7 @@ void GameSceneManager::SetCullingGrids(boost::intrusive_ptr<scene::ICuller> grid
     m_objectCuller = std::move(objectCuller);
 }
 
-void GameSceneManager::CreateCullingGrids()
-{
-}
+void GameSceneManager::CreateCullingGrids() {}
 
 void GameSceneManager::ResetSceneGraph()
 {
@@ -447,13 +442,9 @@ void GameSceneManager::DrawOpaqueLists()
     drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
 }
 
-void GameSceneManager::DrawReflectionMapPass()
-{
-}
+void GameSceneManager::DrawReflectionMapPass() {}
 
-void GameSceneManager::DrawHeadlightReflections()
-{
-}
+void GameSceneManager::DrawHeadlightReflections() {}
 
 void GameSceneManager::DrawCarsAfterWeather()
 {
@@ -479,9 +470,7 @@ void GameSceneManager::SetReflectionBackground(const std::string& textureFile)
     m_reflectionSource = core::recti(0, 0, size.Width, size.Height);
 }
 
-void GameSceneManager::DrawReflectionBackground()
-{
-}
+void GameSceneManager::DrawReflectionBackground() {}
 
 scene::SceneNodePtr LoadSceneObject(GameSceneManager& manager, scene::ISceneNode* parent, const std::string& fileName,
                                     uint32_t loadingFlags, const core::vector3df* position,

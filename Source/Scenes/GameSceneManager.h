@@ -31,20 +31,20 @@ class ITexture;
 enum class ScenePass : int
 {
     Main = 0,
-    Paraboloid = 1,      ///< the reflection of the surroundings, from above the player's car
-    RenderTexture = 2,   ///< the rear-view mirror, the showroom car's mirror image and the specular glow
+    Paraboloid = 1,     ///< the reflection of the surroundings, from above the player's car
+    RenderTexture = 2,  ///< the rear-view mirror, the showroom car's mirror image and the specular glow
 };
 
 /// The game's own render lists, as registration types after the engine's.
 namespace GameRenderList
 {
-inline constexpr int NearSolid = 11;         ///< main pass, near range, right after the far range
-inline constexpr int CarSolid = 12;          ///< main pass, car projection, after the road objects
-inline constexpr int RoadObjects = 13;       ///< into the road reflection when it is on, else the main pass
-inline constexpr int FarSolid = 14;          ///< first, far range, then a depth clear; also in the mirror passes
-inline constexpr int UnusedSolid = 15;       ///< kept, but drawn by no pass
-inline constexpr int Transparent = 16;       ///< after the car list, back to front
-inline constexpr int InfiniteSolid = 17;     ///< last, with an infinite far plane
+inline constexpr int NearSolid = 11;            ///< main pass, near range, right after the far range
+inline constexpr int CarSolid = 12;             ///< main pass, car projection, after the road objects
+inline constexpr int RoadObjects = 13;          ///< into the road reflection when it is on, else the main pass
+inline constexpr int FarSolid = 14;             ///< first, far range, then a depth clear; also in the mirror passes
+inline constexpr int UnusedSolid = 15;          ///< kept, but drawn by no pass
+inline constexpr int Transparent = 16;          ///< after the car list, back to front
+inline constexpr int InfiniteSolid = 17;        ///< last, with an infinite far plane
 inline constexpr int InfiniteTransparent = 18;  ///< after that, in registration order
 inline constexpr int LastTransparent = 19;      ///< after list 18
 inline constexpr int Unsorted = 20;             ///< kept, but drawn by no pass
@@ -171,8 +171,8 @@ private:
     void RegisterLayerChildren(ombrel::scene::ISceneNode& layer, uint32_t part);
     void DrawGameSolid(std::vector<ombrel::scene::SDefaultNodeEntry>& list, ombrel::scene::E_RENDER_LIST pass,
                        bool emptyAfter);
-    void DrawGameTransparent(std::vector<ombrel::scene::STransparentNodeEntry>& list,
-                             ombrel::scene::E_RENDER_LIST pass, bool emptyAfter);
+    void DrawGameTransparent(std::vector<ombrel::scene::STransparentNodeEntry>& list, ombrel::scene::E_RENDER_LIST pass,
+                             bool emptyAfter);
     void SetProjection(const ombrel::core::matrix4f& projection);
     ombrel::core::vector3df CameraSortPosition() const;
 

@@ -61,8 +61,8 @@ private:
     float m_fogStart = 0.0f;
     float m_fogEnd = 1000.0f;
     ombrel::core::vector3df m_fogVolume{128.0f, 128.0f, 128.0f};
-    ombrel::core::vector3df m_shadowColour;         ///< 0-1
-    ombrel::core::vector3df m_skyReflectionColour;  ///< 0-1
+    ombrel::core::vector3df m_shadowColour;          ///< 0-1
+    ombrel::core::vector3df m_skyReflectionColour;   ///< 0-1
     float m_weatherFactors[3] = {0.0f, 0.0f, 0.0f};  ///< reflection, diffuse, specular
     float m_skyWeatherFactor = 0.0f;
     float m_lensFlareDimming = 0.0f;

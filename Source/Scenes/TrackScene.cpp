@@ -1,5 +1,6 @@
 #include "Scenes/TrackScene.h"
 
+#include "Race/Collision/TrackCollision.h"
 #include "Race/RaceSimulation.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -15,18 +16,11 @@ TrackScene::TrackScene(int trackIndex, bool isReversed)
 
 TrackScene::~TrackScene() = default;
 
-void TrackScene::Load()
-{
-}
+void TrackScene::Load() {}
 
 bool TrackScene::Setup(int* /*step*/)
 {
     return false;
-}
-
-void TrackScene::Update(int dtMs)
-{
-    BaseScene::Update(dtMs);
 }
 
 RaceCar* TrackScene::GetRacer(int index)
@@ -36,23 +30,14 @@ RaceCar* TrackScene::GetRacer(int index)
     return raceCars[index];
 }
 
-RaceCar* TrackScene::GetRacerByRank(int /*place*/)
-{
-    return nullptr;
-}
-
 int TrackScene::GetRacerCount()
 {
     return static_cast<int>(raceCars.size());
 }
 
-void TrackScene::SetPlayerCarHidden(bool /*hide*/)
-{
-}
+void TrackScene::SetPlayerCarHidden(bool /*hide*/) {}
 
-void TrackScene::OnMouseWheel(float /*delta*/)
-{
-}
+void TrackScene::OnMouseWheel(float /*delta*/) {}
 
 RaceCar* TrackScene::GetRacerAtRankIndex(unsigned index) const
 {

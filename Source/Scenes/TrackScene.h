@@ -7,7 +7,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LensEffectsNode;
@@ -15,12 +17,21 @@ class LodSwitchNode;
 class LogicCar;
 class OptimalLineNode;
 class RaceCarBase;
+class GameSceneManager;
 class RaceSimulation;
-class RenderTarget;
+class TextureRenderTarget;
+class TrackCollision;
+struct CTemplateTrack;
+struct GameRandom;
+enum class RaceType : int;
 class SpriteBatchNode;
 class Trail;
 struct CarSetup;
 
+namespace ombrel::io
+{
+class IFileSystem;
+}
 namespace ombrel::scene
 {
 class CEmptySceneNode;
@@ -29,7 +40,8 @@ class CEmptySceneNode;
 namespace ombrel::video
 {
 class ITexture;
-}
+class IVideoDriver;
+}  // namespace ombrel::video
 
 /// The 3D world of a race: the track model with its extra and dynamic objects, the sky, the static batches, the
 /// trails, the racers and the race's per-frame state. `Game::CreateScene` builds it with the track's index in the
@@ -80,8 +92,15 @@ public:
 
     // Loading
 
-    /// Percent, for the loading screen, from the race loading state's step.
-    int GetLoadingProgress() const;
+    /// Percent, for the loading screen, at the race loading state's step.
+    int GetLoadingProgress(int step) const;
+    /// A required file of the track is missing or damaged; loading stands still. The text names the file.
+    bool HasLoadFailed() const { return !m_loadError.empty(); }
+    const std::string& GetLoadError() const { return m_loadError; }
+    /// The numbers of the "CarDummy_" nodes of the grid slots, for so many slots.
+    static std::vector<int> GridNodeNumbers(int slotCount, RaceType raceType, bool reversed, GameRandom& random);
+    /// "CarDummy_" and the number, with at least two digits.
+    static std::string GridNodeName(int number);
     /// Creates the racer `spawnIndex`; true when it was the last.
     bool SpawnNextRacer();
     void PlaceRacersOnGrid();
@@ -131,6 +150,19 @@ public:
     const std::vector<LogicCar*>& GetLogicCars() const { return logicCars; }
     const std::vector<RaceCar*>& GetRanking() const { return ranking; }
     const std::vector<RaceCar*>& GetEliminatedCars() const { return eliminatedCars; }
+    /// The racers as the race code drives them, in racer order, and their ranking.
+    std::span<RaceCarBase* const> GetSimulatedRacers() const;
+    std::span<RaceCarBase* const> GetSimulatedRanking() const;
+    /// Hands a spawned car to the race; its racer index is the number of cars added before it.
+    void AddRacerToRace(RaceCarBase& car);
+    /// A knockout message: the racer's name for the text's first "%s"; nothing else of the text is interpreted.
+    static std::string FormatEliminationMessage(std::string_view text, std::string_view racerName);
+    /// How many racers are heard at once: at most six, at least one.
+    static int ComputeSoundBudget(int configured, int racerCount);
+    /// The music's gain at the local car's speed, in km/h.
+    static float MusicGainForSpeed(float speed);
+    /// How much of its old place a spline sound keeps at that speed.
+    static float SplineSoundLagForSpeed(float speed);
 
     // Sounds, lights, the driving line
 
@@ -219,7 +251,7 @@ protected:
     float freeCameraPitch = 0.0f;        ///< rad
     int freeCameraStillTime = 0;         ///< ms
     bool stillPictureShown = false;
-    boost::shared_ptr<RenderTarget> screenCopyTarget;
+    boost::shared_ptr<TextureRenderTarget> screenCopyTarget;
     int triggerAgentId = -1;
     uint8_t sessionSlot = 255;
     int localRacerIndex = 0;
@@ -227,6 +259,66 @@ protected:
     std::vector<boost::intrusive_ptr<ombrel::video::ITexture>> avatarTextures;
 
 private:
+    class RaceHooks;
+
+    enum class BatchGroup
+    {
+        Road,
+        Main,
+        LowDetail,
+    };
+    /// The device model whose night track keeps only the plain "alphas" part.
+    static constexpr int kNightAlphaDeviceType = 10;
+
+    static ombrel::video::IVideoDriver* Driver();
+    static GameSceneManager* Scenes();
+    static ombrel::io::IFileSystem* Files();
+    /// The base name of the track's files.
+    static std::string TrackKey();
+    /// Null without a track list.
+    static const CTemplateTrack* TrackTemplate();
+    static ombrel::scene::SceneNodePtr BuildScene(const std::string& fileName);
+    void FailLoading(const std::string& fileName, const char* reason);
+
+    // Loading steps
+    void PrepareRaceBookkeeping();
+    void MountTrackArchives();
+    bool LoadTrackModel();
+    bool LoadExtraFile();
+    void SetRaceTimes();
+    void FindGridDummies();
+    int RacerCountForLoading() const;
+    void PrepareDynamicObjects();
+    void LoadSoundSplines();
+    bool LoadNavigationLines();
+    bool LoadCollision();
+    void SortModelParts();
+    void BindRoadReflection(ombrel::scene::ISceneNode& node);
+    void SetLowEndWater(ombrel::scene::ISceneNode& node);
+    void CompileBatch(BatchGroup group);
+    void CreateSky();
+    void CreateLensEffects();
+    void CreateTrails();
+    void ReadLightingSettings();
+    void SetReflectionBackgroundForTrack();
+    bool SpawnRacersStep();
+    void SetGlobalMaterialParameters();
+    void SetUpEnvironmentAndCamera();
+    void RegisterTriggerAgent();
+    void PrepareNavLineSpeeds();
+    bool CompleteLoading();
+
+    // The race
+    bool IsRaceOver() const;
+    const RaceCarBase* GetLocalRacerBase() const;
+    void CopyRanking();
+    void UpdateKnockout(int dtMs);
+    void PayEliminations(size_t firstNew);
+
     /// Laps, contacts and the order of the frame, shared with the race code that runs without graphics.
     std::unique_ptr<RaceSimulation> m_simulation;
+    std::unique_ptr<TrackCollision> m_collision;
+    std::vector<RaceCarBase*> m_eliminated;  ///< in the order of their elimination
+    std::string m_loadError;
+    int m_deviceType = 0;
 };

@@ -1,0 +1,555 @@
+#include "Scenes/TrackScene.h"
+
+#include "App/Game.h"
+#include "App/GameRandom.h"
+#include "App/Log.h"
+#include "Data/Archives/CCustomFileSystem.h"
+#include "Data/CCustomColladaFactory.h"
+#include "Data/DataFile.h"
+#include "Data/GameDataManager.h"
+#include "Data/SfxSplineManager.h"
+#include "Data/TrackList.h"
+#include "GameOptions/GameOptions.h"
+#include "Online/CChallengeManager.h"
+#include "Race/Collision/TrackCollision.h"
+#include "Race/Navigation/NavLineManager.h"
+#include "Race/RaceServices.h"
+#include "Render/Nodes/MaterialUtils.h"
+#include "Render/Nodes/RenderServices.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
+#include "Scenes/SceneGlobals.h"
+#include "States/StateTables.h"
+#include "ombrel/IDevice.h"
+#include "ombrel/Timer.h"
+#include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
+#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/IReadFile.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CTextureManager.h"
+#include "ombrel/video/texture/ITexture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+using namespace ombrel;
+
+namespace
+{
+
+/// Percent reached at the end of each loading step 0 to 34.
+constexpr std::array<int, 35> kLoadingProgress = {1,  2,  25, 27, 28, 29, 30, 31, 32, 37, 39, 40,
+                                                  43, 52, 60, 61, 62, 63, 64, 65, 95, 96, 96, 96,
+                                                  96, 97, 97, 97, 97, 98, 98, 98, 98, 99, 100};
+constexpr int kTextureStepLoads = 5;
+constexpr int kGridNodeCount = 80;
+constexpr size_t kLongestDependencyLine = 511;
+constexpr int kSkyNodeId = 9994;
+/// Tracks whose template has no lens effects.
+constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
+
+/// The grid's node numbers by race type: the first, and the step from one racer to the next.
+struct GridPattern
+{
+    int base = 0;
+    int stride = 1;
+    bool spread = false;  ///< a random gap of up to seven nodes between racers
+};
+
+GridPattern GridPatternFor(RaceType raceType)
+{
+    switch (raceType)
+    {
+    case RaceType::Qualification: return {7, 0, true};
+    case RaceType::Overtake: return {29, -3, false};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+// Device and files
+
+video::IVideoDriver* TrackScene::Driver()
+{
+    return RenderServices::Get().GetVideoDriver();
+}
+
+GameSceneManager* TrackScene::Scenes()
+{
+    return dynamic_cast<GameSceneManager*>(RenderServices::Get().GetSceneManager());
+}
+
+io::IFileSystem* TrackScene::Files()
+{
+    ombrel::IDevice* device = RenderServices::Get().GetDevice();
+    return device ? device->getFileSystem() : nullptr;
+}
+
+std::string TrackScene::TrackKey()
+{
+    const TrackList& tracks = GetTrackList();
+    return tracks.empty() ? std::string() : GetTrackKey(tracks, GetTrackIdAt(tracks, g_sceneTemplateIndex));
+}
+
+const CTemplateTrack* TrackScene::TrackTemplate()
+{
+    const TrackList& tracks = GetTrackList();
+    return tracks.empty() ? nullptr : &FindTrack(tracks, GetTrackIdAt(tracks, g_sceneTemplateIndex));
+}
+
+scene::SceneNodePtr TrackScene::BuildScene(const std::string& fileName)
+{
+    video::IVideoDriver* driver = Driver();
+    if (!driver)
+        return nullptr;
+    return collada::CColladaDatabase::constructScene(*driver, fileName, 0, &g_customColladaFactory);
+}
+
+void TrackScene::FailLoading(const std::string& fileName, const char* reason)
+{
+    if (m_loadError.empty())
+    {
+        m_loadError = fileName + ": " + reason;
+        LogError("track scene: %s", m_loadError.c_str());
+    }
+}
+
+// Steps
+
+bool TrackScene::Setup(int* step)
+{
+    if (!m_loadError.empty() || *step < 0 || *step > kLastLoadingStep)
+        return false;
+
+    switch (*step)
+    {
+    case 0: PrepareRaceBookkeeping(); break;
+    case 1: MountTrackArchives(); break;
+    case 2:
+        if (!LoadTrackModel())
+            return false;
+        break;
+    case 3:
+        if (!LoadExtraFile())
+            return false;
+        break;
+    case 4:
+        if (lowEndShaders)
+        {
+            *step = 5;
+            return false;
+        }
+        PrepareDynamicObjects();
+        if (auto* files = dynamic_cast<CCustomFileSystem*>(Files()))
+            files->ClearSceneFileCache();
+        break;
+    case 5:
+        if (m_sceneRoot && Scenes())
+            Scenes()->GetGridLayer().addChild(m_sceneRoot);
+        break;
+    case 6: LoadSoundSplines(); break;
+    case 7:
+        if (!LoadNavigationLines())
+            return false;
+        break;
+    case 8:
+        if (!LoadCollision())
+            return false;
+        break;
+    case 9:
+        if (!g_trackCollision->BuildSelectors())
+            return false;
+        break;
+    case 10:
+        if (!NavLineManager::GetInstance().BuildLinesStep())
+            return false;
+        break;
+    case 11: SortModelParts(); break;
+    case 12: CompileBatch(BatchGroup::Road); break;
+    case 13: CompileBatch(BatchGroup::Main); break;
+    case 14: CompileBatch(BatchGroup::LowDetail); break;
+    case 15: CreateSky(); break;
+    case 16:
+        CreateLensEffects();
+        *step = 17;
+        return false;
+    case 17: CreateTrails(); break;
+    case 18: ReadLightingSettings(); break;
+    case 19:
+        spawnIndex = 0;
+        sessionSlot = 255;
+        spawnCount = std::min(RacerCountForLoading() + 1, kMaxRacers);
+        break;
+    case 20:
+        if (!SpawnRacersStep())
+        {
+            SetReflectionBackgroundForTrack();
+            return false;
+        }
+        SetReflectionBackgroundForTrack();
+        ++*step;
+        return false;
+    case 21: SetGlobalMaterialParameters(); break;
+    case 22:
+        InitCarSoundStates();
+        PreloadRaceSounds();
+        break;
+    case 23: *step = 24; return false;
+    case 24: SetUpEnvironmentAndCamera(); break;
+    case 25: break;
+    case 26: break;
+    case 27:
+        if (LoadGameObjects(objectFileName))
+            return false;
+        ++*step;
+        RegisterTriggerAgent();
+        return false;
+    case 28:
+        LoadSoundTriggers();
+        CountAchievementTargets();
+        LoadSpeedZones();
+        break;
+    case 29: PrepareNavLineSpeeds(); break;
+    case 30:
+        if (const CTemplateTrack* track = TrackTemplate(); track && track->m_hasLensFlare == 0 && m_lensEffectsNode)
+            m_lensEffectsNode->setVisible(false);
+        break;
+    case 31:
+        if (Scenes())
+            Scenes()->CreateCullingGrids();
+        break;
+    case 32: break;
+    case 33: break;
+    case 34: break;
+    case 35: return CompleteLoading();
+    }
+    ++*step;
+    return false;
+}
+
+int TrackScene::GetLoadingProgress(int step) const
+{
+    if (step < 0)
+        return 0;
+    if (step >= static_cast<int>(kLoadingProgress.size()))
+        return kLoadingProgress.back();
+    if (step == 20 && spawnCount > 0)
+        return static_cast<int>(kLoadingProgress[19] + static_cast<float>(spawnIndex) / static_cast<float>(spawnCount) *
+                                                           (kLoadingProgress[20] - kLoadingProgress[19]));
+    if (step == 2 && !textureDependencies.empty())
+        return static_cast<int>(kLoadingProgress[1] + static_cast<float>(nextDependency) /
+                                                          static_cast<float>(textureDependencies.size()) *
+                                                          (kLoadingProgress[2] - kLoadingProgress[1]));
+    return kLoadingProgress[step];
+}
+
+void TrackScene::PrepareRaceBookkeeping()
+{
+    if (g_game)
+        g_game->m_loadStartTime = timer::getRealTime();
+    g_isChallengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
+    // The option screens opened during the race belong to the pause state.
+    for (int id = 39; id <= 44; ++id)
+        GetMenuDesc(id).stateConfig = 23;
+}
+
+void TrackScene::MountTrackArchives()
+{
+    const std::string key = TrackKey();
+    trackArchivePath = "data/Track/" + key + ".cvk";
+    textureArchivePath = g_textureFormatFolder + "/" + key + "_tex.cvk";
+    if (auto* files = dynamic_cast<CCustomFileSystem*>(Files()))
+    {
+        if (!files->addArchive(trackArchivePath, true, true))
+            LogError("track scene: %s could not be mounted", trackArchivePath.c_str());
+        if (!files->addArchive(textureArchivePath, true, true))
+            LogError("track scene: %s could not be mounted", textureArchivePath.c_str());
+    }
+    LoadTextureDependencyList();
+    objectFileName = key + ".lvc";
+}
+
+void TrackScene::LoadTextureDependencyList()
+{
+    textureDependencies.clear();
+    preloadedTextures.clear();
+    nextDependency = 0;
+    io::IFileSystem* files = Files();
+    if (!files)
+        return;
+    const boost::intrusive_ptr<io::IReadFile> model = files->openFile(TrackKey() + ".bdae");
+    // Scene files also come unzipped; they then list nothing.
+    if (!model || !io::CZipReader::isZipFile(*model))
+        return;
+    model->seek(0);
+    io::CZipReader archive(model, true, true);
+    const boost::intrusive_ptr<io::IReadFile> list = archive.openFile("dependancies.txt");
+    if (!list)
+        return;
+    std::string text(static_cast<size_t>(list->getSize()), '\0');
+    text.resize(static_cast<size_t>(std::max<int64_t>(0, list->read(text.data(), text.size()))));
+
+    std::string line;
+    const auto endLine = [&] {
+        if (line.find(".tga") != std::string::npos)
+            textureDependencies.push_back(line);
+        line.clear();
+    };
+    for (const char c : text)
+    {
+        if (c == '\n')
+            endLine();
+        else if (c != '\r')
+        {
+            line.push_back(c);
+            if (line.size() >= kLongestDependencyLine)
+                endLine();
+        }
+    }
+    endLine();
+}
+
+void TrackScene::LoadDependencyTexture(int index)
+{
+    video::IVideoDriver* driver = Driver();
+    if (!driver || index < 0 || index >= static_cast<int>(textureDependencies.size()))
+        return;
+    if (video::TexturePtr texture = g_customColladaFactory.ResolveTextureName(*driver, textureDependencies[index]))
+        preloadedTextures.push_back(std::move(texture));
+}
+
+bool TrackScene::LoadTrackModel()
+{
+    const int count = static_cast<int>(textureDependencies.size());
+    for (int i = 0; nextDependency + i < count; ++i)
+    {
+        LoadDependencyTexture(nextDependency + i);
+        if (i == kTextureStepLoads - 1)
+        {
+            nextDependency += kTextureStepLoads;
+            return false;
+        }
+    }
+
+    const std::string fileName = TrackKey() + ".bdae";
+    m_sceneRoot = BuildScene(fileName);
+    if (!m_sceneRoot)
+    {
+        FailLoading(fileName, "the track model is missing or damaged");
+        return false;
+    }
+    RemoveLightNodes(m_sceneRoot.get());
+    if (video::IVideoDriver* driver = Driver())
+        for (video::TexturePtr& texture : preloadedTextures)
+            driver->getTextureManager()->releaseTexture(texture);
+    preloadedTextures.clear();
+    return true;
+}
+
+bool TrackScene::LoadExtraFile()
+{
+    const std::string fileName = TrackKey() + "Extra.bdae";
+    extraRoot = BuildScene(fileName);
+    if (!extraRoot)
+    {
+        FailLoading(fileName, "the extra file is missing or damaged");
+        return false;
+    }
+    RemoveLightNodes(extraRoot.get());
+    RemoveNodesByName(extraRoot.get(), reversed ? "_ModeNormal" : "_ModeReverse");
+    RemoveTextFromNodeNames(extraRoot.get(), reversed ? "_ModeReverse" : "_ModeNormal");
+
+    SetRaceTimes();
+    FindGridDummies();
+    m_animationsBound = false;
+    return true;
+}
+
+void TrackScene::SetRaceTimes()
+{
+    if (!g_game)
+        return;
+    Game& game = *g_game;
+    if (!game.m_dailyRace)
+        game.m_hudRacerAdjust = 0;
+    const int eventId = game.m_raceEventId;
+    if (eventId < 0)
+    {
+        game.m_raceTime = game.m_initialRaceTime = 0;
+        game.m_targetTimes = {};
+        game.m_raceEventSetting = 0;
+        return;
+    }
+    GameDataManager& data = game.GetGameDataManager();
+    game.m_raceTime = game.m_initialRaceTime = game.m_targetTimes[0] =
+        static_cast<int>(data.GetRaceEventTimeToComplete(eventId) * 1000.0f);
+    game.m_targetTimes[1] = static_cast<int>(data.GetRaceEventSecondTime(eventId) * 1000.0f);
+    game.m_targetTimes[2] = static_cast<int>(data.GetRaceEventThirdTime(eventId) * 1000.0f);
+    game.m_raceEventSetting = data.GetRaceEvent(eventId).m_raceValue;
+}
+
+std::vector<int> TrackScene::GridNodeNumbers(int racerCount, RaceType raceType, bool isReversed, GameRandom& random)
+{
+    const GridPattern pattern = GridPatternFor(raceType);
+    std::vector<int> numbers;
+    int spreadSum = 0;
+    for (int i = 0; i < racerCount; ++i)
+    {
+        int n = isReversed ? pattern.base + pattern.stride * i + 1 : kGridNodeCount - pattern.base - pattern.stride * i;
+        if (pattern.spread && i > 0)
+        {
+            const int gap = random.NextAlternate() % 8;
+            spreadSum += isReversed ? -gap : gap;
+            n += spreadSum;
+        }
+        if (n > kGridNodeCount)
+            n -= kGridNodeCount;
+        else if (n < 1)
+            n += kGridNodeCount;
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+std::string TrackScene::GridNodeName(int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "CarDummy_%02d", number);
+    return name;
+}
+
+void TrackScene::FindGridDummies()
+{
+    gridDummies.clear();
+    // One node beyond the racers, so that every racer's slot has one.
+    const int nodes = RacerCountForLoading() + 1;
+    for (const int number : GridNodeNumbers(nodes, RaceServices::Get().GetRaceType(), reversed, GameRandomState))
+    {
+        const scene::SceneNodePtr node = extraRoot->findChildByName(GridNodeName(number));
+        if (!node)
+            LogWarning("track scene: %sExtra.bdae has no node %s", TrackKey().c_str(), GridNodeName(number).c_str());
+        gridDummies.push_back(node.get());
+    }
+}
+
+int TrackScene::RacerCountForLoading() const
+{
+    const int opponents = Game::GetOpponentCount();
+    if (opponents >= 0)
+        return std::min(opponents, kMaxRacers - 1);
+    const CTemplateTrack* track = TrackTemplate();
+    return track ? std::clamp(track->m_defaultOpponents, 0, kMaxRacers - 1) : 0;
+}
+
+void TrackScene::LoadSoundSplines()
+{
+    io::IFileSystem* files = Files();
+    const boost::intrusive_ptr<io::IReadFile> file = files ? files->openFile(TrackKey() + "Sfx.SSPL") : nullptr;
+    if (!file)
+    {
+        SfxSplineManager::GetInstance().Clear();
+        return;
+    }
+    SkipVersionHeader(*file);
+    SfxSplineManager::GetInstance().Load(*file);
+}
+
+bool TrackScene::LoadNavigationLines()
+{
+    const std::string fileName = TrackKey() + "Nav.NVL";
+    io::IFileSystem* files = Files();
+    if (!files || !NavLineManager::GetInstance().LoadTrack(*files, fileName, reversed))
+    {
+        FailLoading(fileName, "the navigation lines are missing or damaged");
+        return false;
+    }
+    return true;
+}
+
+bool TrackScene::LoadCollision()
+{
+    const std::string fileName = TrackKey() + ".cln";
+    m_collision = std::make_unique<TrackCollision>();
+    g_trackCollision = m_collision.get();
+    io::IFileSystem* files = Files();
+    if (!files || !m_collision->Load(*files, fileName))
+    {
+        FailLoading(fileName, "the collision is missing or damaged");
+        return false;
+    }
+    return true;
+}
+
+void TrackScene::CreateSky()
+{
+    GameSceneManager* scenes = Scenes();
+    if (!scenes)
+        return;
+    skyNode = LoadSceneObject(*scenes, &scenes->GetReflectedLayer(), TrackKey() + "_skybox.bdae");
+    if (skyNode)
+        SetSubtreeID(kSkyNodeId, skyNode.get());
+}
+
+void TrackScene::CreateLensEffects()
+{
+    if (lowEndShaders || std::find(kTracksWithoutLens.begin(), kTracksWithoutLens.end(), g_sceneTemplateIndex) !=
+                             kTracksWithoutLens.end())
+        return;
+}
+
+void TrackScene::CreateTrails() {}
+
+void TrackScene::ReadLightingSettings()
+{
+    if (const CTemplateTrack* track = TrackTemplate())
+    {
+        nightTrack = track->m_isNight == 1;
+        lensFlareEnabled = track->m_hasLensFlare != 0;
+    }
+    soundOrder.reserve(kMaxRacers);
+}
+
+void TrackScene::SetReflectionBackgroundForTrack()
+{
+    if (!lowEndShaders && Scenes())
+        Scenes()->SetReflectionBackground(TrackKey() + "_paraboloidbase.tga");
+}
+
+bool TrackScene::SpawnRacersStep()
+{
+    return true;
+}
+
+void TrackScene::SetGlobalMaterialParameters()
+{
+    SetMaterialParameterVector3(nullptr, "SunPosition", m_sunPosition);
+    const core::vector3df& fogVolume = SceneEnvironment::GetInstance().GetFogVolume();
+    SetMaterialParameterFloat(nullptr, "FogVolumeStart", fogVolume.X);
+    SetMaterialParameterFloat(nullptr, "FogVolumeMedium", fogVolume.Y);
+    SetMaterialParameterFloat(nullptr, "FogVolumeEnd", fogVolume.Z);
+    SetMaterialParameterFloat(nullptr, "ProjFlipFactor", -1.0f);
+}
+
+void TrackScene::SetUpEnvironmentAndCamera()
+{
+    SceneEnvironment::GetInstance().Load(g_sceneTemplateIndex, false);
+}
+
+void TrackScene::RegisterTriggerAgent() {}
+
+void TrackScene::PrepareNavLineSpeeds()
+{
+    NavLineManager::GetInstance().PrepareCars(logicCars);
+}
+
+bool TrackScene::CompleteLoading()
+{
+    if (GameSceneManager* scenes = Scenes())
+        scenes->SetPlanarReflection(true);
+    if (g_game)
+        g_game->m_loadStartTime = 0;
+    return true;
+}

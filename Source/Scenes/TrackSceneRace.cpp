@@ -1,0 +1,369 @@
+#include "Scenes/TrackScene.h"
+
+#include "App/Game.h"
+#include "Data/Templates.h"
+#include "GameOptions/GameOptions.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Race/RaceServices.h"
+#include "Race/RaceSimulation.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
+#include "Scenes/SceneGlobals.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+
+#include <algorithm>
+
+namespace
+{
+
+/// The reward record of a knockout.
+constexpr int kEliminationReward = 7;
+/// ms that the HUD shows the cars just knocked out.
+constexpr int kEliminationDisplayMs = 3000;
+/// The state in which the race clock stands still.
+constexpr int kFrozenClockStateId = 38;
+
+bool IsRaceStateCurrent()
+{
+    return g_game && (g_game->IsCurrentState("GS_Race") || g_game->IsCurrentState("GS_DebriefMP"));
+}
+
+}  // namespace
+
+/// Lets the scene do its own work inside the simulation's frame.
+class TrackScene::RaceHooks : public RaceStepHooks
+{
+public:
+    explicit RaceHooks(TrackScene& scene) : m_scene(scene) {}
+
+    bool IsRankingLive() const override { return !m_scene.IsRaceOver() && IsRaceStateCurrent(); }
+    void OnRanked(int dtMs) override
+    {
+        m_scene.CopyRanking();
+        m_scene.UpdateRaceTypeRules(dtMs);
+    }
+    void Present(int dtMs) override
+    {
+        m_scene.UpdateDrivingLine();
+        m_scene.BaseScene::Update(dtMs);
+        if (!m_scene.lowEndShaders && m_scene.nightTrack)
+            m_scene.UpdateCarLights();
+        m_scene.UpdateCarSounds(dtMs);
+        m_scene.UpdateSpeedSoundMix(dtMs);
+    }
+
+private:
+    TrackScene& m_scene;
+};
+
+void TrackScene::Update(int dtMs)
+{
+    if (m_paused)
+    {
+        if (GameSceneManager* scenes = Scenes())
+            scenes->animate(0.0f, false);
+        return;
+    }
+    RestorePlayerCamera();
+    UpdateRace(static_cast<unsigned>(std::max(dtMs, 0)));
+}
+
+void TrackScene::UpdateRace(unsigned dtMs)
+{
+    const int frameMs = static_cast<int>(dtMs);
+    const int carMs = physicsSubsteps > 0 ? frameMs / physicsSubsteps : 0;
+    m_simulation->SetAIUpdatesEnabled(aiUpdatesEnabled);
+    RaceHooks hooks(*this);
+    m_simulation->Step(carMs, hooks);
+    topSpeed = std::max(topSpeed, m_simulation->GetTopSpeed());
+
+    if (g_game && g_game->GetCurrentStateId() != kFrozenClockStateId && !IsRaceOver())
+        g_game->m_raceClock += frameMs;
+    SceneEnvironment::GetInstance().Update(frameMs);
+}
+
+void TrackScene::AddRacerToRace(RaceCarBase& car)
+{
+    m_simulation->AddRacer(car);
+}
+
+void TrackScene::RestartRace()
+{
+    m_simulation->Restart();
+    if (g_game)
+        g_game->m_raceTime = g_game->m_initialRaceTime;
+    eliminatedCars.clear();
+    m_eliminated.clear();
+    eliminationDisplayTime = 0;
+    topSpeed = 0.0f;
+}
+
+void TrackScene::ResetCarsForCountdown()
+{
+    for (RaceCarBase* car : m_simulation->GetRacers())
+        car->ResetRace();
+    if (g_game)
+        g_game->m_raceTime = g_game->m_initialRaceTime;
+}
+
+void TrackScene::RestorePlayerCamera()
+{
+    if (!raceViewOverridden)
+        return;
+    raceViewOverridden = false;
+    if (g_game)
+        g_game->EnableTextureFade(false);
+    stillPictureShown = false;
+}
+
+void TrackScene::ToggleAIUpdates()
+{
+    aiUpdatesEnabled = !aiUpdatesEnabled;
+    const auto racers = m_simulation->GetRacers();
+    for (size_t i = 1; i < racers.size(); ++i)
+    {
+        racers[i]->SetControlType(aiUpdatesEnabled ? eControlType::Controller : eControlType::None);
+        racers[i]->SetRacerId(static_cast<int>(i));
+        racers[i]->ResetController();
+    }
+}
+
+void TrackScene::ToggleAIControl()
+{
+    const auto racers = m_simulation->GetRacers();
+    if (racers.empty())
+        return;
+    const int local = RaceServices::Get().IsMultiplayerActive() ? localRacerIndex : 0;
+    const bool wasDriven = racers[local]->GetControlType() != eControlType::Player;
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        const bool player = static_cast<int>(i) == local && wasDriven;
+        racers[i]->SetControlType(player ? eControlType::Player : eControlType::Controller);
+        racers[i]->SetRacerId(static_cast<int>(i));
+    }
+    racers.front()->ResetController();
+}
+
+// Racers and ranking
+
+RaceCar* TrackScene::GetRacerByRank(int place)
+{
+    const auto racers = m_simulation->GetRacers();
+    for (size_t i = 0; i < racers.size() && i < raceCars.size(); ++i)
+        if (racers[i]->GetPlace() == place)
+            return raceCars[i];
+    return nullptr;
+}
+
+RaceCar* TrackScene::GetPlayerCar()
+{
+    return GetRacer(RaceServices::Get().IsMultiplayerActive() ? localRacerIndex : 0);
+}
+
+const RaceCarBase* TrackScene::GetLocalRacerBase() const
+{
+    const auto racers = m_simulation->GetRacers();
+    const int index = RaceServices::Get().IsMultiplayerActive() ? localRacerIndex : 0;
+    return index >= 0 && index < static_cast<int>(racers.size()) ? racers[index] : nullptr;
+}
+
+int TrackScene::GetPlayerRank() const
+{
+    const RaceCarBase* player = GetLocalRacerBase();
+    const auto order = m_simulation->GetRanking();
+    const auto found = std::find(order.begin(), order.end(), player);
+    return player && found != order.end() ? static_cast<int>(found - order.begin()) + 1 : -1;
+}
+
+int TrackScene::CountStoppedRacers() const
+{
+    const auto racers = m_simulation->GetRacers();
+    return static_cast<int>(
+        std::count_if(racers.begin(), racers.end(), [](const RaceCarBase* car) { return car->IsRemoved(); }));
+}
+
+void TrackScene::UpdateRanking()
+{
+    m_simulation->UpdateRanking();
+    CopyRanking();
+}
+
+void TrackScene::SortRankingByPositionScore()
+{
+    m_simulation->SortRankingByPositionScore();
+    CopyRanking();
+}
+
+void TrackScene::CopyRanking()
+{
+    ranking.clear();
+    const auto racers = m_simulation->GetRacers();
+    for (const RaceCarBase* car : m_simulation->GetRanking())
+    {
+        const auto found = std::find(racers.begin(), racers.end(), car);
+        const size_t index = static_cast<size_t>(found - racers.begin());
+        if (found != racers.end() && index < raceCars.size())
+            ranking.push_back(raceCars[index]);
+    }
+}
+
+std::span<RaceCarBase* const> TrackScene::GetSimulatedRacers() const
+{
+    return m_simulation->GetRacers();
+}
+
+std::span<RaceCarBase* const> TrackScene::GetSimulatedRanking() const
+{
+    return m_simulation->GetRanking();
+}
+
+void TrackScene::UpdateRaceTypeRules(int dtMs)
+{
+    switch (RaceServices::Get().GetRaceType())
+    {
+    case RaceType::Knockout: UpdateKnockout(dtMs); break;
+    case RaceType::KingOfTheHill:
+        for (RaceCarBase* car : m_simulation->GetRacers())
+            car->AddPositionScore(dtMs);
+        SortRankingByPositionScore();
+        break;
+    default: break;
+    }
+}
+
+void TrackScene::UpdateKnockout(int dtMs)
+{
+    const auto order = m_simulation->GetRanking();
+    if (order.size() < 2)
+        return;
+    const int laps = RaceServices::Get().GetLapCount();
+    const size_t before = m_eliminated.size();
+
+    const auto knockOut = [this](RaceCarBase& car) {
+        car.Eliminate();
+        m_eliminated.push_back(&car);
+    };
+    if (order.front()->GetLap() > laps - 1)
+    {
+        // The leader has finished: everybody behind it is out.
+        for (size_t i = order.size() - 1; i > 0; --i)
+            if (!order[i]->IsEliminated())
+                knockOut(*order[i]);
+    }
+    else if (static_cast<int>(m_eliminated.size()) + 1 < order[order.size() - 2]->GetLap())
+    {
+        for (size_t i = order.size() - 1; i > 0; --i)
+            if (!order[i]->IsEliminated())
+            {
+                knockOut(*order[i]);
+                break;
+            }
+    }
+
+    if (m_eliminated.size() > before)
+    {
+        eliminationDisplayTime = kEliminationDisplayMs;
+        PayEliminations(before);
+    }
+    if (eliminationDisplayTime < 0)
+        eliminationDisplayTime = 0;
+    else
+        eliminationDisplayTime -= dtMs;
+}
+
+void TrackScene::PayEliminations(size_t firstNew)
+{
+    const CTemplateRaceReward& reward = AchievementsManager::GetInstance().FindRaceReward(kEliminationReward);
+    for (size_t i = m_eliminated.size(); i > firstNew; --i)
+    {
+        // Being knocked out oneself earns nothing.
+        if (m_eliminated[i - 1]->IsPlayer())
+            continue;
+        GetCurrentProfile().AddCoins(reward.m_coins);
+    }
+    eliminatedCars.clear();
+    const auto racers = m_simulation->GetRacers();
+    for (const RaceCarBase* car : m_eliminated)
+    {
+        const auto found = std::find(racers.begin(), racers.end(), car);
+        const size_t index = static_cast<size_t>(found - racers.begin());
+        if (found != racers.end() && index < raceCars.size())
+            eliminatedCars.push_back(raceCars[index]);
+    }
+}
+
+std::string TrackScene::FormatEliminationMessage(std::string_view text, std::string_view racerName)
+{
+    // The text comes from the string packs: only its first "%s" is filled in, and no other directive is read.
+    std::string message;
+    bool named = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 1 < text.size())
+        {
+            if (text[i + 1] == 's' && !named)
+            {
+                message += racerName;
+                named = true;
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == '%')
+            {
+                message += '%';
+                ++i;
+                continue;
+            }
+        }
+        message += text[i];
+    }
+    return message;
+}
+
+ombrel::core::vector3df TrackScene::GetCameraPoint() const
+{
+    GameSceneManager* scenes = Scenes();
+    const ombrel::scene::CCameraSceneNode* camera = scenes ? scenes->getActiveCamera().get() : nullptr;
+    return camera ? camera->getWorldPosition() : ombrel::core::vector3df();
+}
+
+// Sounds: each racer's own are switched as the racers come near the camera.
+
+void TrackScene::InitCarSoundStates()
+{
+    const int racers = static_cast<int>(m_simulation->GetRacers().size());
+    carSoundStates.resize(static_cast<size_t>(racers));
+    engineSoundBudget = ComputeSoundBudget(GameOptions::GetIntValue("max_number_engine_sfx", 4), racers);
+}
+
+int TrackScene::ComputeSoundBudget(int configured, int racerCount)
+{
+    const int most = std::min(racerCount, 6);
+    return configured > most ? most : std::max(configured, 1);
+}
+
+float TrackScene::MusicGainForSpeed(float speed)
+{
+    if (speed < 80.0f)
+        return 1.0f;
+    if (speed > 150.0f)
+        return 0.316f;
+    return (150.0f - speed) * 0.684f / 70.0f + 0.316f;
+}
+
+float TrackScene::SplineSoundLagForSpeed(float speed)
+{
+    if (speed < 60.0f)
+        return 0.0f;
+    if (speed > 150.0f)
+        return 0.8f;
+    return (speed - 60.0f) * 0.8f / 90.0f;
+}
+
+bool TrackScene::IsRaceOver() const
+{
+    return g_game && g_game->m_raceEnded;
+}

@@ -1,0 +1,177 @@
+#include "App/GameRandom.h"
+#include "Data/GameEnums.h"
+#include "Data/TrackList.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameEngineFactory.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneGlobals.h"
+#include "Scenes/TrackScene.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/scene/nodes/CEmptySceneNode.h"
+
+#include <gmock/gmock.h>
+
+using namespace ombrel;
+
+namespace
+{
+
+TEST(TrackSceneGrid, NumbersTheGridNodesByRaceTypeAndDirection)
+{
+    struct Case
+    {
+        RaceType raceType;
+        bool reversed;
+        int slots;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {RaceType::Qualification, false, 1, {73}},    {RaceType::Standard, true, 3, {1, 2, 3}},
+        {RaceType::Standard, false, 3, {80, 79, 78}}, {RaceType::Overtake, false, 2, {51, 54}},
+        {RaceType::Overtake, true, 2, {30, 27}},
+    };
+    for (const Case& c : cases)
+    {
+        GameRandom random{1};
+        EXPECT_EQ(TrackScene::GridNodeNumbers(c.slots, c.raceType, c.reversed, random), c.numbers)
+            << static_cast<int>(c.raceType) << (c.reversed ? " reversed" : "");
+    }
+}
+
+TEST(TrackSceneGrid, SpreadsAQualificationGridAndWrapsRoundTheEighty)
+{
+    for (const bool reversed : {false, true})
+    {
+        GameRandom random{12345};
+        const std::vector<int> numbers = TrackScene::GridNodeNumbers(20, RaceType::Qualification, reversed, random);
+
+        // The same recurrence, written out: seed = seed * 1664525 + 1013904223, gap = (seed >> 16) mod 8.
+        uint32_t seed = 12345;
+        int sum = 0;
+        for (int i = 0; i < 20; ++i)
+        {
+            int expected = reversed ? 8 : 73;
+            if (i > 0)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                const int gap = static_cast<int>((seed >> 16) % 8);
+                sum += reversed ? -gap : gap;
+                expected += sum;
+            }
+            expected = expected > 80 ? expected - 80 : expected < 1 ? expected + 80 : expected;
+            EXPECT_EQ(numbers[i], expected) << i;
+            EXPECT_THAT(numbers[i], testing::AllOf(testing::Ge(1), testing::Le(80)));
+        }
+    }
+}
+
+TEST(TrackSceneGrid, NamesNodesWithTwoDigits)
+{
+    EXPECT_EQ(TrackScene::GridNodeName(7), "CarDummy_07");
+    EXPECT_EQ(TrackScene::GridNodeName(73), "CarDummy_73");
+}
+
+TEST(TrackSceneRules, FillsOnlyTheRacerNameIntoAKnockoutText)
+{
+    EXPECT_EQ(TrackScene::FormatEliminationMessage("%s is out!", "Kim"), "Kim is out!");
+    EXPECT_EQ(TrackScene::FormatEliminationMessage("%d%% of %s %s %n", "Kim"), "%d% of Kim %s %n");
+    EXPECT_EQ(TrackScene::FormatEliminationMessage("out", "Kim"), "out");
+}
+
+TEST(TrackSceneSounds, BudgetsAtMostSixAndAtLeastOneCar)
+{
+    EXPECT_EQ(TrackScene::ComputeSoundBudget(10, 8), 6);
+    EXPECT_EQ(TrackScene::ComputeSoundBudget(10, 3), 3);
+    EXPECT_EQ(TrackScene::ComputeSoundBudget(0, 8), 1);
+    EXPECT_EQ(TrackScene::ComputeSoundBudget(2, 8), 2);
+}
+
+TEST(TrackSceneSounds, LowersTheMusicAndDragsSplineSoundsWithSpeed)
+{
+    EXPECT_FLOAT_EQ(TrackScene::MusicGainForSpeed(79.0f), 1.0f);
+    EXPECT_NEAR(TrackScene::MusicGainForSpeed(115.0f), 0.658f, 1e-4f);
+    EXPECT_FLOAT_EQ(TrackScene::MusicGainForSpeed(151.0f), 0.316f);
+    EXPECT_FLOAT_EQ(TrackScene::SplineSoundLagForSpeed(59.0f), 0.0f);
+    EXPECT_NEAR(TrackScene::SplineSoundLagForSpeed(105.0f), 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(TrackScene::SplineSoundLagForSpeed(151.0f), 0.8f);
+}
+
+/// A device whose scene manager is the game's, with a camera.
+class GameSceneManagerTest : public testing::Test
+{
+protected:
+    GameSceneManagerTest()
+    {
+        manager = dynamic_cast<GameSceneManager*>(device.Device().getSceneManager());
+        camera = new scene::CCameraSceneNode();
+        manager->getRootSceneNode()->addChild(camera);
+        manager->setCurrentCamera(camera);
+    }
+    ~GameSceneManagerTest() override
+    {
+        BaseScene::s_currentKind = 0;
+        g_sceneTemplateIndex = -1;
+        DestroyTrackList(GetTrackList());
+    }
+
+    GameEngineFactory& factory = g_gameEngineFactory;
+    test::TestDevice device;
+    GameSceneManager* manager = nullptr;
+    boost::intrusive_ptr<scene::CCameraSceneNode> camera;
+};
+
+TEST_F(GameSceneManagerTest, SplitsTheTracksDepthRangeWithAnOverlap)
+{
+    ASSERT_NE(manager, nullptr);
+    CTemplateTrack track;
+    track.m_farDistance = 3000;
+    track.m_depthSplitPercent = 10;
+    GetTrackList().push_back(track);
+    g_sceneTemplateIndex = 0;
+    BaseScene::s_currentKind = static_cast<int>(SceneKind::Track);
+
+    manager->UpdateDepthRanges();
+    const auto& ranges = manager->GetDepthRanges();
+    EXPECT_NEAR(ranges[0].first, 285.18f, 1e-3f);
+    EXPECT_FLOAT_EQ(ranges[0].second, 3000.0f);
+    EXPECT_FLOAT_EQ(ranges[1].first, 0.2f);
+    EXPECT_NEAR(ranges[1].second, 300.18f, 1e-3f);
+    EXPECT_FLOAT_EQ(ranges[2].second, 3000.0f);
+    EXPECT_FLOAT_EQ(ranges[3].second, 200.0f);
+
+    // The near range's projection is the standard one for its planes.
+    const core::matrix4f& near = manager->GetNearProjection();
+    EXPECT_NEAR(near[10], -(300.18f + 0.2f) / (300.18f - 0.2f), 1e-4f);
+    EXPECT_NEAR(near[14], -2.0f * 300.18f * 0.2f / (300.18f - 0.2f), 1e-4f);
+    EXPECT_FLOAT_EQ(near[11], -1.0f);
+}
+
+TEST_F(GameSceneManagerTest, KeepsTenThousandUnitsWithoutATrack)
+{
+    ASSERT_NE(manager, nullptr);
+    manager->UpdateDepthRanges();
+    const auto& ranges = manager->GetDepthRanges();
+    EXPECT_NEAR(ranges[0].first, 9985.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(ranges[0].second, 10000.0f);
+    EXPECT_NEAR(ranges[1].second, 10000.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(ranges[2].second, 10000.0f);
+    EXPECT_FLOAT_EQ(ranges[3].first, 0.2f);
+    EXPECT_FLOAT_EQ(ranges[3].second, 200.0f);
+}
+
+TEST_F(GameSceneManagerTest, ResetKeepsTheCarGateAndEmptiesTheLayers)
+{
+    ASSERT_NE(manager, nullptr);
+    manager->GetGridLayer().addChild(new scene::CEmptySceneNode());
+    manager->GetObjectLayer().addChild(new scene::CEmptySceneNode());
+    manager->ResetSceneGraph();
+
+    EXPECT_EQ(manager->GetGridLayer().getChildren().begin(), manager->GetGridLayer().getChildren().end());
+    std::vector<scene::ISceneNode*> objects;
+    for (scene::ISceneNode* child : manager->GetObjectLayer().getChildren())
+        objects.push_back(child);
+    EXPECT_THAT(objects, testing::ElementsAre(&manager->GetCarGateNode()));
+}
+
+}  // namespace

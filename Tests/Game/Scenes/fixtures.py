@@ -1,0 +1,37 @@
+"""Track templates for the generated circuits, and tracks that lack one of the files that a race needs."""
+
+from pathlib import Path
+
+from Tools.formats import bdae, cvk, game_data
+from Tools.formats import game_records as records
+from Tools.job import CONTENT
+from Tools.recipes import tracks
+from Tools.tracks.template import track_record
+
+CIRCUITS = ["alderpark", "lumenquay", "ravenfell"]  # Of the generated data, ids 1 to 3 in this order.
+
+
+def _scene(*names: str) -> bytes:
+    return bdae.Scene([bdae.Node(name) for name in names]).pack()
+
+
+def _grid() -> bytes:
+    return _scene(*(f"CarDummy_{number:02d}" for number in range(1, 81)))
+
+
+# Each lacks the file after the last that it has.
+BROKEN = {
+    "nomodel": {},
+    "noextra": {"noextra.bdae": _scene("ground_node")},
+    "nonav": {"nonav.bdae": _scene("ground_node"), "nonavExtra.bdae": _grid()},
+}
+
+
+def write(out: Path) -> None:
+    templates = [track_record(key, tracks.load(CONTENT / "Tracks" / f"{key}.toml"), number) for number, key in enumerate(CIRCUITS, 1)]
+    templates += [records.Track(id=10 + number, key=key, far_distance=3000, depth_split_percent=10) for number, key in enumerate(BROKEN)]
+    (out / "gamedata.lvc").write_bytes(game_data.write(templates))
+    for key, files in BROKEN.items():
+        if files:
+            (out / "data/Track").mkdir(parents=True, exist_ok=True)
+            (out / f"data/Track/{key}.cvk").write_bytes(cvk.pack(files))
