@@ -102,10 +102,13 @@ GameSceneManager::GameSceneManager(boost::intrusive_ptr<video::IVideoDriver> dri
     m_carGateNode = new CarGateNode();
     m_carGateNode->setName("CarGate");
     m_objectLayer->addChild(m_carGateNode);
+    s_instance = this;
 }
 
 GameSceneManager::~GameSceneManager()
 {
+    if (s_instance == this)
+        s_instance = nullptr;
     ClearRenderLists();
     if (m_carGateNode)
         m_carGateNode->remove();

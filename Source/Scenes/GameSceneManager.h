@@ -72,6 +72,9 @@ public:
                      boost::intrusive_ptr<ombrel::scene::CSceneGraphCuller> culler);
     ~GameSceneManager() override;
 
+    /// The device's, while it lives; null before and after.
+    static GameSceneManager* GetInstance() { return s_instance; }
+
     // Engine operations that the game replaces
 
     bool addToRenderList(ombrel::scene::ISceneNode& node, uint32_t part, const ombrel::video::CMaterial* material,
@@ -165,6 +168,8 @@ public:
 
 private:
     struct GameLists;
+
+    static inline GameSceneManager* s_instance = nullptr;
 
     void TakeDepthRange(int rangeIndex);
     void RunCullers(const boost::intrusive_ptr<ombrel::scene::ICuller>& first, ombrel::scene::ISceneNode& layer);

@@ -15,7 +15,6 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceServices.h"
 #include "Render/Nodes/MaterialUtils.h"
-#include "Render/Nodes/RenderServices.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -44,29 +43,10 @@ constexpr std::array<int, 35> kLoadingProgress = {1,  2,  25, 27, 28, 29, 30, 31
                                                   43, 52, 60, 61, 62, 63, 64, 65, 95, 96, 96, 96,
                                                   96, 97, 97, 97, 97, 98, 98, 98, 98, 99, 100};
 constexpr int kTextureStepLoads = 5;
-constexpr int kGridNodeCount = 80;
 constexpr size_t kLongestDependencyLine = 511;
 constexpr int kSkyNodeId = 9994;
 /// Tracks whose template has no lens effects.
 constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
-
-/// The grid's node numbers by race type: the first, and the step from one racer to the next.
-struct GridPattern
-{
-    int base = 0;
-    int stride = 1;
-    bool spread = false;  ///< a random gap of up to seven nodes between racers
-};
-
-GridPattern GridPatternFor(RaceType raceType)
-{
-    switch (raceType)
-    {
-    case RaceType::Qualification: return {7, 0, true};
-    case RaceType::Overtake: return {29, -3, false};
-    default: return {};
-    }
-}
 
 }  // namespace
 
@@ -74,18 +54,17 @@ GridPattern GridPatternFor(RaceType raceType)
 
 video::IVideoDriver* TrackScene::Driver()
 {
-    return RenderServices::Get().GetVideoDriver();
+    return GameSceneManager::GetInstance() ? GameSceneManager::GetInstance()->getVideoDriver() : nullptr;
 }
 
 GameSceneManager* TrackScene::Scenes()
 {
-    return dynamic_cast<GameSceneManager*>(RenderServices::Get().GetSceneManager());
+    return GameSceneManager::GetInstance();
 }
 
 io::IFileSystem* TrackScene::Files()
 {
-    ombrel::IDevice* device = RenderServices::Get().GetDevice();
-    return device ? device->getFileSystem() : nullptr;
+    return GameSceneManager::GetInstance() ? GameSceneManager::GetInstance()->getFileSystem() : nullptr;
 }
 
 std::string TrackScene::TrackKey()
@@ -391,35 +370,7 @@ void TrackScene::SetRaceTimes()
     game.m_raceEventSetting = data.GetRaceEvent(eventId).m_raceValue;
 }
 
-std::vector<int> TrackScene::GridNodeNumbers(int racerCount, RaceType raceType, bool isReversed, GameRandom& random)
-{
-    const GridPattern pattern = GridPatternFor(raceType);
-    std::vector<int> numbers;
-    int spreadSum = 0;
-    for (int i = 0; i < racerCount; ++i)
-    {
-        int n = isReversed ? pattern.base + pattern.stride * i + 1 : kGridNodeCount - pattern.base - pattern.stride * i;
-        if (pattern.spread && i > 0)
-        {
-            const int gap = random.NextAlternate() % 8;
-            spreadSum += isReversed ? -gap : gap;
-            n += spreadSum;
-        }
-        if (n > kGridNodeCount)
-            n -= kGridNodeCount;
-        else if (n < 1)
-            n += kGridNodeCount;
-        numbers.push_back(n);
-    }
-    return numbers;
-}
 
-std::string TrackScene::GridNodeName(int number)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "CarDummy_%02d", number);
-    return name;
-}
 
 void TrackScene::FindGridDummies()
 {

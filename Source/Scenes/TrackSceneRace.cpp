@@ -295,33 +295,6 @@ void TrackScene::PayEliminations(size_t firstNew)
     }
 }
 
-std::string TrackScene::FormatEliminationMessage(std::string_view text, std::string_view racerName)
-{
-    // The text comes from the string packs: only its first "%s" is filled in, and no other directive is read.
-    std::string message;
-    bool named = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 1 < text.size())
-        {
-            if (text[i + 1] == 's' && !named)
-            {
-                message += racerName;
-                named = true;
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == '%')
-            {
-                message += '%';
-                ++i;
-                continue;
-            }
-        }
-        message += text[i];
-    }
-    return message;
-}
 
 ombrel::core::vector3df TrackScene::GetCameraPoint() const
 {
@@ -339,29 +312,8 @@ void TrackScene::InitCarSoundStates()
     engineSoundBudget = ComputeSoundBudget(GameOptions::GetIntValue("max_number_engine_sfx", 4), racers);
 }
 
-int TrackScene::ComputeSoundBudget(int configured, int racerCount)
-{
-    const int most = std::min(racerCount, 6);
-    return configured > most ? most : std::max(configured, 1);
-}
 
-float TrackScene::MusicGainForSpeed(float speed)
-{
-    if (speed < 80.0f)
-        return 1.0f;
-    if (speed > 150.0f)
-        return 0.316f;
-    return (150.0f - speed) * 0.684f / 70.0f + 0.316f;
-}
 
-float TrackScene::SplineSoundLagForSpeed(float speed)
-{
-    if (speed < 60.0f)
-        return 0.0f;
-    if (speed > 150.0f)
-        return 0.8f;
-    return (speed - 60.0f) * 0.8f / 90.0f;
-}
 
 bool TrackScene::IsRaceOver() const
 {

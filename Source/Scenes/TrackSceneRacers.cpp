@@ -4,7 +4,6 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
-#include "Render/Nodes/RenderServices.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -62,7 +61,7 @@ void TrackScene::AssignRacerNames() {}
 
 void TrackScene::KeepTexture(const std::string& fileName)
 {
-    ombrel::video::IVideoDriver* driver = RenderServices::Get().GetVideoDriver();
+    ombrel::video::IVideoDriver* driver = Driver();
     if (!driver)
         return;
     if (ombrel::video::TexturePtr texture = driver->getTextureManager()->getTexture(fileName))
