@@ -5,6 +5,7 @@
 
 #include "App/Game.h"
 #include "Drive/Driver/DriveScript.h"
+#include "Drive/Driver/GameSession.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -21,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -31,36 +31,8 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
 constexpr int kFrameMs = 33;
 constexpr uint32_t kSeed = 1;
-
-/// A home of its own for a run that names none, so that every run starts with a fresh profile.
-class FreshHome
-{
-public:
-    FreshHome()
-    {
-        if (std::getenv("SPEEDHALL_HOME"))
-            return;
-        char pattern[] = "/tmp/speedhall-drive-XXXXXX";
-        if (const char* made = mkdtemp(pattern))
-        {
-            m_path = made;
-            setenv("SPEEDHALL_HOME", made, 1);
-        }
-    }
-    ~FreshHome()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-
-private:
-    fs::path m_path;
-};
 
 bool WritePng(const host::Image& image, const std::string& path)
 {
@@ -268,10 +240,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("SPEEDHALL_DATA"))
-        setenv("SPEEDHALL_DATA", (fs::canonical("/proc/self/exe").parent_path().parent_path() / "data-root").c_str(), 1);
-    FreshHome home;
+    GameSession session;
     host::ManualClock clock;
     host::SetRandomSeed(kSeed);
     host::AudioSink sound;
