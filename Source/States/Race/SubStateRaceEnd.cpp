@@ -27,12 +27,30 @@ const char* ResultSound(int place)
 
 }  // namespace
 
-std::shared_ptr<TrackCheckpointsData> TakeCheckpointsData(LogicCar* racer, bool /*isLocalPlayer*/)
+std::shared_ptr<TrackCheckpointsData> TakeCheckpointsData(LogicCar* racer, bool isLocalPlayer)
 {
     if (!racer)
         return nullptr;
     std::shared_ptr<TrackCheckpointsData> run = racer->GetRunRecorder();
     racer->FinishRunRecording();
+    if (run)
+        if (const auto* car = dynamic_cast<const RaceCarBase*>(racer))
+        {
+            const CarSetup& setup = car->GetSetup();
+            TrackCheckpointsData::Header& header = run->header;
+            header.colourIndex = setup.colourIndex;
+            header.tuning = {setup.weightShift, setup.frontDownforce, setup.rearDownforce, setup.brakeBalanceShift};
+            header.performance = {setup.brakeBonus,       setup.highSpeedTorqueBonus, setup.lowSpeedTorqueBonus,
+                                  setup.gripBonus,        setup.inertiaReduction,     setup.impactReduction,
+                                  setup.reductionP101,    setup.reductionP102,        setup.reductionP103};
+            // An opponent keeps the performance of the run that it followed.
+            if (!isLocalPlayer)
+            {
+                const std::shared_ptr<TrackCheckpointsData> followed = racer->GetRecordedRun();
+                for (size_t i = 0; i < 4; ++i)
+                    header.performance[i] = followed ? followed->header.performance[i] : 0.0f;
+            }
+        }
     racer->ReleaseRunRecorder();
     return run;
 }

@@ -54,6 +54,15 @@ std::shared_ptr<TrackCheckpointsData> CreateCheckpointsData(const LogicCar& race
     header.gameMode = g_game->GetLapCount();
     header.tier = racer.GetTemplate().m_tier;
     header.carId = racer.GetTemplate().m_id;
+    if (const auto* car = dynamic_cast<const RaceCarBase*>(&racer))
+    {
+        const CarSettings& upgrades = car->GetSetup().upgrades;
+        header.raceMod = upgrades.racemod ? 1 : 0;
+        header.brakesStage = upgrades.upgrades[static_cast<int>(UpgradeType::Brakes)];
+        header.gearboxStage = upgrades.upgrades[static_cast<int>(UpgradeType::Gearbox)];
+        header.engineStage = upgrades.upgrades[static_cast<int>(UpgradeType::Engine)];
+        header.suspensionStage = upgrades.upgrades[static_cast<int>(UpgradeType::Suspension)];
+    }
     return run;
 }
 
