@@ -113,6 +113,8 @@ public:
     /// The prefix that every shader is compiled after.
     const std::string& GetShaderDefines() const { return m_shaderDefines; }
     bool UseHighCarLod(bool inMenu, bool inRace);
+    /// False when the game data could not be read: nothing can be raced, and the save is not touched.
+    bool IsGameDataLoaded() const { return m_gameDataLoaded; }
     /// 0: no limit.
     int GetFrameRateLimit() const { return m_frameRateLimit; }
     void SetFrameRateLimit(int limit) { m_frameRateLimit = limit; }
@@ -310,6 +312,7 @@ private:
     bool m_deviceMotionFlag = true;
     std::string m_shaderDefines;
     bool m_packFlag = true;  ///< engine, material and SWF data come from archives
+    bool m_gameDataLoaded = false;
 };
 
 extern Game* g_game;

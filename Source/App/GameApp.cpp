@@ -7,7 +7,9 @@
 #include "App/TextInput.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
+#include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CMessageManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/COnlineManager.h"
@@ -19,6 +21,7 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Scenes/BaseScene.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
@@ -79,7 +82,9 @@ struct ServiceManagers
     std::unique_ptr<CCrmEventQueue> crm;
     std::unique_ptr<TimersManager> timers;
     std::unique_ptr<CLeaderboardManager> leaderboards;
+    std::unique_ptr<CMessageManager> messages;
     std::unique_ptr<TimeLimitedEventManager> timeLimitedEvents;
+    std::unique_ptr<CAdPointCutManager> ads;
     std::unique_ptr<TextInput> textInput;
 };
 
@@ -115,7 +120,9 @@ GameApp::~GameApp()
 {
     Game::Destroy();
     g_services.textInput.reset();
+    g_services.ads.reset();
     g_services.timeLimitedEvents.reset();
+    g_services.messages.reset();
     g_services.leaderboards.reset();
     g_services.timers.reset();
     g_services.crm.reset();
@@ -185,11 +192,14 @@ void GameApp::InitGame()
         g_services.social = std::make_unique<CSocialManager>();
     g_services.notifications = std::make_unique<LocalNotificationManager>();
     g_services.tracking = std::make_unique<CTrackingManager>();
+    g_services.tracking->loadEventDefinitions();
     g_services.crm = std::make_unique<CCrmEventQueue>();
     g_services.timers = std::make_unique<TimersManager>();
     CChallengeManager::GetInstance();
+    g_services.messages = std::make_unique<CMessageManager>();
     g_services.leaderboards = std::make_unique<CLeaderboardManager>();
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
+    g_services.ads = std::make_unique<CAdPointCutManager>();
 
     g_game->LoadArchives();
     m_menuPause = true;
@@ -345,9 +355,13 @@ void GameApp::UpdateManagers(int dtMs)
         COnlineManager::GetInstance().update(dtMs);
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->update(dtMs);
+    if (CMessageManager* messages = CMessageManager::FindInstance())
+        messages->update(dtMs);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->update();
     GameDataManager::GetInstance().UpdateMechanics();
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->update();
     if (ProfileSaveManager::HasInstance())
         ProfileSaveManager::GetInstance().Update(dtMs);
 }
@@ -476,6 +490,8 @@ void GameApp::OnResume()
         if (m_suspended)
             online.onApplicationResumed();
     }
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->trackTutorialStep();
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->onResume();
     m_suspended = false;
@@ -505,11 +521,17 @@ void GameApp::OnPause()
 
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->onPause();
+    if (g_game && g_game->GetCurrentScene() && BaseScene::s_currentKind == static_cast<int>(SceneKind::Track) &&
+        !g_game->m_raceEnded)
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+            tracking->beginRaceSummary(0, 1, 111518);
     FlushVideoDriver();
 }
 
 void GameApp::OnSuspend()
 {
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->pause();
     if (COnlineManager::HasInstance())
         (void)GetElapsedTime();
     if (ProfileSaveManager::HasInstance())
@@ -522,6 +544,8 @@ void GameApp::OnSuspend()
 void GameApp::OnWillEnterForeground()
 {
     g_activationTime = ombrel::timer::getRealTime();
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->refresh();
     if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance(); crm && g_activationCount > 0)
     {
         Json::Value parameters(Json::objectValue);

@@ -8,6 +8,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/MenuSceneList.h"
 #include "Data/Objects/GameObjectManager.h"
+#include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
@@ -270,10 +271,13 @@ void Game::LoadArchives()
 
     // Synchronising a profile against missing game data would drop its cars and events, and the save that follows
     // would make that permanent. Without game data the save is left as it is.
+    m_gameDataLoaded = dataLoaded;
     if (dataLoaded)
     {
         ProfileSaveManager& saves = GetProfileSaveManager();
         saves.SelectSlot(ProfileSaveManager::kDeviceSlot);
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+            tracking->trackSessionStart();
         saves.SaveCurrentProfile(false);
     }
     else

@@ -2,6 +2,9 @@
 
 #include "App/GameApp.h"
 #include "App/MotionFilter2.h"
+#include "Online/CAdPointCutManager.h"
+#include "Online/CCrmEventQueue.h"
+#include "Online/CTrackingManager.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/TrackScene.h"
@@ -66,7 +69,13 @@ void Game::ChangeState(int newId, int notify)
 {
     StateMachine& machine = GetStateMachine();
     const int current = machine.GetCurrentId();
-    (void)notify;
+
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance(); tracking && notify == 1)
+        tracking->onMenuChanged(static_cast<uint32_t>(current), static_cast<uint32_t>(newId));
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->onMenuChanged(current, newId);
+    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+        crm->onGameStateEvent(current, newId);
 
     if (newId == current)
         return;

@@ -30,6 +30,17 @@ public:
     void addEvent(TRACKING_EVENTS id, Json::Value& parameters);
     void update();
 
+    /// Reads the event definitions and starts the tracking library; a second call replaces the definitions.
+    void loadEventDefinitions();
+    /// The session-start events, once the archives are mounted.
+    void trackSessionStart();
+    /// A change of screen, by `eMenus` id.
+    void onMenuChanged(uint32_t currentMenu, uint32_t newMenu);
+    /// Remembers a location for the coming events, unless it is that of the screen.
+    void setLocationFromMenu(int32_t location, int32_t screen);
+    void beginRaceSummary(int32_t a, int32_t b, int32_t reason);
+    void trackTutorialStep();
+
     // The spend event and the race summaries are filled from several places, and sent once they are complete.
 
     void setPendingParams(const Json::Value& parameters);

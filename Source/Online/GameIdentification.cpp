@@ -1,5 +1,8 @@
 #include "Online/GameIdentification.h"
 
+#include "App/GameApp.h"
+#include "host/Reachability.h"
+
 #include <cstdlib>
 
 const char* GetGameCode()
@@ -28,4 +31,42 @@ std::string GetClientId()
     for (const char* part : {GetGameCode(), GetProductId(), GetGameVersion()})
         id.append(part).append(":");
     return id.append("ios:appstore");
+}
+
+const char* GetProductCode()
+{
+    const int model = GameApp::GetDeviceType();
+    return model >= 13 && model <= 17 ? "SP2I" : "SPH2";
+}
+
+const char* GetProductCodeForLinks()
+{
+    return GetProductCode();
+}
+
+namespace
+{
+
+/// The hosts are settings: the configured server serves both, and none is built in.
+std::string ConfiguredHost()
+{
+    std::string host = host::ServerAddress();
+    for (const char* scheme : {"http://", "https://"})
+        if (host.rfind(scheme, 0) == 0)
+            host.erase(0, std::char_traits<char>::length(scheme));
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    return host;
+}
+
+}  // namespace
+
+void GetGamePortalUrl(std::string& url)
+{
+    url = "http://" + ConfiguredHost() + "/games/ios/" + GetGameCode() + "/";
+}
+
+void GetGameServiceUrl(std::string& url)
+{
+    url = "http://" + ConfiguredHost() + "/ios/" + GetGameCode() + "/";
 }

@@ -10,3 +10,10 @@ int GetProductIdNumber();
 const char* GetGameVersion();
 /// "game code:product id:version:platform:store".
 std::string GetClientId();
+/// "SP2I" on a tablet, else "SPH2".
+const char* GetProductCode();
+const char* GetProductCodeForLinks();
+/// The game's page on the static-content host.
+void GetGamePortalUrl(std::string& url);
+/// The base of the game's own web service, to which callers append their paths.
+void GetGameServiceUrl(std::string& url);

@@ -5,3 +5,7 @@
 void CCrmEventQueue::pushEvent(const std::string&, const Json::Value&)
 {
 }
+
+void CCrmEventQueue::onGameStateEvent(int, int)
+{
+}

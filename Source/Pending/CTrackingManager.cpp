@@ -46,3 +46,27 @@ void CTrackingManager::trackMultipleAchievement(int32_t, int32_t, int32_t)
 void CTrackingManager::trackChampionshipAchievement(int32_t, int32_t, int32_t)
 {
 }
+
+void CTrackingManager::loadEventDefinitions()
+{
+}
+
+void CTrackingManager::trackSessionStart()
+{
+}
+
+void CTrackingManager::onMenuChanged(uint32_t, uint32_t)
+{
+}
+
+void CTrackingManager::setLocationFromMenu(int32_t, int32_t)
+{
+}
+
+void CTrackingManager::beginRaceSummary(int32_t, int32_t, int32_t)
+{
+}
+
+void CTrackingManager::trackTutorialStep()
+{
+}

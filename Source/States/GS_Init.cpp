@@ -40,6 +40,9 @@ void GS_Init::OnPush()
 void GS_Init::Update(int dtMs)
 {
     UpdateCommon(dtMs);
+    // Without the game data there is nothing to race; the player has been told, and the game waits to be closed.
+    if (!g_game->IsGameDataLoaded())
+        return;
 
     const PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
     const bool tutorialPassed = settings.TutPwnd;

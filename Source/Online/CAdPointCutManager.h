@@ -1,0 +1,30 @@
+#pragma once
+
+/// Decides where advertisements and offers appear, screen by screen. The application creates the one instance; it
+/// starts once the online services have an offer address.
+class CAdPointCutManager
+{
+public:
+    CAdPointCutManager();
+    virtual ~CAdPointCutManager();
+    CAdPointCutManager(const CAdPointCutManager&) = delete;
+    CAdPointCutManager& operator=(const CAdPointCutManager&) = delete;
+
+    /// Null while there is none.
+    static CAdPointCutManager* FindInstance();
+
+    void start();
+    bool isStarted() const { return m_started; }
+    void refresh();
+    void update();
+    /// Banner and interstitial decisions for a change of screen.
+    void onMenuChanged(int oldMenu, int newMenu);
+    void hideBanner();
+    void pause() {}
+    void onInterstitialOpened();
+    void onInterstitialClosed();
+
+private:
+    bool m_started = false;
+    bool m_bannerShown = false;
+};
