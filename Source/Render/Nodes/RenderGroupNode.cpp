@@ -1,0 +1,6 @@
+#include "Render/Nodes/RenderGroupNode.h"
+
+RenderGroupNode::RenderGroupNode() : ISceneNode(-1)
+{
+    setAutomaticCulling(ombrel::scene::ECT_OFF);
+}
