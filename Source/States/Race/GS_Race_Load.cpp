@@ -8,6 +8,7 @@
 #include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "States/LoadingProgress.h"
+#include "States/Race/GameRaceServices.h"
 
 namespace
 {
@@ -43,6 +44,8 @@ void GS_Race_Load::OnPush()
     if (method == kTiltMethod || method == kWheelMethod)
         settings.WriteToDB<int>(eDBLabel::ThrottleMethod, kAutoThrottle);
 
+    // The cars that the scene makes ask the race services for their grid slots.
+    GameRaceServices::InstallForRace();
     Reset();
 
     LoadingProgress::GetInstance().Reset();
