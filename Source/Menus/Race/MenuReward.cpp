@@ -1,0 +1,542 @@
+#include "Menus/Race/MenuReward.h"
+
+#include "App/Game.h"
+#include "App/GameRandom.h"
+#include "App/StringManager.h"
+#include "Data/CarManager.h"
+#include "Data/GameDataManager.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Race/Opponents/OpponentCarSettings.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/NativeRegistry.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr int kMovieIndex = 7;  // "RewardsMenu.swf"
+constexpr int kAwardCount = 7;  // Reward types 1 to 7; 0 is the race result itself.
+
+swfplayer::ASValue Number(double value)
+{
+    return swfplayer::ASValue(value);
+}
+
+/// A new object of the player that made the call.
+class ResultObject
+{
+public:
+    explicit ResultObject(const swfplayer::FunctionCall& call) : m_object(new swfplayer::ASObject(call.getPlayer())) {}
+
+    ResultObject& Set(const char* name, const swfplayer::ASValue& value)
+    {
+        m_object->writeMember(swfplayer::String(name), value);
+        return *this;
+    }
+
+    swfplayer::ASObject* Get() const { return m_object; }
+
+private:
+    swfplayer::ASObject* m_object;
+};
+
+struct EventValues
+{
+    int eventType = -1;
+    int stars = 0;
+    bool openBracket = false;
+};
+
+EventValues ReadEventValues()
+{
+    const int eventId = g_game->m_raceEventId;
+    if (eventId == -1)
+        return {};
+    const GameDataManager& data = GameDataManager::GetInstance();
+    const int bracket = data.GetRaceEventBracketId(eventId);
+    const RaceType type = data.GetRaceEventType(eventId);
+    return {.eventType = static_cast<int>(type),
+            .stars = GameDataManager::ComputeEventStars(type, g_game->m_finalPlace, g_game->m_starMultiplier,
+                                                        bracket == kNoBracket),
+            .openBracket = bracket != kNoBracket && data.IsOpenBracket(bracket)};
+}
+
+bool IsRewardsMovieLoaded()
+{
+    return hud::FindLoadedMovie(kMovieIndex) != nullptr;
+}
+
+struct RaceRewards
+{
+    int xp = 0;
+    int coins = 0;
+    int cash = 0;
+};
+
+RaceRewards ReadRaceRewards(int position, int level, int levelAtStart)
+{
+    RaceRewards rewards;
+    if (g_game->m_dailyRace)
+    {
+        constexpr int kCoins = 0;
+        constexpr int kCash = 1;
+        int kind = -1;
+        int amount = 0;
+        g_game->GetDailyRaceRewardAmounts(position, kind, amount);
+        if (kind == kCash)
+            rewards.cash = amount;
+        else if (kind == kCoins)
+            rewards.coins = amount;
+        return rewards;
+    }
+    rewards.xp = g_game->GetPlacementXP(position);
+    rewards.coins = g_game->GetPlacementCurrency(position);
+    for (int reached = levelAtStart + 1; reached <= level; ++reached)
+        rewards.cash += GameDataManager::GetInstance().GetLevelReward(reached);
+    return rewards;
+}
+
+void EndRewind()
+{
+    hud::EndRewind();
+}
+
+}  // namespace
+
+void MenuReward::ClearBotsQualificationData()
+{
+    s_botsQualificationData.clear();
+    s_botsEventId = -1;
+}
+
+// The callbacks that leave the result screens, and the race-end data
+
+struct MenuRewardCallbacks
+{
+    static void RaceEndRestart(const swfplayer::FunctionCall&)
+    {
+        g_game->ResetTimeScale();
+        EndRewind();
+        AchievementsManager::GetInstance().ResetForRace();
+        DailyStats& daily = GetCurrentProfile().stats.DailyStats;
+        daily.RollOver();
+        ++daily.Restarts;
+        hud::RefreshPlayerCarSetup();
+    }
+
+    static void RaceEndReplay(const swfplayer::FunctionCall&) { hud::StartReplayPaused(); }
+
+    static void RaceEndContinue(const swfplayer::FunctionCall&)
+    {
+        g_game->ResetTimeScale();
+        EndRewind();
+        MenuReward::ClearBotsQualificationData();
+    }
+
+    static void GetRaceEndData(const swfplayer::FunctionCall& call)
+    {
+        if (!IsRewardsMovieLoaded())
+            return;
+
+        const PlayerProfile& profile = GetCurrentProfile();
+        const AchievementsManager& achievements = AchievementsManager::GetInstance();
+        const GameDataManager& data = GameDataManager::GetInstance();
+        const int position = g_game->m_finalPlace;
+        const int level = static_cast<int>(profile.career.Lvl.Get());
+        const int levelAtStart = achievements.GetLevelAtRaceStart();
+        const RaceRewards rewards = ReadRaceRewards(position, level, levelAtStart);
+
+        auto* awards = new swfplayer::ASArray(call.getPlayer());
+        for (int award = 1; award <= kAwardCount; ++award)
+            if (achievements.HasEndRaceEntry(award))
+                awards->push(Number(award));
+
+        const int remainingXP = std::max(data.GetLevelXP(level + 1) - static_cast<int>(profile.career.XP.Get()), 0);
+        const EventValues event = ReadEventValues();
+
+        ResultObject result(call);
+        result.Set("remainingXP", Number(remainingXP))
+            .Set("awards", awards)
+            .Set("nFinishPosition", Number(position))
+            .Set("nCurrentLevel", Number(level))
+            .Set("nNextLevelXpPercent", Number(std::max(profile.GetLevelProgress(), 1)))
+            .Set("nRewardXp", Number(rewards.xp))
+            .Set("nRewardCoins", Number(rewards.coins))
+            .Set("nRewardCash", Number(rewards.cash))
+            .Set("medalReward", Number(g_game->m_lastMedalResult))
+            .Set("isLevelUp", levelAtStart != level)
+            .Set("previousLevel", Number(levelAtStart))
+            .Set("nPrevLevelXpPercent", Number(achievements.GetLevelProgressAtRaceStart()))
+            .Set("isOpenBracketEvent", event.openBracket)
+            .Set("eventStars", Number(event.stars))
+            .Set("eventType", Number(event.eventType))
+            .Set("starsBonus", Number(g_game->m_starMultiplier))
+            .Set("isRaceSuccessful", g_raceWon);
+        call.result->setObject(result.Get());
+    }
+};
+
+// Rankings
+
+namespace
+{
+
+/// The player's time scaled by how much of the player's distance the racer had covered; the racer's own time when
+/// it had covered none, as no estimate can be made then.
+int EstimateFinishTime(float playerTime, float playerDistance, float distance, int ownTime)
+{
+    if (distance <= 0.0f)
+        return ownTime;
+    return static_cast<int>(playerTime + playerTime * (playerDistance - distance) / distance);
+}
+
+int EstimateBestLap(float playerTime, float lapDistanceLeft, float distance, int fallback)
+{
+    if (distance <= 0.0f)
+        return fallback;
+    return static_cast<int>(playerTime + lapDistanceLeft * playerTime / distance);
+}
+
+MenuReward::RankingEntry BotRow(const MenuReward::BotsQualificationData& bot, int place)
+{
+    const CComponentCarInfo& car = CarManager::GetInstance().GetCar(bot.carId);
+    MenuReward::RankingEntry row;
+    row.carId = bot.carId;
+    row.place = place;
+    row.name = bot.name;
+    row.brandText = car.m_brandTextId;
+    row.modelText = car.m_modelTextId;
+    row.carTier = car.m_tier;
+    row.finishTimeMs = bot.timeMs;
+    row.bestLapMs = bot.timeMs;
+    row.avatar = bot.avatar;
+    return row;
+}
+
+swfplayer::ASObject* RowObject(const swfplayer::FunctionCall& call, const MenuReward::RankingEntry& row, int shownTime,
+                               int shownBestLap, bool qualification, bool challengeRace)
+{
+    auto* stages = new swfplayer::ASArray(call.getPlayer());
+    if (!qualification && row.racer)
+        for (int stage : hud::UpgradeStagesOf(*row.racer))
+            stages->push(Number(stage));
+
+    const auto text = [](int index) {
+        const char* found = g_stringManager ? g_stringManager->FindText(index) : nullptr;
+        return found ? found : "";
+    };
+
+    ResultObject object(call);
+    object.Set("raceCarIndex", Number(row.raceCarIndex))
+        .Set("upgradeStages", stages)
+        .Set("carId", Number(row.carId))
+        .Set("rank", Number(row.place))
+        .Set("playerName", row.name.c_str())
+        .Set("brand", text(row.brandText))
+        .Set("model", text(row.modelText))
+        .Set("carTier", Number(row.carTier))
+        .Set("avatarURL", row.avatar.c_str())
+        .Set("isPlayer", row.isPlayer)
+        .Set("isPlayerWithCredential", !row.credential.empty())
+        .Set("playerTime", MenuHUD::FormatTime(shownTime, 1).c_str())
+        .Set("bestLapTime", MenuHUD::FormatTime(shownBestLap, 1).c_str());
+    if (row.points != 0 || challengeRace)
+        object.Set("playerPoints", Number(row.points));
+    return object.Get();
+}
+
+}  // namespace
+
+struct MenuRankingCallbacks
+{
+    static void GetRankingData(const swfplayer::FunctionCall& call)
+    {
+        if (!IsRewardsMovieLoaded())
+            return;
+
+        const auto raceType = static_cast<RaceType>(g_game->GetRaceType());
+        const bool qualification = raceType == RaceType::Qualification;
+        const bool kingOfTheHill = raceType == RaceType::KingOfTheHill;
+        const EventValues event = ReadEventValues();
+
+        std::vector<MenuReward::RankingEntry> rows = hud::CollectRankingRows(kingOfTheHill);
+
+        int playerPlace = 0;
+        float playerTime = 0.0f;
+        float playerDistance = 0.0f;
+        if (!rows.empty() && rows.front().racer)
+        {
+            playerPlace = rows.front().place;
+            playerTime = static_cast<float>(rows.front().finishTimeMs);
+            playerDistance = rows.front().racer->GetStoredDistanceCovered();
+        }
+
+        if (qualification)
+        {
+            MenuReward::BuildBotsQualificationData(MenuReward::s_botsQualificationData);
+            for (size_t k = 0; k < MenuReward::s_botsQualificationData.size() && k < 3; ++k)
+            {
+                const int place =
+                    static_cast<int>(k) + 1 < playerPlace ? static_cast<int>(k) + 1 : static_cast<int>(k) + 2;
+                rows.push_back(BotRow(MenuReward::s_botsQualificationData[k], place));
+            }
+        }
+
+        std::sort(rows.begin(), rows.end(), [kingOfTheHill](const auto& a, const auto& b) {
+            return kingOfTheHill ? a.points > b.points : a.place < b.place;
+        });
+
+        const int finishPosition = g_game->m_finalPlace;
+        if (kingOfTheHill && finishPosition >= 1 && finishPosition <= static_cast<int>(rows.size()) &&
+            !rows[finishPosition - 1].isPlayer)
+        {
+            const auto player = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.isPlayer; });
+            if (player != rows.end())
+                std::iter_swap(player, rows.begin() + (finishPosition - 1));
+        }
+
+        const bool oneLap = g_game->GetLapCount() == 1;
+        const bool challengeRace = hud::IsChallengeRace();
+        auto* ranking = new swfplayer::ASArray(call.getPlayer());
+        for (const MenuReward::RankingEntry& row : rows)
+        {
+            int shownTime = qualification ? row.bestLapMs : row.finishTimeMs;
+            const float distance = row.racer ? row.racer->GetStoredDistanceCovered() : 0.0f;
+            if (row.place > playerPlace && row.racer)
+                shownTime = EstimateFinishTime(playerTime, playerDistance, distance, shownTime);
+            int shownBestLap = row.bestLapMs;
+            if (shownBestLap == 0 && row.racer)
+                shownBestLap =
+                    oneLap ? shownTime
+                           : EstimateBestLap(playerTime, row.racer->GetStoredLapDistanceLeft(), distance, shownTime);
+            if (oneLap)
+                shownBestLap = shownTime;
+            ranking->push(RowObject(call, row, shownTime, shownBestLap, qualification, challengeRace));
+        }
+
+        ResultObject result(call);
+        result.Set("arrRanking", ranking)
+            .Set("eventType", Number(event.eventType))
+            .Set("isRaceSuccessful", g_raceWon)
+            .Set("finishPosition", Number(finishPosition))
+            .Set("eventStars", Number(event.stars))
+            .Set("starsBonus", Number(g_game->m_starMultiplier));
+        call.result->setObject(result.Get());
+    }
+
+    static void OpenProfileExplorer(const swfplayer::FunctionCall& call)
+    {
+        constexpr int kOwnProfile = 1;
+        constexpr int kOtherProfile = 0;
+        const int racerIndex = call.arg(0).toInt();
+        if (call.arg(1).toBool())
+        {
+            hud::SetPlayerProfileMode(kOwnProfile);
+            return;
+        }
+        hud::SetPlayerProfileMode(kOtherProfile);
+        hud::ViewRacerProfile(racerIndex);
+    }
+};
+
+void MenuReward::BuildBotsQualificationData(std::vector<BotsQualificationData>& list)
+{
+    // A list made for another event is stale: a restart keeps the bots, another event must not show them.
+    const int eventId = g_game->m_raceEventId;
+    if (!list.empty() && (&list != &s_botsQualificationData || s_botsEventId == eventId))
+        return;
+    list.clear();
+    if (eventId == -1)
+        return;
+
+    const GameDataManager& data = GameDataManager::GetInstance();
+    const int bracket = data.GetRaceEventBracketId(eventId);
+    const int playerCar = GetCurrentProfile().GetCurrentCarId();
+    std::vector<int> bracketCars;
+    std::vector<CarSettings> opponents;
+    if (bracket != kNoBracket)
+    {
+        for (const CContainerCarIDFilters& car : data.GetBracket(bracket).m_carIds)
+            bracketCars.push_back(car.m_carId);
+        if (bracketCars.empty())
+        {
+            const int tier = CarManager::GetInstance().GetCar(playerCar).m_tier;
+            BuildOpponentCarSettings(CarFilter{.requiredTier = tier}, opponents);
+        }
+    }
+
+    std::vector<std::string> names;
+    std::vector<std::string> avatars;
+    PickBotIdentities(3, &names, &avatars);
+    names.resize(3);
+    avatars.resize(3);
+
+    const int count = static_cast<int>(bracketCars.size());
+    for (size_t k = 0; k < 3; ++k)
+    {
+        int carId = playerCar;
+        if (count >= 2)
+            carId = bracketCars[static_cast<size_t>(GameRandomState.Next() % count)];
+        else if (bracket != kNoBracket && count == 0 && !opponents.empty())
+            carId = opponents[static_cast<size_t>(GameRandomState.Next() % static_cast<int>(opponents.size()))].carId;
+        list.push_back({.carId = carId,
+                        .name = names[k],
+                        .timeMs = static_cast<int>(g_game->m_targetTimes[k]),
+                        .avatar = avatars[k]});
+    }
+    if (&list == &s_botsQualificationData)
+        s_botsEventId = eventId;
+}
+
+// Level-up, upgrade suggestion, replay controls, sharing and tracking
+
+struct MenuRewardExtraCallbacks
+{
+    static void SetLevelUp(const swfplayer::FunctionCall& call) { GetCurrentProfile().levelUp = call.arg(0).toBool(); }
+
+    static void GetSuggestionUpgrade(const swfplayer::FunctionCall& call)
+    {
+        if (!IsRewardsMovieLoaded())
+            return;
+
+        ResultObject result(call);
+        result.Set("suggestBoost", false);
+
+        PlayerProfile& profile = GetCurrentProfile();
+        const PlayerProfile::CarsData* car = profile.GetCarData(profile.GetCurrentCarId());
+        if (car && profile.CanUpgradeCar(profile.GetCurrentCarId()))
+        {
+            constexpr uint32_t kLastStage = 5;
+            constexpr int kCategoryNames[kUpgradePartCount] = {94, 93, 95, 96};  // Entries of string pack 3
+            constexpr int kNamePack = 3;
+
+            int category = GameRandomState.Next() % kUpgradePartCount;
+            while (car->Upg[static_cast<size_t>(category)] >= kLastStage)
+                category = (category + GameRandomState.Next()) % kUpgradePartCount;
+            const int stage = static_cast<int>(car->Upg[static_cast<size_t>(category)]) + 1;
+            const CTemplateUpgrade& upgrade =
+                GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
+
+            const auto text = [](const char* found) { return found ? found : ""; };
+            const StringManager* strings = g_stringManager;
+            result
+                .Set("upgrName",
+                     text(strings ? strings->GetText(MakeTextId(kNamePack, kCategoryNames[category])) : nullptr))
+                .Set("stage", Number(stage))
+                .Set("upgrType", Number(category))
+                .Set("promoDescription", text(strings ? strings->FindText(upgrade.m_promotionTextId) : nullptr))
+                .Set("upgrDescription", text(strings ? strings->FindText(upgrade.m_nameTextId) : nullptr));
+            if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+                tracking->setRaceSummaryParam("inst_upd_it_name", Json::Value(upgrade.m_itemId));
+        }
+        result.Set("canUseRaceMode", false);
+        call.result->setObject(result.Get());
+    }
+
+    static void PauseReplay(const swfplayer::FunctionCall&) { hud::PauseReplay(); }
+
+    static void PlayReplayFwd(const swfplayer::FunctionCall&) { hud::PlayReplay(1.0f); }
+
+    static void PlayReplayBack(const swfplayer::FunctionCall&) { hud::PlayReplay(-1.0f); }
+
+    static void RaceEndShare(const swfplayer::FunctionCall& call)
+    {
+        if (IsRewardsMovieLoaded())
+            hud::PostRaceResult(call.arg(0).toInt(), call.arg(1).toInt());
+    }
+
+    static void RaceEndGetShareStatus(const swfplayer::FunctionCall& call)
+    {
+        if (!IsRewardsMovieLoaded())
+            return;
+        const char* status = "idle";
+        switch (AchievementsManager::GetInstance().GetEndRaceValue(call.arg(0).toInt()))
+        {
+        case SharingStatus::InProgress: status = "inprogress"; break;
+        case SharingStatus::Success: status = "success"; break;
+        case SharingStatus::Failed: status = "failed"; break;
+        default: break;
+        }
+        ResultObject result(call);
+        result.Set("sharingStatus", status);
+        call.result->setObject(result.Get());
+    }
+
+    static void SetInstantUpgradeSummary(int value)
+    {
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+            tracking->setRaceSummaryParam("inst_upd", Json::Value(value));
+    }
+
+    static void TrackingInstantUpgradeCancel(const swfplayer::FunctionCall&) { SetInstantUpgradeSummary(119394); }
+
+    static void TrackingInstantUpgradeBuy(const swfplayer::FunctionCall&) { SetInstantUpgradeSummary(119395); }
+
+    static void TrackingShareVisible(const swfplayer::FunctionCall&)
+    {
+        constexpr auto kShareShown = static_cast<TRACKING_EVENTS>(51816);
+        CTrackingManager* tracking = CTrackingManager::FindInstance();
+        if (!tracking)
+            return;
+        Json::Value parameters(Json::objectValue);
+        parameters["share_location"] = 109013;
+        parameters["share_options"] = 105554;
+        parameters["share_type"] = 104711;
+        parameters["social_network"] = 52009;
+        tracking->addEvent(kShareShown, parameters);
+    }
+};
+
+// The profile explorer of the ranking screen. Only the local player's profile is held on the device; another
+// racer's comes from the social manager once it has been received.
+
+struct ProfileExplorerCallbacks
+{
+    static swfplayer::ASObject* LocalProfileObject(const swfplayer::FunctionCall& call)
+    {
+        const PlayerProfile& profile = GetCurrentProfile();
+        const int carId = profile.GetCurrentCarId();
+        const PlayerProfile::CarsData* car = profile.GetCarData(carId);
+        auto* upgrades = new swfplayer::ASArray(call.getPlayer());
+        for (size_t part = 0; part < kUpgradePartCount; ++part)
+            upgrades->push(Number(car ? car->Upg[part] : 0));
+
+        ResultObject object(call);
+        object.Set("playerName", profile.GetName().c_str())
+            .Set("playerLevel", Number(profile.career.Lvl.Get()))
+            .Set("playerXpPercentage", Number(profile.GetLevelProgress()))
+            .Set("playerRating", Number(GetLocalPlayerRating()))
+            .Set("carID", Number(carId))
+            .Set("currentUpgrades", upgrades)
+            .Set("usingRacemod", car && car->IsRacemodEnabled())
+            .Set("pvpGoldMedals", Number(PlayerProfile::GetOnlineGoldMedals(-1)))
+            .Set("pvpSilverMedals", Number(PlayerProfile::GetOnlineSilverMedals(-1)))
+            .Set("pvpBronzeMedals", Number(PlayerProfile::GetOnlineBronzeMedals(-1)))
+            .Set("isFriend", false)
+            .Set("isPlayerProfile", true);
+        return object.Get();
+    }
+
+    static void ProfileToDisplay(const swfplayer::FunctionCall& call)
+    {
+        if (hud::GetPlayerProfileMode() == 1)
+            call.result->setObject(LocalProfileObject(call));
+    }
+
+    static void LocalProfileToDisplay(const swfplayer::FunctionCall& call)
+    {
+        call.result->setObject(LocalProfileObject(call));
+    }
+
+    static void IsDataReady(const swfplayer::FunctionCall& call) { call.result->setBool(true); }
+};

@@ -1,0 +1,335 @@
+#include "Menus/Race/MenuTutorial.h"
+
+#include "App/Game.h"
+#include "Data/GameDataManager.h"
+#include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+
+#include <json/value.h>
+
+namespace
+{
+
+constexpr int kLastStepLockingBar = 10;  ///< Up to this step the currency bar's buttons are disabled.
+constexpr TRACKING_EVENTS kTrackingTutorial = static_cast<TRACKING_EVENTS>(51833);
+constexpr int kTutorialActionStart = 52244;
+constexpr int kTutorialActionEnd = 52245;
+constexpr int kMovieWidth = 1024;
+
+struct InteractionInfo
+{
+    int progressId;
+    size_t marker;  ///< In the profile's tracked tutorial interactions.
+};
+
+constexpr InteractionInfo kInteractions[] = {
+    {120249, 4},  // "enter_first_race"
+    {120250, 5},  // "purchase_boost"
+    {120254, 7},  // "buy_mechanic"
+    {120255, 8},  // "upgrade_car"
+};
+
+bool IsInsideBounds(const swfplayer::CharacterHandle& zone, int x, int y)
+{
+    swfplayer::Character* character = zone.getCharacter();
+    if (!character)
+        return false;
+    const swfplayer::Rect bounds = character->getWorldBound();
+    return bounds.contains({static_cast<float>(x), static_cast<float>(y)});
+}
+
+}  // namespace
+
+MenuTutorial& MenuTutorial::GetInstance()
+{
+    // Created on first use and never destroyed, as its users run until the process ends.
+    static MenuTutorial* instance = new MenuTutorial();
+    return *instance;
+}
+
+bool MenuTutorial::IsStepDone(int step) const
+{
+    return step >= 0 && step < kStepCount && GetCurrentProfile().IsTutorialDone(static_cast<size_t>(step));
+}
+
+void MenuTutorial::SetFlag(int step)
+{
+    GetCurrentProfile().SetTutorialDone(static_cast<size_t>(step), true);
+}
+
+void MenuTutorial::Show(int stateId)
+{
+    const int previous = m_activeStep;
+    m_activeStep = kNoStep;
+    ClearHighlights();
+
+    const auto stepUnlessDone = [this](int step) {
+        if (!IsStepDone(step))
+            m_activeStep = step;
+    };
+
+    switch (static_cast<eMenus>(stateId))
+    {
+    case eMenus::MainMenu101: stepUnlessDone(1); break;
+    case eMenus::MainMenu102: stepUnlessDone(2); break;
+    case eMenus::MainMenu104:
+        if (!IsStepDone(4))
+        {
+            m_activeStep = 4;
+            StartInteraction(Interaction::PurchaseBoost);
+        }
+        else if (SelectedEventTeachesRaceModes())
+        {
+            if (!IsStepDone(11))
+                m_activeStep = 11;
+            else
+                stepUnlessDone(12);
+        }
+        break;
+    case eMenus::Bracket113:
+        if (!IsStepDone(3))
+        {
+            m_activeStep = 3;
+            StartInteraction(Interaction::EnterFirstRace);
+        }
+        break;
+    case eMenus::Garage201:
+        if (!IsStepDone(5))
+        {
+            m_activeStep = 5;
+            StartInteraction(Interaction::UpgradeCar);
+        }
+        break;
+    case eMenus::Garage203:
+        if (!IsStepDone(6))
+        {
+            m_activeStep = 6;
+        }
+        else if (!IsStepDone(10))
+        {
+            if (previous == 9)
+            {
+                m_activeStep = 10;
+            }
+            else
+            {
+                SetFlag(10);
+                EndInteraction(Interaction::UpgradeCar);
+            }
+        }
+        break;
+    case eMenus::Garage207:
+        if (!IsStepDone(7))
+        {
+            m_activeStep = 7;
+            StartInteraction(Interaction::BuyMechanic);
+        }
+        else if (!IsStepDone(8))
+        {
+            m_activeStep = 8;
+        }
+        else if (!IsStepDone(9))
+        {
+            m_activeStep = 9;
+            EndInteraction(Interaction::BuyMechanic);
+        }
+        else
+        {
+            stepUnlessDone(13);
+        }
+        break;
+    default: break;
+    }
+
+    if (m_activeStep >= 0 && m_activeStep <= kLastStepLockingBar)
+        hud::DisableFreemiumBarButtons(true);
+    else if (previous != kNoStep)
+        hud::DisableFreemiumBarButtons(false);
+}
+
+bool MenuTutorial::SelectedEventTeachesRaceModes() const
+{
+    const int eventId = g_game->m_raceEventId;
+    if (eventId == -1)
+        return true;
+    const RaceType type = GameDataManager::GetInstance().GetRaceEventType(eventId);
+    return type != RaceType::Qualification && type != RaceType::Overtake && type != RaceType::OneOnOne;
+}
+
+void MenuTutorial::UpdateToolTip(int stateId)
+{
+    if (m_activeStep == kNoStep)
+        hud::HideFreemiumToolTip();
+    else
+        hud::ShowFreemiumToolTip(m_activeStep, stateId);
+}
+
+void MenuTutorial::OnFriendsListShown()
+{
+    constexpr int kFriendsStep = 14;
+    if (m_activeStep > kLastStepLockingBar)
+        hud::DisableFreemiumBarButtons(false);
+    ClearHighlights();
+    m_activeStep = kNoStep;
+    if (!IsStepDone(kFriendsStep))
+    {
+        m_activeStep = kFriendsStep;
+        hud::ShowFreemiumToolTip(kFriendsStep, 0);
+    }
+    else
+    {
+        hud::HideFreemiumToolTip();
+    }
+}
+
+void MenuTutorial::SetStepDone(int step)
+{
+    if (step < 0 || step >= kStepCount)
+        return;
+    const int stateId = g_game ? g_game->GetCurrentStateId() : 0;
+    switch (step)
+    {
+    case 4:
+        for (int passed : {1, 2, 3, 4})
+            SetFlag(passed);
+        EndInteraction(Interaction::PurchaseBoost);
+        break;
+    case 7:
+    case 10:
+    case 13:
+        if (IsStepDone(step))
+            return;
+        SetFlag(step);
+        Show(stateId);
+        UpdateToolTip(stateId);
+        break;
+    case 8:
+        if (IsStepDone(9))
+            return;
+        m_activeStep = 9;
+        UpdateToolTip(stateId);
+        break;
+    case 9:
+        for (int passed : {5, 6, 7, 8, 9})
+            SetFlag(passed);
+        break;
+    case 14:
+        if (IsStepDone(step))
+            return;
+        SetFlag(step);
+        m_activeStep = kNoStep;
+        ClearHighlights();
+        hud::HideFreemiumToolTip();
+        break;
+    case 15:
+        hud::StartGameCenter();
+        SetFlag(step);
+        break;
+    default: SetFlag(step); break;
+    }
+}
+
+void MenuTutorial::StartInteraction(Interaction interaction)
+{
+    TrackInteraction(interaction, true);
+}
+
+void MenuTutorial::EndInteraction(Interaction interaction)
+{
+    TrackInteraction(interaction, false);
+}
+
+void MenuTutorial::TrackInteraction(Interaction interaction, bool start)
+{
+    const InteractionInfo& info = kInteractions[static_cast<size_t>(interaction)];
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["tutorial_action"] = start ? kTutorialActionStart : kTutorialActionEnd;
+        parameters["tutorial_progress"] = info.progressId;
+        tracking->addEvent(kTrackingTutorial, parameters);
+    }
+    GetCurrentProfile().online.TutInter[info.marker] = start;
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
+}
+
+// Highlights
+
+void MenuTutorial::AddHighlight(int movieIndex, const swfplayer::CharacterHandle& character,
+                                const swfplayer::CharacterHandle& hitZone)
+{
+    m_highlights.push_back({movieIndex, character, hitZone.isValid() ? hitZone : character});
+    if (character.isValid())
+        character.invokeMethod("enableTutorialMode", {true});
+}
+
+void MenuTutorial::ClearHighlights()
+{
+    for (const HighlightCharacter& highlight : m_highlights)
+        if (highlight.character.isValid())
+            highlight.character.invokeMethod("enableTutorialMode", {false});
+    m_highlights.clear();
+
+    if (m_customHighlightMovie != 0)
+    {
+        hud::FindInMovie(m_customHighlightMovie, m_customHighlightPath.c_str())
+            .invokeMethod("ReSetTutorialHighlightedObject");
+        m_customHighlightMovie = 0;
+        m_customHighlightPath.clear();
+    }
+}
+
+void MenuTutorial::SetTutorialHighlightedObject(int movieIndex, const std::string& path, int id)
+{
+    if (!hud::IsMovieLoaded(movieIndex))
+        return;
+    hud::FindInMovie(movieIndex, path.c_str()).invokeMethod("SetTutorialHighlightedObject", {swfplayer::ASValue(id)});
+    m_customHighlightMovie = movieIndex;
+    m_customHighlightPath = path;
+}
+
+void MenuTutorial::PreRender()
+{
+    for (const HighlightCharacter& highlight : m_highlights)
+        if (swfplayer::Character* character = highlight.character.getCharacter())
+            character->setVisible(false);
+}
+
+void MenuTutorial::PostRender()
+{
+    for (const HighlightCharacter& highlight : m_highlights)
+    {
+        if (swfplayer::Character* character = highlight.character.getCharacter())
+            hud::DrawAboveMenus(highlight.movieIndex, *character);
+    }
+}
+
+int MenuTutorial::FilterTouch(int type, int x, int y) const
+{
+    if (m_activeStep == kNoStep || m_highlights.empty() || type != TouchPress)
+        return 1;
+
+    const float scale = hud::GetFlashScaleCoefficient();
+    const int width = hud::GetScreenWidth();
+    int movieX = 0;
+    int movieY = 0;
+    if (scale == 1.0f)
+    {
+        movieX = static_cast<int>(static_cast<float>(x) * kMovieWidth / static_cast<float>(width));
+        movieY = static_cast<int>(static_cast<float>(y) * kMovieWidth / static_cast<float>(width));
+    }
+    else
+    {
+        // The 1024-wide movie is centred across the screen.
+        movieX = static_cast<int>(static_cast<int>(static_cast<float>(x) / scale) +
+                                  (kMovieWidth * scale - static_cast<float>(width)) / (2.0f * scale));
+        movieY = static_cast<int>(static_cast<float>(y) / scale);
+    }
+
+    for (const HighlightCharacter& highlight : m_highlights)
+        if (IsInsideBounds(highlight.hitZone, movieX, movieY))
+            return 1;
+    return 0;
+}

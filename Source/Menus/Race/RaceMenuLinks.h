@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Menus/Race/HudRaceView.h"
+#include "Menus/Race/MenuReward.h"
+#include "swfplayer/host/CharacterHandle.h"
+
+#include <array>
+#include <vector>
+
+class MenuMovie;
+
+namespace hud
+{
+
+// Texts of string pack 0.
+constexpr int kTextLeadMissing = 98;  ///< Format: an int distance and the unit.
+constexpr int kTextLeading = 99;
+constexpr int kTextDistanceToLast = 101;      ///< Format.
+constexpr int kTextDistanceAhead = 102;       ///< Format.
+constexpr int kTextDistanceToOvertake = 105;  ///< Format.
+constexpr int kTextMetres = 113;
+constexpr int kTextFeet = 114;
+
+/// Colour kinds of the information line.
+constexpr int kInfoColorLast = 1;
+constexpr int kInfoColorAhead = 2;
+
+constexpr float kFeetPerMetre = 3.28084f;
+constexpr float kMphPerKmh = 0.62f;
+/// An aid level above this counts as switched on.
+constexpr float kAidShownLevel = 0.1f;
+
+struct DrivingAids
+{
+    float braking = 0.0f;  ///< 0 to 100
+    float steering = 0.0f;
+};
+
+/// Reads the race, the player's car and the settings. The player's overtake time bonus is taken.
+HudRaceView GatherHudRaceView();
+/// The local player's car; null when there is none.
+RaceCarBase* FindLocalRacer();
+/// Of the car's active controls; none without a car.
+DrivingAids ReadDrivingAids(const RaceCarBase* car);
+void SetRaceOverlayMode(int mode);
+/// A challenge race without driving aids.
+bool IsProChallengeRace();
+/// The race-running step's camera buttons.
+void RequestCameraChange();
+void SetLookBack(bool held);
+void SetOpponentNameplatesVisible(bool visible);
+/// The menu manager's movie at that index; null when the slot is empty.
+MenuMovie* FindLoadedMovie(int movieIndex);
+bool IsMovieLoaded(int movieIndex);
+/// The object at the path from the movie's root; an empty handle when the movie is not loaded.
+swfplayer::CharacterHandle FindInMovie(int movieIndex, const char* path);
+/// Draws the character of a loaded movie once more, over everything drawn so far.
+void DrawAboveMenus(int movieIndex, swfplayer::Character& character);
+
+// The currency bar and the menu manager, for the menu tutorial.
+void DisableFreemiumBarButtons(bool disabled);
+void ShowFreemiumToolTip(int step, int stateId);
+void HideFreemiumToolTip();
+float GetFlashScaleCoefficient();
+/// In pixels, the width that the scale coefficient is computed from.
+int GetScreenWidth();
+/// Game Center, through the social manager when it exists.
+void StartGameCenter();
+
+// The race-end menu's reads and requests.
+
+/// Rows of the scene's ranked racers, in index order; the player's comes first.
+std::vector<MenuReward::RankingEntry> CollectRankingRows(bool kingOfTheHill);
+std::array<int, 4> UpgradeStagesOf(const RaceCarBase& racer);
+/// An asynchronous challenge race.
+bool IsChallengeRace();
+void EndRewind();
+/// The player's car setup, again, for a restart.
+void RefreshPlayerCarSetup();
+/// Into the replay state, paused.
+void StartReplayPaused();
+void PauseReplay();
+/// Unpaused, at that speed; negative plays backwards.
+void PlayReplay(float speed);
+void PostRaceResult(int rewardType, int positionText);
+/// 1 the local player's own profile, 0 another's.
+void SetPlayerProfileMode(int mode);
+int GetPlayerProfileMode();
+/// Asks the social manager for the profile of the racer at that index of the scene's racer list.
+void ViewRacerProfile(int racerIndex);
+
+}  // namespace hud
