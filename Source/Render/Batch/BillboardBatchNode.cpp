@@ -1,9 +1,8 @@
 #include "Render/Batch/BillboardBatchNode.h"
 
-#include "Render/Nodes/RenderLists.h"
 #include "Render/Nodes/RenderServices.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
-#include "ombrel/scene/CSceneManager.h"
+#include "Scenes/GameSceneManager.h"
 
 #include <algorithm>
 
@@ -62,7 +61,7 @@ bool BillboardBatchNode::onRegisterSceneNodeInternal(uint32_t part)
                             return;
                     }
                     scene->addToRenderList(*drawable, part, nullptr, kDrawValue,
-                                           static_cast<scene::E_RENDER_LIST>(RenderList::kReflection));
+                                           static_cast<scene::E_RENDER_LIST>(GameRenderList::RoadObjects));
                 });
     return false;
 }

@@ -86,7 +86,7 @@ bool CustomBatchSceneNode<Traits>::onRegisterSceneNodeInternal(uint32_t segmentI
             this->addSolidEntry(segmentId, static_cast<scene::E_RENDER_LIST>(m_solidPass));
         return true;
     }
-    if (m_singlePass == RenderList::kNone || segmentId >= m_singleStamps.size())
+    if (m_singlePass == kNoPass || segmentId >= m_singleStamps.size())
         return true;
     std::pair<int32_t, int32_t>& stamp = m_singleStamps[segmentId];
     if (stamp == std::pair(tick, view))
@@ -100,7 +100,7 @@ template <class Traits>
 bool CustomBatchSceneNode<Traits>::isSingleSegmentPass() const
 {
     const scene::CSceneManager* scene = this->getSceneManager();
-    return scene && m_singlePass != RenderList::kNone && scene->getCurrentPass() == m_singlePass;
+    return scene && m_singlePass != kNoPass && scene->getCurrentPass() == m_singlePass;
 }
 
 template <class Traits>

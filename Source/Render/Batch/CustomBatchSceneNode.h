@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Render/Batch/DiffuseMaterialOverrideBatchNodeTraits.h"
-#include "Render/Nodes/RenderLists.h"
 #include "ombrel/scene/batch/CSegmentedMeshSceneNode.h"
 
 /// A batch node that registers its merged batches in one render list and its lone segments in another, both chosen by
@@ -13,7 +12,9 @@ class CustomBatchSceneNode : public ombrel::scene::CSegmentedMeshSceneNode<Trait
 public:
     using Base = ombrel::scene::CSegmentedMeshSceneNode<Traits>;
 
-    /// `singlePass` -1: the mesh has no lone segments to draw.
+    static constexpr int32_t kNoPass = -1;
+
+    /// `singlePass` kNoPass: the mesh has no lone segments to draw.
     CustomBatchSceneNode(int32_t id, ombrel::video::IVideoDriver& driver,
                          boost::intrusive_ptr<ombrel::scene::CBatchMesh> mesh,
                          ombrel::video::E_BUFFER_USAGE indexUsage, uint32_t indexBytes, bool registersWhole,

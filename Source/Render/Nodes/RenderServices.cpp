@@ -2,14 +2,19 @@
 
 #include "Render/Culling/CullingTests.h"
 #include "Render/Nodes/MaterialUtils.h"
+#include "App/Game.h"
+#include "App/GameApp.h"
 #include "Data/CCustomColladaFactory.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
+#include "ombrel/CDravoDevice.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/IVideoDriver.h"
 
-#include <chrono>
 
 namespace
 {
@@ -37,7 +42,48 @@ void RenderServices::SetDevice(ombrel::IDevice* device)
 
 ombrel::IDevice* RenderServices::GetDevice() const
 {
-    return g_plainDevice;
+    if (g_plainDevice)
+        return g_plainDevice;
+    return g_game ? g_game->GetDevice() : nullptr;
+}
+
+RenderView RenderServices::GetCurrentPass() const
+{
+    const GameSceneManager* scenes = GameSceneManager::GetInstance();
+    return scenes ? static_cast<RenderView>(scenes->GetCurrentPass()) : RenderView::Main;
+}
+
+bool RenderServices::HasScene() const
+{
+    return g_game && g_game->GetCurrentScene();
+}
+
+bool RenderServices::IsScenePaused() const
+{
+    return HasScene() && g_game->GetCurrentScene()->IsPaused();
+}
+
+ombrel::core::vector3df RenderServices::GetSunPosition() const
+{
+    return HasScene() ? g_game->GetCurrentScene()->GetSunPosition() : ombrel::core::vector3df();
+}
+
+int RenderServices::GetScreenOrientation() const
+{
+    constexpr int kStartOrientation = 4;
+    return g_game ? g_game->GetOrientation() : kStartOrientation;
+}
+
+PostEffects* RenderServices::GetPostEffects() const
+{
+    return g_game ? g_game->GetPostEffects() : nullptr;
+}
+
+void RenderServices::SetSkyNode(SkySceneNode* /*node*/) {}
+
+void RenderServices::SetLensNode(LensEffectsNode* node)
+{
+    SceneEnvironment::GetInstance().SetLensNode(node);
 }
 
 ombrel::video::IVideoDriver* RenderServices::GetVideoDriver() const
@@ -74,14 +120,14 @@ bool RenderServices::IsBoxVisible(const ombrel::core::aabbox3df& box) const
 
 uint32_t RenderServices::GetMilliseconds() const
 {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point start = Clock::now();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<uint32_t>(GameApp::GetMilliseconds());
 }
 
 boost::intrusive_ptr<ombrel::scene::ISceneNode> RenderServices::LoadSceneObject(ombrel::scene::ISceneNode& parent,
                                                                                 const std::string& fileName) const
 {
+    if (GameSceneManager* scenes = GameSceneManager::GetInstance())
+        return ::LoadSceneObject(*scenes, &parent, fileName);
     ombrel::video::IVideoDriver* driver = GetVideoDriver();
     if (!driver)
         return nullptr;

@@ -38,8 +38,8 @@ enum class RenderView : int32_t
 
 /// What the rendering layer needs of the game around it: the device, the current scene and its camera.
 ///
-/// The game installs its own with Install(). The plain answers are those of a program with an engine device and no
-/// game: the device given to SetDevice, its scene manager's camera, the main view, no scene and no effects.
+/// The plain answers are the game's, or, before there is a game, those of the device given to SetDevice. Tests install
+/// their own with Install().
 class RenderServices
 {
 public:
@@ -59,7 +59,7 @@ public:
     virtual ombrel::core::dimension2d<int> GetWindowSize() const;
 
     /// The view that the game's scene manager is drawing.
-    virtual RenderView GetCurrentPass() const { return RenderView::Main; }
+    virtual RenderView GetCurrentPass() const;
     bool IsParaboloidPass() const { return GetCurrentPass() == RenderView::Paraboloid; }
     /// The engine camera of the current scene's camera; null when there is none.
     virtual ombrel::scene::CCameraSceneNode* GetCameraNode() const;
@@ -67,13 +67,13 @@ public:
     virtual bool IsBoxVisible(const ombrel::core::aabbox3df& box) const;
 
     /// Whether there is a current scene.
-    virtual bool HasScene() const { return false; }
+    virtual bool HasScene() const;
     /// The current scene is paused under a menu.
-    virtual bool IsScenePaused() const { return false; }
+    virtual bool IsScenePaused() const;
     /// The current scene's sun, in world space.
-    virtual ombrel::core::vector3df GetSunPosition() const { return {}; }
+    virtual ombrel::core::vector3df GetSunPosition() const;
     /// The game's orientation code: 4 after start-up, 3 for the other landscape.
-    virtual int GetScreenOrientation() const { return 4; }
+    virtual int GetScreenOrientation() const;
     /// The game clock, in ms since its first reading.
     virtual uint32_t GetMilliseconds() const;
     /// The player's setting that shows the optimal racing line.
@@ -84,10 +84,10 @@ public:
     virtual void ResetDepthClearRequest() {}
 
     /// The game's post-effects chain; null before it is built.
-    virtual PostEffects* GetPostEffects() const { return nullptr; }
+    virtual PostEffects* GetPostEffects() const;
     /// The scene environment keeps one sky and one lens node; null clears the slot.
-    virtual void SetSkyNode(SkySceneNode* /*node*/) {}
-    virtual void SetLensNode(LensEffectsNode* /*node*/) {}
+    virtual void SetSkyNode(SkySceneNode* node);
+    virtual void SetLensNode(LensEffectsNode* node);
 
     /// Loads a scene file as a new child of the parent, without its lights; null when it cannot be loaded.
     virtual boost::intrusive_ptr<ombrel::scene::ISceneNode> LoadSceneObject(ombrel::scene::ISceneNode& parent,

@@ -2,16 +2,15 @@
 
 #include "ombrel/core/dimension2d.h"
 #include "ombrel/core/rect.h"
-#include "ombrel/video/target/IRenderTarget.h"
+#include "ombrel/video/target/IMultipleRenderTarget.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
 #include <string_view>
 
 namespace ombrel::video
 {
-class IMultipleRenderTarget;
 class IVideoDriver;
-}  // namespace ombrel::video
+}
 
 /// An off-screen target with a colour texture and a depth texture, of its own or shared, and the pass bracket that
 /// draws into it. Its textures are registered under its name (the depth texture with "_depth" after it), so each
