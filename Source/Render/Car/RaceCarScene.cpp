@@ -1,0 +1,48 @@
+#include "Render/Car/RaceCarScene.h"
+
+#include "GameOptions/GameOptions.h"
+#include "Render/Car/CarRenderSettings.h"
+#include "host/Clock.h"
+#include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/ISceneNode.h"
+
+namespace
+{
+
+RaceCarGame g_plainGame;
+RaceCarGame* g_game = &g_plainGame;
+
+}  // namespace
+
+vector3df GetCameraNodePosition(const ombrel::scene::ISceneNode& node)
+{
+    if (node.hasFlags(ombrel::scene::ESNF_POSITION_FROM_BOX))
+        return node.getTransformedBoundingBox().getCenter();
+    return node.getLocalTransform().getTranslation();
+}
+
+RaceCarGame& RaceCarGame::Get()
+{
+    return *g_game;
+}
+
+void RaceCarGame::Install(RaceCarGame* game)
+{
+    g_game = game ? game : &g_plainGame;
+}
+
+ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const
+{
+    ombrel::scene::CSceneManager* manager = GetSceneManager();
+    return manager ? manager->getVideoDriver() : nullptr;
+}
+
+bool RaceCarGame::UsesSimpleMenuView() const
+{
+    return GetCarRenderSettings().menuCarLod == CarRenderSettings::kFixedLod;
+}
+
+uint64_t RaceCarGame::GetMilliseconds() const
+{
+    return host::MonotonicMilliseconds();
+}
