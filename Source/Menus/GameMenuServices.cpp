@@ -1,0 +1,7 @@
+#include "Menus/MenuServices.h"
+
+MenuServices* GetGameMenuServices()
+{
+    // The game's state machine installs nothing yet.
+    return nullptr;
+}

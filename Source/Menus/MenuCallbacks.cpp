@@ -1,0 +1,8 @@
+#include "Menus/MenuCallbacks.h"
+
+void RegisterMenuCallbacks()
+{
+    RegisterMenuNavigationCallbacks();
+    RegisterMenuDeviceCallbacks();
+    RegisterMenuTutorialCallbacks();
+}

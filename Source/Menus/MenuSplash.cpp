@@ -1,0 +1,262 @@
+#include "Menus/MenuSplash.h"
+
+#include "Data/TrackList.h"
+#include "Menus/MenuServices.h"
+#include "Menus/MenuTutorial.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "ombrel/IDevice.h"
+#include "ombrel/video/C2DDriver.h"
+#include "ombrel/video/DriverFeatures.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/material/CMaterial.h"
+#include "ombrel/video/material/CMaterialVertexAttributeMap.h"
+#include "ombrel/video/texture/CTextureManager.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/host/Context.h"
+
+namespace
+{
+
+const MenuFactoryRegistrar kRegistrar{kMovieLoadingScreen, &CreateMenuSplash};
+
+constexpr int kFirstTutorialStep = 0;  ///< passed when the first car is bought
+constexpr float kFourByThree = 1.3333334f;
+
+ombrel::video::IVideoDriver* GetDriver()
+{
+    const swfplayer::Context* context = swfplayer::getContext();
+    return context ? context->getVideoDriver() : nullptr;
+}
+
+MenuManager* Manager()
+{
+    return MenuManager::Instance();
+}
+
+/// The profile has finished a race.
+bool HasRaced(const PlayerProfile& profile)
+{
+    return profile.stats.Races > 0;
+}
+
+void ChangeState(eMenus id)
+{
+    if (MenuManager* manager = Manager(); manager && manager->GetServices())
+        manager->GetServices()->ChangeState(id, true);
+}
+
+void Continue(const swfplayer::FunctionCall&)
+{
+    PlayerProfile& profile = GetCurrentProfile();
+    eMenus next = eMenus::MainMenu101;
+    if (!profile.IsTutorialDone(kFirstTutorialStep) && HasRaced(profile))
+    {
+        if (MenuManager* manager = Manager())
+            manager->PushMenuStack(eMenus::MainMenu101);
+        next = eMenus::CarDealer206;
+    }
+    ChangeState(next);
+    MenuSplash::s_freeCashPending = false;
+
+    if (MenuSplash* splash = MenuSplash::Get())
+    {
+        if (MenuManager* manager = Manager(); manager && manager->GetServices())
+            manager->GetServices()->StepLoadingScreen();
+        splash->Deactivate();
+        MenuSplash::ReleaseBackground();
+    }
+}
+
+void GetLoadingPercent(const swfplayer::FunctionCall& fn)
+{
+    MenuManager* manager = Manager();
+    const MenuServices* services = manager ? manager->GetServices() : nullptr;
+    *fn.result = services ? services->GetLoadingPercent() : 0;
+}
+
+void GetFriendsRaceTrackInfo(const swfplayer::FunctionCall& fn)
+{
+    if (!MenuSplash::Get())
+        return;
+    // Without a network there are no friends' laps to show.
+    auto* answer = new swfplayer::ASObject(fn.getPlayer());
+    answer->setMember("friendsArr", swfplayer::createArrayObject(fn.getPlayer()));
+    MenuManager* manager = Manager();
+    const MenuServices* services = manager ? manager->GetServices() : nullptr;
+    answer->setMember("eventType", services ? services->GetRaceType() : 0);
+    fn.result->setObject(answer);
+}
+
+}  // namespace
+
+std::unique_ptr<MenuMovie> CreateMenuSplash()
+{
+    return std::make_unique<MenuSplash>();
+}
+
+MenuSplash::MenuSplash() : BaseMenu<MenuSplash>(GetMenuMovieDesc(kMovieLoadingScreen)) {}
+
+MenuSplash::~MenuSplash() = default;
+
+MenuSplash* MenuSplash::Get()
+{
+    MenuManager* manager = Manager();
+    return manager ? dynamic_cast<MenuSplash*>(manager->GetMovie(m_file)) : nullptr;
+}
+
+void MenuSplash::LoadMovie()
+{
+    MenuMovie::LoadMovie();
+    find("_root.mc_marker").setDisplayCallback(&MenuSplash::DrawBackground);
+    m_rotatingLogo = find("mc_rotating_logo");
+}
+
+void MenuSplash::RegisterCallbacks()
+{
+    swfplayer::registerNativeFunction("CBContinue", Continue);
+    swfplayer::registerNativeFunction("CBGetFriendsRaceTrackInfo", GetFriendsRaceTrackInfo);
+    swfplayer::registerNativeFunction("CBGetLoadingPercent", GetLoadingPercent);
+}
+
+void MenuSplash::OnLoaded()
+{
+    MenuManager* manager = Manager();
+    if (!manager || manager->GetCurrentMenuId() != eMenus::MainMenuScene)
+        m_rotatingLogo.setVisible(true);
+}
+
+void MenuSplash::DrawBackground(const swfplayer::DisplayState& /*state*/, void* /*userData*/)
+{
+    if (MenuSplash* splash = Get())
+        splash->DrawBackgroundPicture();
+}
+
+void MenuSplash::DrawBackgroundPicture()
+{
+    ombrel::video::IVideoDriver* driver = GetDriver();
+    if (!driver || !driver->getRenderTarget() || !driver->getTextureManager())
+        return;
+    const int width = driver->getRenderTarget()->getSize().Width;
+    const int height = driver->getRenderTarget()->getSize().Height;
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (!m_background)
+    {
+        const char* name = m_raceLoading ? "loadingRace"
+                           : static_cast<float>(width) / static_cast<float>(height) != kFourByThree
+                               ? "splash_loading_iphone"
+                               : "splash_loading";
+        const bool mipmaps = driver->hasOption(ombrel::video::EDO_CREATE_MIPMAPS);
+        if (mipmaps)
+            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, false);
+        m_background = driver->getTextureManager()->getTexture(std::string(name) + ".NOMIPMAP.tga");
+        if (mipmaps)
+            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, true);
+        if (!m_background)
+            return;
+    }
+
+    const ombrel::core::dimension2d<int> picture = m_background->getSize();
+    const ombrel::core::rect<int> destination(0, 0, width, height);
+    const ombrel::core::rect<int> source(0, 0, picture.Width, picture.Width * height / width);
+    driver->beginScene2D();
+    driver->get2DDriver()->draw2DImageRect(m_background, destination, source);
+    driver->endScene2D();
+}
+
+void MenuSplash::OnContinue(bool leaving)
+{
+    PlayerProfile& profile = GetCurrentProfile();
+    MenuManager* manager = Manager();
+    MenuServices* services = manager ? manager->GetServices() : nullptr;
+    if (leaving && profile.settings.FirstLaunch)
+    {
+        profile.SetTutorialDone(kFirstTutorialStep, false);
+        profile.settings.FirstLaunch = false;
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
+        if (services)
+            services->StartFirstRace();
+        return;
+    }
+
+    MenuSplash* splash = Get();
+    if (!splash)
+        return;
+    splash->m_rotatingLogo.setVisible(!leaving);
+    if (!leaving)
+        return;
+
+    manager->PopMenuStackTo(eMenus::MainMenu101);
+    const MenuTutorial& tutorial = MenuTutorial::GetInstance();
+    eMenus next = eMenus::MainMenu101;
+    if (!tutorial.IsStepDone(kFirstTutorialStep))
+        next = eMenus::CarDealer206;
+    else if (tutorial.IsStepDone(4) && !tutorial.IsStepDone(5))
+        next = eMenus::Garage201;
+    else if (services && services->IsInCampaign())
+        next = eMenus::Garage201;
+    ChangeState(next);
+    s_freeCashPending = false;
+    splash->Deactivate();
+}
+
+void MenuSplash::DrawLoadingFrame(int elapsedMs)
+{
+    MenuSplash* splash = Get();
+    ombrel::video::IVideoDriver* driver = GetDriver();
+    if (!splash || !driver)
+        return;
+    splash->update(elapsedMs, false);
+    if (driver->getDevice())
+        driver->getDevice()->run();
+    driver->beginScene();
+    splash->render();
+    driver->endScene();
+    driver->swapBuffers(ombrel::video::ECF_DEPTH);
+}
+
+void MenuSplash::UpdateAndRender(int elapsedMs)
+{
+    if (MenuSplash* splash = Get())
+    {
+        splash->update(elapsedMs, false);
+        splash->render();
+    }
+}
+
+void MenuSplash::ReleaseBackground()
+{
+    MenuSplash* splash = Get();
+    if (!splash)
+        return;
+    splash->m_background = nullptr;
+    if (ombrel::video::IVideoDriver* driver = GetDriver())
+    {
+        driver->setMaterial(nullptr, nullptr);
+        if (driver->get2DDriver())
+            driver->get2DDriver()->flush();
+    }
+}
+
+void MenuSplash::SetFriendsInfo(int trackIndex)
+{
+    MenuSplash* splash = Get();
+    if (!splash)
+        return;
+    splash->getRootHandle().invokeMethod("CBSetFriendsInfo",
+                                         {GetTrackIdAt(GetTrackList(), trackIndex < 0 ? 0 : trackIndex)});
+}
+
+void MenuSplash::HideLoadingTip()
+{
+    if (MenuSplash* splash = Get())
+    {
+        splash->getRootHandle().invokeMethod("CBHideLoadingTip");
+        splash->m_raceLoading = false;
+    }
+}
