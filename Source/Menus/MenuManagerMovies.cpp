@@ -5,8 +5,8 @@
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Menus/MenuServices.h"
-#include "Menus/MenuTutorial.h"
 #include "Menus/MyHostInterface.h"
+#include "Menus/Race/MenuTutorial.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "swfplayer/host/Context.h"
 

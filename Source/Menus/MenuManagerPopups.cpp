@@ -2,8 +2,8 @@
 
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
-#include "Menus/MenuTutorial.h"
 #include "Menus/MyHostInterface.h"
+#include "Menus/Race/MenuTutorial.h"
 
 #include <cmath>
 

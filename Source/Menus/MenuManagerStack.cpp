@@ -5,7 +5,7 @@
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Menus/MenuServices.h"
-#include "Menus/MenuTutorial.h"
+#include "Menus/Race/MenuTutorial.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>

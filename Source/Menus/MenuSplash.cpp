@@ -2,7 +2,7 @@
 
 #include "Data/TrackList.h"
 #include "Menus/MenuServices.h"
-#include "Menus/MenuTutorial.h"
+#include "Menus/Race/MenuTutorial.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "ombrel/IDevice.h"

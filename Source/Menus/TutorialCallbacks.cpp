@@ -4,7 +4,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
-#include "Menus/MenuTutorial.h"
+#include "Menus/Race/MenuTutorial.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
