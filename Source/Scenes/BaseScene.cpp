@@ -1,11 +1,16 @@
 #include "Scenes/BaseScene.h"
 
+#include "Data/CCustomColladaFactory.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectLayer.h"
 #include "Data/SfxSplineManager.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
 #include "Render/Particles/EffectComponentList.h"
+#include "Scenes/GameSceneManager.h"
+#include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 
 int BaseScene::s_currentKind = 0;
@@ -75,6 +80,30 @@ void BaseScene::SetVisible(bool visible)
 }
 
 void BaseScene::ResetCamera() {}
+
+void BaseScene::LoadSceneModel(const std::string& fileName)
+{
+    GameSceneManager* scenes = GameSceneManager::GetInstance();
+    if (m_sceneRoot || !scenes || !scenes->getVideoDriver())
+        return;
+    m_sceneRoot = ombrel::collada::CColladaDatabase::constructScene(*scenes->getVideoDriver(), fileName, 0,
+                                                                    &g_customColladaFactory);
+}
+
+bool BaseScene::LoadGameObjects(const std::string& fileName)
+{
+    if (!m_gameObjects)
+    {
+        m_gameObjects = std::make_unique<GameObjectLayer>(fileName);
+        GameSceneManager* scenes = GameSceneManager::GetInstance();
+        if (!scenes || !m_gameObjects->Load(*scenes->getFileSystem(), &scenes->GetObjectLayer()))
+            return false;
+    }
+    if (m_gameObjects->CreateObjects())
+        return true;
+    m_gameObjects->FinishLoading();
+    return false;
+}
 
 GameObject* BaseScene::FindGameObject(int id) const
 {

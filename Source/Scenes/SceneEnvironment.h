@@ -4,8 +4,9 @@
 #include "ombrel/core/vector3d.h"
 
 class RaceCar;
+struct WeatherLook;
 class LensEffectsNode;
-class SkyNode;
+class SkySceneNode;
 
 /// The look of the current scene that comes from its template: fog, car shadows, the sky colour that the paint
 /// reflects, the weather factors of the paint and the sky, and the lens flare. One for the whole game, empty until a
@@ -49,11 +50,12 @@ public:
     /// The nodes register themselves as they are built and clear themselves as they are destroyed.
     void SetLensNode(LensEffectsNode* node) { m_lensNode = node; }
     LensEffectsNode* GetLensNode() const { return m_lensNode; }
-    void SetSkyNode(SkyNode* node) { m_skyNode = node; }
-    SkyNode* GetSkyNode() const { return m_skyNode; }
+    void SetSkyNode(SkySceneNode* node) { m_skyNode = node; }
+    SkySceneNode* GetSkyNode() const { return m_skyNode; }
 
 private:
-    void PublishFogParameters() const;
+    void ReadWeather(const WeatherLook& weather);
+    void PublishFogVolume() const;
     void ApplyToNodes() const;
 
     ombrel::core::vector3df m_fogColour{128.0f, 128.0f, 128.0f};  ///< 0-255
@@ -69,7 +71,7 @@ private:
     int m_lensFlareIntensity = 0;  ///< 200 is full
     float m_lensFlareSize = 0.0f;
     LensEffectsNode* m_lensNode = nullptr;
-    SkyNode* m_skyNode = nullptr;
+    SkySceneNode* m_skyNode = nullptr;
     bool m_fromMenuTemplate = false;
     int m_templateIndex = 0;
 };

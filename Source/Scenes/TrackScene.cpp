@@ -1,8 +1,16 @@
 #include "Scenes/TrackScene.h"
 
+#include "App/Game.h"
+#include "Data/Archives/CCustomFileSystem.h"
+#include "GameOptions/GameOptions.h"
+#include "Online/CChallengeManager.h"
 #include "Race/Collision/TrackCollision.h"
+#include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
+#include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <stdexcept>
@@ -12,15 +20,67 @@ TrackScene::TrackScene(int trackIndex, bool isReversed)
       m_simulation(std::make_unique<RaceSimulation>())
 {
     g_sceneTemplateIndex = trackIndex;
+    challengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
+    lowEndShaders = GameOptions::GetBoolValue("use_low_end_shaders", false);
+    // Without a still picture of its own, the fade must not show the previous scene's.
+    if (g_game)
+        g_game->SetFadeTexture(nullptr);
 }
 
-TrackScene::~TrackScene() = default;
-
-void TrackScene::Load() {}
-
-bool TrackScene::Setup(int* /*step*/)
+TrackScene::~TrackScene()
 {
-    return false;
+    if (g_game)
+    {
+        g_game->SetFadeTexture(nullptr);
+        g_game->EnableTextureFade(false);
+    }
+    avatarTextures.clear();
+
+    g_trackCollision = nullptr;
+    m_collision.reset();
+    NavLineManager::GetInstance().Clear();
+
+    for (ombrel::scene::SceneNodePtr* node : {&dynamicRoot, &extraRoot})
+        if (*node)
+        {
+            (*node)->setVisible(false);
+            (*node)->remove();
+        }
+    for (ombrel::scene::SceneNodePtr* node :
+         {&mainGroup, &roadGroup, &lowDetailGroup, &spriteBatchNode, &lodSwitchNode, &skyNode, &optimalLineNode})
+        if (*node)
+            (*node)->remove();
+
+    ombrel::video::IVideoDriver* driver = Driver();
+    if (driver)
+        for (boost::intrusive_ptr<ombrel::video::ITexture>* texture : {&skidMarkTexture, &optimalLineTexture})
+            if (*texture)
+                driver->getTextureManager()->releaseTexture(*texture);
+
+    // The race code's racers go before the cars that they point at.
+    m_simulation.reset();
+    ranking.clear();
+    rankingScratch.clear();
+    eliminatedCars.clear();
+    logicCars.clear();
+    raceCars.clear();
+
+    if (GameSceneManager* scenes = Scenes())
+    {
+        scenes->SetHeadlightReflections(false);
+        scenes->ResetSceneGraph();
+    }
+    if (auto* files = dynamic_cast<CCustomFileSystem*>(Files()))
+    {
+        if (!trackArchivePath.empty())
+            files->removeArchive(trackArchivePath);
+        if (!textureArchivePath.empty())
+            files->removeArchive(textureArchivePath);
+    }
+}
+
+void TrackScene::Load()
+{
 }
 
 RaceCar* TrackScene::GetRacer(int index)
@@ -35,9 +95,13 @@ int TrackScene::GetRacerCount()
     return static_cast<int>(raceCars.size());
 }
 
-void TrackScene::SetPlayerCarHidden(bool /*hide*/) {}
+void TrackScene::SetPlayerCarHidden(bool /*hide*/)
+{
+}
 
-void TrackScene::OnMouseWheel(float /*delta*/) {}
+void TrackScene::OnMouseWheel(float /*delta*/)
+{
+}
 
 RaceCar* TrackScene::GetRacerAtRankIndex(unsigned index) const
 {

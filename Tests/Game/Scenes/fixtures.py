@@ -2,6 +2,7 @@
 
 from pathlib import Path
 
+from Tools.cars.physics import CarPhysics
 from Tools.formats import bdae, cvk, game_data
 from Tools.formats import game_records as records
 from Tools.job import CONTENT
@@ -31,6 +32,7 @@ def write(out: Path) -> None:
     templates = [track_record(key, tracks.load(CONTENT / "Tracks" / f"{key}.toml"), number) for number, key in enumerate(CIRCUITS, 1)]
     templates += [records.Track(id=10 + number, key=key, far_distance=3000, depth_split_percent=10) for number, key in enumerate(BROKEN)]
     (out / "gamedata.lvc").write_bytes(game_data.write(templates))
+    (out / "coupe.car").write_bytes(CarPhysics(mass_kg=1400, power_hp=320, top_speed_kmh=260).to_bytes())
     for key, files in BROKEN.items():
         if files:
             (out / "data/Track").mkdir(parents=True, exist_ok=True)

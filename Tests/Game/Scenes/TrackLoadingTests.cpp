@@ -1,0 +1,201 @@
+#include "App/Game.h"
+#include "Data/TrackList.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Race/Control/CarController.h"
+#include "Race/Navigation/NavLineManager.h"
+#include "Race/Physics/CarData.h"
+#include "Race/RaceServices.h"
+#include "Race/Script/ScriptManager.h"
+#include "Race/Triggers/TriggerManager.h"
+#include "Scenes/GameEngineFactory.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneGlobals.h"
+#include "Scenes/TrackScene.h"
+#include "Support/TestFiles.h"
+#include "host/Log.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/io/IReadFile.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <filesystem>
+#include <set>
+
+using namespace ombrel;
+
+namespace
+{
+
+constexpr int kOpponents = 19;
+constexpr int kMostLoadingCalls = 2000;
+
+/// A race with no game above it: the grid comes from the scene being loaded.
+class SceneRaceServices : public RaceServices
+{
+public:
+    PhysicCar* GetLocalPlayer() const override { return scene ? scene->GetSimulatedRacers().front() : nullptr; }
+    std::span<RaceCarBase* const> GetRacers() const override
+    {
+        return scene ? scene->GetSimulatedRacers() : std::span<RaceCarBase* const>();
+    }
+    std::optional<GridPlacement> GetGridPlacement(int slot) const override
+    {
+        const scene::ISceneNode* node = scene ? scene->GetGridDummy(static_cast<unsigned>(slot)) : nullptr;
+        if (!node)
+            return std::nullopt;
+        return GridPlacement{node->getPosition(), node->getRotation()};
+    }
+    RaceType GetRaceType() const override { return RaceType::Standard; }
+    bool IsRaceRunning() const override { return true; }
+
+    TrackScene* scene = nullptr;
+};
+
+/// The generated circuits with the device, data and race services that a race needs.
+class TrackLoading : public testing::Test
+{
+protected:
+    TrackLoading() : m_previousFolder(std::filesystem::current_path())
+    {
+        RaceServices::Install(&services);
+        ScriptManager::GetInstance().Init();
+        manager = GameSceneManager::GetInstance();
+        io::IFileSystem& files = *device.Device().getFileSystem();
+        files.addUnzipArchive(test::Fixture());
+        EXPECT_TRUE(data.data.Create(files));
+        Game::s_opponentCount = kOpponents;
+    }
+    ~TrackLoading() override
+    {
+        std::filesystem::current_path(m_previousFolder);
+        TriggerManager::DestroyInstance();
+        ScriptManager::DestroyInstance();
+        NavLineManager::DestroyInstance();
+        RaceServices::Install(nullptr);
+    }
+
+    int TrackIndex(int id) const { return FindTrackIndex(GetTrackList(), id); }
+
+    /// Runs the loading to its end, or until it fails.
+    bool Load(TrackScene& scene)
+    {
+        scene.Load();
+        int step = 0;
+        for (int calls = 0; calls < kMostLoadingCalls; ++calls)
+        {
+            if (scene.Setup(&step))
+                return true;
+            if (scene.HasLoadFailed())
+                return false;
+        }
+        ADD_FAILURE() << "the loading stopped at step " << step;
+        return false;
+    }
+
+    /// Twenty cars of the fixture's physics, driven by the computer.
+    void AddCars(TrackScene& scene)
+    {
+        const auto file = device.Device().getFileSystem()->openFile("coupe.car");
+        ASSERT_TRUE(file);
+        const CarModel physics(CarData::Read(*file).value(), Drivetrain::RearWheel, {});
+        for (int i = 0; i <= kOpponents; ++i)
+        {
+            const RacerIdentity identity{.carTemplate = m_carTemplate, .racerId = i};
+            scene.AddRacerToRace(m_cars.emplace_back(identity, CarSetup(), physics, nullptr));
+        }
+    }
+
+    GameEngineFactory& factory = g_gameEngineFactory;
+    test::TestDevice device{320, 200};
+    SceneRaceServices services;
+    GameDataOwners data;
+    GameSceneManager* manager = nullptr;
+
+private:
+    std::filesystem::path m_previousFolder;
+    CTemplateRaceCar m_carTemplate;
+    std::deque<RaceCarBase> m_cars;
+};
+
+TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
+{
+    ASSERT_NE(manager, nullptr);
+    std::filesystem::current_path(test::DataRoot());
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        TrackScene scene(TrackIndex(1), reversed);
+        services.scene = &scene;
+        AddCars(scene);
+        ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+
+        EXPECT_EQ(scene.GetLoadingProgress(TrackScene::kLastLoadingStep - 1), 100);
+        EXPECT_TRUE(NavLineManager::GetInstance().HasLines());
+        EXPECT_FALSE(g_sceneBounds.isEmpty());
+        std::set<const scene::ISceneNode*> grid;
+        for (unsigned slot = 0; slot <= kOpponents; ++slot)
+            grid.insert(scene.GetGridDummy(slot));
+        EXPECT_EQ(grid.size(), kOpponents + 1u);
+        EXPECT_FALSE(grid.contains(nullptr));
+
+        // The cars start on their own slots, and race.
+        std::set<std::pair<int, int>> places;
+        for (const RaceCarBase* car : scene.GetSimulatedRacers())
+            places.emplace(static_cast<int>(car->GetPosition().X), static_cast<int>(car->GetPosition().Z));
+        EXPECT_EQ(places.size(), kOpponents + 1u);
+        for (int frame = 0; frame < 90; ++frame)
+            scene.UpdateRanking(), scene.UpdateRace(33);
+        EXPECT_EQ(scene.GetSimulatedRanking().size(), kOpponents + 1u);
+        EXPECT_GT(scene.GetTopSpeed(), 30.0f);
+
+        // From behind the grid, looking along it.
+        const scene::ISceneNode& first = *scene.GetGridDummy(0);
+        const core::vector3df ahead = first.getRotation() * core::vector3df(0, 0, 1);
+        const boost::intrusive_ptr<scene::CCameraSceneNode> camera = new scene::CCameraSceneNode();
+        manager->getRootSceneNode()->addChild(camera);
+        camera->setPosition(first.getPosition() - ahead * 25.0f + core::vector3df(0, 8, 0));
+        camera->setTarget(first.getPosition() + ahead * 40.0f);
+        camera->setAspectRatio(320.0f / 200.0f);
+        manager->setCurrentCamera(camera);
+        manager->animate(0.0f);
+        device.BeginFrame();
+        manager->DrawScene();
+        const video::ImagePtr picture = device.Screenshot();
+        test::SavePng(*picture, std::string("/tmp/scenes_alderpark_") + (reversed ? "reversed" : "forward") + ".png");
+
+        std::set<uint32_t> colours;
+        for (int y = 0; y < 200; y += 10)
+            for (int x = 0; x < 320; x += 10)
+            {
+                const video::SColor c = device.PixelAt(x, y);
+                colours.insert(c.R << 16 | c.G << 8 | c.B);
+            }
+        EXPECT_GT(colours.size(), 20u) << "the picture is nearly one colour";
+        manager->setCurrentCamera(nullptr);
+        camera->remove();
+        services.scene = nullptr;
+    }
+}
+
+TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
+{
+    std::filesystem::current_path(test::Fixture());
+    host::LogCapture log;
+    const std::pair<int, const char*> cases[] = {
+        {10, "nomodel.bdae"},
+        {11, "noextraExtra.bdae"},
+        {12, "nonavNav.NVL"},
+    };
+    for (const auto& [id, file] : cases)
+    {
+        TrackScene scene(TrackIndex(id), false);
+        EXPECT_FALSE(Load(scene));
+        EXPECT_THAT(scene.GetLoadError(), testing::HasSubstr(file));
+    }
+}
+
+}  // namespace
