@@ -1,13 +1,19 @@
 #include "Scenes/BaseScene.h"
 
+#include <boost/make_shared.hpp>
+
+#include "App/Game.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectLayer.h"
 #include "Data/SfxSplineManager.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Render/Particles/EffectComponentList.h"
 #include "Scenes/GameSceneManager.h"
+#include "States/StateTables.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/io/IFileSystem.h"
@@ -52,6 +58,8 @@ void BaseScene::Update(int dtMs)
 {
     if (m_paused)
         return;
+    if (m_camera)
+        m_camera->Update(dtMs);
     if (m_sceneRoot)
         m_sceneRoot->updateWorldTransform(true);
     if (m_gameObjects)

@@ -14,6 +14,7 @@
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceServices.h"
+#include "Render/Camera/Camera.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -338,6 +339,8 @@ bool TrackScene::LoadExtraFile()
         return false;
     }
     RemoveLightNodes(extraRoot.get());
+    // The file is never attached to the scene, so its placements are brought up to date here, once.
+    extraRoot->updateWorldTransform(true);
     RemoveNodesByName(extraRoot.get(), reversed ? "_ModeNormal" : "_ModeReverse");
     RemoveTextFromNodeNames(extraRoot.get(), reversed ? "_ModeReverse" : "_ModeNormal");
 
@@ -487,6 +490,8 @@ void TrackScene::SetGlobalMaterialParameters()
 void TrackScene::SetUpEnvironmentAndCamera()
 {
     SceneEnvironment::GetInstance().Load(g_sceneTemplateIndex, false);
+    CreateCamera();
+    m_camera->SetTargetRacer(localRacerIndex);
 }
 
 void TrackScene::RegisterTriggerAgent() {}

@@ -4,11 +4,13 @@ from pathlib import Path
 
 from Tools import description
 from Tools.description import FieldError
-from Tools.formats import collision, game_objects
+import numpy as np
+
+from Tools.formats import collision, game_objects, texture
 from Tools.job import CONTENT, ContentError, Files, Job
 from Tools.tracks import markers
 from Tools.tracks.circuit import Circuit
-from Tools.tracks.scenery import model, tunnels
+from Tools.tracks.scenery import model, overlays, tunnels
 from Tools.tracks.track import Track
 
 FOLDER = CONTENT / "Tracks"
@@ -32,9 +34,21 @@ def make(source: Path) -> Files:
         f"{key}Nav.NVL": circuit.navigation_file(),
         f"{key}.lvc": game_objects.write_scene(markers.speed_zones(circuit.line, first_id=1)),
     }
-    archives = {f"data/Track/{key}.cvk": entries, f"tex_pvx/{key}_tex.cvk": scenery.textures}
+    textures = scenery.textures | {f"{key}_paraboloidbase.tga": texture.encode(overlays.paraboloid_base(track.look))}
+    archives = {f"data/Track/{key}.cvk": entries, f"tex_pvx/{key}_tex.cvk": textures}
     return {f"{archive}/{name}": contents for archive, files in archives.items() for name, contents in files.items()}
 
 
+def make_shared() -> Files:
+    """What every race draws, whichever the circuit: in the base archive of textures."""
+    pictures = {
+        "Car_Skidmark.tga": overlays.skid_mark(np.random.default_rng(11)),
+        "common_optimal_line.tga": overlays.optimal_line(),
+        "paraboloid_base.tga": overlays.paraboloid_base(),
+    }
+    return {f"tex_pvx/other_tex.cvk/{name}": texture.encode(picture) for name, picture in pictures.items()}
+
+
 def jobs() -> list[Job]:
-    return [Job(f"track-{source.stem}", make, (source,), [source, *model.SHADERS]) for source in sorted(FOLDER.glob("*.toml"))]
+    circuits = [Job(f"track-{source.stem}", make, (source,), [source, *model.SHADERS]) for source in sorted(FOLDER.glob("*.toml"))]
+    return [*circuits, Job("track-shared", make_shared)]
