@@ -52,7 +52,11 @@ bool BaseScene::Setup(int* /*step*/)
     return true;
 }
 
-void BaseScene::UpdateCamera(int /*dtMs*/) {}
+void BaseScene::UpdateCamera(int /*dtMs*/)
+{
+    if (!m_paused && m_camera)
+        m_camera->ApplyPendingPreset();
+}
 
 void BaseScene::Update(int dtMs)
 {
@@ -75,9 +79,19 @@ void BaseScene::OnStateChanged()
     ReapplyCameraPreset();
 }
 
-void BaseScene::CreateCamera() {}
+void BaseScene::CreateCamera()
+{
+    m_camera = boost::make_shared<Camera>(m_sceneAnimator);
+}
 
-void BaseScene::ReapplyCameraPreset() {}
+void BaseScene::ReapplyCameraPreset()
+{
+    if (!m_camera || !g_game)
+        return;
+    const int setup = g_game->GetCurrentStateConfig().cameraSetup;
+    if (setup != kNoCameraPreset && m_camera->GetPreset() != &GetCameraPreset(setup))
+        m_camera->ApplyPreset(nullptr);
+}
 
 void BaseScene::SetVisible(bool visible)
 {
@@ -87,7 +101,16 @@ void BaseScene::SetVisible(bool visible)
         m_gameObjects->GetRootNode()->setVisible(visible);
 }
 
-void BaseScene::ResetCamera() {}
+void BaseScene::ResetCamera()
+{
+    if (m_camera)
+        m_camera->RequestPresetReapply();
+}
+
+void BaseScene::SetCamera(Camera* camera)
+{
+    m_camera.reset(camera);
+}
 
 void BaseScene::LoadSceneModel(const std::string& fileName)
 {

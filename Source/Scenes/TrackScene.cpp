@@ -79,9 +79,7 @@ TrackScene::~TrackScene()
     }
 }
 
-void TrackScene::Load()
-{
-}
+void TrackScene::Load() {}
 
 RaceCar* TrackScene::GetRacer(int index)
 {
@@ -95,13 +93,9 @@ int TrackScene::GetRacerCount()
     return static_cast<int>(raceCars.size());
 }
 
-void TrackScene::SetPlayerCarHidden(bool /*hide*/)
-{
-}
+void TrackScene::SetPlayerCarHidden(bool /*hide*/) {}
 
-void TrackScene::OnMouseWheel(float /*delta*/)
-{
-}
+void TrackScene::OnMouseWheel(float /*delta*/) {}
 
 RaceCar* TrackScene::GetRacerAtRankIndex(unsigned index) const
 {

@@ -373,8 +373,6 @@ void TrackScene::SetRaceTimes()
     game.m_raceEventSetting = data.GetRaceEvent(eventId).m_raceValue;
 }
 
-
-
 void TrackScene::FindGridDummies()
 {
     gridDummies.clear();
@@ -470,11 +468,6 @@ void TrackScene::SetReflectionBackgroundForTrack()
 {
     if (!lowEndShaders && Scenes())
         Scenes()->SetReflectionBackground(TrackKey() + "_paraboloidbase.tga");
-}
-
-bool TrackScene::SpawnRacersStep()
-{
-    return true;
 }
 
 void TrackScene::SetGlobalMaterialParameters()

@@ -295,7 +295,6 @@ void TrackScene::PayEliminations(size_t firstNew)
     }
 }
 
-
 ombrel::core::vector3df TrackScene::GetCameraPoint() const
 {
     GameSceneManager* scenes = Scenes();
@@ -311,9 +310,6 @@ void TrackScene::InitCarSoundStates()
     carSoundStates.resize(static_cast<size_t>(racers));
     engineSoundBudget = ComputeSoundBudget(GameOptions::GetIntValue("max_number_engine_sfx", 4), racers);
 }
-
-
-
 
 bool TrackScene::IsRaceOver() const
 {

@@ -147,8 +147,13 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         for (const RaceCarBase* car : scene.GetSimulatedRacers())
             places.emplace(static_cast<int>(car->GetPosition().X), static_cast<int>(car->GetPosition().Z));
         EXPECT_EQ(places.size(), kOpponents + 1u);
+        for (RaceCarBase* car : scene.GetSimulatedRacers())
+            car->SetControlType(eControlType::Controller);
         for (int frame = 0; frame < 90; ++frame)
-            scene.UpdateRanking(), scene.UpdateRace(33);
+            scene.UpdateRace(33);
+        // Without a race state the places are not live; they are ranked on request.
+        EXPECT_TRUE(scene.GetSimulatedRanking().empty());
+        scene.UpdateRanking();
         EXPECT_EQ(scene.GetSimulatedRanking().size(), kOpponents + 1u);
         EXPECT_GT(scene.GetTopSpeed(), 30.0f);
 
