@@ -1,11 +1,17 @@
 #include "Drive/Driver/GameSession.h"
 
+#include "Scenes/GameEngineFactory.h"
+
 #include <cstdlib>
 
 namespace fs = std::filesystem;
 
+/// The engine's factory installs itself when its object file is linked; naming it here links it from the library.
+const void* volatile g_linkedEngineFactory = &g_gameEngineFactory;
+
 GameSession::GameSession()
 {
+
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!std::getenv("SPEEDHALL_DATA"))
     {

@@ -1,0 +1,107 @@
+"""The career's templates (`gamedata.lvc`), the object types that circuits place (`gol.bin`) and the texts (`.bar`).
+
+Cars come from Content/Cars and circuits from Content/Tracks, in the sorted order of their files; the first race,
+the levels and the computer drivers' names from Content/GameData/career.toml.
+"""
+
+import tomllib
+from pathlib import Path
+
+from Tools.formats import game_data, game_objects, string_packs
+from Tools.formats import game_records as r
+from Tools.job import CONTENT, ContentError, Files, Job
+from Tools.tracks import markers
+
+CAREER = CONTENT / "GameData" / "career.toml"
+BOT_NAME_PACK = 6  # entries 1 to 60
+BOT_COUNT = 60
+
+
+def _colour(text: str, field: str, source: Path) -> tuple[int, int, int, int]:
+    if len(text) != 7 or not text.startswith("#"):
+        raise ContentError(source, field, f"{text!r} is not a colour #rrggbb")
+    return int(text[1:3], 16), int(text[3:5], 16), int(text[5:7], 16), 255
+
+
+def _cars() -> list[r.Car]:
+    cars = []
+    for order, source in enumerate(sorted((CONTENT / "Cars").glob("*.toml")), 1):
+        with source.open("rb") as file:
+            car = tomllib.load(file)
+        physics = car.get("physics", {})
+        power = int(physics.get("power_hp", 100))
+        paints = [r.Paint(body=_colour(paint, "paints", source)) for paint in car.get("paints", [])]
+        cars.append(
+            r.Car(
+                id=car["id"],
+                sort_key=order,
+                model_name=source.stem,
+                year=car.get("year", 0),
+                tier=car.get("tier", 0),
+                drivetrain={"front_wheel": r.Drivetrain.FRONT_WHEEL, "all_wheel": r.Drivetrain.ALL_WHEEL}.get(
+                    physics.get("drivetrain", ""), r.Drivetrain.REAR_WHEEL
+                ),
+                hp=power,
+                max_hp=power + power // 4,
+                base_power=car.get("tier", 0) * 10 + 5,
+                visual_top_speed=int(physics.get("top_speed_kmh", 0)),
+                weight=int(physics.get("mass_kg", 0)),
+                colors=paints,
+                cost=r.Cost(price0=5000 * (1 + car.get("tier", 0))),
+            )
+        )
+    return cars
+
+
+def _tracks() -> list[r.Track]:
+    sources = sorted((CONTENT / "Tracks").glob("*.toml"))
+    return [r.Track(id=number, key=source.stem, sort_key=number, has_start_line=1) for number, source in enumerate(sources, 1)]
+
+
+def make() -> Files:
+    with CAREER.open("rb") as file:
+        career = tomllib.load(file)
+    tracks = _tracks()
+    first = career["first_race"]
+    track = next((each for each in tracks if each.key == first["track"]), None)
+    if track is None:
+        raise ContentError(CAREER, "first_race.track", f"no circuit {first['track']!r} in Content/Tracks")
+    cars = _cars()
+    if not any(car.id == first["car"] for car in cars):
+        raise ContentError(CAREER, "first_race.car", f"no car {first['car']} in Content/Cars")
+
+    tutorial = r.RaceTutorial(
+        id=-1,
+        track_id=track.id,
+        laps=first["laps"],
+        opponents=first["opponents"],
+        event_type=r.RaceType.STANDARD,
+        coin_rewards=first["coins"],
+        xp_rewards=first["xp"],
+        opponent_level=first["opponent_level"],
+        opponent_factor_first=first["opponent_pace_first"],
+        opponent_factor_last=first["opponent_pace_last"],
+        catch_up_scale=first["catch_up_scale"],
+        catch_up_limit=first["catch_up_limit"],
+        catch_up_position=first["catch_up_position"],
+        car_id=first["car"],
+    )
+    levels = [r.Level(id=number, level=number, xp=level["xp"], reward=level["reward"], minutes=10 * number)
+              for number, level in enumerate(career["levels"], 1)]
+
+    names = career["bots"]["names"]
+    if len(names) != BOT_COUNT:
+        raise ContentError(CAREER, "bots.names", f"{len(names)} names, not {BOT_COUNT}")
+    texts = {(BOT_NAME_PACK, number): name for number, name in enumerate(names, 1)}
+    labels = {(BOT_NAME_PACK, number): f"bot_name_{number}" for number in range(1, BOT_COUNT + 1)}
+
+    return {
+        "data/other.cvk/gamedata.lvc": game_data.write([*tracks, *cars, tutorial, *levels]),
+        "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE]),
+        f"data/strings/{string_packs.LANGUAGE_FILES['english']}": string_packs.write(string_packs.arrange(texts)),
+        f"data/strings/{string_packs.NAMES_FILE}": string_packs.write(string_packs.arrange(labels, string_packs.NO_NAME)),
+    }
+
+
+def jobs() -> list[Job]:
+    return [Job("game-data", make, (), [CAREER, CONTENT / "Cars", CONTENT / "Tracks"])]
