@@ -17,6 +17,7 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
@@ -55,6 +56,9 @@ IGameServices& GetGameInput()
 
 Game::Game()
 {
+    // The device takes its file system and scene manager from the game's factory, which must be linked in.
+    if (&ombrel::getEngineFactory() != &g_gameEngineFactory)
+        LogError("game: the engine does not use the game's factory");
     if (dravo::App* application = dravo::App::GetInstance())
         m_device = ombrel::createDevice(*application);
     if (!m_device)

@@ -195,9 +195,11 @@ void Game::LoadOptionsFile(std::string& text, const char* fileName)
 
 void Game::ReadDataConfig()
 {
+    constexpr const char* kDataConfig = "data/DataConfig.txt";
     ombrel::io::IFileSystem* fileSystem = GetFileSystem();
-    boost::intrusive_ptr<ombrel::io::IReadFile> file =
-        fileSystem ? fileSystem->openFile("data/DataConfig.txt") : nullptr;
+    if (!fileSystem || !fileSystem->fileExists(kDataConfig))
+        return;
+    boost::intrusive_ptr<ombrel::io::IReadFile> file = fileSystem->openFile(kDataConfig);
     if (!file)
         return;
 

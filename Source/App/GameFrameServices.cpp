@@ -1,6 +1,7 @@
 #include "App/Game.h"
 
 #include "App/GameApp.h"
+#include "App/Log.h"
 #include "App/MotionFilter2.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CCrmEventQueue.h"
@@ -80,6 +81,7 @@ void Game::ChangeState(int newId, int notify)
     if (newId == current)
         return;
     m_previousStateId = current;
+    LogInfo("game: screen %d requested after %d", newId, current);
     machine.ChangeState(newId);
 
     if (newId == ToInt(eMenus::Racing) && current != ToInt(eMenus::Pause401))
