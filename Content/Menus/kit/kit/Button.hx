@@ -1,0 +1,47 @@
+package kit;
+
+import flash.display.Sprite;
+import flash.events.MouseEvent;
+
+/** A labelled plate that runs `onPress` when it is pressed and released on it. Its "hitzone" child takes the
+	touches, so a tutorial can find it. **/
+class Button extends Sprite {
+	public var onPress:Void->Void;
+	public var enabled(default, set):Bool = true;
+
+	final plate:Panel;
+	final hitzone = new Sprite();
+	final label:Label;
+	final colour:Int;
+
+	public function new(name:String, text:String, ?onPress:Void->Void, ?width:Float, ?height:Float, ?colour:Int) {
+		super();
+		this.name = name;
+		this.onPress = onPress;
+		this.colour = colour == null ? Look.ACCENT : colour;
+		final w = width == null ? Look.BUTTON_WIDTH : width;
+		final h = height == null ? Look.BUTTON_HEIGHT : height;
+		plate = new Panel(w, h, this.colour, 1.0);
+		addChild(plate);
+		label = new Label(text, w, Look.TEXT_LARGE, Look.INK_DARK, "center", true);
+		label.y = (h - Look.TEXT_LARGE * 1.3) / 2;
+		addChild(label);
+		hitzone.name = "hitzone";
+		hitzone.graphics.beginFill(0, 0);
+		hitzone.graphics.drawRect(0, 0, w, h);
+		hitzone.graphics.endFill();
+		addChild(hitzone);
+		addEventListener(MouseEvent.MOUSE_DOWN, _ -> if (enabled) plate.paint(Look.ACCENT_PRESSED, 1.0));
+		addEventListener(MouseEvent.MOUSE_UP, _ -> plate.paint(this.colour, enabled ? 1.0 : 0.4));
+		addEventListener(MouseEvent.MOUSE_OUT, _ -> plate.paint(this.colour, enabled ? 1.0 : 0.4));
+		addEventListener(MouseEvent.CLICK, _ -> if (enabled && this.onPress != null) this.onPress());
+	}
+
+	public function setText(text:String):Void label.text = text;
+
+	function set_enabled(value:Bool):Bool {
+		enabled = value;
+		plate.paint(colour, value ? 1.0 : 0.4);
+		return value;
+	}
+}
