@@ -2,6 +2,8 @@
 
 #include "Data/Components/EnvironmentComponents.h"
 #include "Data/TrackList.h"
+#include "Render/Culling/CPlanarGridCuller.h"
+#include "Render/Culling/SegmentSceneGraphCuller.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/collada/CColladaDatabase.h"
@@ -31,6 +33,9 @@ constexpr float kDefaultSplitPercent = 100.0f;
 constexpr float kCarFarPlane = 250.2f;
 constexpr float kRange3Far = 200.0f;
 constexpr char kDefaultReflectionBackground[] = "paraboloid_base.tga";
+/// The culling grids: cells along each side of the scene's ground plane, and the axis that stands on it.
+constexpr int32_t kGridCells = 10;
+constexpr uint8_t kGridNormalAxis = 1;
 
 /// The cars' gate: a group that is never culled as a whole.
 class CarGateNode : public scene::CEmptySceneNode
@@ -275,7 +280,20 @@ void GameSceneManager::SetCullingGrids(boost::intrusive_ptr<scene::ICuller> grid
     m_objectCuller = std::move(objectCuller);
 }
 
-void GameSceneManager::CreateCullingGrids() {}
+void GameSceneManager::CreateCullingGrids()
+{
+    if (g_sceneBounds.isEmpty())
+        return;
+    const auto makeGrid = [](const scene::SceneNodePtr& layer) {
+        const boost::intrusive_ptr<scene::CPlanarGridCuller> grid =
+            new scene::CPlanarGridCuller(g_sceneBounds, kGridCells, kGridCells, kGridNormalAxis);
+        grid->build(layer);
+        return grid;
+    };
+    m_grid = makeGrid(m_gridLayer);
+    m_reflectionGrid = makeGrid(m_reflectionGridLayer);
+    m_objectCuller = new SegmentSceneGraphCuller();
+}
 
 void GameSceneManager::ResetSceneGraph()
 {

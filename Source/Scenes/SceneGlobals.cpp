@@ -2,7 +2,6 @@
 
 int g_sceneTemplateIndex = -1;
 ombrel::core::aabbox3df g_sceneBounds;
-bool g_maliVertexBufferMode = false;
 TrackCollision* g_trackCollision = nullptr;
 bool g_isChallengeRace = false;
 int engineSoundBudget = 4;

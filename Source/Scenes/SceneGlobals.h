@@ -8,8 +8,6 @@ class TrackCollision;
 extern int g_sceneTemplateIndex;
 /// Bounds of the static geometry that the current scene has loaded, over which the culling grids are built.
 extern ombrel::core::aabbox3df g_sceneBounds;
-/// Set once when the renderer is a Mali; batch buffers then use another usage.
-extern bool g_maliVertexBufferMode;
 /// The current scene's collision geometry; owned by the scene that loaded it.
 extern TrackCollision* g_trackCollision;
 /// The race being loaded was started from an asynchronous challenge.

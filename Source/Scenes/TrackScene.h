@@ -34,8 +34,9 @@ class IFileSystem;
 }
 namespace ombrel::scene
 {
+class CBatchMesh;
 class CEmptySceneNode;
-}
+}  // namespace ombrel::scene
 
 namespace ombrel::video
 {
@@ -296,6 +297,8 @@ private:
     void BindRoadReflection(ombrel::scene::ISceneNode& node);
     void SetLowEndWater(ombrel::scene::ISceneNode& node);
     void CompileBatch(BatchGroup group);
+    static ombrel::scene::SceneNodePtr MakeBatchNode(BatchGroup group, ombrel::video::IVideoDriver& driver,
+                                                     const boost::intrusive_ptr<ombrel::scene::CBatchMesh>& mesh);
     void CreateSky();
     void CreateLensEffects();
     void CreateTrails();

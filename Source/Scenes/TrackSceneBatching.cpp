@@ -2,10 +2,15 @@
 
 #include "App/Log.h"
 #include "GameOptions/GameOptions.h"
+#include "Render/Batch/BillboardBatchNode.h"
+#include "Render/Batch/CustomBatchSceneNode.h"
+#include "Render/Batch/MaterialOverrideBatchSceneNode.h"
+#include "Render/Batch/SpriteBatchNode.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
+#include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/scene/batch/CBatchMesh.h"
 #include "ombrel/scene/batch/CSegmentedMeshSceneNode.h"
 #include "ombrel/scene/batch/SBatchMeshCompiler.h"
@@ -28,6 +33,10 @@ namespace
 constexpr uint32_t kUpdateEveryFrame = 0x1000;
 constexpr core::vector3df kFarAwaySun{80000.0f, 5000.0f, 80000.0f};
 constexpr float kBoundsMargin = 0.05f;
+/// A batch node's second list when its mesh has no lone segments.
+constexpr int32_t kNoRenderList = -1;
+/// Its first effect draws the scenery into the paraboloid reflection.
+constexpr char kReflectionMaterialFile[] = "ParaboloidMaterial.bdae";
 
 /// How one of the three groups of static scenery is compiled.
 struct BatchSettings
@@ -98,7 +107,7 @@ void TrackScene::PrepareDynamicObjects()
             }
             if (!m_reflectionBatchNode)
             {
-                m_reflectionBatchNode = new scene::CEmptySceneNode();
+                m_reflectionBatchNode = new BillboardBatchNode();
                 scenes->GetUnculledLayer().addChild(m_reflectionBatchNode);
             }
             MoveInto(*child, *m_reflectionBatchNode);
@@ -108,7 +117,7 @@ void TrackScene::PrepareDynamicObjects()
         {
             if (!spriteBatchNode)
             {
-                spriteBatchNode = new scene::CEmptySceneNode();
+                spriteBatchNode = new SpriteBatchNode();
                 scenes->GetObjectLayer().addChild(spriteBatchNode);
             }
             MoveInto(*child, *spriteBatchNode);
@@ -206,6 +215,11 @@ void TrackScene::SortModelParts()
 
     m_sceneRoot->remove();
     m_sceneRoot = nullptr;
+
+    if (auto* reflection = dynamic_cast<BillboardBatchNode*>(m_reflectionBatchNode.get()))
+        reflection->UpdateChildren();
+    if (auto* sprites = dynamic_cast<SpriteBatchNode*>(spriteBatchNode.get()))
+        sprites->UpdateChildren();
 }
 
 void TrackScene::BindRoadReflection(scene::ISceneNode& node)
@@ -246,24 +260,51 @@ void TrackScene::CompileBatch(BatchGroup which)
                                                                 : kLowDetailBatch;
     GameSceneManager* scenes = Scenes();
     video::IVideoDriver* driver = Driver();
-    if (group && scenes && driver && group->getChildren().begin() != group->getChildren().end() &&
-        driver->getDriverType() != video::EDT_NULL)
+    if (which == BatchGroup::Main && driver && driver->getRendererText().find("Mali") != std::string::npos)
     {
-        const auto mesh = boost::intrusive_ptr<scene::CBatchMesh>(new scene::CBatchMesh());
+        LogInfo("gVBMaliOptim on true");
+        gVBMaliOptim = true;
+    }
+
+    const bool hasParts = group && group->getChildren().begin() != group->getChildren().end();
+    if (hasParts && scenes && driver && driver->getDriverType() != video::EDT_NULL)
+    {
+        const boost::intrusive_ptr<scene::CBatchMesh> mesh(new scene::CBatchMesh());
+        const scene::SceneNodePtr node = MakeBatchNode(which, *driver, mesh);
         {
             scene::SBatchMeshCompiler compiler(*driver, *scenes, *mesh, settings.vertexCapacity,
                                                settings.indexCapacity);
             compiler.getBatchDriver().setGridSegmentation({settings.segmentSide, FLT_MAX, settings.segmentSide});
             scenes->RenderSubtreeShared(group, compiler);
         }
-        const auto usage = g_maliVertexBufferMode ? video::E_BUFFER_USAGE::Dynamic : video::E_BUFFER_USAGE::Static;
-        const scene::SceneNodePtr node =
-            new scene::CSegmentedMeshSceneNode<>(-1, *driver, mesh, usage, 0x8000, which == BatchGroup::Main, true);
-        static_cast<scene::CSegmentedMeshSceneNode<>&>(*node).initBatches();
+        static_cast<scene::CSegmentedMeshSceneNodeBase&>(*node).initBatches();
         (which == BatchGroup::LowDetail ? scenes->GetReflectionGridLayer() : scenes->GetGridLayer()).addChild(node);
         RebindVertexBuffers(*mesh);
     }
     if (group)
         group->remove();
     group = nullptr;
+}
+
+scene::SceneNodePtr TrackScene::MakeBatchNode(BatchGroup which, video::IVideoDriver& driver,
+                                              const boost::intrusive_ptr<scene::CBatchMesh>& mesh)
+{
+    const video::E_BUFFER_USAGE usage = GetBatchIndexUsage();
+    switch (which)
+    {
+    case BatchGroup::Road:
+        return new CustomBatchSceneNode<scene::SBatchSceneNodeTraits>(-1, driver, mesh, usage, kBatchIndexBytes, false,
+                                                                      true, GameRenderList::NearSolid,
+                                                                      GameRenderList::CarSolid);
+    case BatchGroup::Main:
+        return new scene::CSegmentedMeshSceneNode<>(-1, driver, mesh, usage, kBatchIndexBytes, true, true);
+    case BatchGroup::LowDetail: break;
+    }
+    if (!RenderTargetSet::IsReflectionEnabled())
+        return new CustomBatchSceneNode<DiffuseMaterialOverrideBatchNodeTraits>(
+            -1, driver, mesh, usage, kBatchIndexBytes, false, true, GameRenderList::FarSolid, kNoRenderList);
+    auto* node = new MaterialOverrideBatchSceneNode<DiffuseMaterialOverrideBatchNodeTraits>(
+        -1, driver, mesh, usage, kBatchIndexBytes, false, true, GameRenderList::FarSolid, kNoRenderList);
+    node->getTraits().overrideRenderer = collada::CColladaDatabase(kReflectionMaterialFile).constructEffect(driver, 0);
+    return node;
 }
