@@ -347,5 +347,8 @@ private:
     CameraTransition m_placement;
 };
 
+/// Degrees by which the free camera tilts its view; 0 keeps it level.
+inline float g_cameraTilt = 0.0f;
+
 /// Euler angles in degrees, each in [0, 360), of the rotation part of a matrix.
 void RotationToEulerDegrees(ombrel::core::vector3df& out, const ombrel::core::matrix4f& matrix);

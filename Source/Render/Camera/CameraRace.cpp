@@ -139,6 +139,8 @@ void Camera::Update(int dtMs)
     case CameraBehaviour::Cinematic:
         UpdateCinematic();
         break;
+    default:
+        break;
     }
 }
 

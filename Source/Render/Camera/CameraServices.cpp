@@ -12,10 +12,12 @@ CameraServices* g_installed = nullptr;
 
 }  // namespace
 
+/// Those of the running game; defined beside them.
+CameraServices& DefaultCameraServices();
+
 CameraServices& CameraServices::Get()
 {
-    static CameraServices plain;
-    return g_installed ? *g_installed : plain;
+    return g_installed ? *g_installed : DefaultCameraServices();
 }
 
 void CameraServices::Install(CameraServices* services)

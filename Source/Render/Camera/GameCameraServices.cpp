@@ -1,0 +1,121 @@
+#include "Render/Camera/GameCameraServices.h"
+
+#include "App/Game.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/TrackScene.h"
+#include "States/BaseState.h"
+#include "States/StateTables.h"
+
+namespace
+{
+
+/// What the state's camera-animation event carries: 1 when the prepared scene's camera ended.
+constexpr int kSceneCameraEnded = 0;
+constexpr int kPreparedSceneCameraEnded = 1;
+
+BaseScene* CurrentScene()
+{
+    return g_game ? g_game->GetCurrentScene() : nullptr;
+}
+
+TrackScene* CurrentTrackScene()
+{
+    return dynamic_cast<TrackScene*>(CurrentScene());
+}
+
+}  // namespace
+
+CameraServices& DefaultCameraServices()
+{
+    static GameCameraServices services;
+    return services;
+}
+
+RaceCarBase* GameCameraServices::GetRacer(int index) const
+{
+    if (!g_game)
+        return CameraServices::GetRacer(index);
+    return dynamic_cast<RaceCarBase*>(g_game->GetRacer(index));
+}
+
+int GameCameraServices::GetLocalRacerIndex() const
+{
+    BaseScene* scene = CurrentScene();
+    return scene ? scene->GetLocalRacerIndex() : 0;
+}
+
+bool GameCameraServices::IsFreeCameraActive() const
+{
+    return g_game && g_game->m_freeCameraActive;
+}
+
+int GameCameraServices::GetCurrentStateId() const
+{
+    return g_game ? g_game->GetCurrentStateId() : -1;
+}
+
+int32_t GameCameraServices::GetCurrentPresetIndex() const
+{
+    return g_game ? g_game->GetCurrentStateConfig().cameraSetup : kNoCameraPreset;
+}
+
+std::optional<int> GameCameraServices::GetGameFrameTimeMs() const
+{
+    if (!g_game)
+        return std::nullopt;
+    return g_game->GetFrameTime();
+}
+
+void GameCameraServices::OnCameraAnimationEnded(bool preparedScene)
+{
+    if (BaseState* state = g_game ? g_game->GetCurrentState() : nullptr)
+        state->OnEvent(preparedScene ? kPreparedSceneCameraEnded : kSceneCameraEnded);
+}
+
+ombrel::scene::CSceneManager* GameCameraServices::GetSceneManager() const
+{
+    return g_game ? g_game->GetSceneManager() : nullptr;
+}
+
+ombrel::scene::ISceneNodeAnimator* GameCameraServices::GetSceneAnimator() const
+{
+    BaseScene* scene = CurrentScene();
+    return scene ? scene->GetSceneAnimator() : nullptr;
+}
+
+void GameCameraServices::PrepareSceneForCamera()
+{
+    if (BaseScene* scene = CurrentScene())
+        scene->OnSceneCameraMode();
+}
+
+bool GameCameraServices::ClampCameraAboveGround(ombrel::core::vector3df& point)
+{
+    TrackScene* scene = CurrentTrackScene();
+    return scene && scene->ClampCameraAboveGround(point);
+}
+
+void GameCameraServices::PushCameraOutOfCars(ombrel::core::vector3df& point)
+{
+    if (TrackScene* scene = CurrentTrackScene())
+        scene->PushCameraOutOfCars(point);
+}
+
+bool GameCameraServices::WasKeyPressed(int keyCode) const
+{
+    return g_game && g_game->WasKeyPressed(keyCode);
+}
+
+Camera* GameCameraServices::GetCurrentCamera() const
+{
+    return g_game ? g_game->GetCurrentCamera() : nullptr;
+}
+
+void GameCameraServices::StartSlowMotion(int easeInMs, int easeOutMs, int totalMs, float timeScale)
+{
+    if (g_game)
+        g_game->StartSlowMotion(static_cast<float>(totalMs), timeScale, static_cast<float>(easeInMs),
+                                static_cast<float>(easeOutMs));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Render/Camera/CameraServices.h"
+#include "Render/Camera/CameraView.h"
+
+/// The cameras' services in a running game: the racers, scene, state and clocks of `Game`. Without a game each
+/// answer falls back to that of the plain services.
+class GameCameraServices : public CameraServices
+{
+public:
+    RaceCarBase* GetRacer(int index) const override;
+    int GetLocalRacerIndex() const override;
+
+    bool IsFreeCameraActive() const override;
+    int GetCurrentStateId() const override;
+    int32_t GetCurrentPresetIndex() const override;
+    std::optional<int> GetGameFrameTimeMs() const override;
+    void OnCameraAnimationEnded(bool preparedScene) override;
+
+    ombrel::scene::CSceneManager* GetSceneManager() const override;
+    ombrel::scene::ISceneNodeAnimator* GetSceneAnimator() const override;
+    void PrepareSceneForCamera() override;
+    bool ClampCameraAboveGround(ombrel::core::vector3df& point) override;
+    void PushCameraOutOfCars(ombrel::core::vector3df& point) override;
+    bool WasKeyPressed(int keyCode) const override;
+
+    Camera* GetCurrentCamera() const override;
+    void StartSlowMotion(int easeInMs, int easeOutMs, int totalMs, float timeScale) override;
+};
