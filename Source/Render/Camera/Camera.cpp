@@ -51,6 +51,9 @@ Camera::Camera(boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator> sceneRoot
 
 Camera::~Camera()
 {
+    // The next scene's camera starts outside the cockpit.
+    if (m_mode == ViewMode::Cockpit)
+        g_cockpitOn = false;
     RemoveOwnNode();
     m_cameraNode.reset();
     if (ombrel::scene::CSceneManager* scene = CameraServices::Get().GetSceneManager())
