@@ -3,6 +3,7 @@
 #include "App/GameApp.h"
 #include "Data/DataBase.h"
 #include "Data/Templates.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
@@ -81,9 +82,7 @@ void GS_Race::Update(int dtMs)
     if (g_application && g_application->IsRaceInterrupted())
     {
         g_application->SetRaceInterrupted(false);
-        RaceCarBase* player = raceflow::GetPlayer();
-        if (!player || !player->HasFinished())
-            g_game->ChangeState(eMenus::Pause401, 1);
+        MenuHUD::OpenIGM();
         return;
     }
 
@@ -169,6 +168,8 @@ void GS_Race::EndRace(const RaceEndVerdict& verdict)
     g_game->ChangeState(eMenus::RaceEnd, 1);
     g_game->m_finalPlace = verdict.place;
 
+    MenuHUD::HideControls();
+    MenuHUD::HideInfo();
     CountRaceForTutorial();
     PlayerProfile& profile = GetCurrentProfile();
     if (verdict.won && profile.rate.OnePassed)

@@ -1,6 +1,9 @@
 #include "States/Race/SubStateRaceEnd.h"
 
 #include "Data/TrackList.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -81,6 +84,7 @@ void SubStateRaceEnd::Enter()
         events->SetRacingEventId(g_game->m_timeLimitedEventId);
     if (g_game->m_timeLimitedEventId != -1)
         g_game->m_inTLEMode = true;
+    MenuHUD::HideHUD();
     g_game->m_raceEnded = true;
 
     MusicManager::GetInstance().StopMusic(0.0f);
@@ -90,6 +94,8 @@ void SubStateRaceEnd::Enter()
     PlayResultSound();
     HandCarsToAutopilot();
     m_outroStarted = false;
+    if (Camera* camera = g_game->GetCurrentCamera())
+        camera->SetMode(ViewMode::ChaseNear, false);
     m_remainingMs = kDurationMs;
 }
 

@@ -1,6 +1,9 @@
 #include "States/Race/SubStateRaceIntro.h"
 
 #include "Data/TrackList.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/PreviewCameraZones.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarInput.h"
@@ -38,6 +41,7 @@ void SubStateRaceIntro::Enter()
     g_game->m_countdownActive = true;
     if (TrackScene* scene = raceflow::GetTrackScene())
         scene->RestartRace();
+    PreviewCameraTriggers::GetInstance().SetActive(true);
 
     raceflow::ForEachCar([](RaceCarBase& car, int) {
         car.SetControlType(eControlType::Grid);
@@ -60,6 +64,7 @@ void SubStateRaceIntro::Enter()
     PlayPreRaceVoiceOver();
     sound.PlaySound(kIntroMusic);
     sound.SetReverbPreset(ReverbPreset::Initial, kReverbTransition);
+    MenuHUD::ShowTouchToContinue(true);
 }
 
 void SubStateRaceIntro::PlayPreRaceVoiceOver()
@@ -81,6 +86,8 @@ void SubStateRaceIntro::PlayPreRaceVoiceOver()
 
 void SubStateRaceIntro::Update(int /*dtMs*/)
 {
+    PreviewCameraTriggers::GetInstance().Update();
+    MenuHUD::HideHUD();
 }
 
 void SubStateRaceIntro::OnTouch(int type, int /*x*/, int /*y*/, int /*pointer*/)
@@ -99,6 +106,9 @@ void SubStateRaceIntro::Exit()
 {
     g_game->m_introRunning = false;
     g_game->m_countdownActive = false;
+    PreviewCameraTriggers& triggers = PreviewCameraTriggers::GetInstance();
+    triggers.SetActive(false);
+    triggers.Reset();
     m_introCar.reset();
 
     raceflow::ForEachCar([](RaceCarBase& car, int) {
@@ -111,5 +121,11 @@ void SubStateRaceIntro::Exit()
     SoundManager& sound = SoundManager::GetInstance();
     sound.StopSound(kIntroMusic, 0.0f);
     sound.SetReverbPreset(ReverbPreset::Exterior, kReverbTransition);
+    MenuHUD::ShowTouchToContinue(false);
+    if (Camera* camera = g_game->GetCurrentCamera())
+    {
+        camera->StopSequences();
+        camera->Reset(true);
+    }
     g_game->StartScreenFade(1, 200, 800, FadeColour{255.0f, 255.0f, 255.0f});
 }

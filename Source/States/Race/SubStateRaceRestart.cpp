@@ -1,6 +1,9 @@
 #include "States/Race/SubStateRaceRestart.h"
 
 #include "Data/TrackList.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Control/CarInput.h"
@@ -115,22 +118,32 @@ void SubStateRaceRestart::Restart()
     if (RaceCarBase* player = raceflow::GetPlayer())
         if (CarControls* controls = player->GetControls())
             controls->ReloadSettings(false);
+    if (Camera* camera = g_game->GetCurrentCamera())
+    {
+        camera->SetMode(ViewMode::ChaseNear, false);
+        camera->SetLookBack(false);
+    }
 
     RaceRestartCountdown = m_rollingStart ? kRollingStartMs : kStandingStartMs;
     m_cueFlags = {};
     if (raceflow::GetCarCount() > 2 && !m_rollingStart)
         PlayStartRevSound();
+    MenuHUD::RequestControlSchemeRefresh();
 }
 
 void SubStateRaceRestart::Update(int dtMs)
 {
     if (g_game->m_popupShown)
+    {
         g_game->m_popupShown = false;
+        MenuHUD::OpenIGM();
+    }
     if (RaceRestartRequested)
     {
         Restart();
         RaceRestartRequested = false;
     }
+    MenuHUD::HideHUD();
 
     if (!m_rollingStart)
         raceflow::ForEachCar([dtMs](RaceCarBase& car, int) {
@@ -143,6 +156,8 @@ void SubStateRaceRestart::Update(int dtMs)
 
     if (g_game->WasKeyPressed(kRestartKey))
     {
+        if (Camera* camera = g_game->GetCurrentCamera())
+            camera->ResetSequences();
         m_cueFlags = {};
         RaceRestartCountdown = kStandingStartMs;
     }
@@ -158,6 +173,7 @@ void SubStateRaceRestart::GiveCues()
         m_cueFlags[Three] = 1;
         sound.PlaySound("ev_sfx_menu_countdown_number");
         MusicManager::GetInstance().PlayVoiceOver("evn_vo_start_01", true);
+        MenuHUD::Show3();
     }
     if (RaceRestartCountdown > kTwoMs)
         return;
@@ -165,6 +181,7 @@ void SubStateRaceRestart::GiveCues()
     {
         m_cueFlags[Two] = 1;
         sound.PlaySound("ev_sfx_menu_countdown_number");
+        MenuHUD::Show2();
     }
     if (RaceRestartCountdown > kOneMs)
         return;
@@ -172,6 +189,7 @@ void SubStateRaceRestart::GiveCues()
     {
         m_cueFlags[One] = 1;
         sound.PlaySound("ev_sfx_menu_countdown_number");
+        MenuHUD::Show1();
     }
     if (RaceRestartCountdown > kGoMs)
         return;
@@ -179,11 +197,13 @@ void SubStateRaceRestart::GiveCues()
     {
         m_cueFlags[Go] = 1;
         sound.PlaySound("ev_sfx_menu_countdown_go");
+        MenuHUD::ShowGo();
     }
     if (RaceRestartCountdown >= 0)
         return;
 
     g_game->ChangeState(eMenus::Racing, 1);
+    g_game->GetAchievementsManager().OnCountdownEnd();
     if (!m_rollingStart)
         if (RaceCarBase* player = raceflow::GetPlayer())
             player->SetGear(1);
@@ -193,6 +213,8 @@ void SubStateRaceRestart::Exit()
 {
     g_game->m_countdownActive = false;
     g_game->m_restartRunning = false;
+    if (Camera* camera = g_game->GetCurrentCamera())
+        camera->Reset(true);
 
     const bool rolling = m_rollingStart;
     raceflow::ForEachCar([rolling](RaceCarBase& car, int) {
@@ -205,4 +227,11 @@ void SubStateRaceRestart::Exit()
         car.EnableSpeedCap();
         car.GetChronometer() = {};
     });
+    ChooseCameraFromProfile();
+}
+
+void SubStateRaceRestart::ChooseCameraFromProfile()
+{
+    // The player's camera setting reaches the race with the menus; until then the race keeps the chase view.
+    MenuHUD::ShowLookBackButton();
 }

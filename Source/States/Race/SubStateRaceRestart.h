@@ -40,7 +40,6 @@ public:
 
 private:
     void GiveCues();
-    void StartRecordedRuns();
     void ChooseCameraFromProfile();
 
     enum Cue : int

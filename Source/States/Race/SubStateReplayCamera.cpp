@@ -1,5 +1,6 @@
 #include "States/Race/SubStateReplayCamera.h"
 
+#include "Render/Camera/PreviewCameraZones.h"
 #include "States/BaseState.h"
 #include "States/Race/GS_Replay.h"
 #include "States/Race/RaceFlowCars.h"
@@ -42,16 +43,19 @@ void SubStateFreeCamera::Activate()
 void SubStateFreeCamera::Enter()
 {
     SubStateReplayCamera::Enter();
+    PreviewCameraManager::GetInstance().SetActive(true);
 }
 
 void SubStateFreeCamera::Update(int dtMs)
 {
     SubStateReplayCamera::Update(dtMs);
+    PreviewCameraManager::GetInstance().Update();
 }
 
 void SubStateFreeCamera::Exit()
 {
     g_game->m_freeCameraActive = false;
+    PreviewCameraManager::GetInstance().SetActive(false);
     g_game->m_raceEnded = false;
     SubStateReplayCamera::Exit();
 }
