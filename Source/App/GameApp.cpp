@@ -1,6 +1,7 @@
 #include "App/GameApp.h"
 
 #include "App/Game.h"
+#include "App/GameProfileHooks.h"
 #include "App/GameRandom.h"
 #include "App/LocalNotificationManager.h"
 #include "App/Log.h"
@@ -15,6 +16,7 @@
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
+#include "Online/GameIdentification.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
 #include "Profile/Crew/TimersManager.h"
@@ -59,6 +61,7 @@ namespace
 
 constexpr int kMaxFrameMs = 100;
 constexpr int kKeyToggleSound = 65;
+constexpr int32_t kTrackingLaunch = 51858;
 constexpr int32_t kTrackingSecondScreen = 51913;
 constexpr int32_t kScreenConnected = 120426;
 constexpr int32_t kScreenDisconnected = 120427;
@@ -86,6 +89,7 @@ struct ServiceManagers
     std::unique_ptr<TimeLimitedEventManager> timeLimitedEvents;
     std::unique_ptr<CAdPointCutManager> ads;
     std::unique_ptr<TextInput> textInput;
+    GameProfileHooks profileHooks;
 };
 
 ServiceManagers g_services;
@@ -132,6 +136,7 @@ GameApp::~GameApp()
     COnlineManager::DestroyInstance();
     CChallengeManager::DestroyInstance();
     g_services.prices.reset();
+    ProfileGameHooks::Install(nullptr);
     if (!g_cpuThreads.empty())
     {
         dravo::TaskDirector::GetInstance().StopThreads(g_cpuThreads);
@@ -182,6 +187,7 @@ int GameApp::Init(dravo::CreationSettings& settings)
 void GameApp::InitGame()
 {
     MakeContextCurrent();
+    ProfileGameHooks::Install(&g_services.profileHooks);
     g_game->Init();
 
     dravo::TaskDirector::GetInstance().StartThread<dravo::TaskThread<dravo::CPU_TASK>>(g_cpuThreads, 1);
@@ -243,6 +249,7 @@ void GameApp::LoadResources()
         g_game->LoadCarArchives();
     SortTracks(GetTrackList());
 
+    Platform::InitWelcomeScreen();
     if (!g_services.textInput)
         g_services.textInput = std::make_unique<TextInput>();
     g_resourcesLoaded = true;
@@ -332,6 +339,13 @@ void GameApp::UpdateLaunchReport()
         parameters["launch_type"] = 100004;
         parameters["pn_type"] = 0;
     }
+    PlayerProfile& profile = GetCurrentProfile();
+    ++profile.online.SessCnt;
+    parameters["time_between_sessions"] = 0;
+    parameters["time_spent"] = static_cast<Json::Int64>((static_cast<int64_t>(profile.stats.Time) + 999) / 1000);
+    g_services.tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingLaunch), parameters);
+    Platform::SendLaunchReport(static_cast<int>(profile.GetLanguage()), GetGameVersion(), GetProductCode(),
+                               GetProductIdNumber());
     m_launchReport = false;
 }
 
@@ -347,6 +361,46 @@ void GameApp::UpdateScreenCount()
 
 void GameApp::UpdateRateReminder()
 {
+    constexpr int64_t kFirstReminderSeconds = 900;
+    constexpr int64_t kLaterReminderSeconds = 432000;
+    constexpr size_t kTutorialStepForRating = 9;
+
+    PlayerProfile& profile = GetCurrentProfile();
+    PlayerProfile::RateData& rate = profile.rate;
+    const bool online = COnlineManager::HasInstance();
+    const int64_t now = online ? COnlineManager::GetInstance().getServerTime() : host::CalendarSeconds();
+
+    if (rate.IsNewVersion())
+    {
+        rate.Reset();
+        rate.StoreVersion(GetGameVersion());
+    }
+    if (rate.TimeInit)
+    {
+        const int64_t limit = rate.BtnClicks == 0 ? kFirstReminderSeconds : kLaterReminderSeconds;
+        if (rate.RateTimer > limit || !online)
+        {
+            if (rate.BtnClicks == 0)
+                rate.OnePassed = true;
+            else
+                rate.FivePassed = true;
+        }
+        else
+        {
+            rate.RateTimer += now - rate.SaveTimer;
+            rate.SaveTimer = now;
+        }
+    }
+    else if (profile.IsTutorialDone(kTutorialStepForRating) && online)
+    {
+        rate.SaveTimer = now;
+        rate.TimeInit = true;
+    }
+    if ((rate.OnePassed && rate.BtnClicks == 0) || (rate.FivePassed && rate.BtnClicks > 0))
+    {
+        rate.RateTimer = 0;
+        rate.SaveTimer = static_cast<int64_t>(COnlineManager::GetInstance().getServerTime());
+    }
 }
 
 void GameApp::UpdateManagers(int dtMs)

@@ -6,6 +6,7 @@
 #include "Online/CAdPointCutManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CTrackingManager.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/TrackScene.h"
@@ -47,11 +48,9 @@ ScreenFade g_screenFade;
 
 constexpr int kOrientationSettleFrames = 3;
 
-/// The scene's cars as racers. Until the race car is defined no scene hands any out.
 RacerBase* AsRacer(RaceCar* car)
 {
-    (void)car;
-    return nullptr;
+    return car;
 }
 
 dravo::ButtonState KeyState(int key)

@@ -57,8 +57,10 @@ void UpdateSceneCamera(int dtMs)
 
 void UpdateScene(int dtMs)
 {
-    if (BaseScene* scene = CurrentScene())
-        scene->Update(dtMs);
+    BaseScene* scene = CurrentScene();
+    if (!scene)
+        return;
+    scene->Update(dtMs);
 }
 
 void AnimateScene(int dtMs)
