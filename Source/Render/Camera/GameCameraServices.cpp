@@ -1,7 +1,9 @@
 #include "Render/Camera/GameCameraServices.h"
 
 #include "App/Game.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/TrackScene.h"
@@ -44,6 +46,28 @@ int GameCameraServices::GetLocalRacerIndex() const
 {
     BaseScene* scene = CurrentScene();
     return scene ? scene->GetLocalRacerIndex() : 0;
+}
+
+CameraCarState GameCameraServices::DescribeCar(const RaceCarBase& car) const
+{
+    CameraCarState state = CameraServices::DescribeCar(car);
+    if (const auto* visible = dynamic_cast<const RaceCar*>(&car))
+    {
+        state.nodeUpAxis = visible->GetUpAxis();
+        state.hasCockpitModel = visible->HasCockpitView();
+        state.cockpitCameraPosition = visible->GetCockpitCameraPosition();
+        state.jitterFactor = visible->GetBodyMotion().cameraShake;
+    }
+    return state;
+}
+
+void GameCameraServices::ShowCockpitHud(bool cockpit)
+{
+    MenuHUD::ToggleSpeedMeterVisibility(!cockpit);
+    if (cockpit)
+        MenuHUD::HideLookBackButton();
+    else
+        MenuHUD::ShowLookBackButton();
 }
 
 bool GameCameraServices::IsFreeCameraActive() const

@@ -10,6 +10,8 @@ class GameCameraServices : public CameraServices
 public:
     RaceCarBase* GetRacer(int index) const override;
     int GetLocalRacerIndex() const override;
+    CameraCarState DescribeCar(const RaceCarBase& car) const override;
+    void ShowCockpitHud(bool cockpit) override;
 
     bool IsFreeCameraActive() const override;
     int GetCurrentStateId() const override;

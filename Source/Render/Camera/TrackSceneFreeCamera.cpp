@@ -9,6 +9,7 @@
 #include "Race/Physics/World/BodyFlag.h"
 #include "Race/Physics/World/PhysicsWorld.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCar.h"
 #include "Render/Targets/ScreenCapture.h"
 #include "Scenes/TrackScene.h"
 #include "States/eMenus.h"
@@ -37,8 +38,6 @@ constexpr float kCarRange = 15.0f;
 constexpr float kFollowedCarRange = 3.5f;
 constexpr float kMovedTolerance = 0.0005f;
 constexpr float kTwoPi = 6.2831855f;
-/// The level of detail from which a car is near enough to push the camera.
-constexpr int kNearDetailLevel = 2;
 
 /// The minimum orbit radius, fixed by the first car that needs it.
 std::optional<float> g_freeCameraMinDistance;
@@ -54,9 +53,17 @@ float Lift(float e)
 }
 
 /// Special-model cars keep the free camera a little farther off.
-bool IsSpecialModel(const RaceCarBase* /*car*/)
+bool IsSpecialModel(const RaceCarBase* car)
 {
-    return false;
+    const auto* visible = dynamic_cast<const RaceCar*>(car);
+    return visible && visible->IsSpecialModel();
+}
+
+/// Cars drawn at their nearer levels of detail are the ones that a camera can come close to.
+bool IsNearEnoughToPush(const RaceCarBase& car)
+{
+    const auto* visible = dynamic_cast<const RaceCar*>(&car);
+    return !visible || visible->IsNearDetail();
 }
 
 float MinZoom(const RaceCarBase* player)
@@ -241,7 +248,7 @@ void TrackScene::PushCameraOutOfCars(vector3df& point)
     const bool paused = IsPaused();
     for (RaceCarBase* car : GetSimulatedRacers())
     {
-        if (!car || (car == followed && paused))
+        if (!car || (car == followed && paused) || !IsNearEnoughToPush(*car))
             continue;
         const float distance = point.getDistance(NodePoint(*car));
         if (distance > kCarRange)
