@@ -29,11 +29,14 @@ public:
             manager->SetMovieActive(m_file, true);
     }
 
-    void ShowMenu(eMenus id) override { getRootHandle().invokeMethod("ShowMenuInternal", {GetMenuDesc(id).menuId}); }
+    void ShowMenu(eMenus id) override
+    {
+        getRootHandle().invokeMethod("ShowMenuInternal", {GetMenuDesc(ToInt(id)).menuId});
+    }
 
     void HideMenu(eMenus id, bool flag) override
     {
-        getRootHandle().invokeMethod("HideMenuInternal", {GetMenuDesc(id).menuId, flag});
+        getRootHandle().invokeMethod("HideMenuInternal", {GetMenuDesc(ToInt(id)).menuId, flag});
     }
 
     void MakeCurrent() override

@@ -111,7 +111,7 @@ void MenuManager::OnStateEnter()
         m_drawOrder = GetMenuMovieSet(setRow).movies;
 
     std::array<bool, kMovieCount> keep = {};
-    const int ownMovie = GetMenuDesc(GetCurrentMenuId()).movie;
+    const int ownMovie = GetMenuDesc(ToInt(GetCurrentMenuId())).movie;
     for (int32_t& entry : m_drawOrder)
     {
         if (entry == kMovieNone)

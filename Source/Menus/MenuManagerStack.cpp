@@ -17,7 +17,7 @@ constexpr const char* kBarTypes[] = {nullptr, "full", "carselect", "mainmenu"};
 
 bool HasOwningMovie(eMenus id)
 {
-    return GetMenuDesc(id).movie != kMovieNone;
+    return GetMenuDesc(ToInt(id)).movie != kMovieNone;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ bool MenuManager::HasMenuInStack(eMenus id) const
 void MenuManager::ShowStateMenu()
 {
     const eMenus current = GetCurrentMenuId();
-    const MenuDesc& row = GetMenuDesc(current);
+    const MenuDesc& row = GetMenuDesc(ToInt(current));
     MenuTutorial& tutorial = MenuTutorial::GetInstance();
     tutorial.Show(static_cast<int>(current));
 

@@ -1,24 +1,13 @@
 #pragma once
 
 #include "Menus/MenuIds.h"
+#include "States/StateTables.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
 class MenuMovie;
-
-/// What the game does for one `eMenus` id. The table is writable: the scenes move the pause screens between the
-/// race and the main menu (`stateConfig` of ids 39-44).
-struct MenuDesc
-{
-    int32_t stateConfig = 0;     ///< row of the state-configuration table
-    int32_t menuId = -1;         ///< the number by which the movie's script knows the menu; -1 none
-    int32_t movie = kMovieNone;  ///< the movie that owns the menu; none means menu changes happen at once
-    int32_t reserved = -1;
-    int32_t currencyBar = 0;  ///< 0 hidden, 1 "full", 2 "carselect", 3 "mainmenu"
-    int32_t drawScene = 0;    ///< 1: the 3D scene is drawn under the menus
-};
 
 /// One menu movie.
 struct MenuMovieDesc
@@ -44,8 +33,7 @@ struct MenuMovieSet
 
 constexpr int kMenuMovieSetCount = 8;
 
-/// Ids outside 0-71 are the caller's error; they get row 0.
-MenuDesc& GetMenuDesc(eMenus id);
+/// The menu table of every `eMenus` id is the state machine's `GetMenuDesc`.
 const MenuMovieDesc& GetMenuMovieDesc(int movieIndex);
 /// Rows outside 0-7 give the empty row 0.
 const MenuMovieSet& GetMenuMovieSet(int row);

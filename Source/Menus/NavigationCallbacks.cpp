@@ -86,12 +86,12 @@ void GetPreviousMenu(MenuManager& manager, const FunctionCall& fn)
 
 void GetCurrentMenuID(MenuManager& manager, const FunctionCall& fn)
 {
-    *fn.result = GetMenuDesc(manager.GetCurrentMenuId()).menuId;
+    *fn.result = GetMenuDesc(ToInt(manager.GetCurrentMenuId())).menuId;
 }
 
 void GetPreviousMenuID(MenuManager& manager, const FunctionCall& fn)
 {
-    *fn.result = GetMenuDesc(manager.GetPreviousMenuId()).menuId;
+    *fn.result = GetMenuDesc(ToInt(manager.GetPreviousMenuId())).menuId;
 }
 
 void HasMenuInStack(MenuManager& manager, const FunctionCall& fn)

@@ -76,7 +76,7 @@ TEST(MenuTables, TranslateScriptIdsToScreens)
         EXPECT_EQ(FindMenuByScriptId(unknown), eMenus::None) << unknown;
     for (int id = 0; id < kMenuCount; ++id)
     {
-        const int scriptId = GetMenuDesc(static_cast<eMenus>(id)).menuId;
+        const int scriptId = GetMenuDesc(id).menuId;
         if (scriptId != -1)
         {
             EXPECT_EQ(FindMenuByScriptId(scriptId), static_cast<eMenus>(id)) << "script ids are unique";
