@@ -15,6 +15,7 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
+#include "Menus/MenuManager.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameEngineFactory.h"
@@ -46,6 +47,7 @@ std::unique_ptr<MotionFilter> g_motionFilter;
 std::unique_ptr<MotionFilter2> g_secondMotionFilter;
 std::unique_ptr<CEffectsManager> g_effectsManager;
 std::unique_ptr<RaceOverlay> g_raceOverlay;
+std::unique_ptr<MenuManager> g_menuManager;
 
 }  // namespace
 
@@ -98,6 +100,7 @@ void Game::Init()
     }
     g_game = this;
 
+    GetMenuManager();
     MountBaseArchives();
     RegisterGameStates();
     GameObjectManager::GetInstance();
@@ -140,6 +143,7 @@ Game::~Game()
     g_effectsManager.reset();
     CarManager::DestroyInstance();
     g_raceOverlay.reset();
+    g_menuManager.reset();
 
     StringManager::Destroy();
     GetTrackList().clear();
@@ -159,6 +163,13 @@ void Game::ReleaseRaceServices()
 }
 
 // Managers
+
+MenuManager& Game::GetMenuManager()
+{
+    if (!g_menuManager)
+        g_menuManager = std::make_unique<MenuManager>();
+    return *g_menuManager;
+}
 
 DataBase& Game::GetDataBase()
 {

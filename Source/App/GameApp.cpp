@@ -8,6 +8,7 @@
 #include "App/TextInput.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
+#include "Menus/MenuManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CMessageManager.h"
@@ -548,6 +549,9 @@ void GameApp::OnResume()
         tracking->trackTutorialStep();
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->onResume();
+    if (const MenuDesc* desc = g_game ? g_game->GetCurrentMenuDesc() : nullptr)
+        if (MenuManager* menus = MenuManager::Instance(); menus && menus->IsMovieLoaded(desc->movie))
+            menus->CallMovie(desc->movie, "", "CallMenuOnResumeFromSuspendMethod");
     m_suspended = false;
 }
 

@@ -8,6 +8,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/MenuSceneList.h"
 #include "Data/Objects/GameObjectManager.h"
+#include "Menus/MenuManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
 #include "Platform/Platform.h"
@@ -298,6 +299,8 @@ void Game::LoadArchives()
             strings.SetLanguageAndLoadAll(Language::English);
         }
     }
+
+    GetMenuManager().StartPlayer();
 
     m_previousStateId = 1;
     ChangeState(eMenus::Init, 1);

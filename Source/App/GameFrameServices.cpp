@@ -3,6 +3,7 @@
 #include "App/GameApp.h"
 #include "App/Log.h"
 #include "App/MotionFilter2.h"
+#include "Menus/MenuManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CTrackingManager.h"
@@ -82,6 +83,7 @@ void Game::ChangeState(int newId, int notify)
     m_previousStateId = current;
     LogInfo("game: screen %d requested after %d", newId, current);
     machine.ChangeState(newId);
+    GetMenuManager().PushMenuStack(static_cast<eMenus>(newId));
 
     if (newId == ToInt(eMenus::Racing) && current != ToInt(eMenus::Pause401))
         g_raceTimeSpent = 0;

@@ -3,6 +3,7 @@
 #include "App/MotionFilter2.h"
 #include "Data/CarManager.h"
 #include "Data/MiscItemsManager.h"
+#include "Menus/MenuManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "States/BaseState.h"
@@ -78,6 +79,7 @@ bool Game::IsInMenus()
 void Game::ShowOverlayMenu(int id)
 {
     StateMachine& machine = GetStateMachine();
+    GetMenuManager().PopMenuStackTo(static_cast<eMenus>(id));
     // Leaving an overlay returns to the state below it; pushing a second copy of that state would leave two races on
     // the stack.
     if (machine.IsOverlayState(machine.GetCurrentId()))

@@ -5,6 +5,7 @@
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
+#include "Menus/MenuManager.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 
@@ -28,15 +29,35 @@ BaseScene* CurrentScene()
     return g_game ? g_game->GetCurrentScene() : nullptr;
 }
 
-void ShowStateMenus() {}
+MenuManager& Menus()
+{
+    return g_game->GetMenuManager();
+}
+
+void ShowStateMenus()
+{
+    Menus().OnStateEnter();
+    Menus().ShowStateMenu();
+}
 void NotifySceneStateChanged()
 {
     if (BaseScene* scene = CurrentScene())
         scene->OnStateChanged();
 }
-void UpdateStateMenus() {}
-void RenderStateMenus() {}
-void TouchStateMenus(int, int, int, int) {}
+void UpdateStateMenus()
+{
+    Menus().Update(g_game->GetFrameTime());
+}
+
+void RenderStateMenus()
+{
+    Menus().Render();
+}
+
+void TouchStateMenus(int type, int x, int y, int pointer)
+{
+    Menus().OnTouch(type, x, y, pointer);
+}
 void TouchScene(int type, int x, int y, int pointer)
 {
     if (BaseScene* scene = CurrentScene())

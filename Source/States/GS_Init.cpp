@@ -6,6 +6,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/Templates.h"
 #include "Data/TrackList.h"
+#include "Menus/MenuSplash.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/COnlineManager.h"
 #include "Online/CTrackingManager.h"
@@ -18,6 +19,7 @@
 void GS_Init::OnPush()
 {
     Reset();
+    MenuSplash::HideLoadingTip();
     LoadingProgress::BeginGlobal();
 
     Platform::HideLogo();

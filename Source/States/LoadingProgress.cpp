@@ -1,6 +1,8 @@
 #include "States/LoadingProgress.h"
 
 #include "App/Game.h"
+#include "Menus/MenuManager.h"
+#include "Menus/MenuSplash.h"
 #include "dravo/Thread.h"
 #include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -19,12 +21,16 @@ bool LoadingProgress::DrawFrameIfDue()
     if (now >= m_lastFrameTime && now - m_lastFrameTime < kFrameIntervalMs)
         return false;
     m_lastFrameTime = now;
+    MenuSplash::DrawLoadingFrame(static_cast<int>(kFrameIntervalMs));
     return true;
 }
 
 void LoadingProgress::Begin()
 {
     m_active = true;
+    MenuSplash::OnContinue(false);
+    if (g_game)
+        g_game->GetMenuManager().SetActiveMovieMask(kMovieLoadingScreen);
     DrawFrameIfDue();
     m_beginTime = ombrel::timer::getRealTime();
     m_lastFrameTime = m_beginTime + kFrameIntervalMs;
@@ -39,8 +45,8 @@ bool LoadingProgress::Step()
 
 void LoadingProgress::Draw()
 {
-    if (!m_active)
-        return;
+    if (m_active)
+        MenuSplash::UpdateAndRender(static_cast<int>(kFrameIntervalMs));
 }
 
 void LoadingProgress::End()
@@ -52,4 +58,13 @@ void LoadingProgress::End()
             if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
                 driver->releaseResources();
     }
+    if (!g_game)
+        return;
+    if (g_game->GetCurrentStateId() == ToInt(eMenus::MainMenuLoad))
+    {
+        MenuSplash::OnContinue(true);
+        return;
+    }
+    g_game->GetMenuManager().SetMovieActive(kMovieLoadingScreen, false);
+    MenuSplash::ReleaseBackground();
 }
