@@ -86,6 +86,8 @@ private:
     void LoadEffects();
     void UpdateSpecularOffset();
     TextureRenderTarget& SceneTarget();
+    /// An effect is active, and it and the scene target exist.
+    bool CanDraw();
     void DrawQuad(PostEffect& effect, const VertexStreamsRef& quad, bool apply);
 
     int m_orientationCode = -1;  ///< -1 none yet, 4 for "OrientFlipFactor" 1, 8 for 0
