@@ -8,9 +8,7 @@
 #include "ombrel/video/texture/ITexture.h"
 #include "ombrel/video/texture/STextureDesc.h"
 
-#include <map>
 #include <string>
-#include <utility>
 
 using namespace ombrel;
 using namespace ombrel::video;
@@ -20,12 +18,11 @@ namespace
 
 constexpr const char* kCommonDepthName = "CommonRTTDepth";
 
-/// The depth textures that targets without their own share, one for each size: a target can only attach a depth
-/// texture of its own size.
-std::map<std::pair<int, int>, TexturePtr>& CommonDepthTextures()
+/// The depth texture that targets without their own share; one for each size, since a target can only attach a depth
+/// texture of its own size. The texture manager keeps it while a target holds it.
+std::string CommonDepthName(core::dimension2d<int> size)
 {
-    static std::map<std::pair<int, int>, TexturePtr> textures;
-    return textures;
+    return std::string(kCommonDepthName) + "_" + std::to_string(size.Width) + "x" + std::to_string(size.Height);
 }
 
 void SetSampling(ITexture& texture)
@@ -95,12 +92,9 @@ void TextureRenderTarget::Create(std::string_view name, bool ownDepth, core::dim
             m_depthTexture = CreateDepthTexture(*driver, textureName + "_depth", size, depthFormat);
         else
         {
-            TexturePtr& common = CommonDepthTextures()[{size.Width, size.Height}];
-            if (!common)
-                common = CreateDepthTexture(
-                    *driver, kCommonDepthName + ("_" + std::to_string(size.Width) + "x" + std::to_string(size.Height)),
-                    size, depthFormat);
-            m_sharedDepth = common;
+            m_sharedDepth = driver->getTextureManager()->findTexture(CommonDepthName(size));
+            if (!m_sharedDepth)
+                m_sharedDepth = CreateDepthTexture(*driver, CommonDepthName(size), size, depthFormat);
         }
     }
 
@@ -130,17 +124,7 @@ void TextureRenderTarget::Release()
     giveBack(m_colourTexture);
     giveBack(m_depthTexture);
     m_target = nullptr;
-    if (m_sharedDepth)
-    {
-        // The shared depth of this size goes back too once no other target holds it.
-        const auto found = CommonDepthTextures().find({m_size.Width, m_size.Height});
-        m_sharedDepth = nullptr;
-        if (found != CommonDepthTextures().end() && found->second && found->second->getReferenceCount() <= 2)
-        {
-            giveBack(found->second);
-            CommonDepthTextures().erase(found);
-        }
-    }
+    giveBack(m_sharedDepth);  // the manager forgets it once no other target holds it
     m_created = false;
 }
 

@@ -1,0 +1,169 @@
+#include "RenderTest.h"
+#include "Render/PostEffects/PostEffectPasses.h"
+#include "Render/PostEffects/PostEffects.h"
+#include "Support/TestFiles.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/video/image/CImage.h"
+
+#include <cmath>
+
+using namespace ombrel;
+using namespace ombrel::video;
+
+namespace
+{
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr SColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kGrey(128, 128, 128);
+
+class PostEffectChain : public testing::Test
+{
+protected:
+    PostEffectChain()
+    {
+        m_device.Device().getFileSystem()->addUnzipArchive(test::Fixture());
+        m_chain = std::make_unique<PostEffects>(m_driver);
+        m_services.postEffects = m_chain.get();
+    }
+
+    /// Draws the picture through the active effect onto the screen, and reads the screen back.
+    ImagePtr Run(const std::function<void()>& picture)
+    {
+        m_device.BeginFrame(kBlack);
+        m_chain->BeginScene();
+        m_driver.beginScene2D();
+        picture();
+        m_driver.endScene2D();
+        m_chain->EndScene();
+        ImagePtr shot = m_device.Screenshot();
+        m_driver.endScene();
+        return shot;
+    }
+
+    /// Red above, blue below, with a green square in the top left corner.
+    void Quarters()
+    {
+        m_driver.draw2DRectangle(kRed, {0, 0, kWidth, kHeight / 2});
+        m_driver.draw2DRectangle(kBlue, {0, kHeight / 2, kWidth, kHeight});
+        m_driver.draw2DRectangle(kGreen, {0, 0, 8, 8});
+    }
+
+    test::TestDevice m_device{kWidth, kHeight};
+    IVideoDriver& m_driver = m_device.Driver();
+    ListSceneManager m_scene{m_device.Device()};
+    TestRenderServices m_services{m_device.Device(), m_scene};
+    std::unique_ptr<PostEffects> m_chain;
+};
+
+TEST_F(PostEffectChain, BuildsItsTargetsAndEveryPass)
+{
+    ASSERT_TRUE(m_chain->IsEnabled());
+    EXPECT_FALSE(m_chain->IsActive());
+    EXPECT_EQ(m_chain->GetSceneTargetSize(), (core::dimension2d<int>{kWidth, kHeight}));
+    for (int index = 0; index < PostEffects::k_effectCount; ++index)
+        EXPECT_TRUE(m_chain->GetEffect(index)->GetMaterial()) << PostEffects::kEffectNames[index];
+    const auto& blurs = m_chain->GetPrepasses(PostEffects::k_effectDepthOfFieldMultipass);
+    ASSERT_EQ(blurs.size(), 2u);
+    EXPECT_EQ(blurs[0].effectIndex, PostEffects::k_effectBlurHorizontal);
+    EXPECT_EQ(blurs[1].target->GetSize(), (core::dimension2d<int>{kWidth / 2, kHeight / 2}));
+
+    const auto& passes = *dynamic_cast<BlurHorizontalEffect*>(m_chain->GetEffect(PostEffects::k_effectBlurHorizontal));
+    EXPECT_FLOAT_EQ(passes.blurSize, 1.0f / kWidth);
+    EXPECT_FLOAT_EQ(dynamic_cast<BlurVerticalEffect*>(m_chain->GetEffect(3))->blurSize, 1.0f / kHeight);
+    EXPECT_NEAR(passes.gaussian.X, 0.0997355729f, 1e-7f);
+    EXPECT_NEAR(passes.gaussian.Z, std::exp(-0.0625f), 1e-6f);
+    EXPECT_FLOAT_EQ(dynamic_cast<DepthOfFieldEffect*>(m_chain->GetEffect(1))->blurRadius, 4.21f);
+}
+
+TEST_F(PostEffectChain, PlainCopyKeepsThePictureUpright)
+{
+    m_chain->SetActiveEffect(PostEffects::k_effectNull);
+    ASSERT_TRUE(m_chain->IsActive());
+    const ImagePtr shot = Run([this] { Quarters(); });
+    const ImagePtr direct = Run([this] {
+        m_chain->DisableEffects();
+        Quarters();
+    });
+    EXPECT_EQ(test::CountDifferentPixels(*shot, *direct), 0);
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(2, 2), kGreen)) << "the top left";
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(40, 4), kRed));
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(40, 44), kBlue));
+}
+
+TEST_F(PostEffectChain, ColourGradingWarmsAndStretchesTheColours)
+{
+    m_chain->SetActiveEffect(PostEffects::k_effectColorGrading);
+    const ImagePtr shot = Run([this] {
+        m_driver.draw2DRectangle(kGrey, {0, 0, kWidth, kHeight / 2});
+        m_driver.draw2DRectangle(SColor(200, 60, 60), {0, kHeight / 2, kWidth, kHeight});
+    });
+    // Contrast 1.2 about the middle, saturation 1.2 about the luma, then +0.03 red and -0.03 blue.
+    const auto grade = [](SColor in) {
+        float c[3] = {in.R / 255.0f, in.G / 255.0f, in.B / 255.0f};
+        for (float& v : c)
+            v = std::clamp(v + (v - 0.5f) * 0.2f, 0.0f, 1.0f);
+        const float luma = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+        const float shift[3] = {0.03f, 0.0f, -0.03f};
+        int out[3];
+        for (int i = 0; i < 3; ++i)
+            out[i] = static_cast<int>(std::lround(255.0f * std::clamp(luma + (c[i] - luma) * 1.2f + shift[i], 0.0f, 1.0f)));
+        return SColor(out[0], out[1], out[2]);
+    };
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(10, 5), grade(kGrey), 3));
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(10, 40), grade(SColor(200, 60, 60)), 3));
+}
+
+TEST_F(PostEffectChain, BlursMatchTheGaussianWeights)
+{
+    // Weights of a Gaussian of deviation 4 from -12 to 12 pixels, normalised.
+    const auto expected = [](int offset) {
+        double total = 0;
+        for (int k = -12; k <= 12; ++k)
+            total += std::exp(-k * k / 32.0);
+        return 255.0 * std::exp(-offset * offset / 32.0) / total;
+    };
+    const struct
+    {
+        int effect;
+        core::recti line;
+        bool across;
+    } cases[] = {{PostEffects::k_effectBlurHorizontal, {32, 0, 33, kHeight}, true},
+                 {PostEffects::k_effectBlurVertical, {0, 24, kWidth, 25}, false}};
+    for (const auto& [effect, line, across] : cases)
+    {
+        m_chain->SetActiveEffect(effect);
+        const ImagePtr shot = Run([&] { m_driver.draw2DRectangle(kWhite, line); });
+        for (const int offset : {0, 1, 3, 6, 10})
+        {
+            const SColor pixel = across ? shot->getPixel(32 + offset, 20) : shot->getPixel(20, 24 - offset);
+            EXPECT_NEAR(pixel.G, expected(offset), 2.5) << PostEffects::kEffectNames[effect] << " at " << offset;
+        }
+        const SColor along = across ? shot->getPixel(32, 2) : shot->getPixel(3, 24);
+        EXPECT_NEAR(along.G, expected(0), 2.5) << "no blur along the line";
+    }
+}
+
+TEST_F(PostEffectChain, ActivationFollowsTheRequests)
+{
+    m_chain->SetActiveEffect(-1);
+    EXPECT_FALSE(m_chain->IsActive());
+    m_chain->SetActiveEffect(PostEffects::k_effectDepthOfField);
+    EXPECT_EQ(m_chain->GetActiveEffect(), PostEffects::k_effectDepthOfField);
+    m_chain->SetActiveEffect(PostEffects::k_effectCount);
+    EXPECT_EQ(m_chain->GetActiveEffect(), PostEffects::k_effectNone);
+
+    m_chain->SetFocusPoint(0.25f, 0.75f);
+    const auto* multipass = dynamic_cast<DepthOfFieldMultipassEffect*>(m_chain->GetEffect(4));
+    EXPECT_EQ(multipass->focusPoint, (core::vector2df{0.25f, 0.75f}));
+
+    TexturePtr depth, swapped = m_device.CreateTexture(1, 1, std::vector<SColor>{kWhite});
+    m_chain->GetSourceTexture(depth);
+    m_chain->SetSourceTexture(swapped);
+    TexturePtr now;
+    m_chain->GetSourceTexture(now);
+    EXPECT_EQ(now, swapped);
+    m_chain->SetSourceTexture(depth);
+}
+
+}  // namespace
