@@ -1,0 +1,82 @@
+#include "Render/Sky/SkySceneNode.h"
+
+#include "Data/CCustomColladaFactory.h"
+#include "GameOptions/GameOptions.h"
+#include "Render/Nodes/MaterialUtils.h"
+#include "Render/Nodes/RenderServices.h"
+#include "ombrel/scene/CSceneManager.h"
+#include "ombrel/video/material/CMaterial.h"
+
+using namespace ombrel;
+
+SkySceneNode::SkySceneNode(const std::string& modelFile) : ISceneNode(-1)
+{
+    RenderServices& services = RenderServices::Get();
+    g_customColladaFactory.isHighDefinition = GameOptions::GetBoolValue("use_skybox_hd_texture", true);
+    m_model = services.LoadSceneObject(*this, modelFile);
+    g_customColladaFactory.isHighDefinition = false;
+
+    const auto takeMaterial = [this](scene::ISceneNode* mesh) {
+        m_material = mesh ? mesh->getMaterial(0) : nullptr;
+        m_baseTechnique = m_material ? m_material->getRequestedTechnique() : 0;
+        m_weatherTechnique = kWeatherTechnique;
+    };
+    if (m_model)
+    {
+        takeMaterial(FindFirstMeshNode(m_model.get()));
+        for (scene::ISceneNode* child : m_model->getChildren())
+        {
+            if (scene::ISceneNode* mesh = FindFirstMeshNode(child))
+                takeMaterial(mesh);
+            else
+                child->remove();
+        }
+    }
+    services.SetSkyNode(this);
+    setAutomaticCulling(scene::ECT_OFF);
+}
+
+SkySceneNode::~SkySceneNode()
+{
+    RenderServices::Get().SetSkyNode(nullptr);
+    setVisible(false);
+    m_model = nullptr;
+    m_material = nullptr;
+}
+
+void SkySceneNode::SetWeatherFactor(float factor)
+{
+    if (m_material)
+        SetMaterialParameterFloat(m_material.get(), "weatherFactor", factor);
+}
+
+void SkySceneNode::ShowAllParts()
+{
+    if (m_model)
+        for (scene::ISceneNode* child : m_model->getChildren())
+            child->setVisible(true);
+}
+
+bool SkySceneNode::onRegisterSceneNodeInternal(uint32_t part)
+{
+    scene::CSceneManager* scene = getSceneManager();
+    const bool weather = part == kWeatherRegistration;
+    if (m_material)
+        m_material->setTechnique(weather ? m_weatherTechnique : m_baseTechnique);
+    if (scene)
+        scene->addToRenderList(*this, part, nullptr, weather ? kWeatherDrawValue : kDrawValue, scene::ERL_SKY_BOX);
+    return false;
+}
+
+void SkySceneNode::renderInternal(int32_t value)
+{
+    if ((value != kDrawValue && value != kWeatherDrawValue) || !m_model)
+        return;
+    for (scene::ISceneNode* child : m_model->getChildren())
+    {
+        child->updateWorldTransform();
+        scene::ISceneNode* mesh = FindFirstMeshNode(child);
+        if (child->isEffectivelyVisible() && mesh)
+            mesh->getRenderDelegate().renderInternal(kDrawValue);
+    }
+}
