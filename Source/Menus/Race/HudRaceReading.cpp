@@ -164,45 +164,8 @@ HudRaceView GatherHudRaceView()
 
 }  // namespace hud
 
-// The menu manager and the currency bar
-
 namespace hud
 {
-
-MenuMovie* FindLoadedMovie(int /*movieIndex*/)
-{
-    return nullptr;
-}
-
-bool IsMovieLoaded(int movieIndex)
-{
-    return FindLoadedMovie(movieIndex) != nullptr;
-}
-
-swfplayer::CharacterHandle FindInMovie(int /*movieIndex*/, const char* /*path*/)
-{
-    return {};
-}
-
-void DrawAboveMenus(int /*movieIndex*/, swfplayer::Character& /*character*/) {}
-
-void DisableFreemiumBarButtons(bool /*disabled*/) {}
-
-void ShowFreemiumToolTip(int /*step*/, int /*stateId*/) {}
-
-void HideFreemiumToolTip() {}
-
-float GetFlashScaleCoefficient()
-{
-    return 1.0f;
-}
-
-int GetScreenWidth()
-{
-    return 1024;
-}
-
-void StartGameCenter() {}
 
 // The race-end menu
 
@@ -214,13 +177,11 @@ TrackScene* CurrentTrackScene()
     return g_game ? dynamic_cast<TrackScene*>(g_game->GetCurrentScene()) : nullptr;
 }
 
-int s_playerProfileMode = 0;
-
 }  // namespace
 
-std::vector<MenuReward::RankingEntry> CollectRankingRows(bool kingOfTheHill)
+std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
 {
-    std::vector<MenuReward::RankingEntry> rows;
+    std::vector<RankingEntry> rows;
     const int count = g_game ? g_game->GetRacerCount() : 0;
     for (int index = 0; index < count; ++index)
     {
@@ -228,7 +189,7 @@ std::vector<MenuReward::RankingEntry> CollectRankingRows(bool kingOfTheHill)
         if (!racer)
             continue;
         const CComponentCarInfo& car = racer->GetTemplate();
-        MenuReward::RankingEntry& row = rows.emplace_back();
+        RankingEntry& row = rows.emplace_back();
         row.raceCarIndex = index;
         row.carId = racer->GetCarId();
         row.isPlayer = racer->IsPlayer();
@@ -275,16 +236,69 @@ void PlayReplay(float /*speed*/) {}
 
 void PostRaceResult(int /*rewardType*/, int /*positionText*/) {}
 
-void SetPlayerProfileMode(int mode)
-{
-    s_playerProfileMode = mode;
-}
-
-int GetPlayerProfileMode()
-{
-    return s_playerProfileMode;
-}
-
 void ViewRacerProfile(int /*racerIndex*/) {}
+
+}  // namespace hud
+
+namespace hud
+{
+
+void StartGameCenter() {}
+
+RaceEndFacts ReadRaceEndFacts()
+{
+    if (!g_game)
+        return {};
+    return {.finishPosition = g_game->m_finalPlace,
+            .eventId = g_game->m_raceEventId,
+            .dailyRace = g_game->m_dailyRace,
+            .raceType = g_game->GetRaceType(),
+            .lapCount = g_game->GetLapCount(),
+            .medalReward = g_game->m_lastMedalResult,
+            .starsMultiplier = g_game->m_starMultiplier,
+            .raceWon = g_raceWon,
+            .targetTimesMs = g_game->m_targetTimes};
+}
+
+PlacementReward ReadPlacementReward(int position)
+{
+    PlacementReward reward;
+    reward.xp = g_game->GetPlacementXP(position);
+    reward.coins = g_game->GetPlacementCurrency(position);
+    g_game->GetDailyRaceRewardAmounts(position, reward.dailyKind, reward.dailyAmount);
+    return reward;
+}
+
+void ResetTimeScale()
+{
+    g_game->ResetTimeScale();
+}
+
+int GetRaceType()
+{
+    return g_game ? g_game->GetRaceType() : 0;
+}
+
+int GetCurrentRacePhase()
+{
+    return g_game ? g_game->GetCurrentStateConfig().subState : 0;
+}
+
+bool IsScenePaused()
+{
+    const BaseScene* scene = g_game ? g_game->GetCurrentScene() : nullptr;
+    return scene && scene->IsPaused();
+}
+
+void SetKeyState(int key, bool down)
+{
+    if (g_game)
+        g_game->SetKeyState(key, down);
+}
+
+void OpenPauseMenu()
+{
+    g_game->ChangeState(eMenus::Pause401, 1);
+}
 
 }  // namespace hud

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Menus/BaseMenu.h"
+
 #include <array>
 #include <string>
 
 class RaceCarBase;
+struct HudRaceView;
 
 /// The head-up display over a running race: speed, engine speed and gear, place and laps, the timers, the rival, the
 /// information line, the wrong-way sign, the overtake and king-of-the-hill lines, the driving-aid icons, the start
@@ -11,7 +14,7 @@ class RaceCarBase;
 /// buttons into key states and flags that the race and the car controls read.
 ///
 /// Its state is static, one set for the program, and usable while no HUD object exists. Game thread only.
-class MenuHUD
+class MenuHUD : public BaseMenu<MenuHUD>
 {
 public:
     /// The movie's driving buttons become these keys of the input manager.
@@ -19,8 +22,16 @@ public:
     static constexpr int kKeyTurnRight = 37;
     static constexpr int kKeyBrake = 38;
     static constexpr int kKeyTurnLeft = 39;
-    /// "HUD.swf" among the menu manager's movies.
-    static constexpr int kMovieIndex = 9;
+
+    explicit MenuHUD(const MenuMovieDesc& row);
+    ~MenuHUD() override;
+
+    /// Sends what changed in the race to the movie, then advances it.
+    void update(int dtMs, bool passOn) override;
+    /// Also puts every static but the wheel value back to its start value.
+    void LoadMovie() override;
+    void RegisterCallbacks() override;
+    void OnLoaded() override;
 
     // For the race flow, the cameras, the track scene and the managers. "Needs the movie" means that the caller calls
     // it only while the HUD movie is loaded; the others check.
@@ -60,8 +71,28 @@ public:
 
     /// The HUD object of the loaded movie; null when none is loaded.
     static MenuHUD* GetLoaded();
+    /// Sends one frame's values; the update gathers them from the race first.
+    void Present(const HudRaceView& view, int dtMs);
 
 private:
+    friend struct MenuHUDCallbacks;
+
+    void ShowHudIfRacing(const HudRaceView& view);
+    void SendControlScheme(const HudRaceView& view);
+    void SendSpeed(const HudRaceView& view);
+    void SendRival(const HudRaceView& view);
+    void SendPlaceAndLaps(const HudRaceView& view);
+    void SendWrongWay(const HudRaceView& view);
+    void SendRaceTypeValues(const HudRaceView& view, int dtMs);
+    void SendKnockoutInfo(const HudRaceView& view);
+    void SendOvertakeValues(const HudRaceView& view, int dtMs);
+    void SendOneOnOneInfo(const HudRaceView& view);
+    void SendKingOfTheHill(const HudRaceView& view);
+    void SendGearAndRpm(const HudRaceView& view);
+    void SendAssistIcons(const HudRaceView& view, int dtMs);
+
+    static void ResetStatics();
+
     float m_lastRpmPercent = 0.0f;    ///< Engine speed last sent, in percent of the maximum.
     int m_assistIconsTimeMs = -1000;  ///< ms the driving-aid icons stay up.
     int m_overtakeBonusTimeMs = -1;   ///< ms the overtake time bonus stays up.

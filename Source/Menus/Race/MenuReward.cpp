@@ -1,10 +1,10 @@
 #include "Menus/Race/MenuReward.h"
 
-#include "App/Game.h"
 #include "App/GameRandom.h"
 #include "App/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
+#include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Online/CTrackingManager.h"
@@ -24,7 +24,6 @@
 namespace
 {
 
-constexpr int kMovieIndex = 7;  // "RewardsMenu.swf"
 constexpr int kAwardCount = 7;  // Reward types 1 to 7; 0 is the race result itself.
 
 swfplayer::ASValue Number(double value)
@@ -57,23 +56,23 @@ struct EventValues
     bool openBracket = false;
 };
 
-EventValues ReadEventValues()
+EventValues ReadEventValues(const hud::RaceEndFacts& race)
 {
-    const int eventId = g_game->m_raceEventId;
+    const int eventId = race.eventId;
     if (eventId == -1)
         return {};
     const GameDataManager& data = GameDataManager::GetInstance();
     const int bracket = data.GetRaceEventBracketId(eventId);
     const RaceType type = data.GetRaceEventType(eventId);
     return {.eventType = static_cast<int>(type),
-            .stars = GameDataManager::ComputeEventStars(type, g_game->m_finalPlace, g_game->m_starMultiplier,
+            .stars = GameDataManager::ComputeEventStars(type, race.finishPosition, race.starsMultiplier,
                                                         bracket == kNoBracket),
             .openBracket = bracket != kNoBracket && data.IsOpenBracket(bracket)};
 }
 
 bool IsRewardsMovieLoaded()
 {
-    return hud::FindLoadedMovie(kMovieIndex) != nullptr;
+    return hud::IsMovieLoaded(kMovieRewardsMenu);
 }
 
 struct RaceRewards
@@ -83,24 +82,22 @@ struct RaceRewards
     int cash = 0;
 };
 
-RaceRewards ReadRaceRewards(int position, int level, int levelAtStart)
+RaceRewards ReadRaceRewards(const hud::RaceEndFacts& race, int level, int levelAtStart)
 {
+    const hud::PlacementReward paid = hud::ReadPlacementReward(race.finishPosition);
     RaceRewards rewards;
-    if (g_game->m_dailyRace)
+    if (race.dailyRace)
     {
         constexpr int kCoins = 0;
         constexpr int kCash = 1;
-        int kind = -1;
-        int amount = 0;
-        g_game->GetDailyRaceRewardAmounts(position, kind, amount);
-        if (kind == kCash)
-            rewards.cash = amount;
-        else if (kind == kCoins)
-            rewards.coins = amount;
+        if (paid.dailyKind == kCash)
+            rewards.cash = paid.dailyAmount;
+        else if (paid.dailyKind == kCoins)
+            rewards.coins = paid.dailyAmount;
         return rewards;
     }
-    rewards.xp = g_game->GetPlacementXP(position);
-    rewards.coins = g_game->GetPlacementCurrency(position);
+    rewards.xp = paid.xp;
+    rewards.coins = paid.coins;
     for (int reached = levelAtStart + 1; reached <= level; ++reached)
         rewards.cash += GameDataManager::GetInstance().GetLevelReward(reached);
     return rewards;
@@ -112,6 +109,20 @@ void EndRewind()
 }
 
 }  // namespace
+
+MenuReward::MenuReward(const MenuMovieDesc& row) : BaseMenu<MenuReward>(row) {}
+
+MenuReward::~MenuReward() = default;
+
+void MenuReward::update(int dtMs, bool passOn)
+{
+    FlashFX::update(dtMs, passOn);
+}
+
+void MenuReward::OnLoaded()
+{
+    ResetCursors();
+}
 
 void MenuReward::ClearBotsQualificationData()
 {
@@ -125,7 +136,7 @@ struct MenuRewardCallbacks
 {
     static void RaceEndRestart(const swfplayer::FunctionCall&)
     {
-        g_game->ResetTimeScale();
+        hud::ResetTimeScale();
         EndRewind();
         AchievementsManager::GetInstance().ResetForRace();
         DailyStats& daily = GetCurrentProfile().stats.DailyStats;
@@ -138,7 +149,7 @@ struct MenuRewardCallbacks
 
     static void RaceEndContinue(const swfplayer::FunctionCall&)
     {
-        g_game->ResetTimeScale();
+        hud::ResetTimeScale();
         EndRewind();
         MenuReward::ClearBotsQualificationData();
     }
@@ -151,10 +162,11 @@ struct MenuRewardCallbacks
         const PlayerProfile& profile = GetCurrentProfile();
         const AchievementsManager& achievements = AchievementsManager::GetInstance();
         const GameDataManager& data = GameDataManager::GetInstance();
-        const int position = g_game->m_finalPlace;
+        const hud::RaceEndFacts race = hud::ReadRaceEndFacts();
+        const int position = race.finishPosition;
         const int level = static_cast<int>(profile.career.Lvl.Get());
         const int levelAtStart = achievements.GetLevelAtRaceStart();
-        const RaceRewards rewards = ReadRaceRewards(position, level, levelAtStart);
+        const RaceRewards rewards = ReadRaceRewards(race, level, levelAtStart);
 
         auto* awards = new swfplayer::ASArray(call.getPlayer());
         for (int award = 1; award <= kAwardCount; ++award)
@@ -162,7 +174,7 @@ struct MenuRewardCallbacks
                 awards->push(Number(award));
 
         const int remainingXP = std::max(data.GetLevelXP(level + 1) - static_cast<int>(profile.career.XP.Get()), 0);
-        const EventValues event = ReadEventValues();
+        const EventValues event = ReadEventValues(race);
 
         ResultObject result(call);
         result.Set("remainingXP", Number(remainingXP))
@@ -173,15 +185,15 @@ struct MenuRewardCallbacks
             .Set("nRewardXp", Number(rewards.xp))
             .Set("nRewardCoins", Number(rewards.coins))
             .Set("nRewardCash", Number(rewards.cash))
-            .Set("medalReward", Number(g_game->m_lastMedalResult))
+            .Set("medalReward", Number(race.medalReward))
             .Set("isLevelUp", levelAtStart != level)
             .Set("previousLevel", Number(levelAtStart))
             .Set("nPrevLevelXpPercent", Number(achievements.GetLevelProgressAtRaceStart()))
             .Set("isOpenBracketEvent", event.openBracket)
             .Set("eventStars", Number(event.stars))
             .Set("eventType", Number(event.eventType))
-            .Set("starsBonus", Number(g_game->m_starMultiplier))
-            .Set("isRaceSuccessful", g_raceWon);
+            .Set("starsBonus", Number(race.starsMultiplier))
+            .Set("isRaceSuccessful", race.raceWon);
         call.result->setObject(result.Get());
     }
 };
@@ -207,10 +219,10 @@ int EstimateBestLap(float playerTime, float lapDistanceLeft, float distance, int
     return static_cast<int>(playerTime + lapDistanceLeft * playerTime / distance);
 }
 
-MenuReward::RankingEntry BotRow(const MenuReward::BotsQualificationData& bot, int place)
+RankingEntry BotRow(const MenuReward::BotsQualificationData& bot, int place)
 {
     const CComponentCarInfo& car = CarManager::GetInstance().GetCar(bot.carId);
-    MenuReward::RankingEntry row;
+    RankingEntry row;
     row.carId = bot.carId;
     row.place = place;
     row.name = bot.name;
@@ -223,7 +235,7 @@ MenuReward::RankingEntry BotRow(const MenuReward::BotsQualificationData& bot, in
     return row;
 }
 
-swfplayer::ASObject* RowObject(const swfplayer::FunctionCall& call, const MenuReward::RankingEntry& row, int shownTime,
+swfplayer::ASObject* RowObject(const swfplayer::FunctionCall& call, const RankingEntry& row, int shownTime,
                                int shownBestLap, bool qualification, bool challengeRace)
 {
     auto* stages = new swfplayer::ASArray(call.getPlayer());
@@ -264,12 +276,13 @@ struct MenuRankingCallbacks
         if (!IsRewardsMovieLoaded())
             return;
 
-        const auto raceType = static_cast<RaceType>(g_game->GetRaceType());
+        const hud::RaceEndFacts race = hud::ReadRaceEndFacts();
+        const auto raceType = static_cast<RaceType>(race.raceType);
         const bool qualification = raceType == RaceType::Qualification;
         const bool kingOfTheHill = raceType == RaceType::KingOfTheHill;
-        const EventValues event = ReadEventValues();
+        const EventValues event = ReadEventValues(race);
 
-        std::vector<MenuReward::RankingEntry> rows = hud::CollectRankingRows(kingOfTheHill);
+        std::vector<RankingEntry> rows = hud::CollectRankingRows(kingOfTheHill);
 
         int playerPlace = 0;
         float playerTime = 0.0f;
@@ -296,7 +309,7 @@ struct MenuRankingCallbacks
             return kingOfTheHill ? a.points > b.points : a.place < b.place;
         });
 
-        const int finishPosition = g_game->m_finalPlace;
+        const int finishPosition = race.finishPosition;
         if (kingOfTheHill && finishPosition >= 1 && finishPosition <= static_cast<int>(rows.size()) &&
             !rows[finishPosition - 1].isPlayer)
         {
@@ -305,10 +318,10 @@ struct MenuRankingCallbacks
                 std::iter_swap(player, rows.begin() + (finishPosition - 1));
         }
 
-        const bool oneLap = g_game->GetLapCount() == 1;
+        const bool oneLap = race.lapCount == 1;
         const bool challengeRace = hud::IsChallengeRace();
         auto* ranking = new swfplayer::ASArray(call.getPlayer());
-        for (const MenuReward::RankingEntry& row : rows)
+        for (const RankingEntry& row : rows)
         {
             int shownTime = qualification ? row.bestLapMs : row.finishTimeMs;
             const float distance = row.racer ? row.racer->GetStoredDistanceCovered() : 0.0f;
@@ -327,10 +340,10 @@ struct MenuRankingCallbacks
         ResultObject result(call);
         result.Set("arrRanking", ranking)
             .Set("eventType", Number(event.eventType))
-            .Set("isRaceSuccessful", g_raceWon)
+            .Set("isRaceSuccessful", race.raceWon)
             .Set("finishPosition", Number(finishPosition))
             .Set("eventStars", Number(event.stars))
-            .Set("starsBonus", Number(g_game->m_starMultiplier));
+            .Set("starsBonus", Number(race.starsMultiplier));
         call.result->setObject(result.Get());
     }
 
@@ -352,7 +365,8 @@ struct MenuRankingCallbacks
 void MenuReward::BuildBotsQualificationData(std::vector<BotsQualificationData>& list)
 {
     // A list made for another event is stale: a restart keeps the bots, another event must not show them.
-    const int eventId = g_game->m_raceEventId;
+    const hud::RaceEndFacts race = hud::ReadRaceEndFacts();
+    const int eventId = race.eventId;
     if (!list.empty() && (&list != &s_botsQualificationData || s_botsEventId == eventId))
         return;
     list.clear();
@@ -389,10 +403,7 @@ void MenuReward::BuildBotsQualificationData(std::vector<BotsQualificationData>& 
             carId = bracketCars[static_cast<size_t>(GameRandomState.Next() % count)];
         else if (bracket != kNoBracket && count == 0 && !opponents.empty())
             carId = opponents[static_cast<size_t>(GameRandomState.Next() % static_cast<int>(opponents.size()))].carId;
-        list.push_back({.carId = carId,
-                        .name = names[k],
-                        .timeMs = static_cast<int>(g_game->m_targetTimes[k]),
-                        .avatar = avatars[k]});
+        list.push_back({.carId = carId, .name = names[k], .timeMs = race.targetTimesMs[k], .avatar = avatars[k]});
     }
     if (&list == &s_botsQualificationData)
         s_botsEventId = eventId;
@@ -540,3 +551,34 @@ struct ProfileExplorerCallbacks
 
     static void IsDataReady(const swfplayer::FunctionCall& call) { call.result->setBool(true); }
 };
+
+void MenuReward::RegisterCallbacks()
+{
+    using R = MenuRewardCallbacks;
+    using K = MenuRankingCallbacks;
+    using E = MenuRewardExtraCallbacks;
+    using P = ProfileExplorerCallbacks;
+    const std::pair<const char*, swfplayer::NativeCallback> callbacks[] = {
+        {"CBRaceEndRestart", R::RaceEndRestart},
+        {"CBRaceEndReplay", R::RaceEndReplay},
+        {"CBRaceEndContinue", R::RaceEndContinue},
+        {"CBCgetRaceEndData", R::GetRaceEndData},
+        {"CBGetRankingData", K::GetRankingData},
+        {"CBSetLevelUp", E::SetLevelUp},
+        {"CBMenuRankingOpenProfileExporer", K::OpenProfileExplorer},
+        {"CBMenuProfileExplorerGetProfileToDisplayData", P::ProfileToDisplay},
+        {"CBMenuProfileExplorerGetLocalProfileToDisplayData", P::LocalProfileToDisplay},
+        {"CBMenuProfileExplorerIsDataReady", P::IsDataReady},
+        {"CBGetSuggestionUpgrade", E::GetSuggestionUpgrade},
+        {"CBPauseReplay", E::PauseReplay},
+        {"CBPlayReplayFwd", E::PlayReplayFwd},
+        {"CBPlayReplayBack", E::PlayReplayBack},
+        {"CBRaceEndShare", E::RaceEndShare},
+        {"CBRaceEndGetShareStatus", E::RaceEndGetShareStatus},
+        {"CBTrackingInstantUpgradeCancel", E::TrackingInstantUpgradeCancel},
+        {"CBTrackingInstantUpgradeBuy", E::TrackingInstantUpgradeBuy},
+        {"CBTrackingShareVisible", E::TrackingShareVisible},
+    };
+    for (const auto& [name, callback] : callbacks)
+        swfplayer::registerNativeFunction(name, callback);
+}

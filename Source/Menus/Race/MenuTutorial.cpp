@@ -1,7 +1,7 @@
 #include "Menus/Race/MenuTutorial.h"
 
-#include "App/Game.h"
 #include "Data/GameDataManager.h"
+#include "Menus/MenuIds.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
@@ -151,7 +151,7 @@ void MenuTutorial::Show(int stateId)
 
 bool MenuTutorial::SelectedEventTeachesRaceModes() const
 {
-    const int eventId = g_game->m_raceEventId;
+    const int eventId = hud::ReadRaceEndFacts().eventId;
     if (eventId == -1)
         return true;
     const RaceType type = GameDataManager::GetInstance().GetRaceEventType(eventId);
@@ -188,7 +188,7 @@ void MenuTutorial::SetStepDone(int step)
 {
     if (step < 0 || step >= kStepCount)
         return;
-    const int stateId = g_game ? g_game->GetCurrentStateId() : 0;
+    const int stateId = hud::GetCurrentStateId();
     switch (step)
     {
     case 4:

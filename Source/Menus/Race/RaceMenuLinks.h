@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Menus/Race/HudRaceView.h"
-#include "Menus/Race/MenuReward.h"
+#include "Menus/Race/RankingEntry.h"
 #include "swfplayer/host/CharacterHandle.h"
 
 #include <array>
@@ -30,11 +30,53 @@ constexpr float kMphPerKmh = 0.62f;
 /// An aid level above this counts as switched on.
 constexpr float kAidShownLevel = 0.1f;
 
+/// Race-flow steps, as the state configuration names them.
+constexpr int kPhaseRaceIntro = 2;
+constexpr int kPhaseRaceRestart = 3;
+constexpr int kPhaseRacing = 4;
+
+/// What the race-end menu reads of the race just run.
+struct RaceEndFacts
+{
+    int finishPosition = 0;
+    int eventId = -1;  ///< -1 outside a career event
+    bool dailyRace = false;
+    int raceType = 1;
+    int lapCount = 1;
+    int medalReward = 0;
+    int starsMultiplier = 1;
+    bool raceWon = false;
+    std::array<int, 3> targetTimesMs{};  ///< The three lap-time thresholds
+};
+
+/// What a finishing position pays: outside a daily race XP and coins; in one an amount of a kind (0 coins, 1 cash,
+/// -1 nothing).
+struct PlacementReward
+{
+    int xp = 0;
+    int coins = 0;
+    int dailyKind = -1;
+    int dailyAmount = 0;
+};
+
 struct DrivingAids
 {
     float braking = 0.0f;  ///< 0 to 100
     float steering = 0.0f;
 };
+
+RaceEndFacts ReadRaceEndFacts();
+PlacementReward ReadPlacementReward(int position);
+void ResetTimeScale();
+int GetRaceType();
+/// The race-flow step of the current state.
+int GetCurrentRacePhase();
+/// The current scene is paused, by the pause menu or a text entry.
+bool IsScenePaused();
+void SetKeyState(int key, bool down);
+/// Changes to the first page of the pause menu.
+void OpenPauseMenu();
+int GetCurrentStateId();
 
 /// Reads the race, the player's car and the settings. The player's overtake time bonus is taken.
 HudRaceView GatherHudRaceView();
@@ -70,7 +112,7 @@ void StartGameCenter();
 // The race-end menu's reads and requests.
 
 /// Rows of the scene's ranked racers, in index order; the player's comes first.
-std::vector<MenuReward::RankingEntry> CollectRankingRows(bool kingOfTheHill);
+std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill);
 std::array<int, 4> UpgradeStagesOf(const RaceCarBase& racer);
 /// An asynchronous challenge race.
 bool IsChallengeRace();

@@ -1,0 +1,99 @@
+#include "Menus/Race/RaceMenuLinks.h"
+
+#include "Menus/MenuManager.h"
+#include "Menus/MenuMovie.h"
+#include "Online/CSocialManager.h"
+#include "swfplayer/host/Root.h"
+#include "swfplayer/render/RenderHandler.h"
+
+namespace hud
+{
+
+namespace
+{
+
+MenuManager* Manager()
+{
+    return MenuManager::Instance();
+}
+
+/// What the player-profile menu shows: 1 the local player's own profile, 0 another racer's.
+int s_playerProfileMode = 0;
+
+}  // namespace
+
+MenuMovie* FindLoadedMovie(int movieIndex)
+{
+    MenuManager* manager = Manager();
+    return manager ? manager->GetMovie(movieIndex) : nullptr;
+}
+
+bool IsMovieLoaded(int movieIndex)
+{
+    return FindLoadedMovie(movieIndex) != nullptr;
+}
+
+swfplayer::CharacterHandle FindInMovie(int movieIndex, const char* path)
+{
+    MenuMovie* movie = FindLoadedMovie(movieIndex);
+    return movie ? movie->find(path) : swfplayer::CharacterHandle();
+}
+
+void DrawAboveMenus(int movieIndex, swfplayer::Character& character)
+{
+    MenuMovie* movie = FindLoadedMovie(movieIndex);
+    swfplayer::Root* root = movie ? movie->getRoot() : nullptr;
+    if (!root)
+        return;
+    root->beginDisplay();
+    character.setVisible(true);
+    character.display();
+    swfplayer::RenderHandler::flush();
+}
+
+void DisableFreemiumBarButtons(bool disabled)
+{
+    if (MenuManager* manager = Manager())
+        manager->CallMovie(kMovieFreemiumBar, "", "disableAllFreemiumBarButtons", {disabled});
+}
+
+void ShowFreemiumToolTip(int step, int stateId)
+{
+    const int id = IsMenuId(stateId) ? stateId : 0;
+    if (MenuManager* manager = Manager())
+        manager->CallMovie(kMovieFreemiumBar, "", "ShowTutotialToolTip", {step, GetMenuDesc(id).menuId});
+}
+
+void HideFreemiumToolTip()
+{
+    if (MenuManager* manager = Manager())
+        manager->CallMovie(kMovieFreemiumBar, "", "HideTutotialToolTip");
+}
+
+float GetFlashScaleCoefficient()
+{
+    return static_cast<float>(MenuManager::GetFlashScaleCoefficient());
+}
+
+int GetScreenWidth()
+{
+    return MenuManager::GetScreenWidth();
+}
+
+int GetCurrentStateId()
+{
+    MenuManager* manager = Manager();
+    return manager ? static_cast<int>(manager->GetCurrentMenuId()) : 0;
+}
+
+void SetPlayerProfileMode(int mode)
+{
+    s_playerProfileMode = mode;
+}
+
+int GetPlayerProfileMode()
+{
+    return s_playerProfileMode;
+}
+
+}  // namespace hud
