@@ -7,6 +7,7 @@
 #include "Race/Triggers/SimpleTriggerSps.h"
 #include "Race/Triggers/TriggerComponent.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Animation/IAnimator.h"
 #include "Render/Camera/PreviewCameraComponent.h"
 
 #include <algorithm>
@@ -108,4 +109,11 @@ void PreviewCameraManager::SetActive(bool active)
     if (active && m_triggers)
         m_triggers->ResetAgents();
     m_active = active;
+}
+
+void ShutdownCameraSingletons()
+{
+    PreviewCameraTriggers::DestroyInstance();
+    PreviewCameraManager::DestroyInstance();
+    AnimatorRegistry::DestroyInstance();
 }

@@ -72,3 +72,7 @@ public:
     /// Forgets the zones entered; switching on makes a car that stands in a zone enter it again.
     void SetActive(bool active);
 };
+
+/// Destroys the cameras' process-wide owners: both zone listeners and the animator registry. For the game's
+/// shut-down; each is created again on its next use.
+void ShutdownCameraSingletons();
