@@ -17,7 +17,9 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Menus/MenuManager.h"
 #include "Render/Particles/CEffectsManager.h"
+#include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/SceneEnvironment.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Sound/SoundManager.h"
@@ -114,6 +116,9 @@ void Game::Init()
     if (m_device && m_device->getSceneManager())
         GetEffectsManager();
     GetRaceOverlay();
+    SceneEnvironment::GetInstance();
+    if (m_device && m_device->getVideoDriver())
+        RenderTargetSet::GetInstance();
 
     m_raceEventId = -1;
     m_eventType = 1;
@@ -126,6 +131,8 @@ void Game::Init()
 
 Game::~Game()
 {
+    if (m_device && m_device->getVideoDriver())
+        RenderTargetSet::GetInstance().ReleaseAll();
     ReleaseRaceServices();
     DestroyScene();
 
@@ -142,6 +149,7 @@ Game::~Game()
     SoundManager::DestroyInstance();
     g_effectsManager.reset();
     CarManager::DestroyInstance();
+    SceneEnvironment::DestroyInstance();
     g_raceOverlay.reset();
     g_menuManager.reset();
 

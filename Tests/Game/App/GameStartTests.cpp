@@ -126,6 +126,23 @@ TEST(GameStart, LosingTheFocusPausesTheGameAndItsSound)
     EXPECT_FALSE(SoundManager::GetInstance().IsEngineSuspended());
 }
 
+TEST(GameStart, AKeyPressedAndReleasedWithinOneFrameIsSeenReleased)
+{
+    constexpr int kSpace = 73;
+    RunningGame game(test::DataRoot());
+    ASSERT_TRUE(game.Step());
+    // The window system spreads a player's tap over two frames; posted keys, as from scripted input, arrive together.
+    g_game->SetKeyState(kSpace, true);
+    g_game->SetKeyState(kSpace, false);
+    ASSERT_TRUE(game.Step());
+    EXPECT_FALSE(g_game->IsKeyDown(kSpace));
+    EXPECT_TRUE(g_game->WasKeyPressed(kSpace));
+    EXPECT_TRUE(g_game->WasKeyReleased(kSpace));
+
+    ASSERT_TRUE(game.Step());
+    EXPECT_FALSE(g_game->WasKeyReleased(kSpace));
+}
+
 TEST(GameStart, WithoutGameDataTheSaveIsLeftAsItWas)
 {
     const test::TempDir emptyData;
