@@ -6,6 +6,7 @@
 #include "App/Game.h"
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
+#include "Drive/Driver/MenuClips.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -164,7 +165,17 @@ public:
             host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = command.x, .y = command.y});
             host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = command.x, .y = command.y});
             return {};
-        case Kind::Press: return "no menu clip named " + command.name;
+        case Kind::Press:
+        {
+            host::Window* window = dravo::AppDelegate::GetMainWindow();
+            const std::optional<WindowPoint> point =
+                window ? FindVisibleMenuClip(command.name, window->Width(), window->Height()) : std::nullopt;
+            if (!point)
+                return "no visible menu clip named " + command.name;
+            host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = point->x, .y = point->y});
+            host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = point->x, .y = point->y});
+            return {};
+        }
         case Kind::KeyDown:
         case Kind::KeyUp:
             return host::InjectKey(command.name, command.kind == Kind::KeyDown) ? "" : "no key named " + command.name;

@@ -1,0 +1,55 @@
+#include "Drive/Driver/MenuClips.h"
+
+#include "Menus/MenuManager.h"
+#include "Menus/MenuMovie.h"
+#include "swfplayer/display/Character.h"
+#include "swfplayer/host/CharacterHandle.h"
+#include "swfplayer/host/Root.h"
+
+#include <vector>
+
+namespace
+{
+
+/// Depth first, skipping hidden branches.
+swfplayer::Character* FindVisible(const swfplayer::CharacterHandle& clip, const std::string& name)
+{
+    swfplayer::Character* character = clip.getCharacter();
+    if (!character || !character->isVisible())
+        return nullptr;
+    if (clip.getName().view() == name)
+        return character;
+    for (const swfplayer::CharacterHandle& child : clip.getChildren())
+        if (swfplayer::Character* found = FindVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int windowWidth, int windowHeight)
+{
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus || windowWidth <= 0 || windowHeight <= 0)
+        return std::nullopt;
+    // The movie drawn last lies on top.
+    const auto& order = menus->GetDrawOrder();
+    for (auto index = order.rbegin(); index != order.rend(); ++index)
+    {
+        if (*index <= 0 || !menus->IsMovieActive(*index))
+            continue;
+        MenuMovie* movie = menus->GetMovie(*index);
+        swfplayer::Root* root = movie ? movie->getRoot() : nullptr;
+        swfplayer::Character* top = root ? root->getDisplayRoot() : nullptr;
+        swfplayer::Character* clip = top ? FindVisible(swfplayer::CharacterHandle(top), name) : nullptr;
+        if (!clip)
+            continue;
+        const swfplayer::Rect bound = clip->getStageBound();
+        if (bound.isEmpty())
+            continue;
+        const swfplayer::Point centre =
+            root->movieToStage({(bound.xMin + bound.xMax) * 0.5f, (bound.yMin + bound.yMax) * 0.5f});
+        return WindowPoint{centre.x / static_cast<float>(windowWidth), centre.y / static_cast<float>(windowHeight)};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// A point of the window, in fractions of its width and height from the top left.
+struct WindowPoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+/// The centre of the first visible clip of that name in the active menu movies, in drawing order; nothing when none
+/// shows. `windowWidth` and `windowHeight` are in pixels.
+std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int windowWidth, int windowHeight);
