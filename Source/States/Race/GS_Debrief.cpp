@@ -1,6 +1,7 @@
 #include "States/Race/GS_Debrief.h"
 
 #include "App/Game.h"
+#include "Menus/MenuManager.h"
 #include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
@@ -8,6 +9,8 @@
 void GS_Debrief::OnPush()
 {
     GS_Replay::OnPush();
+    if (MenuManager* menus = MenuManager::Instance())
+        menus->SetMovieActive(kMovieRewardsMenu, true);
     PlayResultVoiceOver();
 }
 

@@ -1,6 +1,7 @@
 #include "States/Race/GS_IGM.h"
 
 #include "App/GameApp.h"
+#include "Menus/MenuManager.h"
 #include "Race/Control/CarControls.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
@@ -62,6 +63,8 @@ void GS_IGM::OnExit(bool fullExit)
     const int id = g_game->GetCurrentStateId();
     SoundManager& sound = SoundManager::GetInstance();
     TrackScene* scene = raceflow::GetTrackScene();
+    if (MenuManager* menus = MenuManager::Instance())
+        menus->SetMovieActive(kMovieIGM, false);
     if (id == ToInt(eMenus::MainMenuLoad) || id == ToInt(eMenus::RaceRestart))
     {
         sound.StopAll(0.0f, true);

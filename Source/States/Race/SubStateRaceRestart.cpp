@@ -1,7 +1,10 @@
 #include "States/Race/SubStateRaceRestart.h"
 
 #include "Data/TrackList.h"
+#include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraView.h"
 #include "Profile/Achievements/AchievementsManager.h"
@@ -232,6 +235,22 @@ void SubStateRaceRestart::Exit()
 
 void SubStateRaceRestart::ChooseCameraFromProfile()
 {
-    // The player's camera setting reaches the race with the menus; until then the race keeps the chase view.
-    MenuHUD::ShowLookBackButton();
+    Camera* camera = g_game->GetCurrentCamera();
+    if (!camera)
+        return;
+    const int mode = MenuManager::GetCameraModeFromSetting(static_cast<unsigned>(GetCurrentProfile().settings.CamMode));
+    // The views from inside the car come in behind a short white flash.
+    if (mode == ViewMode::Cockpit || mode == ViewMode::Bumper)
+    {
+        g_game->StartScreenFade(10, 400, 400, FadeColour{255.0f, 255.0f, 255.0f});
+        camera->SetMode(mode, false);
+    }
+    else
+    {
+        camera->SetMode(mode, true);
+    }
+    if (mode == ViewMode::Cockpit)
+        MenuHUD::HideLookBackButton();
+    else
+        MenuHUD::ShowLookBackButton();
 }

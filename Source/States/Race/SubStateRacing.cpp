@@ -2,6 +2,7 @@
 
 #include "App/GameApp.h"
 #include "Data/DataBase.h"
+#include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
 #include "States/Race/RaceFlowCars.h"
@@ -78,6 +79,8 @@ void SubStateRacing::OnKey(int /*eventType*/, int /*keyCode*/)
     {
         g_game->ChangeState(eMenus::Pause401, 1);
         MenuHUD::HideHUD();
+        if (MenuManager* menus = MenuManager::Instance(); menus && menus->IsMovieLoaded(kMovieHUD))
+            menus->CallMovie(kMovieHUD, "MenuHUD", "hideAndDisableAllControlSchemes");
     }
 }
 
