@@ -19,7 +19,7 @@ class MenuRoot extends MovieClip {
 		addEventListener(Event.ENTER_FRAME, _ -> stepFade());
 	}
 
-	public function ShowMenuInternal(menuId:Int):Void {
+	@:keep public function ShowMenuInternal(menuId:Int):Void {
 		currentMenu = menuId;
 		visible = true;
 		showScreen(menuId);
@@ -28,13 +28,13 @@ class MenuRoot extends MovieClip {
 		alpha = 0;
 	}
 
-	public function HideMenuInternal(menuId:Int, flag:Bool):Void {
+	@:keep public function HideMenuInternal(menuId:Int, flag:Bool):Void {
 		fadeDirection = -1;
 		fadeStep = 0;
 	}
 
 	/** The platform's back button. **/
-	public function goBack():Void Natives.call.CBHideMenu();
+	@:keep public function goBack():Void Natives.call.CBHideMenu();
 
 	function showScreen(menuId:Int):Void {}
 
