@@ -1,8 +1,10 @@
 #include "Scenes/SceneEnvironment.h"
 
+#include "App/Game.h"
 #include "Data/MenuSceneList.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
+#include "Render/Car/RaceCar.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Sky/LensEffectsNode.h"
 #include "Render/Sky/SkySceneNode.h"
@@ -123,6 +125,17 @@ void SceneEnvironment::ApplyToDriver()
     }
     PublishFogVolume();
     ApplyToNodes();
+    if (g_game)
+        for (int i = 0; RaceCar* car = dynamic_cast<RaceCar*>(g_game->GetRacer(i)); ++i)
+            ApplyToCar(car);
 }
 
-void SceneEnvironment::ApplyToCar(RaceCar* /*car*/) {}
+void SceneEnvironment::ApplyToCar(RaceCar* car)
+{
+    if (!car)
+        return;
+    car->SetupMaterials(m_weatherFactors[0], m_weatherFactors[1], m_weatherFactors[2]);
+    if (ombrel::scene::ISceneNode* shadow = car->GetShadowNode())
+        if (const boost::intrusive_ptr<ombrel::video::CMaterial> material = shadow->getMaterial(0))
+            SetMaterialParameterVector3(material.get(), "shadowDiffuseFactor", m_shadowColour);
+}

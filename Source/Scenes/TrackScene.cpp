@@ -57,13 +57,8 @@ TrackScene::~TrackScene()
             if (*texture)
                 driver->getTextureManager()->releaseTexture(*texture);
 
-    // The race code's racers go before the cars that they point at.
-    m_simulation.reset();
-    ranking.clear();
-    rankingScratch.clear();
-    eliminatedCars.clear();
-    logicCars.clear();
-    raceCars.clear();
+    SetCarSoundsEnabled(false);
+    DeleteRacers();
 
     if (GameSceneManager* scenes = Scenes())
     {
@@ -92,8 +87,6 @@ int TrackScene::GetRacerCount()
 {
     return static_cast<int>(raceCars.size());
 }
-
-void TrackScene::SetPlayerCarHidden(bool /*hide*/) {}
 
 void TrackScene::OnMouseWheel(float /*delta*/) {}
 

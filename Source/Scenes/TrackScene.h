@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Race/Rewind/IRewindable.h"
+#include "Render/Car/RaceCarScene.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/Chronometer.h"
 
@@ -50,7 +51,7 @@ class IVideoDriver;
 ///
 /// Racer 0 is the local player in every race without a local multiplayer session; opponents follow in spawning
 /// order. Race places count from 1.
-class TrackScene : public BaseScene, public IRewindable
+class TrackScene : public BaseScene, public IRewindable, public RaceCarScene
 {
 public:
     /// The loading steps of `Setup`, 0 to 35.
@@ -86,6 +87,14 @@ public:
     int GetLocalRacerIndex() override { return localRacerIndex; }
     virtual void ReservedHook1() {}
     virtual void ReservedHook2() {}
+
+    // What the cars ask of their scene
+    const ombrel::scene::ISceneNode* GetCameraNode() const override;
+    int GetCameraMode() const override;
+    bool IsBoxVisible(const ombrel::core::aabbox3df& box) const override;
+    bool UsesCarLights() const override;
+    std::optional<ombrel::core::vector3df> GetSunPosition() const override;
+    std::string GetTrackKey() const override;
 
     // Rewinding keeps nothing of the scene itself.
     void OnRewindStart() override {}
@@ -276,6 +285,7 @@ private:
     static ombrel::io::IFileSystem* Files();
     /// The base name of the track's files.
     static std::string TrackKey();
+    using BaseScene::GetSunPosition;
     /// Null without a track list.
     static const CTemplateTrack* TrackTemplate();
     static ombrel::scene::SceneNodePtr BuildScene(const std::string& fileName);
@@ -316,12 +326,19 @@ private:
     const RaceCarBase* GetLocalRacerBase() const;
     void CopyRanking();
     void UpdateKnockout(int dtMs);
+    bool AreCarSoundsBlocked() const;
+    void ApplyEnvironmentToCars();
+    /// The racers go from the last to the first, after the race code that points at them.
+    void DeleteRacers();
+    static std::string GetCurrentProfileName();
     void PayEliminations(size_t firstNew);
 
     /// Laps, contacts and the order of the frame, shared with the race code that runs without graphics.
     std::unique_ptr<RaceSimulation> m_simulation;
     std::unique_ptr<TrackCollision> m_collision;
-    std::vector<RaceCarBase*> m_eliminated;  ///< in the order of their elimination
+    std::vector<RaceCarBase*> m_eliminated;
+    std::vector<ombrel::core::vector3df> m_lightAims;
+    float m_currentTargetSpeed = 0.0f;  ///< km/h, of the local car at its nearest point of the main line  ///< each racer's spotlight aim, smoothed  ///< in the order of their elimination
     std::string m_loadError;
     int m_deviceType = 0;
 };

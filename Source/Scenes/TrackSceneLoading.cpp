@@ -71,7 +71,7 @@ io::IFileSystem* TrackScene::Files()
 std::string TrackScene::TrackKey()
 {
     const TrackList& tracks = GetTrackList();
-    return tracks.empty() ? std::string() : GetTrackKey(tracks, GetTrackIdAt(tracks, g_sceneTemplateIndex));
+    return tracks.empty() ? std::string() : ::GetTrackKey(tracks, GetTrackIdAt(tracks, g_sceneTemplateIndex));
 }
 
 const CTemplateTrack* TrackScene::TrackTemplate()

@@ -1,9 +1,17 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
-#include "Race/Cars/RaceCarBase.h"
+#include "Data/CarManager.h"
+#include "Data/GameDataManager.h"
+#include "GameOptions/GameOptions.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCar.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -11,12 +19,77 @@
 #include <algorithm>
 #include <numeric>
 
-// The cars themselves are spawned by the race car's own code, which hands each to AddRacerToRace; until then a race
-// has no racers and these steps have nothing to do.
+namespace
+{
+
+/// Material levels of the car's lighting: per pixel for the player, per vertex or plainer for the opponents.
+constexpr uint8_t kPerPixelLighting = 0;
+constexpr uint8_t kPerVertexLighting = 1;
+constexpr uint8_t kPlainLighting = 3;
+
+/// The event's difficulty, as the upgrade statistics take it.
+float RaceDifficulty()
+{
+    if (!g_game || g_game->m_raceEventId < 0)
+        return 0.0f;
+    // The template keeps the difficulty plus six.
+    return g_game->GetGameDataManager().GetRaceEvent(g_game->m_raceEventId).m_opponentLevel - 6.0f;
+}
+
+void ApplyUpgradeStats(CarSetup& setup, const UpgradeStats& stats)
+{
+    setup.brakeBonus = stats.braking;
+    setup.highSpeedTorqueBonus = stats.topSpeed;
+    setup.lowSpeedTorqueBonus = stats.acceleration;
+    setup.gripBonus = stats.grip;
+    setup.inertiaReduction = stats.inertia;
+    setup.impactReduction = stats.impact;
+    setup.reductionP101 = stats.handling1;
+    setup.reductionP102 = stats.handling2;
+    setup.reductionP103 = stats.handling3;
+}
+
+}  // namespace
 
 bool TrackScene::SpawnNextRacer()
 {
-    spawnIndex = std::min(spawnIndex + 1, spawnCount);
+    const int index = spawnIndex;
+    const bool player = index == 0;
+    CarManager& cars = CarManager::GetInstance();
+    const CarSettings settings = g_game ? g_game->GetCarSettings(index) : CarSettings();
+    int carIndex = settings.GetCarIndex();
+    if (carIndex < 0 || carIndex >= cars.GetCarCount())
+        carIndex = 0;
+
+    if (cars.GetCarCount() > 0)
+    {
+        CarSetup setup;
+        setup.simpleView = !(g_game && g_game->UseHighCarLod(false, player));
+        setup.materialLevel = player ? kPerPixelLighting
+                              : GameOptions::GetBoolValue("use_opponent_car_per_vertex_light", false)
+                                  ? kPerVertexLighting
+                                  : kPlainLighting;
+        setup.upgrades = settings;
+        const CTemplateRaceCar& carTemplate = cars.GetCarAt(carIndex);
+        UpgradeStages stages{};
+        std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
+        ApplyUpgradeStats(setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, !player,
+                                                          RaceDifficulty()));
+
+        const RacerIdentity identity{.carTemplate = carTemplate,
+                                     .carIndex = carIndex,
+                                     .racerId = index,
+                                     .controlType = player ? eControlType::Player : eControlType::Controller};
+        auto* car = new RaceCar(identity, setup, index % 2, this, nullptr);
+        car->SetUpgradeStage0(stages[0]);
+        car->SetUpgradeStage1(stages[1]);
+        car->SetUpgradeStage2(stages[2]);
+        car->SetUpgradeStage3(stages[3]);
+        raceCars.push_back(car);
+        logicCars.push_back(car);
+        m_simulation->AddRacer(*car);
+    }
+    spawnIndex += 1;
     return spawnIndex >= spawnCount;
 }
 
@@ -28,7 +101,10 @@ bool TrackScene::SpawnRacersStep()
     {
         int slot = 0;
         for (RaceCarBase* car : m_simulation->GetRacers())
+        {
             car->ResetForStart(slot++);
+            car->PlaceOnGrid();
+        }
     }
     else
     {
@@ -44,8 +120,9 @@ void TrackScene::PlaceRacersOnGrid()
     const int count = static_cast<int>(racers.size());
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.rbegin(), order.rend(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return racers[a]->GetPerformanceRatio() > racers[b]->GetPerformanceRatio(); });
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return racers[a]->GetPerformanceRatio() > racers[b]->GetPerformanceRatio();
+    });
     const RaceType raceType = RaceServices::Get().GetRaceType();
     // In these the strongest car starts last.
     const bool strongestLast = raceType == RaceType::Qualification || raceType == RaceType::Overtake;
@@ -57,7 +134,17 @@ void TrackScene::PlaceRacersOnGrid()
     }
 }
 
-void TrackScene::AssignRacerNames() {}
+void TrackScene::AssignRacerNames()
+{
+    if (raceCars.empty())
+        return;
+    raceCars.front()->SetRacerName(GetCurrentProfileName());
+}
+
+std::string TrackScene::GetCurrentProfileName()
+{
+    return GetCurrentProfile().GetName();
+}
 
 void TrackScene::KeepTexture(const std::string& fileName)
 {
@@ -68,20 +155,109 @@ void TrackScene::KeepTexture(const std::string& fileName)
         avatarTextures.push_back(std::move(texture));
 }
 
-void TrackScene::RefreshPlayerCarStats() {}
+void TrackScene::RefreshPlayerCarStats()
+{
+    if (raceCars.empty() || !g_game)
+        return;
+    RaceCar& car = *raceCars.front();
+    const CarSettings& settings = g_game->GetCarSettings(0);
+    UpgradeStages stages{};
+    std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
+    ApplyUpgradeStats(car.GetSetup(), CarManager::GetInstance().ComputeUpgradeStats(
+                                          settings.carId, stages, settings.racemod, false, RaceDifficulty()));
+    car.SetUpgradeStage0(stages[0]);
+    car.SetUpgradeStage1(stages[1]);
+    car.SetUpgradeStage2(stages[2]);
+    car.SetUpgradeStage3(stages[3]);
+}
 
-void TrackScene::SetCarSoundsEnabled(bool /*on*/) {}
+void TrackScene::DeleteRacers()
+{
+    m_simulation = std::make_unique<RaceSimulation>();
+    ranking.clear();
+    rankingScratch.clear();
+    eliminatedCars.clear();
+    m_eliminated.clear();
+    logicCars.clear();
+    while (!raceCars.empty())
+    {
+        delete raceCars.back();
+        raceCars.pop_back();
+    }
+}
 
-void TrackScene::PauseCarEffects() {}
+// What every racer does together
 
-void TrackScene::ResumeCarEffects() {}
+void TrackScene::SetCarSoundsEnabled(bool on)
+{
+    for (RaceCar* car : raceCars)
+        car->SetSoundEnabled(on);
+}
 
-void TrackScene::SetRacersWeatherCockpitMode() {}
+void TrackScene::PauseCarEffects()
+{
+    for (RaceCar* car : raceCars)
+        car->PauseEngineSound();
+}
 
-void TrackScene::SetRacersCaptureMode() {}
+void TrackScene::ResumeCarEffects()
+{
+    for (RaceCar* car : raceCars)
+        car->ResumeEngineSound();
+}
 
-void TrackScene::UpdateCarSounds(int /*dtMs*/) {}
+void TrackScene::SetRacersWeatherCockpitMode()
+{
+    for (RaceCar* car : raceCars)
+        car->SetPartsVisibility(RaceCar::PartsMode::LightsOnly);
+}
 
-void TrackScene::UpdateCarLights() {}
+void TrackScene::SetRacersCaptureMode()
+{
+    for (RaceCar* car : raceCars)
+        car->SetPartsVisibility(RaceCar::PartsMode::Restored);
+}
 
-void TrackScene::UpdateDrivingLine() {}
+void TrackScene::SetPlayerCarHidden(bool hide)
+{
+    if (RaceCar* car = GetPlayerCar())
+        car->SetPartsVisibility(hide ? RaceCar::PartsMode::Hidden : RaceCar::PartsMode::Shown);
+}
+
+void TrackScene::ApplyEnvironmentToCars()
+{
+    for (RaceCar* car : raceCars)
+        SceneEnvironment::GetInstance().ApplyToCar(car);
+}
+
+// The scene that the cars ask
+
+const ombrel::scene::ISceneNode* TrackScene::GetCameraNode() const
+{
+    return m_camera ? m_camera->GetCameraSceneNode().get() : nullptr;
+}
+
+int TrackScene::GetCameraMode() const
+{
+    return m_camera ? m_camera->GetMode() : 0;
+}
+
+bool TrackScene::IsBoxVisible(const ombrel::core::aabbox3df& box) const
+{
+    return !m_camera || m_camera->IsBoxVisible(box);
+}
+
+bool TrackScene::UsesCarLights() const
+{
+    return HasCarLights();
+}
+
+std::optional<ombrel::core::vector3df> TrackScene::GetSunPosition() const
+{
+    return m_sunPosition;
+}
+
+std::string TrackScene::GetTrackKey() const
+{
+    return TrackKey();
+}

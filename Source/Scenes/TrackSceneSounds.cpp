@@ -2,12 +2,16 @@
 
 #include "App/Game.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Render/Car/RaceCar.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Scenes/SceneGlobals.h"
 #include "Sound/SoundManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -45,4 +49,70 @@ void TrackScene::UpdateSpeedSoundMix(int /*dtMs*/)
     SoundManager& sounds = g_game->GetSoundManager();
     sounds.UpdateSplineSounds(speed);
     sounds.SetMusicGain(MusicGainForSpeed(speed));
+}
+
+bool TrackScene::AreCarSoundsBlocked() const
+{
+    return !g_game || !g_game->GetSoundManager().IsInitialized() || g_game->m_raceEnded;
+}
+
+void TrackScene::UpdateCarSounds(int dtMs)
+{
+    if (AreCarSoundsBlocked() || carSoundStates.size() != raceCars.size())
+        return;
+
+    const int count = static_cast<int>(raceCars.size());
+    const ombrel::core::vector3df camera = GetCameraPoint();
+    soundOrder.resize(static_cast<size_t>(count));
+    std::iota(soundOrder.begin(), soundOrder.end(), 0);
+    std::sort(soundOrder.begin(), soundOrder.end(), [&](int a, int b) {
+        return raceCars[a]->GetPosition().getDistanceSquared(camera) <
+               raceCars[b]->GetPosition().getDistanceSquared(camera);
+    });
+
+    const bool intro = g_game->m_introRunning;
+    int budget = ComputeSoundBudget(engineSoundBudget, count);
+    int heard = 0;
+    for (const int i : soundOrder)
+    {
+        const RaceCar& car = *raceCars[i];
+        const ombrel::scene::ISceneNode* node = car.GetRootNode();
+        const bool silent = car.IsRemoved() || (intro && (!node || !node->isEffectivelyVisible()));
+        const bool wanted = heard < budget && car.GetPosition().getDistance(camera) <= kSoundRange && !silent;
+        carSoundStates[i].wanted = wanted ? 1 : 0;
+        if (wanted)
+            ++heard;
+    }
+
+    // At most one car falls silent a frame; the others keep their sounds, and their share of the budget, meanwhile.
+    bool switchedOff = false;
+    for (const int i : soundOrder)
+    {
+        carSoundState& state = carSoundStates[i];
+        if (!state.active || state.wanted)
+            continue;
+        if (!switchedOff)
+        {
+            state.active = 0;
+            raceCars[i]->SetSoundEnabled(false);
+            switchedOff = true;
+        }
+        else
+            --budget;
+    }
+    for (const int i : soundOrder)
+    {
+        if (budget < 1)
+            break;
+        carSoundState& state = carSoundStates[i];
+        if (!state.wanted && !state.active)
+            continue;
+        state.active = 1;
+        raceCars[i]->SetSoundEnabled(true);
+        raceCars[i]->UpdateSounds(dtMs);
+        --budget;
+    }
+    for (RaceCar* car : raceCars)
+        car->SetImpactHandled(false);
+    soundOrder.clear();
 }
