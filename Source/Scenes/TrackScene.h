@@ -338,7 +338,8 @@ private:
     std::unique_ptr<TrackCollision> m_collision;
     std::vector<RaceCarBase*> m_eliminated;
     std::vector<ombrel::core::vector3df> m_lightAims;
-    float m_currentTargetSpeed = 0.0f;  ///< km/h, of the local car at its nearest point of the main line  ///< each racer's spotlight aim, smoothed  ///< in the order of their elimination
+    float m_currentTargetSpeed = 0.0f;  ///< km/h, of the local car at its nearest point of the main line  ///< each
+                                        ///< racer's spotlight aim, smoothed  ///< in the order of their elimination
     std::string m_loadError;
     int m_deviceType = 0;
 };

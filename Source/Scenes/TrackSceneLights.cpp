@@ -10,9 +10,9 @@ namespace
 
 using ombrel::core::vector3df;
 
-constexpr float kLitDistance = 100.0f;   ///< From the camera; further cars keep their lights off.
-constexpr float kBaseReach = 60.0f;      ///< Of a spotlight.
-constexpr float kAimDistance = 30.0f;    ///< A car aims at the one in front within this of its spotlight.
+constexpr float kLitDistance = 100.0f;  ///< From the camera; further cars keep their lights off.
+constexpr float kBaseReach = 60.0f;     ///< Of a spotlight.
+constexpr float kAimDistance = 30.0f;   ///< A car aims at the one in front within this of its spotlight.
 constexpr float kInFrontDot = 0.2f;
 constexpr float kAimSmoothing = 0.1f;
 constexpr float kCommonLightBehind = 20.0f;

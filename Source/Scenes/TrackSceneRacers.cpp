@@ -1,6 +1,7 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
+#include "App/Log.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "GameOptions/GameOptions.h"
@@ -73,8 +74,8 @@ bool TrackScene::SpawnNextRacer()
         const CTemplateRaceCar& carTemplate = cars.GetCarAt(carIndex);
         UpgradeStages stages{};
         std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
-        ApplyUpgradeStats(setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, !player,
-                                                          RaceDifficulty()));
+        ApplyUpgradeStats(
+            setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, !player, RaceDifficulty()));
 
         const RacerIdentity identity{.carTemplate = carTemplate,
                                      .carIndex = carIndex,
@@ -120,9 +121,8 @@ void TrackScene::PlaceRacersOnGrid()
     const int count = static_cast<int>(racers.size());
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.rbegin(), order.rend(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return racers[a]->GetPerformanceRatio() > racers[b]->GetPerformanceRatio();
-    });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return racers[a]->GetPerformanceRatio() > racers[b]->GetPerformanceRatio(); });
     const RaceType raceType = RaceServices::Get().GetRaceType();
     // In these the strongest car starts last.
     const bool strongestLast = raceType == RaceType::Qualification || raceType == RaceType::Overtake;

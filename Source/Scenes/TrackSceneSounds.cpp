@@ -2,9 +2,9 @@
 
 #include "App/Game.h"
 #include "Race/Cars/RaceCarBase.h"
-#include "Render/Car/RaceCar.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/SceneGlobals.h"
 #include "Sound/SoundManager.h"
 
