@@ -202,6 +202,8 @@ public:
     /// Position 1 to 20; 0 for any other.
     int GetPlacementCurrency(int position) const;
     int GetPlacementXP(int position) const;
+    /// Picks the opponents of slots 1 to 19 from the candidates; nothing is drawn from an empty list.
+    void FillOpponentSlots(const std::vector<CarSettings>& candidates);
 
     // Race results (GameRaceResults.cpp)
 
@@ -291,8 +293,6 @@ private:
 
     /// The current scene through the game's scene manager.
     void DrawCurrentScene();
-    /// Picks the opponents of slots 1 to 19 from the candidates; nothing is drawn from an empty list.
-    void FillOpponentSlots(const std::vector<CarSettings>& candidates);
 
     int32_t m_frameRateLimit = 30;  ///< `fps_limit`; 0 no limit
     BaseScene* m_currentScene = nullptr;  ///< owned

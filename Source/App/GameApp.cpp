@@ -478,6 +478,10 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
             break;
         }
         break;
+    case dravo::IET_MOUSE_WHEEL:
+        if (g_game && g_game->GetCurrentScene())
+            g_game->GetCurrentScene()->OnMouseWheel(event.As<dravo::MouseEvent>().wheelDelta);
+        break;
     case dravo::IET_KEY_PRESSED:
     case dravo::IET_KEY_RELEASED:
     {

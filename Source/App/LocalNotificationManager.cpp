@@ -1,5 +1,7 @@
 #include "App/LocalNotificationManager.h"
 
+#include "Platform/Platform.h"
+
 #include "Online/COnlineManager.h"
 #include "Profile/Storage/JsonFields.h"
 
@@ -96,4 +98,12 @@ void LocalNotificationManager::Load(const Json::Value& section)
     ReadTimers(m_upgradeTimers, json::Member(section, kUpgradeTimersKey), ParseUpgradeKey);
     ReadTimers(m_crewTimers, json::Member(section, kCrewTimersKey), std::identity());
     ReadTimers(m_eventTimers, json::Member(section, kEventTimersKey), ParseNumber);
+}
+
+void LocalNotificationManager::Reset(bool upgrades, bool crew, bool events)
+{
+    m_upgradesEnabled = upgrades;
+    m_crewEnabled = crew;
+    m_eventsEnabled = events;
+    Platform::CancelAllLocalNotifications();
 }

@@ -28,6 +28,9 @@ public:
     void AddNamedTimer(const std::string& name, int32_t seconds);
     void AddEventTimer(int32_t key, int32_t seconds);
     void ClearEventTimers();
+    /// Which kinds of notification the player allows: upgrades, crew friends and time-limited events. Cancels every
+    /// scheduled notification.
+    void Reset(bool upgrades, bool crew, bool events);
 
     /// The save file's "pushnotify" section. Loading adds to the timers that are there.
     void Save(Json::Value& section) const;
@@ -37,4 +40,7 @@ private:
     std::map<std::pair<int32_t, int32_t>, LocalNotificationTimersInfo> m_upgradeTimers;  ///< By upgrade and car
     std::map<std::string, LocalNotificationTimersInfo> m_crewTimers;
     std::map<int32_t, LocalNotificationTimersInfo> m_eventTimers;
+    bool m_upgradesEnabled = true;
+    bool m_crewEnabled = true;
+    bool m_eventsEnabled = true;
 };

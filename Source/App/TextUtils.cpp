@@ -1,6 +1,14 @@
 #include "App/TextUtils.h"
 
+#include "dravo/FileFlags.h"
+#include "dravo/Fs.h"
+#include "host/KeyValueStore.h"
+
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 bool ReplaceFirst(std::string& text, std::string_view placeholder, std::string_view replacement)
 {
@@ -49,4 +57,128 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
         }
         format.remove_prefix(letter + 1);
     }
+}
+
+namespace
+{
+
+constexpr std::array<const char*, 12> kLanguageCodes = {"en", "fr", "de", "es", "it", "ja",
+                                                        "pt", "zh", "ko", "ru", "tr", "ar"};
+constexpr std::array<int32_t, 12> kServiceLanguageIndex = {0, 1, 2, 4, 3, 5, 8, 7, 6, 9, 10, 11};
+constexpr size_t kPathBufferSize = 256;
+constexpr unsigned kWritableFiles = dravo::Location::Documents | dravo::FileFlags::Write;
+constexpr unsigned kDataFiles = dravo::FileFlags::Read;
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+unsigned CopyPath(char* out, const std::string& path)
+{
+    const size_t length = std::min(path.size(), kPathBufferSize - 1);
+    std::memcpy(out, path.data(), length);
+    out[length] = '\0';
+    return static_cast<unsigned>(length);
+}
+
+}  // namespace
+
+std::string GetLanguageCode(int32_t languageIndex)
+{
+    if (languageIndex < 1 || languageIndex > 12)
+        return "en";
+    return kLanguageCodes[static_cast<size_t>(languageIndex - 1)];
+}
+
+int32_t GetLanguageIndex(const std::string& code)
+{
+    for (size_t i = 0; i < kLanguageCodes.size(); ++i)
+        if (code == kLanguageCodes[i])
+            return static_cast<int32_t>(i) + 1;
+    return 1;
+}
+
+int32_t ToServiceLanguageIndex(int32_t languageIndex)
+{
+    if (languageIndex < 1 || languageIndex > 12)
+        return 0;
+    return kServiceLanguageIndex[static_cast<size_t>(languageIndex - 1)];
+}
+
+unsigned ResolveDataPath(char* out, const char* fileName)
+{
+    return CopyPath(out, dravo::Fs::GetInstance().ResolvePath(fileName ? fileName : "", kWritableFiles));
+}
+
+const char* ResolveFilePath(const char* fileName, int32_t where, char* out)
+{
+    CopyPath(out, dravo::Fs::GetInstance().ResolvePath(fileName ? fileName : "", where == 1 ? kWritableFiles : kDataFiles));
+    return out;
+}
+
+char* ReadWholeFile(const char* fileName)
+{
+    char path[kPathBufferSize];
+    ResolveFilePath(fileName, 0, path);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto* buffer = new char[bytes.size() + 1]();
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return buffer;
+}
+
+void SplitString(const std::string& text, std::vector<std::string>& out, char separator)
+{
+    out.clear();
+    size_t start = 0;
+    while (start < text.size())
+    {
+        const size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+        {
+            out.push_back(text.substr(start));
+            return;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0 && text.size() >= prefix.size();
+}
+
+std::string MakeFontTag(const std::string& colour, const std::string& text)
+{
+    return "<font color='" + colour + "'>" + text + "</font>";
+}
+
+std::string& TrimLeft(std::string& text)
+{
+    text.erase(0, std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+    return text;
+}
+
+std::string& TrimRight(std::string& text)
+{
+    const size_t last = text.find_last_not_of(kWhiteSpace);
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
+
+std::string& TrimString(std::string& text)
+{
+    return TrimLeft(TrimRight(text));
+}
+
+std::string GetSharedKeychainItem(const char* key)
+{
+    if (!key)
+        return {};
+    return host::Keychain().GetString(key).value_or(std::string());
+}
+
+int32_t SetSharedKeychainItem(const char* key, const char* value)
+{
+    if (!key || !value)
+        return 2;
+    return host::Keychain().SetString(key, value) ? 0 : 1;
 }

@@ -33,6 +33,8 @@ public:
     void resetState();
     void update(int32_t dtMs);
     void onApplicationResumed();
+    /// Opens the connection-error dialog on the multiplayer screens when the network is reachable but not used.
+    void showNetworkErrors();
 
     bool isInitialized() const { return m_initialized; }
     LoginState getLoginState() const { return m_loginState; }

@@ -91,3 +91,8 @@ void COnlineManager::setSyncNeeded(bool, bool) {}
 void COnlineManager::setMyAchievement(int32_t) {}
 
 void COnlineManager::setMyMultipleAchievement(int32_t, int32_t) {}
+
+void COnlineManager::showNetworkErrors()
+{
+    // The dialog only opens while the network is reachable, and with no server configured it never is.
+}

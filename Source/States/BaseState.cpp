@@ -6,6 +6,7 @@
 #include "States/StateTables.h"
 #include "States/SubState.h"
 #include "Menus/MenuManager.h"
+#include "Online/COnlineManager.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 
@@ -233,6 +234,9 @@ void BaseState::UpdateCommon(int dtMs)
             RecordRewind(dtMs);
     }
 
+    const int id = g_game->GetCurrentStateId();
+    if (id >= ToInt(eMenus::Multiplayer601) && id <= ToInt(eMenus::Multiplayer609))
+        COnlineManager::GetInstance().showNetworkErrors();
     UpdateStateMenus();
 
     if (m_flags & kReenterRequest)

@@ -3,6 +3,8 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/GameRandom.h"
+#include "App/LocalNotificationManager.h"
+#include "Data/CarFilter.h"
 #include "Data/GameDataManager.h"
 #include "Data/Templates.h"
 #include "Data/TrackList.h"
@@ -12,6 +14,7 @@
 #include "Online/CTrackingManager.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Opponents/OpponentCarSettings.h"
 #include "States/LoadingProgress.h"
 
 #include <json/value.h>
@@ -30,6 +33,11 @@ void GS_Init::OnPush()
 
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().initOnlineServices();
+    if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
+    {
+        const PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
+        notifications->Reset(settings.DspMechs, settings.DspCrew, settings.DspDaily);
+    }
     if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
     {
         Json::Value parameters(Json::objectValue);
@@ -88,6 +96,10 @@ void GS_Init::StartFirstRace()
     player.carId = car.m_carId;
     g_game->SetCarSettings(0, player);
     g_game->GetCarSettings(0).racemod = race.m_playerRaceMod;
+
+    std::vector<CarSettings> candidates;
+    BuildOpponentCarSettings(CarFilter{.specificCarID = car.m_carId}, candidates);
+    g_game->FillOpponentSlots(candidates);
 
     g_game->ChangeState(eMenus::RaceLoad, 1);
     g_game->m_selectedEventIndex = -1;
