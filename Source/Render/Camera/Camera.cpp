@@ -54,10 +54,12 @@ Camera::~Camera()
     // The next scene's camera starts outside the cockpit.
     if (m_mode == ViewMode::Cockpit)
         g_cockpitOn = false;
+    // A camera that took over meanwhile keeps the scene's view.
+    ombrel::scene::CSceneManager* scene = CameraServices::Get().GetSceneManager();
+    if (scene && (!scene->getActiveCamera() || scene->getActiveCamera() == m_cameraNode))
+        scene->setCurrentCamera(nullptr);
     RemoveOwnNode();
     m_cameraNode.reset();
-    if (ombrel::scene::CSceneManager* scene = CameraServices::Get().GetSceneManager())
-        scene->setCurrentCamera(nullptr);
     Unregister(false);
     StopCinematicController();
 }
@@ -401,7 +403,7 @@ void Camera::ResetSequences()
 {
     const CameraServices& services = CameraServices::Get();
     const RaceType type = services.GetRaceType();
-    if (static_cast<int>(type) == 0 || static_cast<int>(type) == 3 || services.IsMultiplayerActive())
+    if (type == RaceType::Qualification || type == RaceType::Overtake || services.IsMultiplayerActive())
         return;
     m_introPosition.Start();
     m_introTarget.Start();
