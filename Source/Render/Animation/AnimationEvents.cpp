@@ -112,9 +112,7 @@ void RunAnimationEventCommand(const char* text)
     CameraServices& services = CameraServices::Get();
     switch (found->command)
     {
-    case EventCommand::PlaySound:
-        SoundManager::GetInstance().PlaySound(SoundName(text));
-        break;
+    case EventCommand::PlaySound: SoundManager::GetInstance().PlaySound(SoundName(text)); break;
     case EventCommand::SetFovOverride:
         if (Camera* camera = services.GetCurrentCamera())
             camera->SetFovOverride(ParseEventArgument(text, 1), Truncated(ParseEventArgument(text, 2)) != 0);
@@ -130,8 +128,7 @@ void RunAnimationEventCommand(const char* text)
     case EventCommand::EnableDriftingSmoke:
         services.SetDriftingSmoke(Truncated(ParseEventArgument(text, 1)), ParseEventArgument(text, 2));
         break;
-    case EventCommand::Ignored:
-        break;
+    case EventCommand::Ignored: break;
     }
 }
 

@@ -58,26 +58,16 @@ float ApplyInterpolation(InterpolationType curve, float t)
 {
     switch (curve)
     {
-    case InterpolationType::None:
-        return 0.0f;
-    case InterpolationType::Linear:
-        return t;
-    case InterpolationType::Logarithmic:
-        return Logarithmic(t);
-    case InterpolationType::LogarithmicHalves:
-        return Halves(t, Logarithmic);
-    case InterpolationType::Exponential:
-        return Exponential(t);
-    case InterpolationType::ExponentialHalves:
-        return Halves(t, Exponential);
-    case InterpolationType::Sine:
-        return Sine(t);
-    case InterpolationType::SineHalves:
-        return Halves(t, Sine);
-    case InterpolationType::Cosine:
-        return Cosine(t);
-    case InterpolationType::CosineHalves:
-        return Halves(t, Cosine);
+    case InterpolationType::None: return 0.0f;
+    case InterpolationType::Linear: return t;
+    case InterpolationType::Logarithmic: return Logarithmic(t);
+    case InterpolationType::LogarithmicHalves: return Halves(t, Logarithmic);
+    case InterpolationType::Exponential: return Exponential(t);
+    case InterpolationType::ExponentialHalves: return Halves(t, Exponential);
+    case InterpolationType::Sine: return Sine(t);
+    case InterpolationType::SineHalves: return Halves(t, Sine);
+    case InterpolationType::Cosine: return Cosine(t);
+    case InterpolationType::CosineHalves: return Halves(t, Cosine);
     }
     return t;
 }
@@ -89,8 +79,8 @@ IAnimator* CreateAndStartAnimator(T& value, const T& from, const T& to, int32_t 
     const int32_t index = static_cast<int32_t>(curve);
     if (index < 0 || index >= kInterpolationTypeCount)
         return nullptr;
-    IAnimator* animator = MakeAnimator(value, from, to, durationMs, curve, mode,
-                                       std::make_index_sequence<kInterpolationTypeCount>());
+    IAnimator* animator =
+        MakeAnimator(value, from, to, durationMs, curve, mode, std::make_index_sequence<kInterpolationTypeCount>());
     value = from;
     IAnimator::Register(IAnimator::GetRegistry(), animator);
     return animator;

@@ -55,9 +55,7 @@ public:
                 elapsedMs -= durationMs;
                 reversed = !reversed;
                 break;
-            case AnimationType::Loop:
-                elapsedMs -= durationMs;
-                break;
+            case AnimationType::Loop: elapsedMs -= durationMs; break;
             case AnimationType::Once:
                 elapsedMs = durationMs;
                 Stop();
@@ -98,8 +96,8 @@ template <class T>
 IAnimator* CreateAndStartAnimator(T& value, const T& from, const T& to, int32_t durationMs, InterpolationType curve,
                                   AnimationType mode);
 
-extern template IAnimator* CreateAndStartAnimator<float>(float&, const float&, const float&, int32_t,
-                                                         InterpolationType, AnimationType);
+extern template IAnimator* CreateAndStartAnimator<float>(float&, const float&, const float&, int32_t, InterpolationType,
+                                                         AnimationType);
 extern template IAnimator* CreateAndStartAnimator<ombrel::core::vector3df>(ombrel::core::vector3df&,
                                                                            const ombrel::core::vector3df&,
                                                                            const ombrel::core::vector3df&, int32_t,

@@ -273,8 +273,7 @@ void Camera::SetSceneRoot(boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator
 
 bool Camera::HasPresetAnimation() const
 {
-    return m_sceneRoot && m_preset && m_preset->animationName &&
-           m_sceneRoot->findClip(m_preset->animationName) >= 0;
+    return m_sceneRoot && m_preset && m_preset->animationName && m_sceneRoot->findClip(m_preset->animationName) >= 0;
 }
 
 float Camera::DistanceTo(const vector3df& point) const
@@ -291,8 +290,8 @@ bool Camera::IsBoxVisible(const ombrel::core::aabbox3df& box) const
         return false;
     const ombrel::scene::SViewFrustum& frustum = scene->getActiveCamera()->getViewFrustum();
     const ombrel::core::aabbox3df& bounds = frustum.boundingBox;
-    if (box.Max.X < bounds.Min.X || box.Min.X > bounds.Max.X || box.Max.Y < bounds.Min.Y ||
-        box.Min.Y > bounds.Max.Y || box.Max.Z < bounds.Min.Z || box.Min.Z > bounds.Max.Z)
+    if (box.Max.X < bounds.Min.X || box.Min.X > bounds.Max.X || box.Max.Y < bounds.Min.Y || box.Min.Y > bounds.Max.Y ||
+        box.Max.Z < bounds.Min.Z || box.Min.Z > bounds.Max.Z)
         return false;
     for (const ombrel::core::plane3df& plane : frustum.planes)
     {

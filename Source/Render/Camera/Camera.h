@@ -323,8 +323,8 @@ private:
     bool m_transitionActive = false;
 
     ombrel::core::vector3df m_accelerometerFilter;
-    float m_roll = 0.0f;         ///< Radians.
-    float m_currentFov = 0.0f;   ///< Radians; what the override eases from.
+    float m_roll = 0.0f;          ///< Radians.
+    float m_currentFov = 0.0f;    ///< Radians; what the override eases from.
     float m_fovOverride = -1.0f;  ///< Radians; -1 = none.
     bool m_fovRestoring = false;
     bool m_lookBackActive = false;
@@ -343,7 +343,7 @@ private:
     ombrel::core::vector3df m_homePosition;
     ombrel::core::vector3df m_homeTarget;
     float m_homeFov = kDefaultFovDegrees * 0.017453292f;  ///< Radians.
-    int m_lastDtMs = 0;  ///< The step of the last race or replay update.
+    int m_lastDtMs = 0;                                   ///< The step of the last race or replay update.
     CameraTransition m_placement;
 };
 

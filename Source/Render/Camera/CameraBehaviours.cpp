@@ -76,8 +76,8 @@ boost::intrusive_ptr<CCameraSceneNode> Camera::CreateDefaultNode()
     if (!scene)
         return nullptr;
     m_nodeCreatedHere = true;
-    return AsCamera(scene->getDefaultSceneNodeFactory()->addSceneNode(ombrel::scene::ESNT_CAMERA,
-                                                                      scene->getRootSceneNode().get()));
+    return AsCamera(
+        scene->getDefaultSceneNodeFactory()->addSceneNode(ombrel::scene::ESNT_CAMERA, scene->getRootSceneNode().get()));
 }
 
 void Camera::SetBehaviour(CameraBehaviour behaviour, const char* cameraNodeName, const char* animationName,
@@ -131,9 +131,7 @@ void Camera::SetBehaviour(CameraBehaviour behaviour, const char* cameraNodeName,
         if (m_cameraNode)
             m_cameraNode->setPosition({0.0f, 1.0f, 0.0f});
         break;
-    case CameraBehaviour::RaceFromIntro:
-        m_behaviour = behaviour = CameraBehaviour::Race;
-        [[fallthrough]];
+    case CameraBehaviour::RaceFromIntro: m_behaviour = behaviour = CameraBehaviour::Race; [[fallthrough]];
     case CameraBehaviour::Race:
         m_cameraNode = CreateDefaultNode();
         farPlane = GameOptions::GetFloatValue("gameplay_far_clip", kDefaultFarPlane);
@@ -165,8 +163,7 @@ void Camera::SetBehaviour(CameraBehaviour behaviour, const char* cameraNodeName,
         farPlane = GameOptions::GetFloatValue("gameplay_far_clip", kDefaultFarPlane);
         m_nextMode = ViewMode::HighFar;
         break;
-    default:
-        break;
+    default: break;
     }
     if (!m_cameraNode)
         return;

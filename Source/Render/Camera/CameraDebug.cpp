@@ -58,14 +58,15 @@ void Camera::UpdateTiltRoll(int dtMs)
     angle -= static_cast<float>(DataBase::GetInstance().ReadInt(eDBLabel::TiltCalibration)) * kDegrees;
 
     const float target =
-        std::clamp(std::abs(angle) > kDeadZone ? std::copysign(std::abs(angle) - kDeadZone, angle) : 0.0f,
-                   -kPi / 2.0f, kPi / 2.0f);
+        std::clamp(std::abs(angle) > kDeadZone ? std::copysign(std::abs(angle) - kDeadZone, angle) : 0.0f, -kPi / 2.0f,
+                   kPi / 2.0f);
     m_roll = std::clamp(m_roll, -kPi / 2.0f, kPi / 2.0f);
     const float difference = target - m_roll;
     const float differenceDegrees = difference / kDegrees;
     const float quadratic = (differenceDegrees * differenceDegrees / 10.0f) * kDegrees;
-    const float step = std::clamp(std::min(std::abs(difference), quadratic), static_cast<float>(dtMs) * 0.0017453293f / 1000.0f,
-                                  static_cast<float>(dtMs) * 1.0471976f / 1000.0f);
+    const float step =
+        std::clamp(std::min(std::abs(difference), quadratic), static_cast<float>(dtMs) * 0.0017453293f / 1000.0f,
+                   static_cast<float>(dtMs) * 1.0471976f / 1000.0f);
     if (difference != 0.0f)
         m_roll += std::copysign(step, difference);
     m_roll = std::clamp(m_roll, -kPi / 2.0f, kPi / 2.0f);

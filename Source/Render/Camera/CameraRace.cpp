@@ -1,4 +1,5 @@
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraAngles.h"
 
 #include "App/GameRandom.h"
 #include "Race/Cars/RaceCarBase.h"
@@ -37,24 +38,10 @@ constexpr float kYawRateFullLock = 0.03f;
 /// The wall layer of the track collision; camera rays see only walls.
 constexpr uint32_t kCameraRayMask = BodyFlag::Wall;
 
-quaternion AxisRotation(int axis, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    const float c = std::cos(angle * 0.5f);
-    switch (axis)
-    {
-    case 0:
-        return {s, 0.0f, 0.0f, c};
-    case 1:
-        return {0.0f, s, 0.0f, c};
-    default:
-        return {0.0f, 0.0f, s, c};
-    }
-}
-
 quaternion OrbitQuaternion(const vector3df& angles)
 {
-    return AxisRotation(1, -angles.Y) * AxisRotation(0, angles.X - 3.0f * kDegrees) * AxisRotation(2, angles.Z);
+    return AxisRotation(CameraAxis::Y, -angles.Y) * AxisRotation(CameraAxis::X, angles.X - 3.0f * kDegrees) *
+           AxisRotation(CameraAxis::Z, angles.Z);
 }
 
 float WrapPositive(float angle)
@@ -109,12 +96,8 @@ void Camera::Update(int dtMs)
         if (m_cameraNode && m_cameraNode->getParent() && m_active)
             m_cameraNode->setUpVector(UpVectorFromParentRotation(m_cameraNode->getParent()->getRotation()));
         break;
-    case CameraBehaviour::DebugFly:
-        UpdateDebugFly(dtMs, 0.02f, 0.07f);
-        break;
-    case CameraBehaviour::DebugOrbit:
-        UpdateDebugOrbit(dtMs);
-        break;
+    case CameraBehaviour::DebugFly: UpdateDebugFly(dtMs, 0.02f, 0.07f); break;
+    case CameraBehaviour::DebugOrbit: UpdateDebugOrbit(dtMs); break;
     case CameraBehaviour::Race:
     case CameraBehaviour::RaceFromIntro:
         if (services.IsFreeCameraActive())
@@ -123,24 +106,15 @@ void Camera::Update(int dtMs)
             UpdateRaceCamera(dtMs);
         UpdateTiltRoll(dtMs);
         break;
-    case CameraBehaviour::HighDebugFly:
-        UpdateDebugFly(dtMs, 30.0f, 0.2f);
-        break;
+    case CameraBehaviour::HighDebugFly: UpdateDebugFly(dtMs, 30.0f, 0.2f); break;
     case CameraBehaviour::LookAtPlayer:
         if (const RaceCarBase* player = services.GetRacer(-1); player && m_cameraNode)
             m_cameraNode->setTarget(player->GetPosition());
         break;
-    case CameraBehaviour::Replay:
-        UpdateReplayCamera(dtMs);
-        break;
-    case CameraBehaviour::UprightSceneCamera:
-        SetTilt(0.0f);
-        break;
-    case CameraBehaviour::Cinematic:
-        UpdateCinematic();
-        break;
-    default:
-        break;
+    case CameraBehaviour::Replay: UpdateReplayCamera(dtMs); break;
+    case CameraBehaviour::UprightSceneCamera: SetTilt(0.0f); break;
+    case CameraBehaviour::Cinematic: UpdateCinematic(); break;
+    default: break;
     }
 }
 
@@ -205,8 +179,7 @@ void Camera::UpdateRaceCamera(int dtMs)
 
 bool Camera::IsTransitionRunning() const
 {
-    return m_transitionDurationMs != 0 && m_transitionElapsedMs >= 0 &&
-           m_transitionElapsedMs < m_transitionDurationMs;
+    return m_transitionDurationMs != 0 && m_transitionElapsedMs >= 0 && m_transitionElapsedMs < m_transitionDurationMs;
 }
 
 void Camera::BlendFromTransition(float& out, float source, float current, int32_t elapsedMs, int32_t durationMs)
@@ -244,9 +217,9 @@ void Camera::UpdateFieldOfView()
 {
     float fov = GetCameraView(m_mode).fov;
     if (IsTransitionRunning())
-        fov = m_transitionSource.fov + (static_cast<float>(m_transitionElapsedMs) /
-                                        static_cast<float>(m_transitionDurationMs)) *
-                                           (fov - m_transitionSource.fov);
+        fov = m_transitionSource.fov +
+              (static_cast<float>(m_transitionElapsedMs) / static_cast<float>(m_transitionDurationMs)) *
+                  (fov - m_transitionSource.fov);
     const float boost = m_speedBoost * kDegrees;
     if (m_fovOverride > 0.0f)
     {
@@ -267,9 +240,9 @@ float Camera::CurrentTilt() const
 {
     float tilt = GetCameraView(m_mode).tilt;
     if (IsTransitionRunning())
-        tilt = m_transitionSource.tilt + (static_cast<float>(m_transitionElapsedMs) /
-                                          static_cast<float>(m_transitionDurationMs)) *
-                                             (tilt - m_transitionSource.tilt);
+        tilt = m_transitionSource.tilt +
+               (static_cast<float>(m_transitionElapsedMs) / static_cast<float>(m_transitionDurationMs)) *
+                   (tilt - m_transitionSource.tilt);
     return tilt;
 }
 
@@ -312,8 +285,8 @@ void Camera::UpdateOrientation(const CameraCarState& car, int dtMs)
 }
 
 void Camera::UpdateOrbitRotation(quaternion& orientation, vector3df& angles, const vector3df& targetAngles, int dtMs,
-                                 float& yawRate, float maxRate, float acceleration, float catchUpDegrees,
-                                 bool& catchUp, float steerRatio, bool snap)
+                                 float& yawRate, float maxRate, float acceleration, float catchUpDegrees, bool& catchUp,
+                                 float steerRatio, bool snap)
 {
     const float yaw = WrapPositive(angles.Y);
     const float targetYaw = WrapPositive(targetAngles.Y);
@@ -657,12 +630,11 @@ void Camera::UpdateScriptedShake(int dtMs, const vector3df& position, vector3df&
     }
     m_scriptedShakeRemainingMs = std::max(m_scriptedShakeRemainingMs - dtMs, 0);
     m_scriptedShakeOffset += m_scriptedShakeSpeed * static_cast<float>(dtMs) / 1000.0f;
-    const float limit =
-        m_scriptedShakeTotalMs > 0
-            ? std::min(m_scriptedShakeAmplitude * static_cast<float>(m_scriptedShakeRemainingMs) /
-                           static_cast<float>(m_scriptedShakeTotalMs),
-                       10.0f)
-            : 0.0f;
+    const float limit = m_scriptedShakeTotalMs > 0
+                            ? std::min(m_scriptedShakeAmplitude * static_cast<float>(m_scriptedShakeRemainingMs) /
+                                           static_cast<float>(m_scriptedShakeTotalMs),
+                                       10.0f)
+                            : 0.0f;
     if (std::abs(m_scriptedShakeOffset) > limit)
     {
         m_scriptedShakeOffset = std::copysign(limit, m_scriptedShakeOffset);

@@ -1,4 +1,5 @@
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraAngles.h"
 
 #include "App/GameRandom.h"
 #include "Data/DataBase.h"
@@ -22,17 +23,6 @@ constexpr float kZoneClearance = 0.25f;
 /// The control method under which the replay views lean with the device.
 constexpr int kTiltControlMethod = 1;
 
-quaternion AxisRotation(int axis, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    const float c = std::cos(angle * 0.5f);
-    if (axis == 0)
-        return {s, 0.0f, 0.0f, c};
-    if (axis == 1)
-        return {0.0f, s, 0.0f, c};
-    return {0.0f, 0.0f, s, c};
-}
-
 }  // namespace
 
 void Camera::SetZonePlacement(const PreviewCameraData& placement)
@@ -46,7 +36,8 @@ void Camera::SetZonePlacement(const PreviewCameraData& placement)
         if (!placement.keepTarget)
         {
             const vector3df r = placement.rotation * kDegrees;
-            quaternion q = AxisRotation(2, r.Z) * AxisRotation(1, r.Y) * AxisRotation(0, r.X);
+            quaternion q =
+                AxisRotation(CameraAxis::Z, r.Z) * AxisRotation(CameraAxis::Y, r.Y) * AxisRotation(CameraAxis::X, r.X);
             q.normalize();
             m_zoneTarget = placement.position + (q * vector3df(0.0f, 0.0f, -1.0f)).normalize();
         }
@@ -164,7 +155,8 @@ void Camera::ApplyPreviewPlacement(int dtMs)
     const float p = angles.X * kDegrees - car.angles.X;
     const float y = angles.Y * kDegrees - car.angles.Y;
     const float r = angles.Z * kDegrees + car.angles.Z;
-    const quaternion rotation = AxisRotation(1, -y) * AxisRotation(0, p) * AxisRotation(2, r);
+    const quaternion rotation =
+        AxisRotation(CameraAxis::Y, -y) * AxisRotation(CameraAxis::X, p) * AxisRotation(CameraAxis::Z, r);
 
     vector3df position = car.position + rotation * positionOffset;
     if (const RaceCarBase* player = services.GetRacer(-1))

@@ -20,22 +20,22 @@ class ISceneNodeAnimator;
 /// What the race camera reads of the car that it follows, once a frame. Lengths in metres, angles in radians.
 struct CameraCarState
 {
-    ombrel::core::vector3df position;           ///< Of the physics body.
-    ombrel::core::vector3df referencePosition;  ///< The point that the camera rays start from.
-    ombrel::core::matrix4f bodyRotation;        ///< Car frame to world.
-    ombrel::core::vector3df bodyVelocity;       ///< m/s
-    ombrel::core::quaternion nodeRotation;      ///< Of the car's scene node.
-    ombrel::core::vector3df angles;             ///< Pitch, yaw and roll, as the car keeps them.
+    ombrel::core::vector3df position;                      ///< Of the physics body.
+    ombrel::core::vector3df referencePosition;             ///< The point that the camera rays start from.
+    ombrel::core::matrix4f bodyRotation;                   ///< Car frame to world.
+    ombrel::core::vector3df bodyVelocity;                  ///< m/s
+    ombrel::core::quaternion nodeRotation;                 ///< Of the car's scene node.
+    ombrel::core::vector3df angles;                        ///< Pitch, yaw and roll, as the car keeps them.
     ombrel::core::vector3df nodeUpAxis{0.0f, 1.0f, 0.0f};  ///< Of the car's scene node, scaled as the node is.
     float speedKmh = 0.0f;
-    float fovBoostLowKmh = 100.0f;  ///< Above this the chase views widen.
+    float fovBoostLowKmh = 100.0f;   ///< Above this the chase views widen.
     float fovBoostHighKmh = 200.0f;  ///< From this they are widest.
     float frontLength = 2.0f;        ///< Along the car's z axis, from its reference point.
     float rearLength = 2.0f;
     ombrel::core::vector3df cockpitCameraPosition;  ///< In the car frame; zero without an interior camera.
     float steerLockRatio = 0.0f;
     bool inAir = false;
-    float airHeight = 0.0f;       ///< How far the car is above the ground; lifts the camera over jumps.
+    float airHeight = 0.0f;        ///< How far the car is above the ground; lifts the camera over jumps.
     float lateralVelocity = 0.0f;  ///< m/s, across the car; swings the chase views.
     bool hasControls = false;
     bool throttleHeld = false;

@@ -34,9 +34,8 @@ void CinematicCameraController::Load(const char* nodeName)
     const ombrel::scene::SceneNodePtr holder = scene->getSceneNodeFromName(nodeName);
     if (!holder)
         return;
-    auto camera =
-        boost::dynamic_pointer_cast<ombrel::scene::CCameraSceneNode>(holder->findChildByType(
-            ombrel::collada::ESNT_COLLADA_CAMERA));
+    auto camera = boost::dynamic_pointer_cast<ombrel::scene::CCameraSceneNode>(
+        holder->findChildByType(ombrel::collada::ESNT_COLLADA_CAMERA));
     if (!camera)
         return;
     m_cameraNode = std::move(camera);

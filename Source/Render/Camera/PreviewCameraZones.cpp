@@ -6,8 +6,8 @@
 #include "Race/Triggers/AchievementTriggerAgent.h"
 #include "Race/Triggers/SimpleTriggerSps.h"
 #include "Race/Triggers/TriggerComponent.h"
-#include "Render/Camera/Camera.h"
 #include "Render/Animation/IAnimator.h"
+#include "Render/Camera/Camera.h"
 #include "Render/Camera/PreviewCameraComponent.h"
 
 #include <algorithm>

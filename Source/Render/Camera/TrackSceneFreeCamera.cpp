@@ -12,8 +12,8 @@
 #include "Render/Car/RaceCar.h"
 #include "Render/Targets/ScreenCapture.h"
 #include "Scenes/TrackScene.h"
-#include "States/eMenus.h"
 #include "States/StateTables.h"
+#include "States/eMenus.h"
 
 #include <cmath>
 #include <optional>
@@ -235,8 +235,8 @@ bool TrackScene::ClampCameraAboveGround(vector3df& point)
 {
     const PhysicsWorld* world = PhysicsWorld::GetInstance();
     RayHit hit;
-    if (!world || !world->RayCast(point + vector3df(0.0f, 3.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 13.0f, hit,
-                                  BodyFlag::Floor))
+    if (!world ||
+        !world->RayCast(point + vector3df(0.0f, 3.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 13.0f, hit, BodyFlag::Floor))
         return false;
     point.Y = std::max(point.Y, hit.point.Y + kGroundClearance);
     return true;

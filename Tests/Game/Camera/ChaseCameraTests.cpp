@@ -133,3 +133,60 @@ TEST_F(ChaseCamera, LooksBackFromInFrontOfTheCar)
 
 }  // namespace
 }  // namespace test
+
+namespace test
+{
+namespace
+{
+
+class StillCar : public CameraTest
+{
+protected:
+    /// The camera's height over the standing car once it has settled, after `frames` updates.
+    float HeightAfter(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            camera->Update(33);
+        return Node().getPosition().Y - Car().GetPosition().Y;
+    }
+};
+
+TEST_F(StillCar, BlendsLinearlyIntoANewViewOverHalfASecond)
+{
+    camera->SetMode(ViewMode::ChaseNear, false);
+    const float near = HeightAfter(120);
+    camera->SetMode(ViewMode::ChaseFar, false);
+    const float far = HeightAfter(120);
+    ASSERT_GT(far - near, 0.3f);
+
+    camera->SetMode(ViewMode::ChaseNear, false);
+    HeightAfter(120);
+    camera->SetMode(ViewMode::ChaseFar, true);
+    for (int frame = 0; frame < 16; ++frame)
+    {
+        const float share = std::min(33.0f * static_cast<float>(frame) / 500.0f, 1.0f);
+        EXPECT_NEAR(HeightAfter(1), near + share * (far - near), 0.02f) << frame;
+    }
+    EXPECT_NEAR(HeightAfter(1), far, 0.02f);
+}
+
+TEST_F(StillCar, PlaysTheIntroOnlyInRacesThatHaveOne)
+{
+    const float settled = HeightAfter(120);
+    race.raceType = RaceType::Qualification;
+    camera->ResetSequences();
+    EXPECT_FALSE(camera->IsIntroPlaying());
+
+    race.raceType = RaceType::Standard;
+    camera->ResetSequences();
+    EXPECT_TRUE(camera->IsIntroPlaying());
+    EXPECT_GT(std::abs(HeightAfter(10) - settled), 0.05f);
+    HeightAfter(6000 / 33 - 10);
+    EXPECT_TRUE(camera->IsIntroPlaying());
+    HeightAfter(3);
+    EXPECT_FALSE(camera->IsIntroPlaying());
+    EXPECT_NEAR(HeightAfter(120), settled, 0.02f);
+}
+
+}  // namespace
+}  // namespace test

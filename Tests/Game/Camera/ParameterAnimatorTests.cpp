@@ -75,15 +75,13 @@ TEST_F(ParameterAnimation, ShapesTheProgressByItsCurve)
         InterpolationType curve;
         float t, weight;
     };
-    for (const Case& c : {Case{InterpolationType::Linear, 0.3f, 0.3f},
-                          Case{InterpolationType::Logarithmic, 1.0f, 1.0f},
-                          Case{InterpolationType::LogarithmicHalves, 0.25f, log},
-                          Case{InterpolationType::LogarithmicHalves, 0.75f, 1.0f - log},
-                          Case{InterpolationType::Exponential, 0.5f, (std::exp(0.5f) - 1.0f) * 0.581976f},
-                          Case{InterpolationType::Sine, 1.0f, 1.0f},
-                          Case{InterpolationType::SineHalves, 0.5f, 0.5f},
-                          Case{InterpolationType::Cosine, 0.5f, 0.5f},
-                          Case{InterpolationType::CosineHalves, 0.25f, 0.25f}})
+    for (const Case& c :
+         {Case{InterpolationType::Linear, 0.3f, 0.3f}, Case{InterpolationType::Logarithmic, 1.0f, 1.0f},
+          Case{InterpolationType::LogarithmicHalves, 0.25f, log},
+          Case{InterpolationType::LogarithmicHalves, 0.75f, 1.0f - log},
+          Case{InterpolationType::Exponential, 0.5f, (std::exp(0.5f) - 1.0f) * 0.581976f},
+          Case{InterpolationType::Sine, 1.0f, 1.0f}, Case{InterpolationType::SineHalves, 0.5f, 0.5f},
+          Case{InterpolationType::Cosine, 0.5f, 0.5f}, Case{InterpolationType::CosineHalves, 0.25f, 0.25f}})
         EXPECT_NEAR(ApplyInterpolation(c.curve, c.t), c.weight, 1e-5f) << static_cast<int>(c.curve) << " " << c.t;
 
     auto held = Start(AnimationType::Once, InterpolationType::None);

@@ -21,8 +21,8 @@ public:
         zone.type = 1;
         zone.viewIndex = viewIndex;
         m_zones.push_back(zone);
-        auto& box = m_boxes.emplace_back(ombrel::core::vector3df(), ombrel::core::vector3df(1.0f),
-                                         ombrel::core::vector3df());
+        auto& box =
+            m_boxes.emplace_back(ombrel::core::vector3df(), ombrel::core::vector3df(1.0f), ombrel::core::vector3df());
         box.SetObjectId(static_cast<int>(m_zones.size()) - 1);
         return box;
     }
