@@ -1,11 +1,15 @@
 // What the movies may ask about the device, the screen, the clock and the language, and a few debug switches.
 
+#include "App/Game.h"
+#include "App/GameApp.h"
 #include "App/StringManager.h"
 #include "Menus/MenuCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Scenes/TrackScene.h"
+#include "States/Race/RaceOverlay.h"
 #include "ombrel/Timer.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
@@ -21,7 +25,6 @@ using swfplayer::FunctionCall;
 
 constexpr int kIphone5Width = 1136;
 constexpr int kIphone5Height = 640;
-constexpr int kUnknownDeviceModel = -1;
 
 /// By the string manager's language; Russian and Turkish menus show the English names.
 constexpr const char* kLanguageNames[] = {"english",   "english", "french", "german",  "spanish", "italian", "japanese",
@@ -37,7 +40,7 @@ void Nothing(const FunctionCall&) {}
 
 void GetDeviceType(const FunctionCall& fn)
 {
-    *fn.result = kUnknownDeviceModel;
+    *fn.result = g_deviceModel;
 }
 
 void IsIphone5Resolution(const FunctionCall& fn)
@@ -149,6 +152,30 @@ void RequestServerTimeSynch(const FunctionCall&)
     COnlineManager::GetInstance().requestServerTime();
 }
 
+void ShowMinimap(const FunctionCall& fn)
+{
+    if (g_game)
+        g_game->GetRaceOverlay().SetMode(fn.arg(0).toBool() ? 1 : 0);
+}
+
+/// Null while the current scene is not a race's.
+TrackScene* CurrentTrackScene()
+{
+    return g_game ? dynamic_cast<TrackScene*>(g_game->GetCurrentScene()) : nullptr;
+}
+
+void ToggleAIUpdates(const FunctionCall&)
+{
+    if (TrackScene* scene = CurrentTrackScene())
+        scene->ToggleAIUpdates();
+}
+
+void ToggleAIControl(const FunctionCall&)
+{
+    if (TrackScene* scene = CurrentTrackScene())
+        scene->ToggleAIControl();
+}
+
 constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBIsAndroid", Answer<0>},
     {"CBGetDeviceType", GetDeviceType},
@@ -173,7 +200,10 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBBeginProfileEvent", Nothing},
     {"CBEndProfileEvent", Nothing},
     {"CBShouldShowStatsDebugInfo", Answer<false>},
+    {"CBShowMinimap", ShowMinimap},
     {"CBIsCheatingEnabled", Answer<false>},
+    {"CBGToggleAIUpdates", ToggleAIUpdates},
+    {"CBGToggleAIControl", ToggleAIControl},
     {"CBGGetUnitsSystem", GGetUnitsSystem},
     {"CBGFormatTime", FormatTime},
 };

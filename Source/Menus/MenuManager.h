@@ -148,6 +148,7 @@ private:
     void RequestMenu(eMenus id, MenuTransition transition, bool withSound);
     void PlayMenuSound(eMenus id) const;
     void StartHide(MenuTransition transition);
+    void DeliverKeyboardText();
     void DeliverCursors(MenuMovie& movie);
 
     std::array<std::unique_ptr<MenuMovie>, kMovieCount> m_movies;

@@ -1,5 +1,6 @@
 // Loading and unloading the menu movies, drawing them and routing touches to them.
 
+#include "App/TextInput.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/AlertBoxes.h"
 #include "Menus/MenuManager.h"
@@ -161,8 +162,7 @@ void MenuManager::Update(int elapsedMs)
 {
     g_lastFrameTime = elapsedMs;
 
-    // The platform keyboard has not been asked for.
-    m_keyboardRequestId = 0;
+    DeliverKeyboardText();
 
     bool resized = false;
     if (const int width = GetScreenWidth(), height = GetScreenHeight();
@@ -189,6 +189,20 @@ void MenuManager::Update(int elapsedMs)
             movie->OnScreenResized();
         }
     }
+}
+
+void MenuManager::DeliverKeyboardText()
+{
+    const bool accepted = g_textInput && g_textInput->IsTextAccepted();
+    if (!accepted && !(g_textInput && g_textInput->IsActive()))
+    {
+        m_keyboardRequestId = 0;
+        return;
+    }
+    const std::string text = g_textInput->GetText();
+    for (int index = 0; index < kMovieCount; ++index)
+        if (MenuMovie* movie = IsMovieActive(index) ? GetMovie(index) : nullptr)
+            movie->OnKeyboardText(m_keyboardRequestId, text, accepted);
 }
 
 void MenuManager::DeliverCursors(MenuMovie& movie)

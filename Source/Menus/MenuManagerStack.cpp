@@ -6,6 +6,7 @@
 #include "Menus/MenuMovie.h"
 #include "Menus/MenuServices.h"
 #include "Menus/Race/MenuTutorial.h"
+#include "Online/CAdPointCutManager.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
@@ -125,6 +126,8 @@ void MenuManager::RequestMenu(eMenus id, MenuTransition transition, bool withSou
 void MenuManager::ShowMenuWithoutSound(eMenus id)
 {
     m_pendingMenu = id;
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->onMenuChanged(ToInt(GetCurrentMenuId()), ToInt(id));
     if (!HasOwningMovie(GetCurrentMenuId()))
         return;
     StartHide(MenuTransition::Overlay);
