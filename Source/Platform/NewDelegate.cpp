@@ -8,6 +8,9 @@
 #include "host/Alerts.h"
 #include "host/Directories.h"
 
+#include <cstdio>
+#include <filesystem>
+
 std::string g_pushToken;
 bool g_launchedWithOptions = false;
 bool g_notificationReceived = false;
@@ -33,6 +36,19 @@ namespace
 constexpr uint64_t kMinimumFreeBytes = 1'048'576;
 
 NewDelegate* g_newDelegate = nullptr;
+
+/// Whether a file can be made in the folder.
+bool IsWritable(const std::string& folder)
+{
+    const std::filesystem::path probe = std::filesystem::path(folder) / ".write-test";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return true;
+}
 
 std::string PayloadText(const host::Payload& payload, std::string_view key)
 {
@@ -85,7 +101,19 @@ bool NewDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOpt
 {
     LogDebug("didFinishLaunchingWithOptions");
     m_alertShown.fill(false);
-    m_hasEnoughFreeSpace = HasEnoughFreeSpace();
+    const std::string saves = host::GetDirectory(host::Directory::Documents);
+    if (IsWritable(saves))
+    {
+        m_hasEnoughFreeSpace = HasEnoughFreeSpace();
+    }
+    else
+    {
+        // A save folder that cannot be written is no reason to stop the game, but the player must know.
+        LogError("game: %s cannot be written; progress will not be saved", saves.c_str());
+        host::ShowAlert({"", "Your progress cannot be saved: the folder " + saves + " cannot be written.", {"OK"},
+                         nullptr});
+        m_hasEnoughFreeSpace = true;
+    }
 
     if (!options.IsEmpty())
     {

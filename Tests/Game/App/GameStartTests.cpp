@@ -1,5 +1,6 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
+#include "App/StringManager.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Sound/SoundManager.h"
@@ -10,17 +11,38 @@
 #include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Directories.h"
+#include "host/KeyValueStore.h"
 #include "host/Reachability.h"
 #include "host/RunLoop.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
 namespace
 {
+
+/// A home of its own for one test, so that no save or setting of another test is found.
+class FreshHome
+{
+public:
+    FreshHome()
+    {
+        host::SetHomeDirectory(m_home.Path().string());
+        dravo::Fs::GetInstance().Init();
+    }
+    ~FreshHome()
+    {
+        host::SetHomeDirectory(std::getenv("SPEEDHALL_HOME"));
+        dravo::Fs::GetInstance().Init();
+    }
+
+private:
+    test::TempDir m_home;
+};
 
 /// The whole game in a small offscreen window, on a clock that only moves when told to or when the game sleeps.
 class RunningGame
@@ -78,6 +100,7 @@ std::filesystem::path SavePath()
 
 TEST(GameStart, AFreshHomeWithoutNetworkGoesStraightToTheTutorialRace)
 {
+    const FreshHome home;
     RunningGame game(test::DataRoot());
     ASSERT_TRUE(game.Step());
     ASSERT_TRUE(g_gameInitialised);
@@ -97,6 +120,7 @@ TEST(GameStart, AFreshHomeWithoutNetworkGoesStraightToTheTutorialRace)
 
 TEST(GameStart, FramesLastAtLeastTheLimitAndLongStallsCountAsOneHundredMilliseconds)
 {
+    const FreshHome home;
     RunningGame game(test::DataRoot());
     ASSERT_TRUE(game.Step());
     ASSERT_EQ(g_game->GetFrameRateLimit(), 30);
@@ -114,6 +138,7 @@ TEST(GameStart, FramesLastAtLeastTheLimitAndLongStallsCountAsOneHundredMilliseco
 
 TEST(GameStart, LosingTheFocusPausesTheGameAndItsSound)
 {
+    const FreshHome home;
     RunningGame game(test::DataRoot());
     ASSERT_TRUE(game.Step());
     game.Delegate().applicationWillResignActive();
@@ -129,6 +154,7 @@ TEST(GameStart, LosingTheFocusPausesTheGameAndItsSound)
 TEST(GameStart, AKeyPressedAndReleasedWithinOneFrameIsSeenReleased)
 {
     constexpr int kSpace = 73;
+    const FreshHome home;
     RunningGame game(test::DataRoot());
     ASSERT_TRUE(game.Step());
     // The window system spreads a player's tap over two frames; posted keys, as from scripted input, arrive together.
@@ -143,8 +169,23 @@ TEST(GameStart, AKeyPressedAndReleasedWithinOneFrameIsSeenReleased)
     EXPECT_FALSE(g_game->WasKeyReleased(kSpace));
 }
 
+TEST(GameStart, ASystemLanguageWithoutTextsShowsTheEnglishOnes)
+{
+    const FreshHome home;
+    host::UserDefaults().SetString("AppleLanguages", "fr-FR");
+    {
+        RunningGame game(test::DataRoot());
+        ASSERT_TRUE(game.Step());
+        EXPECT_EQ(GetCurrentProfile().GetLanguage(), Language::French) << "the player's choice is kept";
+        ASSERT_NE(g_stringManager, nullptr);
+        EXPECT_EQ(g_stringManager->GetLanguage(), Language::English);
+    }
+    host::UserDefaults().Remove("AppleLanguages");
+}
+
 TEST(GameStart, WithoutGameDataTheSaveIsLeftAsItWas)
 {
+    const FreshHome home;
     const test::TempDir emptyData;
     const std::string save = "not a save the game could read, but the player's all the same";
     test::WriteFile(SavePath(), save);
