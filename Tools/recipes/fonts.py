@@ -8,6 +8,8 @@ DEJAVU = Path("/usr/share/fonts/truetype/dejavu")
 FONTS = {
     "ACCID.ttf": DEJAVU / "DejaVuSansCondensed-Bold.ttf",  # "Arial" and "Accidental Presidency"
     "SourceSansPro-Black.ttf": DEJAVU / "DejaVuSans-Bold.ttf",  # "Source Sans Pro Black" and the two DIN names
+    "Kelson_Sans_Regular_RU.otf": DEJAVU / "DejaVuSansCondensed-Bold.ttf",  # every face in Russian
+    "PalatinoSansArabic-Regular.ttf": DEJAVU / "DejaVuSans.ttf",  # every face in Arabic
 }
 
 

@@ -13,6 +13,7 @@ MOVIES = {
     "Garage.swf": "GarageTestMenu",
     "FreemiumBar.swf": "BarTestMenu",
     "HUD.swf": "TouchTestMenu",
+    "PlayerProfile.swf": "CallbackProbe",
 }
 
 
