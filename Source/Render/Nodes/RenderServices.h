@@ -54,7 +54,8 @@ public:
     /// Null when there is none.
     virtual ombrel::IDevice* GetDevice() const;
     ombrel::video::IVideoDriver* GetVideoDriver() const;
-    ombrel::scene::CSceneManager* GetSceneManager() const;
+    /// The scene manager that draws the current scene.
+    virtual ombrel::scene::CSceneManager* GetSceneManager() const;
     /// Of the main screen, in pixels.
     virtual ombrel::core::dimension2d<int> GetWindowSize() const;
 

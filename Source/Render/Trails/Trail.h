@@ -33,6 +33,8 @@ public:
     void RebuildBuffers();
     /// Draws the visible ribbons.
     void Draw();
+    void UpdateNodes();
+    void ResetNodes();
 
     int GetSegments() const { return m_segments; }
     size_t GetNodeCount() const { return m_nodes.size(); }

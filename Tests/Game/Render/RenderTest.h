@@ -64,11 +64,15 @@ public:
     ~TestRenderServices() override { Install(nullptr); }
 
     ombrel::IDevice* GetDevice() const override { return &m_device; }
+    ombrel::scene::CSceneManager* GetSceneManager() const override { return &m_scene; }
     RenderView GetCurrentPass() const override { return view; }
     ombrel::scene::CCameraSceneNode* GetCameraNode() const override { return m_scene.getActiveCamera().get(); }
     PostEffects* GetPostEffects() const override { return postEffects; }
+    bool IsNavLineShown() const override { return navLineShown; }
+    ombrel::core::dimension2d<int> GetWindowSize() const override { return m_device.getVideoDriver()->getFramebuffer()->getSize(); }
 
     RenderView view = RenderView::Main;
+    bool navLineShown = true;
     PostEffects* postEffects = nullptr;
 
 private:
