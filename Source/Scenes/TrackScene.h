@@ -331,7 +331,8 @@ private:
     /// The racers go from the last to the first, after the race code that points at them.
     void DeleteRacers();
     static std::string GetCurrentProfileName();
-    void PayEliminations(size_t firstNew);
+    /// Shows the cars knocked out in this frame and pays for them.
+    void AnnounceEliminations(size_t firstNew, bool playerOut);
 
     /// Laps, contacts and the order of the frame, shared with the race code that runs without graphics.
     std::unique_ptr<RaceSimulation> m_simulation;

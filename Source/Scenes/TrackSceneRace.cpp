@@ -1,14 +1,18 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
+#include "App/StringManager.h"
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -92,12 +96,20 @@ void TrackScene::AddRacerToRace(RaceCarBase& car)
 
 void TrackScene::RestartRace()
 {
+    if (m_camera)
+    {
+        m_camera->Reset(true);
+        m_camera->ResetSequences();
+    }
     m_simulation->Restart();
     if (g_game)
         g_game->m_raceTime = g_game->m_initialRaceTime;
     eliminatedCars.clear();
     m_eliminated.clear();
     eliminationDisplayTime = 0;
+    MenuHUD::HideEliminatedSlots();
+    for (RaceCar* car : raceCars)
+        car->ResetDamageVisual();
     topSpeed = 0.0f;
 }
 
@@ -241,10 +253,12 @@ void TrackScene::UpdateKnockout(int dtMs)
         return;
     const int laps = RaceServices::Get().GetLapCount();
     const size_t before = m_eliminated.size();
+    bool playerOut = false;
 
-    const auto knockOut = [this](RaceCarBase& car) {
+    const auto knockOut = [&](RaceCarBase& car) {
         car.Eliminate();
         m_eliminated.push_back(&car);
+        playerOut = playerOut || car.IsPlayer();
     };
     if (order.front()->GetLap() > laps - 1)
     {
@@ -253,7 +267,7 @@ void TrackScene::UpdateKnockout(int dtMs)
             if (!order[i]->IsEliminated())
                 knockOut(*order[i]);
     }
-    else if (static_cast<int>(m_eliminated.size()) + 1 < order[order.size() - 2]->GetLap())
+    else if (static_cast<int>(before) + 1 < order[order.size() - 2]->GetLap())
     {
         for (size_t i = order.size() - 1; i > 0; --i)
             if (!order[i]->IsEliminated())
@@ -265,25 +279,37 @@ void TrackScene::UpdateKnockout(int dtMs)
 
     if (m_eliminated.size() > before)
     {
+        MenuHUD::HideEliminatedSlots();
         eliminationDisplayTime = kEliminationDisplayMs;
-        PayEliminations(before);
+        AnnounceEliminations(before, playerOut);
     }
     if (eliminationDisplayTime < 0)
+    {
+        MenuHUD::HideEliminatedSlots();
         eliminationDisplayTime = 0;
+    }
     else
         eliminationDisplayTime -= dtMs;
 }
 
-void TrackScene::PayEliminations(size_t firstNew)
+void TrackScene::AnnounceEliminations(size_t firstNew, bool playerOut)
 {
     const CTemplateRaceReward& reward = AchievementsManager::GetInstance().FindRaceReward(kEliminationReward);
-    for (size_t i = m_eliminated.size(); i > firstNew; --i)
+    const char* text = StringManager::GetInstance().FindText(reward.m_textId);
+    int slot = 0;
+    for (size_t i = m_eliminated.size(); i > firstNew; --i, ++slot)
     {
+        const RaceCarBase* car = m_eliminated[i - 1];
+        const auto* shown = dynamic_cast<const RaceCar*>(car);
+        if (!playerOut)
+            MenuHUD::SetEliminatedData(slot, shown ? shown->GetDisplayName() : std::string(),
+                                       FormatEliminationMessage(text ? text : "", shown ? shown->GetRacerName() : ""),
+                                       "+" + std::to_string(reward.m_coins));
         // Being knocked out oneself earns nothing.
-        if (m_eliminated[i - 1]->IsPlayer())
-            continue;
-        GetCurrentProfile().AddCoins(reward.m_coins);
+        if (!car->IsPlayer())
+            GetCurrentProfile().AddCoins(reward.m_coins);
     }
+
     eliminatedCars.clear();
     const auto racers = m_simulation->GetRacers();
     for (const RaceCarBase* car : m_eliminated)

@@ -1,7 +1,11 @@
 #include "App/Game.h"
+#include "App/StringManager.h"
 #include "Data/TrackList.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Ombrel/Support/TestDevice.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarController.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -32,6 +36,8 @@ namespace
 
 constexpr int kOpponents = 19;
 constexpr int kMostLoadingCalls = 2000;
+/// The fixtures' reward for each opponent knocked out.
+constexpr uint32_t kKnockoutCoins = 50;
 
 /// A race with no game above it: the grid comes from the scene being loaded.
 class SceneRaceServices : public RaceServices
@@ -49,10 +55,12 @@ public:
             return std::nullopt;
         return GridPlacement{node->getPosition(), node->getRotation()};
     }
-    RaceType GetRaceType() const override { return RaceType::Standard; }
+    RaceType GetRaceType() const override { return raceType; }
+    int GetLapCount() const override { return 3; }
     bool IsRaceRunning() const override { return true; }
 
     TrackScene* scene = nullptr;
+    RaceType raceType = RaceType::Standard;
 };
 
 /// The generated circuits with the device, data and race services that a race needs.
@@ -96,13 +104,13 @@ protected:
         return false;
     }
 
-    /// Twenty cars of the fixture's physics, driven by the computer.
-    void AddCars(TrackScene& scene)
+    /// Cars of the fixture's physics, driven by the computer.
+    void AddCars(TrackScene& scene, int count = kOpponents + 1)
     {
         const auto file = device.Device().getFileSystem()->openFile("coupe.car");
         ASSERT_TRUE(file);
         const CarModel physics(CarData::Read(*file).value(), Drivetrain::RearWheel, {});
-        for (int i = 0; i <= kOpponents; ++i)
+        for (int i = 0; i < count; ++i)
         {
             const RacerIdentity identity{.carTemplate = m_carTemplate, .racerId = i};
             scene.AddRacerToRace(m_cars.emplace_back(identity, CarSetup(), physics, nullptr));
@@ -201,6 +209,47 @@ TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
         EXPECT_FALSE(Load(scene));
         EXPECT_THAT(scene.GetLoadError(), testing::HasSubstr(file));
     }
+}
+
+TEST_F(TrackLoading, KnocksOutTheLastCarEachLapAndPaysOnlyForOpponents)
+{
+    std::filesystem::current_path(test::Fixture());
+    test::TempDir home;
+    setenv("SPEEDHALL_HOME", home.Path().c_str(), 1);
+    ProfileSaveManager& saves = ProfileSaveManager::GetInstance();
+    // A new player: the slot counts as loaded from now on, so that the coins stay.
+    saves.Load(saves.GetCurrentSlot());
+    StringManager::Create(*device.Device().getFileSystem());
+    services.raceType = RaceType::Knockout;
+    TrackScene scene(TrackIndex(10), false);
+    services.scene = &scene;
+    Game::s_opponentCount = 3;
+    AddCars(scene, 4);
+    const auto cars = scene.GetSimulatedRacers();
+    const auto rank = [&](std::array<int, 4> laps) {
+        for (size_t i = 0; i < cars.size(); ++i)
+            cars[i]->SetLap(laps[i]);
+        scene.UpdateRanking();
+        scene.UpdateRaceTypeRules(33);
+    };
+    const uint32_t coins = GetCurrentProfile().career.Coins;
+
+    // The player, racer 0, is last: on lap 2 of three, it goes first.
+    rank({1, 2, 2, 2});
+    EXPECT_TRUE(cars[0]->IsEliminated());
+    EXPECT_EQ(std::count_if(cars.begin(), cars.end(), [](auto* car) { return car->IsEliminated(); }), 1);
+    EXPECT_EQ(uint32_t(GetCurrentProfile().career.Coins), coins) << "paid for the player's own knockout";
+
+    // Nobody else goes until the car before the last reaches lap 3; then the leader's finish takes all behind it.
+    rank({1, 2, 2, 2});
+    EXPECT_EQ(std::count_if(cars.begin(), cars.end(), [](auto* car) { return car->IsEliminated(); }), 1);
+    rank({1, 4, 3, 3});
+    EXPECT_TRUE(cars[2]->IsEliminated() && cars[3]->IsEliminated());
+    EXPECT_FALSE(cars[1]->IsEliminated());
+    EXPECT_EQ(uint32_t(GetCurrentProfile().career.Coins), coins + 2 * kKnockoutCoins);
+    StringManager::Destroy();
+    unsetenv("SPEEDHALL_HOME");
+    services.scene = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ from Tools.job import CONTENT
 from Tools.recipes import tracks
 from Tools.tracks.template import track_record
 
+KNOCKOUT_COINS = 50  # For each opponent knocked out.
 CIRCUITS = ["alderpark", "lumenquay", "ravenfell"]  # Of the generated data, ids 1 to 3 in this order.
 
 
@@ -31,7 +32,8 @@ BROKEN = {
 def write(out: Path) -> None:
     templates = [track_record(key, tracks.load(CONTENT / "Tracks" / f"{key}.toml"), number) for number, key in enumerate(CIRCUITS, 1)]
     templates += [records.Track(id=10 + number, key=key, far_distance=3000, depth_split_percent=10) for number, key in enumerate(BROKEN)]
-    (out / "gamedata.lvc").write_bytes(game_data.write(templates))
+    knockout = records.RaceReward(id=700, slot=7, coins=KNOCKOUT_COINS)
+    (out / "gamedata.lvc").write_bytes(game_data.write([*templates, knockout]))
     (out / "coupe.car").write_bytes(CarPhysics(mass_kg=1400, power_hp=320, top_speed_kmh=260).to_bytes())
     for key, files in BROKEN.items():
         if files:
