@@ -111,6 +111,13 @@ MenuSplash* MenuSplash::Get()
 void MenuSplash::LoadMovie()
 {
     MenuMovie::LoadMovie();
+    FindClips();
+}
+
+void MenuSplash::FindClips()
+{
+    if (m_rotatingLogo.isValid())
+        return;
     find("_root.mc_marker").setDisplayCallback(&MenuSplash::DrawBackground);
     m_rotatingLogo = find("mc_rotating_logo");
 }
@@ -124,6 +131,8 @@ void MenuSplash::RegisterCallbacks()
 
 void MenuSplash::OnLoaded()
 {
+    // A movie whose root class builds its clips does so in its first frame, after the load.
+    FindClips();
     MenuManager* manager = Manager();
     if (!manager || manager->GetCurrentMenuId() != eMenus::MainMenuScene)
         m_rotatingLogo.setVisible(true);

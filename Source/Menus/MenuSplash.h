@@ -43,6 +43,7 @@ public:
     static inline bool s_freeCashPending = true;
 
 private:
+    void FindClips();
     static void DrawBackground(const swfplayer::DisplayState& state, void* userData);
     void DrawBackgroundPicture();
 

@@ -8,23 +8,24 @@ class Label extends Sprite {
 	public var text(default, set):String;
 
 	final field = new TextField();
-	final size:Int;
-	final colour:Int;
-	final align:String;
-	final heavy:Bool;
 
 	/** `align` is "left", "center" or "right" within `width`. **/
 	public function new(text:String, width:Float, ?size:Int, ?colour:Int, ?align:String, heavy = false) {
 		super();
-		this.size = size == null ? Look.TEXT : size;
-		this.colour = colour == null ? Look.INK : colour;
-		this.align = align == null ? "left" : align;
-		this.heavy = heavy;
+		final points = size == null ? Look.TEXT : size;
 		field.width = width;
-		field.height = this.size * 1.5;
+		field.height = points * 1.5;
 		field.multiline = true;
 		field.wordWrap = true;
 		field.selectable = false;
+		// The player's format object is taken from the field itself, as the class has no constructor here.
+		final textField:Dynamic = field;
+		final format:Dynamic = textField.getTextFormat();
+		format.font = heavy ? Look.FACE_HEAVY : Look.FACE;
+		format.size = points;
+		format.color = colour == null ? Look.INK : colour;
+		format.align = align == null ? "left" : align;
+		textField.setTextFormat(format);
 		mouseEnabled = false;
 		addChild(field);
 		this.text = text;
@@ -32,14 +33,7 @@ class Label extends Sprite {
 
 	function set_text(value:String):String {
 		text = value == null ? "" : value;
-		final face = heavy ? Look.FACE_HEAVY : Look.FACE;
-		final hex = StringTools.hex(colour, 6);
-		field.htmlText = '<p align="$align"><font face="$face" size="$size" color="#$hex">${escape(text)}</font></p>';
+		field.text = text;
 		return text;
-	}
-
-	/** Texts come from the game's tables, so they are never taken as markup. **/
-	static function escape(value:String):String {
-		return StringTools.replace(StringTools.replace(StringTools.replace(value, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
 	}
 }
