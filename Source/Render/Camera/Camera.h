@@ -192,6 +192,7 @@ public:
     int32_t GetShakeTimer() const { return m_shakeTimer; }
     const ombrel::core::vector3df& GetShakeImpulse() const { return m_shakeImpulse; }
     const DampedSpring& GetShakeSpring(int axis) const { return m_shakeSprings[axis]; }
+    int32_t GetScriptedShakeRemaining() const { return m_scriptedShakeRemainingMs; }
     float GetPull() const { return m_pull; }
     float GetSwing() const { return m_swing; }
     const ombrel::core::vector3df& GetCollisionDisplacement() const { return m_collisionDisplacement; }

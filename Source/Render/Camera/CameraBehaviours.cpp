@@ -85,6 +85,7 @@ void Camera::SetBehaviour(CameraBehaviour behaviour, const char* cameraNodeName,
 {
     CameraServices& services = CameraServices::Get();
     ombrel::scene::CSceneManager* scene = services.GetSceneManager();
+    m_behaviour = behaviour;
     RemoveOwnNode();
     m_cameraNode.reset();
 

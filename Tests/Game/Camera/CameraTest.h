@@ -30,12 +30,16 @@ public:
     void SetCockpitView(RaceCarBase& /*car*/, bool on) override { cockpitShown = on; }
     void ShowCockpitHud(bool cockpit) override { ++hudChanges, hudCockpit = cockpit; }
     void AddRewindEvent(const SRewindEvent& event) override { events.push_back(event); }
+    Camera* GetCurrentCamera() const override { return current; }
+    void OnCameraAnimationEnded(bool preparedScene) override { endings.push_back(preparedScene); }
 
     bool hasCockpit = false;
     bool cockpitShown = false;
     bool hudCockpit = false;
     int hudChanges = 0;
     std::vector<SRewindEvent> events;
+    Camera* current = nullptr;
+    std::vector<bool> endings;
 
 private:
     ombrel::scene::CSceneManager& m_scene;

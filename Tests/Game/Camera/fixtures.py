@@ -2,7 +2,10 @@
 
 from pathlib import Path
 
+import math
+
 from Tools import description
+from Tools.formats.bdae import Animation, Camera, Channel, Clip, Node, Scene, Target
 from Tools.cars.physics import CarPhysics
 from Tools.formats import game_objects
 from Tools.tracks import markers
@@ -10,6 +13,16 @@ from Tools.tracks.circuit import Circuit
 from Tools.tracks.layout import Layout
 
 COUPE = CarPhysics(mass_kg=1400, power_hp=320, top_speed_kmh=260)
+
+
+def showroom() -> bytes:
+    """A menu scene: a camera below "showroom_camera_node" that slides along x in clip "open", with event commands."""
+    lens = Node("lens_node", [Camera("lens", math.radians(50), 1.0)], position=(0, 2, 6))
+    slide = [Channel("showroom_camera_node", Target.POSITION, [0, 1000], [(0, 0, 0), (10, 0, 0)])]
+    clips = [Clip("close", 500, 1000), Clip("open", 0, 500)]
+    events = [(250, "set_shake(0.75,1200)"), (750, "set_fov_override(70,1)")]
+    nodes = [Node("showroom_camera_node", children=[lens]), Node("car_spot", position=(0, 0, 0))]
+    return Scene(nodes, extensions=[Animation(slide, clips, events)]).pack()
 
 
 def write(out: Path) -> None:
@@ -23,6 +36,7 @@ def write(out: Path) -> None:
         "gol.bin": game_objects.write_types([markers.SPEED_ZONE]),
         "grid.txt": "\n".join(" ".join(map(str, (*slot.position, slot.heading))) for slot in slots).encode(),
         "coupe.car": COUPE.to_bytes(),
+        "showroom.bdae": showroom(),
     }
     for name, data in files.items():
         (out / name).write_bytes(data)
