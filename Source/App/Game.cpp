@@ -16,6 +16,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Menus/MenuManager.h"
+#include "Render/Animation/IAnimator.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/BaseScene.h"
@@ -150,6 +151,7 @@ Game::~Game()
     g_effectsManager.reset();
     CarManager::DestroyInstance();
     SceneEnvironment::DestroyInstance();
+    AnimatorRegistry::DestroyInstance();
     g_raceOverlay.reset();
     g_menuManager.reset();
 
@@ -275,6 +277,7 @@ void Game::Update(int dtMs)
 {
     g_frameTime = dtMs;
     TouchInputManager::update();
+    IAnimator::UpdateAll(IAnimator::GetRegistry(), dtMs);
 
     if (g_application && g_application->IsRaceInterrupted())
         dtMs = 0;
