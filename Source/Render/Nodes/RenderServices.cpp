@@ -79,7 +79,10 @@ PostEffects* RenderServices::GetPostEffects() const
     return g_game ? g_game->GetPostEffects() : nullptr;
 }
 
-void RenderServices::SetSkyNode(SkySceneNode* /*node*/) {}
+void RenderServices::SetSkyNode(SkySceneNode* node)
+{
+    SceneEnvironment::GetInstance().SetSkyNode(node);
+}
 
 void RenderServices::SetLensNode(LensEffectsNode* node)
 {
