@@ -129,6 +129,9 @@ public:
     /// False once the game has ended.
     bool Frame()
     {
+        // The clock moves by exactly one frame; the game's frame limiter would move it further.
+        if (g_game)
+            g_game->SetFrameRateLimit(0);
         m_clock.AdvanceMilliseconds(kFrameMs);
         const bool running = host::RunLoop::Main().Step();
         const int state = g_game ? g_game->GetCurrentStateId() : 0;
