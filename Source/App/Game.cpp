@@ -18,6 +18,7 @@
 #include "Menus/MenuManager.h"
 #include "Render/Animation/IAnimator.h"
 #include "Render/Particles/CEffectsManager.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneEnvironment.h"
@@ -135,6 +136,8 @@ Game::~Game()
     if (m_device && m_device->getVideoDriver())
         RenderTargetSet::GetInstance().ReleaseAll();
     ReleaseRaceServices();
+    delete m_postEffects;
+    m_postEffects = nullptr;
     DestroyScene();
 
     if (SoundManager::HasInstance())
@@ -168,6 +171,8 @@ Game::~Game()
 
 void Game::ReleaseRaceServices()
 {
+    if (m_postEffects && m_postEffects->IsActive())
+        m_postEffects->DisableEffects();
     GetStateMachine().PopAll();
     GetCarManager().Clear();
 }

@@ -14,6 +14,7 @@
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Render/Particles/CEffectsManager.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "GameOptions/GameOptions.h"
 #include "dravo/Fs.h"
@@ -313,6 +314,9 @@ void Game::LoadCarArchives()
     ombrel::io::IFileSystem* fileSystem = GetFileSystem();
     if (fileSystem)
         MountStage(*fileSystem, MountedBy::CarArchives);
+
+    if (ombrel::video::IVideoDriver* driver = GetVideoDriver(); driver && !m_postEffects)
+        m_postEffects = new PostEffects(*driver);
 
     if (m_device && m_device->getSceneManager() && fileSystem)
     {

@@ -7,6 +7,7 @@
 #include "States/SubState.h"
 #include "Menus/MenuManager.h"
 #include "Online/COnlineManager.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 
@@ -82,6 +83,8 @@ void UpdateScene(int dtMs)
     BaseScene* scene = CurrentScene();
     if (!scene)
         return;
+    if (PostEffects* effects = g_game->GetPostEffects())
+        effects->Update(scene->IsPaused());
     scene->Update(dtMs);
 }
 
