@@ -5,6 +5,7 @@
 #include "Data/DataBase.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/TrackCollision.h"
+#include "Race/Control/ControlSettings.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
@@ -20,8 +21,6 @@ namespace
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 constexpr std::array<int32_t, 5> kTelevisionViews{ViewMode::Bumper, 10, 15, 16, 14};
 constexpr float kZoneClearance = 0.25f;
-/// The control method under which the replay views lean with the device.
-constexpr int kTiltControlMethod = 1;
 
 }  // namespace
 
@@ -130,7 +129,8 @@ void Camera::UpdateReplayCamera(int dtMs)
         services.PushCameraOutOfCars(position);
 
     vector3df up = ComputeUpVector(GetCameraView(m_mode).tilt, position, target);
-    if (DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod) != kTiltControlMethod)
+    // The replay views lean with the device only for a player who steers by tilting it.
+    if (DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod) != static_cast<int>(SteeringMode::Tilt))
     {
         const float t = GetCameraView(m_mode).tilt * kDegrees;
         up = {-std::sin(t), std::cos(t), 0.0f};

@@ -1,8 +1,11 @@
 #include "Render/Camera/GameCameraServices.h"
 
 #include "App/Game.h"
+#include "Data/DataBase.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Race/Control/ControlSettings.h"
+#include "Race/RaceServices.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
@@ -125,6 +128,27 @@ void GameCameraServices::PushCameraOutOfCars(ombrel::core::vector3df& point)
 {
     if (TrackScene* scene = CurrentTrackScene())
         scene->PushCameraOutOfCars(point);
+}
+
+bool GameCameraServices::IsTiltSteeringOn() const
+{
+    const auto mode = static_cast<SteeringMode>(DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod));
+    return g_game && (mode == SteeringMode::Tilt || mode == SteeringMode::TiltWithPedals);
+}
+
+bool GameCameraServices::UsesControllerTilt() const
+{
+    return RaceServices::Get().GetMotion().hasAngle;
+}
+
+float GameCameraServices::GetControllerTilt() const
+{
+    return RaceServices::Get().GetMotion().angle;
+}
+
+ombrel::core::vector3df GameCameraServices::GetAccelerometer() const
+{
+    return RaceServices::Get().GetMotion().acceleration;
 }
 
 bool GameCameraServices::WasKeyPressed(int keyCode) const

@@ -24,6 +24,10 @@ public:
     void PrepareSceneForCamera() override;
     bool ClampCameraAboveGround(ombrel::core::vector3df& point) override;
     void PushCameraOutOfCars(ombrel::core::vector3df& point) override;
+    bool IsTiltSteeringOn() const override;
+    bool UsesControllerTilt() const override;
+    float GetControllerTilt() const override;
+    ombrel::core::vector3df GetAccelerometer() const override;
     bool WasKeyPressed(int keyCode) const override;
 
     Camera* GetCurrentCamera() const override;

@@ -270,3 +270,75 @@ TEST_F(CameraTest, RunsTheCameraCommandsOfAnimationEvents)
 
 }  // namespace
 }  // namespace test
+
+namespace test
+{
+namespace
+{
+
+/// Tilt steering with the device held at a fixed angle about its long side.
+struct Tilted : TestCameraServices
+{
+    using TestCameraServices::TestCameraServices;
+    bool IsTiltSteeringOn() const override { return true; }
+    ombrel::core::vector3df GetAccelerometer() const override
+    {
+        return {std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.0f};
+    }
+    float degrees = 0.0f;
+};
+
+TEST_F(CameraTest, LeansWithTheDeviceAtALimitedRate)
+{
+    Tilted tilted(scene);
+    tilted.degrees = 1.5f;
+    for (int i = 0; i < 30; ++i)
+        camera->UpdateTiltRoll(33);
+    EXPECT_NEAR(camera->GetRoll(), 0.0f, 1e-6f);
+
+    tilted.degrees = 40.0f;
+    float previous = camera->GetRoll();
+    for (int i = 0; i < 400; ++i)
+    {
+        camera->UpdateTiltRoll(33);
+        const float step = (camera->GetRoll() - previous) / kDegrees;
+        previous = camera->GetRoll();
+        if (std::abs(camera->GetRoll() / kDegrees - 38.0f) > 0.01f)
+        {
+            EXPECT_LE(step, 60.0f * 0.033f + 1e-3f);
+            EXPECT_GE(step, 0.1f * 0.033f - 1e-4f);
+        }
+    }
+    EXPECT_NEAR(camera->GetRoll() / kDegrees, 38.0f, 0.05f);
+    services.Install(&services);
+}
+
+TEST(RotationToEulerDegrees, TurnsMatricesIntoAnglesFromZeroTo360)
+{
+    struct Case
+    {
+        ombrel::core::vector3df radians, degrees;
+    };
+    for (const Case& c : {Case{{0.3f, 0, 0}, {17.188734f, 0, 0}}, Case{{-0.3f, 0, 0}, {342.81127f, 0, 0}},
+                          Case{{0, 0, 1.0f}, {0, 0, 57.29578f}}})
+    {
+        const ombrel::core::matrix4f m = ombrel::core::quaternion::fromEuler(c.radians).getMatrix();
+        vector3df out;
+        RotationToEulerDegrees(out, m);
+        EXPECT_NEAR(out.X, c.degrees.X, 1e-3f);
+        EXPECT_NEAR(out.Y, c.degrees.Y, 1e-3f);
+        EXPECT_NEAR(out.Z, c.degrees.Z, 1e-3f);
+    }
+    ombrel::core::matrix4f straightUp;
+    straightUp[2] = 1.0f;
+    straightUp[0] = straightUp[10] = 0.0f;
+    straightUp[4] = 0.0f, straightUp[5] = 1.0f;
+    vector3df out;
+    RotationToEulerDegrees(out, straightUp);
+    EXPECT_EQ(out.X, 0.0f);
+    EXPECT_NEAR(out.Y, 270.0f, 1e-3f);
+    EXPECT_EQ(out.Z, 0.0f);
+}
+
+}  // namespace
+}  // namespace test
