@@ -245,6 +245,8 @@ void GameApp::LoadResources()
         LogWarning("game: the sound could not be started; the game runs silent");
     sound.EnableMusicGroup();
     ProfileSaveManager::ApplySettings(GetCurrentProfile());
+    if (sound.GetGroupVolume("music") > 0.0f)
+        sound.GetExternalPlayer().Poll();
 
     if (g_game)
         g_game->LoadCarArchives();
@@ -490,9 +492,8 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
             g_game->OnKey(event.type, key.keyIndex);
         if (event.type == dravo::IET_KEY_RELEASED && key.keyIndex == kKeyToggleSound)
         {
-            static float masterVolume = 1.0f;
-            masterVolume = masterVolume > 0.0f ? 0.0f : 1.0f;
-            SoundManager::GetInstance().SetMasterVolume(masterVolume);
+            SoundManager& sound = SoundManager::GetInstance();
+            sound.SetMasterVolume(sound.GetMasterVolume() > 0.0f ? 0.0f : 1.0f);
         }
         break;
     }

@@ -169,6 +169,21 @@ TEST(GameStart, AKeyPressedAndReleasedWithinOneFrameIsSeenReleased)
     EXPECT_FALSE(g_game->WasKeyReleased(kSpace));
 }
 
+TEST(GameStart, ReleasingTheSoundKeyMutesAndRestoresTheSound)
+{
+    constexpr int kSoundKey = 65;
+    const FreshHome home;
+    RunningGame game(test::DataRoot());
+    ASSERT_TRUE(game.Step());
+    for (const float expected : {0.0f, 1.0f})
+    {
+        g_game->SetKeyState(kSoundKey, true);
+        g_game->SetKeyState(kSoundKey, false);
+        ASSERT_TRUE(game.Step());
+        EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetMasterVolume(), expected);
+    }
+}
+
 TEST(GameStart, ASystemLanguageWithoutTextsShowsTheEnglishOnes)
 {
     const FreshHome home;
