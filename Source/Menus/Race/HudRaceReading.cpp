@@ -4,6 +4,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarControls.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceOverlay.h"
 #include "States/Race/SubStateRacing.h"
@@ -20,9 +21,10 @@ RaceCarBase* RacerAt(RacerBase* racer)
     return dynamic_cast<RaceCarBase*>(racer);
 }
 
-bool IsCockpitView(const RaceCarBase& /*car*/)
+bool IsCockpitView(const RaceCarBase& car)
 {
-    return false;
+    const auto* visible = dynamic_cast<const RaceCar*>(&car);
+    return visible && visible->IsCockpitViewActive();
 }
 
 bool IsFacingRightWay(const RaceCarBase& car)
@@ -70,11 +72,14 @@ HudRaceView::HillRacer HillEntry(const RaceCarBase& racer)
 
 void ReadHillRanking(HudRaceView& view, const RaceCarBase& player)
 {
-    for (int line = 0; line < 3; ++line)
-        if (const RaceCarBase* racer = RacerAt(g_game->GetRacerByRank(line + 1)))
+    const auto* scene = dynamic_cast<const TrackScene*>(g_game->GetCurrentScene());
+    if (!scene)
+        return;
+    for (unsigned line = 0; line < 3; ++line)
+        if (const RaceCar* racer = scene->GetRacerAtRankIndex(line))
             view.hillLeaders[line] = HillEntry(*racer);
     view.hillPlayer = HillEntry(player);
-    view.hillPlayerRank = player.GetPlace();
+    view.hillPlayerRank = scene->GetPlayerRank();
 }
 
 }  // namespace
@@ -194,6 +199,8 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
         row.carId = racer->GetCarId();
         row.isPlayer = racer->IsPlayer();
         row.place = racer->GetPlace();
+        if (const auto* visible = dynamic_cast<const RaceCar*>(racer))
+            row.name = visible->GetRacerName();
         row.brandText = car.m_brandTextId;
         row.modelText = car.m_modelTextId;
         row.carTier = car.m_tier;
@@ -207,8 +214,11 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
 
 std::array<int, 4> UpgradeStagesOf(const RaceCarBase& racer)
 {
-    const auto& stages = racer.GetSetup().upgrades.upgrades;
-    return {stages[0], stages[1], stages[2], stages[3]};
+    std::array<int, 4> stages{};
+    if (const auto* visible = dynamic_cast<const RaceCar*>(&racer))
+        std::copy_n(visible->GetUpgradeStages().begin(), std::min<size_t>(4, visible->GetUpgradeStages().size()),
+                    stages.begin());
+    return stages;
 }
 
 bool IsChallengeRace()

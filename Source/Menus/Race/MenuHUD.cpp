@@ -239,8 +239,11 @@ void MenuHUD::update(int dtMs, bool passOn)
 {
     if (!getRoot())
         return;
-    Present(GatherHudRaceView(), dtMs);
+    // The movie's scripts exist once it has run its first frame; values sent before then would be lost.
+    if (m_movieStarted)
+        Present(GatherHudRaceView(), dtMs);
     FlashFX::update(dtMs, passOn);
+    m_movieStarted = true;
 }
 
 void MenuHUD::Present(const HudRaceView& view, int dtMs)
@@ -714,6 +717,7 @@ void MenuHUD::RegisterCallbacks()
 void MenuHUD::LoadMovie()
 {
     BaseMenu<MenuHUD>::LoadMovie();
+    m_movieStarted = false;
     find("_root").setVisible(true);
     ResetStatics();
 }

@@ -96,6 +96,7 @@ private:
     float m_lastRpmPercent = 0.0f;    ///< Engine speed last sent, in percent of the maximum.
     int m_assistIconsTimeMs = -1000;  ///< ms the driving-aid icons stay up.
     int m_overtakeBonusTimeMs = -1;   ///< ms the overtake time bonus stays up.
+    bool m_movieStarted = false;      ///< The movie has run its first frame since it was loaded.
 
     static inline bool s_hudShown = true;
     static inline bool s_paused = false;  ///< From OpenIGM until the movie's CBResetPauseFlag.

@@ -1,0 +1,353 @@
+import boot.Natives;
+import flash.display.Sprite;
+import flash.events.Event;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+
+/** The head-up display of a race. The game sends it the race's values and calls it at the countdown, the pause and
+	the end; its buttons drive the car through the game's callbacks. **/
+class HUD extends MenuRoot {
+	static inline var TOP = 16;
+	static inline var BOX_WIDTH = 220;
+	static inline var BOX_HEIGHT = 92;
+	static inline var LINE_HEIGHT = 40;
+	static inline var POPUP_FRAMES = 60;
+	static inline var TIME_WIDTH = 290;
+	static inline var METER_WIDTH = 290;
+
+	final controls = new Controls();
+	final info = new Sprite();
+
+	// Top left: place and laps.
+	final placeBox = new Sprite();
+	final place = new Label("", BOX_WIDTH, Look.TITLE, Look.INK, "left", true);
+	final lapBox = new Sprite();
+	final lap = new Label("", BOX_WIDTH, Look.TEXT_LARGE, Look.INK, "left", true);
+
+	// Top centre: the timers and the information line.
+	final timeBox = new Sprite();
+	final time = Text.label("", 300, Look.TEXT_LARGE, Look.INK, "center", true);
+	final lapTime = Text.label("", 300, Look.TEXT, Look.INK_MUTED, "center");
+	final infoLine = Text.label("", 600, Look.TEXT, Look.INK, "center", true);
+	final overtake = Text.label("", 300, Look.TEXT, Look.INK, "center");
+	final bonus = Text.label("", 300, Look.TEXT_LARGE, Look.GOOD, "center", true);
+
+	// Bottom centre: the speed meter.
+	final meter = new Sprite();
+	final speed = Text.label("0", 220, 96, Look.INK, "center", true);
+	final gear = Text.label("N", 80, Look.TITLE, Look.ACCENT, "center", true);
+	final rpmBar = new Sprite();
+
+	// The middle of the screen.
+	final countdown = Text.label("", 600, Look.HUGE, Look.ACCENT, "center", true);
+	final wrongWay = Text.label("WRONG WAY", 600, Look.TITLE, Look.BAD, "center", true);
+	final touchToContinue = new Sprite();
+	final rival = Text.label("", 400, Look.TEXT, Look.INK_MUTED, "center");
+	final assists = new Sprite();
+	final brakingAid = Text.label("BRAKING AID", 200, Look.TEXT_SMALL, Look.GOOD, "center", true);
+	final steeringAid = Text.label("STEERING AID", 200, Look.TEXT_SMALL, Look.GOOD, "center", true);
+	final schemeTutorial = new Sprite();
+	final xpPopup = Text.label("", 400, Look.TEXT_LARGE, Look.ACCENT, "center", true);
+	final hillLines:Array<Label> = [];
+	final eliminated:Array<Label> = [];
+
+	// Top right: pause, camera and look-back.
+	final pause:Button;
+	final camera:Button;
+	final lookBack:HoldButton;
+
+	var countdownFrames = 0;
+	var bonusShown = false;
+	var xpFrames = 0;
+
+	public function new() {
+		super();
+		info.name = "info";
+		addChild(info);
+
+		box(placeBox, "placeBox", TOP, TOP, "POSITION", place, "place");
+		box(lapBox, "lapBox", TOP, TOP + BOX_HEIGHT + Look.GAP, "LAP", lap, "lap");
+
+		timeBox.name = "timeBox";
+		timeBox.addChild(new Panel(TIME_WIDTH, BOX_HEIGHT));
+		put(timeBox, time, (TIME_WIDTH - 300) / 2, 10, "time");
+		put(timeBox, lapTime, (TIME_WIDTH - 300) / 2, 52, "lapTime");
+		put(info, timeBox, (Look.STAGE_WIDTH - TIME_WIDTH) / 2, TOP);
+		put(info, infoLine, (Look.STAGE_WIDTH - 600) / 2, TOP + BOX_HEIGHT + Look.GAP, "infoLine");
+		put(info, overtake, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT, "overtake");
+		put(info, bonus, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT * 2, "bonus");
+
+		buildMeter();
+		for (i in 0...4) {
+			final line = new Label("", 260, Look.TEXT, Look.INK, "left", true);
+			put(info, line, TOP, 260 + i * LINE_HEIGHT, "hillLine" + i);
+			hillLines.push(line);
+		}
+		for (i in 0...4) {
+			final line = Text.label("", 360, Look.TEXT_SMALL, Look.INK, "right");
+			put(info, line, Look.STAGE_WIDTH - 360 - TOP, 200 + i * 30, "eliminated" + i);
+			eliminated.push(line);
+		}
+
+		put(this, countdown, (Look.STAGE_WIDTH - 600) / 2, 250, "countdown");
+		put(this, wrongWay, (Look.STAGE_WIDTH - 600) / 2, 200, "wrongWay");
+		touchToContinue.addChild(new Panel(640, 70));
+		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 600, Look.TEXT_LARGE, Look.INK, "center", true),
+			20, 14);
+		put(this, touchToContinue, (Look.STAGE_WIDTH - 640) / 2, 430, "touchToContinue");
+		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, 470, "rival");
+		assists.name = "assists";
+		put(assists, brakingAid, 0, 0);
+		put(assists, steeringAid, 210, 0);
+		put(info, assists, (Look.STAGE_WIDTH - 410) / 2, 430);
+		put(this, xpPopup, (Look.STAGE_WIDTH - 400) / 2, 330, "xpPopup");
+		buildSchemeTutorial();
+
+		addChild(controls);
+		pause = new Button("btnPause", "II", () -> Natives.call.CBOpenIGM(), 90, 72);
+		put(this, pause, Look.STAGE_WIDTH - 90 - TOP, TOP);
+		camera = new Button("btnCamera", "CAM", () -> Natives.call.CBChangeCam(), 110, 72, Look.PANEL_RAISED);
+		put(this, camera, Look.STAGE_WIDTH - 90 - 110 - TOP - Look.GAP, TOP);
+		lookBack = new HoldButton("btnLookBack", "LOOK", 110, 72, down -> Natives.call.CBCameraLookBack(down));
+		put(this, lookBack, Look.STAGE_WIDTH - 90 - 220 - TOP - Look.GAP * 2, TOP);
+
+		for (hidden in [countdown, wrongWay, touchToContinue, rival, assists, xpPopup, schemeTutorial, bonus])
+			hidden.visible = false;
+		addEventListener(Event.ENTER_FRAME, _ -> step());
+	}
+
+	// The HUD as a whole.
+
+	/** The race runs again: also after a pause, which ends here. **/
+	public function ShowHUD():Void {
+		info.visible = true;
+		meter.visible = true;
+		pause.visible = camera.visible = true;
+		controls.setControlScheme();
+		Natives.call.CBResetPauseFlag();
+	}
+
+	public function HideHUD():Void {
+		info.visible = false;
+		meter.visible = false;
+		pause.visible = camera.visible = lookBack.visible = false;
+		countdown.visible = false;
+	}
+
+	public function HideControls():Void {
+		controls.hideAndDisableAllControlSchemes();
+		pause.visible = camera.visible = false;
+		lookBack.release();
+		lookBack.visible = false;
+	}
+
+	public function InitCameraMode():Void lookBack.release();
+
+	public function ShowLookBackButton():Void lookBack.visible = true;
+
+	public function HideLookBackButton():Void {
+		lookBack.release();
+		lookBack.visible = false;
+	}
+
+	public function toggleSpeedMeterVisibility(visible:Bool):Void meter.visible = visible;
+
+	public function ShowTouchToContinue(show:Bool):Void touchToContinue.visible = show;
+
+	// The countdown.
+
+	public function Show3():Void showCountdown("3");
+
+	public function Show2():Void showCountdown("2");
+
+	public function Show1():Void showCountdown("1");
+
+	public function ShowGo():Void showCountdown("GO!");
+
+	public function HideCountDown():Void countdown.visible = false;
+
+	// Speed, engine and gear.
+
+	public function SetSpeed(value:Float):Void speed.text = Std.string(Std.int(value));
+
+	public function SetRPM(percent:Float):Void rpmBar.scaleX = Math.max(0, Math.min(1, percent / 100));
+
+	public function SetGear(value:Int):Void gear.text = value < 0 ? "N" : value == 0 ? "R" : Std.string(value);
+
+	// Place, laps and times.
+
+	public function SetPosition(position:Int, racers:Int):Void place.text = position + "/" + racers;
+
+	public function SetLaps(current:Int, total:Int):Void lap.text = current + "/" + total;
+
+	public function Set2Timers(race:String, lap:String):Void {
+		time.text = race;
+		lapTime.text = "LAP " + lap;
+	}
+
+	public function SetTimeLeft(text:String):Void {
+		time.text = text;
+		lapTime.text = "TIME LEFT";
+	}
+
+	public function SetTimeToOvertake(text:String):Void {
+		time.text = text;
+		lapTime.text = "TIME TO OVERTAKE";
+	}
+
+	public function SetOvertake(done:Int, total:Int):Void overtake.text = "OVERTAKEN " + done + "/" + total;
+
+	public function SetOvertakeTimeBonus(seconds:Int):Void {
+		bonus.text = "+" + seconds + " s";
+		bonus.visible = true;
+	}
+
+	public function HideOvertakeTimeBonus():Void bonus.visible = false;
+
+	public function SetInfo(text:String):Void {
+		infoLine.text = text;
+		infoLine.visible = true;
+	}
+
+	/** 1: the distance to the last car; 2: the distance to the car ahead. **/
+	public function SetInfoColor(kind:Int):Void infoLine.alpha = kind == 2 ? 1.0 : 0.8;
+
+	public function HideInfo():Void infoLine.visible = false;
+
+	public function ShowWrongWaySign():Void wrongWay.visible = true;
+
+	public function HideWrongWaySign():Void wrongWay.visible = false;
+
+	/** `side` from -1 to 1 tells where the car behind is; -1000 that none is near. **/
+	public function SetRival(side:Float, distance:Dynamic):Void {
+		rival.visible = side > -2;
+		if (rival.visible)
+			rival.text = (side < -0.3 ? "\u25C0 " : "") + Std.string(distance) + (side > 0.3 ? " \u25B6" : "");
+	}
+
+	public function HideRival(side:Float, distance:Dynamic):Void rival.visible = false;
+
+	// Driving aids.
+
+	public function SetAssists(braking:Bool, steering:Bool):Void {
+		brakingAid.alpha = braking ? 1.0 : 0.3;
+		steeringAid.alpha = steering ? 1.0 : 0.3;
+	}
+
+	public function ShowAssistIcons():Void assists.visible = true;
+
+	public function instantShowAssists():Void assists.visible = true;
+
+	public function instantHideAssists():Void assists.visible = false;
+
+	public function HideAssistIcons():Void assists.visible = false;
+
+	// King of the hill and eliminations.
+
+	public function SetKingOfTheHillInfo(line:Int, rank:Int, score:Int, highlighted:Bool):Void {
+		if (line < 0 || line >= hillLines.length)
+			return;
+		final label = hillLines[line];
+		label.text = rank + ".  " + score + (highlighted ? "  YOU" : "");
+		label.alpha = highlighted ? 1.0 : 0.75;
+		label.visible = true;
+	}
+
+	public function SetKingOfTheHillAvatar(line:Int, avatar:String):Void {}
+
+	public function HideKingOfTheHillInfo(line:Int):Void {
+		if (line >= 0 && line < hillLines.length)
+			hillLines[line].visible = false;
+	}
+
+	public function SetEliminatedData(slot:Int, avatar:String, message:String, bonus:String):Void {
+		if (slot < 0 || slot >= eliminated.length)
+			return;
+		eliminated[slot].text = message + (bonus == "" ? "" : "  " + bonus);
+		eliminated[slot].visible = true;
+	}
+
+	public function HideEliminatedSlots():Void {
+		for (line in eliminated)
+			line.visible = false;
+	}
+
+	// Pop-ups and the control tutorial.
+
+	public function ShowDynamicXP(kind:Int, xp:Int):Void {
+		xpPopup.text = "+" + xp + " XP";
+		xpPopup.visible = true;
+		xpFrames = POPUP_FRAMES;
+	}
+
+	public function ClearDynamicXPPopUps():Void {
+		xpPopup.visible = false;
+		xpFrames = 0;
+	}
+
+	public function ShowControlSchemeTutorial():Void schemeTutorial.visible = true;
+
+	public function HideControlSchemeTutorial():Void schemeTutorial.visible = false;
+
+	function showCountdown(text:String):Void {
+		countdown.text = text;
+		countdown.visible = true;
+		countdown.alpha = 1;
+		countdownFrames = 0;
+	}
+
+	function step():Void {
+		if (countdown.visible && ++countdownFrames > 20)
+			countdown.alpha = Math.max(0, 1 - (countdownFrames - 20) / 10);
+		if (xpFrames > 0 && --xpFrames == 0)
+			xpPopup.visible = false;
+	}
+
+	function buildMeter():Void {
+		meter.name = "meter";
+		meter.addChild(new Panel(METER_WIDTH, 170));
+		put(meter, speed, 0, 4, "speed");
+		put(meter, gear, METER_WIDTH - 80, 56, "gear");
+		final track = new Panel(METER_WIDTH - 40, Look.BAR_HEIGHT, Look.PANEL_RAISED, 1.0);
+		put(meter, track, 20, 140);
+		rpmBar.name = "rpm";
+		rpmBar.graphics.beginFill(Look.ACCENT);
+		rpmBar.graphics.drawRect(0, 0, METER_WIDTH - 40, Look.BAR_HEIGHT);
+		rpmBar.graphics.endFill();
+		rpmBar.scaleX = 0;
+		put(meter, rpmBar, 20, 140);
+		put(this, meter, (Look.STAGE_WIDTH - METER_WIDTH) / 2, Look.STAGE_HEIGHT - 170 - TOP);
+	}
+
+	function buildSchemeTutorial():Void {
+		schemeTutorial.name = "schemeTutorial";
+		schemeTutorial.addChild(new Panel(640, 150));
+		final lines = [
+			"Steer with \u2190 \u2192 or the buttons at the left.",
+			"Brake with \u2193 and accelerate with \u2191, or use the pedals.",
+			"Esc pauses, R rewinds and C changes the camera."
+		];
+		for (i in 0...lines.length)
+			put(schemeTutorial, Text.label(lines[i], 600, Look.TEXT, Look.INK, "center"), 20, 22 + i * LINE_HEIGHT);
+		put(this, schemeTutorial, (Look.STAGE_WIDTH - 640) / 2, 250);
+	}
+
+	function box(sprite:Sprite, name:String, x:Float, y:Float, caption:String, value:Label, valueName:String):Void {
+		sprite.name = name;
+		sprite.addChild(new Panel(BOX_WIDTH, BOX_HEIGHT));
+		put(sprite, new Label(caption, BOX_WIDTH - 20, Look.TEXT_SMALL, Look.INK_MUTED), 10, 6);
+		put(sprite, value, 10, 26, valueName);
+		put(info, sprite, x, y);
+	}
+
+	static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Void {
+		if (name != null)
+			child.name = name;
+		child.x = x;
+		child.y = y;
+		parent.addChild(child);
+	}
+}

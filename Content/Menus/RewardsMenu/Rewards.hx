@@ -1,0 +1,177 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+
+/** The screens after a race: the result with its rewards, and the ranking. The game has paid the rewards before
+	they open; the movie only shows them. **/
+class Rewards extends MenuRoot {
+	// The script ids of the screens and of where the buttons lead.
+	static inline var RESULTS = 501;
+	static inline var RANKING = 502;
+	static inline var REPLAY = 507;
+	static inline var MAIN_MENU = 1;
+	static inline var RESTART = 310;
+
+	static inline var WIDTH = 720;
+	static inline var ROW = 40;
+	static inline var MAX_ROWS = 10;
+
+	var screen:Sprite;
+
+	public function new() {
+		super();
+		visible = false;
+	}
+
+	override function showScreen(menuId:Int):Void {
+		clear();
+		screen = new Sprite();
+		screen.name = "screen";
+		switch (menuId) {
+			case RANKING:
+				buildRanking();
+			case REPLAY:
+				buildReplay();
+			default:
+				buildResults();
+		}
+		addChild(screen);
+	}
+
+	override function hideScreen(menuId:Int):Void clear();
+
+	function clear():Void {
+		if (screen != null)
+			removeChild(screen);
+		screen = null;
+	}
+
+	function buildResults():Void {
+		final data:Dynamic = Natives.call.CBCgetRaceEndData();
+		if (data == null)
+			return;
+		final position:Int = data.nFinishPosition;
+		final won:Bool = data.isRaceSuccessful;
+		final levelUp:Bool = data.isLevelUp;
+		final awards:Array<Dynamic> = data.awards;
+
+		final height = 420;
+		final plate = new Panel(WIDTH, height);
+		place(plate, (Look.STAGE_WIDTH - WIDTH) / 2, 80);
+		final left = plate.x + 30;
+		var y = plate.y + 24;
+		label(won ? "YOU WIN" : "RACE OVER", Look.TITLE, won ? Look.GOOD : Look.INK, left, y, "title", true);
+		y += 72;
+		label(position > 0 ? "FINISHED " + ordinal(position) : "FINISHED", Look.TEXT_LARGE, Look.INK, left, y,
+			"finishPosition", true);
+		y += 64;
+		final rows = [
+			["XP", "rewardXp", "+" + data.nRewardXp],
+			["COINS", "rewardCoins", "+" + data.nRewardCoins],
+			["CASH", "rewardCash", "+" + data.nRewardCash],
+		];
+		for (row in rows) {
+			label(row[0], Look.TEXT, Look.INK_MUTED, left, y, null, false);
+			final value = Text.label(row[2], 300, Look.TEXT_LARGE, Look.ACCENT, "right", true);
+			value.name = row[1];
+			place(value, plate.x + WIDTH - 330, y - 6);
+			y += 50;
+		}
+		final bonuses = awards == null ? 0 : awards.length;
+		label(bonuses == 0 ? "" : bonuses + (bonuses == 1 ? " BONUS EARNED" : " BONUSES EARNED"), Look.TEXT,
+			Look.GOOD, left, y, "awards", false);
+		y += 44;
+		final level = levelUp ? "LEVEL UP! LEVEL " + data.nCurrentLevel : "LEVEL " + data.nCurrentLevel + "   "
+			+ data.remainingXP + " XP TO THE NEXT";
+		label(level, Look.TEXT, levelUp ? Look.ACCENT : Look.INK_MUTED, left, y, "level", levelUp);
+
+		buttons(plate.y + height + Look.GAP * 2, [
+			new Button("btnRanking", "RANKING", () -> Natives.call.CBShowMenu(RANKING), 220),
+			new Button("btnRestart", "RESTART", restart, 220),
+			new Button("btnContinue", "CONTINUE", leave, 220),
+		]);
+	}
+
+	function buildRanking():Void {
+		final data:Dynamic = Natives.call.CBGetRankingData();
+		final rows:Array<Dynamic> = data == null ? null : data.arrRanking;
+		final count = rows == null ? 0 : Std.int(Math.min(rows.length, MAX_ROWS));
+		final plate = new Panel(WIDTH + 120, 90 + count * ROW);
+		place(plate, (Look.STAGE_WIDTH - WIDTH - 120) / 2, 60);
+		label("RANKING", Look.TEXT_LARGE, Look.ACCENT, plate.x + 30, plate.y + 20, "title", true);
+		for (i in 0...count) {
+			final row:Dynamic = rows[i];
+			final isPlayer:Bool = row.isPlayer;
+			final colour = isPlayer ? Look.ACCENT : Look.INK;
+			final y = plate.y + 80 + i * ROW;
+			final car = Std.string(row.brand) + " " + Std.string(row.model);
+			label(row.rank + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
+			label(Std.string(row.playerName), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
+			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false);
+			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
+			label(Std.string(row.bestLapTime), Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, y + 4, null, false);
+		}
+		buttons(plate.y + plate.panelHeight + Look.GAP * 2, [
+			new Button("btnBack", "BACK", () -> Natives.call.CBHideMenu(), 220),
+			new Button("btnContinue", "CONTINUE", leave, 220),
+		]);
+	}
+
+	function buildReplay():Void {
+		buttons(Look.STAGE_HEIGHT - Look.BUTTON_HEIGHT - Look.GAP * 2, [
+			new Button("btnReplayBack", "\u25C0\u25C0", () -> Natives.call.CBPlayReplayBack(), 140),
+			new Button("btnReplayPause", "II", () -> Natives.call.CBPauseReplay(), 140),
+			new Button("btnReplayForward", "\u25B6", () -> Natives.call.CBPlayReplayFwd(), 140),
+			new Button("btnDone", "DONE", () -> Natives.call.CBShowMenu(RESULTS), 200),
+		]);
+	}
+
+	function restart():Void {
+		Natives.call.CBRaceEndRestart();
+		Natives.call.CBShowMenu(RESTART);
+	}
+
+	function leave():Void {
+		Natives.call.CBRaceEndContinue();
+		Natives.call.CBShowMenu(MAIN_MENU);
+	}
+
+	function buttons(y:Float, row:Array<Button>):Void {
+		var width = 0.0;
+		for (button in row)
+			width += button.width;
+		var x = (Look.STAGE_WIDTH - width - Look.GAP * (row.length - 1)) / 2;
+		for (button in row) {
+			place(button, x, y);
+			x += button.width + Look.GAP;
+		}
+	}
+
+	function label(text:String, size:Int, colour:Int, x:Float, y:Float, name:String, heavy:Bool):Void {
+		final line = new Label(text, 600, size, colour, "left", heavy);
+		if (name != null)
+			line.name = name;
+		place(line, x, y);
+	}
+
+	function place(child:Sprite, x:Float, y:Float):Void {
+		child.x = x;
+		child.y = y;
+		screen.addChild(child);
+	}
+
+	static function ordinal(n:Int):String {
+		final tens = n % 100;
+		final suffix = tens >= 11 && tens <= 13 ? "TH" : switch (n % 10) {
+			case 1: "ST";
+			case 2: "ND";
+			case 3: "RD";
+			default: "TH";
+		};
+		return n + suffix;
+	}
+}

@@ -1,0 +1,71 @@
+import flash.display.Sprite;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+
+/** The hints of a race: what each kind of race asks of the player, and in the first race how to drive. The game
+	decides when each shows. **/
+class Tutorial extends MenuRoot {
+	static inline var WIDTH = 760;
+	static inline var LINE = 36;
+
+	static final RACE_MODES = [
+		["LAP-TIME TRIAL", "Beat one of the three lap times. Your best lap counts."],
+		["RACE", "Finish in the top three to win."],
+		["KNOCKOUT", "The last car drops out at the end of every lap. Be the last one left."],
+		["OVERTAKE", "Pass the cars before the clock runs out: every pass adds time."],
+		["ONE ON ONE", "Lead your rival by 150 m, or cross the line first."],
+		["KING OF THE HILL", "The closer to the front, the faster you score. Finish in the top three by score."],
+	];
+
+	static final KEYS = [
+		"\u2190 \u2192 steer    \u2193 brake    \u2191 accelerate",
+		"Esc pauses    R rewinds    C changes the camera",
+	];
+
+	final modeHint = new Sprite();
+	final modeTitle = Text.label("", WIDTH - 40, Look.TEXT_LARGE, Look.ACCENT, "center", true);
+	final modeText = Text.label("", WIDTH - 40, Look.TEXT, Look.INK, "center");
+	final lineHint = new Sprite();
+
+	public function new() {
+		super();
+		build(modeHint, "raceModeHint", [modeTitle, modeText].concat(keyLines()));
+		final title = Text.label("FOLLOW THE RACING LINE", WIDTH - 40, Look.TEXT_LARGE, Look.ACCENT, "center", true);
+		final text = Text.label("Green: flat out. Red: brake before the corner.", WIDTH - 40, Look.TEXT, Look.INK, "center");
+		build(lineHint, "lineHint", [title, text].concat(keyLines()));
+		modeHint.visible = lineHint.visible = false;
+	}
+
+	public function ShowRaceModeHint(raceType:Int):Void {
+		if (raceType < 0 || raceType >= RACE_MODES.length)
+			return;
+		modeTitle.text = RACE_MODES[raceType][0];
+		modeText.text = RACE_MODES[raceType][1];
+		modeHint.visible = true;
+	}
+
+	public function HideRaceModeHint():Void modeHint.visible = false;
+
+	public function ShowLineHint():Void lineHint.visible = true;
+
+	public function HideHint():Void lineHint.visible = false;
+
+	static function keyLines():Array<Label> {
+		return [for (line in KEYS) Text.label(line, WIDTH - 40, Look.TEXT_SMALL, Look.INK_MUTED, "center")];
+	}
+
+	function build(hint:Sprite, name:String, lines:Array<Label>):Void {
+		hint.name = name;
+		hint.addChild(new Panel(WIDTH, 30 + lines.length * LINE + 20));
+		for (i in 0...lines.length) {
+			lines[i].x = 20;
+			lines[i].y = 24 + i * LINE;
+			hint.addChild(lines[i]);
+		}
+		hint.x = (Look.STAGE_WIDTH - WIDTH) / 2;
+		hint.y = 130;
+		addChild(hint);
+	}
+}
