@@ -5,6 +5,8 @@
 #include "States/StateTables.h"
 #include "States/eMenus.h"
 
+#include <algorithm>
+
 StateMachine::~StateMachine()
 {
     PopAll();
@@ -43,6 +45,12 @@ void StateMachine::ChangeState(int id)
     else if (id == ToInt(eMenus::RaceLoad))
         op = PendingOp::ClearAndPush;
     else if (id == ToInt(eMenus::Init) || id == ToInt(eMenus::MainMenuLoad))
+        op = PendingOp::ReturnTo;
+
+    // A state lives once on the stack. A request for the state under an overlay, as when the pause menu hides
+    // itself towards the racing phase, returns to it instead of pushing it a second time.
+    if (op == PendingOp::Replace && target != GetTopState() &&
+        std::find(m_stack.begin(), m_stack.end(), target) != m_stack.end())
         op = PendingOp::ReturnTo;
 
     if (target == GetTopState())

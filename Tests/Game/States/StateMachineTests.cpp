@@ -125,6 +125,19 @@ TEST_F(StateMachineTest, ThePauseLiesOverTheRaceAndAReturnResumesIt)
     EXPECT_EQ(machine.GetStackDepth(), 1);
 }
 
+TEST_F(StateMachineTest, ARequestForTheRaceUnderThePauseReturnsToIt)
+{
+    StartRace();
+    Apply(eMenus::Pause401);
+    EXPECT_THAT(Apply(eMenus::Racing), ElementsAre("pause.exit0", "race.resume", "race.enter1"));
+    EXPECT_EQ(machine.GetStackDepth(), 1);
+    EXPECT_EQ(machine.GetCurrentId(), ToInt(eMenus::Racing));
+
+    Apply(eMenus::Pause401);
+    EXPECT_THAT(Apply(eMenus::RaceRestart), ElementsAre("pause.exit0", "race.resume", "race.enter1"));
+    EXPECT_EQ(machine.GetStackDepth(), 1);
+}
+
 TEST_F(StateMachineTest, RaceLoadingClearsTheStackAndStartUpReturns)
 {
     StartRace();
