@@ -142,3 +142,25 @@ TEST_P(WithoutOneMovie, EveryScreenStillDrawsAndNavigates)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMovie, WithoutOneMovie, testing::ValuesIn(kFixtureMovies));
+
+TEST_F(MenuFlow, TheSplashDrawsItsPictureUnderTheMovie)
+{
+    const auto underline = [this] {
+        device.BeginFrame();
+        MenuSplash::UpdateAndRender(33);
+        const ombrel::video::SColor pixel = device.PixelAt(kWidth / 2, 313 * kHeight / 768);
+        device.Driver().endScene();
+        return pixel;
+    };
+    // The pictures' title is underlined in the kit's accent colour, 0xF2A81D.
+    EXPECT_TRUE(test::ColorsMatch(underline(), ombrel::video::SColor(0xF2, 0xA8, 0x1D, 0xFF), 24));
+
+    MenuSplash::HideLoadingTip();
+    MenuSplash::ReleaseBackground();
+    EXPECT_TRUE(test::ColorsMatch(underline(), ombrel::video::SColor(0xF2, 0xA8, 0x1D, 0xFF), 24))
+        << "the plain splash, loaded again";
+
+    menus.SetActiveMovieMask(kMovieNone);
+    MenuSplash::OnContinue(false);
+    Frames();
+}
