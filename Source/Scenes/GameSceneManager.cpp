@@ -4,6 +4,7 @@
 #include "Data/TrackList.h"
 #include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Culling/SegmentSceneGraphCuller.h"
+#include "Render/Trails/TrailGroup.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/collada/CColladaDatabase.h"
@@ -96,7 +97,7 @@ GameSceneManager::GameSceneManager(boost::intrusive_ptr<video::IVideoDriver> dri
                                    boost::intrusive_ptr<io::IFileSystem> fileSystem,
                                    boost::intrusive_ptr<scene::CSceneGraphCuller> culler)
     : CSceneManager(std::move(driver), std::move(fileSystem), culler), m_defaultCuller(culler),
-      m_gameLists(std::make_unique<GameLists>())
+      m_gameLists(std::make_unique<GameLists>()), m_trailGroup(std::make_unique<TrailGroup>())
 {
     for (scene::SceneNodePtr* layer :
          {&m_gridLayer, &m_reflectionGridLayer, &m_objectLayer, &m_nearLayer, &m_unculledLayer, &m_reflectedLayer})
@@ -167,6 +168,7 @@ void GameSceneManager::animate(float stepMs, bool timed)
 {
     m_statistics = {};
     CSceneManager::animate(stepMs, timed);
+    m_trailGroup->UpdateNodes();
 }
 
 void GameSceneManager::ReadDeviceOptions() {}
@@ -422,6 +424,7 @@ void GameSceneManager::DrawMainPass(bool postEffects)
     SetProjection(m_nearProjection);
     DrawOpaqueLists();
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+    m_trailGroup->DrawTrails(1);
 
     const scene::CCameraSceneNode& camera = *getActiveCamera();
     SetProjection(Perspective(camera.getFOV(), camera.getAspectRatio(), camera.getNearValue(), INFINITY));
@@ -459,6 +462,7 @@ void GameSceneManager::DrawOpaqueLists()
         SortEntries(m_gameLists->transparent[0]);
         DrawGameTransparent(m_gameLists->transparent[0], scene::ERL_TRANSPARENT, true);
     }
+    m_trailGroup->DrawTrails(0);
     drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
     drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
 }

@@ -146,8 +146,8 @@ public:
     ombrel::scene::ISceneNode& GetReflectedLayer() const { return *m_reflectedLayer; }
     /// The cars hang under it.
     ombrel::scene::ISceneNode& GetCarGateNode() const { return *m_carGateNode; }
-    /// Null until the trail classes exist.
-    TrailGroup* GetTrailGroup() const { return m_trailGroup; }
+    /// The scene's skid marks and racing line.
+    TrailGroup& GetTrailGroup() const { return *m_trailGroup; }
     /// Lets the culling-grid classes replace the engine's culler for the layers; null puts the default back.
     void SetCullingGrids(boost::intrusive_ptr<ombrel::scene::ICuller> grid,
                          boost::intrusive_ptr<ombrel::scene::ICuller> reflectionGrid,
@@ -206,7 +206,7 @@ private:
     ombrel::core::recti m_reflectionDestination;
 
     std::unique_ptr<GameLists> m_gameLists;
-    TrailGroup* m_trailGroup = nullptr;  ///< owned; made when the trail classes exist
+    std::unique_ptr<TrailGroup> m_trailGroup;
 
     bool m_planarReflection = false;
     bool m_cockpitView = false;

@@ -7,7 +7,9 @@
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
+#include "Render/Trails/TrailGroup.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
@@ -50,6 +52,15 @@ TrackScene::~TrackScene()
          {&mainGroup, &roadGroup, &lowDetailGroup, &spriteBatchNode, &lodSwitchNode, &skyNode, &optimalLineNode})
         if (*node)
             (*node)->remove();
+
+    if (GameSceneManager* scenes = Scenes())
+    {
+        for (Trail* trail : {skidMarkTrail, optimalLineTrail})
+            if (trail)
+                scenes->GetTrailGroup().RemoveTrail(trail);
+    }
+    SceneEnvironment::GetInstance().SetSkyNode(nullptr);
+    SceneEnvironment::GetInstance().SetLensNode(nullptr);
 
     ombrel::video::IVideoDriver* driver = Driver();
     if (driver)

@@ -4,6 +4,7 @@
 #include "Render/Car/RaceCarScene.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/Chronometer.h"
+#include "ombrel/video/SColor.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -60,6 +61,8 @@ public:
     static constexpr int kMaxRacers = 20;
     /// Distances from the camera within which a racer is heard.
     static constexpr float kSoundRange = 150.0f;
+    /// Points of the main navigation line that the driving line covers.
+    static constexpr int kDrivingLinePoints = 80;
 
     /// One racer's car sounds.
     struct carSoundState
@@ -171,6 +174,9 @@ public:
     static int ComputeSoundBudget(int configured, int racerCount);
     /// The music's gain at the local car's speed, in km/h.
     static float MusicGainForSpeed(float speed);
+    /// The colour and alpha of the driving line at a point: by how much the car, in km/h, is faster than the point's
+    /// target speed, and how far along the band the point lies.
+    static ombrel::video::SColor DrivingLineColour(float speedDifference, float distance, bool night);
     /// How much of its old place a spline sound keeps at that speed.
     static float SplineSoundLagForSpeed(float speed);
 

@@ -16,6 +16,11 @@
 #include "Race/RaceServices.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Nodes/MaterialUtils.h"
+#include "Render/Sky/LensEffectsNode.h"
+#include "Render/Sky/SkySceneNode.h"
+#include "Render/Trails/OptimalLineTrailSceneNode.h"
+#include "Render/Trails/Trail.h"
+#include "Render/Trails/TrailGroup.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -46,6 +51,7 @@ constexpr std::array<int, 35> kLoadingProgress = {1,  2,  25, 27, 28, 29, 30, 31
 constexpr int kTextureStepLoads = 5;
 constexpr size_t kLongestDependencyLine = 511;
 constexpr int kSkyNodeId = 9994;
+constexpr int kSkidMarkSections = 128;
 /// Tracks whose template has no lens effects.
 constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
 
@@ -440,19 +446,49 @@ void TrackScene::CreateSky()
     GameSceneManager* scenes = Scenes();
     if (!scenes)
         return;
-    skyNode = LoadSceneObject(*scenes, &scenes->GetReflectedLayer(), TrackKey() + "_skybox.bdae");
-    if (skyNode)
-        SetSubtreeID(kSkyNodeId, skyNode.get());
+    auto* sky = new SkySceneNode(TrackKey() + "_skybox.bdae");
+    skyNode = sky;
+    SetSubtreeID(kSkyNodeId, sky);
+    scenes->GetReflectedLayer().addChild(skyNode);
+    SceneEnvironment::GetInstance().SetSkyNode(sky);
 }
 
 void TrackScene::CreateLensEffects()
 {
-    if (lowEndShaders || std::find(kTracksWithoutLens.begin(), kTracksWithoutLens.end(), g_sceneTemplateIndex) !=
-                             kTracksWithoutLens.end())
+    GameSceneManager* scenes = Scenes();
+    if (!scenes || !Driver() || lowEndShaders ||
+        std::find(kTracksWithoutLens.begin(), kTracksWithoutLens.end(), g_sceneTemplateIndex) !=
+            kTracksWithoutLens.end())
         return;
+    if (m_lensEffectsNode)
+        m_lensEffectsNode->remove();
+    auto* lens = new LensEffectsNode(*Driver(), m_lensFlarePosition);
+    m_lensEffectsNode = lens;
+    scenes->GetUnculledLayer().addChild(m_lensEffectsNode);
+    m_lensEffectsNode->setVisible(true);
+    SceneEnvironment::GetInstance().SetLensNode(lens);
 }
 
-void TrackScene::CreateTrails() {}
+void TrackScene::CreateTrails()
+{
+    GameSceneManager* scenes = Scenes();
+    if (!scenes)
+        return;
+    TrailGroup& trails = scenes->GetTrailGroup();
+    LoadTexture(skidMarkTexture, TrailGroup::kSkidMarkTexture, true, 1, 1);
+    const int sections = GameOptions::GetIntValue("car_skid_mark_trail_sections", kSkidMarkSections);
+    skidMarkTrail = trails.AddTrail(sections, skidMarkTexture, 0.44f, 0.24f, 0, Trail::kBuiltIn);
+    LoadTexture(optimalLineTexture, TrailGroup::kOptimalLineTexture, true, 1, 1);
+    optimalLineTrail = trails.AddTrail(kDrivingLinePoints, optimalLineTexture, 1.0f, 0.32f, 0, Trail::kBuiltIn);
+
+    auto* line = new OptimalLineTrailSceneNode();
+    optimalLineNode = line;
+    scenes->getRootSceneNode()->addChild(optimalLineNode);
+    if (optimalLineTrail)
+        optimalLineTrail->AddNode(*line);
+    line->AllocateColours();
+    line->setVisible(true);
+}
 
 void TrackScene::ReadLightingSettings()
 {

@@ -97,6 +97,30 @@ TEST(TrackSceneSounds, LowersTheMusicAndDragsSplineSoundsWithSpeed)
     EXPECT_FLOAT_EQ(TrackScene::SplineSoundLagForSpeed(151.0f), 0.8f);
 }
 
+TEST(TrackSceneDrivingLine, ColoursTheBandBySpeedAndFadesItIn)
+{
+    struct Case
+    {
+        float speed;  ///< km/h, against a target of 100 that a player is held to 110% of
+        video::SColor colour;
+    };
+    const Case cases[] = {
+        {95.0f, {0, 157, 7}},
+        {115.0f, {191, 230, 1}},
+        {125.0f, {255, 127, 0}},
+        {135.0f, {255, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const video::SColor colour = TrackScene::DrivingLineColour(c.speed - 110.0f, 100.0f, false);
+        EXPECT_EQ(std::tuple(colour.R, colour.G, colour.B), std::tuple(c.colour.R, c.colour.G, c.colour.B)) << c.speed;
+    }
+    EXPECT_EQ(TrackScene::DrivingLineColour(0.0f, 30.0f, false).A, 10);
+    EXPECT_EQ(TrackScene::DrivingLineColour(0.0f, 30.0f, true).A, 40);
+    EXPECT_EQ(TrackScene::DrivingLineColour(0.0f, 70.0f, false).A, 10 + 10 * 190 / 20);
+    EXPECT_EQ(TrackScene::DrivingLineColour(0.0f, 90.0f, true).A, 200);
+}
+
 /// A device whose scene manager is the game's, with a camera.
 class GameSceneManagerTest : public testing::Test
 {
