@@ -100,7 +100,10 @@ template <class Traits>
 bool CustomBatchSceneNode<Traits>::isSingleSegmentPass() const
 {
     const scene::CSceneManager* scene = this->getSceneManager();
-    return scene && m_singlePass != kNoPass && scene->getCurrentPass() == m_singlePass;
+    // The game's scene manager draws the lists of lone segments among its transparent ones.
+    if (!scene || m_singlePass == kNoPass)
+        return false;
+    return scene->getCurrentPass() == m_singlePass || scene->getCurrentPass() == scene::ERL_TRANSPARENT;
 }
 
 template <class Traits>

@@ -100,3 +100,28 @@ TEST(TargetSet, MirrorTargetFollowsTheWindow)
 }
 
 }  // namespace
+
+#include "Render/Nodes/CarThumbnail.h"
+
+namespace
+{
+
+TEST(CarPictures, NamesFollowTheKind)
+{
+    const struct
+    {
+        int id, variant, kind;
+        const char* path;
+    } cases[] = {{57, 3, 0, "Garage/car_000057_3_g.tga"},
+                 {57, 3, 1, "Showroom/car_000057_0_sh.tga"},
+                 {1234567, 2, 0, "Garage/car_1234567_2_g.tga"},
+                 {8, 5, 7, "Showroom/car_000008_0.tga"}};
+    for (const auto& [id, variant, kind, path] : cases)
+    {
+        std::string out;
+        MakeCarThumbnailPath(out, id, variant, kind);
+        EXPECT_EQ(out, path);
+    }
+}
+
+}  // namespace
