@@ -1,6 +1,7 @@
 #include "States/Race/GS_Race.h"
 
 #include "App/GameApp.h"
+#include "dravo/input/InputManager.h"
 #include "Data/DataBase.h"
 #include "Data/Templates.h"
 #include "Menus/Race/MenuHUD.h"
@@ -29,6 +30,13 @@ constexpr int kTutorialProgressSecond = 120253;
 /// The race reward that a one-on-one won by holding the lead pays.
 constexpr int kOneOnOneLeadReward = 7;
 
+/// The tilt steering reads the device's attitude, which arrives only while its sensor is on.
+void EnableMotionSensors()
+{
+    if (g_application)
+        g_application->GetInputManager().EnableDeviceMotion(true, 0.0f);
+}
+
 int SensitivityCap()
 {
     return static_cast<int>(DataBase::GetInstance().ReadDouble(eDBLabel::Sensitivity));
@@ -54,6 +62,7 @@ void GS_Race::OnPush()
     g_game->GetRaceOverlay().Load(g_game->m_trackIndex);
     if (g_application)
         g_application->SetAppFlag(true);
+    EnableMotionSensors();
 
     Reset();
     m_raceOver = false;
@@ -120,6 +129,7 @@ void GS_Race::OnExit(bool fullExit)
     if (g_application)
         g_application->SetAppFlag(false);
     BaseState::OnExit(fullExit);
+    EnableMotionSensors();
 }
 
 void GS_Race::LoadScene()
