@@ -20,7 +20,8 @@ constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 bool g_smoothedRotation = true;
 bool g_cockpitOn = false;
-bool g_collisionAvoidance = false;
+/// The track scene switches it on for every race and nothing switches it off, so it starts on.
+bool g_collisionAvoidance = true;
 
 /// +1 when bit 16 of the next draw is set.
 float RandomSign()

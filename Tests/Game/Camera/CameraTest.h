@@ -61,7 +61,7 @@ protected:
     ~CameraTest() override
     {
         camera.reset();
-        Camera::SetCollisionAvoidance(false);
+        Camera::SetCollisionAvoidance(true);
         ResetCameraViews();
     }
 
