@@ -8,7 +8,7 @@ from Tools.formats.bdae import Effect, Parameter
 from Tools.job import CONTENT, Files, Job
 
 MATERIALS = "data/materials.cvk"
-OBJECTS = "data/objects.cvk"
+RAINBOW = "data/Objects/rainbow.bdae"  # loose: the lens node opens it by this path
 TEXTURES = "tex_pvx/objects_tex.cvk"
 
 POST_SHADER = CONTENT / "Shaders/PostEffect"
@@ -142,7 +142,7 @@ def files() -> Files:
     }
     return (
         {f"{MATERIALS}/{name}": contents for name, contents in materials.items()}
-        | {f"{OBJECTS}/rainbow.bdae": rainbow_model()}
+        | {RAINBOW: rainbow_model()}
         | {f"{TEXTURES}/{name}": contents for name, contents in textures.items()}
     )
 
