@@ -1,18 +1,26 @@
 #include "Scenes/GameSceneManager.h"
 
+#include "App/Game.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Data/TrackList.h"
+#include "GameOptions/GameOptions.h"
+#include "Race/Cars/RacerBase.h"
 #include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Culling/SegmentSceneGraphCuller.h"
+#include "Render/PostEffects/PostEffects.h"
+#include "Render/Targets/RenderTargetSet.h"
 #include "Render/Trails/TrailGroup.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneGlobals.h"
+#include "ombrel/CDravoDevice.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/IRenderReceiver.h"
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
+#include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -36,6 +44,13 @@ constexpr float kRange3Far = 200.0f;
 constexpr char kDefaultReflectionBackground[] = "paraboloid_base.tga";
 /// The culling grids: cells along each side of the scene's ground plane, and the axis that stands on it.
 constexpr int32_t kGridCells = 10;
+/// The reflections look from this far above the player's car.
+constexpr float kReflectionEyeHeight = 1.5f;
+/// The paraboloid view looks down at a point this far below its eye, over 150 degrees.
+constexpr float kParaboloidDrop = 10.0f;
+constexpr float kParaboloidFov = 2.6179938f;
+/// It culls from this far above its eye.
+constexpr float kParaboloidCullLift = 100.0f;
 constexpr uint8_t kGridNormalAxis = 1;
 
 /// The cars' gate: a group that is never culled as a whole.
@@ -171,7 +186,11 @@ void GameSceneManager::animate(float stepMs, bool timed)
     m_trailGroup->UpdateNodes();
 }
 
-void GameSceneManager::ReadDeviceOptions() {}
+void GameSceneManager::ReadDeviceOptions()
+{
+    m_lowEndShaders = GameOptions::GetBoolValue("use_low_end_shaders", false);
+    m_roadReflection = GameOptions::GetBoolValue("use_road_reflection_rtt", true);
+}
 
 // Depth ranges
 
@@ -381,11 +400,122 @@ void GameSceneManager::SetupPassCamera(const core::vector3df& eye, const core::v
 
 void GameSceneManager::DrawScene()
 {
-    if (!getVideoDriver() || !getActiveCamera())
+    video::IVideoDriver* driver = getVideoDriver();
+    scene::CCameraSceneNode* camera = getActiveCamera().get();
+    if (!driver || !camera)
         return;
-    beginFrame(*getVideoDriver());
+    beginFrame(*driver);
+
+    const bool paraboloid = m_planarReflection && RenderTargetSet::IsReflectionEnabled() && !m_lowEndShaders;
+    const bool mirror = m_cockpitView;
+    const bool specular = m_specularGlow;
+    const PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
+    const bool postEffects = effects && effects->IsActive();
+    if (!paraboloid && !mirror && !specular)
+    {
+        DrawMainPass(postEffects);
+        return;
+    }
+
+    const core::vector3df eye = camera->getPosition();
+    const core::vector3df target = camera->getTarget();
+    const core::vector3df up = camera->getUpVector();
+    const float fov = camera->getFOV();
+    core::vector3df reflectionEye = eye;
+    if (g_game)
+        if (const RacerBase* player = g_game->GetRacer(-1))
+            reflectionEye = player->GetNodePosition() + core::vector3df(0.0f, kReflectionEyeHeight, 0.0f);
+    const core::vector3df backwards = reflectionEye - (target - eye);
+
+    RenderTargetSet& targets = RenderTargetSet::GetInstance();
+    if (paraboloid)
+    {
+        m_currentPass = static_cast<int>(ScenePass::Paraboloid);
+        SetupPassCamera(reflectionEye, reflectionEye - core::vector3df(0.0f, kParaboloidDrop, 0.0f), kParaboloidFov,
+                        {0.0f, 0.0f, 1.0f});
+        DrawMirrorPass(targets.GetReflectionTarget(), false, false);
+    }
+    if (mirror)
+    {
+        m_currentPass = static_cast<int>(ScenePass::RenderTexture);
+        SetupPassCamera(reflectionEye, backwards, RenderTargetSet::GetMirrorFov() * core::kDegreesToRadians, up);
+        DrawMirrorPass(targets.GetMirrorReflectionTarget(), true, true);
+        if (g_game && g_game->GetCurrentScene())
+            g_game->GetCurrentScene()->SetPlayerCarHidden(false);
+    }
+    if (specular)
+    {
+        // Only a showroom has a second car to glow; elsewhere the target is only cleared.
+        m_currentPass = static_cast<int>(ScenePass::RenderTexture);
+        SetupPassCamera(eye, target, fov, up);
+        ClearTarget(targets.GetSpecularTarget());
+    }
+    SetupPassCamera(eye, target, fov, up);
     m_currentPass = static_cast<int>(ScenePass::Main);
-    DrawMainPass(false);
+    DrawMainPass(postEffects);
+}
+
+void GameSceneManager::ClearTarget(TextureRenderTarget& target)
+{
+    video::IVideoDriver& driver = *getVideoDriver();
+    if (!target.IsCreated())
+        return;
+    target.Begin(driver);
+    const video::SColor clearColour = driver.getRenderState().clearColor;
+    driver.setClearColor(video::SColor(0, 0, 0, 0));
+    driver.clearBuffers(video::ECF_COLOR);
+    driver.setClearColor(clearColour);
+    target.End(driver);
+}
+
+void GameSceneManager::DrawMirrorPass(TextureRenderTarget& target, bool mirror, bool withCars)
+{
+    video::IVideoDriver& driver = *getVideoDriver();
+    scene::CCameraSceneNode& camera = *getActiveCamera();
+    if (!target.IsCreated())
+        return;
+    const bool paraboloid = !mirror;
+    target.Begin(driver);
+    driver.clearBuffers(video::ECF_COLOR | video::ECF_DEPTH);
+
+    // The paraboloid view culls from above, so that everything around the car is kept.
+    const core::vector3df lift(0.0f, kParaboloidCullLift, 0.0f);
+    if (paraboloid)
+    {
+        camera.setPosition(camera.getPosition() + lift);
+        camera.updateWorldTransform();
+        UpdateDepthRanges();
+    }
+    drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
+    CullReflectionGrid(2);
+    RegisterLayerChildren(*m_reflectedLayer, paraboloid ? 1 : 0);
+    if (withCars)
+    {
+        TakeDepthRange(1);
+        if (g_game && g_game->GetCurrentScene())
+            g_game->GetCurrentScene()->SetPlayerCarHidden(true);
+        RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller),
+                   *m_objectLayer);
+    }
+    if (paraboloid)
+    {
+        camera.setPosition(camera.getPosition() - lift);
+        camera.updateWorldTransform();
+        UpdateDepthRanges();
+    }
+    TakeDepthRange(2);
+    camera.renderInternal(0);
+    if (paraboloid)
+        DrawReflectionBackground();
+    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
+    DrawGameSolid(m_gameLists->solid[3], scene::ERL_SOLID, true);
+    if (withCars)
+    {
+        SortEntries(m_lists.solid);
+        drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
+    }
+    ClearRenderLists();
+    target.End(driver);
 }
 
 void GameSceneManager::DrawGameSolid(std::vector<SDefaultNodeEntry>& list, scene::E_RENDER_LIST pass, bool emptyAfter)
@@ -420,10 +550,14 @@ void GameSceneManager::DrawMainPass(bool postEffects)
     DrawReflectionMapPass();
 
     // Off-screen targets are drawn upside down by the driver itself, which also turns the winding.
-    (void)postEffects;
+    PostEffects* effects = postEffects && g_game ? g_game->GetPostEffects() : nullptr;
+    if (effects)
+        effects->BeginScene();
     SetProjection(m_nearProjection);
     DrawOpaqueLists();
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+    if (effects)
+        effects->EndScene();
     m_trailGroup->DrawTrails(1);
 
     const scene::CCameraSceneNode& camera = *getActiveCamera();
@@ -467,9 +601,28 @@ void GameSceneManager::DrawOpaqueLists()
     drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
 }
 
-void GameSceneManager::DrawReflectionMapPass() {}
+void GameSceneManager::DrawReflectionMapPass()
+{
+    if (!m_roadReflection || m_gameLists->solid[2].empty())
+        return;
+    TextureRenderTarget& target = RenderTargetSet::GetInstance().GetReflectionMapTarget();
+    if (!target.IsCreated())
+        return;
+    video::IVideoDriver& driver = *getVideoDriver();
+    target.Begin(driver);
+    driver.clearBuffers(video::ECF_COLOR | video::ECF_DEPTH);
+    SetProjection(m_nearProjection);
+    DrawGameSolid(m_gameLists->solid[2], scene::ERL_SOLID, true);
+    if (m_headlightReflections)
+        DrawHeadlightReflections();
+    target.End(driver);
+}
 
-void GameSceneManager::DrawHeadlightReflections() {}
+void GameSceneManager::DrawHeadlightReflections()
+{
+    SortEntries(m_gameLists->headlight);
+    DrawGameSolid(m_gameLists->headlight, scene::ERL_TRANSPARENT, true);
+}
 
 void GameSceneManager::DrawCarsAfterWeather()
 {
@@ -495,7 +648,17 @@ void GameSceneManager::SetReflectionBackground(const std::string& textureFile)
     m_reflectionSource = core::recti(0, 0, size.Width, size.Height);
 }
 
-void GameSceneManager::DrawReflectionBackground() {}
+void GameSceneManager::DrawReflectionBackground()
+{
+    if (!m_reflectionBackground || !g_game || !g_game->GetDevice())
+        return;
+    if (video::C2DDriver* flat = g_game->GetDevice()->get2DDriver())
+    {
+        const TextureRenderTarget& target = RenderTargetSet::GetInstance().GetReflectionTarget();
+        const core::dimension2di size = target.GetSize();
+        flat->draw2DImageRect(m_reflectionBackground, core::recti(0, 0, size.Width, size.Height), m_reflectionSource);
+    }
+}
 
 scene::SceneNodePtr LoadSceneObject(GameSceneManager& manager, scene::ISceneNode* parent, const std::string& fileName,
                                     uint32_t loadingFlags, const core::vector3df* position,

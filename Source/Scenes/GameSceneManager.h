@@ -14,7 +14,7 @@
 #include <vector>
 
 class TrailGroup;
-class RenderTarget;
+class TextureRenderTarget;
 
 namespace ombrel::scene
 {
@@ -157,6 +157,7 @@ public:
 
     void SetupPassCamera(const ombrel::core::vector3df& eye, const ombrel::core::vector3df& target, float fov,
                          const ombrel::core::vector3df& up);
+    void DrawMirrorPass(TextureRenderTarget& target, bool mirror, bool withCars);
     void DrawMainPass(bool postEffects);
     void DrawOpaqueLists();
     void DrawReflectionMapPass();
@@ -172,6 +173,8 @@ private:
     static inline GameSceneManager* s_instance = nullptr;
 
     void TakeDepthRange(int rangeIndex);
+    /// To transparent black, without drawing.
+    void ClearTarget(TextureRenderTarget& target);
     void RunCullers(const boost::intrusive_ptr<ombrel::scene::ICuller>& first, ombrel::scene::ISceneNode& layer);
     void RegisterLayerChildren(ombrel::scene::ISceneNode& layer, uint32_t part);
     void DrawGameSolid(std::vector<ombrel::scene::SDefaultNodeEntry>& list, ombrel::scene::E_RENDER_LIST pass,
