@@ -23,7 +23,8 @@ class Button extends Sprite {
 		final h = height == null ? Look.BUTTON_HEIGHT : height;
 		plate = new Panel(w, h, this.colour, 1.0);
 		addChild(plate);
-		label = new Label(text, w, Look.TEXT_LARGE, Look.INK_DARK, "center", true);
+		label = new Label(text, w - Look.GAP, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
+		label.x = Look.GAP / 2;
 		label.y = (h - Look.TEXT_LARGE * 1.3) / 2;
 		addChild(label);
 		hitzone.name = "hitzone";

@@ -8,24 +8,27 @@ class Label extends Sprite {
 	public var text(default, set):String;
 
 	final field = new TextField();
+	final format:Dynamic;
+	final points:Int;
+	final fit:Bool;
 
-	/** `align` is "left", "center" or "right" within `width`. **/
-	public function new(text:String, width:Float, ?size:Int, ?colour:Int, ?align:String, heavy = false) {
+	/** `align` is "left", "center" or "right" within `width`. With `fit` the text stays on one line, made smaller
+		until it fits. **/
+	public function new(text:String, width:Float, ?size:Int, ?colour:Int, ?align:String, heavy = false, fit = false) {
 		super();
-		final points = size == null ? Look.TEXT : size;
+		points = size == null ? Look.TEXT : size;
+		this.fit = fit;
 		field.width = width;
 		field.height = points * 1.5;
-		field.multiline = true;
-		field.wordWrap = true;
+		field.multiline = !fit;
+		field.wordWrap = !fit;
 		field.selectable = false;
 		// The player's format object is taken from the field itself, as the class has no constructor here.
 		final textField:Dynamic = field;
-		final format:Dynamic = textField.getTextFormat();
+		format = textField.getTextFormat();
 		format.font = heavy ? Look.FACE_HEAVY : Look.FACE;
-		format.size = points;
 		format.color = colour == null ? Look.INK : colour;
 		format.align = align == null ? "left" : align;
-		textField.setTextFormat(format);
 		mouseEnabled = false;
 		addChild(field);
 		this.text = text;
@@ -34,6 +37,18 @@ class Label extends Sprite {
 	function set_text(value:String):String {
 		text = value == null ? "" : value;
 		field.text = text;
+		var shown = points;
+		applySize(shown);
+		while (fit && shown > Look.TEXT_SMALL && field.textWidth > field.width - 4) {
+			shown -= 2;
+			applySize(shown);
+		}
 		return text;
+	}
+
+	function applySize(size:Int):Void {
+		format.size = size;
+		final textField:Dynamic = field;
+		textField.setTextFormat(format);
 	}
 }
