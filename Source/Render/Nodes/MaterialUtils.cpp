@@ -3,6 +3,7 @@
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "ombrel/collada/mesh/IMesh.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/batch/CBatchMesh.h"
@@ -251,6 +252,23 @@ void SetSubtreeUpdateEnabled(bool enabled, scene::ISceneNode* node)
 {
     if (node)
         node->setSubtreeUpdateEnabled(enabled);
+}
+
+void TransferSkinnedMeshes(scene::ISceneNode* /*from*/, scene::ISceneNode* to, scene::ISceneNode* root)
+{
+    // A skinned mesh is updated by the root that it is bound to; binding it to another takes it from the first.
+    auto* target = dynamic_cast<collada::CRootSceneNode*>(to);
+    if (!target || !root)
+        return;
+    root->walk([target](scene::ISceneNode& each) {
+        if (each.getType() != collada::ESNT_COLLADA_MESH)
+            return scene::E_WALK::Enter;
+        const auto* meshNode = dynamic_cast<const scene::IMeshSceneNode*>(&each);
+        const auto mesh = boost::dynamic_pointer_cast<collada::IMesh>(meshNode ? meshNode->getMesh() : nullptr);
+        if (mesh && mesh->getMeshType() == collada::E_MESH_TYPE::Skinned)
+            target->registerSkinnedMesh(*mesh);
+        return scene::E_WALK::Enter;
+    });
 }
 
 void AddMeshChildrenToRenderList(scene::ISceneNode& node, int32_t value, int32_t pass)
