@@ -3,6 +3,7 @@
 #include "App/Angles.h"
 #include "App/Game.h"
 #include "GameOptions/GameOptions.h"
+#include "Menus/MenuManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/Intersections.h"
 #include "Race/Collision/TrackCollision.h"
@@ -14,6 +15,7 @@
 #include "Scenes/TrackScene.h"
 #include "States/StateTables.h"
 #include "States/eMenus.h"
+#include "ombrel/core/Intersection.h"
 
 #include <cmath>
 #include <optional>
@@ -38,6 +40,8 @@ constexpr float kCarRange = 15.0f;
 constexpr float kFollowedCarRange = 3.5f;
 constexpr float kMovedTolerance = 0.0005f;
 constexpr float kTwoPi = 6.2831855f;
+/// How far the free camera looks for scenery that hides the sun.
+constexpr float kLensFlareReach = 50.0f;
 
 /// The minimum orbit radius, fixed by the first car that needs it.
 std::optional<float> g_freeCameraMinDistance;
@@ -89,6 +93,34 @@ bool Moved(const vector3df& a, const vector3df& b)
            std::abs(a.Z - b.Z) > kMovedTolerance;
 }
 
+/// Shows the sun's lens flare unless the player's car or the scenery stands between it and the camera.
+void UpdateLensFlare(ombrel::scene::ISceneNode& lens, const vector3df& sun, const RaceCarBase* player,
+                     const vector3df& eye)
+{
+    bool visible = true;
+    if (player)
+    {
+        float enter = 0.0f;
+        float exit = 0.0f;
+        visible = !ombrel::core::ClipSegmentToBox(player->GetBox().GetBounds(), {eye, sun}, enter, exit);
+    }
+    if (visible)
+    {
+        TrackCollision* collision = TrackCollision::FindInstance();
+        if (collision && collision->HasSunSelectors())
+            visible = collision->TestSunVisibility(eye, sun);
+        else if (const PhysicsWorld* world = PhysicsWorld::GetInstance())
+        {
+            vector3df direction = sun - eye;
+            if (direction.getLengthSquared() > 0.0f)
+                direction.normalize();
+            RayHit hit;
+            visible = !world->RayCast(eye, direction, kLensFlareReach, hit, BodyFlag::Static);
+        }
+    }
+    lens.setVisible(visible);
+}
+
 }  // namespace
 
 void TrackScene::EnterFreeCamera()
@@ -137,6 +169,8 @@ void TrackScene::UpdateFreeCamera(int dtMs)
     if (const MenuDesc* menu = g_game->GetCurrentMenuDesc();
         menu && menu->menuId != GetMenuDesc(ToInt(eMenus::Pause401)).menuId)
         return;
+    if (GetActivePopupsCount() > 0)
+        return;
     RaceCarBase* followed = FollowedCar();
     if (!followed)
         return;
@@ -172,6 +206,8 @@ void TrackScene::UpdateFreeCamera(int dtMs)
         }
     }
     PushCameraOutOfCars(eye);
+    if (m_lensEffectsNode)
+        UpdateLensFlare(*m_lensEffectsNode, m_lensFlarePosition, player, eye);
 
     freeCameraYaw += (freeCameraYawTarget - freeCameraYaw) * 0.2f;
     freeCameraPitch += (freeCameraPitchTarget - freeCameraPitch) * 0.2f;
