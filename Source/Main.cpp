@@ -1,4 +1,8 @@
 #include "Platform/NewDelegate.h"
+#include "Scenes/GameEngineFactory.h"
+
+/// Links the factory in, which gives the engine the game's file system and scene manager.
+const void* volatile g_linkedEngineFactory = &g_gameEngineFactory;
 
 int main(int argc, char** argv)
 {

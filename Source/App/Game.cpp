@@ -15,6 +15,7 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
+#include "Race/Script/ScriptManager.h"
 #include "Menus/MenuManager.h"
 #include "Render/Animation/IAnimator.h"
 #include "Render/Particles/CEffectsManager.h"
@@ -22,7 +23,6 @@
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneEnvironment.h"
-#include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
@@ -62,9 +62,6 @@ IGameServices& GetGameInput()
 
 Game::Game()
 {
-    // The device takes its file system and scene manager from the game's factory, which must be linked in.
-    if (&ombrel::getEngineFactory() != &g_gameEngineFactory)
-        LogError("game: the engine does not use the game's factory");
     if (dravo::App* application = dravo::App::GetInstance())
         m_device = ombrel::createDevice(*application);
     if (!m_device)
@@ -153,6 +150,7 @@ Game::~Game()
     SoundManager::DestroyInstance();
     g_effectsManager.reset();
     CarManager::DestroyInstance();
+    ScriptManager::DestroyInstance();
     SceneEnvironment::DestroyInstance();
     AnimatorRegistry::DestroyInstance();
     g_raceOverlay.reset();

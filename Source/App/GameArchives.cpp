@@ -13,6 +13,7 @@
 #include "Online/GameIdentification.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Script/ScriptManager.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Scenes/GameSceneManager.h"
@@ -310,6 +311,7 @@ void Game::LoadArchives()
 void Game::LoadCarArchives()
 {
     SortMenuScenes(GetMenuSceneList());
+    ScriptManager::GetInstance().Init();
 
     ombrel::io::IFileSystem* fileSystem = GetFileSystem();
     if (fileSystem)

@@ -3,6 +3,7 @@
 #include "App/StringManager.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Scenes/GameEngineFactory.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
@@ -21,6 +22,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+/// As the game program does: the engine takes the game's file system and scene manager.
+const void* volatile g_linkedEngineFactory = &g_gameEngineFactory;
 
 namespace
 {
