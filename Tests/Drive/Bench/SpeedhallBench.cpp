@@ -199,10 +199,25 @@ int main(int argc, char** argv)
     host::InjectKey("Space", true);
     Step();
     host::InjectKey("Space", false);
-    for (int frame = 0; frame < 400 && CurrentState() != ToInt(eMenus::Racing); ++frame)
+    for (int frame = 0; frame < 20000 && CurrentState() != ToInt(eMenus::Racing); ++frame)
         Step();
+    if (CurrentState() != ToInt(eMenus::Racing))
+    {
+        std::fprintf(stderr, "speedhall-bench: the countdown never ended\n");
+        return 1;
+    }
     if (auto* car = dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1)))
         car->SetControlType(eControlType::Controller);
+
+    // The game frame without drawing first, while the race is still young.
+    std::vector<double> updateTimes;
+    for (int frame = 0; frame < kUpdateFrames && g_game; ++frame)
+    {
+        const Clock::time_point start = Clock::now();
+        g_game->GetStateMachine().ProcessPending();
+        g_game->Update(kFrameMs);
+        updateTimes.push_back(MillisecondsSince(start));
+    }
 
     std::vector<double> frameTimes;
     uint32_t drawCalls = 0;
@@ -215,15 +230,6 @@ int main(int argc, char** argv)
         frameTimes.push_back(MillisecondsSince(start));
         if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
             drawCalls = std::max(drawCalls, driver->getStatistics().lastFrame.drawCalls());
-    }
-
-    std::vector<double> updateTimes;
-    for (int frame = 0; frame < kUpdateFrames && g_game; ++frame)
-    {
-        const Clock::time_point start = Clock::now();
-        g_game->GetStateMachine().ProcessPending();
-        g_game->Update(kFrameMs);
-        updateTimes.push_back(MillisecondsSince(start));
     }
 
     const double floorMs = MeasureFloor();
