@@ -2,6 +2,8 @@
 
 #include "App/Game.h"
 #include "Data/DataBase.h"
+#include "Menus/MenuSplash.h"
+#include "ombrel/video/IVideoDriver.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -48,6 +50,10 @@ void GS_Race_Load::OnPush()
     GameRaceServices::InstallForRace();
     Reset();
 
+    if (!GetCurrentProfile().settings.TutPwnd)
+        MenuSplash::HideLoadingTip();
+    MenuSplash::SetFriendsInfo(g_game->m_trackIndex);
+
     LoadingProgress::GetInstance().Reset();
     LoadingProgress::BeginGlobal();
     g_game->GetAchievementsManager().ResetForRace();
@@ -56,6 +62,8 @@ void GS_Race_Load::OnPush()
 void GS_Race_Load::OnExit(bool fullExit)
 {
     EndLoading();
+    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        driver->releaseResources();
     BaseState::OnExit(fullExit);
 }
 
@@ -81,6 +89,7 @@ void GS_Replay_Load::OnPush()
     m_loading = true;
     m_loadStep = 0;
     Reset();
+    MenuSplash::HideLoadingTip();
     LoadingProgress::GetInstance().Reset();
     LoadingProgress::BeginGlobal();
 }
@@ -88,6 +97,8 @@ void GS_Replay_Load::OnPush()
 void GS_Replay_Load::OnExit(bool fullExit)
 {
     EndLoading();
+    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        driver->releaseResources();
     BaseState::OnExit(fullExit);
 }
 

@@ -3,6 +3,7 @@
 #include "Data/TrackList.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCar.h"
 #include "Render/Camera/CameraView.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
@@ -108,6 +109,8 @@ void SubStateRaceEnd::PlayResultSound()
 void SubStateRaceEnd::HandCarsToAutopilot()
 {
     raceflow::ForEachCar([](RaceCarBase& car, int) {
+        if (auto* looks = dynamic_cast<RaceCar*>(&car))
+            looks->SetSoundEnabled(false);
         car.StoreDistanceCovered();
         car.SetControlType(eControlType::Controller);
     });
@@ -131,4 +134,8 @@ void SubStateRaceEnd::Update(int dtMs)
 
 void SubStateRaceEnd::Exit()
 {
+    raceflow::ForEachCar([](RaceCarBase& car, int) {
+        if (auto* looks = dynamic_cast<RaceCar*>(&car))
+            looks->SetSoundEnabled(false);
+    });
 }
