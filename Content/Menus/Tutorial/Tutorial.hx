@@ -31,9 +31,11 @@ class Tutorial extends MenuRoot {
 
 	public function new() {
 		super();
-		build(modeHint, "raceModeHint", [modeTitle, modeText].concat(keyLines()));
 		final title = Text.label("FOLLOW THE RACING LINE", WIDTH - 40, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 		final text = Text.label("Green: flat out. Red: brake before the corner.", WIDTH - 40, Look.TEXT, Look.INK, "center");
+		modeTitle.name = title.name = "title";
+		modeText.name = text.name = "text";
+		build(modeHint, "raceModeHint", [modeTitle, modeText].concat(keyLines()));
 		build(lineHint, "lineHint", [title, text].concat(keyLines()));
 		modeHint.visible = lineHint.visible = false;
 	}

@@ -120,7 +120,29 @@ DrivingAids ReadDrivingAids(const RaceCarBase* car)
 
 void SetRaceOverlayMode(int mode)
 {
-    g_game->GetRaceOverlay().SetMode(mode);
+    if (g_game)
+        g_game->GetRaceOverlay().SetMode(mode);
+}
+
+namespace
+{
+
+std::function<HudRaceView()> g_hudRaceReader;
+
+}  // namespace
+
+void InstallHudRaceReader(std::function<HudRaceView()> reader)
+{
+    g_hudRaceReader = std::move(reader);
+}
+
+std::optional<HudRaceView> ReadHudRaceView()
+{
+    if (g_hudRaceReader)
+        return g_hudRaceReader();
+    if (!g_game)
+        return std::nullopt;
+    return GatherHudRaceView();
 }
 
 HudRaceView GatherHudRaceView()
@@ -237,7 +259,8 @@ void RefreshPlayerCarSetup()
 
 void StartReplayPaused()
 {
-    g_game->ChangeState(eMenus::Replay507, 1);
+    if (g_game)
+        g_game->ChangeState(eMenus::Replay507, 1);
 }
 
 void PauseReplay() {}
@@ -273,6 +296,8 @@ RaceEndFacts ReadRaceEndFacts()
 PlacementReward ReadPlacementReward(int position)
 {
     PlacementReward reward;
+    if (!g_game)
+        return reward;
     reward.xp = g_game->GetPlacementXP(position);
     reward.coins = g_game->GetPlacementCurrency(position);
     g_game->GetDailyRaceRewardAmounts(position, reward.dailyKind, reward.dailyAmount);
@@ -281,17 +306,13 @@ PlacementReward ReadPlacementReward(int position)
 
 void ResetTimeScale()
 {
-    g_game->ResetTimeScale();
+    if (g_game)
+        g_game->ResetTimeScale();
 }
 
 int GetRaceType()
 {
     return g_game ? g_game->GetRaceType() : 0;
-}
-
-int GetCurrentRacePhase()
-{
-    return g_game ? g_game->GetCurrentStateConfig().subState : 0;
 }
 
 bool IsScenePaused()
@@ -308,7 +329,8 @@ void SetKeyState(int key, bool down)
 
 void OpenPauseMenu()
 {
-    g_game->ChangeState(eMenus::Pause401, 1);
+    if (g_game)
+        g_game->ChangeState(eMenus::Pause401, 1);
 }
 
 }  // namespace hud

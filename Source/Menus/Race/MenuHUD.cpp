@@ -241,7 +241,8 @@ void MenuHUD::update(int dtMs, bool passOn)
         return;
     // The movie's scripts exist once it has run its first frame; values sent before then would be lost.
     if (m_movieStarted)
-        Present(GatherHudRaceView(), dtMs);
+        if (const std::optional<HudRaceView> view = ReadHudRaceView())
+            Present(*view, dtMs);
     FlashFX::update(dtMs, passOn);
     m_movieStarted = true;
 }

@@ -86,6 +86,11 @@ int GetCurrentStateId()
     return manager ? static_cast<int>(manager->GetCurrentMenuId()) : 0;
 }
 
+int GetCurrentRacePhase()
+{
+    return GetStateConfig(GetCurrentStateId()).subState;
+}
+
 void SetPlayerProfileMode(int mode)
 {
     s_playerProfileMode = mode;

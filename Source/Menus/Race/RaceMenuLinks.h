@@ -5,6 +5,8 @@
 #include "swfplayer/host/CharacterHandle.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class MenuMovie;
@@ -80,6 +82,10 @@ int GetCurrentStateId();
 
 /// Reads the race, the player's car and the settings. The player's overtake time bonus is taken.
 HudRaceView GatherHudRaceView();
+/// What the HUD shows this frame: the installed reader's answer, else the game's; nothing without a game.
+std::optional<HudRaceView> ReadHudRaceView();
+/// Where the HUD reads the race; an empty reader brings the game's back.
+void InstallHudRaceReader(std::function<HudRaceView()> reader);
 /// The local player's car; null when there is none.
 RaceCarBase* FindLocalRacer();
 /// Of the car's active controls; none without a car.

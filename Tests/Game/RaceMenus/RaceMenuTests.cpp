@@ -1,0 +1,295 @@
+#include "App/Game.h"
+#include "Data/DataBase.h"
+#include "Game/Menus/MenuRig.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Menus/Race/MenuReward.h"
+#include "Menus/Race/MenuTutorial.h"
+#include "Menus/Race/RaceMenuLinks.h"
+#include "Menus/Race/RaceTutorial.h"
+#include "host/Directories.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using namespace menus_test;
+
+template <class Menu, int Movie>
+std::unique_ptr<MenuMovie> CreateRaceMenu()
+{
+    return std::make_unique<Menu>(GetMenuMovieDesc(Movie));
+}
+
+std::string g_keys;
+
+template <int Key>
+void RecordKey(const swfplayer::FunctionCall& call)
+{
+    g_keys += std::to_string(Key) + (call.arg(0).toBool() ? " down; " : " up; ");
+}
+
+/// The race menus over the movies that the game builds, with a game that has no device, and a new player's saved
+/// profile in a home of its own.
+class RaceMenus : public testing::Test, public MenuRig
+{
+protected:
+    RaceMenus()
+    {
+        const MenuFactoryRegistrar hud{kMovieHUD, &CreateRaceMenu<MenuHUD, kMovieHUD>};
+        const MenuFactoryRegistrar rewards{kMovieRewardsMenu, &CreateRaceMenu<MenuReward, kMovieRewardsMenu>};
+        const MenuFactoryRegistrar tutorial{kMovieTutorial, &CreateRaceMenu<RaceTutorial, kMovieTutorial>};
+        host::SetHomeDirectory(home.Path());
+        Game::Create();
+        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
+        hud::InstallHudRaceReader([this] { return view; });
+    }
+
+    ~RaceMenus() override
+    {
+        hud::InstallHudRaceReader({});
+        Game::Destroy();
+    }
+
+    MenuMovie& Movie(int index)
+    {
+        MenuMovie* movie = menus.GetMovie(index);
+        EXPECT_NE(movie, nullptr) << index;
+        return *movie;
+    }
+
+    std::string TextOf(int movie, const char* path)
+    {
+        return Movie(movie).find(path).getMemberByString("text").toString().c_str();
+    }
+
+    bool IsVisible(int movie, const char* path)
+    {
+        return Movie(movie).find(path).getMemberByString("visible").toBool();
+    }
+
+    /// Screen pixels of the middle of a stage rectangle; the rig's screen shows the 1024 x 768 stage at half size.
+    static int ToScreen(double stage) { return static_cast<int>(stage * kWidth / 1024); }
+
+    test::TempDir home;
+    GameDataOwners owners;
+    HudRaceView view;
+};
+
+HudRaceView RunningRace()
+{
+    HudRaceView view;
+    view.raceRunning = true;
+    view.raceType = static_cast<int>(RaceType::Standard);
+    view.racerCount = view.activeRacerCount = 6;
+    view.lapCount = 3;
+    return view;
+}
+
+}  // namespace
+
+TEST_F(RaceMenus, HudShowsTheCarsSpeedGearLapAndPlaceInBothUnits)
+{
+    struct Case
+    {
+        float speedKmh;
+        bool imperial;
+        int gear;
+        int lap;
+        int place;
+        RaceType type;
+        const char* speed;
+        const char* gearText;
+        const char* laps;
+        const char* position;
+    };
+    // Imperial speeds are km/h times 0.62, cut to whole units; reversing shows the speed without its sign.
+    const Case cases[] = {
+        {12.5f, false, 1, 1, 4, RaceType::Standard, "12", "1", "1/3", "4/6"},
+        {12.5f, true, 1, 1, 4, RaceType::Standard, "7", "1", "1/3", "4/6"},
+        {-12.5f, false, 0, 2, 1, RaceType::Standard, "12", "R", "2/3", "1/6"},
+        {241.0f, true, 6, 3, 6, RaceType::Standard, "149", "6", "3/3", "6/6"},
+        {100.0f, false, -1, 0, 2, RaceType::Standard, "100", "N", "1/3", "2/6"},
+        {100.0f, false, 4, 9, 3, RaceType::Knockout, "100", "4", "2/2", "3/6"},
+    };
+    Go(eMenus::Racing);
+    for (const Case& c : cases)
+    {
+        view = RunningRace();
+        view.speedKmh = c.speedKmh;
+        view.imperial = c.imperial;
+        view.gear = c.gear;
+        view.lap = c.lap;
+        view.place = c.place;
+        view.raceType = static_cast<int>(c.type);
+        Frames(2);
+        EXPECT_EQ(TextOf(kMovieHUD, "meter.speed"), c.speed) << c.speedKmh << (c.imperial ? " mph" : " km/h");
+        EXPECT_EQ(TextOf(kMovieHUD, "meter.gear"), c.gearText) << c.gear;
+        EXPECT_EQ(TextOf(kMovieHUD, "info.lapBox.lap"), c.laps) << c.lap;
+        EXPECT_EQ(TextOf(kMovieHUD, "info.placeBox.place"), c.position) << c.place;
+    }
+}
+
+TEST_F(RaceMenus, HudShowsTheRaceAndLapTimes)
+{
+    Go(eMenus::Racing);
+    view = RunningRace();
+    view.raceTimeMs = 83456;
+    view.lapTimeMs = 1234;
+    Frames(2);
+    EXPECT_EQ(TextOf(kMovieHUD, "info.timeBox.time"), "01:23.45");
+    EXPECT_EQ(TextOf(kMovieHUD, "info.timeBox.lapTime"), "LAP 00:00.00") << "no lap time before the start line";
+
+    view.highestLap = 0;
+    Frames(1);
+    EXPECT_EQ(TextOf(kMovieHUD, "info.timeBox.lapTime"), "LAP 00:01.23");
+}
+
+TEST_F(RaceMenus, TwoFingersHoldASteeringButtonAndABrakeTogether)
+{
+    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);
+    Go(eMenus::Racing);
+    view = RunningRace();
+    MenuHUD::RequestControlSchemeRefresh();
+    Frames(2);
+    swfplayer::registerNativeFunction("CBTurnLeft", RecordKey<MenuHUD::kKeyTurnLeft>);
+    swfplayer::registerNativeFunction("CBBreak", RecordKey<MenuHUD::kKeyBrake>);
+    swfplayer::registerNativeFunction("CBAccerelate", RecordKey<MenuHUD::kKeyAccelerate>);
+    g_keys.clear();
+
+    // The stage's buttons: steer left at x 32-182, brake at 676-826, both from y 546 to 736.
+    const int y = ToScreen(640);
+    const int left = ToScreen(107);
+    const int brake = ToScreen(751);
+    menus.OnTouch(0, brake, y, 0);
+    Frames();
+    menus.OnTouch(0, left, y, 1);
+    Frames();
+    EXPECT_EQ(g_keys, "38 down; 39 down; ");
+
+    menus.OnTouch(2, brake, y, 0);
+    Frames();
+    EXPECT_EQ(g_keys, "38 down; 39 down; 38 up; ") << "lifting one finger lets go of its button only";
+    menus.OnTouch(2, left, y, 1);
+    Frames();
+    EXPECT_EQ(g_keys, "38 down; 39 down; 38 up; 39 up; ");
+}
+
+TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceived)
+{
+    g_game->SetPlacementRewards({900, 600, 300}, {120, 90, 60});
+    g_game->m_finalPlace = 2;
+    PlayerProfile& profile = GetCurrentProfile();
+    const uint32_t coins = profile.career.Coins;
+    const uint32_t xp = profile.career.XP;
+    g_game->ApplyRaceResult(-1);
+    const uint32_t coinsGained = profile.career.Coins - coins;
+    const uint32_t xpGained = profile.career.XP - xp;
+    AchievementsManager& achievements = AchievementsManager::GetInstance();
+    ASSERT_GT(coinsGained, 0u);
+
+    Go(eMenus::Results501);
+    Frames(10);
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCoins"),
+              "+" + std::to_string(coinsGained - achievements.GetBonusCurrency()));
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardXp"), "+" + std::to_string(xpGained - achievements.GetBonusXP()));
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCash"), "+0") << "no level was gained";
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), "FINISHED 2ND");
+}
+
+TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
+{
+    const auto race = [this](int frame) {
+        states.Apply();
+        menus.Update(100);
+        return frame;
+    };
+    Go(eMenus::RaceIntro);
+    EXPECT_TRUE(IsVisible(kMovieTutorial, "raceModeHint")) << "the standard race's hint has not been seen";
+    EXPECT_EQ(TextOf(kMovieTutorial, "raceModeHint.title"), "RACE");
+    Go(eMenus::RaceRestart);
+    EXPECT_FALSE(IsVisible(kMovieTutorial, "raceModeHint"));
+    EXPECT_TRUE(GetCurrentProfile().settings.raceTuts[static_cast<size_t>(RaceType::Standard)]);
+
+    // At 100 ms a frame: the control tutorial for 5000 ms, then the line hint from 800 ms into its 6000 ms.
+    states.ChangeState(eMenus::Racing, true);
+    view = RunningRace();
+    for (int frame = 1; frame <= 112; ++frame)
+    {
+        race(frame);
+        EXPECT_EQ(IsVisible(kMovieHUD, "schemeTutorial"), frame < 50) << "frame " << frame;
+        EXPECT_EQ(IsVisible(kMovieTutorial, "lineHint"), frame >= 60 && frame < 112) << "frame " << frame;
+    }
+}
+
+TEST_F(RaceMenus, MenuTutorialWalksThroughTheMechanicsSteps)
+{
+    MenuTutorial& tutorial = MenuTutorial::GetInstance();
+    Go(eMenus::Garage207);
+    EXPECT_EQ(tutorial.GetActiveStep(), 7);
+    tutorial.SetStepDone(7);
+    EXPECT_EQ(tutorial.GetActiveStep(), 8) << "the screen is shown again";
+    tutorial.SetStepDone(8);
+    EXPECT_EQ(tutorial.GetActiveStep(), 9);
+    EXPECT_FALSE(tutorial.IsStepDone(8)) << "passing step 8 only moves on";
+
+    Go(eMenus::MainMenu101);
+    EXPECT_EQ(tutorial.GetActiveStep(), 1);
+    Go(eMenus::Garage207);
+    EXPECT_EQ(tutorial.GetActiveStep(), 8);
+    tutorial.SetStepDone(9);
+    for (int step : {5, 6, 7, 8, 9})
+        EXPECT_TRUE(tutorial.IsStepDone(step)) << step;
+    for (int outside : {-1, 17})
+    {
+        tutorial.SetStepDone(outside);
+        EXPECT_FALSE(tutorial.IsStepDone(outside)) << outside;
+    }
+}
+
+TEST_F(RaceMenus, UpgradeStepFollowsOnlyFromTheMechanicsSteps)
+{
+    MenuTutorial& tutorial = MenuTutorial::GetInstance();
+    tutorial.SetStepDone(6);
+    Go(eMenus::Garage207);
+    tutorial.SetStepDone(7);
+    tutorial.SetStepDone(8);
+    ASSERT_EQ(tutorial.GetActiveStep(), 9);
+    Go(eMenus::Garage203);
+    EXPECT_EQ(tutorial.GetActiveStep(), 10) << "coming from step 9";
+
+    EXPECT_FALSE(tutorial.IsStepDone(10));
+
+    Go(eMenus::MainMenu101);
+    Go(eMenus::Garage203);
+    EXPECT_EQ(tutorial.GetActiveStep(), MenuTutorial::kNoStep);
+    EXPECT_TRUE(tutorial.IsStepDone(10)) << "from any other step it is passed at once";
+}
+
+TEST_F(RaceMenus, MenuTutorialLetsOnlyPressesOnHighlightsThrough)
+{
+    MenuTutorial& tutorial = MenuTutorial::GetInstance();
+    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);
+    Go(eMenus::Racing);
+    view = RunningRace();
+    MenuHUD::RequestControlSchemeRefresh();
+    Frames(2);
+    tutorial.OnFriendsListShown();
+    ASSERT_EQ(tutorial.GetActiveStep(), 14);
+
+    // The brake button of the stage, from x 676 to 826 and y 546 to 736.
+    const int x = ToScreen(751);
+    const int y = ToScreen(640);
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchPress, ToScreen(100), ToScreen(100)), 1) << "no highlight";
+    MenuMovie& hud = Movie(kMovieHUD);
+    tutorial.AddHighlight(kMovieHUD, hud.find("MenuHUD.btnBrake"), hud.find("MenuHUD.btnBrake.hitzone"));
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchPress, x, y), 1);
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchPress, ToScreen(100), ToScreen(100)), 0);
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchMove, ToScreen(100), ToScreen(100)), 1);
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchRelease, ToScreen(100), ToScreen(100)), 1);
+    tutorial.ClearHighlights();
+    EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchPress, ToScreen(100), ToScreen(100)), 1);
+}
