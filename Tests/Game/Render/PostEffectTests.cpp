@@ -3,7 +3,12 @@
 #include "Render/PostEffects/PostEffects.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/mesh/CMesh.h"
+#include "ombrel/scene/mesh/GeometryCreation.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/scene/nodes/CMeshSceneNode.h"
 #include "ombrel/video/image/CImage.h"
+#include "ombrel/video/material/CMaterialRendererManager.h"
 
 #include <cmath>
 
@@ -142,6 +147,53 @@ TEST_F(PostEffectChain, BlursMatchTheGaussianWeights)
         const SColor along = across ? shot->getPixel(32, 2) : shot->getPixel(3, 24);
         EXPECT_NEAR(along.G, expected(0), 2.5) << "no blur along the line";
     }
+}
+
+TEST_F(PostEffectChain, DepthOfFieldBlursWhatLiesAwayFromTheFocus)
+{
+    // A red box near the camera on the left, a white one far away on the right.
+    const auto camera = makeCounted<scene::CCameraSceneNode>(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+    m_scene.getRootSceneNode()->addChild(camera);
+    m_scene.setCurrentCamera(camera);
+    const auto material = m_driver.getMaterialRendererManager()->createBuiltInMaterial(EMT_UNLIT_NON_TEXTURED);
+    const auto addBox = [&](const core::vector3df& at, float size, SColor colour) {
+        constexpr uint32_t kColoured = attributeMask(EVA_POSITION, EVA_COLOR0);
+        const auto mesh = scene::createCubeMesh(kColoured, m_driver, core::vector3df(size), {}, colour);
+        mesh->setMaterial(0, material, nullptr);
+        m_scene.getRootSceneNode()->addChild(makeCounted<scene::CMeshSceneNode>(mesh, 0, at));
+    };
+    addBox({-1.2f, 0, 5}, 1.6f, kRed);
+    addBox({12, 0, 60}, 14.0f, kWhite);
+    m_scene.animate(0.0f);
+
+    // The box's screen column and the one right of its edge, from the projection of its corners.
+    const auto columnOf = [&](const core::vector3df& point) {
+        const core::vector4d<float> clip =
+            camera->getProjectionMatrix() * camera->getViewMatrix() * core::vector4d<float>(point, 1.0f);
+        return static_cast<int>((0.5f + 0.5f * clip.X / clip.W) * kWidth);
+    };
+    const auto draw = [&] {
+        m_device.BeginFrame(kBlack);
+        m_chain->BeginScene();
+        m_scene.drawAll();
+        m_chain->EndScene();
+        ImagePtr shot = m_device.Screenshot();
+        m_driver.endScene();
+        return shot;
+    };
+    m_chain->DisableEffects();
+    const ImagePtr sharp = draw();
+    m_chain->SetActiveEffect(PostEffects::k_effectDepthOfFieldMultipass);
+    m_chain->SetFocusPoint(static_cast<float>(columnOf({-1.2f, 0, 5})) / kWidth, 0.5f);
+    const ImagePtr focused = draw();
+
+    // The camera looks along +z, so +x lies to the left of the picture.
+    const int farLeft = columnOf({19, 0, 53});
+    const int nearMiddle = columnOf({-1.2f, 0, 4.2f});
+    ASSERT_TRUE(test::ColorsMatch(sharp->getPixel(farLeft - 3, 24), kBlack));
+    EXPECT_GT(focused->getPixel(farLeft - 3, 24).G, 10) << "the far box's edge spreads";
+    EXPECT_LT(focused->getPixel(farLeft + 2, 24).G, 250) << "and its inside darkens";
+    EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4)) << "the near box stays sharp";
 }
 
 TEST_F(PostEffectChain, ActivationFollowsTheRequests)
