@@ -164,3 +164,23 @@ TEST_F(MenuFlow, TheSplashDrawsItsPictureUnderTheMovie)
     MenuSplash::OnContinue(false);
     Frames();
 }
+
+TEST_F(MenuFlow, KeepsOrEmptiesTheDrawOrderAsTheStateAsks)
+{
+    Go(eMenus::Racing);
+    const std::array<int32_t, kMovieCount> racing = menus.GetDrawOrder();
+    EXPECT_EQ(racing[0], kMovieFreemiumBar);
+    EXPECT_EQ(racing[3], kMovieHUD);
+
+    Go(eMenus::PlayerProfile901);
+    std::array<int32_t, kMovieCount> overlay = racing;
+    overlay[4] = kMoviePlayerProfile;
+    EXPECT_EQ(menus.GetDrawOrder(), overlay) << "the order is kept, and the screen's own movie added";
+    EXPECT_TRUE(menus.IsMovieLoaded(kMovieHUD));
+    EXPECT_TRUE(menus.IsMovieLoaded(kMoviePlayerProfile));
+
+    Go(eMenus::RaceCountdown);
+    for (int movie = 0; movie < kMovieCount; ++movie)
+        EXPECT_EQ(menus.IsMovieLoaded(movie), movie == kMovieFreemiumBar) << movie;
+    Frames(2);
+}
