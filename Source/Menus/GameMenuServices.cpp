@@ -72,6 +72,7 @@ public:
 
     int GetRaceType() const override { return g_game ? g_game->GetRaceType() : 0; }
     bool IsInCampaign() const override { return g_game && g_game->m_campaign; }
+    bool IsInTimeLimitedEventMode() const override { return g_game && g_game->m_inTLEMode; }
 
     void StartFirstRace() override
     {

@@ -34,6 +34,7 @@ public:
     /// The race type of the next race, 0-5.
     virtual int GetRaceType() const { return 0; }
     virtual bool IsInCampaign() const { return false; }
+    virtual bool IsInTimeLimitedEventMode() const { return false; }
     /// The first race of a new player: three cars, one lap, the first circuit; then the race load.
     virtual void StartFirstRace() {}
 };

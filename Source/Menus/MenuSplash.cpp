@@ -3,6 +3,8 @@
 #include "Data/TrackList.h"
 #include "Menus/MenuServices.h"
 #include "Menus/Race/MenuTutorial.h"
+#include "Online/COnlineManager.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "ombrel/IDevice.h"
@@ -209,6 +211,18 @@ void MenuSplash::OnContinue(bool leaving)
         next = eMenus::Garage201;
     else if (services && services->IsInCampaign())
         next = eMenus::Garage201;
+    else if (services && services->IsInTimeLimitedEventMode() && COnlineManager::HasInstance() &&
+             COnlineManager::isNetworkReachable())
+    {
+        next = eMenus::Lottery115;
+        TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance();
+        if (events && events->GetRacingEventId() == events->GetCurrentEventId())
+        {
+            events->SetRacingEventId(-1);
+            manager->PushMenuStack(eMenus::Lottery115);
+            next = eMenus::TLEBracket107;
+        }
+    }
     ChangeState(next);
     s_freeCashPending = false;
     splash->Deactivate();

@@ -1,5 +1,7 @@
 #include "Game/Menus/MenuRig.h"
 #include "Menus/MenuSplash.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +185,40 @@ TEST_F(MenuFlow, KeepsOrEmptiesTheDrawOrderAsTheStateAsks)
     for (int movie = 0; movie < kMovieCount; ++movie)
         EXPECT_EQ(menus.IsMovieLoaded(movie), movie == kMovieFreemiumBar) << movie;
     Frames(2);
+}
+
+TEST_F(MenuFlow, TheEndOfTheMainMenusLoadChoosesTheFirstScreen)
+{
+    ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
+    PlayerProfile& profile = GetCurrentProfile();
+    profile.settings.FirstLaunch = true;
+    MenuSplash::OnContinue(true);
+    EXPECT_EQ(states.firstRaces, 1) << "a fresh profile races first";
+    EXPECT_FALSE(profile.settings.FirstLaunch);
+    EXPECT_EQ(states.pending, eMenus::None);
+
+    const struct
+    {
+        std::vector<int> stepsDone;
+        bool campaign;
+        eMenus next;
+    } kCases[] = {
+        {{}, true, eMenus::CarDealer206},
+        {{0, 4}, false, eMenus::Garage201},
+        {{0, 4, 5}, true, eMenus::Garage201},
+        {{0}, false, eMenus::MainMenu101},
+    };
+    for (const auto& [stepsDone, campaign, next] : kCases)
+    {
+        profile.settings.menuTuts.fill(false);
+        for (const int step : stepsDone)
+            profile.SetTutorialDone(step, true);
+        states.campaign = campaign;
+        menus.PushMenuStack(eMenus::MainMenuLoad);
+        MenuSplash::OnContinue(true);
+        EXPECT_EQ(states.pending, next) << stepsDone.size() << (campaign ? " in the campaign" : "");
+        EXPECT_EQ(Stack(), std::vector{eMenus::MainMenu101}) << "the main menu lies under the first screen";
+        EXPECT_FALSE(menus.IsMovieActive(kMovieLoadingScreen));
+        menus.SetMovieActive(kMovieLoadingScreen, true);
+    }
 }

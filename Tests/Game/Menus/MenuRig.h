@@ -35,6 +35,8 @@ public:
     int GetCurrentMovieSetRow() const override { return GetStateConfig(ToInt(current)).movieSet; }
     const char* GetTopStateName() const override { return "GS_Test"; }
     ombrel::video::IVideoDriver* GetVideoDriver() const override { return &m_driver; }
+    bool IsInCampaign() const override { return campaign; }
+    void StartFirstRace() override { ++firstRaces; }
 
     void Apply()
     {
@@ -50,6 +52,8 @@ public:
     eMenus current = eMenus::None;
     eMenus previous = eMenus::None;
     eMenus pending = eMenus::None;
+    bool campaign = false;
+    int firstRaces = 0;
 
 private:
     MenuManager& m_menus;
