@@ -3,6 +3,7 @@
 #include "App/TextInput.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/AlertBoxes.h"
+#include "Menus/BaseGenericMenu.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Menus/MenuServices.h"
@@ -68,6 +69,8 @@ MenuMovie* MenuManager::LoadMenu(int movieIndex)
     if (!movie)
         movie = std::make_unique<MenuMovie>(GetMenuMovieDesc(movieIndex));
     movie->LoadMovie();
+    if (m_movies[movieIndex] && GetCurrentMenu() == dynamic_cast<BaseGenericMenu*>(m_movies[movieIndex].get()))
+        SetCurrentMenu(nullptr);
     MenuMovie& loaded = *(m_movies[movieIndex] = std::move(movie));
     loaded.FitViewport(0);
     loaded.RegisterCallbacks();
@@ -84,7 +87,7 @@ void MenuManager::UnloadMovies(const std::array<bool, kMovieCount>* keep)
         std::unique_ptr<MenuMovie>& movie = m_movies[index];
         if (!movie || GetMenuMovieDesc(index).keepLoaded || (keep && (*keep)[index]))
             continue;
-        if (GetCurrentMenu() == static_cast<void*>(movie.get()))
+        if (GetCurrentMenu() == dynamic_cast<BaseGenericMenu*>(movie.get()))
             SetCurrentMenu(nullptr);
         movie.reset();
         SetMovieActive(index, false);
