@@ -9,6 +9,7 @@
 #include "Data/SfxSplineManager.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
+#include "Render/Animation/AnimationEvents.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraView.h"
 #include "Render/Particles/EffectComponentList.h"
@@ -119,6 +120,14 @@ void BaseScene::LoadSceneModel(const std::string& fileName)
         return;
     m_sceneRoot = ombrel::collada::CColladaDatabase::constructScene(*scenes->getVideoDriver(), fileName, 0,
                                                                     &g_customColladaFactory);
+}
+
+void BaseScene::LoadSceneAnimations(const std::string& fileName)
+{
+    if (m_sceneAnimator || !m_sceneRoot)
+        return;
+    AttachAnimationEventCallback(m_sceneAnimator, *m_sceneRoot, fileName.c_str());
+    m_animationsBound = true;
 }
 
 bool BaseScene::LoadGameObjects(const std::string& fileName)

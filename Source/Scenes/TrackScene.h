@@ -323,12 +323,15 @@ private:
     bool SpawnRacersStep();
     void SetGlobalMaterialParameters();
     void SetUpEnvironmentAndCamera();
+    void ChoosePostEffect();
     void RegisterTriggerAgent();
     void PrepareNavLineSpeeds();
     bool CompleteLoading();
 
     // The race
     bool IsRaceOver() const;
+    /// Nothing between the camera and the flare, and not over the cockpit's roof.
+    bool IsLensFlareSeen() const;
     const RaceCarBase* GetLocalRacerBase() const;
     void CopyRanking();
     void UpdateKnockout(int dtMs);

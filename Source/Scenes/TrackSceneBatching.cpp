@@ -2,6 +2,7 @@
 
 #include "App/Log.h"
 #include "GameOptions/GameOptions.h"
+#include "Render/Animation/AnimationEvents.h"
 #include "Render/Batch/BillboardBatchNode.h"
 #include "Render/Batch/CustomBatchSceneNode.h"
 #include "Render/Batch/MaterialOverrideBatchSceneNode.h"
@@ -11,6 +12,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/batch/CBatchMesh.h"
 #include "ombrel/scene/batch/CSegmentedMeshSceneNode.h"
 #include "ombrel/scene/batch/SBatchMeshCompiler.h"
@@ -125,6 +127,10 @@ void TrackScene::PrepareDynamicObjects()
         }
     }
     scenes->GetGridLayer().addChild(dynamicRoot);
+    m_sceneAnimator = nullptr;
+    AttachAnimationEventCallback(m_sceneAnimator, *dynamicRoot, fileName.c_str());
+    if (m_sceneAnimator)
+        PlayNodeAnimationByIndex(m_sceneAnimator.get(), 0, true);
     SetSubtreeUpdateEnabled(true, dynamicRoot.get());
 }
 

@@ -11,13 +11,18 @@
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
+#include "Profile/Economy/PriceManager.h"
+#include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceServices.h"
+#include "Race/Triggers/TriggerManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Nodes/MaterialUtils.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "Render/Sky/LensEffectsNode.h"
 #include "Render/Sky/SkySceneNode.h"
+#include "Render/Targets/RenderTargetSet.h"
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
 #include "Render/Trails/Trail.h"
 #include "Render/Trails/TrailGroup.h"
@@ -51,6 +56,8 @@ constexpr std::array<int, 35> kLoadingProgress = {1,  2,  25, 27, 28, 29, 30, 31
 constexpr int kTextureStepLoads = 5;
 constexpr size_t kLongestDependencyLine = 511;
 constexpr int kSkyNodeId = 9994;
+/// The post effect that a race shows when the device asks for colour grading.
+constexpr int kColourGradingEffect = 7;
 constexpr int kSkidMarkSections = 128;
 /// Tracks whose template has no lens effects.
 constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
@@ -185,7 +192,7 @@ bool TrackScene::Setup(int* step)
         break;
     case 23: *step = 24; return false;
     case 24: SetUpEnvironmentAndCamera(); break;
-    case 25: break;
+    case 25: ChoosePostEffect(); break;
     case 26: break;
     case 27:
         if (LoadGameObjects(objectFileName))
@@ -236,6 +243,7 @@ void TrackScene::PrepareRaceBookkeeping()
 {
     if (g_game)
         g_game->m_loadStartTime = timer::getRealTime();
+    RenderTargetSet::GetInstance().ReleaseCarMirrorTarget();
     g_isChallengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
     // The option screens opened during the race belong to the pause state.
     for (int id = 39; id <= 44; ++id)
@@ -523,7 +531,25 @@ void TrackScene::SetUpEnvironmentAndCamera()
     m_camera->SetTargetRacer(localRacerIndex);
 }
 
-void TrackScene::RegisterTriggerAgent() {}
+void TrackScene::ChoosePostEffect()
+{
+    PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
+    if (!effects || !effects->IsEnabled())
+        return;
+    if (GameOptions::GetBoolValue("use_color_grading", false))
+    {
+        LogInfo("activate k_effectColorGrading in race");
+        effects->SetActiveEffect(kColourGradingEffect);
+    }
+    else
+        effects->SetActiveEffect(-1);
+}
+
+void TrackScene::RegisterTriggerAgent()
+{
+    const RaceCarBase* local = GetLocalRacerBase();
+    triggerAgentId = local ? TriggerManager::GetInstance().SetPlayerAgent(*local) : -1;
+}
 
 void TrackScene::PrepareNavLineSpeeds()
 {
@@ -536,5 +562,7 @@ bool TrackScene::CompleteLoading()
         scenes->SetPlanarReflection(true);
     if (g_game)
         g_game->m_loadStartTime = 0;
+    if (PriceManager* prices = PriceManager::FindInstance())
+        prices->SetRaceInProgress(false);
     return true;
 }

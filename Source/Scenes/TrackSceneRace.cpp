@@ -9,8 +9,10 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Race/Collision/TrackCollision.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Race/Triggers/TriggerManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/GameSceneManager.h"
@@ -29,6 +31,8 @@ constexpr int kEliminationReward = 7;
 constexpr int kEliminationDisplayMs = 3000;
 /// The state in which the race clock stands still.
 constexpr int kFrozenClockStateId = 38;
+/// In the cockpit view the flare shows only this far below the top of the picture, as a share of its height.
+constexpr float kCockpitFlareLimit = 0.26f;
 
 bool IsRaceStateCurrent()
 {
@@ -72,7 +76,34 @@ void TrackScene::Update(int dtMs)
         return;
     }
     RestorePlayerCamera();
+    if (lensFlareEnabled && m_lensEffectsNode)
+        m_lensEffectsNode->setVisible(IsLensFlareSeen());
     UpdateRace(static_cast<unsigned>(std::max(dtMs, 0)));
+    if (triggerAgentId >= 0 && !(g_game && (g_game->m_raceEnded || g_game->m_freeCameraActive)))
+        TriggerManager::GetInstance().UpdateAgent(triggerAgentId);
+}
+
+bool TrackScene::IsLensFlareSeen() const
+{
+    const ombrel::core::vector3df camera = GetCameraPoint();
+    if (g_trackCollision && g_trackCollision->HasSunSelectors() &&
+        !g_trackCollision->TestSunVisibility(camera, m_lensFlarePosition))
+        return false;
+    const RaceCar* player = raceCars.empty() ? nullptr : raceCars.front();
+    if (!player || !player->IsCockpitViewActive())
+        return true;
+    // From the cockpit, a flare high in the picture would shine through the roof.
+    const GameSceneManager* scenes = Scenes();
+    const ombrel::scene::CCameraSceneNode* node = scenes ? scenes->getActiveCamera().get() : nullptr;
+    if (!node)
+        return true;
+    const ombrel::core::vector4d<float> clip =
+        node->getProjectionMatrix() * node->getViewMatrix() *
+        ombrel::core::vector4d<float>(m_lensFlarePosition.X, m_lensFlarePosition.Y, m_lensFlarePosition.Z, 1.0f);
+    if (clip.W == 0.0f)
+        return true;
+    const float height = clip.Y / clip.W * 0.5f + 0.5f;
+    return 1.0f - height > kCockpitFlareLimit;
 }
 
 void TrackScene::UpdateRace(unsigned dtMs)
