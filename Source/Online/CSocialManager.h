@@ -38,6 +38,10 @@ public:
     void onResume();
     bool isLoggedIn(ESocialNetwork network) const;
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
+    /// The local player's cached avatar picture; empty when there is none.
+    std::string getMyAvatarPath() const;
+    /// The profile that the profile explorer shows next, by credential.
+    void setProfileToView(const std::string& credential);
 
     // Stories and platform achievements, sent to the networks on which the player is logged in
 
@@ -47,6 +51,9 @@ public:
     void postCompleteEvent(int32_t eventId, int32_t carId);
     void postCompleteChampionship(int32_t championshipId, int32_t carId);
     void postCompleteBracket(int32_t bracketId, int32_t carId);
+    /// The race result (reward type 0) or an award of the race (1 to 7), with the packed text id, less one, of the
+    /// place. Its progress goes to the share status of that reward type in the achievements' end-of-race list.
+    void postRaceResult(int32_t rewardType, int32_t positionText);
     void unlockAchievement(int32_t achievementId);
     void unlockTrackAchievement(int32_t trackId, int32_t flag);
     void unlockChampionshipAchievement(int32_t championshipId, int32_t flag);
@@ -93,6 +100,9 @@ private:
     std::vector<CTemplateTeamLogo> m_teamLogos;
     std::unique_ptr<CTemplateTeamLogoColors> m_teamLogoColors;
 };
+
+/// Starts one of the game's networks (1 Game Center, 2 Facebook) unless it has started.
+void InitSocialNetwork(CSocialManager& social, int32_t network);
 
 /// How many friends the current profile has invited to the game.
 int32_t GetInvitedFriendCount();

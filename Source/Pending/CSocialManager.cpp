@@ -1,6 +1,7 @@
 #include "Online/CSocialManager.h"
 
 #include "Data/Templates.h"
+#include "Profile/Achievements/AchievementsManager.h"
 
 // The player is logged in nowhere, so there is nobody to post to.
 
@@ -50,6 +51,24 @@ void CSocialManager::postCompleteChampionship(int32_t, int32_t)
 }
 
 void CSocialManager::postCompleteBracket(int32_t, int32_t)
+{
+}
+
+void CSocialManager::postRaceResult(int32_t rewardType, int32_t)
+{
+    AchievementsManager::GetInstance().SetEndRaceValue(rewardType, SharingStatus::Failed);
+}
+
+std::string CSocialManager::getMyAvatarPath() const
+{
+    return {};
+}
+
+void CSocialManager::setProfileToView(const std::string&)
+{
+}
+
+void InitSocialNetwork(CSocialManager&, int32_t)
 {
 }
 

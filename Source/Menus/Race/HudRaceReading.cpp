@@ -1,6 +1,7 @@
 #include "App/Game.h"
 #include "Data/TrackList.h"
 #include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CSocialManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarControls.h"
@@ -223,6 +224,9 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
         row.place = racer->GetPlace();
         if (const auto* visible = dynamic_cast<const RaceCar*>(racer))
             row.name = visible->GetRacerName();
+        if (row.isPlayer)
+            if (const CSocialManager* social = CSocialManager::FindInstance())
+                row.avatar = social->getMyAvatarPath();
         row.brandText = car.m_brandTextId;
         row.modelText = car.m_modelTextId;
         row.carTier = car.m_tier;
@@ -267,7 +271,11 @@ void PauseReplay() {}
 
 void PlayReplay(float /*speed*/) {}
 
-void PostRaceResult(int /*rewardType*/, int /*positionText*/) {}
+void PostRaceResult(int rewardType, int positionText)
+{
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->postRaceResult(rewardType, positionText);
+}
 
 void ViewRacerProfile(int /*racerIndex*/) {}
 
@@ -276,7 +284,12 @@ void ViewRacerProfile(int /*racerIndex*/) {}
 namespace hud
 {
 
-void StartGameCenter() {}
+void StartGameCenter()
+{
+    constexpr int kGameCenter = 1;
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        InitSocialNetwork(*social, kGameCenter);
+}
 
 RaceEndFacts ReadRaceEndFacts()
 {
