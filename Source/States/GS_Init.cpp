@@ -56,7 +56,9 @@ void GS_Init::Update(int dtMs)
 
     const PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
     const bool tutorialPassed = settings.TutPwnd;
-    if (settings.FirstLaunch || !tutorialPassed)
+    // A build without the main menu races again rather than waiting in front of a screen that cannot come.
+    const bool hasMainMenu = g_stateSlots[static_cast<size_t>(StateSlot::MenuMainLoad)].state != nullptr;
+    if (settings.FirstLaunch || !tutorialPassed || !hasMainMenu)
         StartFirstRace();
     else
         g_game->ChangeState(eMenus::MainMenuLoad, 1);
