@@ -94,6 +94,23 @@ TEST_F(Environment, LensFlareShowsItsGhostsOnlyWithTheSunInView)
     m_device.Driver().endScene();
 }
 
+TEST_F(Environment, SunGlowsOnTheScreen)
+{
+    const auto lens = makeCounted<LensEffectsNode>(m_device.Driver(), core::vector3df(0, 0, 5000));
+    m_scene.getRootSceneNode()->addChild(lens);
+    m_camera->setFarPlaneInfinite(true);  // as the scene manager draws the sun
+    m_device.BeginFrame(video::kBlack);
+    m_device.Driver().setTransform(video::ETS_PROJECTION, m_camera->getProjectionMatrix());
+    m_device.Driver().setTransform(video::ETS_VIEW, m_camera->getViewMatrix());
+    lens->renderInternal(0);
+    const video::SColor atSun = m_device.PixelAt(32, 24);
+    const video::SColor corner = m_device.PixelAt(1, 1);
+    m_device.Driver().endScene();
+    EXPECT_GT(atSun.R, 100) << "the glow, added onto black";
+    EXPECT_EQ(atSun.R, atSun.B) << "white light";
+    EXPECT_LT(corner.R, 10);
+}
+
 TEST_F(Environment, RainbowGrowsInAndOutOfView)
 {
     const auto lens = makeCounted<LensEffectsNode>(m_device.Driver(), core::vector3df(0, 100, 5000));
