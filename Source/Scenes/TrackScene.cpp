@@ -7,6 +7,7 @@
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
+#include "Render/Camera/PreviewCameraZones.h"
 #include "Render/Trails/TrailGroup.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -37,6 +38,10 @@ TrackScene::~TrackScene()
         g_game->EnableTextureFade(false);
     }
     avatarTextures.clear();
+    if (PreviewCameraManager::HasInstance())
+        PreviewCameraManager::GetInstance().Reset();
+    if (PreviewCameraTriggers::HasInstance())
+        PreviewCameraTriggers::GetInstance().Reset();
 
     g_trackCollision = nullptr;
     m_collision.reset();

@@ -324,6 +324,7 @@ private:
     void SetGlobalMaterialParameters();
     void SetUpEnvironmentAndCamera();
     void ChoosePostEffect();
+    void AttachPreviewCameras();
     void RegisterTriggerAgent();
     void PrepareNavLineSpeeds();
     bool CompleteLoading();

@@ -1,6 +1,7 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
+#include "App/GameApp.h"
 #include "App/GameRandom.h"
 #include "App/Log.h"
 #include "Data/Archives/CCustomFileSystem.h"
@@ -18,6 +19,7 @@
 #include "Race/RaceServices.h"
 #include "Race/Triggers/TriggerManager.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/PreviewCameraZones.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Sky/LensEffectsNode.h"
@@ -160,7 +162,10 @@ bool TrackScene::Setup(int* step)
         if (!NavLineManager::GetInstance().BuildLinesStep())
             return false;
         break;
-    case 11: SortModelParts(); break;
+    case 11:
+        m_deviceType = GameApp::GetDeviceType();
+        SortModelParts();
+        break;
     case 12: CompileBatch(BatchGroup::Road); break;
     case 13: CompileBatch(BatchGroup::Main); break;
     case 14: CompileBatch(BatchGroup::LowDetail); break;
@@ -193,7 +198,7 @@ bool TrackScene::Setup(int* step)
     case 23: *step = 24; return false;
     case 24: SetUpEnvironmentAndCamera(); break;
     case 25: ChoosePostEffect(); break;
-    case 26: break;
+    case 26: AttachPreviewCameras(); break;
     case 27:
         if (LoadGameObjects(objectFileName))
             return false;
@@ -529,6 +534,15 @@ void TrackScene::SetUpEnvironmentAndCamera()
     SceneEnvironment::GetInstance().Load(g_sceneTemplateIndex, false);
     CreateCamera();
     m_camera->SetTargetRacer(localRacerIndex);
+}
+
+void TrackScene::AttachPreviewCameras()
+{
+    RaceCarBase* local = const_cast<RaceCarBase*>(GetLocalRacerBase());
+    if (!local || !m_camera)
+        return;
+    PreviewCameraTriggers::GetInstance().Setup(local, m_camera);
+    PreviewCameraManager::GetInstance().Setup(local, m_camera);
 }
 
 void TrackScene::ChoosePostEffect()
