@@ -133,9 +133,16 @@ def _fittings(cabin: Cabin, skin: Skin) -> list[Patch]:
     return parts
 
 
-def half_body(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:
+def half_body(cabin: Cabin, skin: Skin, detail: Detail, glass: bool = True) -> list[Patch]:
+    """Without `glass` the cabin is left out, for a model whose windows are a part of their own."""
     fittings = _fittings(cabin, skin) if detail.fittings else []
-    return [*_hull(cabin.hull, skin, detail), _cabin(cabin, skin, detail), *_spoiler(cabin, skin), *fittings]
+    windows = [_cabin(cabin, skin, detail)] if glass else []
+    return [*_hull(cabin.hull, skin, detail), *windows, *_spoiler(cabin, skin), *fittings]
+
+
+def half_windows(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:
+    """The cabin, whose glass cracks."""
+    return [_cabin(cabin, skin, detail)]
 
 
 def lamp_cover(hull: Hull, skin: Skin, at_tail: bool) -> Patch:

@@ -106,7 +106,10 @@ class Model:
 
     def _level(self, name: str, suffix: str, detail: Detail) -> list[bdae.Node]:
         """The tyres belong to the rim nodes, because the game hides the wheel nodes of a car that is not near."""
-        nodes = [self._body(name, bodywork.half_body(self._cabin, self._skin, detail))]
+        nodes = [
+            self._body(name, bodywork.half_body(self._cabin, self._skin, detail, glass=False)),
+            self._body(f"windows_{suffix}", bodywork.half_windows(self._cabin, self._skin, detail)),
+        ]
         parts = {"Rim": wheels.wheel(self._car, self._skin, detail.wheel_segments), "Wheel": wheels.calliper(self._car, self._skin)}
         for part, left in parts.items():
             for side, sign, patches in (("L", 1, left), ("R", -1, [patch.mirrored() for patch in left])):

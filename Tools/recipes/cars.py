@@ -3,7 +3,7 @@
 from pathlib import Path
 
 from Tools import description
-from Tools.cars import effects
+from Tools.cars import driver, effects
 from Tools.cars.car import Car
 from Tools.cars.model import Model
 from Tools.job import CONTENT, Files, Job
@@ -29,7 +29,8 @@ def make_car(path: Path) -> Files:
 
 
 def make_effects() -> Files:
-    return _packed("data/materials.cvk", effects.files())
+    """With the driver figures, which every car seats."""
+    return _packed("data/materials.cvk", effects.files()) | driver.files()
 
 
 def jobs() -> list[Job]:

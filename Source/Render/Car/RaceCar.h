@@ -152,7 +152,8 @@ public:
     void SwapReflectionMap(const std::string& textureName);
     /// Stage 0 shows intact glass; any other stage cracks it one step further, at most once a second for all cars.
     virtual void SetWindowDamage(int side, int stage);
-    int GetWindowDamage(int side) const { return m_windowDamage[side]; }
+    /// -1 when intact, and for a side that does not exist.
+    int GetWindowDamage(int side) const { return side >= 0 && side < 4 ? m_windowDamage[side] : -1; }
     void UpdateSpotlightParameters();
     /// The sun's direction around the car, as one of 64 steps and the way to the next.
     void GetInteriorShadowSlots(int& step, int& nextStep, float& fraction) const;

@@ -40,8 +40,7 @@ public:
     {
         RaceCar::EndTextureScope(m_mipSkip);
         g_customColladaFactory.isFullResolution = false;
-        if (m_mipMapsOff)
-            Restore();
+        Restore();
     }
 
     void SwitchMipMapsOff(video::IVideoDriver& driver)
@@ -54,6 +53,8 @@ public:
 
     void Restore()
     {
+        if (!m_mipMapsOff)
+            return;
         m_driver->getTextureManager()->setOption(video::CTextureManager::UseFileMipmaps, m_textureMipMaps);
         m_mipMapsOff = false;
     }

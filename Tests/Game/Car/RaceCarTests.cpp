@@ -1,0 +1,307 @@
+#include "Data/CCustomColladaFactory.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Race/Control/CarController.h"
+#include "Render/Car/CarLoadingThread.h"
+#include "Render/Car/CarRenderSettings.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Car/RaceCarScene.h"
+#include "Support/TestFiles.h"
+#include "host/Log.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/scene/nodes/IMeshSceneNode.h"
+#include "ombrel/video/image/CImage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <atomic>
+#include <thread>
+
+using namespace ombrel;
+
+namespace
+{
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 160;
+
+/// The game as far as the cars ask: the test device, and nothing of a race.
+class TestCarGame : public RaceCarGame
+{
+public:
+    explicit TestCarGame(scene::CSceneManager& scene) : m_scene(scene) { Install(this); }
+    ~TestCarGame() override { Install(nullptr); }
+
+    scene::CSceneManager* GetSceneManager() const override { return &m_scene; }
+    uint64_t GetMilliseconds() const override { return nowMs; }
+
+    uint64_t nowMs = 10000;
+
+private:
+    scene::CSceneManager& m_scene;
+};
+
+/// A race scene whose camera the test moves, and a sun that it places.
+class TestCarScene : public RaceCarScene
+{
+public:
+    const scene::ISceneNode* GetCameraNode() const override { return camera.get(); }
+    std::optional<vector3df> GetSunPosition() const override { return sun; }
+
+    boost::intrusive_ptr<scene::CCameraSceneNode> camera;
+    std::optional<vector3df> sun;
+};
+
+class RaceCarTest : public testing::Test, protected GameDataOwners
+{
+protected:
+    RaceCarTest()
+    {
+        m_files.addUnzipArchive(test::Fixture());
+        EXPECT_TRUE(data.Create(m_files));
+        cars.Finalize();
+        m_scene.camera = makeCounted<scene::CCameraSceneNode>(-1, vector3df(3.5f, 1.6f, 5.5f), vector3df(0, 0.5f, 0));
+        m_scene.camera->setAspectRatio(static_cast<float>(kWidth) / kHeight);
+        m_sceneManager.getRootSceneNode()->addChild(m_scene.camera);
+        m_sceneManager.setCurrentCamera(m_scene.camera);
+        SetCarRenderSettings({});
+    }
+
+    /// An opponent's car, at the origin, facing +z, which nobody drives.
+    std::unique_ptr<RaceCar> Build(int carId, CarSetup setup = {}, RaceCarScene* scene = nullptr)
+    {
+        const int index = cars.GetCarIndex(carId);
+        const RacerIdentity identity{cars.GetCarAt(index), index, 1, eControlType::None};
+        setup.simpleView = false;
+        return std::make_unique<RaceCar>(identity, setup, 0, scene ? scene : &m_scene,
+                                         std::make_unique<CarController>());
+    }
+
+    void MoveCamera(float distance)
+    {
+        m_scene.camera->setPosition(vector3df(0.0f, 1.0f, distance));
+        m_scene.camera->updateWorldTransform();
+    }
+
+    video::ImagePtr Draw(RaceCar& car)
+    {
+        car.SyncSceneNode(0);
+        m_sceneManager.animate(0.0f);
+        m_device.BeginFrame(video::SColor(70, 90, 120, 255));
+        m_sceneManager.drawAll();
+        return m_device.Screenshot();
+    }
+
+    test::TestDevice m_device{kWidth, kHeight};
+    scene::CSceneManager& m_sceneManager = *m_device.Device().getSceneManager();
+    io::IFileSystem& m_files = *m_device.Device().getFileSystem();
+    TestCarGame m_game{m_sceneManager};
+    TestCarScene m_scene;
+    host::LogCapture m_log;
+};
+
+/// Pixels that differ from the background.
+int CountCarPixels(const video::CImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.getSize().Height; ++y)
+        for (int x = 0; x < image.getSize().Width; ++x)
+            count += image.getPixel(x, y) != video::SColor(70, 90, 120, 255);
+    return count;
+}
+
+void SaveWhenAsked(const video::CImage& image, const char* name)
+{
+    if (const char* folder = std::getenv("SPEEDHALL_TEST_PICTURES"))
+        test::SavePng(image, std::filesystem::path(folder) / name);
+}
+
+TEST_F(RaceCarTest, FindsItsPartsInTheBundledModels)
+{
+    const auto car = Build(1101);
+    ASSERT_TRUE(car->HasModels());
+    for (const CarPart part : {CarPart::Body, CarPart::MidRes, CarPart::LowRes, CarPart::BoxRes, CarPart::DriverSeat,
+                               CarPart::Windows, CarPart::RimFL, CarPart::WheelFL, CarPart::RimFLMid,
+                               CarPart::WheelFLMid, CarPart::BacklightL, CarPart::GlowBacklightL})
+        EXPECT_NE(car->GetPartNode(PartRow(part)), nullptr) << PartRow(part);
+    // A part whose node holds a mesh is that mesh, moved into the node's place.
+    EXPECT_EQ(car->GetPartNode(PartRow(CarPart::RimFL) + 3).get(),
+              static_cast<scene::ISceneNode*>(car->GetPartMesh(PartRow(CarPart::RimFL) + 3)));
+    EXPECT_LT(car->GetPartNode(PartRow(CarPart::RimFL) + 3)->getPosition().X, 0.0f);
+    EXPECT_LT(car->GetPartNode(PartRow(CarPart::RimFL) + 3)->getPosition().Z, 0.0f);
+    // Without headlights an opponent has no head glows, and it never has the player's jump dummy.
+    EXPECT_EQ(car->GetPartNode(PartRow(CarPart::GlowHeadlightL)), nullptr);
+    EXPECT_EQ(car->GetPartNode(PartRow(CarPart::JumpDamage)), nullptr);
+    EXPECT_NE(car->GetDriverFigureNode(), nullptr);
+    EXPECT_EQ(car->GetPartNode(kCarPartCount), nullptr);
+}
+
+TEST_F(RaceCarTest, ChangesDetailWithTheCameraDistance)
+{
+    const auto car = Build(1101);
+    struct Case
+    {
+        float distance;
+        int lod;
+        CarPart shown;
+    };
+    // The distances are measured from the body, which stands 1 m below the camera's height.
+    for (const auto [distance, lod, shown] : {Case{15.0f, 3, CarPart::Body}, Case{39.0f, 3, CarPart::Body},
+                                              Case{45.0f, 2, CarPart::MidRes}, Case{75.0f, 1, CarPart::LowRes},
+                                              Case{150.0f, 0, CarPart::BoxRes}})
+    {
+        MoveCamera(distance);
+        car->SyncSceneNode(0);
+        EXPECT_EQ(car->GetLodLevel(), lod) << distance;
+        for (const CarPart body : {CarPart::Body, CarPart::MidRes, CarPart::LowRes, CarPart::BoxRes})
+            EXPECT_EQ(car->GetPartNode(PartRow(body))->isEffectivelyVisible(), body == shown) << distance;
+        EXPECT_EQ(car->GetPartNode(PartRow(CarPart::WheelFL))->isEffectivelyVisible(), distance < 20.0f) << distance;
+    }
+    MoveCamera(250.0f);
+    car->SyncSceneNode(0);
+    EXPECT_EQ(car->GetLodLevel(), -1);
+    EXPECT_FALSE(car->GetRootNode()->isVisible());
+}
+
+TEST_F(RaceCarTest, DrawsTheCarFromNearAndFar)
+{
+    const auto car = Build(1101);
+    m_scene.camera->setPosition(vector3df(2.2f, 1.1f, 3.4f));
+    const video::ImagePtr near = Draw(*car);
+    SaveWhenAsked(*near, "car-near.png");
+    const int nearPixels = CountCarPixels(*near);
+    EXPECT_GT(nearPixels, kWidth * kHeight / 16);
+    EXPECT_EQ(car->GetLodLevel(), 3);
+
+    m_scene.camera->setPosition(vector3df(0.0f, 1.5f, 120.0f));
+    m_scene.camera->setFOV(0.03f);
+    const video::ImagePtr far = Draw(*car);
+    SaveWhenAsked(*far, "car-far.png");
+    EXPECT_EQ(car->GetLodLevel(), 0);
+    EXPECT_GT(CountCarPixels(*far), kWidth * kHeight / 20);
+}
+
+TEST_F(RaceCarTest, MissingOrDamagedModelsLeaveACarWithoutLooks)
+{
+    for (const int id : {1102, 1103})
+    {
+        const auto car = Build(id);
+        EXPECT_FALSE(car->HasModels()) << id;
+        car->SyncSceneNode(33);
+        car->UpdateVisuals(33);
+        car->SetPaintColour(1);
+    }
+    EXPECT_TRUE(m_log.Contains("absent.bdae"));
+    EXPECT_TRUE(m_log.Contains("broken"));
+}
+
+TEST_F(RaceCarTest, PaintOutsideTheListTakesTheFirst)
+{
+    CarSetup setup;
+    setup.colourIndex = 2;
+    const auto car = Build(1101, setup);
+    EXPECT_EQ(car->GetColourIndex(), 2);
+    EXPECT_EQ(car->GetPaintColour(), 20u | 60u << 8 | 200u << 16);
+    for (const int index : {3, 200, -1})
+    {
+        car->SetPaintColour(index);
+        EXPECT_EQ(car->GetColourIndex(), 0) << index;
+        EXPECT_EQ(car->GetPaintColour(), 200u | 20u << 8 | 24u << 16) << index;
+    }
+    EXPECT_EQ(car->GetPaintEntryColour(7), 0u);
+}
+
+TEST_F(RaceCarTest, LevelOfDetailBoundariesAndTheMaterialLevel)
+{
+    const auto car = Build(1101);
+    const CarRenderSettings settings;
+    // Exactly at a boundary a car keeps the nearer level.
+    for (const auto [distanceSq, lod] : {std::pair{settings.boxDistanceSq, 1}, {settings.lowDistanceSq, 2},
+                                         {settings.midDistanceSq, 3}, {settings.noneDistanceSq, 0}})
+    {
+        MoveCamera(0.0f);
+        m_scene.camera->setPosition(vector3df(0.0f, 0.0f, std::sqrt(distanceSq)));
+        car->ChooseLevelOfDetail();
+        EXPECT_EQ(car->GetLodLevel(), lod) << distanceSq;
+    }
+    // Opponents are drawn at level 14 near and 16 far, and a level beyond the table is refused.
+    EXPECT_EQ(car->GetMaterialLevel(), 16);
+    car->SetMaterialLevel(20);
+    EXPECT_EQ(car->GetMaterialLevel(), 16);
+}
+
+TEST_F(RaceCarTest, TheSunsStepStaysWithinTheShadowTable)
+{
+    const auto car = Build(1101);
+    car->SyncSceneNode(0);
+    m_sceneManager.animate(0.0f);
+    struct Case
+    {
+        vector3df sun;
+        int step;
+        int next;
+    };
+    for (const auto [sun, step, next] : {Case{{0, 10, 100}, 0, 1}, Case{{100, 10, 0}, 16, 17},
+                                         Case{{-100, 10, 0}, 47, 48}, Case{{0, 10, -100}, 32, 33},
+                                         Case{{-1e-6f, 10, 100}, 0, 1}, Case{{-1.0f, 10, 100}, 63, 0}})
+    {
+        m_scene.sun = sun;
+        int s = -1, n = -1;
+        float fraction = -1.0f;
+        car->GetInteriorShadowSlots(s, n, fraction);
+        EXPECT_EQ(s, step) << sun.X << " " << sun.Z;
+        EXPECT_EQ(n, next) << sun.X << " " << sun.Z;
+        EXPECT_GE(fraction, 0.0f);
+        EXPECT_LT(fraction, 1.0f);
+    }
+}
+
+TEST_F(RaceCarTest, WindowsCrackOneStepAtATimeAndAtMostOnceASecond)
+{
+    const auto car = Build(1101);
+    const auto hit = [&](int side, int stage, uint64_t atMs) {
+        m_game.nowMs = atMs;
+        car->SetWindowDamage(side, stage);
+        return car->GetWindowDamage(side);
+    };
+    // Only a model whose windows are parts of their own cracks them: this one has one glass.
+    EXPECT_EQ(hit(0, 4, 20000), -1);
+    EXPECT_EQ(hit(4, 4, 30000), -1);
+    EXPECT_EQ(hit(-1, 4, 40000), -1);
+}
+
+/// Takes the car a worker built.
+struct Receiver : CarLoadingThread::Receiver
+{
+    void ReceiveCar(std::shared_ptr<RaceCar> received) override { car = std::move(received); }
+    std::shared_ptr<RaceCar> car;
+};
+
+TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
+{
+    Receiver receiver;
+    const CarLoadingThread job = CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kGameView,
+                                                          false);
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        job();
+        done = true;
+    });
+    // The worker hands its drawing work to the device's frames.
+    while (!done)
+        m_device.Device().run();
+    worker.join();
+    ASSERT_NE(receiver.car, nullptr);
+    EXPECT_TRUE(receiver.car->IsMenuCar());
+    EXPECT_EQ(receiver.car->GetRootNode()->getParent(), nullptr);
+    receiver.car->FinishLoadOnMainThread();
+    EXPECT_EQ(receiver.car->GetRootNode()->getParent(), m_sceneManager.getRootSceneNode().get());
+    // A menu car in the game's simple view has the detailed model only.
+    EXPECT_NE(receiver.car->GetPartNode(PartRow(CarPart::Body)), nullptr);
+    EXPECT_EQ(receiver.car->GetPartNode(PartRow(CarPart::MidRes)), nullptr);
+    EXPECT_EQ(g_customColladaFactory.carColor, CCustomColladaFactory::kNoCarColor);
+}
+
+}  // namespace
