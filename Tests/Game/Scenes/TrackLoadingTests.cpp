@@ -93,10 +93,12 @@ protected:
     {
         scene.Load();
         int step = 0;
+        progress.clear();
         for (int calls = 0; calls < kMostLoadingCalls; ++calls)
         {
             if (scene.Setup(&step))
                 return true;
+            progress.push_back(scene.GetLoadingProgress(step));
             if (scene.HasLoadFailed())
                 return false;
         }
@@ -120,6 +122,7 @@ protected:
     GameEngineFactory& factory = g_gameEngineFactory;
     test::TestDevice device{320, 200};
     SceneRaceServices services;
+    std::vector<int> progress;  ///< the loading screen's percentage after each call
     GameDataOwners data;
     GameSceneManager* manager = nullptr;
 
@@ -141,7 +144,9 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         AddCars(scene);
         ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
 
-        EXPECT_EQ(scene.GetLoadingProgress(TrackScene::kLastLoadingStep - 1), 100);
+        EXPECT_TRUE(std::ranges::is_sorted(progress));
+        EXPECT_EQ(progress.back(), 100);
+        EXPECT_EQ(scene.GetLoadingProgress(TrackScene::kLastLoadingStep), 100);
         EXPECT_TRUE(NavLineManager::GetInstance().HasLines());
         EXPECT_FALSE(g_sceneBounds.isEmpty());
         std::set<const scene::ISceneNode*> grid;
@@ -192,6 +197,18 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         camera->remove();
         services.scene = nullptr;
     }
+}
+
+TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
+{
+    std::filesystem::current_path(test::DataRoot());
+    Game::s_opponentCount = -1;
+    TrackScene scene(TrackIndex(1), false);
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    // The fixtures' circuits start seven opponents: eight racers, with a node each.
+    for (unsigned slot = 0; slot < 8; ++slot)
+        EXPECT_NE(scene.GetGridDummy(slot), nullptr) << slot;
+    EXPECT_THROW(scene.GetGridDummy(8), std::out_of_range);
 }
 
 TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
