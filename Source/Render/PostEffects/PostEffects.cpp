@@ -9,6 +9,7 @@
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterialRenderer.h"
+#include "ombrel/video/material/CMaterialRendererManager.h"
 
 #include <cmath>
 
@@ -142,7 +143,7 @@ void PostEffects::LoadEffects()
         m_effects[index] = MakeEffect(index);
         const boost::intrusive_ptr<video::CMaterialRenderer> renderer =
             database.constructEffect(m_driver, kEffectNames[index]);
-        if (!renderer)
+        if (!renderer || renderer == m_driver.getMaterialRendererManager()->getPinkWireframeRenderer())
         {
             LogError("%s: the effect %s is missing; it draws nothing", kEffectFile, kEffectNames[index]);
             continue;

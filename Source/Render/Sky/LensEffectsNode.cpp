@@ -1,5 +1,6 @@
 #include "Render/Sky/LensEffectsNode.h"
 
+#include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Nodes/RenderServices.h"
@@ -12,6 +13,7 @@
 #include "ombrel/video/CVertexStreams.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterialRenderer.h"
+#include "ombrel/video/material/CMaterialRendererManager.h"
 
 #include <cmath>
 #include <numbers>
@@ -89,11 +91,18 @@ LensEffectsNode::LensEffectsNode(video::IVideoDriver& driver, const core::vector
 {
     {
         collada::CColladaDatabase database(kMaterialFile);
-        if (const auto renderer = database.constructEffect(driver, kFlareEffect))
+        const auto renderer = database.constructEffect(driver, kFlareEffect);
+        if (renderer && renderer != driver.getMaterialRendererManager()->getPinkWireframeRenderer())
         {
             m_flareMaterial = video::CMaterial::allocate(renderer);
-            m_flareMaterial->setTechnique(renderer->getTechniqueID(kFlareTechnique));
+            const uint8_t technique = renderer->getTechniqueID(kFlareTechnique);
+            if (technique == video::IVideoDriver::kNoTechnique)
+                LogError("%s: the effect %s has no technique %s", kMaterialFile, kFlareEffect, kFlareTechnique);
+            else
+                m_flareMaterial->setTechnique(technique);
         }
+        else
+            LogError("%s: the effect %s is missing; the sun has no flare", kMaterialFile, kFlareEffect);
     }
     video::TexturePtr flare, dirt;
     LoadTexture(flare, "rainbow_01.tga", false, 1, 1);
@@ -147,8 +156,11 @@ LensEffectsNode::LensEffectsNode(video::IVideoDriver& driver, const core::vector
         if (const auto* mesh = dynamic_cast<const scene::IMeshSceneNode*>(FindFirstMeshNode(m_rainbow.get())))
             if (const auto model = mesh->getMesh(); model && model->getMeshBufferCount() > 0)
                 m_rainbowMaterial = model->getMaterial(0);
-        if (m_rainbowMaterial)
+        if (m_rainbowMaterial && m_rainbowMaterial->getRenderer()->getTechniqueID(kRainbowTechnique) !=
+                                     video::IVideoDriver::kNoTechnique)
             m_rainbowMaterial->setTechnique(kRainbowTechnique);
+        else
+            LogError("%s: the rainbow has no technique %s", kRainbowFile, kRainbowTechnique);
     }
     m_rainbowState = kRainbowHidden;
     RenderServices::Get().SetLensNode(this);

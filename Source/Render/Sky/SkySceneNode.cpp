@@ -1,5 +1,6 @@
 #include "Render/Sky/SkySceneNode.h"
 
+#include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/MaterialUtils.h"
@@ -32,6 +33,8 @@ SkySceneNode::SkySceneNode(const std::string& modelFile) : ISceneNode(-1)
                 child->remove();
         }
     }
+    if (!m_material)
+        LogError("%s: the sky model has no mesh to draw", modelFile.c_str());
     services.SetSkyNode(this);
     setAutomaticCulling(scene::ECT_OFF);
 }

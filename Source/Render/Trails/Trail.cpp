@@ -27,7 +27,8 @@ boost::intrusive_ptr<video::CMaterial> MakeMaterial(video::IVideoDriver& driver,
     if (mode == Trail::kCustom)
     {
         collada::CColladaDatabase database(kCustomEffectFile);
-        if (const auto renderer = database.constructEffect(driver, kCustomEffect))
+        const auto renderer = database.constructEffect(driver, kCustomEffect);
+        if (renderer && renderer != driver.getMaterialRendererManager()->getPinkWireframeRenderer())
             return video::CMaterial::allocate(renderer);
         LogError("%s: the effect %s is missing", kCustomEffectFile, kCustomEffect);
         return nullptr;

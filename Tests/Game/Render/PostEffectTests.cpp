@@ -219,3 +219,27 @@ TEST_F(PostEffectChain, ActivationFollowsTheRequests)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(PostEffectFiles, AMissingEffectFileDrawsTheSceneDirectly)
+{
+    test::TestDevice device{32, 24};
+    ListSceneManager scene{device.Device()};
+    TestRenderServices services{device.Device(), scene};
+    PostEffects chain(device.Driver());  // no effect file on the search path
+    ASSERT_TRUE(chain.IsEnabled());
+    EXPECT_FALSE(chain.GetEffect(PostEffects::k_effectColorGrading)->GetMaterial());
+    chain.SetActiveEffect(PostEffects::k_effectColorGrading);
+    device.BeginFrame(kBlack);
+    chain.BeginScene();
+    device.Driver().beginScene2D();
+    device.Driver().draw2DRectangle(kBlue, {0, 0, 32, 24});
+    device.Driver().endScene2D();
+    chain.EndScene();
+    EXPECT_TRUE(test::ColorsMatch(device.PixelAt(5, 5), kBlue)) << "straight onto the screen";
+    device.Driver().endScene();
+}
+
+}  // namespace
