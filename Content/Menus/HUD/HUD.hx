@@ -98,21 +98,21 @@ class HUD extends MenuRoot {
 		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 600, Look.TEXT_LARGE, Look.INK, "center", true),
 			20, 14);
 		put(this, touchToContinue, (Look.STAGE_WIDTH - 640) / 2, 430, "touchToContinue");
-		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, 470, "rival");
+		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, 500, "rival");
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 210, 0);
-		put(info, assists, (Look.STAGE_WIDTH - 410) / 2, 430);
+		put(info, assists, (Look.STAGE_WIDTH - 410) / 2, 455);
 		put(this, xpPopup, (Look.STAGE_WIDTH - 400) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
 
 		addChild(controls);
 		pause = new Button("btnPause", "II", () -> Natives.call.CBOpenIGM(), 90, 72);
 		put(this, pause, Look.STAGE_WIDTH - 90 - TOP, TOP);
-		camera = new Button("btnCamera", "CAM", () -> Natives.call.CBChangeCam(), 110, 72, Look.PANEL_RAISED);
+		camera = new Button("btnCamera", "CAM", () -> Natives.call.CBChangeCam(), 110, 72);
 		put(this, camera, Look.STAGE_WIDTH - 90 - 110 - TOP - Look.GAP, TOP);
 		lookBack = new HoldButton("btnLookBack", "LOOK", 110, 72, down -> Natives.call.CBCameraLookBack(down));
-		put(this, lookBack, Look.STAGE_WIDTH - 90 - 220 - TOP - Look.GAP * 2, TOP);
+		put(this, lookBack, Look.STAGE_WIDTH - 90 - 110 - TOP - Look.GAP, TOP + 72 + Look.GAP);
 
 		for (hidden in [countdown, wrongWay, touchToContinue, rival, assists, xpPopup, schemeTutorial, bonus])
 			hidden.visible = false;
@@ -324,15 +324,15 @@ class HUD extends MenuRoot {
 
 	function buildSchemeTutorial():Void {
 		schemeTutorial.name = "schemeTutorial";
-		schemeTutorial.addChild(new Panel(640, 150));
+		schemeTutorial.addChild(new Panel(800, 150));
 		final lines = [
 			"Steer with \u2190 \u2192 or the buttons at the left.",
 			"Brake with \u2193 and accelerate with \u2191, or use the pedals.",
 			"Esc pauses, R rewinds and C changes the camera."
 		];
 		for (i in 0...lines.length)
-			put(schemeTutorial, Text.label(lines[i], 600, Look.TEXT, Look.INK, "center"), 20, 22 + i * LINE_HEIGHT);
-		put(this, schemeTutorial, (Look.STAGE_WIDTH - 640) / 2, 250);
+			put(schemeTutorial, Text.label(lines[i], 760, Look.TEXT, Look.INK, "center"), 20, 22 + i * LINE_HEIGHT);
+		put(this, schemeTutorial, (Look.STAGE_WIDTH - 800) / 2, 280);
 	}
 
 	function box(sprite:Sprite, name:String, x:Float, y:Float, caption:String, value:Label, valueName:String):Void {

@@ -18,8 +18,8 @@ class HoldButton extends Sprite {
 		this.onChange = onChange;
 		plate = new Panel(width, height, Look.PANEL_RAISED, 0.7);
 		addChild(plate);
-		final label = Text.label(text, width, Look.TEXT_LARGE, Look.INK, "center", true);
-		label.y = (height - Look.TEXT_LARGE * 1.3) / 2;
+		final label = Text.label(text, width, Look.TEXT, Look.INK, "center", true);
+		label.y = (height - Look.TEXT * 1.3) / 2;
 		addChild(label);
 		final hitzone = new Sprite();
 		hitzone.name = "hitzone";

@@ -67,7 +67,7 @@ class Tutorial extends MenuRoot {
 			hint.addChild(lines[i]);
 		}
 		hint.x = (Look.STAGE_WIDTH - WIDTH) / 2;
-		hint.y = 130;
+		hint.y = 230;
 		addChild(hint);
 	}
 }
