@@ -15,6 +15,7 @@
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
+#include "host/Device.h"
 #include "host/Input.h"
 #include "host/RunLoop.h"
 #include "host/Window.h"
@@ -34,6 +35,8 @@ namespace
 
 constexpr int kFrameMs = 33;
 constexpr uint32_t kSeed = 1;
+constexpr int kScreenWidth = 568;
+constexpr int kScreenHeight = 320;
 
 bool WritePng(const host::Image& image, const std::string& path)
 {
@@ -258,6 +261,11 @@ int main(int argc, char** argv)
     host::ManualClock clock;
     host::SetRandomSeed(kSeed);
     host::AudioSink sound;
+
+    // A small landscape screen keeps the software renderer quick; taps and presses are in fractions of it.
+    host::Device().screenWidthPoints = kScreenHeight;
+    host::Device().screenHeightPoints = kScreenWidth;
+    host::Device().screenScale = 1.0f;
 
     NewDelegate delegate;
     host::RunLoop::Main().Launch(delegate);
