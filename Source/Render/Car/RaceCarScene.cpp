@@ -9,8 +9,7 @@
 namespace
 {
 
-RaceCarGame g_plainGame;
-RaceCarGame* g_game = &g_plainGame;
+RaceCarGame* g_installed = nullptr;
 
 }  // namespace
 
@@ -23,12 +22,12 @@ vector3df GetCameraNodePosition(const ombrel::scene::ISceneNode& node)
 
 RaceCarGame& RaceCarGame::Get()
 {
-    return *g_game;
+    return g_installed ? *g_installed : DefaultRaceCarGame();
 }
 
 void RaceCarGame::Install(RaceCarGame* game)
 {
-    g_game = game ? game : &g_plainGame;
+    g_installed = game;
 }
 
 ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const

@@ -54,8 +54,8 @@ struct CarEnvironment
     bool overrides = false;  ///< The zone and sky above replace the cars' own.
 };
 
-/// What the cars ask of the game as a whole. The game installs its own with Install(); the answers given here are
-/// those of a game with no states, no race and no cameras.
+/// What the cars ask of the game as a whole. Unless a test installs its own with Install(), the running game answers;
+/// the answers given here are those of a game with no states, no race and no cameras.
 class RaceCarGame
 {
 public:
@@ -65,7 +65,7 @@ public:
     virtual ~RaceCarGame() = default;
 
     static RaceCarGame& Get();
-    /// `game` must live until it is replaced; null brings the plain one back.
+    /// `game` must live until it is replaced; null brings the game's back.
     static void Install(RaceCarGame* game);
 
     /// Null without a device; cars are then built without models.
@@ -125,3 +125,6 @@ public:
     /// By place from 1; -1 when there is none.
     virtual int GetRacerIdByRank(int /*rank*/) const { return -1; }
 };
+
+/// The running game's answers.
+RaceCarGame& DefaultRaceCarGame();
