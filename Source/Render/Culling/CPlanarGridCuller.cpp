@@ -48,33 +48,6 @@ private:
     CPlanarGridCuller& m_culler;
 };
 
-/// Whether a box lies wholly inside every plane.
-bool IsInsideAll(const SViewFrustum& frustum, const core::aabbox3df& box)
-{
-    for (const core::plane3df& plane : frustum.planes)
-    {
-        const core::vector3df& n = plane.Normal;
-        const core::vector3df farthest(n.X >= 0 ? box.Max.X : box.Min.X, n.Y >= 0 ? box.Max.Y : box.Min.Y,
-                                       n.Z >= 0 ? box.Max.Z : box.Min.Z);
-        if (plane.D + n.dot(farthest) > 0)
-            return false;
-    }
-    return true;
-}
-
-bool IsOutsideAny(const SViewFrustum& frustum, const core::aabbox3df& box)
-{
-    for (const core::plane3df& plane : frustum.planes)
-    {
-        const core::vector3df& n = plane.Normal;
-        const core::vector3df nearest(n.X >= 0 ? box.Min.X : box.Max.X, n.Y >= 0 ? box.Min.Y : box.Max.Y,
-                                      n.Z >= 0 ? box.Min.Z : box.Max.Z);
-        if (plane.D + n.dot(nearest) > 0)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CPlanarGridCuller::CPlanarGridCuller(const core::aabbox3df& box, int32_t cellsA, int32_t cellsB, uint8_t normalAxis)
@@ -251,9 +224,10 @@ void CPlanarGridCuller::start(CSceneManager& manager, const SceneNodePtr& /*root
         {
             ++m_testCount;
             const core::aabbox3df box = cellBox(a, b);
-            if (IsOutsideAny(frustum, box))
+            const FrustumClass cell = ClassifyBoxAgainstPlanes(frustum, box);
+            if (cell == FrustumClass::Outside)
                 continue;
-            const bool inside = IsInsideAll(frustum, box);
+            const bool inside = cell == FrustumClass::Inside;
             for (CCellElement* element : cellAt(a, b))
             {
                 if ((element->registerTick == tick && element->registerPass == view) ||

@@ -40,10 +40,8 @@ bool Crosses(const core::plane3df& plane, const core::aabbox3df& box)
     return plane.D + plane.Normal.dot(FarCorner(plane.Normal, box)) > 0;
 }
 
-FrustumClass ClassifyPlanes(const SViewFrustum& frustum, std::span<const size_t> planes, const core::aabbox3df& box)
+FrustumClass ClassifyByPlanes(const SViewFrustum& frustum, std::span<const size_t> planes, const core::aabbox3df& box)
 {
-    if (!frustum.boundingBox.intersects(box))
-        return FrustumClass::Outside;
     bool crosses = false;
     for (const size_t plane : planes)
     {
@@ -52,6 +50,11 @@ FrustumClass ClassifyPlanes(const SViewFrustum& frustum, std::span<const size_t>
         crosses = crosses || Crosses(frustum.planes[plane], box);
     }
     return crosses ? FrustumClass::Intersecting : FrustumClass::Inside;
+}
+
+FrustumClass ClassifyPlanes(const SViewFrustum& frustum, std::span<const size_t> planes, const core::aabbox3df& box)
+{
+    return frustum.boundingBox.intersects(box) ? ClassifyByPlanes(frustum, planes, box) : FrustumClass::Outside;
 }
 
 bool IsOutsideAny(const SViewFrustum& frustum, std::span<const size_t> planes, const core::aabbox3df& box)
@@ -68,6 +71,11 @@ CullingSettings& GetCullingSettings()
 {
     static CullingSettings settings;
     return settings;
+}
+
+FrustumClass ClassifyBoxAgainstPlanes(const SViewFrustum& frustum, const core::aabbox3df& box)
+{
+    return ClassifyByPlanes(frustum, kAllPlanes, box);
 }
 
 FrustumClass ClassifyBoxAgainstFrustum(const SViewFrustum& frustum, scene::E_CULLING_TYPE type,

@@ -36,6 +36,8 @@ bool IsBoxCulled(const ombrel::core::aabbox3df& box, const ombrel::scene::CCamer
 
 FrustumClass ClassifyBoxAgainstFrustum(const ombrel::scene::SViewFrustum& frustum, ombrel::scene::E_CULLING_TYPE type,
                                        const ombrel::core::aabbox3df& box);
+/// By the six planes alone, without the frustum's bounding box.
+FrustumClass ClassifyBoxAgainstPlanes(const ombrel::scene::SViewFrustum& frustum, const ombrel::core::aabbox3df& box);
 /// False when the box lies outside.
 bool IsBoxInsideFrustum(const ombrel::scene::SViewFrustum& frustum, ombrel::scene::E_CULLING_TYPE type,
                         const ombrel::core::aabbox3df& box);

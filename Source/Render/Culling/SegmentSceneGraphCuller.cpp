@@ -84,16 +84,3 @@ void SegmentSceneGraphCuller::start(CSceneManager& manager, const SceneNodePtr& 
         return consumer.m_lastResult ? E_WALK::Enter : E_WALK::Skip;
     });
 }
-
-void SegmentSceneGraphCuller::start(CSceneManager& manager, std::span<const SceneNodePtr> roots)
-{
-    SCounts total;
-    for (const SceneNodePtr& root : roots)
-    {
-        start(manager, root);
-        total.visited += m_counts.visited;
-        total.tested += m_counts.tested;
-        total.culled += m_counts.culled;
-    }
-    m_counts = total;
-}

@@ -11,7 +11,8 @@ class SegmentSceneGraphCuller : public ombrel::scene::CSceneGraphCuller
 public:
     /// A null root means the scene manager's root.
     void start(ombrel::scene::CSceneManager& manager, const ombrel::scene::SceneNodePtr& root) override;
-    void start(ombrel::scene::CSceneManager& manager, std::span<const ombrel::scene::SceneNodePtr> roots) override;
+    /// Each root in turn, summing the counts.
+    using CSceneGraphCuller::start;
 };
 
 /// The segment culler's test: whether a box may be visible under a culling type (0, 3, 6 and 7: always).
