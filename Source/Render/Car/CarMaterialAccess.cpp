@@ -1,23 +1,11 @@
 #include "Render/Car/CarMaterialAccess.h"
 
-#include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/video/texture/ITexture.h"
 
 namespace car_materials
 {
 
 using namespace ombrel;
-
-scene::IMeshSceneNode* FindFirstMeshNode(scene::ISceneNode* node)
-{
-    if (!node)
-        return nullptr;
-    for (const scene::SceneNodeType type : {collada::ESNT_COLLADA_MESH, collada::ESNT_COLLADA_SKINNED_MESH, scene::ESNT_MESH})
-        if (const auto found = node->findChildByType(type))
-            if (auto* mesh = dynamic_cast<scene::IMeshSceneNode*>(found.get()))
-                return mesh;
-    return nullptr;
-}
 
 bool IsReflective(const video::CMaterial& material)
 {
@@ -46,13 +34,6 @@ video::TexturePtr GetTextureParameter(const video::CMaterial& material, std::str
     if (id == core::kInvalidId || !material.getParameter(id, 0, texture))
         return nullptr;
     return texture;
-}
-
-void SetTextureParameter(video::CMaterial& material, std::string_view name, const video::TexturePtr& texture)
-{
-    const uint16_t id = material.getParameterID(name);
-    if (texture && id != core::kInvalidId)
-        material.setParameter(id, texture);
 }
 
 }  // namespace car_materials

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "Render/Nodes/MaterialUtils.h"
 #include "ombrel/scene/ISceneNode.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
 #include "ombrel/video/material/CMaterial.h"
 
 #include <string_view>
 
-// How the car reaches into its meshes' materials. A material without the named parameter stays as it is.
+// How the car reaches into its meshes' materials, over the render utilities. A material without the named parameter
+// stays as it is.
 
 namespace car_materials
 {
 
 /// The first mesh node of the subtree, the node itself included; null when there is none.
-ombrel::scene::IMeshSceneNode* FindFirstMeshNode(ombrel::scene::ISceneNode* node);
+inline ombrel::scene::IMeshSceneNode* FindFirstMeshNode(ombrel::scene::ISceneNode* node)
+{
+    return dynamic_cast<ombrel::scene::IMeshSceneNode*>(::FindFirstMeshNode(node));
+}
 
 /// Calls `visit(CMaterial&)` for every material of the node's mesh, in the order of its buffers.
 template <class Visit>
@@ -28,17 +33,6 @@ void ForEachMaterial(const ombrel::scene::IMeshSceneNode* node, Visit&& visit)
             visit(*material);
 }
 
-/// The same for every mesh node of the subtree.
-template <class Visit>
-void ForEachMaterialInTree(ombrel::scene::ISceneNode& root, Visit&& visit)
-{
-    root.walk([&](ombrel::scene::ISceneNode& node) {
-        if (auto* mesh = dynamic_cast<ombrel::scene::IMeshSceneNode*>(&node))
-            ForEachMaterial(mesh, visit);
-        return ombrel::scene::E_WALK::Enter;
-    });
-}
-
 /// The car effect chooses its techniques by number: its name holds a capital R.
 bool IsReflective(const ombrel::video::CMaterial& material);
 /// The shared standard effect of the car models, whose blurred rims and glows are left alone.
@@ -48,17 +42,30 @@ bool IsBlended(const ombrel::video::CMaterial& material);
 /// False, and no change, when the effect has no such technique.
 bool SetTechnique(ombrel::video::CMaterial& material, uint8_t technique);
 
-template <class Value>
-void SetParameter(ombrel::video::CMaterial& material, std::string_view name, const Value& value)
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name, float value)
 {
-    const uint16_t id = material.getParameterID(name);
-    if (id != ombrel::core::kInvalidId)
-        material.setParameterCvt(id, value);
+    SetMaterialParameterFloat(&material, name, value);
+}
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name, const ombrel::core::vector2df& value)
+{
+    SetMaterialParameterVector2(&material, name, value);
+}
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name, const ombrel::core::vector3df& value)
+{
+    SetMaterialParameterVector3(&material, name, value);
+}
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name,
+                         const ombrel::core::vector4d<float>& value)
+{
+    SetMaterialParameterVector4(&material, name, value);
 }
 
 /// The texture of a texture parameter, null when it has none.
 ombrel::video::TexturePtr GetTextureParameter(const ombrel::video::CMaterial& material, std::string_view name);
-void SetTextureParameter(ombrel::video::CMaterial& material, std::string_view name,
-                         const ombrel::video::TexturePtr& texture);
+inline void SetTextureParameter(ombrel::video::CMaterial& material, std::string_view name,
+                                const ombrel::video::TexturePtr& texture)
+{
+    SetMaterialParameterTexture(&material, texture, name);
+}
 
 }  // namespace car_materials

@@ -289,12 +289,7 @@ void RaceCar::ApplyBodyColourTexture()
     const video::TexturePtr texture = driver->getTextureManager()->getTexture(name);
     if (!texture || texture == m_bodyDiffuseTexture)
         return;
-    const std::string oldName = m_bodyTextureName;
-    car_materials::ForEachMaterialInTree(*m_rootNode, [&](video::CMaterial& material) {
-        const auto current = car_materials::GetTextureParameter(material, "DiffSampler");
-        if (current && current->getName() == oldName)
-            car_materials::SetTextureParameter(material, "DiffSampler", texture);
-    });
+    ReplaceDiffuseTexture(m_rootNode.get(), m_bodyDiffuseTexture, texture);
     m_bodyTextureName = name;
     m_bodyDiffuseTexture = texture;
 }

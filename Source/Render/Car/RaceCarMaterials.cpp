@@ -269,6 +269,10 @@ void RaceCar::InitDefaultPartVisibility()
         const std::string_view name = m_partNodes[row]->getName();
         for (const std::string_view panel : kPanels)
             m_defaultVisible[row] = m_defaultVisible[row] || name.find(panel) != std::string_view::npos;
+        // The live reflection ends at its border rather than repeating.
+        constexpr uint8_t kClampToBorder = 3;
+        if (m_defaultVisible[row] && RaceCarGame::Get().AreReflectionsEnabled())
+            SetNodeTextureWrap(m_partNodes[row].get(), "SemiSphereRTTSampler1", kClampToBorder, kClampToBorder);
     }
 }
 
@@ -319,9 +323,7 @@ void RaceCar::SwapReflectionMap(const std::string& textureName)
     const video::TexturePtr texture = LoadTexture(textureName);
     if (!texture || !m_rootNode)
         return;
-    car_materials::ForEachMaterialInTree(*m_rootNode, [&](video::CMaterial& material) {
-        car_materials::SetTextureParameter(material, "ReflectionMapSampler", texture);
-    });
+    SwapNodeTextures(m_rootNode.get(), nullptr, texture, "ReflectionMapSampler");
 }
 
 void RaceCar::SetWindowDamage(int side, int stage)

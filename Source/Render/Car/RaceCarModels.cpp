@@ -75,14 +75,6 @@ boost::intrusive_ptr<scene::ISceneNode> LoadScene(video::IVideoDriver& driver, c
     return root;
 }
 
-void RemoveLightNodes(scene::ISceneNode& root)
-{
-    std::vector<scene::SceneNodePtr> lights;
-    root.collectChildrenByType(scene::ESNT_LIGHT, lights);
-    for (const auto& light : lights)
-        light->remove();
-}
-
 }  // namespace
 
 void RaceCar::LoadModels(int carIndex, int carId)
@@ -120,7 +112,7 @@ void RaceCar::LoadModels(int carIndex, int carId)
     for (scene::ISceneNode* child : baseRoot->getChildren())
         m_rootNode->addChild(child);
     baseRoot->remove();
-    RemoveLightNodes(*m_rootNode);
+    RemoveLightNodes(m_rootNode.get());
     SetupPartNodes();
     if (IsPlayer() && m_cockpitModel)
         m_rootNode->addChild(m_cockpitModel);

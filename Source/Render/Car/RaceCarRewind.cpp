@@ -2,6 +2,7 @@
 
 #include "Race/Control/CarController.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Nodes/MaterialUtils.h"
 #include "ombrel/scene/ISceneNode.h"
 
 #include <cmath>
@@ -22,16 +23,6 @@ float Lerp(float a, float b, float f)
 vector3df Lerp(const vector3df& a, const vector3df& b, float f)
 {
     return a + (b - a) * f;
-}
-
-quaternion Nlerp(quaternion a, const quaternion& b, float f)
-{
-    if (a.X * b.X + a.Y * b.Y + a.Z * b.Z + a.W * b.W < 0.0f)
-        a = a * -1.0f;
-    quaternion q(a.X + f * (b.X - a.X), a.Y + f * (b.Y - a.Y), a.Z + f * (b.Z - a.Z), a.W + f * (b.W - a.W));
-    if (const float length = std::sqrt(q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W); length != 0.0f)
-        q = q * (1.0f / length);
-    return q;
 }
 
 quaternion Conjugate(const quaternion& q)
@@ -115,7 +106,7 @@ void RaceCar::ShowInterpolatedFrame(const RaceCarFrame& a, const RaceCarFrame& b
     m_nodePosition = Lerp(a.nodePosition, b.nodePosition, f);
     quaternion rotation;
     rotation.slerp(a.nodeRotation, b.nodeRotation, f);
-    const quaternion tilt = Nlerp(a.bodyTilt, b.bodyTilt, f);
+    const quaternion tilt = QuaternionNlerp(a.bodyTilt, b.bodyTilt, f, a.bodyTilt.dot(b.bodyTilt) < 0.0f);
     m_nodeRotation = rotation * Conjugate(tilt);
     if (m_rootNode)
     {
