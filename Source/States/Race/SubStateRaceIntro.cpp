@@ -3,6 +3,7 @@
 #include "Data/TrackList.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/PreviewCameraController.h"
 #include "Render/Camera/PreviewCameraZones.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -27,6 +28,10 @@ constexpr const char* kPreRaceVoiceOvers[] = {
 constexpr const char* kTutorialVoiceOver = "ev_vo_tutorial_03";
 constexpr const char* kIntroMusic = "evn_music_intro";
 constexpr float kReverbTransition = 0.4f;
+constexpr int kShotFadeInMs = 600;
+constexpr int kShotFadeHoldMs = 400;
+constexpr int kShotFadeOutMs = 600;
+constexpr int kReplayShotsKey = 53;
 
 }  // namespace
 
@@ -56,6 +61,7 @@ void SubStateRaceIntro::Enter()
         first->SetControlType(eControlType::Controller);
         first->PhysicCar::Update(100, false);  // settles it on the grid
     }
+    StartCameraShots();
     m_fadeStarted = false;
 
     MusicManager::GetInstance().StopMusic(1.0f);
@@ -84,10 +90,39 @@ void SubStateRaceIntro::PlayPreRaceVoiceOver()
         music.PlayVoiceOverNow(kPreRaceVoiceOvers[type], true);
 }
 
+void SubStateRaceIntro::StartCameraShots()
+{
+    Camera* camera = g_game->GetCurrentCamera();
+    if (!camera)
+        return;
+    // The shots of the display copy film the player's own car: it stands on its slot as the copy would.
+    RaceCarBase* player = raceflow::GetCar(0);
+    for (int shot = 0; shot < PreviewCameraController::kSequenceCount; ++shot)
+        camera->StartPreviewSequence(shot, player);
+    camera->StartPreviewController();
+}
+
 void SubStateRaceIntro::Update(int /*dtMs*/)
 {
     PreviewCameraTriggers::GetInstance().Update();
     MenuHUD::HideHUD();
+
+    Camera* camera = g_game->GetCurrentCamera();
+    PreviewCameraController* shots = camera ? camera->GetPreviewController() : nullptr;
+    if (!shots)
+        return;
+    if (shots->GetRemainingTime() < kShotFadeInMs + 200 && !m_fadeStarted)
+    {
+        g_game->StartScreenFade(kShotFadeInMs, kShotFadeHoldMs, kShotFadeOutMs, FadeColour{0.0f, 0.0f, 0.0f});
+        m_fadeStarted = true;
+    }
+    if (g_game->WasKeyPressed(kReplayShotsKey))
+        camera->StartPreviewController();
+    if (shots->HasSequenceChanged())
+    {
+        shots->ClearSequenceChanged();
+        m_fadeStarted = false;
+    }
 }
 
 void SubStateRaceIntro::OnTouch(int type, int /*x*/, int /*y*/, int /*pointer*/)
@@ -109,6 +144,8 @@ void SubStateRaceIntro::Exit()
     PreviewCameraTriggers& triggers = PreviewCameraTriggers::GetInstance();
     triggers.SetActive(false);
     triggers.Reset();
+    if (Camera* camera = g_game->GetCurrentCamera())
+        camera->StopPreviewController();
     m_introCar.reset();
 
     raceflow::ForEachCar([](RaceCarBase& car, int) {
@@ -124,7 +161,7 @@ void SubStateRaceIntro::Exit()
     MenuHUD::ShowTouchToContinue(false);
     if (Camera* camera = g_game->GetCurrentCamera())
     {
-        camera->StopSequences();
+        camera->ResetPreviewController();
         camera->Reset(true);
     }
     g_game->StartScreenFade(1, 200, 800, FadeColour{255.0f, 255.0f, 255.0f});

@@ -20,6 +20,7 @@ public:
 
 private:
     void PlayPreRaceVoiceOver();
+    void StartCameraShots();
 
     boost::shared_ptr<RaceCar> m_introCar;  ///< the display copy; null outside the intro
     bool m_fadeStarted = false;             ///< the fade of the current shot has begun
