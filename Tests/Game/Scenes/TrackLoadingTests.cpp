@@ -1,5 +1,7 @@
 #include "App/Game.h"
 #include "App/StringManager.h"
+#include "Data/Archives/CCustomFileSystem.h"
+#include "Data/Objects/GameObjectManager.h"
 #include "Data/TrackList.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Ombrel/Support/TestDevice.h"
@@ -13,6 +15,8 @@
 #include "Race/RaceServices.h"
 #include "Race/Script/ScriptManager.h"
 #include "Race/Triggers/TriggerManager.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Car/RaceCarScene.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
@@ -63,6 +67,18 @@ public:
     RaceType raceType = RaceType::Standard;
 };
 
+/// Cars get their models through the game's scene manager.
+class SceneCarGame : public RaceCarGame
+{
+public:
+    scene::CSceneManager* GetSceneManager() const override { return GameSceneManager::GetInstance(); }
+    /// The cars' gate of the game's scene manager, as the game gives it.
+    scene::ISceneNode* GetCarParentNode(bool /*player*/) const override
+    {
+        return &GameSceneManager::GetInstance()->GetCarGateNode();
+    }
+};
+
 /// The generated circuits with the device, data and race services that a race needs.
 class TrackLoading : public testing::Test
 {
@@ -70,11 +86,9 @@ protected:
     TrackLoading() : m_previousFolder(std::filesystem::current_path())
     {
         RaceServices::Install(&services);
+        RaceCarGame::Install(&carGame);
         ScriptManager::GetInstance().Init();
         manager = GameSceneManager::GetInstance();
-        io::IFileSystem& files = *device.Device().getFileSystem();
-        files.addUnzipArchive(test::Fixture());
-        EXPECT_TRUE(data.data.Create(files));
         Game::s_opponentCount = kOpponents;
     }
     ~TrackLoading() override
@@ -83,7 +97,30 @@ protected:
         TriggerManager::DestroyInstance();
         ScriptManager::DestroyInstance();
         NavLineManager::DestroyInstance();
+        GameObjectManager::DestroyInstance();
+        RaceCarGame::Install(nullptr);
         RaceServices::Install(nullptr);
+    }
+
+    /// The fixtures' templates and broken tracks.
+    void UseFixtures()
+    {
+        std::filesystem::current_path(test::Fixture());
+        device.Device().getFileSystem()->addUnzipArchive(test::Fixture());
+        EXPECT_TRUE(data.data.Create(*device.Device().getFileSystem()));
+    }
+
+    /// The generated game data, circuits and cars.
+    void UseGeneratedData()
+    {
+        std::filesystem::current_path(test::DataRoot());
+        auto& files = dynamic_cast<CCustomFileSystem&>(*device.Device().getFileSystem());
+        for (const char* archive : {"data/other.cvk", "data/objects.cvk", "data/cars.cvk", "data/car_meshes.cvk",
+                                    "tex_pvx/car_tex.cvk", "tex_pvx/other_tex.cvk"})
+            EXPECT_TRUE(files.addArchive(archive)) << archive;
+        EXPECT_TRUE(GameObjectManager::GetInstance().Load(files));
+        EXPECT_TRUE(data.data.Create(files));
+        data.cars.Finalize();
     }
 
     int TrackIndex(int id) const { return FindTrackIndex(GetTrackList(), id); }
@@ -122,6 +159,7 @@ protected:
     GameEngineFactory& factory = g_gameEngineFactory;
     test::TestDevice device{320, 200};
     SceneRaceServices services;
+    SceneCarGame carGame;
     std::vector<int> progress;  ///< the loading screen's percentage after each call
     GameDataOwners data;
     GameSceneManager* manager = nullptr;
@@ -135,14 +173,15 @@ private:
 TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
 {
     ASSERT_NE(manager, nullptr);
-    std::filesystem::current_path(test::DataRoot());
+    UseGeneratedData();
     for (const bool reversed : {false, true})
     {
         SCOPED_TRACE(reversed ? "reversed" : "forward");
         TrackScene scene(TrackIndex(1), reversed);
         services.scene = &scene;
-        AddCars(scene);
         ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+        ASSERT_EQ(scene.GetRacerCount(), kOpponents + 1);
+        EXPECT_TRUE(scene.GetRaceCars().front()->HasModels());
 
         EXPECT_TRUE(std::ranges::is_sorted(progress));
         EXPECT_EQ(progress.back(), 100);
@@ -160,24 +199,17 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         for (const RaceCarBase* car : scene.GetSimulatedRacers())
             places.emplace(static_cast<int>(car->GetPosition().X), static_cast<int>(car->GetPosition().Z));
         EXPECT_EQ(places.size(), kOpponents + 1u);
-        for (RaceCarBase* car : scene.GetSimulatedRacers())
-            car->SetControlType(eControlType::Controller);
-        for (int frame = 0; frame < 90; ++frame)
-            scene.UpdateRace(33);
-        // Without a race state the places are not live; they are ranked on request.
-        EXPECT_TRUE(scene.GetSimulatedRanking().empty());
-        scene.UpdateRanking();
-        EXPECT_EQ(scene.GetSimulatedRanking().size(), kOpponents + 1u);
-        EXPECT_GT(scene.GetTopSpeed(), 30.0f);
 
         // From behind the grid, looking along it.
-        const scene::ISceneNode& first = *scene.GetGridDummy(0);
-        const core::vector3df ahead = first.getRotation() * core::vector3df(0, 0, 1);
+        const scene::ISceneNode& first = *scene.GetGridDummy(kOpponents);
+        // The nodes face the way of a forward race.
+        const core::vector3df ahead = first.getRotation() * core::vector3df(0, 0, reversed ? -1.0f : 1.0f);
         const boost::intrusive_ptr<scene::CCameraSceneNode> camera = new scene::CCameraSceneNode();
         manager->getRootSceneNode()->addChild(camera);
-        camera->setPosition(first.getPosition() - ahead * 25.0f + core::vector3df(0, 8, 0));
-        camera->setTarget(first.getPosition() + ahead * 40.0f);
+        camera->setPosition(first.getWorldPosition() - ahead * 12.0f + core::vector3df(0, 6, 0));
+        camera->setTarget(first.getWorldPosition() + ahead * 40.0f);
         camera->setAspectRatio(320.0f / 200.0f);
+        scene.UpdateRace(0);
         manager->setCurrentCamera(camera);
         manager->animate(0.0f);
         device.BeginFrame();
@@ -193,6 +225,17 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
                 colours.insert(c.R << 16 | c.G << 8 | c.B);
             }
         EXPECT_GT(colours.size(), 20u) << "the picture is nearly one colour";
+
+        for (RaceCarBase* car : scene.GetSimulatedRacers())
+            car->SetControlType(eControlType::Controller);
+        for (int frame = 0; frame < 90; ++frame)
+            scene.UpdateRace(33);
+        // Without a race state the places are not live; they are ranked on request.
+        EXPECT_TRUE(scene.GetSimulatedRanking().empty());
+        scene.UpdateRanking();
+        EXPECT_EQ(scene.GetSimulatedRanking().size(), kOpponents + 1u);
+        EXPECT_GT(scene.GetTopSpeed(), 30.0f);
+
         manager->setCurrentCamera(nullptr);
         camera->remove();
         services.scene = nullptr;
@@ -201,6 +244,7 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
 
 TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
 {
+    UseFixtures();
     std::filesystem::current_path(test::DataRoot());
     Game::s_opponentCount = -1;
     TrackScene scene(TrackIndex(1), false);
@@ -213,7 +257,7 @@ TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
 
 TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
 {
-    std::filesystem::current_path(test::Fixture());
+    UseFixtures();
     host::LogCapture log;
     const std::pair<int, const char*> cases[] = {
         {10, "nomodel.bdae"},
@@ -230,7 +274,7 @@ TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
 
 TEST_F(TrackLoading, KnocksOutTheLastCarEachLapAndPaysOnlyForOpponents)
 {
-    std::filesystem::current_path(test::Fixture());
+    UseFixtures();
     test::TempDir home;
     setenv("SPEEDHALL_HOME", home.Path().c_str(), 1);
     ProfileSaveManager& saves = ProfileSaveManager::GetInstance();
