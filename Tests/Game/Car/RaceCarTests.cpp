@@ -26,6 +26,7 @@ namespace
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 160;
+constexpr int kKitCar = 1106;  ///< Of loose parts and single windows.
 
 /// The game as far as the cars ask: the test device, and nothing of a race.
 class TestCarGame : public RaceCarGame
@@ -260,16 +261,24 @@ TEST_F(RaceCarTest, TheSunsStepStaysWithinTheShadowTable)
 
 TEST_F(RaceCarTest, WindowsCrackOneStepAtATimeAndAtMostOnceASecond)
 {
-    const auto car = Build(1101);
-    const auto hit = [&](int side, int stage, uint64_t atMs) {
+    const auto car = Build(kKitCar);
+    const auto bundled = Build(1101);
+    const auto hit = [&](RaceCar& target, int side, int stage, uint64_t atMs) {
         m_game.nowMs = atMs;
-        car->SetWindowDamage(side, stage);
-        return car->GetWindowDamage(side);
+        target.SetWindowDamage(side, stage);
+        return target.GetWindowDamage(side);
     };
-    // Only a model whose windows are parts of their own cracks them: this one has one glass.
-    EXPECT_EQ(hit(0, 4, 20000), -1);
-    EXPECT_EQ(hit(4, 4, 30000), -1);
-    EXPECT_EQ(hit(-1, 4, 40000), -1);
+    EXPECT_EQ(hit(*car, 1, 3, 20000), 1);
+    EXPECT_EQ(hit(*car, 1, 3, 20500), 1);  // within the second, for all cars
+    EXPECT_EQ(hit(*car, 1, 3, 21000), 2);
+    EXPECT_EQ(hit(*car, 1, 3, 22000), 3);
+    EXPECT_EQ(hit(*car, 1, 3, 23000), 3);
+    EXPECT_EQ(hit(*car, 0, 0, 23100), -1);  // a reset always passes, and leaves the stage
+    EXPECT_EQ(hit(*car, 2, 1, 23500), -1);  // but restarts the gate
+    // A model with one glass, and sides that do not exist, crack nothing.
+    EXPECT_EQ(hit(*bundled, 0, 4, 30000), -1);
+    EXPECT_EQ(hit(*car, 4, 4, 40000), -1);
+    EXPECT_EQ(hit(*car, -1, 4, 50000), -1);
 }
 
 /// Takes the car a worker built.
@@ -302,6 +311,164 @@ TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
     EXPECT_NE(receiver.car->GetPartNode(PartRow(CarPart::Body)), nullptr);
     EXPECT_EQ(receiver.car->GetPartNode(PartRow(CarPart::MidRes)), nullptr);
     EXPECT_EQ(g_customColladaFactory.carColor, CCustomColladaFactory::kNoCarColor);
+}
+
+testing::AssertionResult SameRotation(const core::quaternion& a, const core::quaternion& b)
+{
+    if (std::abs(std::abs(a.dot(b)) - 1.0f) < 1e-5f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << a.X << ", " << a.Y << ", " << a.Z << ", " << a.W << ") against (" << b.X
+                                       << ", " << b.Y << ", " << b.Z << ", " << b.W << ")";
+}
+
+core::quaternion Turn(float x, float y, float z)
+{
+    const auto axis = [](float angle, int which) {
+        core::quaternion q(0, 0, 0, std::cos(angle / 2));
+        (which == 0 ? q.X : which == 1 ? q.Y : q.Z) = std::sin(angle / 2);
+        return q;
+    };
+    return axis(y, 1) * axis(z, 2) * axis(x, 0);
+}
+
+TEST_F(RaceCarTest, AGroupedPartIsItsMeshAtThePivot)
+{
+    const auto car = Build(kKitCar);
+    const auto hood = car->GetPartNode(PartRow(CarPart::Hood));
+    ASSERT_NE(hood, nullptr);
+    EXPECT_EQ(hood.get(), static_cast<scene::ISceneNode*>(car->GetPartMesh(PartRow(CarPart::Hood))));
+    EXPECT_TRUE(core::nearlyEqual(hood->getPosition(), vector3df(0.0f, 0.9f, 1.2f)));
+    EXPECT_TRUE(core::nearlyEqual(car->GetHoodNodePosition(), vector3df(0.0f, 0.9f, 1.2f)));
+}
+
+TEST_F(RaceCarTest, KnocksSetTheHoodAndBumpersSwinging)
+{
+    const auto car = Build(kKitCar);
+    const auto hood = car->GetPartNode(PartRow(CarPart::Hood));
+    const auto front = car->GetPartNode(PartRow(CarPart::FrontBumper));
+    ASSERT_TRUE(hood && front);
+    struct Case
+    {
+        float impact;
+        float hoodAmplitude;
+        float bumperAmplitude;
+    };
+    // With the springs at rest, the parts stand at their amplitude.
+    for (const auto [impact, hoodAmplitude, bumperAmplitude] : {Case{1.5f, 0.0f, 0.04f}, Case{2.5f, 0.07853982f, 0.08f}})
+    {
+        car->AddSideImpact(0, impact - car->GetSideImpact(0));
+        car->UpdateBodySprings(0);
+        if (hoodAmplitude > 0.0f)
+            EXPECT_TRUE(SameRotation(hood->getRotation(), Turn(-hoodAmplitude, 0, 0))) << impact;
+        EXPECT_TRUE(SameRotation(front->getRotation(), Turn(0, bumperAmplitude, bumperAmplitude))) << impact;
+    }
+}
+
+TEST_F(RaceCarTest, BrakeLightsFollowTheBrakeUnlessItIsSilent)
+{
+    const auto car = Build(1101);
+    MoveCamera(10.0f);
+    const auto glow = car->GetPartNode(PartRow(CarPart::GlowBacklightL));
+    ASSERT_NE(glow, nullptr);
+    for (const auto [inputs, lit] : {std::pair{0u, false}, {CarInput::Brake, true},
+                                     {CarInput::Brake | CarInput::SilentBrake, false}})
+    {
+        car->GetState().inputFlags = inputs;
+        car->UpdateLightFlags();
+        car->UpdatePartsVisibility();
+        EXPECT_EQ(glow->isVisible(), lit) << inputs;
+    }
+}
+
+TEST_F(RaceCarTest, RewindShowsTheCarBetweenTwoFrames)
+{
+    const auto car = Build(1101);
+    RaceCarFrame a, b;
+    car->SaveFrame(a);
+    a.timeMs = 1000;
+    a.gear = 2;
+    a.engineRpm = 3000.0f;
+    a.nodePosition = vector3df(0, 0, 0);
+    b = a;
+    b.timeMs = 1100;
+    b.gear = 3;
+    b.engineRpm = 5000.0f;
+    b.nodePosition = vector3df(10, 0, 20);
+    car->ShowRewindFrame(a, b, 1025, 33);
+    EXPECT_EQ(car->GetNodePosition(), vector3df(2.5f, 0.0f, 5.0f));
+    EXPECT_EQ(car->GetGear(), 2);
+    EXPECT_FLOAT_EQ(car->GetState().engine.rpm, 3500.0f);
+    car->ShowRewindFrame(a, b, 1050, 33, 0.0f);
+    EXPECT_EQ(car->GetState().engine.rpm, 0.0f);
+
+    RaceCarKeyFrame key;
+    car->SetSpeedCap(55.7f);
+    car->SaveKeyFrame(key);
+    key.frame = &b;
+    car->SetSpeedCap(10.0f);
+    car->RestoreKeyFrame(key);
+    EXPECT_EQ(car->GetSpeedCap(), 55.0f);
+    EXPECT_EQ(car->GetPosition(), b.position);
+    EXPECT_EQ(car->GetGear(), 3);
+}
+
+TEST_F(RaceCarTest, TheGroundTintApproachesTheGroundHalfwayAFrame)
+{
+    const auto car = Build(1101);
+    MoveCamera(10.0f);
+    car->SyncSceneNode(0);
+    for (auto& wheel : car->GetBox().wheels)
+        wheel.colour = {0.5f, 0.25f, 1.0f, 1.0f};
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        car->UpdateGroundTint();
+        const float kept = std::pow(0.5f, static_cast<float>(frame));
+        EXPECT_FLOAT_EQ(car->GetGroundTint()[0], 0.5f + 0.5f * kept) << frame;
+        EXPECT_FLOAT_EQ(car->GetGroundTint()[1], 0.25f + 0.75f * kept) << frame;
+        EXPECT_FLOAT_EQ(car->GetGroundTint()[2], 1.0f) << frame;
+    }
+}
+
+TEST_F(RaceCarTest, AnEliminatedOpponentBlinksOutOfTheRace)
+{
+    const auto car = Build(1101);
+    car->Eliminate();
+    car->Eliminate();
+    EXPECT_TRUE(car->IsEliminated());
+    // The blink hides the car for 250 ms in a running race, then shows it.
+    struct RunningRace : TestCarGame
+    {
+        using TestCarGame::TestCarGame;
+        int GetCurrentStateId() const override { return kRaceRunningState; }
+    } race(m_sceneManager);
+    MoveCamera(10.0f);
+    car->SyncSceneNode(0);
+    EXPECT_FALSE(car->IsVisible());
+    car->SyncSceneNode(250);
+    EXPECT_TRUE(car->IsVisible());
+}
+
+TEST_F(RaceCarTest, ChoosesTheEngineAndTyreBanksOfItsTemplate)
+{
+    struct Case
+    {
+        int carId;
+        const char* engine;
+        const char* tyres;
+    };
+    for (const auto [carId, engine, tyres] : {Case{1101, "4CYL_NA.tnvs", "sfx_tires_small.tnvs"},
+                                              Case{1104, "V8_Z06.tnvs", "sfx_tires_large.tnvs"},
+                                              Case{1105, "Audi_R8_V10.tnvs", "sfx_tires_small.tnvs"}})
+    {
+        const auto car = Build(carId);
+        std::string bank, configuration;
+        car->GetEngineSoundBank(bank, configuration);
+        EXPECT_EQ(bank, engine);
+        EXPECT_EQ(configuration, "normal");
+        car->GetTyreSoundBank(bank, configuration);
+        EXPECT_EQ(bank, tyres);
+        EXPECT_EQ(configuration, "Configuration0");
+    }
 }
 
 }  // namespace

@@ -2,13 +2,37 @@
 
 from pathlib import Path
 
-from Tools.formats import game_data
+from Tools.cars import effects
+from Tools.formats import bdae, game_data
 from Tools.formats import game_records as r
 from Tools.job import CONTENT
 from Tools.recipes import cars
 
 MODEL = "pellin_zest"
 PAINTS = [(200, 20, 24, 255), (240, 240, 240, 255), (20, 60, 200, 255)]
+
+
+def _box(name: str, centre: tuple[float, float, float], size: float = 0.3) -> bdae.Mesh:
+    """A small square facing up, with vertex colours whose third byte the damage paints."""
+    x, y, z = centre
+    corners = [(x - size, y, z - size), (x + size, y, z - size), (x + size, y, z + size), (x - size, y, z + size)]
+    material = bdae.External(effects.FILE, effects.BODY)
+    return bdae.Mesh(f"{name}-mesh", corners, [bdae.Group([0, 2, 1, 0, 3, 2], material)], normals=[(0, 1, 0)] * 4,
+                     uvs=[(0, 0)] * 4, colors=[(255, 0, 0, 255)] * 4)
+
+
+def _kit() -> dict[str, bytes]:
+    """A car of loose parts: a body, a hood in a group with a pivot, bumpers and four single windows."""
+    parts = [bdae.Node("FullRes", [_box("FullRes", (0, 0.5, 0), 1.0)])]
+    hood = bdae.Node("Hood_fullres", children=[bdae.Node("hood_shape", [_box("hood", (0, 0, 0))]),
+                                                bdae.Node("hood_PIVOT", position=(0, 0.1, 0))], position=(0, 0.8, 1.2))
+    parts.append(hood)
+    for name, place in {"FrontBumper_fullres": (0, 0.3, 2.0), "RearBumper_fullres": (0, 0.3, -2.0),
+                        "window_front_fullres": (0, 1.0, 0.6), "window_rear_fullres": (0, 1.0, -0.6),
+                        "window_left_fullres": (0.7, 1.0, 0), "window_right_fullres": (-0.7, 1.0, 0)}.items():
+        parts.append(bdae.Node(name, [_box(name, (0, 0, 0))], position=place))
+    base = [bdae.Node("dummy_driver_seat", position=(0.35, 0.3, 0))]
+    return {"kit.bdae": bdae.Scene(base).pack(), "kit_fullres.bdae": bdae.Scene(parts).pack()}
 
 
 def write(out: Path) -> None:
@@ -22,9 +46,15 @@ def write(out: Path) -> None:
     (out / "broken_fullres.bdae").write_bytes(b"not a scene")
     (out / "broken.car").write_bytes(files[f"data/cars.cvk/{MODEL}.car"])
     (out / "absent.car").write_bytes(files[f"data/cars.cvk/{MODEL}.car"])
+    (out / "kit.car").write_bytes(files[f"data/cars.cvk/{MODEL}.car"])
+    for name, contents in _kit().items():
+        (out / name).write_bytes(contents)
 
-    def car(id: int, model: str) -> r.Car:
-        return r.Car(id=id, sort_key=id, tier=2, model_name=model, base_power=150, hp=150, max_hp=250, year=2013,
-                     colors=[r.Paint(body=paint) for paint in PAINTS])
+    def car(id: int, model: str, **rest) -> r.Car:
+        return r.Car(id=id, sort_key=id, model_name=model, base_power=150, hp=150, max_hp=250, year=2013,
+                     colors=[r.Paint(body=paint) for paint in PAINTS], **({"tier": 2} | rest))
 
-    (out / "gamedata.lvc").write_bytes(game_data.write([car(1101, MODEL), car(1102, "absent"), car(1103, "broken")]))
+    records = [car(1101, MODEL), car(1102, "absent"), car(1103, "broken"),
+               car(1104, MODEL, engine_sound_type=11, tier=3), car(1105, MODEL, engine_sound_type=99),
+               car(1106, "kit")]
+    (out / "gamedata.lvc").write_bytes(game_data.write(records))
