@@ -9,6 +9,8 @@
 #include "Online/COnlineManager.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Scenes/BaseScene.h"
+#include "ombrel/CDravoDevice.h"
+#include "ombrel/collada/resource/CResFileManager.h"
 #include "Scenes/GameSceneManager.h"
 
 std::string BaseState::s_previousStateName;
@@ -128,6 +130,9 @@ bool BaseState::NeedsSceneChange() const
 
 void BaseState::LoadScene()
 {
+    ombrel::CDravoDevice* device = g_game ? g_game->GetDevice() : nullptr;
+    if (ombrel::collada::CResFileManager* files = device ? device->getResFileManager() : nullptr)
+        files->unloadUnused();
 }
 
 void BaseState::OnEnter(int /*how*/)
