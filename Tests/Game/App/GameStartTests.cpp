@@ -202,6 +202,19 @@ TEST(GameStart, ASystemLanguageWithoutTextsShowsTheEnglishOnes)
     host::UserDefaults().Remove("AppleLanguages");
 }
 
+TEST(GameStart, TheDataConfigurationChoosesTheTextureFolder)
+{
+    const FreshHome home;
+    const test::TempDir data;
+    test::WriteFile(data.Path() / "data" / "DataConfig.txt", "PACK_SHADERS = yes\nTEXTURE_FORMAT = etc1\n");
+    {
+        RunningGame game(data.Path());
+        ASSERT_TRUE(game.Step());
+        EXPECT_EQ(g_textureFormatFolder, "tex_etc");
+    }
+    g_textureFormatFolder = "tex_pvx";
+}
+
 TEST(GameStart, WithoutGameDataTheSaveIsLeftAsItWas)
 {
     const FreshHome home;
