@@ -1,5 +1,6 @@
 #include "States/Race/GameRaceServices.h"
 
+#include "Data/TrackList.h"
 #include "States/Race/RaceFlowCars.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -60,10 +61,17 @@ std::array<uint32_t, 3> GameRaceServices::GetTargetTimes() const
     return times;
 }
 
+bool GameRaceServices::HasStartLine() const
+{
+    const TrackList& tracks = GetTrackList();
+    return FindTrack(tracks, GetTrackIdAt(tracks, g_game->m_trackIndex)).m_hasStartLine != 0;
+}
+
 bool GameRaceServices::IsPaused() const
 {
+    // The race intro holds the race as the pause menu does.
     const BaseScene* scene = g_game->GetCurrentScene();
-    return scene && scene->IsPaused();
+    return g_game->m_introRunning || (scene && scene->IsPaused());
 }
 
 bool GameRaceServices::IsRaceRunning() const

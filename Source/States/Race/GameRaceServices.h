@@ -22,6 +22,7 @@ public:
     RaceType GetRaceType() const override;
     int GetLapCount() const override;
     std::array<uint32_t, 3> GetTargetTimes() const override;
+    bool HasStartLine() const override;
     const OpponentTuning& GetOpponentTuning() const override { return m_tuning; }
 
     bool IsPaused() const override;
