@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Render/Animation/ParameterAnimator.h"
 #include "Render/PostEffects/PostEffect.h"
 
 /// The eight passes of the chain, by the effect of "PostEffect.bdae" that each draws with.
@@ -16,13 +17,19 @@ public:
     static constexpr float kSmallScreenRadius = 4.21f;  ///< below 2000 pixels wide
     static constexpr float kLargeScreenRadius = 5.0f;
 
+    DepthOfFieldEffect() { radiusAnimator.running = false; }
+
     void Init(const boost::intrusive_ptr<ombrel::video::CMaterial>& material) override;
     void Apply(const PostEffectInputs& inputs) override;
+    /// Stops the radius animation.
+    void OnDeactivate() override { radiusAnimator.Stop(); }
 
     /// In screen space, 0 to 1.
     ombrel::core::vector2df focusPoint{0.5f, 0.5f};
     ombrel::core::vector2df pixelSize;
     float blurRadius = 0.0f;
+    /// Moves `blurRadius`; built stopped, and nothing starts it.
+    ParameterAnimator<float, InterpolationType::Linear> radiusAnimator{blurRadius, 0.0f, 0.0f, 0, AnimationType::Once};
 
 private:
     uint16_t m_pixelSizeId = kNoParameter;
