@@ -26,6 +26,8 @@ public:
     void Update(int32_t elapsedMs);
     /// Closes every box, in order, and empties the registry.
     void CloseAll();
+    /// Drops every box without closing it, before the movies that hold them go at shut-down.
+    void Forget() { m_boxes.clear(); }
 
     const std::vector<AlertBox>& GetBoxes() const { return m_boxes; }
 

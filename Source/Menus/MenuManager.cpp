@@ -1,5 +1,6 @@
 #include "Menus/MenuManager.h"
 
+#include "Menus/AlertBoxes.h"
 #include "Menus/BaseGenericMenu.h"
 #include "Menus/MenuCallbacks.h"
 #include "Menus/MenuMovie.h"
@@ -25,6 +26,7 @@ MenuManager::MenuManager()
 MenuManager::~MenuManager()
 {
     g_currentMenu = nullptr;
+    AlertBoxes::GetInstance().Forget();
     for (std::unique_ptr<MenuMovie>& movie : m_movies)
         movie.reset();
     swfplayer::shutdown();
