@@ -5,6 +5,7 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "Data/CCustomColladaFactory.h"
+#include "Render/Camera/Camera.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -111,12 +112,16 @@ ombrel::core::dimension2d<int> RenderServices::GetWindowSize() const
 
 ombrel::scene::CCameraSceneNode* RenderServices::GetCameraNode() const
 {
+    if (const Camera* camera = g_game && !g_plainDevice ? g_game->GetCurrentCamera() : nullptr)
+        return camera->GetCameraSceneNode().get();
     const ombrel::scene::CSceneManager* scene = GetSceneManager();
     return scene ? scene->getActiveCamera().get() : nullptr;
 }
 
 bool RenderServices::IsBoxVisible(const ombrel::core::aabbox3df& box) const
 {
+    if (const Camera* camera = g_game && !g_plainDevice ? g_game->GetCurrentCamera() : nullptr)
+        return camera->IsBoxVisible(box);
     const ombrel::scene::CCameraSceneNode* camera = GetCameraNode();
     return camera && !IsBoxCulled(box, camera, ombrel::scene::ECT_FRUSTUM_BOX, true, false, false);
 }
