@@ -4,6 +4,7 @@
 #include "Menus/BaseMenuDeleayedActions.h"
 #include "Menus/HostFonts.h"
 #include "Menus/MyHostInterface.h"
+#include "swfplayer/host/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,23 @@ TEST(HostInterface, NamesMenuTexturesByResolution)
     EXPECT_EQ(name, "menu_bg.png");
 }
 
-TEST(MenuScreen, ScalesAndCameraModes)
+TEST(MenuScreen, ScalesTheStageToTheScreen)
+{
+    const struct
+    {
+        int width, height;
+        double scale;
+    } kScreens[] = {{1024, 768, 1.0}, {1136, 640, 640.0 / 768}, {768, 1024, 768.0 / 1024}, {2048, 1536, 1.0}};
+    for (const auto& [width, height, scale] : kScreens)
+    {
+        test::TestDevice device(width, height);
+        swfplayer::initialize({.videoDriver = &device.Driver()});
+        EXPECT_DOUBLE_EQ(MenuManager::GetFlashScaleCoefficient(), scale) << width << " x " << height;
+        swfplayer::shutdown();
+    }
+}
+
+TEST(MenuScreen, ChoosesCameraModes)
 {
     EXPECT_EQ(MenuManager::GetCameraModeFromSetting(0), 3);
     EXPECT_EQ(MenuManager::GetCameraModeFromSetting(3), 1);
