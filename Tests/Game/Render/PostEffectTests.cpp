@@ -183,17 +183,23 @@ TEST_F(PostEffectChain, DepthOfFieldBlursWhatLiesAwayFromTheFocus)
     };
     m_chain->DisableEffects();
     const ImagePtr sharp = draw();
-    m_chain->SetActiveEffect(PostEffects::k_effectDepthOfFieldMultipass);
-    m_chain->SetFocusPoint(static_cast<float>(columnOf({-1.2f, 0, 5})) / kWidth, 0.5f);
-    const ImagePtr focused = draw();
-
     // The camera looks along +z, so +x lies to the left of the picture.
     const int farLeft = columnOf({19, 0, 53});
     const int nearMiddle = columnOf({-1.2f, 0, 4.2f});
     ASSERT_TRUE(test::ColorsMatch(sharp->getPixel(farLeft - 3, 24), kBlack));
-    EXPECT_GT(focused->getPixel(farLeft - 3, 24).G, 10) << "the far box's edge spreads";
-    EXPECT_LT(focused->getPixel(farLeft + 2, 24).G, 250) << "and its inside darkens";
-    EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4)) << "the near box stays sharp";
+
+    const core::vector2df focus(static_cast<float>(columnOf({-1.2f, 0, 5})) / kWidth, 0.5f);
+    dynamic_cast<DepthOfFieldEffect*>(m_chain->GetEffect(PostEffects::k_effectDepthOfField))->focusPoint = focus;
+    m_chain->SetFocusPoint(focus.X, focus.Y);
+    for (const int effect : {PostEffects::k_effectDepthOfFieldMultipass, PostEffects::k_effectDepthOfField})
+    {
+        m_chain->SetActiveEffect(effect);
+        const ImagePtr focused = draw();
+        const char* name = PostEffects::kEffectNames[effect];
+        EXPECT_GT(focused->getPixel(farLeft - 3, 24).G, 10) << name << ": the far box's edge spreads";
+        EXPECT_LT(focused->getPixel(farLeft + 1, 24).G, 250) << name << ": and its inside darkens";
+        EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4)) << name << ": the near box stays sharp";
+    }
 }
 
 TEST_F(PostEffectChain, ActivationFollowsTheRequests)
