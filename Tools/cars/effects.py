@@ -1,5 +1,6 @@
 """The effects that every car shares."""
 
+from Tools.cars import shadow
 from Tools.formats import bdae
 from Tools.job import CONTENT
 
@@ -34,8 +35,12 @@ GLOW = bdae.Effect(
 )
 
 
+SHADOW = shadow.EFFECT
+ALL = [BODY, GLOW, SHADOW]
+
+
 def files() -> dict[str, bytes]:
     """The effect file and its shaders, but for the one that comes with the engine."""
-    shaders = bdae.shader_files([BODY, GLOW])
+    shaders = bdae.shader_files(ALL)
     del shaders[_GLOW_PASS.vertex.name]
-    return {FILE: bdae.Scene(entries=[BODY, GLOW]).pack()} | shaders
+    return {FILE: bdae.Scene(entries=ALL).pack()} | shaders

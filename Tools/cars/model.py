@@ -2,7 +2,7 @@
 
 import numpy as np
 
-from Tools.cars import bodywork, effects, wheels
+from Tools.cars import bodywork, effects, shadow, wheels
 from Tools.cars.bodywork import Detail
 from Tools.cars.car import Car, rgb
 from Tools.cars.patches import Patch, both_sides, mesh
@@ -87,7 +87,10 @@ class Model:
                 self._distant_level("BoxRes", _BOX_RES),
             ],
         }
-        return {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
+        files = {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
+        size = self._car.physics
+        return files | {f"{self._name}_shadow.bdae": shadow.scene(self._name, size.length, size.width,
+                                                                  bdae.External(effects.FILE, effects.SHADOW))}
 
     def textures(self) -> dict[str, bytes]:
         paints = {self._paint_texture(i): np.full((4, 4, 3), rgb(paint), np.uint8) for i, paint in enumerate(self._car.paints)}

@@ -3,9 +3,10 @@
 from pathlib import Path
 
 from Tools import description
-from Tools.cars import driver, effects
+from Tools.cars import driver, effects, shadow
 from Tools.cars.car import Car
 from Tools.cars.model import Model
+from Tools.formats import bdae
 from Tools.job import CONTENT, Files, Job
 
 
@@ -30,10 +31,13 @@ def make_car(path: Path) -> Files:
 
 def make_effects() -> Files:
     """With the driver figures, which every car seats."""
-    return _packed("data/materials.cvk", effects.files()) | driver.files()
+    textures = _packed("tex_pvx/car_tex.cvk", {shadow.ATLAS: shadow.atlas()})
+    common = shadow.scene("common", 4.4, 1.85, bdae.External(effects.FILE, effects.SHADOW))
+    textures |= _packed("data/car_meshes.cvk", {shadow.COMMON: common})
+    return _packed("data/materials.cvk", effects.files()) | driver.files() | textures
 
 
 def jobs() -> list[Job]:
-    shaders = sorted({path for effect in (effects.BODY, effects.GLOW) for each in effect.passes() for path in (each.vertex, each.fragment)})
+    shaders = sorted({path for effect in effects.ALL for each in effect.passes() for path in (each.vertex, each.fragment)})
     cars = [Job(f"car-{path.stem}", make_car, (path,), [path, *shaders]) for path in descriptions()]
     return [Job("car-effects", make_effects, inputs=shaders), *cars]

@@ -1,5 +1,7 @@
 #include "Render/Car/RaceCar.h"
 
+#include "Render/Car/CarShadow.h"
+
 #include "App/GameRandom.h"
 #include "App/TextUtils.h"
 #include "Data/CCustomColladaFactory.h"
@@ -198,6 +200,9 @@ void RaceCar::BuildSceneGraph()
         hangUnder(CarPart::GlowNightlightR, CarPart::BacklightR);
     }
     SetUpBodySprings();
+
+    m_shadow = ombrel::makeCounted<CarShadow>(*this);
+    m_rootNode->addChild(m_shadow);
 }
 
 void RaceCar::SetUpBodySprings()

@@ -6,6 +6,7 @@
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Car/CarBodyMotion.h"
 #include "Render/Car/CarParts.h"
+#include "Render/Car/CarShadow.h"
 #include "Render/Car/RaceCarFrames.h"
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
@@ -244,7 +245,7 @@ public:
 
     RaceCarMarker* GetMarker() const { return m_marker.get(); }
     /// Null when the car has none.
-    ombrel::scene::ISceneNode* GetShadowNode() const { return m_shadowNode.get(); }
+    CarShadow* GetShadowNode() const { return m_shadow.get(); }
     ombrel::scene::ISceneNode* GetDriverFigureNode() const { return m_driverFigureNode.get(); }
 
     /// Sets the process-wide texture settings for the car's files; returns the mip-skip count to restore.
@@ -368,7 +369,7 @@ private:
     bool m_mainThreadStepsDone = false;
     bool m_lowEndShaders = false;
     std::unique_ptr<RaceCarMarker> m_marker;
-    ombrel::scene::SceneNodePtr m_shadowNode;
+    boost::intrusive_ptr<CarShadow> m_shadow;
     ombrel::scene::SceneNodePtr m_namePlateNode;
     bool m_namePlateAttached = false;
     std::vector<int> m_overtakenRacers;

@@ -1,5 +1,7 @@
 #include "Render/Car/RaceCar.h"
 
+#include "Render/Car/CarShadow.h"
+
 #include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/TrackList.h"
@@ -251,10 +253,8 @@ void RaceCar::BuildMaterials()
             if (IsReflective(material))
                 SetParameter(material, "Glossiness", kMidResGlossiness);
         });
-    if (m_shadowNode)
-        ForEachMaterial(car_materials::FindFirstMeshNode(m_shadowNode.get()), [&](video::CMaterial& material) {
-            SetParameter(material, "shadowDiffuseFactor", environment.shadowColour);
-        });
+    if (m_shadow)
+        m_shadow->SetDiffuseFactor(environment.shadowColour);
 }
 
 void RaceCar::InitDefaultPartVisibility()

@@ -1,5 +1,7 @@
 #include "Render/Car/RaceCar.h"
 
+#include "Render/Car/CarShadow.h"
+
 #include "Render/Car/RaceCarScene.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -115,8 +117,8 @@ void RaceCar::SetPartsVisibility(PartsMode mode)
         break;
     case PartsMode::Hidden:
         showParts(false);
-        if (m_shadowNode)
-            m_shadowNode->setVisible(false);
+        if (m_shadow)
+            m_shadow->setVisible(false);
         break;
     case PartsMode::Shown:
         UpdatePartsVisibility();

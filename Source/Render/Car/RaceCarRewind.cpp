@@ -1,5 +1,7 @@
 #include "Render/Car/RaceCar.h"
 
+#include "Render/Car/CarShadow.h"
+
 #include "Race/Control/CarController.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nodes/MaterialUtils.h"
@@ -120,8 +122,11 @@ void RaceCar::ShowInterpolatedFrame(const RaceCarFrame& a, const RaceCarFrame& b
     ChooseLevelOfDetail();
     UpdatePartsVisibility();
     RayCastDown(m_nodePosition);
-    if (m_shadowNode && m_lodLevel >= 0)
-        m_shadowNode->setVisible(true);
+    if (m_shadow && m_lodLevel >= 0)
+    {
+        m_shadow->setVisible(true);
+        m_shadow->Update();
+    }
 }
 
 void RaceCar::ShowRewindFrame(const RaceCarFrame& a, const RaceCarFrame& b, int timeMs, int stepMs,

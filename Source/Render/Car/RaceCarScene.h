@@ -48,7 +48,7 @@ struct CarEnvironment
     float weatherReflection = 1.0f;
     float weatherDiffuse = 1.0f;
     float weatherSpecular = 1.0f;
-    vector3df shadowColour{0.5f, 0.5f, 0.5f};
+    vector3df shadowColour{0.08f, 0.08f, 0.1f};
     float reflectionZone[2] = {0.0f, 0.65f};
     vector3df skyReflection;
     bool overrides = false;  ///< The zone and sky above replace the cars' own.

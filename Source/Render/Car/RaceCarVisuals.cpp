@@ -1,5 +1,7 @@
 #include "Render/Car/RaceCar.h"
 
+#include "Render/Car/CarShadow.h"
+
 #include "App/GameRandom.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
@@ -178,9 +180,11 @@ void RaceCar::UpdateLights()
 
 void RaceCar::UpdateShadow()
 {
-    if (!m_shadowNode)
+    if (!m_shadow)
         return;
-    m_shadowNode->setVisible(!m_noShadow);
+    m_shadow->setVisible(!m_noShadow);
+    if (!m_noShadow)
+        m_shadow->Update();
 }
 
 float RaceCar::ChooseSteerAngle()

@@ -471,4 +471,31 @@ TEST_F(RaceCarTest, ChoosesTheEngineAndTyreBanksOfItsTemplate)
     }
 }
 
+TEST_F(RaceCarTest, CastsAShadowFromItsOwnModelOrTheSharedOne)
+{
+    for (const int id : {1101, kKitCar})
+    {
+        const auto car = Build(id);
+        ASSERT_NE(car->GetShadowNode(), nullptr) << id;
+        EXPECT_TRUE(car->GetShadowNode()->HasModel()) << id;
+        EXPECT_EQ(car->GetShadowNode()->getParent(), car->GetRootNode()) << id;
+    }
+    struct Case
+    {
+        int step;
+        core::vector2df uv;
+        int channel;
+    };
+    // The second half of the turn mirrors the first: step 126 is frame 0 again.
+    for (const auto [step, uv, channel] : {Case{3, {0, 0}, 3}, Case{4, {0.25f, 0}, 0}, Case{63, {0.75f, 0.75f}, 3},
+                                           Case{64, {1.0f, 0.75f}, 2}, Case{125, {0.25f, 0}, 1},
+                                           Case{126, {0.25f, 0}, 0}})
+    {
+        const CarShadow::Frame frame = CarShadow::GetFrame(step);
+        EXPECT_EQ(frame.uv, uv) << step;
+        EXPECT_EQ(frame.channel, channel) << step;
+        EXPECT_EQ(frame.asItIs, step <= 63) << step;
+    }
+}
+
 }  // namespace
