@@ -5,6 +5,7 @@
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCar.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
 
@@ -17,6 +18,8 @@ constexpr int kLookBackKey = 11;
 constexpr int kWheelMethod = 2;
 constexpr int kLastCameraMode = 22;
 constexpr uint64_t kCameraChangeIntervalMs = 1000;
+constexpr double kNoOpponentDistance = 1.0e12;
+constexpr float kSameHeading = 0.7f;
 
 }  // namespace
 
@@ -26,7 +29,15 @@ void SubStateRacing::Enter()
     m_cameraChangeRequested = 0;
     m_lookBack = 0;
     m_rivalCar = nullptr;
-    raceflow::ForEachCar([](RaceCarBase& car, int) { car.EnableSpeedCap(); });
+    raceflow::ForEachCar([](RaceCarBase& car, int) {
+        car.EnableSpeedCap();
+        if (auto* looks = dynamic_cast<RaceCar*>(&car))
+        {
+            looks->AttachNameplate(false);
+            looks->SetNameplateVisible(false);
+        }
+    });
+    UpdateRivalNameplate();
 }
 
 void SubStateRacing::Update(int /*dtMs*/)
@@ -39,11 +50,50 @@ void SubStateRacing::Update(int /*dtMs*/)
 
 void SubStateRacing::UpdateRivalNameplate()
 {
+    float distance = 0.0f;
+    RaceCar* nearest = FindNearestOpponent(&distance);
+    if (nearest == m_rivalCar)
+        return;
+    if (m_rivalCar)
+    {
+        m_rivalCar->SetNameplateVisible(false);
+        m_rivalCar->AttachNameplate(false);
+    }
+    if (nearest)
+    {
+        nearest->SetNameplateVisible(g_game->GetRaceOverlay().GetMode() != 0);
+        nearest->AttachNameplate(true);
+    }
+    m_rivalCar = nearest;
 }
 
-RaceCar* SubStateRacing::FindNearestOpponent(float* /*distance*/)
+RaceCar* SubStateRacing::FindNearestOpponent(float* distance)
 {
-    return nullptr;
+    const RaceCarBase* player = raceflow::GetCar(0);
+    if (!player)
+        return nullptr;
+    const ombrel::core::vector3df& heading = player->GetBox().GetForwardAxis();
+    double best = kNoOpponentDistance;
+    RaceCar* nearest = nullptr;
+    const int count = raceflow::GetCarCount();
+    for (int i = 1; i < count; ++i)
+    {
+        auto* car = dynamic_cast<RaceCar*>(raceflow::GetCar(i));
+        if (!car || !car->IsActive() || car->IsRemoved())
+            continue;
+        const double d = (car->GetPosition() - player->GetPosition()).getLength();
+        if (d > best)
+            continue;
+        // Only an opponent that faces about the player's way, within some 45 degrees, carries the plate.
+        const ombrel::core::vector3df& other = car->GetBox().GetForwardAxis();
+        if (heading.X * other.X + heading.Z * other.Z < kSameHeading)
+            continue;
+        nearest = car;
+        best = d;
+    }
+    if (distance)
+        *distance = static_cast<float>(best);
+    return nearest;
 }
 
 void SubStateRacing::UpdateCamera()
@@ -89,7 +139,12 @@ void SubStateRacing::Exit()
     g_game->m_raceRunning = false;
     g_game->GetRaceOverlay().SetMode(0);
     DataBase::GetInstance().WriteToDB<double>(eDBLabel::SteeringPercent, 0.0);
-    m_rivalCar = nullptr;
+    if (m_rivalCar)
+    {
+        m_rivalCar->AttachNameplate(false);
+        m_rivalCar->SetNameplateVisible(false);
+        m_rivalCar = nullptr;
+    }
 }
 
 void SubStateRacing::Suspend()
