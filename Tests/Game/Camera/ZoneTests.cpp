@@ -97,3 +97,55 @@ TEST_F(CameraZones, DoNothingBeforeTheirSetUp)
 
 }  // namespace
 }  // namespace test
+
+namespace test
+{
+namespace
+{
+
+/// A car driven round the circuit through the one camera zone of "zones.lvc", 40 to 80 m after the start line.
+class ZoneOnTheTrack : public testing::Test
+{
+protected:
+    ZoneOnTheTrack()
+    {
+        ResetCameraViews();
+        race.AddCar("coupe");
+        race.Start();
+        camera->ApplyPreset(&GetCameraPreset(7));
+    }
+
+    ~ZoneOnTheTrack() override { ShutdownCameraSingletons(); }
+
+    TestDevice device{64, 48, TestDevice::Output::None};
+    ombrel::scene::CSceneManager& scene = *device.Device().getSceneManager();
+    TestRace race{false, 1, "zones.lvc"};
+    TestCameraServices services{scene};
+    boost::shared_ptr<Camera> camera = boost::make_shared<Camera>(nullptr);
+};
+
+TEST_F(ZoneOnTheTrack, SwitchesTheReplayViewWhileTheCarIsInTheZone)
+{
+    PreviewCameraManager& zones = PreviewCameraManager::GetInstance();
+    zones.Setup(race.GetRacers().front(), camera);
+    PreviewCameraData television;
+    television.type = 1;
+    television.viewIndex = 1;
+    EXPECT_EQ(zones.AddZone(99, television), nullptr) << "no object of that id";
+    ASSERT_NE(zones.AddZone(1, television), nullptr);
+    zones.SetActive(true);
+
+    std::vector<int32_t> shown;
+    for (int frame = 0; frame < 900; ++frame)
+    {
+        race.Step(33);
+        zones.Update();
+        camera->Update(33);
+        if (shown.empty() || shown.back() != camera->GetMode())
+            shown.push_back(camera->GetMode());
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{ViewMode::HighFar, 10, ViewMode::HighFar}));
+}
+
+}  // namespace
+}  // namespace test
