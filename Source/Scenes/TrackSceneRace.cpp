@@ -268,6 +268,10 @@ void TrackScene::UpdateRaceTypeRules(int dtMs)
     switch (RaceServices::Get().GetRaceType())
     {
     case RaceType::Knockout: UpdateKnockout(dtMs); break;
+    case RaceType::Overtake:
+        if (RaceCar* player = GetPlayerCar())
+            player->AwardOvertakeTime();
+        break;
     case RaceType::KingOfTheHill:
         for (RaceCarBase* car : m_simulation->GetRacers())
             car->AddPositionScore(dtMs);

@@ -234,7 +234,11 @@ void TrackScene::ApplyEnvironmentToCars()
 
 const ombrel::scene::ISceneNode* TrackScene::GetCameraNode() const
 {
-    return m_camera ? m_camera->GetCameraSceneNode().get() : nullptr;
+    if (m_camera && m_camera->GetCameraSceneNode())
+        return m_camera->GetCameraSceneNode().get();
+    // A view that another camera took over, as a still picture or a test does, is seen from the active one.
+    const GameSceneManager* scenes = Scenes();
+    return scenes ? scenes->getActiveCamera().get() : nullptr;
 }
 
 int TrackScene::GetCameraMode() const
