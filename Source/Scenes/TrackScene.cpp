@@ -8,13 +8,17 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
 #include "Render/Camera/PreviewCameraZones.h"
+#include "Render/Targets/TextureRenderTarget.h"
 #include "Render/Trails/TrailGroup.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/target/IFramebuffer.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
+
+#include <boost/make_shared.hpp>
 
 #include <stdexcept>
 
@@ -25,9 +29,26 @@ TrackScene::TrackScene(int trackIndex, bool isReversed)
     g_sceneTemplateIndex = trackIndex;
     challengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
     lowEndShaders = GameOptions::GetBoolValue("use_low_end_shaders", false);
+    CreateScreenCopyTarget();
+}
+
+void TrackScene::CreateScreenCopyTarget()
+{
+    screenCopyTarget = boost::make_shared<TextureRenderTarget>();
+    ombrel::video::IVideoDriver* driver = Driver();
+    const ombrel::video::IFramebuffer* screen = driver ? driver->getFramebuffer() : nullptr;
+    if (screen && screen->getSize().getArea() > 0)
+        screenCopyTarget->Create("RTT_SST", false, screen->getSize(), ombrel::video::E_ANTIALIASING_SETTING::None,
+                                 TextureRenderTarget::kDepthAndColour, false);
+    if (!g_game)
+        return;
+    ombrel::video::TexturePtr depth;
+    screenCopyTarget->GetDepthTexture(depth);
+    ombrel::video::TexturePtr picture;
+    if (depth)
+        screenCopyTarget->GetTexture(picture);
     // Without a still picture of its own, the fade must not show the previous scene's.
-    if (g_game)
-        g_game->SetFadeTexture(nullptr);
+    g_game->SetFadeTexture(picture);
 }
 
 TrackScene::~TrackScene()
@@ -38,6 +59,8 @@ TrackScene::~TrackScene()
         g_game->EnableTextureFade(false);
     }
     avatarTextures.clear();
+    if (screenCopyTarget)
+        screenCopyTarget->Release();
     if (PreviewCameraManager::HasInstance())
         PreviewCameraManager::GetInstance().Reset();
     if (PreviewCameraTriggers::HasInstance())

@@ -296,6 +296,8 @@ private:
     static const CTemplateTrack* TrackTemplate();
     static ombrel::scene::SceneNodePtr BuildScene(const std::string& fileName);
     void FailLoading(const std::string& fileName, const char* reason);
+    /// "RTT_SST", which the free camera's still picture is drawn into; its picture is the game's fade texture.
+    void CreateScreenCopyTarget();
 
     // Loading steps
     void PrepareRaceBookkeeping();

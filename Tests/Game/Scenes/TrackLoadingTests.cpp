@@ -174,10 +174,13 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
 {
     ASSERT_NE(manager, nullptr);
     UseGeneratedData();
-    for (const bool reversed : {false, true})
+    // By day both ways, at night, and in the rain.
+    const std::pair<int, bool> races[] = {{1, false}, {1, true}, {2, false}, {3, false}};
+    for (const auto& [trackId, reversed] : races)
     {
-        SCOPED_TRACE(reversed ? "reversed" : "forward");
-        TrackScene scene(TrackIndex(1), reversed);
+        const std::string name = GetTrackKey(GetTrackList(), trackId) + (reversed ? "_reversed" : "_forward");
+        SCOPED_TRACE(name);
+        TrackScene scene(TrackIndex(trackId), reversed);
         services.scene = &scene;
         ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
         ASSERT_EQ(scene.GetRacerCount(), kOpponents + 1);
@@ -215,7 +218,7 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         device.BeginFrame();
         manager->DrawScene();
         const video::ImagePtr picture = device.Screenshot();
-        test::SavePng(*picture, std::string("/tmp/scenes_alderpark_") + (reversed ? "reversed" : "forward") + ".png");
+        test::SavePng(*picture, "/tmp/scenes_" + name + ".png");
 
         std::set<uint32_t> colours;
         for (int y = 0; y < 200; y += 10)
