@@ -7,7 +7,7 @@ uniform lowp sampler2D DetailSampler;  // all else; alpha is 0 for matt, a half 
 uniform vec4 carSpecularColor;
 uniform float Glossiness;
 uniform vec2 ReflectionZoneFactor;  // more reflection head-on, and the reflection at a grazing angle
-uniform float weatherSpecularFactor;
+uniform float weatherSpecularFactor;    // how wet the scene is: 0 when dry; wet paint shines and mirrors more
 uniform float weatherReflectionFactor;
 
 varying highp vec2 vTexCoord0;
@@ -37,8 +37,8 @@ void main()
     float cloud = 1.0 - smoothstep(0.07, 0.13, abs(mirrored.y - 0.62 + 0.2 * mirrored.x));
     // Part of the reflection takes the paint's hue, which keeps strong colours from turning pale.
     vec3 reflection = vSky * (sky + 0.8 * cloud) * (0.75 + 0.9 * color);
-    color = mix(color, reflection, fresnel * gloss * weatherReflectionFactor);
+    color = mix(color, reflection, min(fresnel * gloss * (1.0 + weatherReflectionFactor), 1.0));
 
     float highlight = pow(max(dot(mirrored, kSun), 0.0), 0.1 * Glossiness + 16.0);
-    gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * weatherSpecularFactor), 1.0);
+    gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * (1.0 + weatherSpecularFactor)), 1.0);
 }

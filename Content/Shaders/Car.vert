@@ -11,7 +11,7 @@ uniform highp mat4 World;
 uniform highp vec3 EyePosition;
 uniform mediump vec3 skyReflColor;
 uniform mediump vec3 LightingZoneFactor;
-uniform mediump float weatherDiffuseFactor;
+uniform mediump float weatherDiffuseFactor;  // 0 when dry; rain dulls the light
 
 varying highp vec2 vTexCoord0;
 varying mediump vec3 vNormal;
@@ -31,7 +31,7 @@ void main()
 
     // Paint is brightest where it faces the eye, as metallic flakes are.
     float light = 0.4 + 0.14 * vNormal.y + 0.24 * max(dot(vNormal, kSun), 0.0) + 0.44 * abs(dot(vNormal, vView));
-    vLight = vec4(LightingZoneFactor * (light * weatherDiffuseFactor * Color.r), Color.b);
+    vLight = vec4(LightingZoneFactor * (light * (1.0 - weatherDiffuseFactor) * Color.r), Color.b);
     // A car in the menus is given a black sky.
     vSky = (dot(skyReflColor, skyReflColor) > 0.0 ? skyReflColor : kStudioSky) * Color.r;
 }

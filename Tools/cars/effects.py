@@ -22,7 +22,8 @@ BODY = bdae.Effect(
         bdae.Parameter("skyReflColor", (0.0, 0.0, 0.0)),
         bdae.Parameter("ReflectionZoneFactor", (0.0, 0.65)),
         bdae.Parameter("LightingZoneFactor", (1.0, 1.0, 1.0)),
-        *(bdae.Parameter(f"weather{kind}Factor", 1.0) for kind in ("Diffuse", "Specular", "Reflection")),
+        # How wet the scene is, as the scene's environment gives it: 0 on a dry track.
+        *(bdae.Parameter(f"weather{kind}Factor", 0.0) for kind in ("Diffuse", "Specular", "Reflection")),
     ],
 )
 

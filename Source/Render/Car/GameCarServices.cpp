@@ -74,6 +74,11 @@ public:
         return texture;
     }
     bool AreReflectionsEnabled() const override { return RenderTargetSet::IsReflectionEnabled(); }
+    /// The scene manager's gate node draws the cars in their own passes, the player's among them.
+    ombrel::scene::ISceneNode* GetCarParentNode(bool /*player*/) const override
+    {
+        return g_game && g_game->GetSceneManager() ? &g_game->GetSceneManager()->GetCarGateNode() : nullptr;
+    }
 
     int GetStoredPaint(int carId, int fallback) const override
     {

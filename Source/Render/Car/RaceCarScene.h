@@ -45,9 +45,9 @@ vector3df GetCameraNodePosition(const ombrel::scene::ISceneNode& node);
 /// The light of the scene that the cars take into their materials.
 struct CarEnvironment
 {
-    float weatherReflection = 1.0f;
-    float weatherDiffuse = 1.0f;
-    float weatherSpecular = 1.0f;
+    float weatherReflection = 0.0f;  ///< This and the next two: how wet the scene is, 0 when dry.
+    float weatherDiffuse = 0.0f;
+    float weatherSpecular = 0.0f;
     vector3df shadowColour{0.08f, 0.08f, 0.1f};
     float reflectionZone[2] = {0.0f, 0.65f};
     vector3df skyReflection;
