@@ -110,7 +110,7 @@ class Rewards extends MenuRoot {
 			final y = plate.y + 80 + i * ROW;
 			final car = Std.string(row.brand) + " " + Std.string(row.model);
 			label(row.rank + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
-			label(Std.string(row.playerName), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
+			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
 			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false);
 			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
 			label(Std.string(row.bestLapTime), Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, y + 4, null, false);
@@ -162,6 +162,15 @@ class Rewards extends MenuRoot {
 		child.x = x;
 		child.y = y;
 		screen.addChild(child);
+	}
+
+	/** Racers without a name of their own are told apart by their number. **/
+	static function nameOf(row:Dynamic):String {
+		final name:String = row.playerName;
+		if (name != null && name != "")
+			return name;
+		final isPlayer:Bool = row.isPlayer;
+		return isPlayer ? "YOU" : "DRIVER " + row.raceCarIndex;
 	}
 
 	static function ordinal(n:Int):String {
