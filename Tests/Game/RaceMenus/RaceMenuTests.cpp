@@ -1,7 +1,9 @@
 #include "App/Game.h"
+#include "App/StringManager.h"
 #include "Data/DataBase.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"
+#include "Game/Support/MemoryFileSystem.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/MenuReward.h"
 #include "Menus/Race/MenuTutorial.h"
@@ -292,4 +294,33 @@ TEST_F(RaceMenus, MenuTutorialLetsOnlyPressesOnHighlightsThrough)
     EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchRelease, ToScreen(100), ToScreen(100)), 1);
     tutorial.ClearHighlights();
     EXPECT_EQ(tutorial.FilterTouch(MenuTutorial::TouchPress, ToScreen(100), ToScreen(100)), 1);
+}
+
+TEST_F(RaceMenus, TimeTrialBotsStayForARestartButNotIntoAnotherEvent)
+{
+    test::MemoryFileSystem strings;
+    strings.AddFixtures("strings");
+    StringManager::Create(strings);
+    ASSERT_TRUE(g_stringManager->SetLanguageAndLoadAll(Language::English));
+    std::vector<int> times;
+    const auto botTimes = [&] {
+        MenuReward::BuildBotsQualificationData(MenuReward::s_botsQualificationData);
+        times.clear();
+        for (const MenuReward::BotsQualificationData& bot : MenuReward::s_botsQualificationData)
+            times.push_back(bot.timeMs);
+        return times;
+    };
+    g_game->m_raceEventId = 7;
+    g_game->m_targetTimes = {61000, 62000, 63000};
+    EXPECT_EQ(botTimes(), (std::vector{61000, 62000, 63000}));
+    g_game->m_targetTimes = {71000, 72000, 73000};
+    EXPECT_EQ(botTimes(), (std::vector{61000, 62000, 63000})) << "a restart of the same event keeps its bots";
+
+    g_game->m_raceEventId = 8;
+    EXPECT_EQ(botTimes(), (std::vector{71000, 72000, 73000})) << "quitting after a restart left them for event 7";
+
+    g_game->m_raceEventId = -1;
+    EXPECT_TRUE(botTimes().empty()) << "no event, no bots";
+    MenuReward::ClearBotsQualificationData();
+    StringManager::Destroy();
 }
