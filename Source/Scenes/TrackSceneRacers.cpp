@@ -7,6 +7,7 @@
 #include "GameOptions/GameOptions.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Opponents/OpponentCarSettings.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
 #include "Render/Camera/Camera.h"
@@ -139,6 +140,22 @@ void TrackScene::AssignRacerNames()
     if (raceCars.empty())
         return;
     raceCars.front()->SetRacerName(GetCurrentProfileName());
+    const int bots = static_cast<int>(raceCars.size()) - 1;
+    std::vector<std::string> names;
+    std::vector<std::string> portraits;
+    PickBotIdentities(bots, &names, &portraits, Files());
+    for (int k = 1; k <= bots; ++k)
+    {
+        RaceCar& car = *raceCars[k];
+        const size_t bot = static_cast<size_t>(k - 1);
+        if ((!challengeRace || car.GetRacerName().empty()) && bot < names.size())
+            car.SetRacerName(names[bot]);
+        if (bot < portraits.size() && !portraits[bot].empty())
+        {
+            car.SetDisplayName(portraits[bot]);
+            KeepTexture(portraits[bot]);
+        }
+    }
 }
 
 std::string TrackScene::GetCurrentProfileName()
