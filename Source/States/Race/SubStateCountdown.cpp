@@ -2,6 +2,8 @@
 
 #include "Data/TrackList.h"
 #include "Race/Control/CarControls.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Race/Control/CarInput.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
@@ -18,6 +20,9 @@ constexpr int kCueMs[] = {200, 1500, 2500, 3500};
 
 void SubStateCountdown::Enter()
 {
+    Camera* camera = g_game->GetCurrentCamera();
+    if (camera)
+        camera->Reset(true);
     g_game->m_countdownActive = true;
     SoundManager& sound = SoundManager::GetInstance();
     sound.StopAll(1.0f, false);
@@ -32,6 +37,8 @@ void SubStateCountdown::Enter()
         car.ResetForStart(-1);
         car.PlaceOnGrid();
     });
+    if (camera)
+        camera->SetMode(ViewMode::ChaseNear, false);
     m_cueFlags = {};
     s_remainingMs = kDurationMs;
 }
@@ -58,6 +65,8 @@ void SubStateCountdown::Update(int dtMs)
 void SubStateCountdown::Exit()
 {
     g_game->m_countdownActive = false;
+    if (Camera* camera = g_game->GetCurrentCamera())
+        camera->Reset(true);
     raceflow::ForEachCar([](RaceCarBase& car, int) {
         car.EnableSpeedCap();
         car.GetChronometer() = {};

@@ -1,6 +1,7 @@
 #include "States/Race/SubStateRaceEnd.h"
 
 #include "Data/TrackList.h"
+#include "Online/CTrackingManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
@@ -17,6 +18,9 @@
 
 namespace
 {
+
+/// The reason that the race-summary event gives for a finished race.
+constexpr int32_t kRaceSummaryReason = 111518;
 
 const char* ResultSound(int place)
 {
@@ -76,6 +80,8 @@ void SubStateRaceEnd::Enter()
     PlayerProfile& profile = GetCurrentProfile();
     g_game->GetGameDataManager();
     g_game->ApplyRaceResult(g_game->m_raceEventId);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->beginRaceSummary(g_raceWon ? 1 : 0, 1, kRaceSummaryReason);
 
     ++profile.stats.TotalRacesCompleted;
     g_game->ApplyDailyRaceRewards(g_game->m_dailyRaceType);
