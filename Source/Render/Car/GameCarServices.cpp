@@ -1,4 +1,5 @@
 #include "App/Game.h"
+#include "ombrel/CDravoDevice.h"
 #include "Race/Cars/RacerBase.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -17,6 +18,7 @@ namespace
 class GameCarServices final : public RaceCarGame
 {
 public:
+    ombrel::IDevice* GetDevice() const override { return g_game ? g_game->GetDevice() : nullptr; }
     ombrel::scene::CSceneManager* GetSceneManager() const override
     {
         return g_game ? g_game->GetSceneManager() : nullptr;

@@ -13,12 +13,14 @@
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "dravo/Thread.h"
+#include "ombrel/IDevice.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
+#include <thread>
 #include <cctype>
 
 using namespace ombrel;
@@ -65,7 +67,14 @@ RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int drive
       m_loadedOffMainThread(!dravo::Thread::IsMainThread()),
       m_lowEndShaders(GameOptions::GetBoolValue("use_low_end_shaders", false))
 {
-    const std::lock_guard lock(GetLoadingMutex());
+    // A car that a worker builds waits for the main thread's frames to upload its data: the main thread keeps them
+    // coming while it waits for its own turn.
+    std::unique_lock lock(GetLoadingMutex(), std::defer_lock);
+    while (!lock.try_lock())
+        if (ombrel::IDevice* device = RaceCarGame::Get().GetDevice(); device && !m_loadedOffMainThread)
+            device->run();
+        else
+            std::this_thread::yield();
     m_keepHidden = false;
     m_noShadow = false;
     ChooseColour();

@@ -3,6 +3,7 @@
 #include "GameOptions/GameOptions.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "host/Clock.h"
+#include "ombrel/IDevice.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -28,6 +29,12 @@ RaceCarGame& RaceCarGame::Get()
 void RaceCarGame::Install(RaceCarGame* game)
 {
     g_installed = game;
+}
+
+ombrel::scene::CSceneManager* RaceCarGame::GetSceneManager() const
+{
+    ombrel::IDevice* device = GetDevice();
+    return device ? device->getSceneManager() : nullptr;
 }
 
 ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace ombrel
+{
+class IDevice;
+}
 namespace ombrel::scene
 {
 class CSceneManager;
@@ -69,7 +73,8 @@ public:
     static void Install(RaceCarGame* game);
 
     /// Null without a device; cars are then built without models.
-    virtual ombrel::scene::CSceneManager* GetSceneManager() const { return nullptr; }
+    virtual ombrel::IDevice* GetDevice() const { return nullptr; }
+    virtual ombrel::scene::CSceneManager* GetSceneManager() const;
     ombrel::video::IVideoDriver* GetVideoDriver() const;
 
     /// The game's clock, in ms.

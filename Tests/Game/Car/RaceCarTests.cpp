@@ -32,16 +32,16 @@ constexpr int kKitCar = 1106;  ///< Of loose parts and single windows.
 class TestCarGame : public RaceCarGame
 {
 public:
-    explicit TestCarGame(scene::CSceneManager& scene) : m_scene(scene) { Install(this); }
+    explicit TestCarGame(IDevice& device) : m_device(device) { Install(this); }
     ~TestCarGame() override { Install(nullptr); }
 
-    scene::CSceneManager* GetSceneManager() const override { return &m_scene; }
+    IDevice* GetDevice() const override { return &m_device; }
     uint64_t GetMilliseconds() const override { return nowMs; }
 
     uint64_t nowMs = 10000;
 
 private:
-    scene::CSceneManager& m_scene;
+    IDevice& m_device;
 };
 
 /// A race scene whose camera the test moves, and a sun that it places.
@@ -98,7 +98,7 @@ protected:
     test::TestDevice m_device{kWidth, kHeight};
     scene::CSceneManager& m_sceneManager = *m_device.Device().getSceneManager();
     io::IFileSystem& m_files = *m_device.Device().getFileSystem();
-    TestCarGame m_game{m_sceneManager};
+    TestCarGame m_game{m_device.Device()};
     TestCarScene m_scene;
     host::LogCapture m_log;
 };
@@ -313,6 +313,27 @@ TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
     EXPECT_EQ(g_customColladaFactory.carColor, CCustomColladaFactory::kNoCarColor);
 }
 
+TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)
+{
+    Receiver receiver;
+    const CarLoadingThread job = CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kDetailedView,
+                                                          true);
+    std::atomic<bool> started = false;
+    std::thread worker([&] {
+        started = true;
+        job();
+    });
+    while (!started)
+        std::this_thread::yield();
+    const auto car = Build(1101);
+    while (!receiver.car)
+        m_device.Device().run();
+    worker.join();
+    EXPECT_TRUE(car->HasModels());
+    EXPECT_TRUE(receiver.car->HasModels());
+    EXPECT_EQ(receiver.car->GetColourIndex(), 0);
+}
+
 testing::AssertionResult SameRotation(const core::quaternion& a, const core::quaternion& b)
 {
     if (std::abs(std::abs(a.dot(b)) - 1.0f) < 1e-5f)
@@ -440,7 +461,7 @@ TEST_F(RaceCarTest, AnEliminatedOpponentBlinksOutOfTheRace)
     {
         using TestCarGame::TestCarGame;
         int GetCurrentStateId() const override { return kRaceRunningState; }
-    } race(m_sceneManager);
+    } race(m_device.Device());
     MoveCamera(10.0f);
     car->SyncSceneNode(0);
     EXPECT_FALSE(car->IsVisible());
