@@ -98,6 +98,7 @@ protected:
         ScriptManager::DestroyInstance();
         NavLineManager::DestroyInstance();
         GameObjectManager::DestroyInstance();
+        StringManager::Destroy();
         RaceCarGame::Install(nullptr);
         RaceServices::Install(nullptr);
     }
@@ -121,6 +122,8 @@ protected:
         EXPECT_TRUE(GameObjectManager::GetInstance().Load(files));
         EXPECT_TRUE(data.data.Create(files));
         data.cars.Finalize();
+        // The opponents are named from the texts.
+        StringManager::Create(files);
     }
 
     int TrackIndex(int id) const { return FindTrackIndex(GetTrackList(), id); }
@@ -311,7 +314,6 @@ TEST_F(TrackLoading, KnocksOutTheLastCarEachLapAndPaysOnlyForOpponents)
     EXPECT_TRUE(cars[2]->IsEliminated() && cars[3]->IsEliminated());
     EXPECT_FALSE(cars[1]->IsEliminated());
     EXPECT_EQ(uint32_t(GetCurrentProfile().career.Coins), coins + 2 * kKnockoutCoins);
-    StringManager::Destroy();
     unsetenv("SPEEDHALL_HOME");
     services.scene = nullptr;
 }
