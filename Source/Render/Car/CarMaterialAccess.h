@@ -46,11 +46,13 @@ inline void SetParameter(ombrel::video::CMaterial& material, std::string_view na
 {
     SetMaterialParameterFloat(&material, name, value);
 }
-inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name, const ombrel::core::vector2df& value)
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name,
+                         const ombrel::core::vector2df& value)
 {
     SetMaterialParameterVector2(&material, name, value);
 }
-inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name, const ombrel::core::vector3df& value)
+inline void SetParameter(ombrel::video::CMaterial& material, std::string_view name,
+                         const ombrel::core::vector3df& value)
 {
     SetMaterialParameterVector3(&material, name, value);
 }

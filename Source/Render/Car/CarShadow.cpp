@@ -30,26 +30,20 @@ constexpr float kPausedHeightRange = 15.0f;  ///< m
 constexpr int kNoFrame = 1000;
 constexpr float kNoFactor = 2.0f;
 
-
 float VisibleHeightRange(int trackIndex)
 {
     switch (trackIndex)
     {
     case 0:
-    case 3:
-        return 6.0f;
+    case 3: return 6.0f;
     case 1:
     case 4:
     case 11:
-    case 12:
-        return 12.0f;
+    case 12: return 12.0f;
     case 6:
-    case 13:
-        return 8.0f;
-    case 7:
-        return 9.0f;
-    default:
-        return 7.0f;
+    case 13: return 8.0f;
+    case 7: return 9.0f;
+    default: return 7.0f;
     }
 }
 

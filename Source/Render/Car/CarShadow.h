@@ -48,10 +48,10 @@ private:
     ombrel::scene::SceneNodePtr m_simpleShadowPlane;
     boost::intrusive_ptr<ombrel::video::CMaterial> m_material;
     int m_carLod = -1;
-    float m_groundOffset = 0.0f;  ///< m below the car's origin
+    float m_groundOffset = 0.0f;        ///< m below the car's origin
     float m_visibleHeightRange = 7.0f;  ///< m of height between car and camera within which an opponent's shows
     bool m_lowEndShaders = false;
-    int m_lastFrame = 1000;      ///< Written last, so that equal frames are not written again; 1000 for none.
+    int m_lastFrame = 1000;     ///< Written last, so that equal frames are not written again; 1000 for none.
     float m_lastFactor = 2.0f;  ///< 2 for none
     ombrel::core::aabbox3df m_box;
 };

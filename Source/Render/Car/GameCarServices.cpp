@@ -1,8 +1,7 @@
 #include "App/Game.h"
-#include "ombrel/CDravoDevice.h"
-#include "Race/Cars/RacerBase.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Cars/RacerBase.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Targets/RenderTargetSet.h"
@@ -10,6 +9,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "States/BaseState.h"
+#include "ombrel/CDravoDevice.h"
 
 namespace
 {

@@ -20,8 +20,8 @@
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
-#include <thread>
 #include <cctype>
+#include <thread>
 
 using namespace ombrel;
 
@@ -60,11 +60,8 @@ std::mutex& RaceCar::GetLoadingMutex()
 
 RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int driverFigure, RaceCarScene* scene,
                  std::unique_ptr<CarController> controller)
-    : RaceCarBase(identity, setup, std::move(controller)),
-      IRewindable(IRewindable::kEventDriven),
-      m_scene(scene),
-      m_driverFigure(driverFigure),
-      m_loadedOffMainThread(!dravo::Thread::IsMainThread()),
+    : RaceCarBase(identity, setup, std::move(controller)), IRewindable(IRewindable::kEventDriven), m_scene(scene),
+      m_driverFigure(driverFigure), m_loadedOffMainThread(!dravo::Thread::IsMainThread()),
       m_lowEndShaders(GameOptions::GetBoolValue("use_low_end_shaders", false))
 {
     // A car that a worker builds waits for the main thread's frames to upload its data: the main thread keeps them
@@ -172,9 +169,9 @@ void RaceCar::BuildSceneGraph()
         if (m_partNodes[row])
             group->addChild(m_partNodes[row]);
     };
-    for (const CarPart part : {CarPart::Body, CarPart::Windows, CarPart::WindowFront, CarPart::WindowRear,
-                               CarPart::WindowLeft, CarPart::WindowRight, CarPart::Hood, CarPart::FrontBumper,
-                               CarPart::RearBumper})
+    for (const CarPart part :
+         {CarPart::Body, CarPart::Windows, CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft,
+          CarPart::WindowRight, CarPart::Hood, CarPart::FrontBumper, CarPart::RearBumper})
         move(fullBody, PartRow(part));
     for (int row = PartRow(CarPart::ParticleWheelFL); row < PartRow(CarPart::ParticleWheelFL) + 4; ++row)
         move(fullBody, row);
@@ -185,8 +182,8 @@ void RaceCar::BuildSceneGraph()
     {
         move(motion, PartRow(CarPart::BoxRes));
         move(motion, PartRow(CarPart::LowRes));
-        for (const CarPart part : {CarPart::MidRes, CarPart::WindowsMid, CarPart::HoodMid, CarPart::FrontBumperMid,
-                                   CarPart::RearBumperMid})
+        for (const CarPart part :
+             {CarPart::MidRes, CarPart::WindowsMid, CarPart::HoodMid, CarPart::FrontBumperMid, CarPart::RearBumperMid})
             move(midBody, PartRow(part));
     }
     for (int row = PartRow(CarPart::RimFL); row < PartRow(CarPart::RimFL) + 12; ++row)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Race/Cars/RaceCarBase.h"
-#include "Race/Control/CarController.h"
 #include "Race/Cars/RaceCarMarker.h"
+#include "Race/Control/CarController.h"
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Car/CarBodyMotion.h"
 #include "Render/Car/CarParts.h"
@@ -328,7 +328,7 @@ private:
 
     std::array<ombrel::scene::SceneNodePtr, kCarPartCount> m_partNodes;
     std::array<ombrel::scene::IMeshSceneNode*, kCarPartCount> m_partMeshes{};  ///< Kept alive by the part nodes.
-    std::array<bool, kCarPartCount> m_defaultVisible{};  ///< The body panels.
+    std::array<bool, kCarPartCount> m_defaultVisible{};                        ///< The body panels.
     std::array<ombrel::scene::SceneNodePtr, 5> m_groupNodes;  ///< 0 the body, 1 and 2 full detail, 3 and 4 mid.
     std::array<WheelNodes, kWheelCount> m_wheels;
     bool m_hiResModel = false;  ///< The detail model is the "_hires" one.

@@ -44,7 +44,8 @@ void RaceCar::AddSideImpact(int side, float amount)
 void RaceCar::UpdateDamage()
 {
     const RaceServices& services = RaceServices::Get();
-    if (!GetCarRenderSettings().useDamageScratches || (services.IsMultiplayerActive() && services.IsMultiplayerConnected()) ||
+    if (!GetCarRenderSettings().useDamageScratches ||
+        (services.IsMultiplayerActive() && services.IsMultiplayerConnected()) ||
         RaceCarGame::Get().IsDamageSuppressed() || IsMenuCar() || m_lodLevel < 3)
         return;
     bool changed = false;
@@ -81,7 +82,8 @@ void RaceCar::SetUpScratches()
         uint32_t most = 0;
         const auto& mesh = *body->getMesh();
         for (uint32_t i = 0; i < mesh.getMeshBufferCount(); ++i)
-            if (const auto& streams = mesh.getMeshBuffer(i)->getVertexStreams(); streams && streams->getVertexCount() > most)
+            if (const auto& streams = mesh.getMeshBuffer(i)->getVertexStreams();
+                streams && streams->getVertexCount() > most)
             {
                 most = streams->getVertexCount();
                 m_scratchBuffer = static_cast<int>(i);
@@ -184,13 +186,12 @@ void RaceCar::PaintScratches(int side, float strength, bool scrape)
     const auto& streams = body->getMesh()->getMeshBuffer(m_scratchBuffer)->getVertexStreams();
     video::SVertexStream* colours = streams ? streams->findStream(video::EVA_COLOR0) : nullptr;
     video::SVertexStream* positions = streams ? streams->findStream(video::EVA_POSITION) : nullptr;
-    if (!colours || !positions || !colours->buffer || !positions->buffer || colours->type != video::EVCT_UNSIGNED_BYTE ||
-        positions->type != video::EVCT_FLOAT || positions->count < 3)
+    if (!colours || !positions || !colours->buffer || !positions->buffer ||
+        colours->type != video::EVCT_UNSIGNED_BYTE || positions->type != video::EVCT_FLOAT || positions->count < 3)
         return;
-    const std::array<vector3df, 4> impact = {vector3df(0.0f, -0.5f, m_impactFrontOffset),
-                                             vector3df(-m_impactSideOffset, -1.0f, 0.15f),
-                                             vector3df(0.0f, -0.5f, -m_impactFrontOffset),
-                                             vector3df(m_impactSideOffset, -1.0f, 0.15f)};
+    const std::array<vector3df, 4> impact = {
+        vector3df(0.0f, -0.5f, m_impactFrontOffset), vector3df(-m_impactSideOffset, -1.0f, 0.15f),
+        vector3df(0.0f, -0.5f, -m_impactFrontOffset), vector3df(m_impactSideOffset, -1.0f, 0.15f)};
     const float reachSq = strength * strength;
     const float paint = scrape ? kScrapePaint : kKnockPaint;
     const uint32_t count = streams->getVertexCount();
@@ -201,8 +202,11 @@ void RaceCar::PaintScratches(int side, float strength, bool scrape)
     std::optional<video::CScopedBufferMap> positionMap;
     if (!shared)
         positionMap.emplace(positions->buffer.get(), video::E_BUFFER_MAP_ACCESS::Read);
-    const std::byte* positionData = shared ? colourMap.data() : positionMap && *positionMap ? positionMap->data() : nullptr;
-    if (!positionData || colours->offset + static_cast<uint64_t>(count) * colours->stride > colours->buffer->getSize() ||
+    const std::byte* positionData = shared                        ? colourMap.data()
+                                    : positionMap && *positionMap ? positionMap->data()
+                                                                  : nullptr;
+    if (!positionData ||
+        colours->offset + static_cast<uint64_t>(count) * colours->stride > colours->buffer->getSize() ||
         positions->offset + static_cast<uint64_t>(count) * positions->stride > positions->buffer->getSize())
         return;
     for (uint32_t vertex = 0; vertex < count; ++vertex)
@@ -226,10 +230,12 @@ void RaceCar::ResetDamageVisual()
         const auto& streams = body->getMesh()->getMeshBuffer(m_scratchBuffer)->getVertexStreams();
         if (video::SVertexStream* colours = streams ? streams->findStream(video::EVA_COLOR0) : nullptr;
             colours && colours->buffer && colours->type == video::EVCT_UNSIGNED_BYTE &&
-            colours->offset + static_cast<uint64_t>(streams->getVertexCount()) * colours->stride <= colours->buffer->getSize())
+            colours->offset + static_cast<uint64_t>(streams->getVertexCount()) * colours->stride <=
+                colours->buffer->getSize())
             if (const video::CScopedBufferMap map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite); map)
                 for (uint32_t vertex = 0; vertex < streams->getVertexCount(); ++vertex)
-                    reinterpret_cast<uint8_t*>(map.data() + colours->offset + vertex * colours->stride)[kDamageByte] = 0;
+                    reinterpret_cast<uint8_t*>(map.data() + colours->offset + vertex * colours->stride)[kDamageByte] =
+                        0;
     }
     for (const int side : {0, 2, 3, 1})
         SetWindowDamage(side, 0);

@@ -15,7 +15,8 @@ using Tint = std::array<float, 4>;
 void SetLightingZone(const scene::IMeshSceneNode* mesh, const Tint& tint)
 {
     const vector3df factor(tint[0], tint[1], tint[2]);
-    ForEachMaterial(mesh, [&](video::CMaterial& material) { car_materials::SetParameter(material, "LightingZoneFactor", factor); });
+    ForEachMaterial(
+        mesh, [&](video::CMaterial& material) { car_materials::SetParameter(material, "LightingZoneFactor", factor); });
 }
 
 bool IsShown(const scene::ISceneNode* node)
@@ -65,7 +66,9 @@ void RaceCar::UpdateGroundTint()
 
     if (m_lodLevel >= 0 && m_lodLevel <= 2)
     {
-        const int row = PartRow(m_lodLevel == 0 ? CarPart::BoxRes : m_lodLevel == 1 ? CarPart::LowRes : CarPart::MidRes);
+        const int row = PartRow(m_lodLevel == 0   ? CarPart::BoxRes
+                                : m_lodLevel == 1 ? CarPart::LowRes
+                                                  : CarPart::MidRes);
         if (!m_partNodes[row])
             m_groundTintChanged = true;
         else if (IsShown(m_partNodes[row].get()))
@@ -85,11 +88,13 @@ void RaceCar::UpdateGroundTint()
             if (const auto material = m_driverMesh->getMaterial(i))
                 car_materials::SetParameter(*material, "VColorMult", glow);
     if (IsShown(m_partNodes[PartRow(CarPart::RimBlurFL)].get()))
-        ForEachMaterial(m_partMeshes[PartRow(CarPart::RimBlurFL)],
-                        [glow](video::CMaterial& material) { car_materials::SetParameter(material, "VColorMult", glow); });
+        ForEachMaterial(m_partMeshes[PartRow(CarPart::RimBlurFL)], [glow](video::CMaterial& material) {
+            car_materials::SetParameter(material, "VColorMult", glow);
+        });
     const scene::ISceneNode* windows = m_partNodes[PartRow(CarPart::Windows)].get();
     if (!windows || !windows->isVisible())
-        for (const CarPart part : {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft, CarPart::WindowRight})
+        for (const CarPart part :
+             {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft, CarPart::WindowRight})
             if (IsShown(m_partNodes[PartRow(part)].get()))
                 SetLightingZone(m_partMeshes[PartRow(part)], m_groundTint);
     if (!windows)

@@ -4,8 +4,8 @@
 
 #include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
-#include "Data/TrackList.h"
 #include "Data/Templates.h"
+#include "Data/TrackList.h"
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/RaceCarScene.h"
 #include "ombrel/collada/CColladaDatabase.h"
@@ -34,7 +34,7 @@ struct LevelTechniques
 
 /// By material level: the car effect's techniques for opaque and for blended materials.
 constexpr std::array<LevelTechniques, 20> kMaterialLevelTable = {{
-    {0, 1}, {3, 4}, {5, 6}, {7, 8}, {8, 1}, {11, 4}, {13, 13}, {14, 15}, {16, 1}, {17, 1},
+    {0, 1}, {3, 4},   {5, 6},   {7, 8},  {8, 1},   {11, 4}, {13, 13}, {14, 15}, {16, 1}, {17, 1},
     {2, 1}, {18, 19}, {22, 23}, {24, 9}, {25, 26}, {27, 1}, {29, 29}, {30, 31}, {9, 10}, {22, 31},
 }};
 
@@ -109,8 +109,8 @@ void RaceCar::ChooseFirstMaterialLevel()
         SetMaterialLevel(GetRaceMaterialLevel());
     if (IsMenuCar())
         return;
-    const video::TexturePtr reflection = m_lowEndShaders ? LoadTexture(kVisorSphere)
-                                                         : RaceCarGame::Get().GetReflectionTexture();
+    const video::TexturePtr reflection =
+        m_lowEndShaders ? LoadTexture(kVisorSphere) : RaceCarGame::Get().GetReflectionTexture();
     ForEachMaterial(m_partMeshes[PartRow(CarPart::Body)], [&](video::CMaterial& material) {
         car_materials::SetTextureParameter(material, "SemiSphereRTTSampler1", reflection);
     });
@@ -169,13 +169,16 @@ void RaceCar::BuildMaterials()
     };
     const core::vector2df environmentZone{environment.reflectionZone[0], environment.reflectionZone[1]};
 
-    const bool pale = (m_paintColour & 0xFF) * (m_paintColour >> 8 & 0xFF) * (m_paintColour >> 16 & 0xFF) >= kPaleProduct;
+    const bool pale =
+        (m_paintColour & 0xFF) * (m_paintColour >> 8 & 0xFF) * (m_paintColour >> 16 & 0xFF) >= kPaleProduct;
     ForEachMaterial(m_partMeshes[PartRow(CarPart::Body)], [&](video::CMaterial& material) {
         SetParameter(material, "carSpecularColor", specular);
         SetParameter(material, "Glossiness", gloss);
         SetParameter(material, "skyReflColor", sky);
         SetParameter(material, "ReflectionZoneFactor",
-                     environment.overrides ? environmentZone : pale ? kPaleZone : kPaintZone);
+                     environment.overrides ? environmentZone
+                     : pale                ? kPaleZone
+                                           : kPaintZone);
     });
     for (const CarPart row : kWindowRows)
         ForEachMaterial(m_partMeshes[PartRow(row)], [&](video::CMaterial& material) {
@@ -201,7 +204,8 @@ void RaceCar::BuildMaterials()
     if (!IsMenuCar())
         ForEachMaterial(m_partMeshes[PartRow(CarPart::RimBlurFL)], [&](video::CMaterial& material) {
             const auto& renderer = *material.getRenderer();
-            if (car_materials::IsStandardEffect(material) || material.getTechnique() != renderer.getTechniqueID("Alpha"))
+            if (car_materials::IsStandardEffect(material) ||
+                material.getTechnique() != renderer.getTechniqueID("Alpha"))
                 return;
             material.setTechnique("BlurRim");
             SetParameter(material, "VColorMult", 1.0f);
@@ -214,7 +218,8 @@ void RaceCar::BuildMaterials()
                 (technique != renderer.getTechniqueID("Additive_nofog") &&
                  technique != renderer.getTechniqueID("Additive_nofog_vanim")))
                 return;
-            material.setTechnique(game.GetCurrentStateName() == kDealerState ? "Additive_nofog_vanim" : "Additive_nofog");
+            material.setTechnique(game.GetCurrentStateName() == kDealerState ? "Additive_nofog_vanim"
+                                                                             : "Additive_nofog");
             SetParameter(material, "AlphaMult", 1.0f);
         });
     ForEachMaterial(m_partMeshes[PartRow(CarPart::DriverSeat)], [&](video::CMaterial& material) {
@@ -241,8 +246,10 @@ void RaceCar::BuildMaterials()
                 SetParameter(material, "VColorMult", 1.0f);
             if (!texture || !IsReflective(material))
                 return;
-            car_materials::SetTechnique(material, kMaterialLevelTable[live ? kPlayerReflectionLevel : kMenuLevel].opaque);
-            car_materials::SetTextureParameter(material, live ? "SemiSphereRTTSampler1" : "ReflectionMapSampler", texture);
+            car_materials::SetTechnique(material,
+                                        kMaterialLevelTable[live ? kPlayerReflectionLevel : kMenuLevel].opaque);
+            car_materials::SetTextureParameter(material, live ? "SemiSphereRTTSampler1" : "ReflectionMapSampler",
+                                               texture);
             SetParameter(material, "LightingZoneFactor", kFullLight);
             setWeather(material);
             SetParameter(material, "Glossiness", gloss);

@@ -120,17 +120,13 @@ void RaceCar::SetPartsVisibility(PartsMode mode)
         if (m_shadow)
             m_shadow->setVisible(false);
         break;
-    case PartsMode::Shown:
-        UpdatePartsVisibility();
-        break;
+    case PartsMode::Shown: UpdatePartsVisibility(); break;
     case PartsMode::CockpitHidden:
     case PartsMode::CockpitShown:
         if (m_cockpitModel)
             m_cockpitModel->setVisible(mode == PartsMode::CockpitShown);
         break;
-    case PartsMode::LightsOnly:
-        showParts(false);
-        break;
+    case PartsMode::LightsOnly: showParts(false); break;
     case PartsMode::Restored:
         UpdatePartsVisibility();
         UpdateShadow();

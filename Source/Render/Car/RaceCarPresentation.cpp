@@ -80,8 +80,8 @@ bool RaceCar::IsDrawnThisFrame() const
     const aabbox3df& bounds = GetBox().GetBounds();
     bool inView = !m_scene || m_scene->IsBoxVisible(bounds);
     if (!inView && game.IsCockpitViewOn() && m_scene && m_scene->GetCameraNode())
-        inView = (GetPosition() - GetCameraNodePosition(*m_scene->GetCameraNode())).getLength() <
-                 game.GetCarViewDistance();
+        inView =
+            (GetPosition() - GetCameraNodePosition(*m_scene->GetCameraNode())).getLength() < game.GetCarViewDistance();
     return inView && allowed && (m_blink.on ? !m_blink.hidden : !IsRemoved());
 }
 

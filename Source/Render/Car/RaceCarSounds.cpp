@@ -1,12 +1,12 @@
 #include "Render/Car/RaceCar.h"
 
-#include "Data/TrackList.h"
 #include "Data/Templates.h"
+#include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Control/CarControls.h"
+#include "Race/Physics/CarData.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
-#include "Race/Physics/CarData.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Sound/SoundManager.h"
 #include "ombrel/scene/ISceneNode.h"
@@ -19,12 +19,28 @@ namespace
 {
 
 constexpr std::array<const char*, 22> kEngineBanks = {
-    "4CYL_NA",      "4CYL_TURBO",        "ALFA8C_V8",        "Audi_R8_V10",
-    "ELECTRIC",     "M3_GT2_V8",         "Ferrari_Italia_458_V8", "FORD_F450",
-    "Formula_One",  "V6_NA",             "V6_NA_Turbo",      "V8_Z06",
-    "V8_Ruf",       "V8_Supercar",       "V12_Lamborghini",  "Veyron_16W_Turbo",
-    "4CYL_Mini_Cooper", "4CYL_Mini_Cooper_Turbo", "4CYL_RT2000", "4CYL_RT2000_Turbo",
-    "Mazda_Triple_Rotary", "V12_Ferrari_F1612",
+    "4CYL_NA",
+    "4CYL_TURBO",
+    "ALFA8C_V8",
+    "Audi_R8_V10",
+    "ELECTRIC",
+    "M3_GT2_V8",
+    "Ferrari_Italia_458_V8",
+    "FORD_F450",
+    "Formula_One",
+    "V6_NA",
+    "V6_NA_Turbo",
+    "V8_Z06",
+    "V8_Ruf",
+    "V8_Supercar",
+    "V12_Lamborghini",
+    "Veyron_16W_Turbo",
+    "4CYL_Mini_Cooper",
+    "4CYL_Mini_Cooper_Turbo",
+    "4CYL_RT2000",
+    "4CYL_RT2000_Turbo",
+    "Mazda_Triple_Rotary",
+    "V12_Ferrari_F1612",
 };
 constexpr int kDefaultEngineBank = 3;
 constexpr int kCockpitlessBodyClass = 8;
@@ -94,8 +110,8 @@ void RaceCar::InitSounds()
     // The bank's own engine speeds at idle and at the limit come with the car's data.
     const CarData data = CarData::Load(GetCarIndex(), IsMenuCar());
     m_bankIdleRpm = data.IsEmpty() ? kIdleRpm : data.Get(static_cast<CarParam>(kBankIdleParam));
-    m_bankLimitRpm = data.IsEmpty() ? static_cast<float>(GetModel().redlineRpm)
-                                    : data.Get(static_cast<CarParam>(kBankLimitParam));
+    m_bankLimitRpm =
+        data.IsEmpty() ? static_cast<float>(GetModel().redlineRpm) : data.Get(static_cast<CarParam>(kBankLimitParam));
 
     VehicleSoundState setup;
     setup.isPlayer = IsPlayer();
@@ -249,8 +265,8 @@ void RaceCar::PlaySurfaceLoop(std::string_view event, int id)
     {
         if (RaceServices::Get().IsRaceRunning())
         {
-            const bool offRoad = (m_surfaceSoundId == kAsphaltId || m_surfaceSoundId == kApronId) &&
-                                 (id == kGrassId || id == kSandId);
+            const bool offRoad =
+                (m_surfaceSoundId == kAsphaltId || m_surfaceSoundId == kApronId) && (id == kGrassId || id == kSandId);
             m_offTrackVoiceMs = offRoad ? kOffTrackVoiceMs : -1;
         }
         StopLoopSound();

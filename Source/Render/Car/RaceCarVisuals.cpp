@@ -114,7 +114,7 @@ void RaceCar::ChooseLevelOfDetail()
     else
     {
         const float d2 = (GetPosition() - GetCameraNodePosition(*m_scene->GetCameraNode())).getLengthSquared();
-        lod = d2 > settings.noneDistanceSq ? -1
+        lod = d2 > settings.noneDistanceSq  ? -1
               : d2 > settings.boxDistanceSq ? 0
               : d2 > settings.lowDistanceSq ? 1
               : d2 > settings.midDistanceSq ? 2

@@ -14,9 +14,9 @@
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
 #include "ombrel/video/image/CImage.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <atomic>
 #include <thread>
 
 using namespace ombrel;
@@ -149,9 +149,9 @@ TEST_F(RaceCarTest, ChangesDetailWithTheCameraDistance)
         CarPart shown;
     };
     // The distances are measured from the body, which stands 1 m below the camera's height.
-    for (const auto [distance, lod, shown] : {Case{15.0f, 3, CarPart::Body}, Case{39.0f, 3, CarPart::Body},
-                                              Case{45.0f, 2, CarPart::MidRes}, Case{75.0f, 1, CarPart::LowRes},
-                                              Case{150.0f, 0, CarPart::BoxRes}})
+    for (const auto [distance, lod, shown] :
+         {Case{15.0f, 3, CarPart::Body}, Case{39.0f, 3, CarPart::Body}, Case{45.0f, 2, CarPart::MidRes},
+          Case{75.0f, 1, CarPart::LowRes}, Case{150.0f, 0, CarPart::BoxRes}})
     {
         MoveCamera(distance);
         car->SyncSceneNode(0);
@@ -219,8 +219,10 @@ TEST_F(RaceCarTest, LevelOfDetailBoundariesAndTheMaterialLevel)
     const auto car = Build(1101);
     const CarRenderSettings settings;
     // Exactly at a boundary a car keeps the nearer level.
-    for (const auto [distanceSq, lod] : {std::pair{settings.boxDistanceSq, 1}, {settings.lowDistanceSq, 2},
-                                         {settings.midDistanceSq, 3}, {settings.noneDistanceSq, 0}})
+    for (const auto& [distanceSq, lod] : {std::pair{settings.boxDistanceSq, 1},
+                                          {settings.lowDistanceSq, 2},
+                                          {settings.midDistanceSq, 3},
+                                          {settings.noneDistanceSq, 0}})
     {
         MoveCamera(0.0f);
         m_scene.camera->setPosition(vector3df(0.0f, 0.0f, std::sqrt(distanceSq)));
@@ -244,9 +246,9 @@ TEST_F(RaceCarTest, TheSunsStepStaysWithinTheShadowTable)
         int step;
         int next;
     };
-    for (const auto [sun, step, next] : {Case{{0, 10, 100}, 0, 1}, Case{{100, 10, 0}, 16, 17},
-                                         Case{{-100, 10, 0}, 47, 48}, Case{{0, 10, -100}, 32, 33},
-                                         Case{{-1e-6f, 10, 100}, 0, 1}, Case{{-1.0f, 10, 100}, 63, 0}})
+    for (const auto [sun, step, next] :
+         {Case{{0, 10, 100}, 0, 1}, Case{{100, 10, 0}, 16, 17}, Case{{-100, 10, 0}, 47, 48},
+          Case{{0, 10, -100}, 32, 33}, Case{{-1e-6f, 10, 100}, 0, 1}, Case{{-1.0f, 10, 100}, 63, 0}})
     {
         m_scene.sun = sun;
         int s = -1, n = -1;
@@ -291,8 +293,8 @@ struct Receiver : CarLoadingThread::Receiver
 TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
 {
     Receiver receiver;
-    const CarLoadingThread job = CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kGameView,
-                                                          false);
+    const CarLoadingThread job =
+        CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kGameView, false);
     std::atomic<bool> done = false;
     std::thread worker([&] {
         job();
@@ -316,8 +318,8 @@ TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
 TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)
 {
     Receiver receiver;
-    const CarLoadingThread job = CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kDetailedView,
-                                                          true);
+    const CarLoadingThread job =
+        CarLoadingThread::Create(cars.GetCarIndex(1101), receiver, CarLoadingThread::kDetailedView, true);
     std::atomic<bool> started = false;
     std::thread worker([&] {
         started = true;
@@ -338,8 +340,8 @@ testing::AssertionResult SameRotation(const core::quaternion& a, const core::qua
 {
     if (std::abs(std::abs(a.dot(b)) - 1.0f) < 1e-5f)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.X << ", " << a.Y << ", " << a.Z << ", " << a.W << ") against (" << b.X
-                                       << ", " << b.Y << ", " << b.Z << ", " << b.W << ")";
+    return testing::AssertionFailure() << "(" << a.X << ", " << a.Y << ", " << a.Z << ", " << a.W << ") against ("
+                                       << b.X << ", " << b.Y << ", " << b.Z << ", " << b.W << ")";
 }
 
 core::quaternion Turn(float x, float y, float z)
@@ -375,12 +377,15 @@ TEST_F(RaceCarTest, KnocksSetTheHoodAndBumpersSwinging)
         float bumperAmplitude;
     };
     // With the springs at rest, the parts stand at their amplitude.
-    for (const auto [impact, hoodAmplitude, bumperAmplitude] : {Case{1.5f, 0.0f, 0.04f}, Case{2.5f, 0.07853982f, 0.08f}})
+    for (const auto [impact, hoodAmplitude, bumperAmplitude] :
+         {Case{1.5f, 0.0f, 0.04f}, Case{2.5f, 0.07853982f, 0.08f}})
     {
         car->AddSideImpact(0, impact - car->GetSideImpact(0));
         car->UpdateBodySprings(0);
         if (hoodAmplitude > 0.0f)
+        {
             EXPECT_TRUE(SameRotation(hood->getRotation(), Turn(-hoodAmplitude, 0, 0))) << impact;
+        }
         EXPECT_TRUE(SameRotation(front->getRotation(), Turn(0, bumperAmplitude, bumperAmplitude))) << impact;
     }
 }
@@ -391,8 +396,8 @@ TEST_F(RaceCarTest, BrakeLightsFollowTheBrakeUnlessItIsSilent)
     MoveCamera(10.0f);
     const auto glow = car->GetPartNode(PartRow(CarPart::GlowBacklightL));
     ASSERT_NE(glow, nullptr);
-    for (const auto [inputs, lit] : {std::pair{0u, false}, {CarInput::Brake, true},
-                                     {CarInput::Brake | CarInput::SilentBrake, false}})
+    for (const auto& [inputs, lit] :
+         {std::pair{0u, false}, {CarInput::Brake, true}, {CarInput::Brake | CarInput::SilentBrake, false}})
     {
         car->GetState().inputFlags = inputs;
         car->UpdateLightFlags();
@@ -477,9 +482,9 @@ TEST_F(RaceCarTest, ChoosesTheEngineAndTyreBanksOfItsTemplate)
         const char* engine;
         const char* tyres;
     };
-    for (const auto [carId, engine, tyres] : {Case{1101, "4CYL_NA.tnvs", "sfx_tires_small.tnvs"},
-                                              Case{1104, "V8_Z06.tnvs", "sfx_tires_large.tnvs"},
-                                              Case{1105, "Audi_R8_V10.tnvs", "sfx_tires_small.tnvs"}})
+    for (const auto [carId, engine, tyres] :
+         {Case{1101, "4CYL_NA.tnvs", "sfx_tires_small.tnvs"}, Case{1104, "V8_Z06.tnvs", "sfx_tires_large.tnvs"},
+          Case{1105, "Audi_R8_V10.tnvs", "sfx_tires_small.tnvs"}})
     {
         const auto car = Build(carId);
         std::string bank, configuration;
@@ -508,9 +513,9 @@ TEST_F(RaceCarTest, CastsAShadowFromItsOwnModelOrTheSharedOne)
         int channel;
     };
     // The second half of the turn mirrors the first: step 126 is frame 0 again.
-    for (const auto [step, uv, channel] : {Case{3, {0, 0}, 3}, Case{4, {0.25f, 0}, 0}, Case{63, {0.75f, 0.75f}, 3},
-                                           Case{64, {1.0f, 0.75f}, 2}, Case{125, {0.25f, 0}, 1},
-                                           Case{126, {0.25f, 0}, 0}})
+    for (const auto [step, uv, channel] :
+         {Case{3, {0, 0}, 3}, Case{4, {0.25f, 0}, 0}, Case{63, {0.75f, 0.75f}, 3}, Case{64, {1.0f, 0.75f}, 2},
+          Case{125, {0.25f, 0}, 1}, Case{126, {0.25f, 0}, 0}})
     {
         const CarShadow::Frame frame = CarShadow::GetFrame(step);
         EXPECT_EQ(frame.uv, uv) << step;
