@@ -176,6 +176,18 @@ void TrackScene::ToggleAIUpdates()
 
 void TrackScene::ToggleAIControl()
 {
+    // The car that the camera follows becomes racer 0.
+    const int followed = m_camera ? m_camera->GetTargetRacerIndex() : 0;
+    if (followed > 0 && followed < static_cast<int>(m_simulation->GetRacers().size()))
+    {
+        m_simulation->MakeFirstRacer(followed);
+        if (followed < static_cast<int>(raceCars.size()))
+        {
+            std::rotate(raceCars.begin(), raceCars.begin() + followed, raceCars.end());
+            std::rotate(logicCars.begin(), logicCars.begin() + followed, logicCars.end());
+        }
+        m_camera->SetTargetRacer(0);
+    }
     const auto racers = m_simulation->GetRacers();
     if (racers.empty())
         return;

@@ -226,7 +226,10 @@ void TrackScene::ResumeCarEffects()
 void TrackScene::SetRacersWeatherCockpitMode()
 {
     for (RaceCar* car : raceCars)
+    {
         car->SetPartsVisibility(RaceCar::PartsMode::LightsOnly);
+        car->SetDriverVisible(false);
+    }
 }
 
 void TrackScene::SetRacersCaptureMode()
@@ -238,7 +241,10 @@ void TrackScene::SetRacersCaptureMode()
 void TrackScene::SetPlayerCarHidden(bool hide)
 {
     if (RaceCar* car = GetPlayerCar())
-        car->SetPartsVisibility(hide ? RaceCar::PartsMode::Hidden : RaceCar::PartsMode::Shown);
+    {
+        car->SetKeepHidden(hide);
+        car->UpdatePartsVisibility();
+    }
 }
 
 void TrackScene::ApplyEnvironmentToCars()
