@@ -19,6 +19,7 @@
 #include "Render/Car/RaceCarScene.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
 #include "Scenes/TrackScene.h"
 #include "Support/TestFiles.h"
@@ -259,6 +260,26 @@ TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
     for (unsigned slot = 0; slot < 8; ++slot)
         EXPECT_NE(scene.GetGridDummy(slot), nullptr) << slot;
     EXPECT_THROW(scene.GetGridDummy(8), std::out_of_range);
+}
+
+TEST_F(TrackLoading, TakesTheFogAndLightOfTheTracksTemplate)
+{
+    UseFixtures();
+    SceneEnvironment::DestroyInstance();
+    SceneEnvironment& environment = SceneEnvironment::GetInstance();
+    EXPECT_EQ(environment.GetFogColour(), core::vector3df(128.0f, 128.0f, 128.0f));
+    EXPECT_EQ(std::tuple(environment.GetFogStart(), environment.GetFogEnd(), environment.GetFogFactor()),
+              std::tuple(0.0f, 1000.0f, 0.0f));
+
+    // Alder Park's fog starts at 40 m and hides all at 3600 m, at full strength; its volume fog has the same ends.
+    environment.Load(TrackIndex(1), false);
+    EXPECT_EQ(std::tuple(environment.GetFogStart(), environment.GetFogEnd(), environment.GetFogFactor()),
+              std::tuple(40.0f, 3600.0f, 1.0f));
+    EXPECT_EQ(environment.GetFogVolume(), core::vector3df(40.0f, 1820.0f, 3600.0f));
+    const CTemplateTrack& track = FindTrack(GetTrackList(), 1);
+    EXPECT_FLOAT_EQ(environment.GetShadowColour().X, track.m_look.m_shadowColor.red / 255.0f);
+    EXPECT_EQ(environment.GetFogColour().Z, static_cast<float>(track.m_look.m_fogColor.blue));
+    SceneEnvironment::DestroyInstance();
 }
 
 TEST_F(TrackLoading, NamesTheMissingFileOfABrokenTrack)
