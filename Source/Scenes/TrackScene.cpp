@@ -127,7 +127,12 @@ int TrackScene::GetRacerCount()
     return static_cast<int>(raceCars.size());
 }
 
-void TrackScene::OnMouseWheel(float /*delta*/) {}
+void TrackScene::OnMouseWheel(float delta)
+{
+    // A turn of less than one notch does nothing.
+    if (m_paused)
+        ZoomFreeCamera(static_cast<int>(delta));
+}
 
 RaceCar* TrackScene::GetRacerAtRankIndex(unsigned index) const
 {

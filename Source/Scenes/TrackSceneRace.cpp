@@ -71,6 +71,10 @@ void TrackScene::Update(int dtMs)
 {
     if (m_paused)
     {
+        // Under the pause menu the race stands still; the free camera looks round it.
+        UpdateFreeCamera(dtMs);
+        for (RaceCar* car : raceCars)
+            car->UpdateVisuals(dtMs);
         if (GameSceneManager* scenes = Scenes())
             scenes->animate(0.0f, false);
         return;
