@@ -87,7 +87,8 @@ void ReadHillRanking(HudRaceView& view, const RaceCarBase& player)
 
 bool IsProChallengeRace()
 {
-    // The challenge being raced says whether it is a race without aids; offline no challenge race is active.
+    // A pro challenge is raced without aids. The challenge manager keeps no challenge records yet, so no race that
+    // it runs can be a pro one.
     return false;
 }
 
