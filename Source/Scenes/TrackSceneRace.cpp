@@ -4,6 +4,7 @@
 #include "App/StringManager.h"
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
+#include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
@@ -161,6 +162,13 @@ void TrackScene::RestorePlayerCamera()
     if (!raceViewOverridden)
         return;
     raceViewOverridden = false;
+    if (m_camera)
+    {
+        if (g_cameraTilt != 0.0f)
+            m_camera->SetTilt(0.0f);
+        m_camera->SetMode(
+            MenuManager::GetCameraModeFromSetting(static_cast<unsigned>(GetCurrentProfile().settings.CamMode)), false);
+    }
     if (g_game)
         g_game->EnableTextureFade(false);
     stillPictureShown = false;
