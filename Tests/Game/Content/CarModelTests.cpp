@@ -25,8 +25,10 @@ const core::vector3df kFromRear(-4.6f, 2.2f, -7.2f);
 
 using Parts = std::vector<std::string>;
 
-Parts WithWheels(Parts parts, const std::string& suffix)
+/// A near level of detail: its body, its windows, which are a part of their own there, and its wheels.
+Parts NearLevel(Parts parts, const std::string& suffix)
 {
+    parts.push_back("windows_" + suffix);
     for (const char* part : {"Rim_", "Wheel_"})
         for (const char* corner : {"FL_", "FR_", "BL_", "BR_"})
             parts.push_back(part + (corner + suffix));
@@ -101,8 +103,8 @@ protected:
 TEST_F(BundledCars, LookAlikeAtEveryLevelOfDetail)
 {
     ASSERT_GE(m_models.size(), 8u);
-    const std::pair<const char*, Parts> levels[] = {{"_full", WithWheels({"FullRes"}, "fullres")},
-                                                    {"_mid", WithWheels({"MidRes"}, "MidRes")},
+    const std::pair<const char*, Parts> levels[] = {{"_full", NearLevel({"FullRes"}, "fullres")},
+                                                    {"_mid", NearLevel({"MidRes"}, "MidRes")},
                                                     {"_low", {"LowRes"}},
                                                     {"_box", {"BoxRes"}}};
     for (const std::string& model : m_models)
@@ -111,7 +113,7 @@ TEST_F(BundledCars, LookAlikeAtEveryLevelOfDetail)
         const auto hires = Load(model + "_hires.bdae");
         const auto fullres = Load(model + "_fullres.bdae");
         ASSERT_TRUE(hires && fullres);
-        const auto finest = Photograph(hires, WithWheels({"HiRes"}, "hires"), kFromFront, model + "_front");
+        const auto finest = Photograph(hires, NearLevel({"HiRes"}, "hires"), kFromFront, model + "_front");
         const int area = test::CountDifferentPixels(*finest, *Photograph(hires, {}, kFromFront, "backdrop"));
         EXPECT_GT(area, kWidth * kHeight / 8);
         for (const auto& [suffix, parts] : levels)
@@ -128,7 +130,7 @@ TEST_F(BundledCars, WearDifferentPaintsSideBySide)
         const auto one = Load(model + "_hires.bdae", 0);
         const auto other = Load(model + "_hires.bdae", 1);
         ASSERT_TRUE(one && other);
-        const Parts parts = WithWheels({"HiRes"}, "hires");
+        const Parts parts = NearLevel({"HiRes"}, "hires");
         const auto first = Photograph(one, parts, kFromRear, model + "_rear");
         const auto second = Photograph(other, parts, kFromRear, model + "_repainted");
         EXPECT_GT(test::CountDifferentPixels(*first, *second), kWidth * kHeight / 20) << model;
