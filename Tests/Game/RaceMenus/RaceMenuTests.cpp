@@ -324,3 +324,33 @@ TEST_F(RaceMenus, TimeTrialBotsStayForARestartButNotIntoAnotherEvent)
     MenuReward::ClearBotsQualificationData();
     StringManager::Destroy();
 }
+
+TEST_F(RaceMenus, UpgradeSuggestionIsTheNextStageOfAPartNotFullyUpgraded)
+{
+    constexpr int kCar = 3;
+    PlayerProfile& profile = GetCurrentProfile();
+    profile.career.Car = kCar;
+    profile.cars[kCar].i = kCar;
+    profile.cars[kCar].Upg = {5, 5, 2, 5};
+    Go(eMenus::Results501);
+    const auto suggest = [this] {
+        return Movie(kMovieRewardsMenu).getRootHandle().invokeMethod("CBGetSuggestionUpgrade");
+    };
+    const auto member = [](const swfplayer::ASValue& object, const char* name) {
+        swfplayer::ASValue value;
+        object.getMember(swfplayer::String(name), value);
+        return value;
+    };
+    for (int draw = 0; draw < 20; ++draw)
+    {
+        const swfplayer::ASValue suggestion = suggest();
+        EXPECT_EQ(member(suggestion, "upgrType").toInt(), 2) << "the only part below its last stage";
+        EXPECT_EQ(member(suggestion, "stage").toInt(), 3);
+        EXPECT_FALSE(member(suggestion, "suggestBoost").toBool());
+    }
+
+    profile.cars[kCar].Upg = {5, 5, 5, 5};
+    const swfplayer::ASValue none = suggest();
+    EXPECT_TRUE(member(none, "upgrType").isUndefined()) << "a car at its last stages has nothing to suggest";
+    EXPECT_FALSE(member(none, "canUseRaceMode").isUndefined());
+}
