@@ -33,9 +33,11 @@ bool IsFacingRightWay(const RaceCarBase& car)
     return car.IsHeadingOk();
 }
 
-std::string AvatarOf(const RaceCarBase& /*car*/)
+/// The picture that the race set-up gave the racer.
+std::string AvatarOf(const RaceCarBase& car)
 {
-    return {};
+    const auto* visible = dynamic_cast<const RaceCar*>(&car);
+    return visible ? visible->GetDisplayName() : std::string();
 }
 
 int TrackLapFlag()
@@ -225,9 +227,10 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
         row.place = racer->GetPlace();
         if (const auto* visible = dynamic_cast<const RaceCar*>(racer))
             row.name = visible->GetRacerName();
-        if (row.isPlayer)
-            if (const CSocialManager* social = CSocialManager::FindInstance())
-                row.avatar = social->getMyAvatarPath();
+        if (!row.isPlayer)
+            row.avatar = AvatarOf(*racer);
+        else if (const CSocialManager* social = CSocialManager::FindInstance())
+            row.avatar = social->getMyAvatarPath();
         row.brandText = car.m_brandTextId;
         row.modelText = car.m_modelTextId;
         row.carTier = car.m_tier;
