@@ -133,6 +133,20 @@ TEST_F(Nodes, BillboardBatchRegistersWhatTheCameraSees)
     EXPECT_GT(registered, 0u);
     EXPECT_LT(registered, 300u) << "those behind the camera are left out";
 
+    const auto sprites = makeCounted<SpriteBatchNode>();
+    m_scene.getRootSceneNode()->addChild(sprites);
+    const auto near = makeCounted<BoxNode>(core::aabbox3df({-1, -1, 198}, {1, 1, 200}));
+    const auto far = makeCounted<BoxNode>(core::aabbox3df({-1, -1, 199}, {1, 1, 201}));
+    for (const auto& node : {near, far})
+    {
+        node->setFlags(ESNF_POSITION_FROM_BOX);
+        sprites->addChild(node);
+    }
+    sprites->UpdateChildren();
+    sprites->drawNearChildren();
+    EXPECT_EQ(near->registrations, 1) << "199 units away";
+    EXPECT_EQ(far->registrations, 0) << "200 units away";
+
     const auto empty = makeCounted<SpriteBatchNode>();
     empty->UpdateChildren();
     EXPECT_EQ(empty->getBoundingBox(), core::aabbox3df({0, 0, 0}, {0, 0, 0}));
