@@ -1,0 +1,524 @@
+#include "Menus/Freemium/MenuFreemium.h"
+
+#include "App/Game.h"
+#include "App/GameApp.h"
+#include "App/StringManager.h"
+#include "App/TextInput.h"
+#include "Data/GameDataManager.h"
+#include "Menus/AlertBoxes.h"
+#include "Menus/MenuManager.h"
+#include "Menus/MenuTables.h"
+#include "Menus/Race/MenuTutorial.h"
+#include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
+#include "Profile/Crew/TimersManager.h"
+#include "Profile/Economy/PriceManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/NativeRegistry.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+
+// Texts of the bar's own pop-ups.
+constexpr int kTextOk = 196608;                   // pack 3, entry 0
+constexpr int kTextCustomerCareOk = 262166;       // pack 4, entry 22
+constexpr int kTextCustomerCareHeading = 196819;  // pack 3, entry 211
+constexpr int kTextMessageHeading = 197070;       // pack 3, entry 462
+
+constexpr int kStateNormal = 1;
+constexpr int kStateClosing = 3;
+
+/// Numbers the customer-care pop-ups, so that several can be open at once.
+int32_t s_customerCareCount = 0;
+
+// Whom the not-enough-currency pop-up calls back.
+int32_t s_necSignalMovieIndex = -1;
+std::string s_necSignalFunctionPath;
+
+swfplayer::ASValue Number(int32_t value)
+{
+    return swfplayer::ASValue(static_cast<double>(value));
+}
+
+swfplayer::ASValue Text(const std::string& text)
+{
+    return swfplayer::ASValue(swfplayer::String(text));
+}
+
+/// The root of the bar's movie; an empty handle when it is not loaded.
+swfplayer::CharacterHandle BarRoot()
+{
+    MenuFreemium* bar = MenuFreemium::GetLoaded();
+    return bar ? bar->getRootHandle() : swfplayer::CharacterHandle();
+}
+
+/// Calls a function of the bar's root and drops its answer.
+void CallBar(const char* method, std::initializer_list<swfplayer::ASValue> arguments = {})
+{
+    swfplayer::CharacterHandle root = BarRoot();
+    if (root.isValid())
+        root.invokeMethod(method, arguments);
+}
+
+const char* GameText(int id)
+{
+    const char* text = g_stringManager ? g_stringManager->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+/// {"m_text": text, "m_onClickFunction": handler}
+swfplayer::ASObject* ButtonState(const std::string& text, const std::string& handler)
+{
+    swfplayer::ASObject* button = MenuFreemium::NewScriptObject();
+    if (!button)
+        return nullptr;
+    button->setMemberByName("m_onClickFunction", Text(handler));
+    button->setMemberByName("m_text", Text(text));
+    return button;
+}
+
+swfplayer::ASObject* TextState(const std::string& text)
+{
+    swfplayer::ASObject* state = MenuFreemium::NewScriptObject();
+    if (state)
+        state->setMemberByName("m_text", Text(text));
+    return state;
+}
+
+/// The name of the pop-up whose button called back: its "m_id".
+std::string CallingPopUpName(const swfplayer::FunctionCall& call)
+{
+    swfplayer::ASObject* popUp = call.arg(0).toObject();
+    if (!popUp)
+        return {};
+    const swfplayer::ASValue id = popUp->readMember("m_id");
+    return id.isString() ? std::string(id.toString().view()) : std::string();
+}
+
+}  // namespace
+
+MenuFreemium::MenuFreemium(const MenuMovieDesc& row) : BaseMenu<MenuFreemium>(row)
+{
+    m_file = kMovieFreemiumBar;
+    // Each manager keeps one listener; the last menu made wins. Managers that do not exist yet are not made here.
+    auto listener = [this](int32_t code, int32_t value) { OnManagerEvent(code, value, this); };
+    if (PriceManager* prices = PriceManager::FindInstance())
+        prices->SetPriceListener(listener);
+    if (TimersManager* timers = TimersManager::FindInstance())
+        timers->SetListener(listener);
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().setListener(listener);
+}
+
+MenuFreemium::~MenuFreemium()
+{
+    // The managers outlive the menu: they must not report to it once it is gone.
+    if (PriceManager* prices = PriceManager::FindInstance())
+        prices->SetPriceListener(nullptr);
+    if (TimersManager* timers = TimersManager::FindInstance())
+        timers->SetListener(nullptr);
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().setListener(nullptr);
+}
+
+MenuFreemium* MenuFreemium::GetLoaded()
+{
+    MenuManager* manager = MenuManager::Instance();
+    return manager ? dynamic_cast<MenuFreemium*>(manager->GetMovie(m_file)) : nullptr;
+}
+
+void MenuFreemium::OnManagerEvent(int32_t eventId, int32_t value, void* menu)
+{
+    if (!menu)
+        return;
+    DelayedAction action;
+    action.m_id = eventId;
+    action.m_success = (value & 0xff) != 0;
+    static_cast<MenuFreemium*>(menu)->AddAction(action);
+}
+
+void MenuFreemium::OnDelayedAction(const DelayedAction& /*action*/)
+{
+    // The online, social, price, timer and clan results are shown by the career screens; offline, none arrive
+    // that the race needs.
+}
+
+void MenuFreemium::update(int dtMs, bool passOn)
+{
+    FlashFX::update(dtMs, passOn);
+    ProcessNextAction();
+    AlertBoxes::GetInstance().Update(dtMs);
+}
+
+void MenuFreemium::LoadMovie()
+{
+    BaseMenu<MenuFreemium>::LoadMovie();
+    find("_root").setVisible(true);
+    m_backButton = find("cont_back.mc_btn_back");
+    m_backButtonIPhone5 = find("cont_backIPhone5.mc_btn_back");
+}
+
+void MenuFreemium::OnLoaded()
+{
+    Activate();
+    SetFreemiumBarData();
+    swfplayer::CharacterHandle root = getRootHandle();
+    if (root.isValid())
+        root.invokeMethod("toggleFreemiumBarVisibility", {false});
+}
+
+void MenuFreemium::OnKeyboardText(int kind, const std::string& text, bool accepted)
+{
+    const bool editing = !accepted;
+    if (kind == 1)
+        CallBar("updateUserName", {Text(text), editing});
+    else if (kind == 2)
+        CallBar("updateTeamName", {Text(text), editing});
+}
+
+// The bar
+
+swfplayer::ASObject* MenuFreemium::BuildFreemiumBarData()
+{
+    swfplayer::ASObject* data = NewScriptObject();
+    if (!data)
+        return nullptr;
+    const PlayerProfile& profile = GetCurrentProfile();
+    const int32_t cash = static_cast<int32_t>(profile.career.Cash.Get());
+    const int32_t coins = static_cast<int32_t>(profile.career.Coins.Get());
+    const int32_t stars = GameDataManager::GetInstance().GetTotalEarnedStars();
+    const std::string avatar =
+        CSocialManager::FindInstance() ? CSocialManager::FindInstance()->getMyAvatarPath() : std::string();
+    data->setMemberByName("nCash", Number(cash));
+    data->setMemberByName("sCash", Text(FormatNumber(cash)));
+    data->setMemberByName("nCoins", Number(coins));
+    data->setMemberByName("sCoins", Text(FormatNumber(coins)));
+    data->setMemberByName("sStars", Text(FormatNumber(stars)));
+    data->setMemberByName("sPlayerName", Text(profile.GetName()));
+    data->setMemberByName("sPlayerAvatar", Text(avatar));
+    data->setMemberByName("success", true);
+    return data;
+}
+
+void MenuFreemium::SetFreemiumBarData()
+{
+    if (swfplayer::ASObject* data = BuildFreemiumBarData())
+        CallBar("set_freemium_bar_data", {data});
+}
+
+void MenuFreemium::SetFreemiumBarVisible(bool visible)
+{
+    CallBar("toggleFreemiumBarVisibility", {visible});
+}
+
+void MenuFreemium::SetFreemiumBarType(int32_t type)
+{
+    CallBar("toggleFreemiumBarVisibility", {type != 0});
+    if (type == 0)
+        return;
+    const char* layout = type == 2 ? "carselect" : type == 3 ? "mainmenu" : "full";
+    CallBar("SetFreemiumBarType", {layout});
+}
+
+void MenuFreemium::CallFreemiumBarOnNewMenu(int32_t scriptMenuId)
+{
+    CallBar("callFreemiumBarOnNewMenu", {Number(scriptMenuId)});
+}
+
+void MenuFreemium::SetBackButtonVisible(bool visible)
+{
+    MenuFreemium* bar = GetLoaded();
+    if (!bar || !bar->m_backButton.isValid())
+        return;
+    bar->m_backButton.setVisible(visible);
+    bar->m_backButtonIPhone5.setVisible(visible);
+}
+
+bool MenuFreemium::SetDisabledShopButton(bool disabled)
+{
+    swfplayer::CharacterHandle root = BarRoot();
+    return root.isValid() && root.invokeMethod("setDisabledShopButton", {disabled}).toBool();
+}
+
+void MenuFreemium::DisableAllFreemiumBarButtons(bool disabled)
+{
+    CallBar("disableAllFreemiumBarButtons", {disabled});
+}
+
+// Pop-ups
+
+swfplayer::ASObject* MenuFreemium::NewScriptObject()
+{
+    MenuFreemium* bar = GetLoaded();
+    swfplayer::Player* player = bar ? bar->getPlayer() : nullptr;
+    return player ? new swfplayer::ASObject(player) : nullptr;
+}
+
+void MenuFreemium::CreateNewPopUp(const std::string& name, int32_t type)
+{
+    CallBar("CreateNewPopUp", {Text(name), Number(type)});
+}
+
+void MenuFreemium::UpdatePopUp(const std::string& name, swfplayer::ASObject* state)
+{
+    if (state)
+        CallBar("UpdatePopupState", {Text(name), state});
+}
+
+void MenuFreemium::ClosePopUp(const std::string& name)
+{
+    swfplayer::ASObject* state = NewScriptObject();
+    if (!state)
+        return;
+    state->setMemberByName("m_desiredState", Number(kStateClosing));
+    UpdatePopUp(name, state);
+}
+
+void MenuFreemium::DeletePopUp(const std::string& name)
+{
+    CallBar("DeletePopup", {Text(name)});
+}
+
+bool MenuFreemium::PopUpExist(const char* name)
+{
+    swfplayer::CharacterHandle root = BarRoot();
+    return root.isValid() && root.invokeMethod("PopupManager_PopUpExist", {name ? name : ""}).toBool();
+}
+
+void MenuFreemium::CreatePopUp(const std::string& name, const std::string& leftText, const std::string& leftHandler,
+                               const std::string& rightText, const std::string& rightHandler,
+                               const std::string& okText, const std::string& okHandler, const std::string& normalText,
+                               int32_t type, const std::string& negativeHandler)
+{
+    if (MenuTutorial::GetInstance().GetActiveStep() != MenuTutorial::kNoStep)
+        return;
+    if (!GetLoaded())
+        return;
+    CreateNewPopUp(name, type);
+    swfplayer::ASObject* state = NewScriptObject();
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    if (!negativeHandler.empty())
+        state->setMemberByName("NegativeActionFunction", Text(negativeHandler));
+    if (!leftHandler.empty())
+        state->setMemberByName("LeftButton_state", ButtonState(leftText, leftHandler));
+    if (!rightHandler.empty())
+        state->setMemberByName("RightButton_state", ButtonState(rightText, rightHandler));
+    if (!okHandler.empty())
+        state->setMemberByName("OkButton_state", ButtonState(okText, okHandler));
+    if (!normalText.empty())
+        state->setMemberByName("NormalStateText_state", TextState(normalText));
+    UpdatePopUp(name, state);
+}
+
+void MenuFreemium::ShowNoInternetPopUp(const std::string& text)
+{
+    CreatePopUp("no_internet", "", "", "", "", GameText(kTextOk), "OnNoInternetPopUpClosed", text, 1,
+                "OnNoInternetPopUpClosed");
+    if (MenuManager* manager = MenuManager::Instance())
+        manager->SetKeyboardRequestId(0);
+    if (g_textInput)
+    {
+        g_textInput->Hide();
+        g_textInput->SetMaxLength(-1);
+    }
+}
+
+void MenuFreemium::ShowConnectionErrorPopUp(const char* text, const char* okText)
+{
+    CreatePopUp("connection_error", "", "", "", "", okText ? okText : "", "CBRetryNetworkError", text ? text : "", 1,
+                "CBRetryNetworkError");
+    swfplayer::ASObject* state = NewScriptObject();
+    if (!state)
+        return;
+    swfplayer::ASObject* close = NewScriptObject();
+    close->setMemberByName("m_onClickFunction", "CBCloseNetworkError");
+    state->setMemberByName("CloseButton_state", close);
+    UpdatePopUp("connection_error", state);
+}
+
+void MenuFreemium::ResetConnectionErrorPopUp()
+{
+    swfplayer::ASObject* state = NewScriptObject();
+    if (!state)
+        return;
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    UpdatePopUp("connection_error", state);
+}
+
+void MenuFreemium::CloseConnectionErrorPopUp()
+{
+    ClosePopUp("connection_error");
+}
+
+std::string MenuFreemium::NextCustomerCarePopUpName()
+{
+    return "customer_care" + std::to_string(s_customerCareCount++);
+}
+
+void MenuFreemium::ShowCustomerCarePopUp(const char* text, int32_t headingKind, int32_t type)
+{
+    const std::string name = NextCustomerCarePopUpName();
+    if (!GetLoaded())
+        return;
+    CreateNewPopUp(name, type == -1 ? 1 : type);
+    swfplayer::ASObject* state = NewScriptObject();
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    state->setMemberByName("OkButton_state", ButtonState(GameText(kTextCustomerCareOk), "CBCustomerCarePopUpOKClicked"));
+    swfplayer::ASObject* heading =
+        TextState(GameText(headingKind == 1 ? kTextCustomerCareHeading : kTextMessageHeading));
+    swfplayer::ASObject* body = TextState(text ? text : "");
+    body->setMemberByName("m_useGray", true);
+    state->setMemberByName("HeaderStateText_state", heading);
+    state->setMemberByName("NormalStateText_state", body);
+    UpdatePopUp(name, state);
+    if (PriceManager* prices = PriceManager::FindInstance(); prices && prices->IsRaceInProgress() && g_game)
+        g_game->m_popupShown = true;
+}
+
+void MenuFreemium::ShowSnsMessagePopUp(const char* text)
+{
+    swfplayer::ASObject* state = NewScriptObject();
+    if (!state)
+        return;
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    state->setMemberByName("OkButton_state", ButtonState(GameText(kTextOk), "CBOnSNSPopUpOkButtonClicked"));
+    state->setMemberByName("LeftButton_state", NewScriptObject());
+    state->setMemberByName("RightButton_state", NewScriptObject());
+    state->setMemberByName("NormalStateText_state", TextState(text ? text : ""));
+    UpdatePopUp("sns_logging", state);
+}
+
+void MenuFreemium::CloseSnsLoggingPopUp()
+{
+    ClosePopUp("sns_logging");
+}
+
+// The bar movie's own pop-ups and notices
+
+void MenuFreemium::ShowPopUpNEC(int32_t missingCoins, int32_t value)
+{
+    CallBar("ShowPopUpNEC", {Number(missingCoins), Number(value)});
+}
+
+void MenuFreemium::CloseNECPopUp()
+{
+    CallBar("NEC_Close");
+}
+
+void MenuFreemium::ShowRateGamePopUp()
+{
+    CallBar("ShowRateGamePopUp");
+}
+
+void MenuFreemium::ShowInfoPopup(const std::string& text)
+{
+    CallBar("ShowInfoPopup", {Text(text)});
+}
+
+void MenuFreemium::ShowAchievement(int32_t index)
+{
+    CallBar("ShowAchievement", {Number(index)});
+}
+
+void MenuFreemium::ShowNotification(int32_t kind)
+{
+    CallBar("ShowNotification", {Number(kind)});
+}
+
+void MenuFreemium::ShowEnterNamePopUp()
+{
+    CallBar("ShowEnterNamePopUp");
+}
+
+void MenuFreemium::ShowTutotialToolTip(int32_t step, int32_t stateId)
+{
+    CallBar("ShowTutotialToolTip", {Number(step), Number(GetMenuDesc(stateId).menuId)});
+}
+
+void MenuFreemium::HideTutotialToolTip()
+{
+    CallBar("HideTutotialToolTip");
+}
+
+void MenuFreemium::SetNECPopupSignalParams(int32_t movieIndex, const std::string& functionPath)
+{
+    s_necSignalMovieIndex = movieIndex;
+    s_necSignalFunctionPath = functionPath;
+}
+
+int32_t MenuFreemium::GetNECPopupSignalMovieIndex()
+{
+    return s_necSignalMovieIndex;
+}
+
+const std::string& MenuFreemium::GetNECPopupSignalFunctionPath()
+{
+    return s_necSignalFunctionPath;
+}
+
+// The bar movie's callbacks that the race and the pause menu reach
+
+struct MenuFreemiumCallbacks
+{
+    static void GetFreemiumBarData(const swfplayer::FunctionCall& call)
+    {
+        if (swfplayer::ASObject* data = MenuFreemium::BuildFreemiumBarData())
+            *call.result = swfplayer::ASValue(data);
+    }
+
+    static void CustomerCareOkClicked(const swfplayer::FunctionCall& call)
+    {
+        MenuFreemium::ClosePopUp(CallingPopUpName(call));
+    }
+
+    static void NoInternetPopUpClosed(const swfplayer::FunctionCall&) { MenuFreemium::ClosePopUp("no_internet"); }
+
+    static void CloseNetworkError(const swfplayer::FunctionCall&) { MenuFreemium::CloseConnectionErrorPopUp(); }
+
+    static void NecCallSignalFunction(const swfplayer::FunctionCall&)
+    {
+        if (s_necSignalMovieIndex < 0 || s_necSignalFunctionPath.empty())
+            return;
+        MenuManager* manager = MenuManager::Instance();
+        if (!manager || !manager->IsMovieLoaded(s_necSignalMovieIndex))
+            return;
+        const std::string& path = s_necSignalFunctionPath;
+        const size_t dot = path.rfind('.');
+        const std::string owner = dot == std::string::npos ? std::string() : path.substr(0, dot);
+        const std::string method = dot == std::string::npos ? path : path.substr(dot + 1);
+        manager->CallMovie(s_necSignalMovieIndex, owner.c_str(), method.c_str(), {true});
+        MenuFreemium::SetNECPopupSignalParams(-1, "");
+    }
+};
+
+void MenuFreemium::RegisterCallbacks()
+{
+    using C = MenuFreemiumCallbacks;
+    constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
+        {"CBCgetFreemiumBarData", C::GetFreemiumBarData},
+        {"CBCustomerCarePopUpOKClicked", C::CustomerCareOkClicked},
+        {"OnNoInternetPopUpClosed", C::NoInternetPopUpClosed},
+        {"CBNECPopupCallSignalFunction", C::NecCallSignalFunction},
+        {"CBCloseNetworkError", C::CloseNetworkError},
+    };
+    for (const auto& [name, callback] : kCallbacks)
+        swfplayer::registerNativeFunction(name, callback);
+}
+
+namespace
+{
+
+std::unique_ptr<MenuMovie> CreateMenuFreemium()
+{
+    return std::make_unique<MenuFreemium>(GetMenuMovieDesc(kMovieFreemiumBar));
+}
+
+const MenuFactoryRegistrar kFreemiumFactory{kMovieFreemiumBar, &CreateMenuFreemium};
+
+}  // namespace

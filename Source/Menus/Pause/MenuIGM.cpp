@@ -1,0 +1,207 @@
+#include "Menus/Pause/MenuIGM.h"
+
+#include "Menus/Pause/PauseSettings.h"
+
+#include "App/Game.h"
+#include "Data/GameDataManager.h"
+#include "Menus/MenuServices.h"
+#include "Menus/MenuTables.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CCrmEventQueue.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/Crew/CrewManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/TrackScene.h"
+#include "States/Race/RaceFlowCars.h"
+#include "States/Race/SubStateRaceRestart.h"
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/NativeRegistry.h"
+
+#include <json/value.h>
+
+#include <utility>
+
+namespace
+{
+
+/// The race summary of a new attempt.
+constexpr int kSummaryNewAttempt = 111518;
+
+/// Touch drags turn the pause camera while this is set.
+bool s_cameraMovementEnabled = true;
+
+/// The tracking manager sends the summary of the race left once these are complete.
+void SetAbandonedRaceSummary(CTrackingManager& tracking)
+{
+    tracking.setRaceSummaryParam("stars_earned", 0);
+    tracking.setEventSummaryParam("platinum_stars", 0);
+}
+
+}  // namespace
+
+bool IsIGMCameraMovementEnabled()
+{
+    return s_cameraMovementEnabled;
+}
+
+MenuIGM::MenuIGM(const MenuMovieDesc& row) : BaseMenu<MenuIGM>(row)
+{
+    m_file = kMovieIGM;
+}
+
+MenuIGM::~MenuIGM() = default;
+
+MenuIGM* MenuIGM::GetLoaded()
+{
+    MenuManager* manager = MenuManager::Instance();
+    return manager ? dynamic_cast<MenuIGM*>(manager->GetMovie(m_file)) : nullptr;
+}
+
+void MenuIGM::update(int dtMs, bool passOn)
+{
+    FlashFX::update(dtMs, passOn);
+}
+
+void MenuIGM::OnLoaded()
+{
+    ResetCursors();
+}
+
+void MenuIGM::GoBack()
+{
+    s_cameraMovementEnabled = true;
+    getRootHandle().invokeMethod("goBack");
+}
+
+void MenuIGM::CallExitRacePopUp()
+{
+    if (MenuIGM* menu = GetLoaded())
+        menu->getRootHandle().invokeMethod("callExitRacePopUp");
+}
+
+// The race flow
+
+struct MenuIGMCallbacks
+{
+    static void OnEnterIGM(const swfplayer::FunctionCall&)
+    {
+        if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+            crm->pushEvent("pause", Json::Value());
+    }
+
+    static void OnQuitRace(const swfplayer::FunctionCall&)
+    {
+        const int eventId = g_game ? g_game->m_raceEventId : -1;
+        if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+        {
+            Json::Value mission(Json::objectValue);
+            mission["mission"] = eventId;
+            crm->pushEvent("abort_mission", mission);
+        }
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        {
+            SetAbandonedRaceSummary(*tracking);
+        }
+        if (eventId != -1 && GameDataManager::HasInstance())
+        {
+            GameDataManager& data = GameDataManager::GetInstance();
+            const int bracketId = data.GetRaceEventBracketId(eventId);
+            if (bracketId >= 1)
+                data.GetCrewManager().RemoveUsedBoosts(data.GetRaceEventType(eventId), bracketId == -1);
+        }
+    }
+
+    static void Resume(const swfplayer::FunctionCall&) { MenuHUD::RequestControlSchemeRefresh(); }
+
+    static void Restart(const swfplayer::FunctionCall&)
+    {
+        hud::ResetTimeScale();
+        hud::EndRewind();
+        AchievementsManager::GetInstance().ResetForRace();
+        RequestRaceRestartFromMenu();
+        if (BaseScene::s_currentKind == static_cast<int>(SceneKind::Track))
+            if (TrackScene* scene = raceflow::GetTrackScene())
+                scene->RestorePlayerCamera();
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        {
+            SetAbandonedRaceSummary(*tracking);
+            const int boosts =
+                GameDataManager::HasInstance() ? GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true) : 0;
+            tracking->setRaceSummaryParam("boost_no", boosts);
+            tracking->beginRaceSummary(0, 1, kSummaryNewAttempt);
+        }
+    }
+
+    static void IsInTutorial(const swfplayer::FunctionCall& call)
+    {
+        *call.result = swfplayer::ASValue(!GetCurrentProfile().settings.TutPwnd);
+    }
+
+    static void IsInIGM(const swfplayer::FunctionCall& call)
+    {
+        MenuManager* manager = MenuManager::Instance();
+        MenuServices* services = manager ? manager->GetServices() : nullptr;
+        const std::string_view top = services && services->GetTopStateName() ? services->GetTopStateName() : "";
+        *call.result = swfplayer::ASValue(top == "GS_IGM");
+    }
+
+    static void EnableCameraMovement(const swfplayer::FunctionCall& call)
+    {
+        s_cameraMovementEnabled = call.arg(0).toBool();
+    }
+};
+
+void MenuIGM::RegisterCallbacks()
+{
+    using C = MenuIGMCallbacks;
+    using namespace igm;
+    const std::pair<const char*, swfplayer::NativeCallback> callbacks[] = {
+        {"CBOnEnterIGM", C::OnEnterIGM},
+        {"CBOnQuitRace", C::OnQuitRace},
+        {"CBIGMResume", C::Resume},
+        {"CBIGMRestart", C::Restart},
+        {"CBTakeScreenshot", TakeScreenshotCallback},
+        {"CBIsInTutorial", C::IsInTutorial},
+        {"CBCgetAllControlData", GetAllControlData},
+        {"CBCsetControlSteeringAssist", SetControlSteeringAssist},
+        {"CBCsetControlBreakingAssist", SetControlBreakingAssist},
+        {"CBCsetControlSensitivity", SetControlSensitivity},
+        {"CBCsetControlMethod", SetControlMethod},
+        {"CBCgetSoundData", GetSoundData},
+        {"CBSsetMasterVolume", SetMasterVolume},
+        {"CBSsetMusicVolume", SetMusicVolume},
+        {"CBSsetEngineVolume", SetEngineVolume},
+        {"CBSsetEffectsVolume", SetEffectsVolume},
+        {"CBSenableVoiceover", EnableVoiceover},
+        {"CBSsetIGMPlaylist", SetPlaylist},
+        {"CBIGMOptionsMusicPlay", PlayPreviewMusic},
+        {"CBIGMOptionsMusicStop", StopPreviewMusic},
+        {"CBConfigGetUserSettings", GetUserSettings},
+        {"CBConfigSetSettings", SetUserSettings},
+        {"CBConfigSetLanguage", SetLanguage},
+        {"CBResetSave", ResetSave},
+        {"CBIsInIGM", C::IsInIGM},
+        {"CBGetMenuSharePhotoData", GetSharePhotoData},
+        {"CBMenuPhotoShareOnFacebookBtnClicked", SharePhoto},
+        {"CBEnableIGMCameraMovement", C::EnableCameraMovement},
+        {"CBTrackingSharePhotoVisible", TrackSharePhotoVisible},
+    };
+    for (const auto& [name, callback] : callbacks)
+        swfplayer::registerNativeFunction(name, callback);
+}
+
+namespace
+{
+
+std::unique_ptr<MenuMovie> CreateMenuIGM()
+{
+    return std::make_unique<MenuIGM>(GetMenuMovieDesc(kMovieIGM));
+}
+
+const MenuFactoryRegistrar kIgmFactory{kMovieIGM, &CreateMenuIGM};
+
+}  // namespace

@@ -1,0 +1,514 @@
+#include "Menus/Pause/PauseSettings.h"
+
+#include "App/Game.h"
+#include "App/GameRandom.h"
+#include "App/Language.h"
+#include "App/StringManager.h"
+#include "App/TextUtils.h"
+#include "Data/CarManager.h"
+#include "Data/DataBase.h"
+#include "Data/TrackList.h"
+#include "GameOptions/GameOptions.h"
+#include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MenuManager.h"
+#include "Menus/Pause/MenuIGM.h"
+#include "Menus/Race/RaceMenuLinks.h"
+#include "Menus/Race/RaceTutorial.h"
+#include "Online/CSocialManager.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Profile/ProfileTexts.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Race/Control/CarControls.h"
+#include "Render/Targets/ScreenCapture.h"
+#include "Scenes/BaseScene.h"
+#include "Sound/MusicManager.h"
+#include "Sound/SoundManager.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/FunctionCall.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace igm
+{
+
+namespace
+{
+
+// Texts of pack 0: the control methods' titles and descriptions.
+constexpr int kTextControlTitle = 54;
+constexpr int kTextControlDescription = 58;
+constexpr int kControlMethodCount = 4;
+constexpr int kThrottleWithPedal = 2;
+constexpr int kThrottleAutomatic = 0;
+
+// The share texts, pack 6 entries 81 to 85.
+constexpr int kTextShareFirst = 393297;
+constexpr int kShareVariants = 5;
+/// Longer messages are cut at a character boundary to this many bytes.
+constexpr size_t kShareMessageMax = 511;
+
+constexpr int kTrackingSharePhoto = 51816;
+
+/// Playlist i plays music track i + 1; track 0 is the menus'.
+constexpr std::array<int, 5> kPlaylistTracks = {1, 2, 3, 4, 5};
+
+constexpr float kVolumeFade = 0.1f;
+
+// Camera switches that the race camera reads; neither is stored in the profile.
+bool s_dynamicCamera[2] = {false, false};
+bool s_cameraTilt = true;
+
+/// The preview of the menu music, looping until stopped.
+SoundHandle s_previewMusic;
+
+swfplayer::ASValue Number(double value)
+{
+    return swfplayer::ASValue(value);
+}
+
+swfplayer::ASValue Text(const std::string& text)
+{
+    return swfplayer::ASValue(swfplayer::String(text));
+}
+
+std::string GameText(int id)
+{
+    const char* text = g_stringManager ? g_stringManager->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+PlayerProfile::SettingsData& Settings()
+{
+    return GetCurrentProfile().settings;
+}
+
+void ReloadLocalControls(bool withoutAids)
+{
+    if (RaceCarBase* car = hud::FindLocalRacer())
+        if (CarControls* controls = car->GetControls())
+            controls->ReloadSettings(withoutAids);
+}
+
+void PlayOnce(std::string_view event)
+{
+    SoundManager::GetInstance().PlaySound(event);
+}
+
+bool SameFloat(float a, float b)
+{
+    return a == b;
+}
+
+/// Reads a member that the movie may leave out; false when it is undefined.
+bool ReadMember(swfplayer::ASObject& object, const char* name, swfplayer::ASValue& value)
+{
+    value = object.readMember(name);
+    return !value.isUndefined();
+}
+
+}  // namespace
+
+// Controls
+
+swfplayer::ASObject* BuildControlData(swfplayer::Player& player)
+{
+    auto* methods = new swfplayer::ASArray(&player);
+    for (int i = 0; i < kControlMethodCount; ++i)
+    {
+        auto* method = new swfplayer::ASObject(&player);
+        method->setMemberByName("sControlTitle", Text(GameText(kTextControlTitle + i)));
+        method->setMemberByName("sControlDescription", Text(GameText(kTextControlDescription + i)));
+        methods->push(method);
+    }
+    const DataBase& controls = DataBase::GetInstance();
+    const PlayerProfile::SettingsData& settings = Settings();
+    auto* data = new swfplayer::ASObject(&player);
+    data->setMemberByName("arrControls", methods);
+    data->setMemberByName("nCurrentControlIndex", Number(controls.ReadInt(eDBLabel::ControlMethod)));
+    data->setMemberByName("nControlSteeringAssist", Number(settings.DASteer));
+    data->setMemberByName("nControlBreakAssist", Number(settings.DABreaks));
+    data->setMemberByName("nControlSensitivity",
+                          Number(std::abs(100.0 - controls.ReadDouble(eDBLabel::Sensitivity))));
+    return data;
+}
+
+void ApplySensitivitySlider(int32_t slider)
+{
+    const float value = std::clamp(static_cast<float>(std::abs(static_cast<int64_t>(slider) - 100)), 0.0f, 100.0f);
+    DataBase& controls = DataBase::GetInstance();
+    const float old = static_cast<float>(controls.ReadDouble(eDBLabel::Sensitivity));
+    controls.WriteToDB<double>(eDBLabel::Sensitivity, value);
+    ReloadLocalControls(false);
+    if (!SameFloat(value, old))
+        PlayOnce("ev_sfx_menu_click");
+}
+
+void ApplyAssistLevel(bool braking, int32_t level)
+{
+    PlayerProfile::SettingsData& settings = Settings();
+    settings.DASetting = 0;
+    (braking ? settings.DABreaks : settings.DASteer) = static_cast<uint8_t>(level & 0xff);
+    ReloadLocalControls(false);
+}
+
+void ApplyControlMethod(int32_t method)
+{
+    DataBase& controls = DataBase::GetInstance();
+    if (method == controls.ReadInt(eDBLabel::ControlMethod))
+        return;
+    controls.WriteToDB<int>(eDBLabel::ControlMethod, method);
+    if (method >= 0 && method < kControlMethodCount)
+        controls.WriteToDB<int>(eDBLabel::ThrottleMethod, method == 3 ? kThrottleAutomatic : kThrottleWithPedal);
+    ReloadLocalControls(hud::IsProChallengeRace());
+    ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+    AchievementsManager::GetInstance().OnControlMethodChanged(method);
+    RaceTutorial::RequestControlSchemeHint();
+}
+
+// Sound and music
+
+float VolumeFromPercent(int32_t percent)
+{
+    const float v = static_cast<float>(percent) * 0.01f;
+    return v > 1.0f ? 1.0f : std::max(0.0f, v);
+}
+
+swfplayer::ASObject* BuildSoundData(swfplayer::Player& player)
+{
+    const PlayerProfile::SettingsData& settings = Settings();
+    auto* data = new swfplayer::ASObject(&player);
+    data->setMemberByName("nMasterVolume", Number(std::round(settings.MasterVol * 100.0f)));
+    data->setMemberByName("nMusicVolume", Number(std::round(settings.MusicVol * 100.0f)));
+    data->setMemberByName("nEngineVolume", Number(std::round(settings.EngVol * 100.0f)));
+    data->setMemberByName("nEffectsVolume", Number(std::round(settings.SFXVol * 100.0f)));
+    data->setMemberByName("bVoiceoverEnabled", settings.VOEnable);
+    data->setMemberByName("bVoiceoverSupported", MusicManager::GetInstance().IsVoiceOverSupported());
+    data->setMemberByName("inGamePlaylistIndex", Number(settings.PListId));
+    return data;
+}
+
+void ApplyMasterVolume(int32_t percent)
+{
+    const float v = VolumeFromPercent(percent);
+    Settings().MasterVol = v;
+    SoundManager::GetInstance().SetMasterVolume(v);
+}
+
+void ApplyMusicVolume(int32_t percent)
+{
+    const float v = VolumeFromPercent(percent);
+    Settings().MusicVol = v;
+    // The desktop has no music library of its own to hand the volume to.
+    SoundManager::GetInstance().SetGroupVolume("music", v, kVolumeFade);
+}
+
+void ApplyEngineVolume(int32_t percent)
+{
+    const float v = VolumeFromPercent(percent);
+    SoundManager& sound = SoundManager::GetInstance();
+    const float old = sound.GetGroupVolume("sfx_player_engine");
+    Settings().EngVol = v;
+    sound.SetPlayerEngineVolume(v, 0.0f);
+    sound.SetGroupVolume("sfx_player_engine", v, kVolumeFade);
+    if (!SameFloat(v, old) && !sound.IsSoundPlaying("ev_sfx_menu_engine_roar"))
+        PlayOnce("ev_sfx_menu_engine_roar");
+}
+
+void ApplyEffectsVolume(int32_t percent)
+{
+    const float v = VolumeFromPercent(percent);
+    SoundManager& sound = SoundManager::GetInstance();
+    const float old = sound.GetGroupVolume("sfx");
+    Settings().SFXVol = v;
+    sound.SetEffectsVolume(v, 0.0f);
+    sound.SetGroupVolume("sfx", v, kVolumeFade);
+    if (!SameFloat(v, old))
+        PlayOnce("ev_sfx_menu_click");
+}
+
+void ApplyVoiceOvers(bool enabled)
+{
+    Settings().VOEnable = enabled;
+    MusicManager::GetInstance().SetVoiceOversEnabled(enabled);
+}
+
+void ApplyPlaylist(int32_t playlist)
+{
+    if (playlist < 0 || playlist >= static_cast<int32_t>(kPlaylistTracks.size()))
+        return;
+    Settings().PListId = playlist;
+    MusicManager& music = MusicManager::GetInstance();
+    music.SetSelectedTrack(kPlaylistTracks[static_cast<size_t>(playlist)]);
+    music.PlaySelectedTrack(false, 0.0f);
+}
+
+namespace
+{
+
+void PlayPreview()
+{
+    s_previewMusic = SoundManager::GetInstance().PlaySoundWithCallback("evn_music_menu", &PlayPreview);
+}
+
+}  // namespace
+
+// Game settings and language
+
+bool IsDynamicCameraEnabled()
+{
+    return s_dynamicCamera[0] && s_dynamicCamera[1];
+}
+
+bool IsCameraTiltEnabled()
+{
+    return s_cameraTilt;
+}
+
+swfplayer::ASObject* BuildUserSettings(swfplayer::Player& player)
+{
+    const PlayerProfile::SettingsData& settings = Settings();
+    auto* data = new swfplayer::ASObject(&player);
+    data->setMemberByName("cameraMode", Number(settings.CamMode));
+    data->setMemberByName("bDisplayMinimap", settings.DspMap);
+    data->setMemberByName("bDisplayNavLine", settings.DspNavLine);
+    data->setMemberByName("dailyRaceNotifications", settings.DspDaily);
+    data->setMemberByName("challengesNotifications", settings.DspCrew);
+    data->setMemberByName("mechanicsNotifications", settings.DspMechs);
+    data->setMemberByName("unitSystem", Number(settings.Units));
+    data->setMemberByName("bDynamicCamera", IsDynamicCameraEnabled());
+    data->setMemberByName("bCameraTilt", settings.CameraTilt);
+    return data;
+}
+
+void ApplyUserSettings(swfplayer::ASObject& object)
+{
+    PlayerProfile::SettingsData& settings = Settings();
+    swfplayer::ASValue value;
+    const auto flag = [&](const char* name, bool& target) {
+        if (ReadMember(object, name, value))
+            target = value.toBool();
+    };
+    flag("bDisplayMinimap", settings.DspMap);
+    flag("bDisplayNavLine", settings.DspNavLine);
+    flag("dailyRaceNotifications", settings.DspDaily);
+    flag("challengesNotifications", settings.DspCrew);
+    flag("mechanicsNotifications", settings.DspMechs);
+    // The getter's name; a movie that sends the older "unitsSystem" is understood too.
+    if (ReadMember(object, "unitSystem", value) || ReadMember(object, "unitsSystem", value))
+        settings.Units = static_cast<uint32_t>(std::max(0, value.toInt()));
+    if (ReadMember(object, "cameraMode", value))
+        settings.CamMode = value.toInt();
+    if (ReadMember(object, "bDynamicCamera", value))
+        s_dynamicCamera[0] = s_dynamicCamera[1] = value.toBool();
+    if (ReadMember(object, "bCameraTilt", value))
+        settings.CameraTilt = s_cameraTilt = value.toBool();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+}
+
+bool ApplyLanguage(std::string_view name)
+{
+    const Language language = FindLanguage(name);
+    if (language == Language::None)
+        return false;
+    if (g_stringManager)
+        g_stringManager->SetLanguage(language);
+    if (MenuManager* menus = MenuManager::Instance())
+        menus->OnLanguageChanged(name);
+    GetCurrentProfile().SetLanguage(language);
+    ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+    if (g_stringManager)
+        g_stringManager->LoadPack(true);
+    // The bar's texts follow the language in the menus; the race shows no bar.
+    if (BaseScene::s_currentKind != static_cast<int>(SceneKind::Track))
+        if (MenuManager* menus = MenuManager::Instance(); menus && menus->IsMovieLoaded(kMovieFreemiumBar))
+            menus->CallMovie(kMovieFreemiumBar, "", "initFreemiumBar");
+    return true;
+}
+
+void ResetSave()
+{
+    DataBase::GetInstance().Reset();
+    ProfileSaveManager::GetInstance().ResetCurrentProfile();
+    if (g_game)
+        g_game->ChangeState(eMenus::Init, 1);
+}
+
+// The screenshot
+
+std::string ComposeShareMessage(uint32_t randomState)
+{
+    const int variant = static_cast<int>((randomState >> 16) % kShareVariants);
+    const bool namesTrack = variant == 1 || variant == 3;
+    std::string second;
+    if (namesTrack)
+    {
+        const TrackList& tracks = GetTrackList();
+        const int trackIndex = g_game ? g_game->m_trackIndex : -1;
+        second = GetTrackDisplayName(tracks, GetTrackIdAt(tracks, trackIndex));
+    }
+    else if (g_game)
+    {
+        second = GetCarDisplayName(g_game->GetCarSettings(0).carId);
+    }
+    std::string message =
+        FillFormat(GameText(kTextShareFirst + variant), {GetCurrentProfile().GetName(), second});
+    if (message.size() > kShareMessageMax)
+    {
+        size_t end = kShareMessageMax;
+        while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xc0) == 0x80)
+            --end;
+        message.resize(end);
+    }
+    return message;
+}
+
+// The callbacks
+
+void TakeScreenshotCallback(const swfplayer::FunctionCall&)
+{
+    PlayOnce("ev_sfx_menu_screenshot");
+    if (GameOptions::GetBoolValue("use_fancy_screenshots", false))
+        TakeFancyScreenshot();
+    else
+        TakeScreenshot();
+    if (g_game)
+        g_game->StartScreenFade(10, 90, 900, FadeColour{255.0f, 255.0f, 255.0f});
+}
+
+void GetAllControlData(const swfplayer::FunctionCall& call)
+{
+    if (swfplayer::Player* player = call.getPlayer(); player && MenuIGM::GetLoaded())
+        *call.result = swfplayer::ASValue(BuildControlData(*player));
+}
+
+void SetControlSteeringAssist(const swfplayer::FunctionCall& call)
+{
+    ApplyAssistLevel(false, call.arg(0).toInt());
+}
+
+void SetControlBreakingAssist(const swfplayer::FunctionCall& call)
+{
+    ApplyAssistLevel(true, call.arg(0).toInt());
+}
+
+void SetControlSensitivity(const swfplayer::FunctionCall& call)
+{
+    ApplySensitivitySlider(call.arg(0).toInt());
+}
+
+void SetControlMethod(const swfplayer::FunctionCall& call)
+{
+    ApplyControlMethod(call.arg(0).toInt());
+}
+
+void GetSoundData(const swfplayer::FunctionCall& call)
+{
+    if (swfplayer::Player* player = call.getPlayer(); player && MenuIGM::GetLoaded())
+        *call.result = swfplayer::ASValue(BuildSoundData(*player));
+}
+
+void SetMasterVolume(const swfplayer::FunctionCall& call)
+{
+    ApplyMasterVolume(call.arg(0).toInt());
+}
+
+void SetMusicVolume(const swfplayer::FunctionCall& call)
+{
+    ApplyMusicVolume(call.arg(0).toInt());
+}
+
+void SetEngineVolume(const swfplayer::FunctionCall& call)
+{
+    ApplyEngineVolume(call.arg(0).toInt());
+}
+
+void SetEffectsVolume(const swfplayer::FunctionCall& call)
+{
+    ApplyEffectsVolume(call.arg(0).toInt());
+}
+
+void EnableVoiceover(const swfplayer::FunctionCall& call)
+{
+    ApplyVoiceOvers(call.arg(0).toBool());
+}
+
+void SetPlaylist(const swfplayer::FunctionCall& call)
+{
+    ApplyPlaylist(call.arg(0).toInt());
+}
+
+void PlayPreviewMusic(const swfplayer::FunctionCall&)
+{
+    PlayPreview();
+}
+
+void StopPreviewMusic(const swfplayer::FunctionCall&)
+{
+    SoundManager::GetInstance().StopSoundWithCallback(s_previewMusic, 0.0f);
+}
+
+void GetUserSettings(const swfplayer::FunctionCall& call)
+{
+    if (swfplayer::Player* player = call.getPlayer())
+        *call.result = swfplayer::ASValue(BuildUserSettings(*player));
+}
+
+void SetUserSettings(const swfplayer::FunctionCall& call)
+{
+    if (swfplayer::ASObject* settings = call.arg(0).toObject())
+        ApplyUserSettings(*settings);
+}
+
+void SetLanguage(const swfplayer::FunctionCall& call)
+{
+    const swfplayer::ASValue& name = call.arg(0);
+    ApplyLanguage(name.isString() ? name.toString().view() : std::string_view());
+}
+
+void ResetSave(const swfplayer::FunctionCall&)
+{
+    ResetSave();
+}
+
+void GetSharePhotoData(const swfplayer::FunctionCall& call)
+{
+    swfplayer::Player* player = call.getPlayer();
+    if (!player)
+        return;
+    const CSocialManager* social = CSocialManager::FindInstance();
+    auto* data = new swfplayer::ASObject(player);
+    data->setMemberByName("isLoggedInFacebook", social && social->isLoggedIn(ESocialNetwork::Facebook));
+    *call.result = swfplayer::ASValue(data);
+}
+
+void SharePhoto(const swfplayer::FunctionCall&)
+{
+    GameRandomState.Next();
+    const std::string message = ComposeShareMessage(GameRandomState.state);
+    // The desktop has no share view: the picture is in the photo album already, so the message is only logged.
+    (void)message;
+}
+
+void TrackSharePhotoVisible(const swfplayer::FunctionCall&)
+{
+    CTrackingManager* tracking = CTrackingManager::FindInstance();
+    if (!tracking)
+        return;
+    Json::Value params(Json::objectValue);
+    params["share_location"] = 123008;
+    params["share_options"] = 105554;
+    params["share_type"] = 104711;
+    params["social_network"] = 52009;
+    tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSharePhoto), params);
+}
+
+}  // namespace igm
