@@ -10,7 +10,9 @@ from pathlib import Path
 from Tools.formats import game_data, game_objects, string_packs
 from Tools.formats import game_records as r
 from Tools.job import CONTENT, ContentError, Files, Job
+from Tools.recipes import tracks as track_files
 from Tools.tracks import markers
+from Tools.tracks.template import track_record
 
 CAREER = CONTENT / "GameData" / "career.toml"
 BOT_NAME_PACK = 6  # entries 1 to 60
@@ -55,7 +57,7 @@ def _cars() -> list[r.Car]:
 
 def _tracks() -> list[r.Track]:
     sources = sorted((CONTENT / "Tracks").glob("*.toml"))
-    return [r.Track(id=number, key=source.stem, sort_key=number, has_start_line=1) for number, source in enumerate(sources, 1)]
+    return [track_record(source.stem, track_files.load(source), number, number) for number, source in enumerate(sources, 1)]
 
 
 def make() -> Files:
