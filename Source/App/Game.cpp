@@ -1,5 +1,6 @@
 #include "App/Game.h"
 
+#include "Race/Rewind/RewindManager.h"
 #include "App/GameApp.h"
 #include "App/Log.h"
 #include "App/MotionFilter2.h"
@@ -287,6 +288,8 @@ void Game::Update(int dtMs)
 
     UpdateSlowMotion(dtMs);
     g_gameClock = static_cast<int64_t>(static_cast<double>(g_gameClock) + dtMs * GetTimeScale());
+    if (!RewindManager::GetInstance().IsDisabled())
+        RewindClock += static_cast<int32_t>(dtMs * GetTimeScale());
 
     GetStateMachine().Update(dtMs);
 

@@ -1,5 +1,7 @@
 #include "States/BaseState.h"
 
+#include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "App/Game.h"
 #include "States/LoadingProgress.h"
 #include "States/StateMachine.h"
@@ -96,15 +98,19 @@ void AnimateScene(int dtMs)
     if (scene && !scene->IsPaused() && g_game->GetSceneManager())
         g_game->GetSceneManager()->animate(static_cast<float>(dtMs));
 }
-void RecordRewind(int) {}
+void RecordRewind(int dtMs)
+{
+    if (!RewindManager::GetInstance().IsRewinding() && !ReplayManager::GetInstance().IsPlaying())
+        RewindManager::GetInstance().Update(dtMs);
+}
 bool CanRewind()
 {
-    return false;
+    return RewindManager::GetInstance().CanRewind();
 }
 /// While the rewind rewinds a race, or a replay plays, the camera and the scene's own update stand still.
 bool IsSceneUpdateHeld()
 {
-    return false;
+    return RewindManager::GetInstance().IsRewinding() || ReplayManager::GetInstance().IsPlaying();
 }
 
 }  // namespace

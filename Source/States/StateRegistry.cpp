@@ -9,6 +9,7 @@
 #include "States/Race/SubStateRaceRestart.h"
 #include "States/Race/SubStateRacing.h"
 #include "States/Race/SubStateReplayCamera.h"
+#include "States/Race/SubStateRewind.h"
 #include "States/StateTables.h"
 #include "States/SubStatePause.h"
 
@@ -32,6 +33,7 @@ SubStateRaceEnd g_raceEnd;
 SubStateReplayCamera g_replayCamera;
 SubStateFreeCamera g_freeCamera;
 SubStateCountdown g_countdown;
+SubStateRewind g_rewind;
 
 }  // namespace
 
@@ -54,4 +56,5 @@ void RegisterGameStates()
     g_subStates[static_cast<size_t>(SubStateIndex::ReplayCamera)] = &g_replayCamera;
     g_subStates[static_cast<size_t>(SubStateIndex::FreeCamera)] = &g_freeCamera;
     g_subStates[static_cast<size_t>(SubStateIndex::Countdown)] = &g_countdown;
+    g_subStates[static_cast<size_t>(SubStateIndex::Rewind)] = &g_rewind;
 }

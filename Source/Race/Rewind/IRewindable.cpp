@@ -1,13 +1,13 @@
 #include "Race/Rewind/IRewindable.h"
 
-#include "Race/RaceServices.h"
+#include "Race/Rewind/RewindManager.h"
 
 int IRewindable::Register()
 {
-    return RaceServices::Get().RegisterRewindable(*this);
+    return RewindManager::GetInstance().Register(*this);
 }
 
 void IRewindable::Unregister(bool keepEvents)
 {
-    RaceServices::Get().UnregisterRewindable(m_rewindId, keepEvents);
+    RewindManager::GetInstance().Unregister(m_rewindId, keepEvents);
 }

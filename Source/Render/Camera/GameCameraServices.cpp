@@ -6,6 +6,8 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/ControlSettings.h"
 #include "Race/RaceServices.h"
+#include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
@@ -166,4 +168,14 @@ void GameCameraServices::StartSlowMotion(int easeInMs, int easeOutMs, int totalM
     if (g_game)
         g_game->StartSlowMotion(static_cast<float>(totalMs), timeScale, static_cast<float>(easeInMs),
                                 static_cast<float>(easeOutMs));
+}
+
+bool GameCameraServices::IsReplayActive() const
+{
+    return ReplayManager::GetInstance().IsPlaying();
+}
+
+void GameCameraServices::AddRewindEvent(const SRewindEvent& event)
+{
+    RewindManager::GetInstance().AddEvent(event, IRewindable::kEventDriven);
 }

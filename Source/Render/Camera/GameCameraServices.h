@@ -14,6 +14,7 @@ public:
     void ShowCockpitHud(bool cockpit) override;
 
     bool IsFreeCameraActive() const override;
+    bool IsReplayActive() const override;
     int GetCurrentStateId() const override;
     int32_t GetCurrentPresetIndex() const override;
     std::optional<int> GetGameFrameTimeMs() const override;
@@ -30,6 +31,7 @@ public:
     ombrel::core::vector3df GetAccelerometer() const override;
     bool WasKeyPressed(int keyCode) const override;
 
+    void AddRewindEvent(const SRewindEvent& event) override;
     Camera* GetCurrentCamera() const override;
     void StartSlowMotion(int easeInMs, int easeOutMs, int totalMs, float timeScale) override;
 };

@@ -2,12 +2,17 @@
 
 #include "App/Game.h"
 #include "Menus/MenuManager.h"
+#include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 
 void GS_Debrief::OnPush()
 {
+    RewindManager::GetInstance().CommitToReplay(-1, false);
+    if (ReplayManager::GetInstance().IsRecording())
+        ReplayManager::GetInstance().PauseRecording();
     GS_Replay::OnPush();
     if (MenuManager* menus = MenuManager::Instance())
         menus->SetMovieActive(kMovieRewardsMenu, true);

@@ -1,5 +1,7 @@
 #include "States/Race/GS_IGM.h"
 
+#include "Race/Rewind/RewindManager.h"
+
 #include "App/GameApp.h"
 #include "Menus/MenuManager.h"
 #include "Race/Control/CarControls.h"
@@ -27,6 +29,9 @@ void GS_IGM::OnPush()
     if (TrackScene* scene = raceflow::GetTrackScene())
         scene->PauseCarEffects();
     ReloadDrivingSettings();
+    RewindManager& rewind = RewindManager::GetInstance();
+    m_savedRewindDisabled = rewind.IsDisabled();
+    rewind.SetDisabled(true);
 }
 
 void GS_IGM::ReloadDrivingSettings()
@@ -59,6 +64,7 @@ void GS_IGM::OnExit(bool fullExit)
         scene->SetPaused(false);
     BaseState::OnExit(fullExit);
     ReloadDrivingSettings();
+    RewindManager::GetInstance().SetDisabled(m_savedRewindDisabled);
 
     const int id = g_game->GetCurrentStateId();
     SoundManager& sound = SoundManager::GetInstance();

@@ -1,5 +1,6 @@
 #include "States/Race/GS_Race_Load.h"
 
+#include "Race/Replay/ReplayManager.h"
 #include "App/Game.h"
 #include "Data/DataBase.h"
 #include "Menus/MenuSplash.h"
@@ -88,6 +89,7 @@ void GS_Replay_Load::OnPush()
 {
     m_loading = true;
     m_loadStep = 0;
+    ReplayManager::GetInstance().LoadReplay();
     Reset();
     MenuSplash::HideLoadingTip();
     LoadingProgress::GetInstance().Reset();

@@ -4,7 +4,8 @@
 
 class BaseScene;
 
-/// Plays the race just driven back: each frame the replay step adds time, which the update then plays.
+/// Plays a recorded race in a loop: each frame the replay step adds time, which the update then plays at the speed
+/// chosen in the menus.
 class GS_Replay : public BaseState
 {
 public:
@@ -23,5 +24,5 @@ public:
 protected:
     BaseScene* m_scene = nullptr;  ///< not owned
     int32_t m_pendingReplayMs = 0;
-    int64_t m_replayPositionMs = 0;
+    bool m_fadeStarted = false;  ///< the screen fade before the loop starts again
 };

@@ -5,6 +5,7 @@
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraView.h"
 #include "Race/Control/CarInput.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
@@ -39,6 +40,9 @@ void SubStateCountdown::Enter()
     });
     if (camera)
         camera->SetMode(ViewMode::ChaseNear, false);
+    RewindManager& rewind = RewindManager::GetInstance();
+    rewind.ResetRewindsLeft();
+    rewind.SetDisabled(true);
     m_cueFlags = {};
     s_remainingMs = kDurationMs;
 }
@@ -67,6 +71,7 @@ void SubStateCountdown::Exit()
     g_game->m_countdownActive = false;
     if (Camera* camera = g_game->GetCurrentCamera())
         camera->Reset(true);
+    RewindManager::GetInstance().SetDisabled(false);
     raceflow::ForEachCar([](RaceCarBase& car, int) {
         car.EnableSpeedCap();
         car.GetChronometer() = {};

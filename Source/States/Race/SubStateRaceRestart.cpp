@@ -10,7 +10,9 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Control/CarInput.h"
+#include "Race/Replay/ReplayManager.h"
 #include "Race/Replay/TrackCheckpointsData.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
@@ -214,6 +216,9 @@ void SubStateRaceRestart::GiveCues()
 
 void SubStateRaceRestart::Exit()
 {
+    ReplayManager& replay = ReplayManager::GetInstance();
+    replay.StartRecording();
+    replay.ResumeRecording();
     g_game->m_countdownActive = false;
     g_game->m_restartRunning = false;
     if (Camera* camera = g_game->GetCurrentCamera())
@@ -230,6 +235,7 @@ void SubStateRaceRestart::Exit()
         car.EnableSpeedCap();
         car.GetChronometer() = {};
     });
+    RewindManager::GetInstance().Reset();
     ChooseCameraFromProfile();
 }
 
