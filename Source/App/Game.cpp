@@ -1,6 +1,5 @@
 #include "App/Game.h"
 
-#include "Race/Rewind/RewindManager.h"
 #include "App/GameApp.h"
 #include "App/Log.h"
 #include "App/MotionFilter2.h"
@@ -16,6 +15,7 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Race/Script/ScriptManager.h"
 #include "Menus/MenuManager.h"
 #include "Render/Animation/IAnimator.h"

@@ -1,8 +1,8 @@
 #include "States/BaseState.h"
 
+#include "App/Game.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
-#include "App/Game.h"
 #include "States/LoadingProgress.h"
 #include "States/StateMachine.h"
 #include "States/StateTables.h"

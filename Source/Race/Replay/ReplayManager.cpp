@@ -246,6 +246,7 @@ void ReplayManager::Clear()
     m_events.clear();
     m_eventCursor = 0;
     m_buffers.clear();
+    m_bufferA = m_bufferB = m_frameA = m_frameB = 0;
     m_race.reset();
     m_hasData = false;
 }

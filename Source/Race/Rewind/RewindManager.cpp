@@ -43,8 +43,7 @@ RewindWorld& RewindManager::GetWorld()
 }
 
 RewindManager::RewindManager()
-    : m_ringStorage(std::make_unique<std::array<RewindSnapshot, kRingSize>>()),
-      m_ring(*m_ringStorage),
+    : m_ringStorage(std::make_unique<std::array<RewindSnapshot, kRingSize>>()), m_ring(*m_ringStorage),
       m_groups(std::make_unique<std::array<FullGroup, kFullGroupCount>>())
 {
     m_collected.reserve(10);
@@ -424,9 +423,8 @@ void RewindManager::RestoreAt(int timeMs)
         {
             const int d = T - timeMs;
             const bool any = CollectEvents(object->GetRewindId(), timeMs, d, m_collected);
-            object->ApplyEvents(any ? std::span<const SRewindEvent* const>(m_collected)
-                                    : std::span<const SRewindEvent* const>(),
-                                d);
+            object->ApplyEvents(
+                any ? std::span<const SRewindEvent* const>(m_collected) : std::span<const SRewindEvent* const>(), d);
         }
     }
 

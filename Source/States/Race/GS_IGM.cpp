@@ -1,10 +1,9 @@
 #include "States/Race/GS_IGM.h"
 
-#include "Race/Rewind/RewindManager.h"
-
 #include "App/GameApp.h"
 #include "Menus/MenuManager.h"
 #include "Race/Control/CarControls.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"

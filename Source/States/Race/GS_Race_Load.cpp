@@ -1,9 +1,9 @@
 #include "States/Race/GS_Race_Load.h"
 
-#include "Race/Replay/ReplayManager.h"
 #include "App/Game.h"
 #include "Data/DataBase.h"
 #include "Menus/MenuSplash.h"
+#include "Race/Replay/ReplayManager.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
