@@ -2,6 +2,7 @@
 // animation through CBMenuFinishTransition, and only then does the state change.
 
 #include "Menus/BaseGenericMenu.h"
+#include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Menus/MenuServices.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-
-constexpr const char* kBarTypes[] = {nullptr, "full", "carselect", "mainmenu"};
 
 bool HasOwningMovie(eMenus id)
 {
@@ -61,11 +60,8 @@ void MenuManager::ShowStateMenu()
         menu->ShowMenu(current);
     }
 
-    const int barType = row.currencyBar;
-    CallMovie(kMovieFreemiumBar, "", "toggleFreemiumBarVisibility", {barType != 0});
-    if (barType >= 1 && barType <= 3)
-        CallMovie(kMovieFreemiumBar, "", "SetFreemiumBarType", {kBarTypes[barType]});
-    CallMovie(kMovieFreemiumBar, "", "callFreemiumBarOnNewMenu", {row.menuId});
+    MenuFreemium::SetFreemiumBarType(row.currencyBar);
+    MenuFreemium::CallFreemiumBarOnNewMenu(row.menuId);
 
     tutorial.UpdateToolTip(static_cast<int>(current));
 }

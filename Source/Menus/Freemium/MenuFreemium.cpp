@@ -8,12 +8,14 @@
 #include "Menus/AlertBoxes.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuTables.h"
+#include "Menus/Pause/MenuIGM.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileHooks.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
@@ -51,10 +53,17 @@ swfplayer::ASValue Text(const std::string& text)
     return swfplayer::ASValue(swfplayer::String(text));
 }
 
+/// Whatever plays in the bar's slot; null when it is empty.
+MenuMovie* BarMovie()
+{
+    MenuManager* manager = MenuManager::Instance();
+    return manager ? manager->GetMovie(kMovieFreemiumBar) : nullptr;
+}
+
 /// The root of the bar's movie; an empty handle when it is not loaded.
 swfplayer::CharacterHandle BarRoot()
 {
-    MenuFreemium* bar = MenuFreemium::GetLoaded();
+    MenuMovie* bar = BarMovie();
     return bar ? bar->getRootHandle() : swfplayer::CharacterHandle();
 }
 
@@ -101,6 +110,26 @@ std::string CallingPopUpName(const swfplayer::FunctionCall& call)
     return id.isString() ? std::string(id.toString().view()) : std::string();
 }
 
+/// What the profile and the economy show go to the bar while it exists.
+class BarProfileHooks final : public ProfileMenuHooks
+{
+public:
+    void SetFreemiumBarData() override { MenuFreemium::SetFreemiumBarData(); }
+    void ShowPopUpNEC(int32_t missingCoins, int32_t valueInCash) override
+    {
+        MenuFreemium::ShowPopUpNEC(missingCoins, valueInCash);
+    }
+    void ShowAchievement(int32_t id) override { MenuFreemium::ShowAchievement(id); }
+    void CreatePopUp(const PopUp& popUp) override
+    {
+        MenuFreemium::CreatePopUp(popUp.name, "", "", "", "", popUp.okText, popUp.okHandler, popUp.body, popUp.kind,
+                                  popUp.negativeAction);
+    }
+    void ClosePopUp(const std::string& name) override { MenuFreemium::ClosePopUp(name); }
+};
+
+BarProfileHooks s_profileHooks;
+
 }  // namespace
 
 MenuFreemium::MenuFreemium(const MenuMovieDesc& row) : BaseMenu<MenuFreemium>(row)
@@ -114,10 +143,12 @@ MenuFreemium::MenuFreemium(const MenuMovieDesc& row) : BaseMenu<MenuFreemium>(ro
         timers->SetListener(listener);
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().setListener(listener);
+    ProfileMenuHooks::Install(&s_profileHooks);
 }
 
 MenuFreemium::~MenuFreemium()
 {
+    ProfileMenuHooks::Install(nullptr);
     // The managers outlive the menu: they must not report to it once it is gone.
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetPriceListener(nullptr);
@@ -130,7 +161,7 @@ MenuFreemium::~MenuFreemium()
 MenuFreemium* MenuFreemium::GetLoaded()
 {
     MenuManager* manager = MenuManager::Instance();
-    return manager ? dynamic_cast<MenuFreemium*>(manager->GetMovie(m_file)) : nullptr;
+    return manager ? dynamic_cast<MenuFreemium*>(manager->GetMovie(kMovieFreemiumBar)) : nullptr;
 }
 
 void MenuFreemium::OnManagerEvent(int32_t eventId, int32_t value, void* menu)
@@ -255,7 +286,7 @@ void MenuFreemium::DisableAllFreemiumBarButtons(bool disabled)
 
 swfplayer::ASObject* MenuFreemium::NewScriptObject()
 {
-    MenuFreemium* bar = GetLoaded();
+    MenuMovie* bar = BarMovie();
     swfplayer::Player* player = bar ? bar->getPlayer() : nullptr;
     return player ? new swfplayer::ASObject(player) : nullptr;
 }
@@ -298,7 +329,7 @@ void MenuFreemium::CreatePopUp(const std::string& name, const std::string& leftT
 {
     if (MenuTutorial::GetInstance().GetActiveStep() != MenuTutorial::kNoStep)
         return;
-    if (!GetLoaded())
+    if (!BarMovie())
         return;
     CreateNewPopUp(name, type);
     swfplayer::ASObject* state = NewScriptObject();
@@ -364,7 +395,7 @@ std::string MenuFreemium::NextCustomerCarePopUpName()
 void MenuFreemium::ShowCustomerCarePopUp(const char* text, int32_t headingKind, int32_t type)
 {
     const std::string name = NextCustomerCarePopUpName();
-    if (!GetLoaded())
+    if (!BarMovie())
         return;
     CreateNewPopUp(name, type == -1 ? 1 : type);
     swfplayer::ASObject* state = NewScriptObject();
@@ -481,6 +512,11 @@ struct MenuFreemiumCallbacks
 
     static void CloseNetworkError(const swfplayer::FunctionCall&) { MenuFreemium::CloseConnectionErrorPopUp(); }
 
+    static void IGMExit(const swfplayer::FunctionCall&) { MenuIGM::CallExitRacePopUp(); }
+
+    /// The shop is not offered here: these grant nothing, and only show the balances again.
+    static void AddCurrencyClicked(const swfplayer::FunctionCall&) { MenuFreemium::SetFreemiumBarData(); }
+
     static void NecCallSignalFunction(const swfplayer::FunctionCall&)
     {
         if (s_necSignalMovieIndex < 0 || s_necSignalFunctionPath.empty())
@@ -506,6 +542,9 @@ void MenuFreemium::RegisterCallbacks()
         {"OnNoInternetPopUpClosed", C::NoInternetPopUpClosed},
         {"CBNECPopupCallSignalFunction", C::NecCallSignalFunction},
         {"CBCloseNetworkError", C::CloseNetworkError},
+        {"CBIGMExit", C::IGMExit},
+        {"CBFreemiumBarAddCoinsClicked", C::AddCurrencyClicked},
+        {"CBFreemiumBarAddCashClicked", C::AddCurrencyClicked},
     };
     for (const auto& [name, callback] : kCallbacks)
         swfplayer::registerNativeFunction(name, callback);

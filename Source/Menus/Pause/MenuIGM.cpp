@@ -58,7 +58,7 @@ MenuIGM::~MenuIGM() = default;
 MenuIGM* MenuIGM::GetLoaded()
 {
     MenuManager* manager = MenuManager::Instance();
-    return manager ? dynamic_cast<MenuIGM*>(manager->GetMovie(m_file)) : nullptr;
+    return manager ? dynamic_cast<MenuIGM*>(manager->GetMovie(kMovieIGM)) : nullptr;
 }
 
 void MenuIGM::update(int dtMs, bool passOn)
@@ -79,8 +79,9 @@ void MenuIGM::GoBack()
 
 void MenuIGM::CallExitRacePopUp()
 {
-    if (MenuIGM* menu = GetLoaded())
-        menu->getRootHandle().invokeMethod("callExitRacePopUp");
+    MenuManager* manager = MenuManager::Instance();
+    if (MenuMovie* movie = manager ? manager->GetMovie(kMovieIGM) : nullptr)
+        movie->getRootHandle().invokeMethod("callExitRacePopUp");
 }
 
 // The race flow

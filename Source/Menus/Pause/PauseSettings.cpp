@@ -386,7 +386,7 @@ void TakeScreenshotCallback(const swfplayer::FunctionCall&)
 
 void GetAllControlData(const swfplayer::FunctionCall& call)
 {
-    if (swfplayer::Player* player = call.getPlayer(); player && MenuIGM::GetLoaded())
+    if (swfplayer::Player* player = call.getPlayer(); player && hud::IsMovieLoaded(kMovieIGM))
         *call.result = swfplayer::ASValue(BuildControlData(*player));
 }
 
@@ -412,7 +412,7 @@ void SetControlMethod(const swfplayer::FunctionCall& call)
 
 void GetSoundData(const swfplayer::FunctionCall& call)
 {
-    if (swfplayer::Player* player = call.getPlayer(); player && MenuIGM::GetLoaded())
+    if (swfplayer::Player* player = call.getPlayer(); player && hud::IsMovieLoaded(kMovieIGM))
         *call.result = swfplayer::ASValue(BuildSoundData(*player));
 }
 

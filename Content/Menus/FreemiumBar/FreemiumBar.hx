@@ -1,0 +1,225 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+
+/** The currency bar over the menus: coins, cash, stars and the player's name, with back and shop buttons where the
+	game offers them; and the pop-up windows and notices of the whole game, which stay up whether the bar shows or
+	not. **/
+class FreemiumBar extends MenuRoot {
+	static inline var HEIGHT = 64;
+	static inline var NOTICE_FRAMES = 90;
+
+	final bar = new Sprite();
+	final coins = new Label("", 200, Look.TEXT, Look.ACCENT, "left", true, true);
+	final cash = new Label("", 160, Look.TEXT, Look.GOOD, "left", true, true);
+	final stars = new Label("", 120, Look.TEXT, Look.INK, "left", true, true);
+	final playerName = new Label("", 240, Look.TEXT, Look.INK_MUTED, "right", false, true);
+	final backHolder = new Sprite();
+	final back:Button;
+	final shop:Button;
+	final popups = new Sprite();
+	final notice = new Sprite();
+	final noticeText = new Label("", 560, Look.TEXT, Look.INK, "center", true, true);
+	final open:Array<PopUp> = [];
+
+	var layout = "full";
+	var noticeFrames = 0;
+	var buttonsDisabled = false;
+
+	public function new() {
+		super();
+		bar.name = "bar";
+		bar.addChild(new Panel(Look.STAGE_WIDTH, HEIGHT, Look.PANEL, Look.PANEL_ALPHA));
+		backHolder.name = "cont_back";
+		back = new Button("mc_btn_back", "BACK", () -> callGame("CBFreemiumBarBackBtnClicked"), 120, HEIGHT - 12);
+		put(backHolder, back, 6, 6);
+		bar.addChild(backHolder);
+		put(bar, label("COINS"), 150, 4);
+		put(bar, coins, 150, 26, "coins");
+		put(bar, label("CASH"), 370, 4);
+		put(bar, cash, 370, 26, "cash");
+		put(bar, label("STARS"), 550, 4);
+		put(bar, stars, 550, 26, "stars");
+		put(bar, playerName, 660, 20, "playerName");
+		shop = new Button("btnShop", "SHOP", () -> callGame("CBFreemiumBarQZXClicked"), 110, HEIGHT - 12);
+		put(bar, shop, Look.STAGE_WIDTH - 110 - 6, 6);
+		addChild(bar);
+
+		popups.name = "popups";
+		addChild(popups);
+		notice.name = "notice";
+		notice.addChild(new Panel(600, 64, Look.PANEL_RAISED, 1.0));
+		put(notice, noticeText, 20, 16);
+		put(this, notice, (Look.STAGE_WIDTH - 600) / 2, HEIGHT + Look.GAP);
+		notice.visible = false;
+		addEventListener(flash.events.Event.ENTER_FRAME, _ -> stepNotice());
+		refreshButtons();
+	}
+
+	// The bar.
+
+	@:keep public function set_freemium_bar_data(data:Dynamic):Void {
+		if (data == null)
+			return;
+		coins.text = data.sCoins;
+		cash.text = data.sCash;
+		stars.text = data.sStars;
+		playerName.text = data.sPlayerName;
+	}
+
+	@:keep public function initFreemiumBar():Void set_freemium_bar_data(Natives.call.CBCgetFreemiumBarData());
+
+	@:keep public function toggleFreemiumBarVisibility(shown:Bool):Void {
+		visible = true;
+		bar.visible = shown;
+	}
+
+	/** "full", "carselect" or "mainmenu". **/
+	@:keep public function SetFreemiumBarType(type:String):Void {
+		layout = type;
+		refreshButtons();
+	}
+
+	@:keep public function callFreemiumBarOnNewMenu(menuId:Int):Void refreshButtons();
+
+	@:keep public function setDisabledShopButton(disabled:Bool):Bool {
+		shop.enabled = !disabled && !buttonsDisabled;
+		return shop.enabled;
+	}
+
+	@:keep public function disableAllFreemiumBarButtons(disabled:Bool):Void {
+		buttonsDisabled = disabled;
+		back.enabled = shop.enabled = !disabled;
+	}
+
+	@:keep public function updateUserName(text:String, editing:Bool):Void playerName.text = text;
+
+	@:keep public function updateTeamName(text:String, editing:Bool):Void {}
+
+	/** Back closes the newest pop-up through its negative action, else the bar passes it on. **/
+	@:keep override public function goBack():Void {
+		if (open.length > 0)
+			open[open.length - 1].negative();
+		else
+			Natives.call.CBHideMenu();
+	}
+
+	// The pop-up manager.
+
+	@:keep public function CreateNewPopUp(name:String, type:Int):Void {
+		DeletePopup(name);
+		final popup = new PopUp(name, type);
+		open.push(popup);
+		popups.addChild(popup);
+	}
+
+	@:keep public function PopupManager_CreateNewPopUp(name:String, type:Int):Void CreateNewPopUp(name, type);
+
+	@:keep public function UpdatePopupState(name:String, state:Dynamic):Void {
+		final popup = find(name);
+		if (popup != null && state != null && !popup.update(state))
+			DeletePopup(name);
+	}
+
+	@:keep public function DeletePopup(name:String):Void {
+		final popup = find(name);
+		if (popup == null)
+			return;
+		open.remove(popup);
+		popups.removeChild(popup);
+	}
+
+	@:keep public function PopupManager_PopUpExist(name:String):Bool return find(name) != null;
+
+	@:keep public function GetActivePopupsCount():Int return open.length;
+
+	// The bar's own pop-ups and notices.
+
+	@:keep public function ShowPopUpNEC(missing:Int, value:Int):Void {
+		message("nec", "NOT ENOUGH COINS", "You need " + missing + " more coins.");
+	}
+
+	@:keep public function NEC_Close():Void DeletePopup("nec");
+
+	@:keep public function ShowRateGamePopUp():Void {}
+
+	@:keep public function ShowInfoPopup(text:String):Void message("info", "", text);
+
+	@:keep public function ShowAchievement(index:Int):Void showNotice("ACHIEVEMENT UNLOCKED");
+
+	@:keep public function ShowNotification(kind:Int):Void {
+		final texts = ["PHOTO NOT POSTED", "PHOTO POSTED", "REQUEST NOT SENT", "INVITATIONS SENT"];
+		if (kind >= 0 && kind < texts.length)
+			showNotice(texts[kind]);
+	}
+
+	@:keep public function ShowEnterNamePopUp():Void {}
+
+	@:keep public function ShowTutotialToolTip(step:Int, menuId:Int):Void {}
+
+	@:keep public function HideTutotialToolTip():Void {}
+
+	@:keep public function ShowAlertbox_Refund(name:String, amount:Int, isCoins:Bool):Void {
+		message("refund", "REFUND", name + ": " + amount + (isCoins ? " coins" : " cash") + " returned.");
+	}
+
+	/** A pop-up of this movie with an OK button that closes it. **/
+	function message(name:String, header:String, text:String):Void {
+		CreateNewPopUp(name, 1);
+		final popup = find(name);
+		popup.update({
+			m_desiredState: PopUp.NORMAL,
+			HeaderStateText_state: {m_text: header},
+			NormalStateText_state: {m_text: text},
+		});
+		final ok = new Button("btnOk", "OK", () -> DeletePopup(name), 200);
+		ok.x = (640 - 200) / 2;
+		ok.y = 340 - Look.BUTTON_HEIGHT - 24;
+		popup.addChild(ok);
+		popup.negativeAction = "";
+	}
+
+	function showNotice(text:String):Void {
+		noticeText.text = text;
+		notice.visible = true;
+		noticeFrames = NOTICE_FRAMES;
+	}
+
+	function stepNotice():Void {
+		if (noticeFrames > 0 && --noticeFrames == 0)
+			notice.visible = false;
+	}
+
+	function find(name:String):PopUp {
+		for (popup in open)
+			if (popup.id == name)
+				return popup;
+		return null;
+	}
+
+	/** A button shows only where the game answers it. **/
+	function refreshButtons():Void {
+		backHolder.visible = layout != "mainmenu" && Reflect.field(Natives.call, "CBFreemiumBarBackBtnClicked") != null;
+		shop.visible = Reflect.field(Natives.call, "CBFreemiumBarQZXClicked") != null;
+	}
+
+	function callGame(name:String):Void {
+		final f:Dynamic = Reflect.field(Natives.call, name);
+		if (f != null)
+			f();
+	}
+
+	static function label(text:String):Label return new Label(text, 160, Look.TEXT_SMALL, Look.INK_MUTED);
+
+	static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Void {
+		if (name != null)
+			child.name = name;
+		child.x = x;
+		child.y = y;
+		parent.addChild(child);
+	}
+}

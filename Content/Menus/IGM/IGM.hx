@@ -1,0 +1,302 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+
+/** The pause menu over a running race: resume, restart and leave, the controls, the sound and the game settings, and
+	a photo of the paused race. Its pages are panels of this movie, so the race stays paused under all of them. It also
+	draws the racers' name plates. **/
+class IGM extends MenuRoot {
+	static inline var PAUSE = 401;
+	static inline var PAGE_WIDTH = 760;
+	static inline var TOP = 96;
+	static inline var ROW = 66;
+	static inline var MAIN_MENU = 1;
+	static inline var RACE_RESTART = 310;
+
+	static final LANGUAGES = ["english", "french", "german", "spanish", "italian", "japanese", "brazilian", "chinese",
+		"korean", "russian", "turkish", "arabic"];
+	static final LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Español", "Italiano", "Japanese", "Português", "Chinese",
+		"Korean", "Russian", "Türkçe", "Arabic"];
+
+	final shade = new Sprite();
+	var page:Sprite = null;
+	var dialog:Sprite = null;
+
+	// What the pages show, as the game last gave it.
+	var controls:Dynamic = null;
+	var sound:Dynamic = null;
+	var settings:Dynamic = null;
+	var language = 0;
+	var previewPlaying = false;
+
+	// The name plate that the game draws into a texture.
+	final nameplate = new Sprite();
+	final plateName = new Label("", 1000, 150, Look.INK, "center", true, true);
+	final plateLine = new Label("", 1000, 96, Look.ACCENT, "center", true, true);
+
+	public function new() {
+		super();
+		shade.name = "shade";
+		shade.graphics.beginFill(Look.INK_DARK, 0.55);
+		shade.graphics.drawRect(0, 0, Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
+		shade.graphics.endFill();
+		addChild(shade);
+
+		nameplate.name = "nameplate";
+		nameplate.addChild(new Panel(Look.STAGE_WIDTH, Look.STAGE_HEIGHT, Look.PANEL, 0.9));
+		put(nameplate, plateName, 12, 150);
+		put(nameplate, plateLine, 12, 420);
+		nameplate.visible = false;
+		addChild(nameplate);
+		visible = false;
+	}
+
+	override function showScreen(menuId:Int):Void {
+		closeDialog();
+		showPausePage();
+		if (menuId == PAUSE)
+			Natives.call.CBOnEnterIGM();
+	}
+
+	override function hideScreen(menuId:Int):Void {
+		closeDialog();
+		clearPage();
+	}
+
+	/** Back closes a dialog, then a settings page, and on the pause page resumes the race. **/
+	@:keep override public function goBack():Void {
+		if (dialog != null)
+			closeDialog();
+		else if (page != null && page.name != "pagePause")
+			showPausePage();
+		else
+			resume();
+	}
+
+	@:keep public function callExitRacePopUp():Void {
+		openDialog("LEAVE THE RACE?", "The race will not count.", () -> {
+			Natives.call.CBOnQuitRace();
+			Natives.call.CBShowMenu(MAIN_MENU);
+		});
+	}
+
+	@:keep public function SetNameplateData(first:String, second:String, third:String):Void {
+		plateName.text = first;
+		plateLine.text = third == null || third == "" ? second : second + " " + third;
+	}
+
+	// The pages.
+
+	function showPausePage():Void {
+		final p = newPage("pagePause", "PAUSED", 4);
+		final left = (PAGE_WIDTH - 2 * Look.BUTTON_WIDTH - Look.GAP) / 2;
+		final right = left + Look.BUTTON_WIDTH + Look.GAP;
+		final rows = [
+			[new Button("btnResume", "RESUME", resume), new Button("btnControls", "CONTROLS", showControlsPage)],
+			[new Button("btnRestart", "RESTART", restart), new Button("btnSound", "SOUND", showSoundPage)],
+			[new Button("btnQuit", "LEAVE RACE", callExitRacePopUp), new Button("btnOptions", "OPTIONS", showOptionsPage)],
+			[null, new Button("btnPhoto", "PHOTO", takePhoto)]
+		];
+		for (i in 0...rows.length) {
+			final y = TOP + i * (Look.BUTTON_HEIGHT + Look.GAP);
+			if (rows[i][0] != null)
+				put(p, rows[i][0], left, y);
+			put(p, rows[i][1], right, y);
+		}
+	}
+
+	function showControlsPage():Void {
+		controls = Natives.call.CBCgetAllControlData();
+		if (controls == null)
+			return;
+		final p = newPage("pageControls", "CONTROLS", 6);
+		final method = addStepper(p, 0, "stepMethod", "METHOD", step -> {
+			final next = (Std.int(controls.nCurrentControlIndex) + step + 4) % 4;
+			Natives.call.CBCsetControlMethod(next);
+			showControlsPage();
+		});
+		final methods:Array<Dynamic> = controls.arrControls;
+		final current = Std.int(controls.nCurrentControlIndex);
+		method.show(methods[current].sControlTitle);
+		final description = new Label(methods[current].sControlDescription, Stepper.WIDTH, Look.TEXT_SMALL, Look.INK_MUTED);
+		put(p, description, (PAGE_WIDTH - Stepper.WIDTH) / 2, TOP + ROW, "description");
+		addStepper(p, 2, "stepSteering", "STEERING AID", step -> {
+			Natives.call.CBCsetControlSteeringAssist(clamp(Std.int(controls.nControlSteeringAssist) + step * 25));
+			showControlsPage();
+		}).show(Std.int(controls.nControlSteeringAssist) + "%");
+		addStepper(p, 3, "stepBraking", "BRAKING AID", step -> {
+			Natives.call.CBCsetControlBreakingAssist(clamp(Std.int(controls.nControlBreakAssist) + step * 25));
+			showControlsPage();
+		}).show(Std.int(controls.nControlBreakAssist) + "%");
+		addStepper(p, 4, "stepSensitivity", "SENSITIVITY", step -> {
+			Natives.call.CBCsetControlSensitivity(clamp(Std.int(controls.nControlSensitivity) + step * 10));
+			showControlsPage();
+		}).show(Std.string(Std.int(controls.nControlSensitivity)));
+		addBack(p, 5);
+	}
+
+	function showSoundPage():Void {
+		sound = Natives.call.CBCgetSoundData();
+		if (sound == null)
+			return;
+		final p = newPage("pageSound", "SOUND", 8);
+		volume(p, 0, "stepMaster", "MASTER", "nMasterVolume", v -> Natives.call.CBSsetMasterVolume(v));
+		volume(p, 1, "stepMusic", "MUSIC", "nMusicVolume", v -> Natives.call.CBSsetMusicVolume(v));
+		volume(p, 2, "stepEngine", "ENGINE", "nEngineVolume", v -> Natives.call.CBSsetEngineVolume(v));
+		volume(p, 3, "stepEffects", "EFFECTS", "nEffectsVolume", v -> Natives.call.CBSsetEffectsVolume(v));
+		var row = 4;
+		if (sound.bVoiceoverSupported) {
+			addStepper(p, row++, "stepVoice", "VOICE-OVERS", _ -> {
+				Natives.call.CBSenableVoiceover(!sound.bVoiceoverEnabled);
+				showSoundPage();
+			}).show(sound.bVoiceoverEnabled ? "ON" : "OFF");
+		}
+		addStepper(p, row++, "stepPlaylist", "RACE MUSIC", step -> {
+			Natives.call.CBSsetIGMPlaylist((Std.int(sound.inGamePlaylistIndex) + step + 5) % 5);
+			showSoundPage();
+		}).show("TRACK " + (Std.int(sound.inGamePlaylistIndex) + 1));
+		final preview = new Button("btnPreview", previewPlaying ? "STOP" : "LISTEN", null, 200);
+		preview.onPress = () -> {
+			previewPlaying = !previewPlaying;
+			if (previewPlaying)
+				Natives.call.CBIGMOptionsMusicPlay();
+			else
+				Natives.call.CBIGMOptionsMusicStop();
+			preview.setText(previewPlaying ? "STOP" : "LISTEN");
+		};
+		put(p, preview, PAGE_WIDTH / 2 - 200 - Look.GAP / 2, rowY(row));
+		put(p, new Button("btnBack", "BACK", showPausePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(row));
+	}
+
+	function showOptionsPage():Void {
+		settings = Natives.call.CBConfigGetUserSettings();
+		if (settings == null)
+			return;
+		final p = newPage("pageOptions", "OPTIONS", 9);
+		toggle(p, 0, "stepMinimap", "MINIMAP", "bDisplayMinimap");
+		toggle(p, 1, "stepNavLine", "RACING LINE", "bDisplayNavLine");
+		addStepper(p, 2, "stepUnits", "UNITS", _ -> {
+			settings.unitSystem = Std.int(settings.unitSystem) == 0 ? 1 : 0;
+			Natives.call.CBConfigSetSettings(settings);
+			showOptionsPage();
+		}).show(Std.int(settings.unitSystem) == 0 ? "KM/H" : "MPH");
+		toggle(p, 3, "stepTilt", "CAMERA TILT", "bCameraTilt");
+		toggle(p, 4, "stepDynamic", "DYNAMIC CAMERA", "bDynamicCamera");
+		addStepper(p, 5, "stepLanguage", "LANGUAGE", step -> {
+			language = (language + step + LANGUAGES.length) % LANGUAGES.length;
+			Natives.call.CBConfigSetLanguage(LANGUAGES[language]);
+			showOptionsPage();
+		}).show(LANGUAGE_NAMES[language]);
+		final reset = new Button("btnReset", "RESET PROGRESS", null, 320, null, Look.BAD);
+		reset.onPress = () -> openDialog("RESET PROGRESS?", "Your cars, money and results will be lost.",
+			() -> Natives.call.CBResetSave());
+		put(p, reset, PAGE_WIDTH / 2 - 320 - Look.GAP / 2, rowY(6) + Look.GAP);
+		put(p, new Button("btnBack", "BACK", showPausePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(6) + Look.GAP);
+	}
+
+	// The race.
+
+	function resume():Void {
+		previewPlaying = false;
+		Natives.call.CBIGMOptionsMusicStop();
+		Natives.call.CBIGMResume();
+		Natives.call.CBHideMenu();
+	}
+
+	function restart():Void {
+		Natives.call.CBIGMRestart();
+		Natives.call.CBShowMenu(RACE_RESTART);
+	}
+
+	function takePhoto():Void {
+		// The picture is taken of the race alone, without this menu.
+		Natives.call.CBTakeScreenshot();
+	}
+
+	// Dialogs and layout.
+
+	function openDialog(title:String, text:String, onYes:Void->Void):Void {
+		closeDialog();
+		dialog = new Sprite();
+		dialog.name = "dialog";
+		final width = 600;
+		final height = 300;
+		dialog.addChild(new Panel(width, height, Look.PANEL_RAISED, 1.0));
+		put(dialog, new Label(title, width - 2 * Look.GAP, Look.TEXT_LARGE, Look.INK, "center", true, true), Look.GAP, 28);
+		put(dialog, new Label(text, width - 2 * Look.GAP, Look.TEXT, Look.INK_MUTED, "center"), Look.GAP, 96);
+		put(dialog, new Button("btnYes", "YES", () -> {
+			closeDialog();
+			onYes();
+		}, 200), width / 2 - 200 - Look.GAP / 2, height - Look.BUTTON_HEIGHT - 28);
+		put(dialog, new Button("btnNo", "NO", closeDialog, 200, null, Look.PANEL), width / 2 + Look.GAP / 2,
+			height - Look.BUTTON_HEIGHT - 28);
+		put(this, dialog, (Look.STAGE_WIDTH - width) / 2, (Look.STAGE_HEIGHT - height) / 2);
+	}
+
+	function closeDialog():Void {
+		if (dialog != null)
+			removeChild(dialog);
+		dialog = null;
+	}
+
+	function newPage(name:String, title:String, rows:Int):Sprite {
+		clearPage();
+		page = new Sprite();
+		page.name = name;
+		final height = TOP + rows * ROW + Look.GAP;
+		page.addChild(new Panel(PAGE_WIDTH, height));
+		put(page, new Label(title, PAGE_WIDTH, Look.TITLE, Look.ACCENT, "center", true), 0, 18, "title");
+		put(this, page, (Look.STAGE_WIDTH - PAGE_WIDTH) / 2, (Look.STAGE_HEIGHT - height) / 2);
+		return page;
+	}
+
+	function clearPage():Void {
+		if (page != null)
+			removeChild(page);
+		page = null;
+	}
+
+	static function rowY(row:Int):Float return TOP + row * ROW;
+
+	function addStepper(parent:Sprite, row:Int, name:String, caption:String, onStep:Int->Void):Stepper {
+		final line = new Stepper(name, caption, onStep);
+		put(parent, line, (PAGE_WIDTH - Stepper.WIDTH) / 2, rowY(row));
+		return line;
+	}
+
+	function addBack(parent:Sprite, row:Int):Void {
+		put(parent, new Button("btnBack", "BACK", showPausePage, 200), (PAGE_WIDTH - 200) / 2, rowY(row) + Look.GAP);
+	}
+
+	function volume(parent:Sprite, row:Int, name:String, caption:String, member:String, apply:Int->Void):Void {
+		final percent = Std.int(Reflect.field(sound, member));
+		addStepper(parent, row, name, caption, step -> {
+			apply(clamp(percent + step * 10));
+			Reflect.setField(sound, member, clamp(percent + step * 10));
+			showSoundPage();
+		}).show(percent + "%");
+	}
+
+	function toggle(parent:Sprite, row:Int, name:String, caption:String, member:String):Void {
+		final on:Bool = Reflect.field(settings, member);
+		addStepper(parent, row, name, caption, _ -> {
+			Reflect.setField(settings, member, !on);
+			Natives.call.CBConfigSetSettings(settings);
+			showOptionsPage();
+		}).show(on ? "ON" : "OFF");
+	}
+
+	static function clamp(value:Int):Int return value < 0 ? 0 : value > 100 ? 100 : value;
+
+	static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Void {
+		if (name != null)
+			child.name = name;
+		child.x = x;
+		child.y = y;
+		parent.addChild(child);
+	}
+}
