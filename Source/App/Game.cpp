@@ -142,6 +142,8 @@ Game::~Game()
         SoundManager::GetInstance().Shutdown();
 
     DataBase::DestroyInstance();
+    if (g_stateMachine)
+        g_stateMachine->PopAll();
     g_stateMachine.reset();
     g_motionFilter.reset();
     g_secondMotionFilter.reset();

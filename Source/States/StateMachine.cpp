@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-StateMachine::~StateMachine()
-{
-    PopAll();
-}
-
 BaseState* StateMachine::TargetOf(int id) const
 {
     const int slot = GetStateConfig(id).stateSlot;

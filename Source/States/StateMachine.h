@@ -24,8 +24,9 @@ public:
     };
 
     StateMachine() = default;
-    /// Pops every state as `PopAll` does.
-    virtual ~StateMachine();
+    /// Leaves the stack alone: its states may be gone already when the process ends without the game's teardown,
+    /// so the game pops them (`PopAll`) while they still live.
+    virtual ~StateMachine() = default;
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
 
