@@ -7,6 +7,7 @@
 #include "Render/Batch/CustomBatchSceneNode.h"
 #include "Render/Batch/MaterialOverrideBatchSceneNode.h"
 #include "Render/Batch/SpriteBatchNode.h"
+#include "Render/Effects/LodSwitchNode.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/GameSceneManager.h"
@@ -114,6 +115,16 @@ void TrackScene::PrepareDynamicObjects()
             }
             MoveInto(*child, *m_reflectionBatchNode);
             child->updateWorldTransform(true);
+        }
+        else if (Contains(child->getName(), "lod"))
+        {
+            if (!lodSwitchNode)
+            {
+                lodSwitchNode = new LodSwitchNode();
+                scenes->GetObjectLayer().addChild(lodSwitchNode);
+            }
+            // A node that the switch does not take stays where it is.
+            static_cast<LodSwitchNode&>(*lodSwitchNode).AddLodChild(child);
         }
         else if (Contains(child->getName(), "_billboard"))
         {

@@ -209,6 +209,12 @@ void RaceCar::BuildSceneGraph()
 
     m_shadow = ombrel::makeCounted<CarShadow>(*this);
     m_rootNode->addChild(m_shadow);
+    if (m_scene && m_scene->AllowsHeadlightReflections())
+        for (const CarPart lamp : {CarPart::HeadlightL, CarPart::HeadlightR, CarPart::BacklightL, CarPart::BacklightR})
+        {
+            m_headlightReflections.push_back(ombrel::makeCounted<HeadlightReflection>(*this, PartRow(lamp)));
+            m_rootNode->addChild(m_headlightReflections.back());
+        }
 }
 
 void RaceCar::SetUpBodySprings()

@@ -8,6 +8,7 @@
 #include "Render/Car/CarParts.h"
 #include "Render/Car/CarShadow.h"
 #include "Render/Car/RaceCarFrames.h"
+#include "Render/Effects/HeadlightReflection.h"
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
 #include "ombrel/core/quaternion.h"
@@ -370,6 +371,7 @@ private:
     bool m_lowEndShaders = false;
     std::unique_ptr<RaceCarMarker> m_marker;
     boost::intrusive_ptr<CarShadow> m_shadow;
+    std::vector<boost::intrusive_ptr<HeadlightReflection>> m_headlightReflections;  ///< lamps 20 to 23
     ombrel::scene::SceneNodePtr m_namePlateNode;
     bool m_namePlateAttached = false;
     std::vector<int> m_overtakenRacers;

@@ -174,8 +174,15 @@ void RaceCar::UpdateVisuals(int dtMs)
 
 void RaceCar::UpdateLights()
 {
-    // The spotlights and the headlights' reflections on the road are drawn by objects of their own, which this car
-    // does not carry: its lights are its glows.
+    // The headlights' glow on the road follows the lamps while they are lit.
+    const bool lit = HasRacerFlag(RacerFlag::Headlights);
+    for (const boost::intrusive_ptr<HeadlightReflection>& reflection : m_headlightReflections)
+    {
+        if (lit)
+            reflection->Update();
+        else
+            reflection->setVisible(false);
+    }
 }
 
 void RaceCar::UpdateShadow()
