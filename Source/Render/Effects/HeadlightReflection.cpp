@@ -19,7 +19,7 @@ HeadlightReflection::HeadlightReflection(RaceCar& car, int lampIndex) : ISceneNo
             m_material = mesh->getMesh()->getMaterial(0);
     if (back)
         setRotation(core::quaternion(0.0f, 1.0f, 0.0f, -4.371139e-8f));  // half a turn about the vertical
-    if (auto* scenes = dynamic_cast<GameSceneManager*>(RenderServices::Get().GetSceneManager()))
+    if (GameSceneManager* scenes = GameSceneManager::GetInstance())
         scenes->SetHeadlightReflections(true);
 }
 
