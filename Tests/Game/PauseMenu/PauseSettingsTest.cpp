@@ -1,0 +1,147 @@
+#include "Menus/Pause/PauseSettings.h"
+
+#include "Data/DataBase.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Support/TestFiles.h"
+#include "host/Directories.h"
+#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+
+/// A fresh player whose saves live in a home of its own; `Relaunch` keeps only what was saved.
+class PauseSettings : public testing::Test
+{
+protected:
+    PauseSettings()
+    {
+        host::SetHomeDirectory(home.Path());
+        Relaunch();
+    }
+
+    ~PauseSettings() override
+    {
+        run.reset();
+        DataBase::DestroyInstance();
+    }
+
+    void Relaunch()
+    {
+        run.reset();
+        DataBase::DestroyInstance();
+        run.emplace();
+        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
+        ProfileSaveManager::GetInstance().ApplySettings(GetCurrentProfile());
+    }
+
+    /// The getter's object, as the movie receives it.
+    swfplayer::ASValue Settings() { return swfplayer::ASValue(igm::BuildUserSettings(player)); }
+
+    static swfplayer::ASValue Member(const swfplayer::ASValue& object, const char* name)
+    {
+        return object.toObject()->readMember(name);
+    }
+
+    test::TempDir home;
+    std::optional<GameDataOwners> run;
+    swfplayer::Player player;
+};
+
+TEST_F(PauseSettings, TheGettersObjectSetsTheSameSettingsAgainAndTheySurviveARelaunch)
+{
+    swfplayer::ASValue settings = Settings();
+    EXPECT_EQ(Member(settings, "unitSystem").toInt(), 0);
+    settings.toObject()->setMemberByName("unitSystem", swfplayer::ASValue(1.0));
+    settings.toObject()->setMemberByName("bDisplayMinimap", false);
+    igm::ApplyUserSettings(*settings.toObject());
+
+    Relaunch();
+    const swfplayer::ASValue again = Settings();
+    EXPECT_EQ(Member(again, "unitSystem").toInt(), 1);
+    EXPECT_FALSE(Member(again, "bDisplayMinimap").toBool());
+    EXPECT_TRUE(Member(again, "bDisplayNavLine").toBool());
+}
+
+TEST_F(PauseSettings, MembersLeftOutKeepTheirSettingsAndTheOlderUnitsNameIsRead)
+{
+    PlayerProfile::SettingsData& stored = GetCurrentProfile().settings;
+    stored.DspNavLine = false;
+    stored.CamMode = 2;
+    auto* partial = new swfplayer::ASObject(&player);
+    const swfplayer::ASValue hold(partial);
+    partial->setMemberByName("unitsSystem", swfplayer::ASValue(1.0));
+    igm::ApplyUserSettings(*partial);
+    EXPECT_EQ(stored.Units, 1u);
+    EXPECT_FALSE(stored.DspNavLine);
+    EXPECT_EQ(stored.CamMode, 2);
+    EXPECT_TRUE(stored.DspMap);
+}
+
+TEST_F(PauseSettings, OnlyALanguageOfTheGameIsTakenAndSaved)
+{
+    GetCurrentProfile().SetLanguage(Language::German);
+    for (const char* unknown : {"klingon", "", "English"})
+    {
+        EXPECT_FALSE(igm::ApplyLanguage(unknown)) << unknown;
+        EXPECT_EQ(GetCurrentProfile().GetLanguage(), Language::German) << unknown;
+    }
+    EXPECT_TRUE(igm::ApplyLanguage("french"));
+    Relaunch();
+    EXPECT_EQ(GetCurrentProfile().GetLanguage(), Language::French);
+}
+
+TEST_F(PauseSettings, AChangedControlMethodSetsTheThrottleAndSurvivesARelaunch)
+{
+    DataBase& controls = DataBase::GetInstance();
+    igm::ApplyControlMethod(3);
+    EXPECT_EQ(controls.ReadInt(eDBLabel::ThrottleMethod), 0);
+    igm::ApplyControlMethod(1);
+    EXPECT_EQ(controls.ReadInt(eDBLabel::ThrottleMethod), 2);
+
+    Relaunch();
+    EXPECT_EQ(DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod), 1);
+    EXPECT_EQ(DataBase::GetInstance().ReadInt(eDBLabel::ThrottleMethod), 2);
+}
+
+TEST_F(PauseSettings, TheSensitivitySliderIsStoredInvertedAndLimited)
+{
+    struct Case
+    {
+        int slider;
+        double stored;
+        double shown;
+    };
+    for (const Case c : {Case{100, 0.0, 100.0}, Case{0, 100.0, 0.0}, Case{150, 50.0, 50.0}, Case{-20, 100.0, 0.0}})
+    {
+        igm::ApplySensitivitySlider(c.slider);
+        EXPECT_EQ(DataBase::GetInstance().ReadDouble(eDBLabel::Sensitivity), c.stored) << c.slider;
+        const swfplayer::ASValue data(igm::BuildControlData(player));
+        EXPECT_EQ(Member(data, "nControlSensitivity").toNumber(), c.shown) << c.slider;
+    }
+}
+
+TEST_F(PauseSettings, AnAssistChangeLeavesThePresetForThePlayersOwnLevels)
+{
+    PlayerProfile::SettingsData& stored = GetCurrentProfile().settings;
+    ASSERT_EQ(stored.DASetting, 1);
+    igm::ApplyAssistLevel(true, 100);
+    EXPECT_EQ(stored.DASetting, 0) << "also when the level does not change";
+    igm::ApplyAssistLevel(false, 256 + 40);
+    EXPECT_EQ(stored.DASteer, 40);
+    EXPECT_EQ(stored.DABreaks, 100);
+}
+
+TEST(PauseVolumes, PercentsBecomeVolumesBetweenNoneAndFull)
+{
+    for (const auto [percent, volume] : {std::pair{150, 1.0f}, {-5, 0.0f}, {50, 0.5f}, {100, 1.0f}, {0, 0.0f}})
+        EXPECT_FLOAT_EQ(igm::VolumeFromPercent(percent), volume) << percent;
+}
+
+}  // namespace
