@@ -14,6 +14,7 @@
 #include "Data/TrackList.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Network/Comms.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Race/Script/ScriptManager.h"
@@ -294,6 +295,7 @@ void Game::Update(int dtMs)
         RewindClock += static_cast<int32_t>(dtMs * GetTimeScale());
 
     GetStateMachine().Update(dtMs);
+    Comms::GetInstance().Update();
 
     if (m_textureFade)
         m_textureFadeElapsed = std::min(m_textureFadeElapsed + static_cast<float>(dtMs), m_textureFadeDuration);

@@ -1,7 +1,7 @@
 #include "Race/Rewind/RewindManager.h"
 
 #include "App/Game.h"
-#include "Race/RaceServices.h"
+#include "Network/Comms.h"
 #include "Scenes/BaseScene.h"
 #include "Sound/SoundManager.h"
 
@@ -36,7 +36,7 @@ public:
     }
 
     bool IsCountdownRunning() const override { return g_game && g_game->IsCountdownRunning(); }
-    bool IsMultiplayerActive() const override { return RaceServices::Get().IsMultiplayerActive(); }
+    bool IsMultiplayerActive() const override { return Comms::GetInstance().IsActive(); }
 
     void SetPitchAll(float pitch) override
     {

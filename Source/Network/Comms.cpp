@@ -1,0 +1,396 @@
+#include "Network/Comms.h"
+
+#include "host/Clock.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+uint32_t NowMs()
+{
+    return static_cast<uint32_t>(host::MonotonicMilliseconds());
+}
+
+Comms::PeerAddress ToPeerAddress(const sockaddr_in& address)
+{
+    Comms::PeerAddress bytes{};
+    static_assert(sizeof(sockaddr_in) == sizeof(Comms::PeerAddress));
+    std::memcpy(bytes.data(), &address, sizeof address);
+    return bytes;
+}
+
+sockaddr_in ToSocketAddress(const Comms::PeerAddress& bytes)
+{
+    sockaddr_in address{};
+    std::memcpy(&address, bytes.data(), sizeof address);
+    return address;
+}
+
+bool IsLoopback(const sockaddr_in& address)
+{
+    return address.sin_family == AF_INET && (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+}
+
+/// Copies the fields in order from the packed bytes after the type byte.
+template <typename... Fields>
+void ReadFields(const uint8_t* bytes, Fields&... fields)
+{
+    size_t offset = 1;
+    ((std::memcpy(&fields, bytes + offset, sizeof fields), offset += sizeof fields), ...);
+}
+
+template <typename Record, typename... Fields>
+Record Unpack(const uint8_t* bytes, Record record, Fields Record::*... members)
+{
+    ReadFields(bytes, (record.*members)...);
+    return record;
+}
+
+}  // namespace
+
+// The socket table
+
+int Comms::SocketTable::GetSocket(uint16_t peer) const
+{
+    const auto found = socketOfPeer.find(peer);
+    return found == socketOfPeer.end() ? -1 : found->second;
+}
+
+void Comms::SocketTable::RemovePeer(uint16_t peer)
+{
+    const int socket = GetSocket(peer);
+    socketOfPeer.erase(peer);
+    peerOfSocket.erase(socket);
+    std::erase_if(entries, [socket](const std::array<int32_t, 2>& entry) { return entry[0] == socket; });
+}
+
+// The session
+
+std::unique_ptr<Comms::Session> Comms::Session::OpenLoopback()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return nullptr;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(socket);
+        return nullptr;
+    }
+    std::unique_ptr<Session> session(new Session);
+    session->m_socketA = socket;
+    return session;
+}
+
+Comms::Session::~Session()
+{
+    for (int* socket : {&m_socketA, &m_socketB})
+        if (*socket != -1)
+        {
+            close(*socket);
+            *socket = -1;
+        }
+}
+
+Comms::PeerAddress Comms::Session::GetLocalAddress() const
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(m_socketA, reinterpret_cast<sockaddr*>(&address), &length);
+    return ToPeerAddress(address);
+}
+
+bool Comms::Session::AddPeer(uint16_t peer, const PeerAddress& address, int32_t keepAliveValue)
+{
+    if (!IsLoopback(ToSocketAddress(address)) || m_peerAddresses.contains(peer) || m_peerIds.contains(address))
+        return false;
+    m_peerAddresses[peer] = address;
+    m_peerIds[address] = peer;
+    m_devices[peer] = DeviceData{.keepAliveValue = keepAliveValue, .socketKey = peer};
+    m_sockets.socketOfPeer[peer] = m_socketA;
+    m_sockets.peerOfSocket[m_socketA] = peer;
+    m_sockets.entries.push_back({m_socketA, peer});
+    return true;
+}
+
+Comms::DeviceData* Comms::Session::FindDevice(uint16_t peer)
+{
+    const auto found = m_devices.find(peer);
+    return found == m_devices.end() ? nullptr : &found->second;
+}
+
+int Comms::Session::Update()
+{
+    for (const uint16_t peer : m_droppedPeers)
+    {
+        if (m_listener)
+            m_listener->OnPeerDisconnected(peer);
+        RemovePeer(peer);
+    }
+    m_droppedPeers.clear();
+
+    SendKeepAlives();
+
+    if (m_listener)
+        while (m_readIndex != m_writeIndex)
+        {
+            const int slot = m_readIndex;
+            m_readIndex = (slot + 1) % kRingSlots;
+            Comms::DispatchMessage(*this, std::span(m_ring[slot].data(), m_lengths[slot]), m_senders[slot]);
+        }
+
+    CheckTimeouts();
+    return 1;
+}
+
+int Comms::Session::Send(uint16_t peer, std::span<const uint8_t> bytes)
+{
+    const int socket = m_sockets.GetSocket(peer);
+    const auto address = m_peerAddresses.find(peer);
+    if (socket == -1 || address == m_peerAddresses.end())
+        return 2;
+    pollfd writable{.fd = socket, .events = POLLOUT, .revents = 0};
+    poll(&writable, 1, 0);
+    const sockaddr_in to = ToSocketAddress(address->second);
+    const ssize_t sent =
+        sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (sent == static_cast<ssize_t>(bytes.size()))
+        return 1;
+    m_droppedPeers.push_back(peer);
+    return -1;
+}
+
+void Comms::Session::SendKeepAlives()
+{
+    const uint32_t now = NowMs();
+    if (!m_connected || now - m_lastKeepAliveTime <= kKeepAlivePeriodMs)
+        return;
+    for (auto& [peer, device] : m_devices)
+    {
+        device.lastKeepAliveSent = now;
+        std::array<uint8_t, 9> message{comms::kKeepAlive};
+        std::memcpy(&message[1], &m_keepAliveCounter, 4);
+        std::memcpy(&message[5], &device.keepAliveValue, 4);
+        Send(device.socketKey, message);
+    }
+    m_lastKeepAliveTime = now;
+    ++m_keepAliveCounter;
+}
+
+void Comms::Session::CheckTimeouts()
+{
+    if (!m_connected)
+        return;
+    const uint32_t now = NowMs();
+    for (const auto& [peer, device] : m_devices)
+        if (device.lastHeard != 0 && static_cast<int32_t>(now - device.lastHeard) > kTimeoutMs)
+            m_droppedPeers.push_back(peer);
+}
+
+void Comms::Session::RemovePeer(uint16_t peer)
+{
+    if (const auto found = m_peerAddresses.find(peer); found != m_peerAddresses.end())
+    {
+        m_peerIds.erase(found->second);
+        m_peerAddresses.erase(found);
+    }
+    m_sockets.RemovePeer(peer);
+    m_devices.erase(peer);
+}
+
+bool Comms::Session::Deliver(uint16_t sender, std::span<const uint8_t> bytes)
+{
+    const int slot = m_writeIndex;
+    const int next = (slot + 1) % kRingSlots;
+    if (next == m_readIndex || bytes.empty() || bytes.size() > comms::kMaxMessageBytes)
+        return false;
+    std::memcpy(m_ring[slot].data(), bytes.data(), bytes.size());
+    m_lengths[slot] = static_cast<uint16_t>(bytes.size());
+    m_senders[slot] = sender;
+    m_writeIndex = next;
+    return true;
+}
+
+int Comms::Session::Receive()
+{
+    int taken = 0;
+    std::array<uint8_t, comms::kMaxMessageBytes + 1> buffer{};
+    for (;;)
+    {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t length =
+            recvfrom(m_socketA, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (length < 0)
+            break;
+        const auto peer = m_peerIds.find(ToPeerAddress(from));
+        if (peer == m_peerIds.end() || length == 0)
+            continue;
+        const uint8_t type = buffer[0];
+        if (type < 1 || type > comms::kMessageTypeCount || static_cast<size_t>(length) != comms::kWireSize[type])
+            continue;
+        if (Deliver(peer->second, std::span(buffer.data(), static_cast<size_t>(length))))
+        {
+            ++taken;
+            if (DeviceData* device = FindDevice(peer->second))
+                device->lastHeard = std::max<uint32_t>(NowMs(), 1);
+        }
+    }
+    return taken;
+}
+
+// The singleton
+
+Comms& Comms::GetInstance()
+{
+    static Comms comms;
+    return comms;
+}
+
+Comms::~Comms()
+{
+    Shutdown();
+}
+
+void Comms::Update()
+{
+    if (m_session)
+        m_session->Update();
+}
+
+void Comms::Shutdown()
+{
+    m_session.reset();
+}
+
+void Comms::SendValueToPeer(uint16_t peer, int32_t value)
+{
+    if (!m_session)
+        return;
+    const DeviceData* device = m_session->FindDevice(peer);
+    if (!device)
+        return;
+    std::array<uint8_t, 5> message{comms::kReady};
+    std::memcpy(&message[1], &value, 4);
+    m_session->Send(device->socketKey, message);
+}
+
+void Comms::DispatchMessage(Session& session, std::span<const uint8_t> message, uint16_t sender)
+{
+    using namespace comms;
+    CommsListener* listener = session.m_listener;
+    if (!listener || message.empty())
+        return;
+    const uint8_t type = message[0];
+    if (type < 1 || type > kMessageTypeCount || message.size() < kWireSize[type])
+        return;
+    const uint8_t* p = message.data();
+    switch (type)
+    {
+    case 1: listener->OnMessage1(sender, nullptr); break;
+    case 2: {
+        const KeepAlive m = Unpack(p, KeepAlive{}, &KeepAlive::counter, &KeepAlive::value);
+        listener->OnMessage2(sender, &m);
+        break;
+    }
+    case 3: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage3(sender, &m);
+        break;
+    }
+    case 4: {
+        const Block20 m = Unpack(p, Block20{}, &Block20::bytes);
+        listener->OnMessage4(sender, &m);
+        break;
+    }
+    case 5: listener->OnMessage5(sender, nullptr); break;
+    case 6: {
+        const Message6 m = Unpack(p, Message6{}, &Message6::a, &Message6::b, &Message6::c, &Message6::d);
+        listener->OnMessage6(sender, &m);
+        break;
+    }
+    case 7: {
+        const Message7 m = Unpack(p, Message7{}, &Message7::a, &Message7::b, &Message7::c, &Message7::d);
+        listener->OnMessage7(sender, &m);
+        break;
+    }
+    case 8: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage8(sender, &m);
+        break;
+    }
+    case 9: {
+        const Message9 m = Unpack(p, Message9{}, &Message9::a, &Message9::b, &Message9::c, &Message9::d);
+        listener->OnMessage9(sender, &m);
+        break;
+    }
+    case 10: {
+        const Message10 m = Unpack(p, Message10{}, &Message10::a, &Message10::b);
+        listener->OnMessage10(sender, &m);
+        break;
+    }
+    case 11: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage11(sender, &m);
+        break;
+    }
+    case 12: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage12(sender, &m);
+        break;
+    }
+    case 13: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage13(sender, &m);
+        break;
+    }
+    case 14: {
+        const Int1 m = Unpack(p, Int1{}, &Int1::value);
+        listener->OnMessage14(sender, &m);
+        break;
+    }
+    case 15: {
+        const Int2 m = Unpack(p, Int2{}, &Int2::a, &Int2::b);
+        listener->OnMessage15(sender, &m);
+        break;
+    }
+    case 16: {
+        const Int2 m = Unpack(p, Int2{}, &Int2::a, &Int2::b);
+        listener->OnMessage16(sender, &m);
+        break;
+    }
+    case 17: {
+        const Message17 m = Unpack(p, Message17{}, &Message17::a, &Message17::b, &Message17::c, &Message17::d,
+                                   &Message17::e, &Message17::f, &Message17::g);
+        listener->OnMessage17(sender, &m);
+        break;
+    }
+    case 18: {
+        const Message18 m = Unpack(p, Message18{}, &Message18::a, &Message18::b);
+        listener->OnMessage18(sender, &m);
+        break;
+    }
+    case 19: {
+        const Message19 m = Unpack(p, Message19{}, &Message19::a, &Message19::b);
+        listener->OnMessage19(sender, &m);
+        break;
+    }
+    case 20: {
+        const Message20 m = Unpack(p, Message20{}, &Message20::a, &Message20::b, &Message20::c);
+        listener->OnMessage20(sender, &m);
+        break;
+    }
+    default: break;
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Network/CommsMessage.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+/// The transport of local multiplayer: at most one session, whose peers exchange small datagrams over the loopback
+/// interface. Keep-alives go out once a second, silent peers are dropped after 40 s, and received messages reach the
+/// listener once a frame on the game thread. No part of the game opens a session; the game only asks whether one is
+/// active or connected.
+class Comms
+{
+public:
+    /// A peer's address in socket-address form; ordered by its bytes.
+    using PeerAddress = std::array<uint8_t, 16>;
+
+    /// Peer ids and socket descriptors, both ways.
+    struct SocketTable
+    {
+        std::map<uint16_t, int> socketOfPeer;
+        std::map<int, uint16_t> peerOfSocket;
+        std::vector<std::array<int32_t, 2>> entries;  ///< descriptor first
+
+        /// -1 when the peer has none.
+        int GetSocket(uint16_t peer) const;
+        /// Closes nothing.
+        void RemovePeer(uint16_t peer);
+    };
+
+    struct DeviceData
+    {
+        int32_t keepAliveValue = 0;
+        uint32_t lastKeepAliveSent = 0;  ///< ms
+        uint32_t lastHeard = 0;          ///< ms; 0 = never, which never times out
+        uint16_t socketKey = 0;          ///< the peer id under which the socket is filed
+    };
+
+    class Session
+    {
+    public:
+        static constexpr int kRingSlots = 256;
+        static constexpr uint32_t kKeepAlivePeriodMs = 1000;
+        static constexpr int32_t kTimeoutMs = 40000;
+
+        /// A session on 127.0.0.1 with a port of the system's choosing; null when no socket can be had.
+        static std::unique_ptr<Session> OpenLoopback();
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+        /// The address that peers send to.
+        PeerAddress GetLocalAddress() const;
+        /// Only loopback addresses are taken; false otherwise, or when the id or address is known already.
+        bool AddPeer(uint16_t peer, const PeerAddress& address, int32_t keepAliveValue = 0);
+        void SetConnected(bool on) { m_connected = on; }
+        bool IsConnected() const { return m_connected; }
+        void SetListener(CommsListener* listener) { m_listener = listener; }
+
+        /// Always 1.
+        int Update();
+        /// 1 sent; 2 the peer has no socket; -1 the send failed and the peer will be dropped.
+        int Send(uint16_t peer, std::span<const uint8_t> bytes);
+        void SendKeepAlives();
+        void CheckTimeouts();
+        void RemovePeer(uint16_t peer);
+
+        /// The receive path: moves waiting datagrams from known peers into the ring. Datagrams from unknown
+        /// addresses, of an unknown type or of the wrong length for their type are dropped, as is what arrives while
+        /// the ring is full. Returns the number taken.
+        int Receive();
+        /// Puts one message into the ring as the receive path does; false when the ring is full or it is too long.
+        bool Deliver(uint16_t sender, std::span<const uint8_t> bytes);
+
+        const std::map<uint16_t, DeviceData>& GetDevices() const { return m_devices; }
+        DeviceData* FindDevice(uint16_t peer);
+        const std::vector<uint16_t>& GetDroppedPeers() const { return m_droppedPeers; }
+        int32_t GetKeepAliveCounter() const { return m_keepAliveCounter; }
+
+    private:
+        friend class Comms;
+        Session() = default;
+
+        std::map<uint16_t, PeerAddress> m_peerAddresses;
+        std::map<PeerAddress, uint16_t> m_peerIds;
+        std::map<uint16_t, DeviceData> m_devices;
+        std::vector<uint16_t> m_droppedPeers;
+        SocketTable m_sockets;
+        int m_transportKind = 0;
+        int m_socketA = -1;  ///< receives, and sends to every peer
+        int m_socketB = -1;
+        bool m_connected = false;
+        int32_t m_keepAliveCounter = 0;
+        uint32_t m_lastKeepAliveTime = 0;
+        std::array<std::array<uint8_t, comms::kMaxMessageBytes>, kRingSlots> m_ring{};
+        std::array<uint16_t, kRingSlots> m_senders{};
+        std::array<uint16_t, kRingSlots> m_lengths{};
+        std::atomic<int> m_readIndex = 0;
+        std::atomic<int> m_writeIndex = 0;
+        CommsListener* m_listener = nullptr;  ///< not owned
+    };
+
+    static Comms& GetInstance();
+    ~Comms();
+
+    void Update();
+    void Shutdown();
+    bool IsActive() const { return m_session != nullptr; }
+    bool IsConnected() const { return m_session && m_session->m_connected; }
+    void SendValueToPeer(uint16_t peer, int32_t value);
+    /// Takes over a session opened by the connection code.
+    void SetSession(std::unique_ptr<Session> session) { m_session = std::move(session); }
+    Session* GetSession() const { return m_session.get(); }
+
+    /// Unpacks one message by its type and hands it to the session's listener. Unknown types, and messages shorter
+    /// than their type, are skipped.
+    static void DispatchMessage(Session& session, std::span<const uint8_t> message, uint16_t sender);
+
+private:
+    std::unique_ptr<Session> m_session;
+};

@@ -1,0 +1,44 @@
+"""Runs the replay scenario and checks that, in the results' replay, the player's car keeps to the path that it drove
+in the race.
+
+usage: replay_path.py DRIVE-PROGRAM SCRIPT
+"""
+
+import json
+import math
+import subprocess
+import sys
+
+RACING = 34
+RESULTS = 45
+TOLERANCE_M = 3.0
+
+
+def distance_to_segment(p, a, b) -> float:
+    ab = [y - x for x, y in zip(a, b)]
+    length2 = sum(c * c for c in ab)
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, sum((pc - ac) * c for pc, ac, c in zip(p, a, ab)) / length2))
+    return math.dist(p, [ac + t * c for ac, c in zip(a, ab)])
+
+
+def main() -> int:
+    program, script = sys.argv[1:3]
+    run = subprocess.run([program, script], capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        print(run.stdout, run.stderr, sep="\n")
+        return 1
+    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+    driven = [d["position"] for d in dumps if d["state"] == RACING and "position" in d]
+    replayed = [d["position"] for d in dumps if d["state"] == RESULTS and "position" in d]
+    if len(driven) < 20 or len(replayed) < 20:
+        print(f"{len(driven)} positions in the race and {len(replayed)} in the replay")
+        return 1
+    path = list(zip(driven, driven[1:]))
+    worst = max(min(distance_to_segment(p, a, b) for a, b in path) for p in replayed)
+    distinct = len({tuple(round(c, 1) for c in p) for p in replayed})
+    print(f"{len(replayed)} replayed positions, {distinct} distinct, at most {worst:.2f} m from the path driven")
+    return 0 if worst < TOLERANCE_M and distinct > len(replayed) // 2 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
