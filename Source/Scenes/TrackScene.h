@@ -215,7 +215,7 @@ public:
     Chronometer& GetChronometer() { return chronometer; }
     /// The point from which the scene is seen: the current camera's node.
     ombrel::core::vector3df GetCameraPoint() const;
-    Trail* GetSkidMarkTrail() const { return skidMarkTrail; }
+    Trail* GetSkidMarkTrail() const override { return skidMarkTrail; }
     bool IsRaceViewOverridden() const { return raceViewOverridden; }
     void SetRaceViewOverridden(bool overridden) { raceViewOverridden = overridden; }
     bool AreAIUpdatesEnabled() const { return aiUpdatesEnabled; }

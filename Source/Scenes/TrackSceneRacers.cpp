@@ -214,13 +214,19 @@ void TrackScene::SetCarSoundsEnabled(bool on)
 void TrackScene::PauseCarEffects()
 {
     for (RaceCar* car : raceCars)
+    {
         car->PauseEngineSound();
+        car->SetEffectsPaused(true);
+    }
 }
 
 void TrackScene::ResumeCarEffects()
 {
     for (RaceCar* car : raceCars)
+    {
         car->ResumeEngineSound();
+        car->SetEffectsPaused(false);
+    }
 }
 
 void TrackScene::SetRacersWeatherCockpitMode()

@@ -60,10 +60,16 @@ CameraCarState GameCameraServices::DescribeCar(const RaceCarBase& car) const
     {
         state.nodeUpAxis = visible->GetUpAxis();
         state.hasCockpitModel = visible->HasCockpitView();
-        state.cockpitCameraPosition = visible->GetCockpitCameraPosition();
+        state.cockpitCameraPosition = visible->GetHoodNodePosition();
         state.jitterFactor = visible->GetBodyMotion().cameraShake;
     }
     return state;
+}
+
+void GameCameraServices::SetCockpitView(RaceCarBase& car, bool on)
+{
+    if (auto* visible = dynamic_cast<RaceCar*>(&car))
+        visible->SetCockpitView(on);
 }
 
 void GameCameraServices::ShowCockpitHud(bool cockpit)

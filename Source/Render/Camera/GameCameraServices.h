@@ -11,6 +11,7 @@ public:
     RaceCarBase* GetRacer(int index) const override;
     int GetLocalRacerIndex() const override;
     CameraCarState DescribeCar(const RaceCarBase& car) const override;
+    void SetCockpitView(RaceCarBase& car, bool on) override;
     void ShowCockpitHud(bool cockpit) override;
 
     bool IsFreeCameraActive() const override;

@@ -53,6 +53,11 @@ public:
     {
         return g_game && g_game->GetSceneManager() && g_game->GetSceneManager()->IsCockpitViewOn();
     }
+    void SetCockpitView(bool on) override
+    {
+        if (g_game && g_game->GetSceneManager())
+            g_game->GetSceneManager()->SetCockpitView(on);
+    }
     const ombrel::scene::ISceneNode* GetCurrentCameraNode() const override
     {
         const Camera* camera = g_game ? g_game->GetCurrentCamera() : nullptr;

@@ -12,6 +12,8 @@
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Particles/CZoltEffect.h"
+#include "Render/Trails/TrailSceneNode.h"
 #include "dravo/Thread.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
@@ -114,10 +116,16 @@ RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int drive
     InitSounds();
     if (m_scene)
         InitDefaultPartVisibility();
+    if (!IsMenuCar() && !IsShowcaseCopy() && !m_loadedOffMainThread && HasModels())
+    {
+        CreateEffects();
+        CreateSkidTrails();
+    }
 }
 
 RaceCar::~RaceCar()
 {
+    DestroyEffects();
     if (m_marker)
         m_marker->on = false;
     SwitchSoundsOff();

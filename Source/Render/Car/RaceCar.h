@@ -13,6 +13,7 @@
 #include "Sound/SoundHandle.h"
 #include "ombrel/core/quaternion.h"
 #include "ombrel/scene/ISceneNode.h"
+#include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -29,7 +30,26 @@ class IMesh;
 class IMeshSceneNode;
 }  // namespace ombrel::scene
 
+class CZoltEffect;
 class RaceCarScene;
+class TrailSceneNode;
+
+/// One of the car's particle effects: tyre smoke, grass, sand or sparks, borrowed from its pool while it emits.
+struct CarEffectSlot
+{
+    static constexpr int kEmitters = 8;  ///< Of each effect, the first ones are scaled.
+
+    bool enabled = false;  ///< A slot that was not set up is never touched.
+    std::string effectName;
+    ombrel::scene::SceneNodePtr parentNode;
+    std::shared_ptr<CZoltEffect> instance;  ///< Only while the amount is not 0.
+    std::array<int32_t, kEmitters> baseRateLow{};
+    std::array<int32_t, kEmitters> baseRateHigh{};
+    std::array<vector3df, kEmitters> baseVelocity{};
+    float amount = 0.0f;  ///< 0 to 100.
+    vector3df position;   ///< Sparks: the emitter's place under the parent node.
+    vector3df angles;     ///< Sparks: the emitter's Euler angles, radians.
+};
 
 /// Writes red, green and blue, and with `withAlpha` alpha, into every vertex colour of one buffer of the mesh.
 void FillVertexColour(ombrel::scene::IMeshSceneNode& node, int bufferIndex, uint32_t colour, bool withAlpha);
@@ -239,10 +259,50 @@ public:
     void UpdateWheelSurfaceSounds();
     int GetSurfaceSoundId() const { return m_surfaceSoundId; }
 
-    // The cockpit view, which this car does not have.
+    // Smoke, sparks, flames and skid marks.
+    static constexpr int kEffectSlotCount = kCarEffectSlotCount;
+    void CreateEffects();
+    /// For a car built off the main thread, once it is on the main thread.
+    void RecreateEffects();
+    void InitEffectSlot(int slot, const std::string& name, ombrel::scene::SceneNodePtr parent, int initialCount,
+                        int poolSize);
+    void AcquireEffectSlot(int slot);
+    void ReleaseEffectSlot(int slot);
+    /// `amount` from 0 to 100; 0 gives the instance back to its pool.
+    void SetSlotEmission(int slot, float amount, bool scaleVelocity);
+    void UpdateWheelEffects(int dtMs);
+    void UpdateContactSparks();
+    void PlaceSparks(int slot, float amount, const vector3df& point, float yawDegrees);
+    /// Whether the way out on the side last hit is clear of the track for 10 m.
+    bool IsHitSideOpen() const;
+    void FireBackfire(int side);
+    void CreateSkidTrails();
+    void UpdateSkidTrails();
+    /// Pauses or resumes every effect of the car with its scene.
+    void SetEffectsPaused(bool paused);
+    const CarEffectSlot& GetEffectSlot(int slot) const { return m_effectSlots.at(slot); }
+    /// Null before the trails are made, and on devices with the low-end shaders.
+    TrailSceneNode* GetSkidTrail(int wheel) const { return m_skidTrails.at(wheel).get(); }
+    float GetSparkHeightForward() const { return m_sparkHeightForward; }
+
+    // The cockpit view: the player's car seen from inside, from its own interior model.
+    /// Rows of the interior model's named nodes; row 0 is the model itself.
+    static constexpr int kCockpitRowCount = 36;
     bool HasCockpitView() const { return m_cockpitModel != nullptr; }
     bool IsCockpitViewActive() const { return m_cockpitView; }
-    vector3df GetCockpitCameraPosition() const { return {}; }
+    void SetCockpitView(bool on);
+    void ApplyCockpitReverb(bool on);
+    /// The hand and steering animation that goes with the model file; empty for none.
+    std::string GetCockpitAnimationFile(const std::string& modelFileName) const;
+    void AttachCockpitAnimation(const std::string& fileName);
+    void SetupCockpitCamera();
+    void StoreCockpitRestRotations();
+    void UpdateCockpitInstruments(int dtMs);
+    /// Null for a row that the interior model lacks.
+    ombrel::scene::ISceneNode* GetCockpitNode(int row) const
+    {
+        return row == 0 ? m_cockpitModel.get() : m_cockpitNodes.at(row).get();
+    }
 
     RaceCarMarker* GetMarker() const { return m_marker.get(); }
     /// Null when the car has none.
@@ -267,6 +327,7 @@ protected:
     void OnBodyImpulse(float hoodFactor, float bumperFactor, bool braking) override;
     void OnSteerRoll(float amount, int side) override;
     void OnRoughGround() override;
+    void OnGearChanged(bool up) override;
 
 private:
     struct WheelNodes
@@ -335,6 +396,16 @@ private:
     bool m_hiResModel = false;  ///< The detail model is the "_hires" one.
     ombrel::scene::SceneNodePtr m_cockpitModel;
     bool m_cockpitView = false;
+    std::array<ombrel::scene::SceneNodePtr, kCockpitRowCount> m_cockpitNodes;  ///< Row 0 stays null.
+    std::array<ombrel::scene::IMeshSceneNode*, kCockpitRowCount> m_cockpitMeshes{};  ///< Kept alive by the model.
+    std::array<ombrel::core::quaternion, 4> m_cockpitRestRotations;  ///< The wheel, its turning part and the hands.
+    boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator> m_cockpitAnimator;
+    bool m_hasGearChangeClip = false;
+    bool m_speedometerClockwise = true;
+    bool m_tachometerClockwise = true;
+    bool m_hasSpeedDigits = false;
+    bool m_hasRpmDigit = false;
+    uint64_t m_lastGearAnimMs = 0;
     float m_bodyBaseHeight = 0.0f;  ///< m
     ombrel::core::quaternion m_bodyGroupRotation;
 
@@ -375,6 +446,16 @@ private:
     ombrel::scene::SceneNodePtr m_namePlateNode;
     bool m_namePlateAttached = false;
     std::vector<int> m_overtakenRacers;
+
+    // Effects.
+    void DestroyEffects();
+    std::array<CarEffectSlot, kEffectSlotCount> m_effectSlots;
+    std::array<std::unique_ptr<CZoltEffect>, 2> m_flames;  ///< The exhausts, left and right.
+    std::array<bool, 2> m_flamePlaying{};
+    float m_sparkHeightForward = 0.0f;  ///< m
+    float m_sparkHeightBackward = 0.0f;
+    bool m_effectsActive = false;
+    std::array<boost::intrusive_ptr<TrailSceneNode>, kWheelCount> m_skidTrails;
 
     CarEngineSound m_engineSound;
     bool m_soundEnabled = false;

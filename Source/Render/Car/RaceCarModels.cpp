@@ -8,10 +8,12 @@
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "dravo/Thread.h"
+#include "ombrel/IDevice.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/collada/resource/CResFileManager.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/buffer/IBuffer.h"
@@ -122,12 +124,50 @@ void RaceCar::LoadModels(int carIndex, int carId)
 
 void RaceCar::LoadCockpitModel(const std::string& baseFileName)
 {
-    // The cockpit view is not built: its model would load here, and the car stays without one.
     if (!GameOptions::GetBoolValue("use_interior_view", false) || GetCarId() == kNoCockpitCarId)
         return;
     m_cockpitModel = nullptr;
-    if (IsPlayer() && !IsMenuCar())
-        LogDebug("%s_camview.bdae: the cockpit view is not available", Stem(baseFileName).c_str());
+    m_cockpitNodes = {};
+    m_cockpitMeshes = {};
+    m_cockpitRestRotations = {};
+    m_cockpitAnimator = nullptr;
+    m_hasGearChangeClip = m_hasSpeedDigits = m_hasRpmDigit = false;
+    m_speedometerClockwise = m_tachometerClockwise = true;
+    video::IVideoDriver* driver = RaceCarGame::Get().GetVideoDriver();
+    ombrel::IDevice* device = RaceCarGame::Get().GetDevice();
+    if (!IsPlayer() || IsMenuCar() || !driver || !device)
+        return;
+    const std::string file = Stem(baseFileName) + "_camview.bdae";
+    if (!device->getFileSystem()->fileExists(file))
+        return;
+    m_cockpitModel = LoadScene(*driver, file, 64);
+    if (!m_cockpitModel)
+        return;
+    AttachCockpitAnimation(GetCockpitAnimationFile(file));
+    m_cockpitModel->setVisible(false);
+    if (!m_cockpitModel->getAnimators().empty())
+    {
+        m_cockpitAnimator = m_cockpitModel->getAnimators().front();
+        m_hasGearChangeClip = m_cockpitAnimator->findClip("gear_change") >= 0;
+        if (const auto& controller = m_cockpitAnimator->getTimelineController())
+            controller->setTime(0.0f);
+    }
+    SetupCockpitCamera();
+    StoreCockpitRestRotations();
+    // A gauge modelled the other way round has its counter-clockwise dummies in the rows of the clockwise ones.
+    const auto counterClockwise = [this](int needle, int start, const char* startName, const char* endName,
+                                         bool& clockwise) {
+        clockwise = true;
+        if (!m_cockpitNodes[needle] || m_cockpitNodes[start])
+            return;
+        m_cockpitNodes[start] = m_cockpitModel->findChildByName(startName);
+        m_cockpitNodes[start + 1] = m_cockpitModel->findChildByName(endName);
+        clockwise = false;
+    };
+    counterClockwise(16, 17, "speedmeter_dummy_start_CCW", "speedmeter_dummy_end_CCW", m_speedometerClockwise);
+    counterClockwise(22, 23, "tachometer_dummy_start_CCW", "tachometer_dummy_end_CCW", m_tachometerClockwise);
+    m_hasSpeedDigits = m_cockpitNodes[19] != nullptr;
+    m_hasRpmDigit = m_cockpitNodes[25] != nullptr;
 }
 
 void RaceCar::AttachToScene()

@@ -41,7 +41,12 @@ void RaceCar::SyncSceneNode(int dtMs)
             m_visible = false;
     }
     UpdateLaunchTimer(dtMs);
-    // The wheels' smoke, sparks and skid marks belong to the car's effects, which are drawn by the effects system.
+    if (!IsMenuCar() && (!m_lowEndShaders || IsPlayer()))
+        UpdateWheelEffects(dtMs);
+    if (m_scene && !m_lowEndShaders)
+        UpdateSkidTrails();
+    if (m_cockpitView && IsPlayer() && !m_lowEndShaders)
+        UpdateCockpitInstruments(dtMs);
 
     if (m_visible)
     {

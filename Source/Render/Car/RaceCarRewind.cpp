@@ -69,6 +69,8 @@ void RaceCar::SaveKeyFrame(RaceCarKeyFrame& out) const
     if (CarController* controller = GetController())
         controller->SaveRewindState(out);
     out.speedCap = static_cast<int32_t>(GetSpeedCap());
+    for (int slot = 0; slot < kCarEffectSlotCount; ++slot)
+        out.effects[slot] = {m_effectSlots[slot].amount, m_effectSlots[slot].position, m_effectSlots[slot].angles};
 }
 
 void RaceCar::RestoreKeyFrame(const RaceCarKeyFrame& in)
@@ -84,6 +86,15 @@ void RaceCar::RestoreKeyFrame(const RaceCarKeyFrame& in)
     m_bodyMotion = in.bodyMotion;
     m_standing.finished = in.finished;
     m_standing.parkedAfterFinish = in.parkedAfterFinish;
+    for (int slot = 0; slot < kCarEffectSlotCount; ++slot)
+    {
+        CarEffectSlot& effect = m_effectSlots[slot];
+        effect.amount = in.effects[slot].amount;
+        effect.position = in.effects[slot].position;
+        effect.angles = in.effects[slot].angles;
+        // The instance goes back to its pool, and the next frame borrows it again where the key frame stood.
+        ReleaseEffectSlot(slot);
+    }
     if (in.frame)
     {
         m_body.position = in.frame->position;

@@ -20,6 +20,7 @@ namespace ombrel::video
 {
 class IVideoDriver;
 }
+class Trail;
 
 /// What a race car asks of the race scene that built it. The track scene answers; a car in a menu has none.
 /// The answers given here are those of a scene without a camera, lights or sun.
@@ -39,6 +40,8 @@ public:
     virtual bool AllowsHeadlightReflections() const { return false; }
     /// Of the "_sun" node, in the world.
     virtual std::optional<vector3df> GetSunPosition() const { return std::nullopt; }
+    /// Where the cars lay their skid marks; null for none.
+    virtual Trail* GetSkidMarkTrail() const { return nullptr; }
     /// The base name of the track's files.
     virtual std::string GetTrackKey() const { return {}; }
 };
@@ -97,6 +100,8 @@ public:
     virtual bool IsSecondShowroomMode() const { return false; }
     /// The scene manager's cockpit view is on.
     virtual bool IsCockpitViewOn() const { return false; }
+    /// Switches the scene manager's render passes to the cockpit view or back.
+    virtual void SetCockpitView(bool /*on*/) {}
     /// Beyond this a car out of the camera's view is not drawn, even in the cockpit view. m
     virtual float GetCarViewDistance() const { return 200.0f; }
     /// The whole game's current camera, for the menus and for the listener; null for none.

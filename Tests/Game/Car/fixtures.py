@@ -1,4 +1,4 @@
-"""A bundled car, the effects it shares, and two cars whose files are missing or damaged."""
+"""A bundled car, the effects it shares, the particle library, and two cars whose files are missing or damaged."""
 
 from pathlib import Path
 
@@ -6,7 +6,7 @@ from Tools.cars import effects
 from Tools.formats import bdae, game_data
 from Tools.formats import game_records as r
 from Tools.job import CONTENT
-from Tools.recipes import cars
+from Tools.recipes import cars, particles
 
 MODEL = "pellin_zest"
 PAINTS = [(200, 20, 24, 255), (240, 240, 240, 255), (20, 60, 200, 255)]
@@ -36,7 +36,7 @@ def _kit() -> dict[str, bytes]:
 
 
 def write(out: Path) -> None:
-    files = cars.make_car(CONTENT / "Cars" / f"{MODEL}.toml") | cars.make_effects()
+    files = cars.make_car(CONTENT / "Cars" / f"{MODEL}.toml") | cars.make_effects() | particles.make(particles.SOURCE)
     for name, contents in files.items():
         # Archive entries are served from the folder itself; other files keep their path.
         path = out / name.split(".cvk/")[-1]

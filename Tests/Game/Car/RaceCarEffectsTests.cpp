@@ -1,0 +1,238 @@
+#include "Game/Support/GameDataOwners.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Race/Control/CarController.h"
+#include "Render/Car/CarRenderSettings.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Car/RaceCarScene.h"
+#include "Render/Particles/CEffectsManager.h"
+#include "Render/Particles/CZoltEffect.h"
+#include "Render/Particles/PooledEffect.h"
+#include "Render/Trails/Trail.h"
+#include "Support/TestFiles.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace ombrel;
+
+namespace
+{
+
+constexpr int kCarId = 1101;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+bool Near(const vector3df& a, const vector3df& b)
+{
+    return a.getDistance(b) < 1e-4f;
+}
+
+class EffectsGame : public RaceCarGame
+{
+public:
+    explicit EffectsGame(IDevice& device) : m_device(device) { Install(this); }
+    ~EffectsGame() override { Install(nullptr); }
+    IDevice* GetDevice() const override { return &m_device; }
+
+private:
+    IDevice& m_device;
+};
+
+/// A race scene with a camera beside the car and a trail for the skid marks.
+class EffectsScene : public RaceCarScene
+{
+public:
+    const scene::ISceneNode* GetCameraNode() const override { return camera.get(); }
+    Trail* GetSkidMarkTrail() const override { return skidMarks.get(); }
+
+    boost::intrusive_ptr<scene::CCameraSceneNode> camera;
+    std::unique_ptr<Trail> skidMarks;
+};
+
+class RaceCarEffectsTest : public testing::Test, protected GameDataOwners
+{
+protected:
+    RaceCarEffectsTest()
+    {
+        m_files.addUnzipArchive(test::Fixture());
+        EXPECT_TRUE(data.Create(m_files));
+        cars.Finalize();
+        EXPECT_EQ(m_effects.Load(CEffectsManager::kLibraryPath), 0);
+        m_scene.camera = makeCounted<scene::CCameraSceneNode>(-1, vector3df(3.0f, 1.5f, 4.0f), vector3df(0, 0.5f, 0));
+        m_sceneManager.getRootSceneNode()->addChild(m_scene.camera);
+        m_sceneManager.setCurrentCamera(m_scene.camera);
+        m_scene.camera->updateWorldTransform();
+        m_scene.skidMarks = std::make_unique<Trail>(64, nullptr, 0.44f, 0.24f, Trail::kBuiltIn);
+        SetCarRenderSettings({});
+    }
+    ~RaceCarEffectsTest() override
+    {
+        m_cars.clear();
+        PooledEffect::ClearRegistry(PooledEffect::GetRegistry());
+    }
+
+    /// Racer 0 is the local player; the others are driven by the computer.
+    RaceCar& Build(int racerId)
+    {
+        const int index = cars.GetCarIndex(kCarId);
+        const RacerIdentity identity{cars.GetCarAt(index), index, racerId, eControlType::Controller};
+        CarSetup setup;
+        setup.simpleView = false;
+        m_cars.push_back(
+            std::make_unique<RaceCar>(identity, setup, 0, &m_scene, std::make_unique<CarController>()));
+        return *m_cars.back();
+    }
+
+    test::TestDevice m_device{64, 64};
+    scene::CSceneManager& m_sceneManager = *m_device.Device().getSceneManager();
+    io::IFileSystem& m_files = *m_device.Device().getFileSystem();
+    EffectsGame m_game{m_device.Device()};
+    CEffectsManager m_effects{m_sceneManager, m_files};
+    EffectsScene m_scene;
+    std::vector<std::unique_ptr<RaceCar>> m_cars;
+};
+
+TEST_F(RaceCarEffectsTest, AtRestNothingSmokesAndNoSlotBorrows)
+{
+    RaceCar& car = Build(0);
+    car.SyncSceneNode(16);
+    ASSERT_GE(car.GetLodLevel(), 2);
+    for (int slot = 0; slot < RaceCar::kEffectSlotCount; ++slot)
+    {
+        EXPECT_EQ(car.GetEffectSlot(slot).amount, 0.0f) << slot;
+        EXPECT_EQ(car.GetEffectSlot(slot).instance, nullptr) << slot;
+    }
+    for (int wheel = 0; wheel < kWheelCount; ++wheel)
+    {
+        ASSERT_NE(car.GetSkidTrail(wheel), nullptr);
+        EXPECT_EQ(car.GetSkidTrail(wheel)->GetTrail(), m_scene.skidMarks.get());
+        EXPECT_EQ(car.GetSkidTrail(wheel)->colour.A, 0);
+    }
+}
+
+TEST_F(RaceCarEffectsTest, ASlideLaysSkidMarksAndSmokesTheRearTyres)
+{
+    RaceCar& car = Build(3);
+    CarState& state = car.GetState();
+    state.speedKmh = 60.0f;
+    state.rear.slipAngle = 0.3f;
+    state.flags |= CarFlag::RearLocked;
+    state.wheels[2].load = state.wheels[3].load = 300.0f;
+    car.SyncSceneNode(16);
+
+    // 60 km/h gives the full speed factor: 60 x 0.3 on each rear wheel, shared evenly.
+    for (int slot : {2, 3})
+    {
+        EXPECT_NEAR(car.GetEffectSlot(slot).amount, 18.0f, 1e-4f) << slot;
+        ASSERT_NE(car.GetEffectSlot(slot).instance, nullptr) << slot;
+        EXPECT_TRUE(car.GetEffectSlot(slot).instance->GetEmitters().at(0)->isVisible());
+    }
+    // An opponent has no front-wheel smoke.
+    EXPECT_FALSE(car.GetEffectSlot(0).enabled);
+    EXPECT_EQ(car.GetSkidTrail(0)->colour.A, 0);
+    EXPECT_EQ(car.GetSkidTrail(2)->colour.A, 132);
+    EXPECT_EQ(car.GetSkidTrail(3)->colour.A, 132);
+
+    struct Case
+    {
+        float slip;
+        int strength;
+        SurfaceType surface;
+    };
+    for (const auto [slip, strength, surface] :
+         {Case{0.6f, 220, SurfaceType::Asphalt}, Case{0.05f, 0, SurfaceType::Asphalt},
+          Case{0.3f, 50, SurfaceType::Sand}, Case{0.3f, 25, SurfaceType::Snow}, Case{0.3f, 0, SurfaceType::Air}})
+    {
+        state.rear.slipAngle = slip;
+        state.wheels[2].surface = surface;
+        car.SyncSceneNode(16);
+        EXPECT_EQ(car.GetSkidTrail(2)->colour.A, strength) << slip << " " << static_cast<int>(surface);
+    }
+
+    // Sand at 55 km/h throws sand at half strength, and the smoke of that wheel stops.
+    state.speedKmh = 55.0f;
+    state.wheels[2].surface = SurfaceType::Sand;
+    state.wheels[3].surface = SurfaceType::Grass;
+    car.SyncSceneNode(16);
+    EXPECT_EQ(car.GetEffectSlot(14).amount, 50.0f);
+    EXPECT_EQ(car.GetEffectSlot(11).amount, 5.0f);
+    EXPECT_EQ(car.GetEffectSlot(2).amount, 0.0f);
+    EXPECT_EQ(car.GetEffectSlot(2).instance, nullptr);
+}
+
+TEST_F(RaceCarEffectsTest, ACarBesideThePlayerThrowsSparksWhereItTouches)
+{
+    RaceCar& car = Build(0);
+    RaceCar& other = Build(1);
+    CarState& state = car.GetState();
+    state.speedKmh = 80.0f;
+    other.GetState().speedKmh = 120.0f;
+    state.contact.partner = &other;
+    state.contact.flags = ContactFlag::Right;
+    car.SyncSceneNode(16);
+
+    const auto& wheels = car.GetBox().wheels;
+    const CarEffectSlot& sparks = car.GetEffectSlot(6);
+    ASSERT_NE(sparks.instance, nullptr);
+    EXPECT_GE(sparks.amount, 30.0f);
+    const vector3df middle = (wheels[1].point + wheels[3].point) * 0.5f;
+    EXPECT_TRUE(Near(sparks.position, middle));
+    EXPECT_NEAR(sparks.angles.Y, 90.0f * kDegToRad, 1e-5f);
+    EXPECT_TRUE(Near(sparks.instance->GetEmitters().at(0)->getPosition(), middle));
+    EXPECT_EQ(car.GetEffectSlot(5).instance, nullptr);
+
+    // Once the cars part, the sparks stop and go back to their pool.
+    state.contact.flags = 0;
+    car.SyncSceneNode(16);
+    EXPECT_EQ(car.GetEffectSlot(6).instance, nullptr);
+}
+
+TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
+{
+    RaceCar& car = Build(2);
+    CarState& state = car.GetState();
+    state.speedKmh = 50.0f;
+    state.contact.flags = ContactFlag::WallImpact;
+    state.contact.point = {0.9f, 0.0f, 0.4f};
+    state.contact.normal = {-1.0f, 0.0f, 0.0f};
+    car.SyncSceneNode(16);
+
+    const CarEffectSlot& sparks = car.GetEffectSlot(4);
+    ASSERT_NE(sparks.instance, nullptr);
+    const float top = static_cast<float>(car.GetTopSpeedKmh());
+    EXPECT_NEAR(sparks.amount, std::min(100.0f, 100.0f * 50.0f / (0.8f * top)), 1e-3f);
+    EXPECT_FLOAT_EQ(sparks.position.X, 0.9f);
+    EXPECT_FLOAT_EQ(sparks.position.Z, 0.4f);
+    // The side axis points the other way from the wall's normal.
+    const vector3df side = car.GetBox().GetSideAxis();
+    EXPECT_NEAR(sparks.angles.Y, (side.X > 0 ? -78.0f : 78.0f) * kDegToRad, 1e-5f);
+
+    state.speedKmh = 2.0f;
+    car.SyncSceneNode(16);
+    EXPECT_EQ(car.GetEffectSlot(4).amount, 0.0f);
+    EXPECT_EQ(car.GetEffectSlot(4).instance, nullptr);
+}
+
+TEST_F(RaceCarEffectsTest, ARewindPutsTheSparksBackWhereTheyWere)
+{
+    RaceCar& car = Build(2);
+    CarState& state = car.GetState();
+    state.speedKmh = 50.0f;
+    state.contact.flags = ContactFlag::WallImpact;
+    state.contact.normal = {-1.0f, 0.0f, 0.0f};
+    car.SyncSceneNode(16);
+    RaceCarKeyFrame key;
+    car.SaveKeyFrame(key);
+    EXPECT_EQ(key.effects[4].amount, car.GetEffectSlot(4).amount);
+
+    state.contact.flags = 0;
+    car.SyncSceneNode(16);
+    ASSERT_EQ(car.GetEffectSlot(4).amount, 0.0f);
+    car.RestoreKeyFrame(key);
+    EXPECT_EQ(car.GetEffectSlot(4).amount, key.effects[4].amount);
+    EXPECT_TRUE(Near(car.GetEffectSlot(4).angles, key.effects[4].angles));
+}
+
+}  // namespace
