@@ -403,6 +403,11 @@ void RaceCar::UpdateContactSparks()
         else
             m_effectSlots[kRightSparksSlot].amount = m_effectSlots[kLeftSparksSlot].amount = 0.0f;
     }
+    else
+    {
+        // The physics forgets the partner once the cars have parted: the sparks of the last touch end with it.
+        m_effectSlots[kRightSparksSlot].amount = m_effectSlots[kLeftSparksSlot].amount = 0.0f;
+    }
 
     CarEffectSlot& wall = m_effectSlots[kWallSparksSlot];
     if (!bit(12) || std::fabs(m_state.speedKmh) <= 3.5f)

@@ -183,10 +183,20 @@ TEST_F(RaceCarEffectsTest, ACarBesideThePlayerThrowsSparksWhereItTouches)
     EXPECT_TRUE(Near(sparks.instance->GetEmitters().at(0)->getPosition(), middle));
     EXPECT_EQ(car.GetEffectSlot(5).instance, nullptr);
 
-    // Once the cars part, the sparks stop and go back to their pool.
-    state.contact.flags = 0;
-    car.SyncSceneNode(16);
-    EXPECT_EQ(car.GetEffectSlot(6).instance, nullptr);
+    // Once the cars part, the sparks stop and go back to their pool, whether the physics still names the partner
+    // or has forgotten it.
+    for (const PhysicCar* partner : {static_cast<const PhysicCar*>(&other), static_cast<const PhysicCar*>(nullptr)})
+    {
+        state.contact.partner = &other;
+        state.contact.flags = ContactFlag::Right;
+        car.SyncSceneNode(16);
+        ASSERT_NE(car.GetEffectSlot(6).instance, nullptr);
+        state.contact.partner = partner;
+        state.contact.flags = 0;
+        car.SyncSceneNode(16);
+        EXPECT_EQ(car.GetEffectSlot(6).amount, 0.0f);
+        EXPECT_EQ(car.GetEffectSlot(6).instance, nullptr);
+    }
 }
 
 TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
