@@ -22,6 +22,15 @@ class IGM extends MenuRoot {
 	static final LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Español", "Italiano", "Japanese", "Português", "Chinese",
 		"Korean", "Russian", "Türkçe", "Arabic"];
 
+	/** The methods' own names, for texts that the game lacks. **/
+	static final METHOD_TITLES = ["BUTTONS", "TILT", "WHEEL", "TILT AND PEDALS"];
+	static final METHOD_TEXTS = [
+		"Steer with the buttons or the arrow keys; the car accelerates by itself.",
+		"Tilt to steer; the car accelerates by itself.",
+		"Steer with the wheel on the screen; the car accelerates by itself.",
+		"Tilt to steer; accelerate and brake with the pedals."
+	];
+
 	final shade = new Sprite();
 	var page:Sprite = null;
 	var dialog:Sprite = null;
@@ -92,7 +101,7 @@ class IGM extends MenuRoot {
 	// The pages.
 
 	function showPausePage():Void {
-		final p = newPage("pagePause", "PAUSED", 4);
+		final p = newPage("pagePause", "PAUSED", 6);
 		final left = (PAGE_WIDTH - 2 * Look.BUTTON_WIDTH - Look.GAP) / 2;
 		final right = left + Look.BUTTON_WIDTH + Look.GAP;
 		final rows = [
@@ -113,7 +122,7 @@ class IGM extends MenuRoot {
 		controls = Natives.call.CBCgetAllControlData();
 		if (controls == null)
 			return;
-		final p = newPage("pageControls", "CONTROLS", 6);
+		final p = newPage("pageControls", "CONTROLS", 7);
 		final method = addStepper(p, 0, "stepMethod", "METHOD", step -> {
 			final next = (Std.int(controls.nCurrentControlIndex) + step + 4) % 4;
 			Natives.call.CBCsetControlMethod(next);
@@ -121,8 +130,10 @@ class IGM extends MenuRoot {
 		});
 		final methods:Array<Dynamic> = controls.arrControls;
 		final current = Std.int(controls.nCurrentControlIndex);
-		method.show(methods[current].sControlTitle);
-		final description = new Label(methods[current].sControlDescription, Stepper.WIDTH, Look.TEXT_SMALL, Look.INK_MUTED);
+		final known = current >= 0 && current < METHOD_TITLES.length;
+		method.show(or(methods[current].sControlTitle, known ? METHOD_TITLES[current] : Std.string(current + 1)));
+		final description = new Label(or(methods[current].sControlDescription, known ? METHOD_TEXTS[current] : ""), Stepper.WIDTH,
+			Look.TEXT_SMALL, Look.INK_MUTED);
 		put(p, description, (PAGE_WIDTH - Stepper.WIDTH) / 2, TOP + ROW, "description");
 		addStepper(p, 2, "stepSteering", "STEERING AID", step -> {
 			Natives.call.CBCsetControlSteeringAssist(clamp(Std.int(controls.nControlSteeringAssist) + step * 25));
@@ -143,7 +154,7 @@ class IGM extends MenuRoot {
 		sound = Natives.call.CBCgetSoundData();
 		if (sound == null)
 			return;
-		final p = newPage("pageSound", "SOUND", 8);
+		final p = newPage("pageSound", "SOUND", 7);
 		volume(p, 0, "stepMaster", "MASTER", "nMasterVolume", v -> Natives.call.CBSsetMasterVolume(v));
 		volume(p, 1, "stepMusic", "MUSIC", "nMusicVolume", v -> Natives.call.CBSsetMusicVolume(v));
 		volume(p, 2, "stepEngine", "ENGINE", "nEngineVolume", v -> Natives.call.CBSsetEngineVolume(v));
@@ -176,7 +187,7 @@ class IGM extends MenuRoot {
 		settings = Natives.call.CBConfigGetUserSettings();
 		if (settings == null)
 			return;
-		final p = newPage("pageOptions", "OPTIONS", 9);
+		final p = newPage("pageOptions", "OPTIONS", 8);
 		toggle(p, 0, "stepMinimap", "MINIMAP", "bDisplayMinimap");
 		toggle(p, 1, "stepNavLine", "RACING LINE", "bDisplayNavLine");
 		addStepper(p, 2, "stepUnits", "UNITS", _ -> {
@@ -191,8 +202,8 @@ class IGM extends MenuRoot {
 			Natives.call.CBConfigSetLanguage(LANGUAGES[language]);
 			showOptionsPage();
 		}).show(LANGUAGE_NAMES[language]);
-		final reset = new Button("btnReset", "RESET PROGRESS", null, 320, null, Look.BAD);
-		reset.onPress = () -> openDialog("RESET PROGRESS?", "Your cars, money and results will be lost.",
+		final reset = new Button("btnReset", "NEW GAME", null, 320, null, Look.BAD);
+		reset.onPress = () -> openDialog("START A NEW GAME?", "Your cars, money and results will be lost.",
 			() -> Natives.call.CBResetSave());
 		put(p, reset, PAGE_WIDTH / 2 - 320 - Look.GAP / 2, rowY(6) + Look.GAP);
 		put(p, new Button("btnBack", "BACK", showPausePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(6) + Look.GAP);
@@ -232,7 +243,7 @@ class IGM extends MenuRoot {
 			closeDialog();
 			onYes();
 		}, 200), width / 2 - 200 - Look.GAP / 2, height - Look.BUTTON_HEIGHT - 28);
-		put(dialog, new Button("btnNo", "NO", closeDialog, 200, null, Look.PANEL), width / 2 + Look.GAP / 2,
+		put(dialog, new Button("btnNo", "NO", closeDialog, 200, null, Look.INK_MUTED), width / 2 + Look.GAP / 2,
 			height - Look.BUTTON_HEIGHT - 28);
 		put(this, dialog, (Look.STAGE_WIDTH - width) / 2, (Look.STAGE_HEIGHT - height) / 2);
 	}
@@ -248,7 +259,7 @@ class IGM extends MenuRoot {
 		page = new Sprite();
 		page.name = name;
 		final height = TOP + rows * ROW + Look.GAP;
-		page.addChild(new Panel(PAGE_WIDTH, height));
+		page.addChild(new Panel(PAGE_WIDTH, height, Look.PANEL, 0.97));
 		put(page, new Label(title, PAGE_WIDTH, Look.TITLE, Look.ACCENT, "center", true), 0, 18, "title");
 		put(this, page, (Look.STAGE_WIDTH - PAGE_WIDTH) / 2, (Look.STAGE_HEIGHT - height) / 2);
 		return page;
@@ -289,6 +300,8 @@ class IGM extends MenuRoot {
 			showOptionsPage();
 		}).show(on ? "ON" : "OFF");
 	}
+
+	static function or(text:String, fallback:String):String return text == null || text == "" ? fallback : text;
 
 	static function clamp(value:Int):Int return value < 0 ? 0 : value > 100 ? 100 : value;
 
