@@ -1,0 +1,116 @@
+#include "Race/Replay/CChallengeOpponent.h"
+
+#include "App/Game.h"
+#include "Data/CarManager.h"
+#include "cvwebtools/Json.h"
+
+#include <boost/make_shared.hpp>
+
+#include <iterator>
+
+namespace json = cvwebtools::json;
+
+namespace
+{
+
+constexpr size_t kRatingsRoom = 10;
+
+}  // namespace
+
+CChallengeOpponent::CChallengeOpponent()
+{
+    Reset();
+}
+
+void CChallengeOpponent::Reset()
+{
+    m_credential.clear();
+    m_displayName.clear();
+    m_carPower = m_rating = m_ratingGroup = -1;
+    m_checkpoints.reset();
+    finishTime = -1;
+    difficulty = 0;
+    m_ratings.clear();
+    m_ratings.reserve(kRatingsRoom);
+}
+
+void CChallengeOpponent::FromJson(const Json::Value& profile)
+{
+    Reset();
+    m_credential = json::AsString(json::Member(profile, "credential"));
+    if (m_credential.empty())
+        return;
+    m_displayName = json::AsString(json::Member(profile, "_display_name"));
+    m_modified = json::AsString(json::Member(profile, "modified"));
+    m_rating = json::AsInt(json::Member(profile, "_rating"));
+    m_ratingGroup = json::AsInt(json::Member(profile, "_rating_group"));
+    const Json::Value& challenge = json::Member(profile, "_challenge_data");
+    m_carPower = json::AsInt(json::Member(challenge, "car_power"));
+    m_checkpoints = boost::make_shared<TrackCheckpointsData>();
+    const std::string run = json::AsString(json::Member(challenge, "checkpoints_data"));
+    if (!run.empty())
+        m_checkpoints->LoadFromString(run);
+}
+
+void CChallengeOpponent::ToJson(Json::Value& object) const
+{
+    json::MakeMember(object, "credential") = m_credential;
+    json::MakeMember(object, "_display_name") = m_displayName;
+    json::MakeMember(object, "_rating") = m_rating;
+    json::MakeMember(json::MakeMember(object, "_challenge_data"), "car_power") = m_carPower;
+    json::MakeMember(object, "finish_time") = finishTime;
+}
+
+void CChallengeOpponent::SetCredentialAndName(const std::string& credential, const std::string& displayName)
+{
+    m_credential = credential;
+    m_displayName = displayName;
+}
+
+void CChallengeOpponent::SetCarPowerAndRating(int32_t carPower, int32_t rating)
+{
+    m_carPower = carPower;
+    m_rating = rating;
+}
+
+bool CChallengeOpponent::HasCheckpointData() const
+{
+    return !m_credential.empty() && m_checkpoints && !m_checkpoints->checkpoints.empty();
+}
+
+int32_t CChallengeOpponent::RatingGroupOf(int32_t rating)
+{
+    // Below the first threshold is the lowest group, not the top one.
+    if (rating < kGroupThresholds[0])
+        return 1;
+    for (size_t i = 0; i + 1 < std::size(kGroupThresholds); ++i)
+        if (kGroupThresholds[i] <= rating && rating < kGroupThresholds[i + 1])
+            return static_cast<int32_t>(i) + 1;
+    return static_cast<int32_t>(std::size(kGroupThresholds));
+}
+
+bool CChallengeOpponent::IsSuitableOpponent(int32_t trackId, int32_t playerRating, int32_t ratingGroup,
+                                            int32_t carPower, int32_t pro) const
+{
+    const int32_t playerCarId = g_game ? g_game->GetCarSettings(0).carId : -1;
+    const int32_t playerPower = CarManager::GetInstance().GetCarPower(playerCarId);
+    return IsSuitableFor(trackId, playerRating, playerPower, ratingGroup, carPower, pro);
+}
+
+bool CChallengeOpponent::IsSuitableFor(int32_t trackId, int32_t playerRating, int32_t g, int32_t r, int32_t c,
+                                       int32_t pro) const
+{
+    if (!m_checkpoints || m_checkpoints->header.trackId != trackId)
+        return false;
+    const int32_t h = RatingGroupOf(playerRating);
+    if (pro == 1)
+        return g - 10 <= c && c <= g + 40 && h - 1 <= r && r <= h + 3;
+    return g - 25 <= c && c <= g + 25 && h - 2 <= r && r <= h + 2;
+}
+
+void CChallengeOpponent::SetDifficulty(int32_t playerRatingGroup, int32_t playerCarPower)
+{
+    const int32_t dp = playerCarPower - m_carPower;
+    const int32_t dg = m_ratingGroup - playerRatingGroup;
+    difficulty = dp > dg + 1 ? 1 : dp > dg - 2 ? 2 : 3;
+}
