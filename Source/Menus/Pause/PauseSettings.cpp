@@ -9,6 +9,7 @@
 #include "Data/DataBase.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
+#include "host/Log.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
@@ -494,8 +495,8 @@ void SharePhoto(const swfplayer::FunctionCall&)
 {
     GameRandomState.Next();
     const std::string message = ComposeShareMessage(GameRandomState.state);
-    // The desktop has no share view: the picture is in the photo album already, so the message is only logged.
-    (void)message;
+    // The desktop has no share view; the picture is in the photo album already, and the message goes to the log.
+    host::Log(host::LogLevel::Info, "game", "share: " + message);
 }
 
 void TrackSharePhotoVisible(const swfplayer::FunctionCall&)
