@@ -142,6 +142,10 @@ class DataRoot:
                 archive, entry = split_entry(output)
                 if archive and not (self.root / archive).exists():
                     archives[archive][entry] = self.location(output)
+        for output, name in makers.items():
+            archive = split_entry(output)[0]
+            if archive in makers:
+                raise ContentError(archive, "", f"made whole by {makers[archive]} and given entries by {name}")
         for archive, entries in archives.items():
             from Tools.formats import cvk
 

@@ -43,6 +43,14 @@ class DataBuildTest(FolderTest):
             data.update([self.job("bad", "wrong", "bad.txt"), good])
         self.assertEqual(data.update([self.job("bad", "mended", "bad.txt"), good]), ["bad"])
 
+    def test_an_archive_made_whole_cannot_also_be_given_entries(self):
+        data = DataRoot(self.folder / "root")
+        whole = self.job("whole", "empty", "data/a.cvk")
+        entry = self.job("entry", "one", "data/a.cvk/a.txt")
+        self.assertEqual(data.update([whole]), ["whole"])
+        with self.assertRaisesRegex(ContentError, "data/a.cvk: made whole by whole and given entries by entry"):
+            data.update([whole, entry])
+
 
 @dataclass
 class Corner:
