@@ -13,6 +13,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/batch/CBatchMesh.h"
 #include "ombrel/scene/batch/CSegmentedMeshSceneNode.h"
@@ -90,7 +91,9 @@ void ClearUpdateFlag(scene::ISceneNode& node)
 void TrackScene::PrepareDynamicObjects()
 {
     const std::string fileName = TrackKey() + "_dynamic.bdae";
-    dynamicRoot = BuildScene(fileName);
+    // The dynamic objects are optional; without the file the track simply has none.
+    io::IFileSystem* files = Files();
+    dynamicRoot = files && files->fileExists(fileName) ? BuildScene(fileName) : nullptr;
     if (!dynamicRoot)
         return;
     RemoveLightNodes(dynamicRoot.get());

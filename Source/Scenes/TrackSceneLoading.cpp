@@ -37,6 +37,7 @@
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/io/CZipReader.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
@@ -418,7 +419,10 @@ int TrackScene::RacerCountForLoading() const
 void TrackScene::LoadSoundSplines()
 {
     io::IFileSystem* files = Files();
-    const boost::intrusive_ptr<io::IReadFile> file = files ? files->openFile(TrackKey() + "Sfx.SSPL") : nullptr;
+    const std::string fileName = TrackKey() + "Sfx.SSPL";
+    // A track need not have sound splines: look before opening, which would report the absence as an error.
+    const boost::intrusive_ptr<io::IReadFile> file =
+        files && files->fileExists(fileName) ? files->openFile(fileName) : nullptr;
     if (!file)
     {
         SfxSplineManager::GetInstance().Clear();
