@@ -24,7 +24,9 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Render/Camera/PreviewCameraZones.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/GameTextureLoadPolicy.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
@@ -124,6 +126,7 @@ GameApp::GameApp()
 GameApp::~GameApp()
 {
     Game::Destroy();
+    ShutdownCameraSingletons();
     g_services.textInput.reset();
     g_services.ads.reset();
     g_services.timeLimitedEvents.reset();
@@ -190,6 +193,9 @@ void GameApp::InitGame()
     MakeContextCurrent();
     ProfileGameHooks::Install(&g_services.profileHooks);
     g_game->Init();
+    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
+        if (ombrel::video::CTextureManager* textures = driver->getTextureManager())
+            GameTextureLoadPolicy::Install(*textures);
 
     dravo::TaskDirector::GetInstance().StartThread<dravo::TaskThread<dravo::CPU_TASK>>(g_cpuThreads, 1);
 
