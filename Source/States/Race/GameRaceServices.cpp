@@ -1,6 +1,7 @@
 #include "States/Race/GameRaceServices.h"
 
 #include "Data/TrackList.h"
+#include "Render/Camera/Camera.h"
 #include "States/Race/RaceFlowCars.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -11,6 +12,14 @@ void GameRaceServices::InstallForRace()
     static GameRaceServices services;
     services.m_tuning = OpponentTuning::ForEvent(g_game->m_raceEventId, Game::GetOpponentCount());
     Install(&services);
+}
+
+void GameRaceServices::OnPlayerContact(const vector3df& impulse, ContactKind kind, float angleDegrees)
+{
+    TrackScene* scene = raceflow::GetTrackScene();
+    Camera* camera = scene ? scene->GetCamera().get() : nullptr;
+    if (camera)
+        camera->AddShake(impulse, static_cast<int32_t>(kind), impulse.getLength(), angleDegrees);
 }
 
 PhysicCar* GameRaceServices::GetLocalPlayer() const

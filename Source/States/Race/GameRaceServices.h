@@ -34,6 +34,8 @@ public:
     MotionReading GetMotion() const override;
 
     void RequestControlSchemeRefresh() override {}
+    /// Shakes the current camera; the impulse's length is the strength of the knock.
+    void OnPlayerContact(const vector3df& impulse, ContactKind kind, float angleDegrees) override;
 
 private:
     mutable GameRaceSounds m_sounds;
