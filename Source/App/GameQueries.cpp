@@ -6,6 +6,8 @@
 #include "Menus/MenuManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Render/Camera/Camera.h"
+#include "Scenes/BaseScene.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
 #include "ombrel/CDravoDevice.h"
@@ -100,11 +102,8 @@ bool Game::IsRaceRunning()
 
 bool Game::OrbitCamera(ombrel::core::vector3df delta, int a, int b, int c)
 {
-    (void)delta;
-    (void)a;
-    (void)b;
-    (void)c;
-    return false;
+    Camera* camera = m_currentScene ? m_currentScene->GetCamera().get() : nullptr;
+    return camera && camera->ApplyTouchOrbit(delta, a, b, c) != 0;
 }
 
 // Motion

@@ -77,6 +77,9 @@ public:
     void UpdateTiltRoll(int dtMs);
     void UpdateDebugFly(int dtMs, float moveSpeed, float turnSpeed);
     void UpdateDebugOrbit(int dtMs);
+    /// A touch or drag delta turns the orbiting camera about its target, by the delta's x and y, on its next frame;
+    /// the three further values are not needed by this camera. 1 when the camera orbits and took the delta, else 0.
+    int ApplyTouchOrbit(ombrel::core::vector3df delta, int a, int b, int c);
 
     // View modes
 

@@ -149,6 +149,15 @@ void Camera::UpdateBasis()
     m_up = kDefaultUp;
 }
 
+int Camera::ApplyTouchOrbit(vector3df delta, int /*a*/, int /*b*/, int /*c*/)
+{
+    if (m_behaviour != CameraBehaviour::DebugOrbit)
+        return 0;
+    m_orbitDragX += delta.X;
+    m_orbitDragY += delta.Y;
+    return 1;
+}
+
 void Camera::UpdateDebugOrbit(int dtMs)
 {
     if (!m_cameraNode)

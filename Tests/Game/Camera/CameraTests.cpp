@@ -342,3 +342,26 @@ TEST(RotationToEulerDegrees, TurnsMatricesIntoAnglesFromZeroTo360)
 
 }  // namespace
 }  // namespace test
+
+namespace test
+{
+
+TEST_F(CameraTest, TurnsTheOrbitingCameraByATouchAndIgnoresItOtherwise)
+{
+    EXPECT_EQ(camera->ApplyTouchOrbit({0.2f, 0.0f, 0.0f}, 0, 0, 0), 0);
+
+    camera->SetBehaviour(CameraBehaviour::DebugOrbit, nullptr, nullptr, nullptr);
+    camera->UpdateDebugOrbit(33);
+    const auto yaw = [&] {
+        const vector3df d = Node().getTarget() - Node().getPosition();
+        return std::atan2(d.X, d.Z) * 180.0f / 3.14159265f;
+    };
+    const float before = yaw();
+    EXPECT_EQ(camera->ApplyTouchOrbit({0.2f, 0.0f, 0.0f}, 0, 0, 0), 1);
+    camera->UpdateDebugOrbit(33);
+    EXPECT_NEAR(yaw() - before, 10.0f, 1e-3f);
+    camera->UpdateDebugOrbit(33);
+    EXPECT_NEAR(yaw() - before, 10.0f, 1e-3f);  // A delta turns the camera once.
+}
+
+}  // namespace test
