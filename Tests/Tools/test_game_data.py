@@ -1,8 +1,11 @@
-"""The circuit records of the bundled career."""
+"""The circuit records and the career tables of the bundled game data."""
 
+import tempfile
 import unittest
+from pathlib import Path
 
-from Tools.job import CONTENT
+from Tools.gamedata import career, economy
+from Tools.job import CONTENT, ContentError
 from Tools.recipes import game_data, tracks
 
 
@@ -22,6 +25,77 @@ class CircuitRecordTests(unittest.TestCase):
                 self.assertEqual(bool(record.has_lens_flare), clear_day)
                 self.assertEqual(bool(record.is_night), look.night)
                 self.assertEqual(record.has_start_line, 1)
+
+
+class CareerTableTests(unittest.TestCase):
+    TRACKS = {"alderpark": 1, "lumenquay": 2}
+    CARS = {1001: 0, 1201: 2}
+    GOOD = """
+[[championship]]
+name = "club"
+unlock_min_price = 20
+unlock_price = 10
+
+[[championship.bracket]]
+name = "first"
+stars = 0
+cars = [1201]
+first_prize = 5000
+first_xp = 100
+difficulty = 6.0
+events = [{ track = "alderpark", type = "standard", laps = 2 }, { track = "lumenquay", type = "one_on_one", laps = 1 }]
+""" + "".join(f'\n[[daily]]\ntitle = "Daily {number}"\nentry = 500\n' for number in range(3))
+
+    def build(self, text: str) -> career.Career:
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "championships.toml"
+            source.write_text(text)
+            return career.build(self.TRACKS, self.CARS, source)
+
+    def test_events_are_numbered_along_the_championship_and_paid_by_place(self):
+        built = self.build(self.GOOD)
+        self.assertEqual([event.position for event in built.events], [1, 2])
+        self.assertEqual(built.championships[0].events, [event.id for event in built.events])
+        self.assertEqual({event.bracket_id for event in built.events}, {built.brackets[0].id})
+        standard, duel = built.events
+        self.assertEqual((standard.opponents, len(standard.coin_rewards), standard.coin_rewards[0]), (5, 6, 5000))
+        self.assertEqual(standard.coin_rewards, sorted(standard.coin_rewards, reverse=True))
+        self.assertEqual((duel.opponents, len(duel.coin_rewards), duel.track_id), (1, 2, 2))
+        self.assertEqual(built.championships[0].car_id, 1201)
+        self.assertEqual(len(built.daily_races), 3)
+
+    def test_a_mistake_names_the_file_and_the_field(self):
+        cases = [
+            ('track = "alderpark"', 'track = "nowhere"', "championship[0].bracket[0].events[0].track"),
+            ('type = "standard"', 'type = "drag"', "championship[0].bracket[0].events[0].type"),
+            ("laps = 2", "laps = 0", "championship[0].bracket[0].events[0].laps"),
+            ("cars = [1201]", "cars = [999]", "championship[0].bracket[0].cars"),
+            ("first_prize = 5000", 'first_prize = "lots"', "championship[0].bracket[0].first_prize"),
+            ('type = "one_on_one", laps = 1', 'type = "overtake", laps = 1', "championship[0].bracket[0].events[1].times"),
+            ('[[daily]]\ntitle = "Daily 2"\nentry = 500\n', "", "daily"),
+        ]
+        for old, new, field in cases:
+            with self.subTest(field), self.assertRaises(ContentError) as raised:
+                self.build(self.GOOD.replace(old, new, 1))
+            self.assertIn(f"championships.toml: {field}:", str(raised.exception))
+
+    def test_every_bundled_car_has_a_price_and_a_mistake_in_the_economy_is_named(self):
+        cars = game_data._cars()
+        economy.price_cars(cars)
+        self.assertTrue(all(car.cost.price0 > 0 and car.cost.price_name for car in cars))
+        text = economy.ECONOMY.read_text()
+        for old, new, field in [
+            ("1201 = 50000", "1201 = 0", "car_prices.1201"),
+            ("price = [4, 6, 8, 10, 12]", "price = [4, 6]", "upgrades.price"),
+            ("2 = { value = 100, min = 95, max = 105 }", "2 = { value = 90, min = 95, max = 105 }", "hidden.2.value"),
+        ]:
+            with self.subTest(field), tempfile.TemporaryDirectory() as folder:
+                source = Path(folder) / "economy.toml"
+                source.write_text(text.replace(old, new, 1))
+                with self.assertRaises(ContentError) as raised:
+                    economy.price_cars(game_data._cars(), source)
+                    economy.build(source)
+                self.assertIn(f"economy.toml: {field}:", str(raised.exception))
 
 
 if __name__ == "__main__":

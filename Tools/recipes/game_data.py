@@ -9,6 +9,7 @@ from pathlib import Path
 
 from Tools.formats import game_data, game_objects, string_packs
 from Tools.formats import game_records as r
+from Tools.gamedata import career as championships, economy
 from Tools.job import CONTENT, ContentError, Files, Job
 from Tools.recipes import tracks as track_files
 from Tools.tracks import markers
@@ -49,7 +50,6 @@ def _cars() -> list[r.Car]:
                 visual_top_speed=int(physics.get("top_speed_kmh", 0)),
                 weight=int(physics.get("mass_kg", 0)),
                 colors=paints,
-                cost=r.Cost(price0=5000 * (1 + car.get("tier", 0))),
             )
         )
     return cars
@@ -69,6 +69,7 @@ def make() -> Files:
     if track is None:
         raise ContentError(CAREER, "first_race.track", f"no circuit {first['track']!r} in Content/Tracks")
     cars = _cars()
+    economy.price_cars(cars)
     if not any(car.id == first["car"] for car in cars):
         raise ContentError(CAREER, "first_race.car", f"no car {first['car']} in Content/Cars")
 
@@ -91,6 +92,7 @@ def make() -> Files:
     levels = [r.Level(id=number, level=number, xp=level["xp"], reward=level["reward"], minutes=10 * number)
               for number, level in enumerate(career["levels"], 1)]
 
+    career_records = championships.build({each.key: each.id for each in tracks}, {car.id: car.tier for car in cars})
     names = career["bots"]["names"]
     if len(names) != BOT_COUNT:
         raise ContentError(CAREER, "bots.names", f"{len(names)} names, not {BOT_COUNT}")
@@ -98,7 +100,9 @@ def make() -> Files:
     labels = {(BOT_NAME_PACK, number): f"bot_name_{number}" for number in range(1, BOT_COUNT + 1)}
 
     return {
-        "data/other.cvk/gamedata.lvc": game_data.write([*tracks, *cars, tutorial, *levels]),
+        "data/other.cvk/gamedata.lvc": game_data.write(
+            [*tracks, *cars, tutorial, *levels, *economy.build(), *career_records.records()]
+        ),
         "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE]),
         f"data/strings/{string_packs.LANGUAGE_FILES['english']}": string_packs.write(string_packs.arrange(texts)),
         f"data/strings/{string_packs.NAMES_FILE}": string_packs.write(string_packs.arrange(labels, string_packs.NO_NAME)),
@@ -106,4 +110,5 @@ def make() -> Files:
 
 
 def jobs() -> list[Job]:
-    return [Job("game-data", make, (), [CAREER, CONTENT / "Cars", CONTENT / "Tracks"])]
+    return [Job("game-data", make, (), [CAREER, championships.CHAMPIONSHIPS, economy.ECONOMY,
+                                        CONTENT / "Cars", CONTENT / "Tracks"])]

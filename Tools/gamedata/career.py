@@ -1,0 +1,145 @@
+"""The championships, their brackets and events, and the daily races, from Content/GameData/championships.toml."""
+
+from dataclasses import dataclass
+from pathlib import Path
+
+from Tools.formats import game_records as r
+from Tools.gamedata.tables import Table, load
+from Tools.job import CONTENT
+
+CHAMPIONSHIPS = CONTENT / "GameData" / "championships.toml"
+
+FIRST_CHAMPIONSHIP_ID = 3001
+FIRST_BRACKET_ID = 3101
+FIRST_DAILY_RACE_ID = 3201
+FIRST_EVENT_ID = 4001
+DAILY_RACE_COUNT = 3  # One tab for each daily race type.
+
+TYPES = {
+    "qualification": r.RaceType.QUALIFICATION,
+    "standard": r.RaceType.STANDARD,
+    "knockout": r.RaceType.KNOCKOUT,
+    "overtake": r.RaceType.OVERTAKE,
+    "one_on_one": r.RaceType.ONE_ON_ONE,
+    "king_of_the_hill": r.RaceType.KING_OF_THE_HILL,
+}
+TIMED_TYPES = {r.RaceType.QUALIFICATION, r.RaceType.OVERTAKE}  # Raced against the three times.
+MAX_OPPONENTS = 5
+# The share of the winner's prize that each finishing place is paid.
+PLACE_SHARES = (1.0, 0.7, 0.5, 0.35, 0.25, 0.15)
+PRIZE_STEP = 50
+
+
+@dataclass
+class Career:
+    championships: list[r.Championship]
+    brackets: list[r.Bracket]
+    events: list[r.RaceEvent]
+    daily_races: list[r.DailyRace]
+
+    def records(self) -> list[object]:
+        return [*self.events, *self.brackets, *self.championships, *self.daily_races]
+
+
+def _prizes(first: int, places: int) -> list[int]:
+    return [round(first * share / PRIZE_STEP) * PRIZE_STEP for share in PLACE_SHARES[:places]]
+
+
+def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table, bracket_id: int,
+           tracks: dict[str, int]) -> r.RaceEvent:
+    track = table.get("track", str)
+    if track not in tracks:
+        raise table.fail("track", f"no circuit {track!r} in Content/Tracks")
+    name = table.get("type", str)
+    if name not in TYPES:
+        raise table.fail("type", f"{name!r} is not one of {', '.join(TYPES)}")
+    event_type = TYPES[name]
+    opponents = table.number("opponents", 1, MAX_OPPONENTS, 1 if event_type == r.RaceType.ONE_ON_ONE else MAX_OPPONENTS)
+    if event_type == r.RaceType.ONE_ON_ONE and opponents != 1:
+        raise table.fail("opponents", "a one-on-one race has one opponent")
+    times = [0.0, 0.0, 0.0]
+    if event_type in TIMED_TYPES:
+        times = table.numbers("times", 3, 1, float)
+        if times != sorted(times):
+            raise table.fail("times", "the three times must rise from gold to bronze")
+    first_prize = bracket.number("first_prize", 1, 10_000_000)
+    first_xp = bracket.number("first_xp", 1, 1_000_000)
+    return r.RaceEvent(
+        cup_name=cup,
+        position=position,
+        id=event_id,
+        bracket_id=bracket_id,
+        race_name=f"{cup}_{position}",
+        track_id=tracks[track],
+        laps=table.number("laps", 1, 20),
+        opponents=opponents,
+        event_type=event_type,
+        coin_rewards=_prizes(first_prize, opponents + 1),
+        xp_rewards=_prizes(first_xp, opponents + 1),
+        reversed=table.get("reversed", bool, False),
+        target_time1=times[0],
+        target_time2=times[1],
+        target_time3=times[2],
+        opponent_level=bracket.number("difficulty", 0.0, 20.0, kind=float),
+        opponent_factor_first=0.95,
+        opponent_factor_last=0.85,
+        catch_up_scale=0.6,
+        catch_up_limit=4.0,
+        catch_up_position=2,
+    )
+
+
+def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONSHIPS) -> Career:
+    """The career's records; `tracks` maps circuit names to ids and `cars` car ids to tiers."""
+    root = Table(source, load(source))
+    career = Career([], [], [], [])
+    stars = -1
+    for order, cup in enumerate(root.tables("championship"), 1):
+        name = cup.get("name", str)
+        championship = r.Championship(
+            id=FIRST_CHAMPIONSHIP_ID + order - 1,
+            name=name,
+            order=order,
+            bracket_unlock_min_price=cup.number("unlock_min_price", 0, 100_000),
+            bracket_unlock_price=cup.number("unlock_price", 0, 100_000),
+            cost=r.Cost(price_type=r.PriceType.CASH, price_name=f"championship_{name}"),
+        )
+        position = 0
+        for bracket in cup.tables("bracket"):
+            bracket_id = FIRST_BRACKET_ID + len(career.brackets)
+            required = bracket.number("stars", 0, 10_000)
+            if required < stars:
+                raise bracket.fail("stars", f"{required} is fewer than the bracket before needs")
+            stars = required
+            car_ids = bracket.get("cars", list, [])
+            for car_id in car_ids:
+                if car_id not in cars:
+                    raise bracket.fail("cars", f"no car {car_id!r} in Content/Cars")
+            tier = bracket.number("tier", 0, 7, 0)
+            if not car_ids and tier not in cars.values():
+                raise bracket.fail("tier", f"no car of tier {tier} in Content/Cars")
+            career.brackets.append(r.Bracket(required_stars=required, id=bracket_id, car_ids=list(car_ids), tier=tier,
+                                             logo=bracket.get("name", str)))
+            events = bracket.get("events", list)
+            if not events:
+                raise bracket.fail("events", "a bracket needs at least one event")
+            for index, value in enumerate(events):
+                position += 1
+                event_id = FIRST_EVENT_ID + len(career.events)
+                event = _event(bracket.entry("events", index, value), event_id, position, name, bracket, bracket_id,
+                               tracks)
+                career.events.append(event)
+                championship.events.append(event_id)
+        if not championship.events:
+            raise cup.fail("bracket", "a championship needs at least one bracket")
+        first = career.brackets[-len(cup.get("bracket", list))]
+        championship.car_id = first.car_ids[0] if first.car_ids else 0
+        career.championships.append(championship)
+
+    dailies = root.tables("daily")
+    if len(dailies) != DAILY_RACE_COUNT:
+        raise root.fail("daily", f"{len(dailies)} daily races, not {DAILY_RACE_COUNT}")
+    for number, daily in enumerate(dailies):
+        career.daily_races.append(r.DailyRace(id=FIRST_DAILY_RACE_ID + number, name=daily.get("title", str),
+                                              entry_price=daily.number("entry", 0, 1_000_000)))
+    return career
