@@ -33,15 +33,16 @@ protected:
         return std::ranges::count(bracket.m_carIds, car.m_id, &CContainerCarIDFilters::m_carId) > 0;
     }
 
-    /// What one stage of each of the four parts costs on this car.
+    /// What the game asks for one stage of each of the four parts on this car.
     int64_t FirstStagesPrice(const CTemplateRaceCar& car) const
     {
         int64_t price = 0;
         for (int part = 0; part < kUpgradePartCount; ++part)
         {
-            const CTemplateUpgrade& upgrade = data.GetUpgrade(static_cast<UpgradeType>(part), 1);
-            price += static_cast<int64_t>(car.m_price0 * upgrade.m_priceFloat / 100.0f *
-                                          data.GetTier(car.m_tier).m_upgradePriceFactor);
+            const UpgradePriceInfo info = data.GetUpgradePriceInfo(static_cast<UpgradeType>(part), 1, car.m_id);
+            EXPECT_EQ(info.priceType, ePriceType::Coins) << car.m_modelName;
+            EXPECT_GT(info.price, 0) << car.m_modelName << ", part " << part;
+            price += info.price;
         }
         return price;
     }
