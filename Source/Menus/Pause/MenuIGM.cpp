@@ -14,7 +14,9 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Render/Trails/TrailGroup.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/SubStateRaceRestart.h"
@@ -122,6 +124,8 @@ struct MenuIGMCallbacks
     {
         hud::ResetTimeScale();
         hud::EndRewind();
+        if (GameSceneManager* scenes = GameSceneManager::GetInstance())
+            scenes->GetTrailGroup().ResetTrails();
         AchievementsManager::GetInstance().ResetForRace();
         RequestRaceRestartFromMenu();
         if (BaseScene::s_currentKind == static_cast<int>(SceneKind::Track))
