@@ -1,23 +1,23 @@
-"""The career's templates (`gamedata.lvc`), the object types that circuits place (`gol.bin`) and the texts (`.bar`).
+"""The career's templates (`gamedata.lvc`) and the object types that circuits place (`gol.bin`).
 
 Cars come from Content/Cars and circuits from Content/Tracks, in the sorted order of their files; the first race,
-the levels and the computer drivers' names from Content/GameData/career.toml.
+the levels from Content/GameData/career.toml.
 """
 
+import dataclasses
 import tomllib
 from pathlib import Path
 
-from Tools.formats import game_data, game_objects, string_packs
+from Tools.formats import game_data, game_objects
 from Tools.formats import game_records as r
 from Tools.gamedata import career as championships, economy
 from Tools.job import CONTENT, ContentError, Files, Job
+from Tools.recipes import texts
 from Tools.recipes import tracks as track_files
 from Tools.tracks import markers
 from Tools.tracks.template import track_record
 
 CAREER = CONTENT / "GameData" / "career.toml"
-BOT_NAME_PACK = 6  # entries 1 to 60
-BOT_COUNT = 60
 
 
 def _colour(text: str, field: str, source: Path) -> tuple[int, int, int, int]:
@@ -39,6 +39,8 @@ def _cars() -> list[r.Car]:
                 id=car["id"],
                 sort_key=order,
                 model_name=source.stem,
+                brand_text_id=texts.car_make(order),
+                model_text_id=texts.car_model(order),
                 year=car.get("year", 0),
                 tier=car.get("tier", 0),
                 drivetrain={"front_wheel": r.Drivetrain.FRONT_WHEEL, "all_wheel": r.Drivetrain.ALL_WHEEL}.get(
@@ -57,7 +59,8 @@ def _cars() -> list[r.Car]:
 
 def _tracks() -> list[r.Track]:
     sources = sorted((CONTENT / "Tracks").glob("*.toml"))
-    return [track_record(source.stem, track_files.load(source), number, number) for number, source in enumerate(sources, 1)]
+    records = [track_record(source.stem, track_files.load(source), number, number) for number, source in enumerate(sources, 1)]
+    return [dataclasses.replace(record, name_text_id=texts.track_name(number)) for number, record in enumerate(records, 1)]
 
 
 def make() -> Files:
@@ -93,19 +96,12 @@ def make() -> Files:
               for number, level in enumerate(career["levels"], 1)]
 
     career_records = championships.build({each.key: each.id for each in tracks}, {car.id: car.tier for car in cars})
-    names = career["bots"]["names"]
-    if len(names) != BOT_COUNT:
-        raise ContentError(CAREER, "bots.names", f"{len(names)} names, not {BOT_COUNT}")
-    texts = {(BOT_NAME_PACK, number): name for number, name in enumerate(names, 1)}
-    labels = {(BOT_NAME_PACK, number): f"bot_name_{number}" for number in range(1, BOT_COUNT + 1)}
 
     return {
         "data/other.cvk/gamedata.lvc": game_data.write(
             [*tracks, *cars, tutorial, *levels, *economy.build(), *career_records.records()]
         ),
         "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE]),
-        f"data/strings/{string_packs.LANGUAGE_FILES['english']}": string_packs.write(string_packs.arrange(texts)),
-        f"data/strings/{string_packs.NAMES_FILE}": string_packs.write(string_packs.arrange(labels, string_packs.NO_NAME)),
     }
 
 

@@ -1,0 +1,59 @@
+"""The game's texts: every pack complete, and a mistake named by file and field."""
+
+import struct
+import tempfile
+import unittest
+from pathlib import Path
+
+from Tools.formats import string_packs
+from Tools.job import ContentError
+from Tools.recipes import texts
+
+
+def entry_counts(data: bytes) -> list[int]:
+    packs, *sizes = struct.unpack_from("<H13i", data)
+    counts, at = [], 54
+    for size in sizes:
+        count = struct.unpack_from("<H", data, at)[0] if size else 0
+        counts.append(count)
+        at += 2 + 2 * count + size if size else 0
+    return counts if packs == 13 and at == len(data) else []
+
+
+class TextFilesTests(unittest.TestCase):
+    def test_both_files_hold_every_entry_of_the_thirteen_packs(self):
+        files = texts.make()
+        for name in ("UK.bar", "ID.bar"):
+            with self.subTest(name):
+                self.assertEqual(entry_counts(files[f"data/strings/{name}"]), list(string_packs.ENTRY_COUNTS))
+
+    def test_a_mistake_names_the_file_and_the_field(self):
+        good = "pack = 0\nentries = 115\n[text]\n" + "".join(
+            f'{i} = {{ name = "n{i}", text = "" }}\n' for i in range(115))
+        cases = [
+            ("entries = 115", "entries = 114", "entries"),
+            ('98 = { name = "n98", text = "" }', '98 = { name = "n98", text = "%d %s left" }', "text.98.args"),
+            ('98 = { name = "n98", text = "" }', '98 = { name = "n98", text = "%d left", args = "ds" }', "text.98.text"),
+            ('98 = { name = "n98", text = "" }', '98 = { name = "n98", text = "100%" }', "text.98.text"),
+            ('98 = { name = "n98", text = "" }\n', "", "text.98"),
+            ('5 = { name = "n5", text = "" }', '115 = { name = "n5", text = "" }', "text.115"),
+            ('7 = { name = "n7", text = "" }', '7 = { name = "", text = "" }', "text.7.name"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "pack-00.toml"
+            source.write_text(good)
+            self.assertEqual(len(texts.load_pack(source, 0)), 115)
+            for old, new, field in cases:
+                with self.subTest(field):
+                    source.write_text(good.replace(old, new, 1))
+                    with self.assertRaises(ContentError) as raised:
+                        texts.load_pack(source, 0)
+                    self.assertEqual(raised.exception.args[:2], (source, field))
+
+    def test_formats_list_their_conversions(self):
+        self.assertEqual(texts.conversions("%d %s, %2.1f and %-3s"), "dsfs")
+        self.assertEqual(texts.conversions("no format"), "")
+
+
+if __name__ == "__main__":
+    unittest.main()
