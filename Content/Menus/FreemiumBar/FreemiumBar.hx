@@ -12,6 +12,8 @@ import kit.Panel;
 class FreemiumBar extends MenuRoot {
 	static inline var HEIGHT = 64;
 	static inline var NOTICE_FRAMES = 90;
+	/** This movie's slot in the game: while a pop-up is open, it takes every press. **/
+	static inline var BAR_MOVIE = 3;
 
 	final bar = new Sprite();
 	final coins = new Label("", 200, Look.TEXT, Look.ACCENT, "left", true, true);
@@ -115,6 +117,7 @@ class FreemiumBar extends MenuRoot {
 		final popup = new PopUp(name, type);
 		open.push(popup);
 		popups.addChild(popup);
+		Natives.call.CBSetModal(BAR_MOVIE);
 	}
 
 	@:keep public function PopupManager_CreateNewPopUp(name:String, type:Int):Void CreateNewPopUp(name, type);
@@ -131,6 +134,7 @@ class FreemiumBar extends MenuRoot {
 			return;
 		open.remove(popup);
 		popups.removeChild(popup);
+		Natives.call.CBReleaseModal(BAR_MOVIE);
 	}
 
 	@:keep public function PopupManager_PopUpExist(name:String):Bool return find(name) != null;
