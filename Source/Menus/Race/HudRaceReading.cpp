@@ -5,6 +5,8 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarControls.h"
+#include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceOverlay.h"
@@ -257,7 +259,10 @@ bool IsChallengeRace()
     return scene && scene->IsChallengeRace();
 }
 
-void EndRewind() {}
+void EndRewind()
+{
+    RewindManager::GetInstance().EndRewind();
+}
 
 void RefreshPlayerCarSetup()
 {
@@ -267,13 +272,22 @@ void RefreshPlayerCarSetup()
 
 void StartReplayPaused()
 {
+    ReplayManager::GetInstance().SetAutoPlay(false);
     if (g_game)
         g_game->ChangeState(eMenus::Replay507, 1);
 }
 
-void PauseReplay() {}
+void PauseReplay()
+{
+    ReplayManager::GetInstance().Pause();
+}
 
-void PlayReplay(float /*speed*/) {}
+void PlayReplay(float speed)
+{
+    ReplayManager& replay = ReplayManager::GetInstance();
+    replay.SetPlaybackSpeed(speed);
+    replay.Unpause();
+}
 
 void PostRaceResult(int rewardType, int positionText)
 {

@@ -236,6 +236,7 @@ void SubStateRaceRestart::Exit()
         car.GetChronometer() = {};
     });
     RewindManager::GetInstance().Reset();
+    RewindManager::GetInstance().ResetRewindsLeft();
     ChooseCameraFromProfile();
 }
 
