@@ -36,8 +36,10 @@ class Label extends Sprite {
 
 	function set_text(value:String):String {
 		text = value == null ? "" : value;
-		field.text = text;
+		// The field takes the kit's face before it holds any text, so it never lays the text out in the player's own.
 		var shown = points;
+		applySize(shown);
+		field.text = text;
 		applySize(shown);
 		while (fit && shown > Look.TEXT_SMALL && field.textWidth > field.width - 4) {
 			shown -= 2;
