@@ -17,6 +17,8 @@ FIRST_CREW_ID = 6001
 FIRST_BOOST_ID = 6101
 FIRST_ITEM_ID = 7001
 FIRST_HIDDEN_ITEM_ID = 7101
+FIRST_RACE_REWARD_ID = 7201
+RACE_REWARD_SLOTS = 8
 STAGES = 5
 MAX_ACHIEVEMENTS = 31
 
@@ -171,6 +173,15 @@ def build(source: Path = ECONOMY) -> list[object]:
         value = item.number("value", low, high)
         records.append(r.HiddenItem(id=FIRST_HIDDEN_ITEM_ID + _key(hidden, key), key=int(key), min_price=low,
                                     max_price=high, cost=r.Cost(price0=value, price_name=f"hidden_{key}")))
+
+    rewards = root.table("race_rewards")
+    slots = sorted(rewards.values, key=lambda each: _key(rewards, each))
+    if [int(slot) for slot in slots] != list(range(RACE_REWARD_SLOTS)):
+        raise rewards.fail(",".join(slots), f"the slots must be 0 to {RACE_REWARD_SLOTS - 1}, each once")
+    for slot in slots:
+        reward = rewards.table(slot)
+        records.append(r.RaceReward(id=FIRST_RACE_REWARD_ID + int(slot), slot=int(slot),
+                                    coins=reward.number("coins", 0, 1_000_000), xp=reward.number("xp", 0, 1_000_000)))
 
     achievements = root.tables("achievement")
     if len(achievements) > MAX_ACHIEVEMENTS:

@@ -63,6 +63,8 @@ TEST_F(BundledCareer, LoadsWithoutAWarning)
     EXPECT_EQ(HidenItemsManager::GetInstance().GetItemPrice(HidenItem::OpponentStrength), 100);
     for (const CTemplateRaceCar& car : cars.GetCars())
         EXPECT_GT(data.GetRacemodUpgrade(car.m_id).m_id, 0) << car.m_modelName;
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(AchievementsManager::GetInstance().FindRaceReward(slot).m_slot, slot);
 }
 
 TEST_F(BundledCareer, EveryBracketHasEventsAndEveryRaceTypeIsRaced)
