@@ -30,6 +30,7 @@
 #include "States/BaseState.h"
 #include "States/Race/RaceOverlay.h"
 #include "States/StateMachine.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "GameOptions/GameOptions.h"
@@ -133,7 +134,10 @@ void Game::Init()
 Game::~Game()
 {
     if (m_device && m_device->getVideoDriver())
+    {
+        NameplatesManager::ReleaseInstance();
         RenderTargetSet::GetInstance().ReleaseAll();
+    }
     ReleaseRaceServices();
     delete m_postEffects;
     m_postEffects = nullptr;
@@ -306,6 +310,9 @@ void Game::Render()
     ombrel::video::IVideoDriver* driver = GetVideoDriver();
     if (driver)
         driver->beginScene();
+
+    if (driver)
+        NameplatesManager::GetInstance().ProcessUpdates();
 
     BaseState* top = GetCurrentState();
     bool drawScene = false;

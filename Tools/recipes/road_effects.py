@@ -1,4 +1,5 @@
-"""The glow that a car's lamps cast on the road at night: one model for the headlights, one for the rear lights."""
+"""The glow that a car's lamps cast on the road at night, one model for the headlights and one for the rear lights;
+and the glyph strip of the distance counter on the opponent's name plate."""
 
 import numpy as np
 
@@ -45,11 +46,32 @@ def glow_model(name: str, texture_name: str, width: float, length: float) -> byt
     return bdae.Scene([bdae.Node(f"{name}_node", [mesh])]).pack()
 
 
+# Segments of a digit cell, as (x0, y0, x1, y1) in a 16 x 32 cell: top, upper left, upper right, middle, lower left,
+# lower right, bottom.
+_SEGMENTS = [(3, 2, 13, 5), (1, 4, 4, 15), (12, 4, 15, 15), (3, 14, 13, 17), (1, 16, 4, 28), (12, 16, 15, 28),
+             (3, 26, 13, 29)]
+_DIGITS = ["1110111", "0010010", "1011101", "1011011", "0111010", "1101011", "1101111", "1010010", "1111111", "1111011"]
+_METRES = [(1, 18, 3, 29), (1, 18, 15, 20), (7, 18, 9, 29), (13, 18, 15, 29)]  # a small "m"
+_FEET = [(1, 12, 3, 29), (1, 12, 7, 14), (1, 19, 6, 21), (10, 12, 12, 29), (8, 16, 15, 18)]  # "ft"
+
+
+def counter_glyphs() -> np.ndarray:
+    """Fourteen red glyphs side by side: the digits, the minus sign, the metre sign, the foot sign and a blank."""
+    cells = [[_SEGMENTS[i] for i, on in enumerate(code) if on == "1"] for code in _DIGITS]
+    cells += [[_SEGMENTS[3]], _METRES, _FEET, []]
+    strip = np.zeros((32, 16 * len(cells), 4), np.float32)
+    for index, rectangles in enumerate(cells):
+        for x0, y0, x1, y1 in rectangles:
+            strip[y0:y1, 16 * index + x0:16 * index + x1] = (1.0, 0.12, 0.08, 1.0)
+    return strip
+
+
 def files() -> Files:
     return {
         FRONT_MODEL: glow_model("headlights_reflection", "headlight_glow.tga", 2.4, 7.0),
         BACK_MODEL: glow_model("headlights_reflection_back", "rearlight_glow.tga", 1.6, 2.5),
         f"{TEXTURES}/headlight_glow.tga": texture.encode(glow_picture((0.55, 0.52, 0.42)), mipmaps=False, colour=False),
+        f"{TEXTURES}/counter_red.NOPVR.tga": texture.encode(counter_glyphs(), mipmaps=False, colour=False),
         f"{TEXTURES}/rearlight_glow.tga": texture.encode(glow_picture((0.45, 0.04, 0.03)), mipmaps=False, colour=False),
     }  # the unlit shader ships with the render effects
 

@@ -19,6 +19,7 @@
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
@@ -217,6 +218,13 @@ void RaceCar::BuildSceneGraph()
 
     m_shadow = ombrel::makeCounted<CarShadow>(*this);
     m_rootNode->addChild(m_shadow);
+    if (RaceCarGame::Get().GetVideoDriver())
+    {
+        NameplatesManager& plates = NameplatesManager::GetInstance();
+        SetNameplateNode(IsMenuCar() ? plates.GetMenuPlateNode()
+                         : IsPlayer() ? plates.GetPlayerPlateNode()
+                                      : plates.GetOpponentPlateNode());
+    }
     if (m_scene && m_scene->AllowsHeadlightReflections())
         for (const CarPart lamp : {CarPart::HeadlightL, CarPart::HeadlightR, CarPart::BacklightL, CarPart::BacklightR})
         {

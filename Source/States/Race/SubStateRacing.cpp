@@ -6,6 +6,7 @@
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
 
@@ -46,25 +47,44 @@ void SubStateRacing::Update(int /*dtMs*/)
     if (settings.ReadInt(eDBLabel::ControlMethod) == kWheelMethod)
         settings.WriteToDB<double>(eDBLabel::SteeringPercent, static_cast<double>(MenuHUD::GetWheelValue()) * 100.0);
     UpdateCamera();
+    UpdateRivalNameplate();
 }
 
 void SubStateRacing::UpdateRivalNameplate()
 {
     float distance = 0.0f;
     RaceCar* nearest = FindNearestOpponent(&distance);
-    if (nearest == m_rivalCar)
+    if (nearest != m_rivalCar)
+    {
+        if (m_rivalCar)
+        {
+            m_rivalCar->SetNameplateVisible(false);
+            m_rivalCar->AttachNameplate(false);
+        }
+        if (nearest)
+        {
+            nearest->AttachNameplate(true);
+            NameplatesManager::GetInstance().QueueOpponentPlate(nearest->GetDisplayName(), nearest->GetRacerName(), "");
+        }
+        m_rivalCar = nearest;
+    }
+    if (!m_rivalCar)
         return;
-    if (m_rivalCar)
-    {
-        m_rivalCar->SetNameplateVisible(false);
-        m_rivalCar->AttachNameplate(false);
-    }
-    if (nearest)
-    {
-        nearest->SetNameplateVisible(g_game->GetRaceOverlay().GetMode() != 0);
-        nearest->AttachNameplate(true);
-    }
-    m_rivalCar = nearest;
+
+    // Shown between the near and far plate distances from the camera, and larger the farther it is.
+    const Camera* camera = g_game->GetCurrentCamera();
+    const ombrel::scene::ISceneNode* eye = camera ? camera->GetCameraSceneNode().get() : nullptr;
+    const float seen = eye ? (m_rivalCar->GetPosition() - eye->getWorldPosition()).getLength() : distance;
+    NameplatesManager& plates = NameplatesManager::GetInstance();
+    const bool shown = seen >= NameplatesManager::GetMinPlateDistance() &&
+                       seen <= NameplatesManager::GetMaxPlateDistance() && g_game->GetRaceOverlay().GetMode() != 0;
+    m_rivalCar->SetNameplateVisible(shown);
+    if (!shown)
+        return;
+    plates.SetOpponentPlateScale(NameplatesManager::GetNearPlateScale() +
+                                 seen / NameplatesManager::GetMaxPlateDistance() *
+                                     (NameplatesManager::GetFarPlateScale() - NameplatesManager::GetNearPlateScale()));
+    plates.SetOpponentGap(static_cast<int>(distance), static_cast<int>(seen));
 }
 
 RaceCar* SubStateRacing::FindNearestOpponent(float* distance)
