@@ -2,7 +2,7 @@
 
 import numpy as np
 
-from Tools.cars import bodywork, effects, shadow, wheels
+from Tools.cars import bodywork, cockpit, effects, shadow, wheels
 from Tools.cars.bodywork import Detail
 from Tools.cars.car import Car, rgb
 from Tools.cars.patches import Patch, both_sides, mesh
@@ -89,6 +89,8 @@ class Model:
         }
         files = {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
         size = self._car.physics
+        seat = next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
+        files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._material)
         return files | {f"{self._name}_shadow.bdae": shadow.scene(self._name, size.length, size.width,
                                                                   bdae.External(effects.FILE, effects.SHADOW))}
 

@@ -212,7 +212,13 @@ void RaceCar::SetupCockpitCamera()
     CameraView record = GetCameraView(ViewMode::None);
     if (cameraNode)
     {
-        record.positionOffset = GetCameraNodePosition(*cameraNode);
+        // In the model's own frame, which is the car's: the model is not in the scene yet.
+        vector3df position =
+            cameraNode->hasFlags(scene::ESNF_POSITION_FROM_BOX) ? cameraNode->getBoundingBox().getCenter() : vector3df();
+        for (const scene::ISceneNode* node = cameraNode.get(); node && node != m_cockpitModel.get();
+             node = node->getParent())
+            position = node->getLocalTransform().transformPoint(position);
+        record.positionOffset = position;
         if (const auto* camera = dynamic_cast<const scene::CCameraSceneNode*>(cameraNode.get()))
             record.fov = camera->getFOV() * kRadToDeg;
     }

@@ -1,0 +1,65 @@
+"""The player's view from inside the car: a dashboard, a steering wheel with the driver's hands, and the camera."""
+
+import math
+from dataclasses import replace
+
+import numpy as np
+
+from Tools.cars.patches import Patch, mesh
+from Tools.formats import bdae
+
+_EYE_ABOVE_SEAT = 0.78
+_WHEEL_RADIUS = 0.19
+_WHEEL_GRIP = 0.025
+_WHEEL_AHEAD = 0.5  # of the eye
+_WHEEL_BELOW = 0.3
+_DASH_AHEAD = 0.75
+_DARK = 0.22  # the share of the sky that the interior sees
+
+
+def _two_sided(patch: Patch) -> list[Patch]:
+    return [patch, replace(patch, normals=-patch.normals, triangles=patch.triangles[:, ::-1])]
+
+
+def _ring(inner: float, outer: float, steps: int = 28) -> Patch:
+    angles = np.linspace(0, 2 * math.pi, steps + 1)
+    rows = [[(r * math.cos(a), r * math.sin(a), 0) for a in angles] for r in (inner, outer)]
+    return Patch.grid(rows, (0.5, 0.5), light=_DARK)
+
+
+def _bar(start: tuple[float, float], end: tuple[float, float], width: float) -> Patch:
+    (x0, y0), (x1, y1) = start, end
+    length = math.hypot(x1 - x0, y1 - y0)
+    nx, ny = -(y1 - y0) / length * width / 2, (x1 - x0) / length * width / 2
+    rows = [[(x0 - nx, y0 - ny, 0), (x1 - nx, y1 - ny, 0)], [(x0 + nx, y0 + ny, 0), (x1 + nx, y1 + ny, 0)]]
+    return Patch.grid(rows, (0.5, 0.5), light=_DARK)
+
+
+def _box(low: tuple[float, float, float], high: tuple[float, float, float], light: float) -> list[Patch]:
+    (x0, y0, z0), (x1, y1, z1) = low, high
+    top = [[(x0, y1, z0), (x0, y1, z1)], [(x1, y1, z0), (x1, y1, z1)]]
+    back = [[(x0, y0, z0), (x0, y1, z0)], [(x1, y0, z0), (x1, y1, z0)]]
+    return [patch for rows in (top, back) for patch in _two_sided(Patch.grid(rows, (0.5, 0.5), light=light))]
+
+
+def scene(name: str, seat: tuple[float, float, float], width: float, material: bdae.Material) -> bytes:
+    """Lengths in metres in the car's frame: x to the left, y up, z ahead. The wheel turns about its node's z axis."""
+    x, y, z = seat
+    eye = (x, y + _EYE_ABOVE_SEAT, z)
+    centre = (x, eye[1] - _WHEEL_BELOW, z + _WHEEL_AHEAD)
+    wheel = [*_two_sided(_ring(_WHEEL_RADIUS - _WHEEL_GRIP, _WHEEL_RADIUS)),
+             *_two_sided(_bar((-_WHEEL_RADIUS, 0), (_WHEEL_RADIUS, 0), 0.035)),
+             *_two_sided(_bar((0, 0), (0, -_WHEEL_RADIUS), 0.035))]
+    half = width / 2 - 0.08
+    dash = _box((-half, centre[1] - 0.12, z + _DASH_AHEAD), (half, centre[1] + 0.16, z + _DASH_AHEAD + 0.35), _DARK)
+    hands = {side: [patch.moved((sign * _WHEEL_RADIUS, 0.02, -0.02)) for patch in
+                    _box((-0.045, -0.05, -0.03), (0.045, 0.05, 0.03), 0.55)] for side, sign in (("left", 1), ("right", -1))}
+    nodes = [
+        bdae.Node("CW_interior", [mesh(f"{name}_dash", dash, material)]),
+        bdae.Node("Steering_wheel", [mesh(f"{name}_steering_wheel", wheel, material)], position=centre),
+        *(bdae.Node(f"{side}_hand_dummy", children=[bdae.Node(f"{side}_hand", [mesh(f"{name}_{side}_hand", patches, material)])],
+                    position=centre) for side, patches in hands.items()),
+        bdae.Node("interior_cam", [bdae.Camera(f"{name}_interior_cam", fovy=math.radians(58))], position=eye),
+        bdae.Node("interior_cam_Target", position=(x, eye[1] - 0.12, z + 5)),
+    ]
+    return bdae.Scene(nodes).pack()
