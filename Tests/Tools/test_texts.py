@@ -53,6 +53,7 @@ class TextFilesTests(unittest.TestCase):
     def test_formats_list_their_conversions(self):
         self.assertEqual(texts.conversions("%d %s, %2.1f and %-3s"), "dsfs")
         self.assertEqual(texts.conversions("no format"), "")
+        self.assertEqual(texts.conversions("error %error_code%, %d tries"), "d")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ of the cars and the names of the circuits in pack 7 from their own files in Cont
 sorted order of the files; the game data names them by `car_make`, `car_model` and `track_name`.
 """
 
+import re
 import tomllib
 from pathlib import Path
 
@@ -28,9 +29,16 @@ _CONVERSIONS = "cdfisu"
 
 
 def conversions(text: str) -> str:
-    """The conversion letters of a format, in order; ValueError for a '%' that starts none."""
+    """The conversion letters of a format, in order; ValueError for a '%' that starts none.
+
+    A word between two '%' ("%error_code%") is a named field that the game replaces before showing the text.
+    """
     letters, at = [], text.find("%")
     while at >= 0:
+        named = re.match(r"%[a-z_]{2,}%", text[at:])
+        if named:
+            at = text.find("%", at + named.end())
+            continue
         end = at + 1
         while end < len(text) and text[end] in _MODIFIERS:
             end += 1

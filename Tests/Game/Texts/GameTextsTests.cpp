@@ -85,7 +85,8 @@ TEST_F(GameTexts, FormatsTakeTheArgumentsTheirCallersPass)
         // A currency gift: the amount and its picture. The award text is filled by name, not as a format.
         {MakeTextId(3, 175), "ss"},
         {MakeTextId(3, 390), ""},
-        // Shared messages: the player's name and a circuit or car.
+        // Shared messages: the player's name and a circuit or car. The error's code is put in by name.
+        {MakeTextId(6, 170), ""},
         {MakeTextId(6, 81), "ss"},
         {MakeTextId(6, 82), "ss"},
         {MakeTextId(6, 83), "ss"},
