@@ -1,6 +1,8 @@
 #include "Game/Support/GameDataOwners.h"
+#include "GameOptions/GameOptions.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Control/CarController.h"
+#include "Render/Camera/CameraView.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
@@ -243,6 +245,49 @@ TEST_F(RaceCarEffectsTest, ARewindPutsTheSparksBackWhereTheyWere)
     car.RestoreKeyFrame(key);
     EXPECT_EQ(car.GetEffectSlot(4).amount, key.effects[4].amount);
     EXPECT_TRUE(Near(car.GetEffectSlot(4).angles, key.effects[4].angles));
+}
+
+TEST_F(RaceCarEffectsTest, TheCockpitsWheelAndHandsTurnWithTheSteering)
+{
+    const test::TempDir saved;
+    GameOptions options;
+    options.init({"options", saved.Path(),
+                  [](const std::string&) {
+                      return std::string(R"({"header": {"library_version": 1}, "profiles": {"CPU": {"defaults":
+                          {"cars": [["use_interior_view", true]]}}}})");
+                  }},
+                 {});
+    RaceCar& player = Build(0);
+    RaceCar& opponent = Build(1);
+    ASSERT_TRUE(player.HasCockpitView());
+    EXPECT_FALSE(opponent.HasCockpitView());
+    // The interior camera sits at the driver's eyes, in the car's frame.
+    EXPECT_GT(GetCameraView(ViewMode::Cockpit).positionOffset.Y, 0.8f);
+    EXPECT_GT(GetCameraView(ViewMode::Cockpit).targetOffset.Z, 1.0f);
+
+    scene::ISceneNode* wheel = player.GetCockpitNode(3);
+    scene::ISceneNode* leftHand = player.GetCockpitNode(10);
+    ASSERT_TRUE(wheel && leftHand);
+    player.SetCockpitView(true);
+    player.GetState().steerAngle = 0.2f;
+    for (int frame = 0; frame < 60; ++frame)
+        player.SyncSceneNode(16);
+    // The wheel settles at twice the steering, the other way, and the hands stop at 15 degrees.
+    const auto about = [](const core::quaternion& q) { return 2.0f * std::atan2(q.Z, q.W); };
+    EXPECT_NEAR(about(wheel->getRotation()), -0.4f, 1e-3f);
+    EXPECT_NEAR(about(leftHand->getRotation()), 0.2617994f, 1e-3f);
+    player.GetState().steerAngle = -0.6f;
+    for (int frame = 0; frame < 60; ++frame)
+        player.SyncSceneNode(16);
+    EXPECT_NEAR(about(wheel->getRotation()), 0.5f, 1e-3f);
+    EXPECT_NEAR(about(leftHand->getRotation()), -0.2617994f, 1e-3f);
+
+    // Out of the cockpit view the wheel stays where it was.
+    player.SetCockpitView(false);
+    player.GetState().steerAngle = 0.0f;
+    player.SyncSceneNode(16);
+    EXPECT_NEAR(about(wheel->getRotation()), 0.5f, 1e-3f);
+    m_cars.clear();
 }
 
 }  // namespace
