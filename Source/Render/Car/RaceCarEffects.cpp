@@ -347,7 +347,8 @@ void RaceCar::UpdateWheelEffects(int /*dtMs*/)
         }
 
         UpdateContactSparks();
-        if (player && !m_lowEndShaders && m_state.engine.gearUpFlag &&
+        // A car without flames draws no number, so that a race runs the same with or without its looks.
+        if (player && !m_lowEndShaders && m_state.engine.gearUpFlag && (m_flames[0] || m_flames[1]) &&
             GameRandomState.Next() % 100 < kBackfireChance)
         {
             FireBackfire(0);
