@@ -140,7 +140,7 @@ TEST_F(PauseSettings, AnAssistChangeLeavesThePresetForThePlayersOwnLevels)
 
 TEST(PauseVolumes, PercentsBecomeVolumesBetweenNoneAndFull)
 {
-    for (const auto [percent, volume] : {std::pair{150, 1.0f}, {-5, 0.0f}, {50, 0.5f}, {100, 1.0f}, {0, 0.0f}})
+    for (const auto& [percent, volume] : {std::pair{150, 1.0f}, {-5, 0.0f}, {50, 0.5f}, {100, 1.0f}, {0, 0.0f}})
         EXPECT_FLOAT_EQ(igm::VolumeFromPercent(percent), volume) << percent;
 }
 

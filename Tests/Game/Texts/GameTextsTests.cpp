@@ -53,7 +53,9 @@ TEST_F(GameTexts, EveryEntryOfEveryPackHasItsNameAtItsIndex)
                                                                            : strings->GetTextInLanguage(id, Language::None);
             EXPECT_EQ(strings->FindId(name.c_str()), id) << name;
             if (const char* text = strings->GetText(id); text && std::string(text) != "!!NOT LOADED!!")
+            {
                 EXPECT_STREQ(strings->FindText(first + entry), text) << pack << '.' << entry;
+            }
         }
         first += count;
     }
