@@ -54,6 +54,15 @@ Record Unpack(const uint8_t* bytes, Record record, Fields Record::*... members)
     return record;
 }
 
+/// Unpacks a message's record from its fields, in order, and hands it to the listener's handler of its type.
+template <typename Record, typename... Fields>
+void Deliver(CommsListener& listener, void (CommsListener::*handler)(uint16_t, const Record*), uint16_t sender,
+             const uint8_t* bytes, Fields Record::*... members)
+{
+    const Record record = Unpack(bytes, Record{}, members...);
+    (listener.*handler)(sender, &record);
+}
+
 }  // namespace
 
 // The socket table
@@ -299,98 +308,36 @@ void Comms::DispatchMessage(Session& session, std::span<const uint8_t> message, 
     switch (type)
     {
     case 1: listener->OnMessage1(sender, nullptr); break;
-    case 2: {
-        const KeepAlive m = Unpack(p, KeepAlive{}, &KeepAlive::counter, &KeepAlive::value);
-        listener->OnMessage2(sender, &m);
-        break;
-    }
-    case 3: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage3(sender, &m);
-        break;
-    }
-    case 4: {
-        const Block20 m = Unpack(p, Block20{}, &Block20::bytes);
-        listener->OnMessage4(sender, &m);
-        break;
-    }
+    case 2: Deliver(*listener, &CommsListener::OnMessage2, sender, p, &KeepAlive::counter, &KeepAlive::value); break;
+    case 3: Deliver(*listener, &CommsListener::OnMessage3, sender, p, &Int1::value); break;
+    case 4: Deliver(*listener, &CommsListener::OnMessage4, sender, p, &Block20::bytes); break;
     case 5: listener->OnMessage5(sender, nullptr); break;
-    case 6: {
-        const Message6 m = Unpack(p, Message6{}, &Message6::a, &Message6::b, &Message6::c, &Message6::d);
-        listener->OnMessage6(sender, &m);
+    case 6:
+        Deliver(*listener, &CommsListener::OnMessage6, sender, p, &Message6::a, &Message6::b, &Message6::c, &Message6::d);
         break;
-    }
-    case 7: {
-        const Message7 m = Unpack(p, Message7{}, &Message7::a, &Message7::b, &Message7::c, &Message7::d);
-        listener->OnMessage7(sender, &m);
+    case 7:
+        Deliver(*listener, &CommsListener::OnMessage7, sender, p, &Message7::a, &Message7::b, &Message7::c, &Message7::d);
         break;
-    }
-    case 8: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage8(sender, &m);
+    case 8: Deliver(*listener, &CommsListener::OnMessage8, sender, p, &Int1::value); break;
+    case 9:
+        Deliver(*listener, &CommsListener::OnMessage9, sender, p, &Message9::a, &Message9::b, &Message9::c, &Message9::d);
         break;
-    }
-    case 9: {
-        const Message9 m = Unpack(p, Message9{}, &Message9::a, &Message9::b, &Message9::c, &Message9::d);
-        listener->OnMessage9(sender, &m);
+    case 10: Deliver(*listener, &CommsListener::OnMessage10, sender, p, &Message10::a, &Message10::b); break;
+    case 11: Deliver(*listener, &CommsListener::OnMessage11, sender, p, &Int1::value); break;
+    case 12: Deliver(*listener, &CommsListener::OnMessage12, sender, p, &Int1::value); break;
+    case 13: Deliver(*listener, &CommsListener::OnMessage13, sender, p, &Int1::value); break;
+    case 14: Deliver(*listener, &CommsListener::OnMessage14, sender, p, &Int1::value); break;
+    case 15: Deliver(*listener, &CommsListener::OnMessage15, sender, p, &Int2::a, &Int2::b); break;
+    case 16: Deliver(*listener, &CommsListener::OnMessage16, sender, p, &Int2::a, &Int2::b); break;
+    case 17:
+        Deliver(*listener, &CommsListener::OnMessage17, sender, p, &Message17::a, &Message17::b, &Message17::c,
+                &Message17::d, &Message17::e, &Message17::f, &Message17::g);
         break;
-    }
-    case 10: {
-        const Message10 m = Unpack(p, Message10{}, &Message10::a, &Message10::b);
-        listener->OnMessage10(sender, &m);
+    case 18: Deliver(*listener, &CommsListener::OnMessage18, sender, p, &Message18::a, &Message18::b); break;
+    case 19: Deliver(*listener, &CommsListener::OnMessage19, sender, p, &Message19::a, &Message19::b); break;
+    case 20:
+        Deliver(*listener, &CommsListener::OnMessage20, sender, p, &Message20::a, &Message20::b, &Message20::c);
         break;
-    }
-    case 11: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage11(sender, &m);
-        break;
-    }
-    case 12: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage12(sender, &m);
-        break;
-    }
-    case 13: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage13(sender, &m);
-        break;
-    }
-    case 14: {
-        const Int1 m = Unpack(p, Int1{}, &Int1::value);
-        listener->OnMessage14(sender, &m);
-        break;
-    }
-    case 15: {
-        const Int2 m = Unpack(p, Int2{}, &Int2::a, &Int2::b);
-        listener->OnMessage15(sender, &m);
-        break;
-    }
-    case 16: {
-        const Int2 m = Unpack(p, Int2{}, &Int2::a, &Int2::b);
-        listener->OnMessage16(sender, &m);
-        break;
-    }
-    case 17: {
-        const Message17 m = Unpack(p, Message17{}, &Message17::a, &Message17::b, &Message17::c, &Message17::d,
-                                   &Message17::e, &Message17::f, &Message17::g);
-        listener->OnMessage17(sender, &m);
-        break;
-    }
-    case 18: {
-        const Message18 m = Unpack(p, Message18{}, &Message18::a, &Message18::b);
-        listener->OnMessage18(sender, &m);
-        break;
-    }
-    case 19: {
-        const Message19 m = Unpack(p, Message19{}, &Message19::a, &Message19::b);
-        listener->OnMessage19(sender, &m);
-        break;
-    }
-    case 20: {
-        const Message20 m = Unpack(p, Message20{}, &Message20::a, &Message20::b, &Message20::c);
-        listener->OnMessage20(sender, &m);
-        break;
-    }
     default: break;
     }
 }

@@ -125,7 +125,9 @@ void PostEffects::CreatePrepasses(core::dimension2d<int> screen)
                                                  {k_effectBlurVertical, "RTT_VBlur"}};
     for (const auto& [effect, name] : blurs)
     {
-        EffectPrepass prepass{.effectIndex = effect, .target = boost::shared_ptr<TextureRenderTarget>(new TextureRenderTarget)};
+        EffectPrepass prepass{.effectIndex = effect,
+                               .target = boost::shared_ptr<TextureRenderTarget>(new TextureRenderTarget),
+                               .quad = {}};
         prepass.target->Create(name, false, size, video::E_ANTIALIASING_SETTING::None, TextureRenderTarget::kColour,
                                false);
         BuildScreenQuad(prepass.quad, {0, 0, size.Width, size.Height}, m_quadScale, kQuadSize, &m_driver);

@@ -4,11 +4,9 @@
 #include "Data/DataBase.h"
 #include "Menus/MenuSplash.h"
 #include "Race/Replay/ReplayManager.h"
-#include "ombrel/video/IVideoDriver.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "States/LoadingProgress.h"
 #include "States/Race/GameRaceServices.h"
@@ -21,13 +19,6 @@ constexpr int kTiltMethod = 0;
 constexpr int kWheelMethod = 2;
 constexpr int kAutoThrottle = 2;
 
-void EndLoading()
-{
-    LoadingProgress& progress = LoadingProgress::GetInstance();
-    progress.End();
-    progress.Update();
-}
-
 }  // namespace
 
 void GS_Race_Load::OnPush()
@@ -37,8 +28,7 @@ void GS_Race_Load::OnPush()
     else
         MusicManager::GetInstance().PlayMenuTrack(true, 0.0f);
 
-    m_loading = true;
-    m_loadStep = 0;
+    BeginLoading();
     if (g_game->m_trackIndex == -1)
         g_game->m_trackIndex = 0;
 
@@ -60,63 +50,12 @@ void GS_Race_Load::OnPush()
     g_game->GetAchievementsManager().ResetForRace();
 }
 
-void GS_Race_Load::OnExit(bool fullExit)
-{
-    EndLoading();
-    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
-        driver->releaseResources();
-    BaseState::OnExit(fullExit);
-}
-
-void GS_Race_Load::Update(int /*dtMs*/)
-{
-    if (m_loading)
-    {
-        if (m_scene && m_scene->Setup(&m_loadStep))
-            m_loading = false;
-        return;
-    }
-    g_game->ChangeState(eMenus::RaceIntro, 1);
-}
-
-void GS_Race_Load::LoadScene()
-{
-    BaseState::LoadScene();
-    m_scene = g_game->GetCurrentScene();
-}
-
 void GS_Replay_Load::OnPush()
 {
-    m_loading = true;
-    m_loadStep = 0;
+    BeginLoading();
     ReplayManager::GetInstance().LoadReplay();
     Reset();
     MenuSplash::HideLoadingTip();
     LoadingProgress::GetInstance().Reset();
     LoadingProgress::BeginGlobal();
-}
-
-void GS_Replay_Load::OnExit(bool fullExit)
-{
-    EndLoading();
-    if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
-        driver->releaseResources();
-    BaseState::OnExit(fullExit);
-}
-
-void GS_Replay_Load::Update(int /*dtMs*/)
-{
-    if (m_loading)
-    {
-        if (m_scene && m_scene->Setup(&m_loadStep))
-            m_loading = false;
-        return;
-    }
-    g_game->ChangeState(eMenus::Replay507, 1);
-}
-
-void GS_Replay_Load::LoadScene()
-{
-    BaseState::LoadScene();
-    m_scene = g_game->GetCurrentScene();
 }

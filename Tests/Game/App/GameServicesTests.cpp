@@ -45,9 +45,13 @@ TEST_F(GameServicesTest, SlowMotionEasesInHoldsAndEasesOut)
         else if (phase == Phase::EasingOut && scale == 1.0f)
             phase = Phase::Over;
         if (phase == Phase::EasingIn)
+        {
             EXPECT_LT(scale, previous);
+        }
         if (phase == Phase::EasingOut)
+        {
             EXPECT_GT(scale, previous);
+        }
         previous = scale;
     }
     EXPECT_EQ(phase, Phase::Over);

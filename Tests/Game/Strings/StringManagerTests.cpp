@@ -1,5 +1,5 @@
 #include "App/StringManager.h"
-#include "Game/Support/MemoryFileSystem.h"
+#include "Game/Support/EnglishStrings.h"
 #include "host/Log.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +9,7 @@
 namespace
 {
 
-class Strings : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        fileSystem.AddFixtures("");
-        StringManager::Create(fileSystem);
-        strings = g_stringManager;
-        ASSERT_TRUE(strings->SetLanguageAndLoadAll(Language::English));
-    }
-    void TearDown() override { StringManager::Destroy(); }
-
-    host::LogCapture log;
-    test::MemoryFileSystem fileSystem;
-    StringManager* strings = nullptr;
-};
+using Strings = test::EnglishStrings;
 
 TEST_F(Strings, AnswerByIdByIndexAndByName)
 {

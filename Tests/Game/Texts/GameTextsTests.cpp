@@ -1,6 +1,6 @@
 #include "App/StringManager.h"
 #include "App/TextUtils.h"
-#include "Game/Support/MemoryFileSystem.h"
+#include "Game/Support/EnglishStrings.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "host/Log.h"
 
@@ -12,22 +12,7 @@
 namespace
 {
 
-class GameTexts : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        fileSystem.AddFixtures("");
-        StringManager::Create(fileSystem);
-        strings = g_stringManager;
-        ASSERT_TRUE(strings->SetLanguageAndLoadAll(Language::English));
-    }
-    void TearDown() override { StringManager::Destroy(); }
-
-    host::LogCapture log;
-    test::MemoryFileSystem fileSystem;
-    StringManager* strings = nullptr;
-};
+using GameTexts = test::EnglishStrings;
 
 std::string Conversions(const char* text)
 {

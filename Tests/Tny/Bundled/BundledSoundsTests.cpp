@@ -38,7 +38,9 @@ protected:
     {
         constexpr size_t kIndexBytes = 32768;
         const std::string archive = ReadFile(DataRoot() / "data/soundpack.cvk");
-        const std::regex entry(std::string("\\x00(") + pattern + ")\\.tnvs");
+        std::string expression = "\\x00(";
+        expression.append(pattern).append(")\\.tnvs");
+        const std::regex entry(expression);
         std::set<std::string> names;
         for (std::sregex_iterator it(archive.end() - kIndexBytes, archive.end(), entry), end; it != end; ++it)
             names.insert((*it)[1]);
