@@ -6,12 +6,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// Event ids, and the coded values that events carry as parameters.
 enum TRACKING_EVENTS : int32_t
 {
     TrackingFriendHired = 51811,
     TrackingItemAction = 51830,
+    TrackingTutorialProgress = 51833,
+    TrackingLevelUp = 51835,
+    TrackingRatePopUp = 51911,
     TrackingNetworkFacebook = 52009,
     TrackingNetworkGameCenter = 52010,
     TrackingFriendTypePlayer = 52183,
@@ -20,6 +24,8 @@ enum TRACKING_EVENTS : int32_t
     TrackingActionSelect = 109388,
     TrackingActionHireMechanic = 109393,
     TrackingActionHireCrew = 109396,
+    TrackingTimeLimitedEventReward = 112434,
+    TrackingChampionshipProgress = 122085,
 };
 
 /// Turns what happens in the game into analytics events.
@@ -44,6 +50,12 @@ public:
     // The spend event and the race summaries are filled from several places, and sent once they are complete.
 
     void setPendingParams(const Json::Value& parameters);
+    /// Drops every parameter of the pending screen event but those named.
+    void keepPendingParams(const std::vector<std::string>& names);
+    /// The location of a screen, by `eMenus` id; 0 for a screen without one.
+    static int32_t getLocationIdForMenu(int32_t menuId);
+    /// A parameter of the pending race or event summary, whichever the race mode calls for.
+    void setSummaryParam(const std::string& name, const Json::Value& value);
     bool hasPendingParam(const std::string& name) const;
     void setCoinsSpendParams(int32_t coins);
     void setCashSpendParams(int32_t cash);

@@ -14,6 +14,19 @@ void CTrackingManager::setPendingParams(const Json::Value&)
 {
 }
 
+void CTrackingManager::keepPendingParams(const std::vector<std::string>&)
+{
+}
+
+int32_t CTrackingManager::getLocationIdForMenu(int32_t)
+{
+    return 0;
+}
+
+void CTrackingManager::setSummaryParam(const std::string&, const Json::Value&)
+{
+}
+
 bool CTrackingManager::hasPendingParam(const std::string&) const
 {
     return false;

@@ -6,9 +6,9 @@
 #include "App/TextInput.h"
 #include "Data/GameDataManager.h"
 #include "Menus/AlertBoxes.h"
+#include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuTables.h"
-#include "Menus/Pause/MenuIGM.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
@@ -98,16 +98,6 @@ swfplayer::ASObject* TextState(const std::string& text)
     if (state)
         state->setMemberByName("m_text", Text(text));
     return state;
-}
-
-/// The name of the pop-up whose button called back: its "m_id".
-std::string CallingPopUpName(const swfplayer::FunctionCall& call)
-{
-    swfplayer::ASObject* popUp = call.arg(0).toObject();
-    if (!popUp)
-        return {};
-    const swfplayer::ASValue id = popUp->readMember("m_id");
-    return id.isString() ? std::string(id.toString().view()) : std::string();
 }
 
 /// What the profile and the economy show go to the bar while it exists.
@@ -493,58 +483,40 @@ const std::string& MenuFreemium::GetNECPopupSignalFunctionPath()
     return s_necSignalFunctionPath;
 }
 
-// The bar movie's callbacks that the race and the pause menu reach
-
-struct MenuFreemiumCallbacks
-{
-    static void GetFreemiumBarData(const swfplayer::FunctionCall& call)
-    {
-        if (swfplayer::ASObject* data = MenuFreemium::BuildFreemiumBarData())
-            *call.result = swfplayer::ASValue(data);
-    }
-
-    static void CustomerCareOkClicked(const swfplayer::FunctionCall& call)
-    {
-        MenuFreemium::ClosePopUp(CallingPopUpName(call));
-    }
-
-    static void NoInternetPopUpClosed(const swfplayer::FunctionCall&) { MenuFreemium::ClosePopUp("no_internet"); }
-
-    static void CloseNetworkError(const swfplayer::FunctionCall&) { MenuFreemium::CloseConnectionErrorPopUp(); }
-
-    static void IGMExit(const swfplayer::FunctionCall&) { MenuIGM::CallExitRacePopUp(); }
-
-    /// The shop is not offered here: these grant nothing, and only show the balances again.
-    static void AddCurrencyClicked(const swfplayer::FunctionCall&) { MenuFreemium::SetFreemiumBarData(); }
-
-    static void NecCallSignalFunction(const swfplayer::FunctionCall&)
-    {
-        if (s_necSignalMovieIndex < 0 || s_necSignalFunctionPath.empty())
-            return;
-        MenuManager* manager = MenuManager::Instance();
-        if (!manager || !manager->IsMovieLoaded(s_necSignalMovieIndex))
-            return;
-        const std::string& path = s_necSignalFunctionPath;
-        const size_t dot = path.rfind('.');
-        const std::string owner = dot == std::string::npos ? std::string() : path.substr(0, dot);
-        const std::string method = dot == std::string::npos ? path : path.substr(dot + 1);
-        manager->CallMovie(s_necSignalMovieIndex, owner.c_str(), method.c_str(), {true});
-        MenuFreemium::SetNECPopupSignalParams(-1, "");
-    }
-};
-
 void MenuFreemium::RegisterCallbacks()
 {
-    using C = MenuFreemiumCallbacks;
+    using namespace freemium;
     constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
-        {"CBCgetFreemiumBarData", C::GetFreemiumBarData},
-        {"CBCustomerCarePopUpOKClicked", C::CustomerCareOkClicked},
-        {"OnNoInternetPopUpClosed", C::NoInternetPopUpClosed},
-        {"CBNECPopupCallSignalFunction", C::NecCallSignalFunction},
-        {"CBCloseNetworkError", C::CloseNetworkError},
-        {"CBIGMExit", C::IGMExit},
-        {"CBFreemiumBarAddCoinsClicked", C::AddCurrencyClicked},
-        {"CBFreemiumBarAddCashClicked", C::AddCurrencyClicked},
+        // The bar.
+        {"CBShowNoInternetConnectionPopUp", ShowNoInternetConnectionPopUp},
+        {"CBCgetFreemiumBarData", GetFreemiumBarData},
+        {"CBFreemiumBarBackBtnClicked", BackButtonClicked},
+        {"CBFreemiumBarAddCoinsClicked", AddCurrencyClicked},
+        {"CBFreemiumBarAddCashClicked", AddCurrencyClicked},
+        {"CBGetSuggestedUserName", GetSuggestedUserName},
+        {"CBSetPlayerName", SetPlayerName},
+        {"CBCustomerCarePopUpOKClicked", CustomerCarePopUpOkClicked},
+        {"CBCheckHasInternetConnection", CheckHasInternetConnection},
+        // Achievements.
+        {"CBGGetAchievementsListData", GetAchievementsListData},
+        // Requests for other menus.
+        {"CBHasCarsPromotion", HasCarsPromotion},
+        {"CBIGMExit", IGMExit},
+        {"CBUpdateWithNewUpgradeCategory", UpdateWithNewUpgradeCategory},
+        // Computer crew members.
+        {"CBBuyBot", BuyBot},
+        // Pop-up buttons and signals.
+        {"CBRetryNetworkError", RetryNetworkError},
+        {"CBCloseNetworkError", CloseNetworkError},
+        {"OnNoInternetPopUpClosed", NoInternetPopUpClosed},
+        {"CBMPNetworkErrorPopUpClosed", MPNetworkErrorPopUpClosed},
+        {"OnUpgradePopUpClosed", UpgradePopUpClosed},
+        {"CBOnSNSPopUpOkButtonClicked", SnsPopUpOkButtonClicked},
+        {"CBCRMCarGiftLeftButtonFn", CRMCarGiftLeftButton},
+        {"CBCRMCarGiftRightButtonFn", CRMCarGiftRightButton},
+        {"CBCRMBoostGiftOkButtonFn", CRMBoostGiftOkButton},
+        {"CBNECPopupCallSignalFunction", NECPopupCallSignalFunction},
+        {"CBAssignMechanicsToWork", AssignMechanicsToWork},
     };
     for (const auto& [name, callback] : kCallbacks)
         swfplayer::registerNativeFunction(name, callback);

@@ -1,0 +1,56 @@
+import flash.events.Event;
+import kit.MenuRoot;
+
+/** The garage and the car dealer over the showroom: the current car, its paint, upgrades and mechanics, the player's
+	cars, and the cars on sale. Each screen is a clip of the root under the name by which the game calls it. **/
+class Garage extends MenuRoot {
+	// The script ids of the screens.
+	public static inline var CAR_SELECT = 201;
+	public static inline var PAINT = 202;
+	public static inline var UPGRADES = 203;
+	public static inline var CAR_LIST = 204;
+	public static inline var DEALER = 206;
+	public static inline var MECHANICS = 207;
+
+	public static inline var FRAMES_PER_SECOND = 30;
+
+	final carSelect = new CarSelectScreen();
+	final paint = new PaintScreen();
+	final upgrades = new UpgradeScreen();
+	final carList = new CarListScreen();
+	final dealer = new DealerScreen();
+	final mechanics = new MechanicsScreen();
+	var current:Screen = null;
+
+	public function new() {
+		super();
+		for (screen in [carSelect, paint, upgrades, carList, dealer, mechanics])
+			addChild(screen);
+		visible = false;
+		addEventListener(Event.ENTER_FRAME, _ -> if (current != null) current.tick());
+	}
+
+	override function showScreen(menuId:Int):Void {
+		if (current != null)
+			current.close();
+		current = screenOf(menuId);
+		current.open();
+	}
+
+	override function hideScreen(menuId:Int):Void {
+		if (current != null)
+			current.close();
+		current = null;
+	}
+
+	function screenOf(menuId:Int):Screen {
+		return switch (menuId) {
+			case PAINT: paint;
+			case UPGRADES: upgrades;
+			case CAR_LIST: carList;
+			case DEALER: dealer;
+			case MECHANICS: mechanics;
+			default: carSelect;
+		}
+	}
+}

@@ -1,0 +1,71 @@
+import flash.display.Sprite;
+import kit.Label;
+import kit.Look;
+import kit.Panel;
+import kit.ProgressBar;
+
+/** One screen of the garage: panels over the showroom, built afresh from the game's data each time it opens or
+	something on it changes. **/
+class Screen extends Sprite {
+	public function new(name:String) {
+		super();
+		this.name = name;
+		visible = false;
+	}
+
+	/** Shows the screen with the game's data of now. **/
+	public function open():Void {
+		visible = true;
+		refresh();
+	}
+
+	public function close():Void {
+		visible = false;
+		clear();
+	}
+
+	/** Builds the screen again, in place. **/
+	public function refresh():Void {
+		clear();
+		build();
+	}
+
+	/** Called every frame while the screen shows; for clocks. **/
+	public function tick():Void {}
+
+	function build():Void {}
+
+	function clear():Void {
+		while (numChildren > 0)
+			removeChildAt(0);
+	}
+
+	function panel(x:Float, y:Float, width:Float, height:Float, ?name:String):Sprite {
+		final holder = new Sprite();
+		holder.addChild(new Panel(width, height));
+		return Ui.put(this, holder, x, y, name);
+	}
+
+	/** The car's four ratings, each against its fully upgraded value. Returns the height taken. **/
+	function ratings(parent:Sprite, data:Dynamic, x:Float, y:Float, width:Float):Float {
+		final rows = [
+			["ACCELERATION", "acceleration", "accelerationMax"],
+			["TOP SPEED", "topSpeed", "topSpeedMax"],
+			["HANDLING", "handling", "handlingMax"],
+			["BRAKES", "brakes", "brakesMax"],
+		];
+		var top = y;
+		for (row in rows) {
+			final value:Float = Reflect.field(data, row[1]);
+			final most:Float = Reflect.field(data, row[2]);
+			Ui.line(parent, row[0], x, top, width * 0.6, Look.TEXT_SMALL, Look.INK_MUTED);
+			Ui.line(parent, Std.string(Std.int(value)), x + width * 0.6, top, width * 0.4, Look.TEXT_SMALL, Look.INK, true,
+				null, "right");
+			final bar = new ProgressBar(width, 10, Look.ACCENT);
+			bar.value = most > 0 ? value / most : 0;
+			Ui.put(parent, bar, x, top + 28);
+			top += 50;
+		}
+		return top - y;
+	}
+}

@@ -1,0 +1,165 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.Panel;
+
+/** The upgrades of the current car: for each part the stages bought and the one fitted, and the next stage, bought
+	now for cash or for coins as a mechanics' job that takes its time. A job under way can be finished for cash. **/
+class UpgradeScreen extends Screen {
+	static inline var WIDTH = 600;
+	static inline var ROW = 138;
+	static inline var LAST_STAGE = 5;
+	static inline var SMALL_BUTTON = 64;
+	static inline var ACTION_WIDTH = 150;
+	static inline var ACTIONS_X = 250;
+	static inline var TEXT_WIDTH = 220;
+
+	var focus = -1;
+	var carId = -1;
+	var frames = 0;
+	final clocks:Array<Label> = [];
+	final jobs:Array<Int> = [];
+	final jobStages:Array<Int> = [];
+
+	public function new() super("menu_upgrades");
+
+	/** Picks out one part, 0-3. **/
+	@:keep public function updateWithNewUpgradeCategory(category:Int):Void {
+		focus = category;
+		if (visible)
+			refresh();
+	}
+
+	override function build():Void {
+		clocks.resize(0);
+		jobs.resize(0);
+		jobStages.resize(0);
+		final car:Dynamic = Natives.call.CBUpgradeGetCurrentCarAndProfileData();
+		final plate = panel(Ui.LEFT_X, Ui.TOP, WIDTH, 24 + 4 * ROW, "parts");
+		if (car == null || Std.int(car.carID) == -1) {
+			Ui.line(plate, "NO CAR YET", Ui.PAD, 24, WIDTH - 2 * Ui.PAD, Look.TEXT_LARGE, Look.INK, true);
+			return;
+		}
+		carId = Std.int(car.carID);
+		final bought:Array<Dynamic> = car.maxUpgradesStage;
+		final fitted:Array<Dynamic> = car.currUpgradeStage;
+		final idle = idleMechanics();
+		final hired:Dynamic = Natives.call.CBGetMechanicsCount();
+		for (category in 0...4)
+			row(plate, category, Std.int(bought[category]), Std.int(fitted[category]), idle, Std.int(hired.mechanicsCount) > 0,
+				12 + category * ROW);
+	}
+
+	function row(plate:Sprite, category:Int, bought:Int, fitted:Int, idle:Array<Int>, anyHired:Bool, top:Float):Void {
+		final line = new Sprite();
+		line.addChild(new Panel(WIDTH - 24, ROW - 12, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
+		Ui.put(plate, line, 12, top, "part" + category);
+		final left = 16.0;
+		Ui.line(line, Ui.CATEGORIES[category], left, 10, TEXT_WIDTH, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
+		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, left, 44, 150, Look.TEXT_SMALL, Look.INK_MUTED, false, "bought");
+
+		// A stage that mechanics are still fitting is bought, and cannot be fitted by hand until they are done.
+		final job:Dynamic = bought > 0 ? Natives.call.CBGetEquipingUpgrade(category, bought, carId) : null;
+		final inWork = job != null && job.isAssigned == true;
+		final fittable = inWork ? bought - 1 : bought;
+
+		// The stage fitted, from none to the highest bought.
+		Ui.line(line, "FITTED", ACTIONS_X, 16, 80, Look.TEXT_SMALL, Look.INK_MUTED);
+		final down = new Button("btnFitDown", "-", () -> fit(category, fitted - 1), SMALL_BUTTON, 44);
+		down.enabled = fitted > 0;
+		Ui.put(line, down, ACTIONS_X + 90, 6);
+		Ui.line(line, Std.string(fitted), ACTIONS_X + 90 + SMALL_BUTTON, 14, 2 * ACTION_WIDTH + 12 - 90 - 2 * SMALL_BUTTON, Look.TEXT, Look.INK, true, "fitted", "center");
+		final up = new Button("btnFitUp", "+", () -> fit(category, fitted + 1), SMALL_BUTTON, 44);
+		up.enabled = fitted < fittable;
+		Ui.put(line, up, ACTIONS_X + 2 * ACTION_WIDTH + 12 - SMALL_BUTTON, 6);
+
+		if (inWork) {
+			final clock = Ui.line(line, "", left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Look.GOOD, true, "jobTime");
+			clocks.push(clock);
+			jobs.push(category);
+			jobStages.push(bought);
+			showClock(clock, Std.int(job.time), bought);
+			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
+			Ui.put(line, new Button("btnSkip", "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
+				2 * ACTION_WIDTH + 12, 48), ACTIONS_X, 66);
+			return;
+		}
+		if (bought >= LAST_STAGE) {
+			Ui.line(line, "FULLY UPGRADED", ACTIONS_X, 76, 2 * ACTION_WIDTH + 12, Look.TEXT, Look.GOOD, true, "status", "center");
+			return;
+		}
+		final stage = bought + 1;
+		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
+		final priceType = Std.int(offer.realPriceType);
+		Ui.line(line, "STAGE " + stage + " TAKES " + offer.formatedTimeToUpgrade, left, 72, TEXT_WIDTH, Look.TEXT_SMALL,
+			Look.INK_MUTED, false, "offerTime");
+		Ui.line(line, Ui.price(Std.int(offer.price), priceType), left, 96, TEXT_WIDTH, Look.TEXT_SMALL, Ui.priceColour(priceType),
+			true, "offerPrice");
+		if (!anyHired)
+			Ui.put(line, new Button("btnHire", "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 48),
+				ACTIONS_X, 66);
+		else {
+			final byMechanics = new Button("btnMechanic", idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
+				stage, idle), ACTION_WIDTH, 48);
+			byMechanics.enabled = idle.length > 0;
+			Ui.put(line, byMechanics, ACTIONS_X, 66);
+		}
+		Ui.put(line, new Button("btnBuyNow", "NOW " + Ui.price(Std.int(offer.priceInCashFromCoins), 1), () -> buyNow(category, stage),
+			ACTION_WIDTH, 48, Look.GOOD), ACTIONS_X + ACTION_WIDTH + 12, 66);
+	}
+
+	override public function tick():Void {
+		var done = false;
+		for (i in 0...clocks.length) {
+			final job:Dynamic = Natives.call.CBGetEquipingUpgrade(jobs[i], jobStages[i], carId);
+			final seconds = job == null || job.isAssigned != true ? 0 : Std.int(job.time);
+			done = done || seconds <= 0;
+			showClock(clocks[i], seconds, jobStages[i]);
+		}
+		// A job that has run its time is finished by the game within a frame; the row then shows the stage fitted.
+		if (done && ++frames % Garage.FRAMES_PER_SECOND == 0)
+			refresh();
+	}
+
+	function showClock(clock:Label, seconds:Int, stage:Int):Void {
+		clock.text = "STAGE " + stage + " IN WORK  " + Ui.duration(seconds);
+	}
+
+	function idleMechanics():Array<Int> {
+		final data:Dynamic = Natives.call.CBGetMechanicsData();
+		final ids:Array<Int> = [];
+		if (data == null)
+			return ids;
+		final mechanics:Array<Dynamic> = data.mechanics;
+		for (m in mechanics)
+			if (m.isBought == true && m.isIdle == true)
+				ids.push(Std.int(m.nID));
+		return ids;
+	}
+
+	function fit(category:Int, stage:Int):Void {
+		Natives.call.CBEquipUpgrade(category, stage);
+		focus = category;
+		refresh();
+	}
+
+	function buyNow(category:Int, stage:Int):Void {
+		focus = category;
+		if (Natives.call.CBGBuyUpgrade(category, stage, true, true) == 0)
+			refresh();
+	}
+
+	function buyByMechanics(category:Int, stage:Int, mechanics:Array<Int>):Void {
+		focus = category;
+		if (Natives.call.CBGBuyUpgrade(category, stage, false, mechanics, 0, false) == 0)
+			refresh();
+	}
+
+	function skip(category:Int, stage:Int):Void {
+		focus = category;
+		if (Natives.call.CBGInstantFinishSingleMechanicUpgradeJob(carId, category, stage) == 0)
+			refresh();
+	}
+}

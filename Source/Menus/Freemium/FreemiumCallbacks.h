@@ -1,0 +1,53 @@
+#pragma once
+
+// The callbacks that "FreemiumBar.swf" calls by name, grouped by what they serve. Only the currency bar's files
+// include this.
+
+#include "Menus/ScriptObject.h"
+
+namespace swfplayer
+{
+struct FunctionCall;
+}
+
+namespace freemium
+{
+
+/// The achievements list shows the local player's own profile.
+bool IsOwnProfileViewed();
+
+// The bar itself.
+void ShowNoInternetConnectionPopUp(const swfplayer::FunctionCall& call);
+void GetFreemiumBarData(const swfplayer::FunctionCall& call);
+void BackButtonClicked(const swfplayer::FunctionCall& call);
+void AddCurrencyClicked(const swfplayer::FunctionCall& call);
+void GetSuggestedUserName(const swfplayer::FunctionCall& call);
+void SetPlayerName(const swfplayer::FunctionCall& call);
+void CustomerCarePopUpOkClicked(const swfplayer::FunctionCall& call);
+void CheckHasInternetConnection(const swfplayer::FunctionCall& call);
+
+// Requests passed on to other menus.
+void HasCarsPromotion(const swfplayer::FunctionCall& call);
+void IGMExit(const swfplayer::FunctionCall& call);
+void UpdateWithNewUpgradeCategory(const swfplayer::FunctionCall& call);
+
+// The achievements list.
+void GetAchievementsListData(const swfplayer::FunctionCall& call);
+
+// The computer crew members.
+void BuyBot(const swfplayer::FunctionCall& call);
+
+// The buttons of the game's pop-ups, and the signals from one movie to another.
+void RetryNetworkError(const swfplayer::FunctionCall& call);
+void CloseNetworkError(const swfplayer::FunctionCall& call);
+void NoInternetPopUpClosed(const swfplayer::FunctionCall& call);
+void MPNetworkErrorPopUpClosed(const swfplayer::FunctionCall& call);
+void UpgradePopUpClosed(const swfplayer::FunctionCall& call);
+void SnsPopUpOkButtonClicked(const swfplayer::FunctionCall& call);
+void CRMCarGiftLeftButton(const swfplayer::FunctionCall& call);
+void CRMCarGiftRightButton(const swfplayer::FunctionCall& call);
+void CRMBoostGiftOkButton(const swfplayer::FunctionCall& call);
+void NECPopupCallSignalFunction(const swfplayer::FunctionCall& call);
+void AssignMechanicsToWork(const swfplayer::FunctionCall& call);
+
+}  // namespace freemium
