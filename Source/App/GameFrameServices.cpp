@@ -10,6 +10,7 @@
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/MenuScene.h"
 #include "Scenes/TrackScene.h"
 #include "States/StateMachine.h"
 #include "dravo/input/InputManager.h"
@@ -113,9 +114,7 @@ void Game::CreateScene()
     case SceneKind::Track:
         m_currentScene = new TrackScene(m_trackIndex, s_eventFlag);
         break;
-    case SceneKind::Menu:
-        // The menu scene is not built yet; the menus are drawn over a cleared screen.
-        return;
+    case SceneKind::Menu: m_currentScene = new MenuScene(); break;
     default:
         return;
     }

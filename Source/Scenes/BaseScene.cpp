@@ -14,6 +14,7 @@
 #include "Render/Camera/CameraView.h"
 #include "Render/Particles/EffectComponentList.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/MeshComponent.h"
 #include "States/StateTables.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
@@ -26,6 +27,7 @@ BaseScene::BaseScene(int kind)
 {
     s_currentKind = kind;
     EffectComponentList::GetInstance();
+    RegisterSceneComponents();
 }
 
 BaseScene::~BaseScene()

@@ -99,6 +99,8 @@ public:
     void SetPaused(bool paused) { m_paused = paused; }
     const ombrel::core::vector3df& GetSunPosition() const { return m_sunPosition; }
     const ombrel::core::vector3df& GetLensFlarePosition() const { return m_lensFlarePosition; }
+    void SetSunPosition(const ombrel::core::vector3df& position) { m_sunPosition = position; }
+    void SetLensFlarePosition(const ombrel::core::vector3df& position) { m_lensFlarePosition = position; }
 
 protected:
     ombrel::scene::SceneNodePtr m_sceneRoot;            ///< root of the scene model

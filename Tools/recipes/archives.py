@@ -9,7 +9,6 @@ EMPTY = [
     "tex_pvx/image_tex.cvk",
     "tex_pvx/car_shadow_tex.cvk",
     "tex_pvx/car_interior_tex.cvk",
-    "tex_pvx/common_textures_tex.cvk",
 ]
 
 

@@ -10,8 +10,9 @@ from pathlib import Path
 
 from Tools.formats import game_data, game_objects
 from Tools.formats import game_records as r
-from Tools.gamedata import career as championships, economy
+from Tools.gamedata import career as championships, economy, menu_scenes
 from Tools.job import CONTENT, ContentError, Files, Job
+from Tools.menuscenes import objects as menu_objects
 from Tools.recipes import texts
 from Tools.recipes import tracks as track_files
 from Tools.tracks import markers
@@ -99,9 +100,9 @@ def make() -> Files:
 
     return {
         "data/other.cvk/gamedata.lvc": game_data.write(
-            [*tracks, *cars, tutorial, *levels, *economy.build(), *career_records.records()]
+            [*tracks, *menu_scenes.records(), *cars, tutorial, *levels, *economy.build(), *career_records.records()]
         ),
-        "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE]),
+        "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE, *menu_objects.TYPES]),
     }
 
 

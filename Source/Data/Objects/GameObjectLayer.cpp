@@ -4,6 +4,7 @@
 #include "Data/DataFile.h"
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/GameObjectManager.h"
+#include "ombrel/scene/nodes/CEmptySceneNode.h"
 
 namespace
 {
@@ -13,14 +14,17 @@ constexpr int kEndOfObjects = -1;
 
 }  // namespace
 
-bool GameObjectLayer::Load(ombrel::io::IFileSystem& fileSystem, ombrel::scene::ISceneNode* rootNode)
+bool GameObjectLayer::Load(ombrel::io::IFileSystem& fileSystem, ombrel::scene::ISceneNode* parentNode)
 {
     Clear();
     m_stream = OpenDataFile(fileSystem, m_fileName, DataFileMagic::Records);
     if (!m_stream)
         return false;
     m_stream->ReadInt();  // The object count; the end marker is what ends the list.
-    m_rootNode = rootNode;
+    m_rootNode = new ombrel::scene::CEmptySceneNode();
+    m_rootNode->setName(m_fileName.c_str());
+    if (parentNode)
+        parentNode->addChild(m_rootNode);
     return true;
 }
 
@@ -48,6 +52,8 @@ void GameObjectLayer::Clear()
     // One by one, so that a component's destructor finds the layer in a sound state.
     while (!m_objects.empty())
         m_objects.extract(m_objects.begin());
+    if (m_rootNode)
+        m_rootNode->remove();
     m_rootNode = nullptr;
 }
 

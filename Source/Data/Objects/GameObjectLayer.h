@@ -2,6 +2,7 @@
 
 #include "Data/CBinaryStream.h"
 #include "Data/Objects/GameObject.h"
+#include "ombrel/scene/ISceneNode.h"
 
 #include <map>
 #include <memory>
@@ -14,10 +15,6 @@ namespace ombrel::io
 class IFileSystem;
 }
 
-namespace ombrel::scene
-{
-class ISceneNode;
-}
 
 /// The objects of one scene, created from its object file a few at a time.
 class GameObjectLayer
@@ -29,8 +26,9 @@ public:
     GameObjectLayer& operator=(const GameObjectLayer&) = delete;
 
     /// Empties the layer and opens its file. When that fails the scene simply has no objects.
-    /// The objects hang their models under `rootNode`, which must outlive them.
-    bool Load(ombrel::io::IFileSystem& fileSystem, ombrel::scene::ISceneNode* rootNode);
+    /// The objects hang their models under a node of the layer's own, made under `parentNode`, so that the layer's
+    /// scene shows and hides them together.
+    bool Load(ombrel::io::IFileSystem& fileSystem, ombrel::scene::ISceneNode* parentNode);
     /// Creates up to ten objects. True while more may remain.
     bool CreateObjects();
     /// Closes the file and post-initialises the objects, in the order of their ids.
@@ -44,7 +42,8 @@ public:
     /// In the order of their ids.
     std::vector<GameObject*> GetObjectsOfType(int typeId) const;
     const std::string& GetFileName() const { return m_fileName; }
-    ombrel::scene::ISceneNode* GetRootNode() const { return m_rootNode; }
+    /// Null until the file was opened.
+    ombrel::scene::ISceneNode* GetRootNode() const { return m_rootNode.get(); }
 
 private:
     /// False at the end of the objects.
@@ -55,5 +54,5 @@ private:
     std::optional<CBinaryStream> m_stream;  ///< Only while objects remain to be created.
     std::map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_updateList;
-    ombrel::scene::ISceneNode* m_rootNode = nullptr;
+    ombrel::scene::SceneNodePtr m_rootNode;
 };

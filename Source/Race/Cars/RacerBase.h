@@ -47,7 +47,14 @@ public:
     int GetCarIndex() const { return m_carIndex; }
     int GetCarId() const { return m_carId; }
     int GetLodLevel() const { return m_lodLevel; }
+    /// -1 hides the car; see `RaceCar::ChooseLevelOfDetail`.
+    void SetLodLevel(int level) { m_lodLevel = level; }
     bool HasRacerFlag(uint32_t flag) const { return (m_racerFlags & flag) != 0; }
+    void SetRacerFlag(uint32_t flag, bool on) { m_racerFlags = on ? m_racerFlags | flag : m_racerFlags & ~flag; }
+    /// Of the front wheels about their axles, within one turn either way. rad
+    float GetWheelAngleFront() const { return m_wheelAngleA; }
+    /// The wheels stand still until the physics turns them again.
+    void StopWheelSpin() { m_wheelRateA = m_wheelRateB = 0.0f; }
     bool IsVisible() const { return m_visible; }
     void SetKeepHidden(bool hidden) { m_keepHidden = hidden; }
 

@@ -1,0 +1,309 @@
+"""The two halls behind the menus: the garage, where the player's car drives in and stands on a turntable, and the
+dealer's showroom, with a glass front onto the sky.
+
+The game finds its places by node name: the cars' "Car_MainMenuStart_node", "Car_MainMenuStop_node",
+"Car_MainMenuEnd_node" (the garage) and "Car_Store_node" (the dealer's turntable), the bracket line-up's
+"Car2_MainMenuStop_node" to "Car4_MainMenuStop_node", and one camera holder for each menu camera. Both halls are
+loaded at once and one is shown at a time, so the dealer stands far from the garage.
+"""
+
+import math
+from dataclasses import dataclass, field
+
+import numpy as np
+
+from Tools.formats import bdae, collision, nav_lines
+from Tools.menuscenes import textures
+from Tools.menuscenes.geometry import Lamp, Lighting, Surface, band, box, disc, floor_triangles, mesh, patch, rectangle
+from Tools.job import CONTENT
+
+GARAGE = "menu_garage"
+DEALER = "menu_dealer"
+DEALER_ORIGIN = np.array([400.0, 0.0, 0.0])  # Out of sight of the garage's cameras.
+CLOUDS_FILE = "menu_clouds.bdae"
+
+_TURNTABLE_RADIUS = 3.1
+_TURNTABLE_TOP = 0.004  # m above the floor: enough to keep the two apart in the depth buffer.
+_CAR_LANE_END = 34.0  # m either side of the turntable where the garage's drive turns back.
+_CAR_LOOP_DEPTH = 20.0
+_BEZIER_ARC = 0.5522847  # Handle length of a quarter circle, as a share of its radius.
+
+_TURN_TO_X = bdae.axis_angle((0, 1, 0), math.pi / 2)  # Cars face +z; this turns them to face +x.
+
+_SHADER = CONTENT / "Shaders/Scenery"
+SHADERS = [_SHADER.with_suffix(".vert"), _SHADER.with_suffix(".frag")]
+HALL_EFFECT = bdae.Effect(
+    "hall-fx",
+    {
+        "Solid": bdae.shader_pass(_SHADER),
+        "Blended": bdae.shader_pass(_SHADER, blend="alpha", depth="test", cull=False),
+    },
+    [bdae.Parameter("DiffuseMapSampler")],
+)
+
+
+@dataclass
+class Hall:
+    """A hall's scene file, its textures and what its cars stand and drive on."""
+
+    nodes: list[bdae.Node]
+    textures: dict[str, np.ndarray]
+    floor: list[Surface]
+    effects: list[bdae.Effect] = field(default_factory=list)
+
+
+def _materials(key: str, names: dict[str, str]) -> dict[str, bdae.Material]:
+    """One for each texture; those named "glass" and "clouds" are blended."""
+    materials = {}
+    for name, technique in names.items():
+        materials[name] = bdae.Material(f"{key}_{name}", HALL_EFFECT, {"DiffuseMapSampler": f"{key}_{name}.tga"},
+                                        technique)
+    return materials
+
+
+def _camera(holder: str, position, target: str, fov_degrees: float) -> bdae.Node:
+    """A holder that the camera presets look for, at the origin, with the camera itself inside."""
+    camera = bdae.Camera(f"{holder}_lens", fovy=math.radians(fov_degrees), near=0.2, far=600.0, target=target)
+    return bdae.Node(holder, children=[bdae.Node(holder.removesuffix("_node"), [camera], position=tuple(position))])
+
+
+def _place(name: str, position, rotation=_TURN_TO_X) -> bdae.Node:
+    return bdae.Node(name, position=tuple(float(value) for value in position), rotation=tuple(rotation))
+
+
+# The garage
+
+
+def garage() -> Hall:
+    """A dark studio with a curved backdrop, lines of light, and a turntable; the car drives in through the left door
+    and out through the right one."""
+    rng = np.random.default_rng(2031)
+    width, front, back, height = 18.0, 10.0, -12.0, 7.0
+    door = 3.0  # half its width, along z
+    door_top = 3.6
+    lighting = Lighting(
+        ambient=(0.10, 0.11, 0.13),
+        sky=(0.05, 0.05, 0.06),
+        lamps=[
+            Lamp((0.0, 6.6, 0.0), (1.0, 0.96, 0.9), 2.4, 7.5, 0.8),
+            Lamp((-4.5, 6.6, 2.5), (0.9, 0.93, 1.0), 0.9, 8.0, 0.6),
+            Lamp((4.5, 6.6, 2.5), (0.9, 0.93, 1.0), 0.9, 8.0, 0.6),
+            Lamp((-9.0, 6.4, -6.0), (0.55, 0.7, 1.0), 0.9, 9.0, 0.3),
+            Lamp((9.0, 6.4, -6.0), (0.55, 0.7, 1.0), 0.9, 9.0, 0.3),
+            Lamp((0.0, 5.0, -9.0), (0.35, 0.55, 1.0), 1.2, 8.0, 0.0),
+            Lamp((-26.0, 4.0, 0.0), (1.0, 0.9, 0.75), 0.8, 8.0, 0.5),
+            Lamp((26.0, 4.0, 0.0), (1.0, 0.9, 0.75), 0.8, 8.0, 0.5),
+        ],
+        occluders=[((0.0, 0.0, 0.0), 2.4, 0.35)],
+    )
+    materials = _materials(GARAGE, {"floor": "Solid", "wall": "Solid", "trim": "Solid", "glow": "Solid", "accent": "Solid"})
+
+    floor = [rectangle("floor", (-42.0, 0.0, 24.0), (84.0, 0.0, 0.0), (0.0, 0.0, -48.0), (84, 48), 4.0)]
+    turntable = [
+        disc("trim", (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
+        band("accent", (0.0, 0.0, 0.0), _TURNTABLE_RADIUS + 0.02, -0.02, _TURNTABLE_TOP + 0.01, 72, glow=(0.25, 0.75, 1.6)),
+        disc("glow", (0.0, _TURNTABLE_TOP - 0.001, 0.0), _TURNTABLE_RADIUS + 0.12, 72, 1, 2.0, glow=(0.1, 0.35, 0.8)),
+    ]
+    # The backdrop curves up from the floor, so that it has no corner to catch the eye.
+    cove = 2.5
+    angles = np.linspace(0, math.pi / 2, 9)
+    profile = [(back + cove - cove * math.sin(a), cove - cove * math.cos(a)) for a in angles] + [(back, height)]
+    xs = np.linspace(-width, width, 37)
+    points = np.array([[(x, y, z) for x in xs] for z, y in profile])
+    backdrop = [patch("wall", points, 4.0)]
+    walls = []
+    for side in (-1, 1):
+        x = side * width
+        # Two panels beside the door and one above it; they face into the hall.
+        for z0, z1 in ((door, front), (back, -door)):
+            corner, u = ((x, 0.0, z0), (0.0, 0.0, z1 - z0)) if side < 0 else ((x, 0.0, z1), (0.0, 0.0, z0 - z1))
+            walls.append(rectangle("wall", corner, u, (0.0, height, 0.0), (8, 4), 4.0))
+        corner, u = ((x, door_top, -door), (0.0, 0.0, 2 * door)) if side < 0 else ((x, door_top, door), (0.0, 0.0, -2 * door))
+        walls.append(rectangle("wall", corner, u, (0.0, height - door_top, 0.0), (3, 2), 4.0))
+        # The door's frame glows, and so does its lane out.
+        walls += box("glow", (x - 0.15, door_top, -door - 0.1), (x + 0.15, door_top + 0.12, door + 0.1), 1.0, glow=(1.4, 1.35, 1.3))
+    walls.append(rectangle("wall", (width, 0.0, front), (-2 * width, 0.0, 0.0), (0.0, height, 0.0), (12, 4), 4.0))
+    ceiling = [rectangle("trim", (-width, height, back), (2 * width, 0.0, 0.0), (0.0, 0.0, front - back), (12, 8), 4.0)]
+    lights = []
+    for z in (-6.0, -1.5, 3.0, 7.5):
+        for x in (-12.0, -4.0, 4.0, 12.0):
+            lights += box("glow", (x - 2.6, height - 0.08, z - 0.35), (x + 2.6, height, z + 0.35), 1.0, glow=(1.6, 1.58, 1.5), bottom=True)
+    # Lines of light along the backdrop, and two pillars that frame the turntable.
+    strips = []
+    for y in (1.2 + cove, 2.2 + cove, 3.2 + cove):
+        strips.append(rectangle("accent", (-width + 1, y, back + 0.03), (2 * width - 2, 0.0, 0.0), (0.0, 0.06, 0.0), (12, 1), 1.0,
+                                glow=(0.3, 0.8, 1.7)))
+    pillars = []
+    for x in (-7.5, 7.5):
+        pillars += box("trim", (x - 0.35, 0.0, -7.8), (x + 0.35, height, -7.1), 2.0)
+        pillars += box("accent", (x - 0.05, 0.3, -7.1), (x + 0.05, height - 0.3, -7.05), 1.0, glow=(0.3, 0.8, 1.7))
+    outside = [rectangle("trim", (x0, 0.0, z0), (0.0, 0.0, -2 * z0), (0.0, height, 0.0), (4, 3), 4.0)
+               for x0, z0 in ((-40.0, 24.0),)] + [rectangle("trim", (40.0, 0.0, -24.0), (0.0, 0.0, 48.0), (0.0, height, 0.0), (4, 3), 4.0)]
+
+    parts = {
+        "garage_floor": floor,
+        "garage_turntable": turntable,
+        "garage_backdrop": backdrop,
+        "garage_walls": walls + outside,
+        "garage_ceiling": ceiling + lights,
+        "garage_strips": strips + pillars,
+    }
+    nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)]) for name, surfaces in parts.items()]
+    nodes += [
+        _place("Car_MainMenuStart_node", (-26.0, 0.0, 0.0)),
+        _place("Car_MainMenuStop_node", (0.0, 0.0, 0.0)),
+        _place("Car_MainMenuEnd_node", (26.0, 0.0, 0.0)),
+        _place("Car2_MainMenuStop_node", (-5.6, 0.0, -2.8)),
+        _place("Car3_MainMenuStop_node", (5.6, 0.0, -2.8)),
+        _place("Car4_MainMenuStop_node", (0.0, 0.0, -5.4)),
+        bdae.Node("garage_target_node", position=(0.0, 0.55, 0.0)),
+        bdae.Node("bracket_target_node", position=(0.0, 0.6, -2.6)),
+        _camera("main_camera_node", (6.4, 1.75, 6.9), "garage_target_node", 50.0),
+        _camera("carselection_camera_node", (-5.6, 1.15, 5.9), "garage_target_node", 48.0),
+        _camera("bracket_camera_node", (0.0, 2.6, 9.0), "bracket_target_node", 55.0),
+        bdae.Node("garage_sun", position=(-30.0, 80.0, 40.0)),
+    ]
+    pictures = {
+        "floor": textures.polished_concrete(rng),
+        "wall": textures.studio_paint(rng, (0.30, 0.33, 0.40)),
+        "trim": textures.graphite(rng),
+        "glow": textures.plain((1.0, 1.0, 1.0)),
+        "accent": textures.plain((1.0, 1.0, 1.0)),
+    }
+    ground = [rectangle("floor", (-42.0, 0.0, 24.0), (84.0, 0.0, 0.0), (0.0, 0.0, -48.0), (14, 8), 4.0)]
+    return Hall(nodes, pictures, ground)
+
+
+def garage_lines() -> bytes:
+    """The garage's drive: in from the left door past the turntable and out of the right one, then round behind the
+    backdrop back to the start; the game needs it closed."""
+    return nav_lines.write([_loop(0.0), _loop(1.2), _loop(-1.2), _loop(0.0)])
+
+
+def _loop(offset: float) -> list[nav_lines.Segment]:
+    """A long oval along x; `offset` moves it outwards, to the left of a car driving it."""
+    end, depth = _CAR_LANE_END, _CAR_LOOP_DEPTH
+    radius = depth / 2 + offset
+    centre_z = -depth / 2
+    near_z, far_z = centre_z + radius, centre_z - radius
+
+    def straight(a, b):
+        a, b = np.array(a, float), np.array(b, float)
+        return tuple(tuple(point.tolist()) for point in (a, a + (b - a) / 3, a + 2 * (b - a) / 3, b))
+
+    def quarter(centre_x, start_angle, turn):
+        """A quarter circle about (centre_x, centre_z) from `start_angle`, turning by `turn` (plus or minus pi/2)."""
+        def at(angle):
+            return np.array([centre_x + radius * math.cos(angle), 0.0, centre_z + radius * math.sin(angle)])
+
+        def tangent(angle):
+            return np.array([-math.sin(angle), 0.0, math.cos(angle)]) * math.copysign(1, turn)
+
+        a, b = start_angle, start_angle + turn
+        handle = _BEZIER_ARC * radius
+        return tuple(tuple(point.tolist()) for point in (at(a), at(a) + tangent(a) * handle, at(b) - tangent(b) * handle, at(b)))
+
+    half = math.pi / 2
+    return [
+        straight((-end, 0.0, near_z), (0.0, 0.0, near_z)),
+        straight((0.0, 0.0, near_z), (end, 0.0, near_z)),
+        quarter(end, half, -half),
+        quarter(end, 0.0, -half),
+        straight((end, 0.0, far_z), (-end, 0.0, far_z)),
+        quarter(-end, -half, -half),
+        quarter(-end, -math.pi, -half),
+    ]
+
+
+# The dealer
+
+
+def dealer() -> Hall:
+    """A bright showroom with a glass front onto the sky; the dealer's car turns on the turntable in the middle, and
+    two cars stand on plinths."""
+    rng = np.random.default_rng(4077)
+    o = DEALER_ORIGIN
+    width, front, back, height = 16.0, 11.0, -9.0, 8.0
+    lighting = Lighting(
+        ambient=(0.42, 0.43, 0.46),
+        sky=(0.16, 0.18, 0.22),
+        lamps=[
+            Lamp(o + (0.0, 7.6, 0.0), (1.0, 0.98, 0.95), 1.6, 8.0, 0.8),
+            Lamp(o + (-8.0, 7.6, -3.5), (1.0, 0.97, 0.92), 0.9, 8.0, 0.7),
+            Lamp(o + (8.0, 7.6, -3.5), (1.0, 0.97, 0.92), 0.9, 8.0, 0.7),
+            Lamp(o + (0.0, 4.0, back - 3.0), (0.75, 0.85, 1.0), 1.1, 12.0, 0.0),
+        ],
+        occluders=[(o + (0.0, 0.0, 0.0), 2.4, 0.3), (o + (-8.0, 0.3, -4.0), 2.2, 0.3), (o + (8.0, 0.3, -4.0), 2.2, 0.3)],
+    )
+    materials = _materials(DEALER, {"floor": "Solid", "wall": "Solid", "trim": "Solid", "glow": "Solid", "sky": "Solid",
+                                    "glass": "Blended"})
+    floor = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (52, 32), 2.0)]
+    turntable = [
+        disc("trim", o + (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
+        band("glow", o, _TURNTABLE_RADIUS + 0.02, -0.02, _TURNTABLE_TOP + 0.01, 72, glow=(1.5, 1.45, 1.35)),
+    ]
+    plinths = []
+    for x in (-8.0, 8.0):
+        plinths += box("wall", o + (x - 2.6, 0.0, -6.2), o + (x + 2.6, 0.3, -1.8), 2.0)
+    # The glass front: a low wall, mullions, and the sky beyond.
+    glass_front = [rectangle("trim", o + (-width, 0.0, back), (2 * width, 0.0, 0.0), (0.0, 0.6, 0.0), (8, 1), 2.0)]
+    for x in np.linspace(-width, width, 9):
+        glass_front += box("trim", o + (x - 0.12, 0.6, back - 0.12), o + (x + 0.12, height, back + 0.12), 1.0)
+    glass_front.append(rectangle("glass", o + (-width, 0.6, back + 0.02), (2 * width, 0.0, 0.0), (0.0, height - 0.6, 0.0), (1, 1),
+                                 2 * width))
+    sky = [rectangle("sky", o + (-90.0, -12.0, -70.0), (180.0, 0.0, 0.0), (0.0, 70.0, 0.0), (1, 1), 180.0, glow=(1.0, 1.0, 1.0))]
+    sky[0].uvs[:, 1] = 1.0 - sky[0].uvs[:, 1] * (180.0 / 70.0)
+    walls = []
+    for side in (-1, 1):
+        corner, u = (o + (-width, 0.0, front), (0.0, 0.0, back - front)) if side < 0 else (o + (width, 0.0, back), (0.0, 0.0, front - back))
+        walls.append(rectangle("wall", corner, u, (0.0, height, 0.0), (8, 4), 4.0))
+    walls.append(rectangle("wall", o + (width, 0.0, front), (-2 * width, 0.0, 0.0), (0.0, height, 0.0), (12, 4), 4.0))
+    ceiling = [rectangle("wall", o + (-width, height, back), (2 * width, 0.0, 0.0), (0.0, 0.0, front - back), (12, 8), 4.0)]
+    for z in (-5.0, 0.0, 5.0):
+        ceiling += box("glow", o + (-12.0, height - 0.1, z - 0.5), o + (12.0, height, z + 0.5), 1.0, glow=(1.7, 1.68, 1.62), bottom=True)
+
+    parts = {
+        "dealer_floor": floor,
+        "dealer_turntable": turntable,
+        "dealer_plinths": plinths,
+        "dealer_walls": walls + ceiling,
+        "dealer_front": glass_front,
+        "dealer_sky": sky,
+    }
+    nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)]) for name, surfaces in parts.items()]
+    nodes += [
+        _place("Car_Store_node", o, bdae.axis_angle((0, 1, 0), math.radians(60))),
+        bdae.Node("dealer_target_node", position=tuple((o + (0.0, 0.6, 0.0)).tolist())),
+        bdae.Node("lottery_target_node", position=tuple((o + (0.0, 0.8, -2.0)).tolist())),
+        _camera("showroom_camera_node", o + (6.2, 1.55, 6.6), "dealer_target_node", 48.0),
+        _camera("timelimited_camera_node", o + (-6.5, 2.3, 8.5), "lottery_target_node", 55.0),
+        bdae.Node("dealer_sun", position=tuple((o + (40.0, 90.0, -60.0)).tolist())),
+    ]
+    pictures = {
+        "floor": textures.showroom_tiles(rng),
+        "wall": textures.studio_paint(rng, (0.86, 0.86, 0.88)),
+        "trim": textures.graphite(rng),
+        "glow": textures.plain((1.0, 1.0, 1.0)),
+        "sky": textures.skyline(rng),
+        "glass": textures.glass(),
+    }
+    ground = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (8, 6), 2.0)]
+    return Hall(nodes, pictures, ground + plinths[:1] + plinths[5:6])
+
+
+def clouds() -> tuple[bytes, dict[str, np.ndarray]]:
+    """A sheet of cloud that drifts across the dealer's sky: its file and its texture."""
+    rng = np.random.default_rng(5150)
+    material = bdae.Material("menu_clouds", HALL_EFFECT, {"DiffuseMapSampler": "menu_clouds.tga"}, "Blended")
+    sheet = rectangle("clouds", (-70.0, 0.0, 0.0), (140.0, 0.0, 0.0), (0.0, 30.0, 0.0), (1, 1), 140.0, glow=(1.0, 1.0, 1.0))
+    sheet.uvs[:, 1] = 1.0 - sheet.uvs[:, 1] * (140.0 / 30.0)
+    lighting = Lighting(ambient=(1.0, 1.0, 1.0))
+    node = bdae.Node("clouds", [mesh("clouds", [sheet], {"clouds": material}, lighting)])
+    return bdae.Scene([node]).pack(), {"menu_clouds": textures.clouds(rng)}
+
+
+def collision_file(halls: list[Hall]) -> bytes:
+    """The floors of both halls, and the garage's backdrop as a wall that no drive reaches."""
+    floor = [collision.Triangle(*corners) for hall in halls for corners in floor_triangles(hall.floor)]
+    wall = collision.quad((-18.0, -1.0, -30.0), (18.0, -1.0, -30.0), (18.0, 7.0, -30.0), (-18.0, 7.0, -30.0))
+    return collision.write(floor, wall)
