@@ -69,6 +69,9 @@ public:
     void setSyncNeeded(bool changed, bool uploadNow);
     void setMyAchievement(int32_t achievementId);
     void setMyMultipleAchievement(int32_t id, int32_t level);
+    /// A finished race: a faster lap becomes the track's best, and a faster finish the event's best time. Nothing
+    /// for a lap time of 0. ms
+    void setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t eventId, uint32_t finishTimeMs);
     /// Whether the player has reached the main menu, for the online profile.
     void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
     bool isMainMenuSeen() const { return m_mainMenuSeen; }

@@ -44,7 +44,11 @@ public:
     void onMenuChanged(uint32_t currentMenu, uint32_t newMenu);
     /// Remembers a location for the coming events, unless it is that of the screen.
     void setLocationFromMenu(int32_t location, int32_t screen);
+    /// Writes the race summary that a finished, quit or restarted race is to send: the won flag, the abandoned flag and
+    /// the result.
     void beginRaceSummary(int32_t a, int32_t b, int32_t reason);
+    /// Fills the pending race summary with the same three values, and sends it once it is complete.
+    void updateRaceSummary(int32_t won, int32_t abandoned, int32_t result);
     void trackTutorialStep();
 
     // The spend event and the race summaries are filled from several places, and sent once they are complete.

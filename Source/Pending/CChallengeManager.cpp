@@ -1,5 +1,8 @@
 #include "Online/CChallengeManager.h"
 
+#include "Online/CChallenge.h"
+#include "Race/Replay/CChallengeOpponent.h"
+
 // With no network no challenge starts or ends; those in the save file are carried along as they are.
 
 void CChallengeManager::clear()
@@ -20,4 +23,20 @@ void CChallengeManager::load(const Json::Value& section)
 bool CChallengeManager::isChallengeRaceActive() const
 {
     return false;
+}
+
+boost::shared_ptr<CChallenge> CChallengeManager::getCurrentChallenge() const
+{
+    return {};
+}
+
+boost::shared_ptr<CChallengeOpponent> CChallengeManager::createOpponentRecord(int /*index*/)
+{
+    return boost::shared_ptr<CChallengeOpponent>(new CChallengeOpponent);
+}
+
+void CChallengeManager::onChallengeRaceFinished(std::shared_ptr<TrackCheckpointsData> /*playerRun*/,
+                                                const std::map<int, std::shared_ptr<TrackCheckpointsData>>&,
+                                                int /*playerFinishTimeMs*/, const std::map<int, int>&)
+{
 }

@@ -92,6 +92,8 @@ void COnlineManager::setMyAchievement(int32_t) {}
 
 void COnlineManager::setMyMultipleAchievement(int32_t, int32_t) {}
 
+void COnlineManager::setMyBestLap(int32_t, uint32_t, int32_t, uint32_t) {}
+
 void COnlineManager::showNetworkErrors()
 {
     // The dialog only opens while the network is reachable, and with no server configured it never is.

@@ -80,6 +80,10 @@ void CTrackingManager::beginRaceSummary(int32_t, int32_t, int32_t)
 {
 }
 
+void CTrackingManager::updateRaceSummary(int32_t, int32_t, int32_t)
+{
+}
+
 void CTrackingManager::trackTutorialStep()
 {
 }

@@ -157,6 +157,8 @@ public:
     bool StepPlacementAnimation();
     void StopPlacementAnimation();
     void SaveHomePlacement();
+    /// Points the node at its target node, for a node that tracks one; nothing otherwise.
+    void UpdateLookAt();
 
     // Rewind
 

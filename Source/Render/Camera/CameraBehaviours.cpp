@@ -229,3 +229,11 @@ void Camera::StopPlacementAnimation()
     if (m_placement.IsActive())
         m_placement.Finish(m_cameraNode.get());
 }
+
+void Camera::UpdateLookAt()
+{
+    if (!m_cameraNode)
+        return;
+    if (const ombrel::scene::SceneNodePtr target = m_cameraNode->getTargetNode())
+        m_cameraNode->setTarget(target->getWorldPosition());
+}

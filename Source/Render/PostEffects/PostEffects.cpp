@@ -118,6 +118,22 @@ void PostEffects::Build()
     LoadEffects();
 }
 
+void PostEffects::SetupScreenRenderTargets()
+{
+    if (!m_enabled || !m_mainTarget.IsCreated())
+        return;
+    const core::dimension2d<int> screen = m_driver.getRenderTarget()->getSize();
+    m_screenRect = {0, 0, screen.Width, screen.Height};
+    m_fboRatio = GameOptions::GetFloatValue("fbo_ratio", kFullRatio);
+    const video::CScopedDriverOption noMipmaps(m_driver, video::EDO_CREATE_MIPMAPS, false);
+    m_mainTarget.Create("RTT_0", false, Scaled(screen, m_fboRatio / kFullRatio),
+                        video::E_ANTIALIASING_SETTING::Inherited, TextureRenderTarget::kDepthAndColour, true);
+    BuildScreenQuad(m_screenQuad, m_screenRect, m_quadScale, kQuadSize, &m_driver);
+    m_mainTarget.GetTexture(m_inputs.textures[PostEffectInputs::kScene]);
+    m_mainTarget.GetDepthTexture(m_inputs.textures[PostEffectInputs::kDepth]);
+    RefreshEffectInput();
+}
+
 void PostEffects::CreatePrepasses(core::dimension2d<int> screen)
 {
     const core::dimension2d<int> size = Scaled(screen, GameOptions::GetFloatValue("dof_multi_buffer_ratio", 0.5f));

@@ -57,6 +57,10 @@ public:
 
     /// Once a frame, with the current scene's pause flag.
     void Update(bool paused);
+    /// The next `EndScene` clears the depth buffer once.
+    void RequestDepthClear() { m_clearDepthOnce = true; }
+    /// Makes the scene target again at the size that the screen and the device profile give now.
+    void SetupScreenRenderTargets();
     /// Around the main pass: while an effect is active, the scene goes into the chain's target.
     void BeginScene();
     void EndScene();

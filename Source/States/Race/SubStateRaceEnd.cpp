@@ -1,7 +1,13 @@
 #include "States/Race/SubStateRaceEnd.h"
 
+#include "App/StringManager.h"
 #include "Data/TrackList.h"
+#include "Online/CChallengeManager.h"
+#include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
+#include "Race/Replay/CChallengeOpponent.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
@@ -16,11 +22,17 @@
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
 
+#include <cstdlib>
+#include <map>
+
 namespace
 {
 
 /// The reason that the race-summary event gives for a finished race.
 constexpr int32_t kRaceSummaryReason = 111518;
+/// ms behind the player's time, plus a random part below the spread, of an opponent that has not finished.
+constexpr int kUnfinishedDelayMs = 2000;
+constexpr int kUnfinishedSpreadMs = 5000;
 
 const char* ResultSound(int place)
 {
@@ -63,7 +75,7 @@ std::shared_ptr<TrackCheckpointsData> TakeCheckpointsData(LogicCar* racer, bool 
     return run;
 }
 
-void AssignPlacePoints(const std::vector<int>& pointsByPlace, RaceCarBase& racer)
+void AssignPlacePoints(const std::vector<float>& pointsByPlace, RaceCarBase& racer)
 {
     if (pointsByPlace.empty())
     {
@@ -72,7 +84,8 @@ void AssignPlacePoints(const std::vector<int>& pointsByPlace, RaceCarBase& racer
     }
     const int index = racer.GetPlace() - 1;
     const bool outside = index < 0 || index >= static_cast<int>(pointsByPlace.size());
-    racer.SetPlacementPoints(outside ? pointsByPlace.back() : pointsByPlace[static_cast<size_t>(index)]);
+    const float points = outside ? pointsByPlace.back() : pointsByPlace[static_cast<size_t>(index)];
+    racer.SetPlacementPoints(static_cast<int>(points));
 }
 
 void SubStateRaceEnd::Enter()
@@ -81,11 +94,17 @@ void SubStateRaceEnd::Enter()
     g_game->GetGameDataManager();
     g_game->ApplyRaceResult(g_game->m_raceEventId);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
         tracking->beginRaceSummary(g_raceWon ? 1 : 0, 1, kRaceSummaryReason);
+        tracking->updateRaceSummary(g_raceWon ? 1 : 0, 0, 0);
+    }
+    if (CChallengeManager::GetInstance().isChallengeRaceActive())
+        SubmitChallengeResult();
 
     ++profile.stats.TotalRacesCompleted;
     g_game->ApplyDailyRaceRewards(g_game->m_dailyRaceType);
     g_game->GetProfileSaveManager().SaveCurrentProfile(true);
+    StoreBestLap();
 
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
         events->SetRacingEventId(g_game->m_timeLimitedEventId);
@@ -103,7 +122,73 @@ void SubStateRaceEnd::Enter()
     m_outroStarted = false;
     if (Camera* camera = g_game->GetCurrentCamera())
         camera->SetMode(ViewMode::ChaseNear, false);
+    // The first race is the tutorial, which shows no plates.
+    if (!g_game->IsFirstRaceTutorialPending())
+        ShowPlayerNameplate(true);
     m_remainingMs = kDurationMs;
+}
+
+void SubStateRaceEnd::StoreBestLap()
+{
+    if (!COnlineManager::HasInstance())
+        return;
+    TrackScene* scene = raceflow::GetTrackScene();
+    const RaceCar* player = scene ? scene->GetPlayerCar() : nullptr;
+    if (!player)
+        return;
+    COnlineManager::GetInstance().setMyBestLap(GetTrackIdAt(GetTrackList(), g_game->m_trackIndex),
+                                               static_cast<uint32_t>(player->GetBestLapTime()),
+                                               g_game->m_raceEventId,
+                                               static_cast<uint32_t>(player->GetFinishTime()));
+}
+
+void SubStateRaceEnd::SubmitChallengeResult()
+{
+    TrackScene* scene = raceflow::GetTrackScene();
+    RaceCar* player = scene ? scene->GetPlayerCar() : nullptr;
+    const std::shared_ptr<TrackCheckpointsData> run = TakeCheckpointsData(player, true);
+    if (!run || run->checkpoints.empty())
+        return;
+    CChallengeManager& challenges = CChallengeManager::GetInstance();
+    AssignPlacePoints(challenges.getRaceResults(), *player);
+    const int playerTime = player->GetRaceTime();
+
+    std::map<int, int> finishTimes;
+    std::map<int, std::shared_ptr<TrackCheckpointsData>> opponentRuns;
+    for (int slot = 1; slot <= Game::GetOpponentCount(); ++slot)
+    {
+        RaceCarBase* racer = raceflow::GetCar(slot);
+        if (!racer || !racer->IsFollowingRecordedRun())
+            continue;
+        const std::shared_ptr<TrackCheckpointsData> opponentRun = TakeCheckpointsData(racer, false);
+        int finish = racer->GetFinishTime();
+        // An opponent still on the track is given a finish a little behind the player's.
+        if (finish == 0)
+            finish = std::rand() % kUnfinishedSpreadMs + playerTime + kUnfinishedDelayMs;
+        finishTimes[slot] = finish;
+        opponentRuns[slot] = opponentRun;
+        racer->StopRecordedRun();
+        if (const boost::shared_ptr<CChallengeOpponent> opponent = challenges.createOpponentRecord(slot - 1))
+            AssignPlacePoints(opponent->GetRatings(), *racer);
+    }
+    challenges.onChallengeRaceFinished(run, opponentRuns, playerTime, finishTimes);
+}
+
+void SubStateRaceEnd::ShowPlayerNameplate(bool shown)
+{
+    TrackScene* scene = raceflow::GetTrackScene();
+    RaceCar* player = scene ? scene->GetPlayerCar() : nullptr;
+    if (!player)
+        return;
+    if (shown)
+    {
+        const CSocialManager* social = CSocialManager::FindInstance();
+        const char* place = StringManager::GetInstance().GetText(g_game->m_finalPlace + 1);
+        NameplatesManager::GetInstance().QueuePlayerPlate(social ? social->getMyAvatarPath() : std::string(),
+                                                          player->GetRacerName(), place ? place : "");
+    }
+    player->AttachNameplate(shown);
+    player->SetNameplateVisible(shown);
 }
 
 void SubStateRaceEnd::PlayResultSound()
@@ -118,6 +203,8 @@ void SubStateRaceEnd::HandCarsToAutopilot()
         if (auto* looks = dynamic_cast<RaceCar*>(&car))
             looks->SetSoundEnabled(false);
         car.StoreDistanceCovered();
+        // From here on every contact update lets the car collide again.
+        car.GetState().contact.flags |= ContactFlag::RaceEnded;
         car.SetControlType(eControlType::Controller);
     });
     if (RaceCarBase* player = raceflow::GetPlayer())
@@ -144,4 +231,6 @@ void SubStateRaceEnd::Exit()
         if (auto* looks = dynamic_cast<RaceCar*>(&car))
             looks->SetSoundEnabled(false);
     });
+    if (!g_game->IsFirstRaceTutorialPending())
+        ShowPlayerNameplate(false);
 }

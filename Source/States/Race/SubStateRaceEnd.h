@@ -13,7 +13,7 @@ struct TrackCheckpointsData;
 /// The racer's challenge run, completed from its car set-up; null when it recorded none.
 std::shared_ptr<TrackCheckpointsData> TakeCheckpointsData(LogicCar* racer, bool isLocalPlayer);
 /// The racer's points by its place; past the list's end the last entry counts, and an empty list gives 0.
-void AssignPlacePoints(const std::vector<int>& pointsByPlace, RaceCarBase& racer);
+void AssignPlacePoints(const std::vector<float>& pointsByPlace, RaceCarBase& racer);
 
 /// All the bookkeeping of a race end at once (rewards, statistics, challenge result, save), then 5000 ms of the cars
 /// driving on by themselves, a white fade, and the results.
@@ -27,9 +27,15 @@ public:
     void Update(int dtMs) override;
     void Exit() override;
 
+    /// A challenge race sends the player's run and the opponents' finish times; nothing when the player's run has no
+    /// checkpoints.
+    void SubmitChallengeResult();
+
 private:
+    void StoreBestLap();
     void PlayResultSound();
     void HandCarsToAutopilot();
+    void ShowPlayerNameplate(bool shown);
 
     int32_t m_remainingMs = kDurationMs;
     bool m_outroStarted = false;

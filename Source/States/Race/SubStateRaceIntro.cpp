@@ -5,6 +5,9 @@
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/PreviewCameraController.h"
 #include "Render/Camera/PreviewCameraZones.h"
+#include "Render/Car/CarShadow.h"
+#include "Render/Car/RaceCar.h"
+#include "Scenes/SceneEnvironment.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarInput.h"
@@ -32,6 +35,10 @@ constexpr int kShotFadeInMs = 600;
 constexpr int kShotFadeHoldMs = 400;
 constexpr int kShotFadeOutMs = 600;
 constexpr int kReplayShotsKey = 53;
+/// One step settles the display copy on its slot. ms
+constexpr int kIntroCarSettleMs = 30;
+/// The part of the display copy that the shots show and hide with it.
+constexpr int kIntroCarPartNode = 10;
 
 }  // namespace
 
@@ -53,6 +60,7 @@ void SubStateRaceIntro::Enter()
         car.ResetForStart(-1);
         car.PlaceOnGrid();
         car.SetControlType(eControlType::Controller);
+        SetHiddenForIntro(car, true);
     });
     if (RaceCarBase* first = raceflow::GetCar(0))
     {
@@ -61,6 +69,7 @@ void SubStateRaceIntro::Enter()
         first->SetControlType(eControlType::Controller);
         first->PhysicCar::Update(100, false);  // settles it on the grid
     }
+    BuildIntroCar();
     StartCameraShots();
     m_fadeStarted = false;
 
@@ -90,19 +99,84 @@ void SubStateRaceIntro::PlayPreRaceVoiceOver()
         music.PlayVoiceOverNow(kPreRaceVoiceOvers[type], true);
 }
 
+void SubStateRaceIntro::BuildIntroCar()
+{
+    m_introCar.reset();
+    TrackScene* scene = raceflow::GetTrackScene();
+    const auto* first = dynamic_cast<const RaceCar*>(raceflow::GetCar(0));
+    if (!scene || !first)
+        return;
+    CarSetup setup = first->GetSetup();
+    setup.materialLevel = 0;
+    const RacerIdentity identity{.carTemplate = first->GetTemplate(),
+                                 .carIndex = first->GetCarIndex(),
+                                 .racerId = RacerBase::kShowcaseRacerId,
+                                 .controlType = eControlType::Player};
+    m_introCar.reset(new RaceCar(identity, setup, 0, scene, nullptr));
+    RaceCar& car = *m_introCar;
+    car.GetBody().rotation = first->GetBody().rotation;
+    SceneEnvironment::GetInstance().ApplyToCar(&car);
+    car.UpdateVisuals(0);
+    if (ombrel::scene::ISceneNode* node = car.GetRootNode())
+    {
+        node->setPosition(first->GetPosition());
+        node->setRotation(ombrel::core::quaternion::fromEuler(first->GetAngles()).getNormalized());
+    }
+    car.SetPosition(first->GetPosition());
+    car.SetRotation(first->GetAngles(), false);
+    car.ResetForStart(-1);
+    car.PlaceOnGrid();
+    car.Update(kIntroCarSettleMs);
+    car.UpdateNodeTransform();
+    car.SetControlType(eControlType::None);
+    ShowIntroCar(false);
+}
+
+void SubStateRaceIntro::ShowIntroCar(bool shown)
+{
+    if (!m_introCar)
+        return;
+    if (ombrel::scene::ISceneNode* node = m_introCar->GetRootNode())
+        node->setVisible(shown);
+    if (ombrel::scene::SceneNodePtr part = m_introCar->GetPartNode(kIntroCarPartNode))
+        part->setVisible(shown);
+    if (CarShadow* shadow = m_introCar->GetShadowNode())
+    {
+        shadow->setVisible(shown);
+        shadow->Update();
+    }
+}
+
+void SubStateRaceIntro::SetHiddenForIntro(RaceCarBase& car, bool hidden)
+{
+    car.SetKeepHidden(hidden);
+    if (ombrel::scene::ISceneNode* node = car.GetRootNode())
+        node->setVisible(!hidden);
+}
+
+void SubStateRaceIntro::ShowShotCars(int shot)
+{
+    ShowIntroCar(shot == 0 || shot == 2);
+    raceflow::ForEachCar([shot](RaceCarBase& car, int index) {
+        const bool shown = index == 0 ? shot == 1 || shot > 2 : shot > 2;
+        SetHiddenForIntro(car, !shown);
+    });
+}
+
 void SubStateRaceIntro::StartCameraShots()
 {
     Camera* camera = g_game->GetCurrentCamera();
     if (!camera)
         return;
-    // The shots of the display copy film the player's own car: it stands on its slot as the copy would.
     RaceCarBase* player = raceflow::GetCar(0);
-    for (int shot = 0; shot < PreviewCameraController::kSequenceCount; ++shot)
-        camera->StartPreviewSequence(shot, player);
+    RaceCarBase* copy = m_introCar ? m_introCar.get() : player;
+    camera->StartPreviewSequence(0, copy);
+    camera->StartPreviewSequence(1, player);
+    camera->StartPreviewSequence(2, copy);
     camera->StartPreviewController();
 }
 
-void SubStateRaceIntro::Update(int /*dtMs*/)
+void SubStateRaceIntro::Update(int dtMs)
 {
     PreviewCameraTriggers::GetInstance().Update();
     MenuHUD::HideHUD();
@@ -120,9 +194,22 @@ void SubStateRaceIntro::Update(int /*dtMs*/)
         camera->StartPreviewController();
     if (shots->HasSequenceChanged())
     {
+        ShowShotCars(shots->GetCurrentSequence());
         shots->ClearSequenceChanged();
         m_fadeStarted = false;
     }
+    UpdateIntroCarSound(dtMs);
+}
+
+void SubStateRaceIntro::UpdateIntroCarSound(int dtMs)
+{
+    if (!m_introCar)
+        return;
+    const ombrel::scene::ISceneNode* node = m_introCar->GetRootNode();
+    const bool seen = node && node->isEffectivelyVisible();
+    m_introCar->SetSoundEnabled(seen);
+    if (seen)
+        m_introCar->UpdateSounds(dtMs);
 }
 
 void SubStateRaceIntro::OnTouch(int type, int /*x*/, int /*y*/, int /*pointer*/)
@@ -152,6 +239,7 @@ void SubStateRaceIntro::Exit()
         car.ResetController();
         car.ResetForStart(-1);
         car.SetControlType(eControlType::Grid);
+        SetHiddenForIntro(car, false);
     });
 
     MusicManager::GetInstance().StopVoiceOver(0.0f);

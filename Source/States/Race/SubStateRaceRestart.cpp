@@ -2,6 +2,8 @@
 
 #include "Data/TrackList.h"
 #include "Menus/MenuManager.h"
+#include "Online/CChallenge.h"
+#include "Online/CChallengeManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -9,6 +11,7 @@
 #include "Race/Rewind/RewindManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraView.h"
+#include "Render/Car/RaceCar.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Control/CarInput.h"
@@ -27,6 +30,12 @@ constexpr int kGoMs = 200;
 constexpr int kRestartKey = 53;
 constexpr float kRollingSpeedLimit = 100.0f;
 constexpr float kRaceSpeedLimit = 1000.0f;
+/// m/s added to every car's forward speed as a rolling start lets it go.
+constexpr float kRollingStartSpeed = 9.0f;
+/// Opponents ahead that the computer bears, while it drives the player's car, before it slows: one during a
+/// rolling start, and the usual two once the player has taken over.
+constexpr float kRollingDriverFactor = 1.0f;
+constexpr float kRaceDriverFactor = 2.0f;
 
 bool IsRollingStart(int raceType)
 {
@@ -116,13 +125,20 @@ void SubStateRaceRestart::Restart()
         }
         car.ResetForStart(-1);
         car.PlaceOnGrid();
+        car.GetState().localVelocity.Z += kRollingStartSpeed;
         car.SetControlType(eControlType::Controller);
         car.SetAISpeedLimit(kRollingSpeedLimit);
+        if (car.IsPlayer())
+            car.SetDriverFactor(kRollingDriverFactor);
     });
 
+    bool isPro = false;
+    if (CChallengeManager::GetInstance().isChallengeRaceActive())
+        if (const boost::shared_ptr<CChallenge> challenge = CChallengeManager::GetInstance().getCurrentChallenge())
+            isPro = challenge->isPro;
     if (RaceCarBase* player = raceflow::GetPlayer())
         if (CarControls* controls = player->GetControls())
-            controls->ReloadSettings(false);
+            controls->ReloadSettings(isPro);
     if (Camera* camera = g_game->GetCurrentCamera())
     {
         camera->SetMode(ViewMode::ChaseNear, false);
@@ -230,6 +246,7 @@ void SubStateRaceRestart::Exit()
         if (car.IsPlayer() && rolling)
         {
             car.SetControlType(eControlType::Player);
+            car.SetDriverFactor(kRaceDriverFactor);
             car.SetFollowedLine(0);
         }
         car.EnableSpeedCap();
@@ -237,7 +254,26 @@ void SubStateRaceRestart::Exit()
     });
     RewindManager::GetInstance().Reset();
     RewindManager::GetInstance().ResetRewindsLeft();
+    if (CChallengeManager::GetInstance().isChallengeRaceActive() && !StartChallengeRecorders())
+        return;
+    if (Camera* camera = g_game->GetCurrentCamera())
+        camera->StopSequences();
     ChooseCameraFromProfile();
+}
+
+bool SubStateRaceRestart::StartChallengeRecorders()
+{
+    TrackScene* scene = raceflow::GetTrackScene();
+    RaceCar* player = scene ? scene->GetPlayerCar() : nullptr;
+    if (!player)
+        return false;
+    player->SetRunRecorder(CreateCheckpointsData(*player));
+    raceflow::ForEachCar([](RaceCarBase& car, int) {
+        car.StartRecordedRun();
+        if (car.GetRecordedRun())
+            car.SetRunRecorder(CreateCheckpointsData(car));
+    });
+    return true;
 }
 
 void SubStateRaceRestart::ChooseCameraFromProfile()

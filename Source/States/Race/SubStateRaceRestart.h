@@ -41,6 +41,9 @@ public:
 private:
     void GiveCues();
     void ChooseCameraFromProfile();
+    /// A challenge race records the player's run and the runs of the opponents that follow a recorded one. False
+    /// without a player car, and then the camera is left as it is.
+    bool StartChallengeRecorders();
 
     enum Cue : int
     {

@@ -7,12 +7,15 @@
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Nameplates/NameplatesManager.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
 
 namespace
 {
 
+constexpr int kKeyPressed = 204;
+constexpr int kRebuildTargetsKey = 73;
 constexpr int kPauseKey = 81;
 constexpr int kCameraKey = 10;
 constexpr int kLookBackKey = 11;
@@ -27,6 +30,8 @@ constexpr float kSameHeading = 0.7f;
 void SubStateRacing::Enter()
 {
     g_game->m_raceRunning = true;
+    if (PostEffects* effects = g_game->GetPostEffects())
+        effects->RequestDepthClear();
     m_cameraChangeRequested = 0;
     m_lookBack = 0;
     m_rivalCar = nullptr;
@@ -174,6 +179,11 @@ void SubStateRacing::Suspend()
     m_lookBack = 0;
 }
 
-void SubStateMenuScene::OnKey(int /*eventType*/, int /*keyCode*/)
+void SubStateMenuScene::OnKey(int eventType, int keyCode)
 {
+    if (eventType != kKeyPressed || keyCode != kRebuildTargetsKey)
+        return;
+    if (PostEffects* effects = g_game->GetPostEffects())
+        effects->SetupScreenRenderTargets();
+    g_game->StartQuickFade(180, 800, FadeColour{255.0f, 255.0f, 255.0f});
 }

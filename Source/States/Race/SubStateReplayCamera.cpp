@@ -1,6 +1,7 @@
 #include "States/Race/SubStateReplayCamera.h"
 
 #include "Render/Camera/PreviewCameraZones.h"
+#include "Render/PostEffects/PostEffects.h"
 #include "States/BaseState.h"
 #include "States/Race/GS_Replay.h"
 #include "States/Race/RaceFlowCars.h"
@@ -16,6 +17,8 @@ constexpr int kLeaveKey = 26;
 
 void SubStateReplayCamera::Enter()
 {
+    if (PostEffects* effects = g_game->GetPostEffects())
+        effects->RequestDepthClear();
 }
 
 void SubStateReplayCamera::Update(int dtMs)

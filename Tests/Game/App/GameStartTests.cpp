@@ -1,101 +1,24 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/StringManager.h"
-#include "Platform/NewDelegate.h"
 #include "Profile/ProfileSaveManager.h"
-#include "Scenes/GameEngineFactory.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
+#include "Game/Support/RunningGame.h"
 #include "Support/TestFiles.h"
-#include "dravo/Fs.h"
-#include "host/Clock.h"
-#include "host/Device.h"
-#include "host/Directories.h"
 #include "host/KeyValueStore.h"
-#include "host/Reachability.h"
-#include "host/RunLoop.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
-
-/// As the game program does: the engine takes the game's file system and scene manager.
-const void* volatile g_linkedEngineFactory = &g_gameEngineFactory;
 
 namespace
 {
 
-/// A home of its own for one test, so that no save or setting of another test is found.
-class FreshHome
-{
-public:
-    FreshHome()
-    {
-        host::SetHomeDirectory(m_home.Path().string());
-        dravo::Fs::GetInstance().Init();
-    }
-    ~FreshHome()
-    {
-        host::SetHomeDirectory(std::getenv("SPEEDHALL_HOME"));
-        dravo::Fs::GetInstance().Init();
-    }
-
-private:
-    test::TempDir m_home;
-};
-
-/// The whole game in a small offscreen window, on a clock that only moves when told to or when the game sleeps.
-class RunningGame
-{
-public:
-    explicit RunningGame(const std::filesystem::path& data)
-    {
-        host::SetRandomSeed(1);
-        host::SetReachability(host::Reachability::NotReachable);
-        host::SetDataDirectory(data.string());
-        dravo::Fs::GetInstance().Init();
-        host::Device().screenWidthPoints = 320;
-        host::Device().screenHeightPoints = 568;
-        host::Device().screenScale = 1.0f;
-        host::RunLoop::Main().Launch(m_delegate);
-    }
-
-    ~RunningGame()
-    {
-        Close();
-        host::SetReachability(std::nullopt);
-        host::SetRandomSeed(std::nullopt);
-    }
-
-    bool Step() { return host::RunLoop::Main().Step(); }
-
-    /// As closing the window does; answers whether the game ended.
-    bool Close()
-    {
-        host::RunLoop::Main().Quit();
-        for (int turn = 0; turn < 10; ++turn)
-            if (!Step())
-                return true;
-        return false;
-    }
-
-    NewDelegate& Delegate() { return m_delegate; }
-    StateMachine& Machine() const { return g_game->GetStateMachine(); }
-    std::string TopName() const
-    {
-        const BaseState* top = Machine().GetTopState();
-        return top ? top->GetName() : "";
-    }
-
-    host::ManualClock clock;
-
-private:
-    NewDelegate m_delegate;
-};
+using test::FreshHome;
+using test::RunningGame;
 
 std::filesystem::path SavePath()
 {

@@ -1,0 +1,109 @@
+#include "App/Game.h"
+#include "Race/Cars/RaceCarBase.h"
+#include "Race/Physics/CarState.h"
+#include "States/StateMachine.h"
+#include "Game/Support/RunningGame.h"
+#include "ombrel/scene/ISceneNode.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace
+{
+
+using test::FreshHome;
+using test::RunningGame;
+
+constexpr float kKmhPerMetrePerSecond = 3.6f;
+
+bool Reach(RunningGame& game, eMenus id, int limit)
+{
+    for (int frame = 0; frame < limit; ++frame)
+    {
+        if (!game.Step())
+            return false;
+        if (g_game->GetCurrentStateId() == ToInt(id))
+            return true;
+    }
+    return false;
+}
+
+void ForEachCar(const std::function<void(RaceCarBase&, int)>& visit)
+{
+    for (int index = 0; index < g_game->GetRacerCount(); ++index)
+        if (auto* car = dynamic_cast<RaceCarBase*>(g_game->GetRacer(index)))
+            visit(*car, index);
+}
+
+/// The first race of a new player, standing in its intro.
+class FirstRace : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000)); }
+
+    /// Changes to the screen and runs one frame of it.
+    void Enter(eMenus id)
+    {
+        g_game->ChangeState(id, 1);
+        ASSERT_TRUE(Reach(game, id, 10)) << ToInt(id);
+    }
+
+    const FreshHome home;
+    RunningGame game{test::DataRoot()};
+};
+
+TEST_F(FirstRace, TheIntroHidesTheCarsOnTheGridAndTheCountdownShowsThemAgain)
+{
+    ASSERT_TRUE(game.Step());
+    ASSERT_GT(g_game->GetRacerCount(), 1);
+    ForEachCar([](RaceCarBase& car, int index) {
+        ASSERT_NE(car.GetRootNode(), nullptr);
+        EXPECT_FALSE(car.GetRootNode()->isVisible()) << "racer " << index << " during the display copy's shot";
+    });
+    Enter(eMenus::RaceRestart);
+    ForEachCar([](RaceCarBase& car, int index) {
+        EXPECT_TRUE(car.GetRootNode()->isVisible()) << "racer " << index;
+        EXPECT_LT(car.GetSpeedKmh(), 1.0f) << "the tutorial race starts standing; racer " << index;
+    });
+}
+
+TEST_F(FirstRace, AQualificationStartsRollingAndHandsThePlayersCarBackAtTheGo)
+{
+    g_game->SetRaceType(0);
+    Enter(eMenus::RaceRestart);
+    ASSERT_TRUE(game.Step());
+    ForEachCar([](RaceCarBase& car, int index) {
+        EXPECT_GT(car.GetSpeedKmh(), 0.8f * 9.0f * kKmhPerMetrePerSecond) << "racer " << index;
+        if (car.IsPlayer())
+        {
+            EXPECT_EQ(car.GetControlType(), eControlType::Controller);
+            EXPECT_FLOAT_EQ(car.GetDriverFactor(), 1.0f);
+        }
+    });
+
+    ASSERT_TRUE(Reach(game, eMenus::Racing, 200));
+    RaceCarBase* player = dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetControlType(), eControlType::Player);
+    EXPECT_FLOAT_EQ(player->GetDriverFactor(), 2.0f);
+}
+
+TEST_F(FirstRace, TheRaceEndLetsEveryCarCollideAgainAndLeadsToTheResultsAndTheMainMenu)
+{
+    Enter(eMenus::RaceRestart);
+    ASSERT_TRUE(Reach(game, eMenus::Racing, 200));
+    Enter(eMenus::RaceEnd);
+    ForEachCar([](RaceCarBase& car, int index) {
+        EXPECT_TRUE(car.HasContact(ContactFlag::RaceEnded)) << "racer " << index;
+        EXPECT_EQ(car.GetControlType(), eControlType::Controller) << "racer " << index;
+    });
+
+    ASSERT_TRUE(Reach(game, eMenus::Results501, 200));
+    g_game->ChangeState(eMenus::MainMenuLoad, 1);
+    ASSERT_TRUE(Reach(game, eMenus::MainMenuLoad, 10));
+    EXPECT_EQ(game.TopName(), "GS_MenuMain_Load");
+    EXPECT_EQ(game.Machine().GetStackDepth(), 1);
+}
+
+}  // namespace
