@@ -4,6 +4,7 @@
 #include "Scenes/TrackScene.h"
 #include "States/BaseState.h"
 #include "States/LoadingProgress.h"
+#include "States/Menu/GS_MenuMain_Load.h"
 #include "States/Race/GS_Race_Load.h"
 
 #include <cstring>
@@ -67,6 +68,8 @@ public:
                 return 100;
             return scene ? scene->GetLoadingProgress(load->GetLoadStep()) : 0;
         }
+        if (std::strcmp(state->GetName(), "GS_MenuMain_Load") == 0)
+            return static_cast<int>(static_cast<const GS_MenuMain_Load*>(state)->GetLoadingPercent());
         return 0;
     }
 

@@ -1,4 +1,6 @@
 #include "States/GS_Init.h"
+#include "States/Menu/GS_MenuMain_Load.h"
+#include "States/Menu/GS_TLEBracket.h"
 #include "States/Race/GS_Debrief.h"
 #include "States/Race/GS_IGM.h"
 #include "States/Race/GS_Race.h"
@@ -18,6 +20,9 @@ namespace
 
 GS_Init g_init;
 SubStatePause g_pause;
+
+GS_MenuMain_Load g_menuMainLoad;
+GS_TLEBracket g_tleBracket;
 
 GS_Race_Load g_raceLoad;
 GS_Replay_Load g_replayLoad;
@@ -41,6 +46,9 @@ void RegisterGameStates()
 {
     g_stateSlots[static_cast<size_t>(StateSlot::Init)] = {&g_init, false};
     g_subStates[static_cast<size_t>(SubStateIndex::Pause)] = &g_pause;
+
+    g_stateSlots[static_cast<size_t>(StateSlot::MenuMainLoad)] = {&g_menuMainLoad, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::TLEBracket)] = {&g_tleBracket, false};
 
     g_stateSlots[static_cast<size_t>(StateSlot::RaceLoad)] = {&g_raceLoad, false};
     g_stateSlots[static_cast<size_t>(StateSlot::ReplayLoad)] = {&g_replayLoad, false};

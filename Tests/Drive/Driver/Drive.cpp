@@ -12,6 +12,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarInput.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Scenes/BaseScene.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
@@ -72,6 +73,7 @@ std::map<std::string, double> Snapshot()
 {
     std::map<std::string, double> fields;
     fields["state"] = g_game ? g_game->GetCurrentStateId() : 0;
+    fields["scene"] = g_game && g_game->GetCurrentScene() ? BaseScene::s_currentKind : 0;
     if (g_game)
     {
         const PlayerProfile& profile = GetCurrentProfile();
@@ -106,7 +108,7 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "cash", "coins", "cars", "speed_kmh", "gear", "lap", "place"})
+    for (const char* name : {"state", "scene", "cash", "coins", "cars", "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
