@@ -41,7 +41,8 @@ class Label extends Sprite {
 		applySize(shown);
 		field.text = text;
 		applySize(shown);
-		while (fit && shown > Look.TEXT_SMALL && field.textWidth > field.width - 4) {
+		// The player breaks a line that is too long, so a wider text shows as a second line.
+		while (fit && shown > Look.TEXT_SMALL && (field.textWidth > field.width - 4 || field.textHeight > shown * 1.5)) {
 			shown -= 2;
 			applySize(shown);
 		}
