@@ -27,6 +27,29 @@ def _colour(text: str, field: str, source: Path) -> tuple[int, int, int, int]:
     return int(text[1:3], 16), int(text[3:5], 16), int(text[5:7], 16), 255
 
 
+# What every stage of the upgrades adds at most to each rating, in percent, as Content/GameData/economy.toml gives the
+# fifth stages: the engine and the gearbox both speed up, the suspension adds grip and handling.
+_UPGRADED = {"acceleration": 25, "top_speed": 10, "handling": 25, "brakes": 20}
+
+
+def _ratings(physics: dict) -> dict[str, int]:
+    """The four figures that the garage and the dealer compare cars by, from 0 to 100, as bought and fully upgraded:
+    power for its weight, top speed, grip, and grip against weight."""
+    mass = float(physics.get("mass_kg", 1200))
+    grip = float(physics.get("grip", 1.0))
+    bought = {
+        "acceleration": float(physics.get("power_hp", 100)) / mass * 145,
+        "top_speed": float(physics.get("top_speed_kmh", 200)) / 4,
+        "handling": grip * 55,
+        "brakes": grip * 45 + (1800 - mass) / 40,
+    }
+    ratings = {}
+    for name, value in bought.items():
+        ratings[name] = max(1, min(100, round(value)))
+        ratings[f"{name}_max"] = max(ratings[name], min(100, round(value * (100 + _UPGRADED[name]) / 100)))
+    return ratings
+
+
 def _cars() -> list[r.Car]:
     cars = []
     for order, source in enumerate(sorted((CONTENT / "Cars").glob("*.toml")), 1):
@@ -53,6 +76,7 @@ def _cars() -> list[r.Car]:
                 visual_top_speed=int(physics.get("top_speed_kmh", 0)),
                 weight=int(physics.get("mass_kg", 0)),
                 colors=paints,
+                **_ratings(physics),
             )
         )
     return cars
