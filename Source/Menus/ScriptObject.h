@@ -25,6 +25,8 @@ public:
         return Set(name, swfplayer::ASValue(swfplayer::String(text)));
     }
     ScriptObject& Set(const char* name, const char* text) { return Set(name, std::string(text)); }
+    /// An object or array, which the member then holds.
+    ScriptObject& Set(const char* name, swfplayer::ASObject* object) { return Set(name, swfplayer::ASValue(object)); }
 
     swfplayer::ASObject* Get() const { return m_object; }
 

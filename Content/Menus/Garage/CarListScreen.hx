@@ -27,7 +27,8 @@ class CarListScreen extends Screen {
 		final profile:Dynamic = Natives.call.CBUpgradeGetCurrentCarAndProfileData();
 		final current = profile == null ? -1 : Std.int(profile.carID);
 
-		final height = 88 + ROWS * ROW;
+		final rows = cars.length < 1 ? 1 : cars.length > ROWS ? ROWS : cars.length;
+		final height = 88 + rows * ROW;
 		final plate = panel(Ui.LEFT_X, Ui.TOP, Ui.LEFT_WIDTH + 120, height, "cars");
 		final inner = Ui.LEFT_WIDTH + 120 - 2 * Ui.PAD;
 		Ui.line(plate, "MY CARS", Ui.PAD, 18, inner, Look.TEXT_LARGE, Look.ACCENT, true, "title");

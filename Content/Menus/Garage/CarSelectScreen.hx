@@ -8,6 +8,8 @@ class CarSelectScreen extends Screen {
 	var jobTime:Label = null;
 	var carId = -1;
 
+	static inline var OWNED_CARS = 1;
+
 	public function new() super("menu_carselect");
 
 	/** The current car changed outside the garage, as by a gift. **/
@@ -22,11 +24,12 @@ class CarSelectScreen extends Screen {
 		final left = panel(Ui.LEFT_X, Ui.TOP, Ui.LEFT_WIDTH, 520, "info");
 		final inner = Ui.LEFT_WIDTH - 2 * Ui.PAD;
 		if (hasCar) {
-			final car:Dynamic = Natives.call.CBGGetCarData(carId);
-			Ui.line(left, car == null ? "" : car.strBrand, Ui.PAD, 18, inner, Look.TEXT, Look.INK_MUTED, true, "brand");
+			final entry = listEntry(carId);
+			Ui.line(left, entry == null ? "" : entry.sCarBrand, Ui.PAD, 18, inner, Look.TEXT, Look.INK_MUTED, true, "brand");
 			Ui.line(left, data.sCarModel, Ui.PAD, 48, inner, Look.TEXT_LARGE, Look.INK, true, "model");
-			Ui.line(left, data.nCarYear + "   TIER " + data.nCarTier + "   " + data.sCarHP + " HP", Ui.PAD, 98, inner,
-				Look.TEXT_SMALL, Look.ACCENT, true, "facts");
+			final power = entry == null ? Std.int(data.sCarHP) : Std.int(entry.nCarHP);
+			Ui.line(left, data.nCarYear + "   TIER " + data.nCarTier + "   " + power + " HP", Ui.PAD, 98, inner, Look.TEXT_SMALL,
+				Look.ACCENT, true, "facts");
 			ratings(left, data, Ui.PAD, 140, inner);
 			final stages:Array<Dynamic> = data.upgradeStages;
 			var y = 350.0;
@@ -58,6 +61,20 @@ class CarSelectScreen extends Screen {
 			Ui.put(actions, new Button(b[0], b[1], () -> Natives.call.CBShowMenu(target), Ui.RIGHT_WIDTH - 2 * Ui.PAD), Ui.PAD, y);
 			y += 88;
 		}
+	}
+
+	/** The car as the list of owned cars shows it, with the power of its fitted engine. **/
+	static function listEntry(carId:Int):Dynamic {
+		Natives.call.CBSetCarListMode(OWNED_CARS);
+		Natives.call.CBResetFilter();
+		final list:Dynamic = Natives.call.CBGetCarListData();
+		if (list == null)
+			return null;
+		final cars:Array<Dynamic> = list.arrCars;
+		for (car in cars)
+			if (Std.int(car.nCarID) == carId)
+				return car;
+		return null;
 	}
 
 	override public function tick():Void {

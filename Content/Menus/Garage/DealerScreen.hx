@@ -9,7 +9,7 @@ class DealerScreen extends Screen {
 	static inline var ROW = 64;
 	static inline var ROWS = 7;
 	static inline var ALL_CARS = 0;
-	static inline var FILTER_BUTTON = 96;
+	static inline var FILTER_BUTTON = 84;
 
 	var selected = -1;
 	var first = 0;

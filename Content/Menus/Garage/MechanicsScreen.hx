@@ -55,7 +55,8 @@ class MechanicsScreen extends Screen {
 		line.addChild(new Panel(width, ROW - 12, m.isBought == true ? Look.PANEL_RAISED : Look.PANEL, 1.0));
 		Ui.put(plate, line, Ui.PAD, y, "mechanic" + id);
 		final textWidth = width - 220;
-		Ui.line(line, m.sName, 14, 8, textWidth, Look.TEXT, Look.INK, true, "name");
+		final name:String = m.sName == null || m.sName == "" ? "MECHANIC " + (Std.int(m.nIndex) + 1) : m.sName;
+		Ui.line(line, name, 14, 8, textWidth, Look.TEXT, Look.INK, true, "name");
 		Ui.line(line, "SKILL " + m.nSkill + "   JOBS GO FASTER", 14, 40, textWidth, Look.TEXT_SMALL, Look.INK_MUTED, false, "skill");
 		if (m.isBought != true) {
 			final priceType = Std.int(m.nPriceType);

@@ -6,7 +6,7 @@ import kit.Shapes;
 
 /** The paint shop: the paints of the car's make, tried on the car in the showroom, and the repaint that keeps one. **/
 class PaintScreen extends Screen {
-	static inline var SWATCH = 64;
+	static inline var SWATCH = 56;
 	static inline var COLUMNS = 4;
 
 	var shown = -1;

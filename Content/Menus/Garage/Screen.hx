@@ -7,6 +7,8 @@ import kit.ProgressBar;
 /** One screen of the garage: panels over the showroom, built afresh from the game's data each time it opens or
 	something on it changes. **/
 class Screen extends Sprite {
+	static inline var RATING_SCALE = 100;
+
 	public function new(name:String) {
 		super();
 		this.name = name;
@@ -46,7 +48,7 @@ class Screen extends Sprite {
 		return Ui.put(this, holder, x, y, name);
 	}
 
-	/** The car's four ratings, each against its fully upgraded value. Returns the height taken. **/
+	/** The car's four ratings out of 100, and what the upgrades can bring them to. Returns the height taken. **/
 	function ratings(parent:Sprite, data:Dynamic, x:Float, y:Float, width:Float):Float {
 		final rows = [
 			["ACCELERATION", "acceleration", "accelerationMax"],
@@ -59,10 +61,10 @@ class Screen extends Sprite {
 			final value:Float = Reflect.field(data, row[1]);
 			final most:Float = Reflect.field(data, row[2]);
 			Ui.line(parent, row[0], x, top, width * 0.6, Look.TEXT_SMALL, Look.INK_MUTED);
-			Ui.line(parent, Std.string(Std.int(value)), x + width * 0.6, top, width * 0.4, Look.TEXT_SMALL, Look.INK, true,
-				null, "right");
+			Ui.line(parent, Std.int(value) + " / " + Std.int(most), x + width * 0.6, top, width * 0.4, Look.TEXT_SMALL, Look.INK,
+				true, null, "right");
 			final bar = new ProgressBar(width, 10, Look.ACCENT);
-			bar.value = most > 0 ? value / most : 0;
+			bar.value = value / RATING_SCALE;
 			Ui.put(parent, bar, x, top + 28);
 			top += 50;
 		}

@@ -8,13 +8,13 @@ import kit.Panel;
 /** The upgrades of the current car: for each part the stages bought and the one fitted, and the next stage, bought
 	now for cash or for coins as a mechanics' job that takes its time. A job under way can be finished for cash. **/
 class UpgradeScreen extends Screen {
-	static inline var WIDTH = 600;
+	static inline var WIDTH = 660;
 	static inline var ROW = 138;
 	static inline var LAST_STAGE = 5;
 	static inline var SMALL_BUTTON = 64;
-	static inline var ACTION_WIDTH = 150;
-	static inline var ACTIONS_X = 250;
-	static inline var TEXT_WIDTH = 220;
+	static inline var ACTION_WIDTH = 175;
+	static inline var ACTIONS_X = 270;
+	static inline var TEXT_WIDTH = 240;
 
 	var focus = -1;
 	var carId = -1;
@@ -93,10 +93,10 @@ class UpgradeScreen extends Screen {
 		final stage = bought + 1;
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
 		final priceType = Std.int(offer.realPriceType);
-		Ui.line(line, "STAGE " + stage + " TAKES " + offer.formatedTimeToUpgrade, left, 72, TEXT_WIDTH, Look.TEXT_SMALL,
-			Look.INK_MUTED, false, "offerTime");
-		Ui.line(line, Ui.price(Std.int(offer.price), priceType), left, 96, TEXT_WIDTH, Look.TEXT_SMALL, Ui.priceColour(priceType),
-			true, "offerPrice");
+		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType) + "  " + offer.formatedTimeToUpgrade,
+			left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Ui.priceColour(priceType), true, "offer");
+		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", left, 96, TEXT_WIDTH, Look.TEXT_SMALL,
+			Look.GOOD, true, "offerNow");
 		if (!anyHired)
 			Ui.put(line, new Button("btnHire", "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 48),
 				ACTIONS_X, 66);
@@ -106,8 +106,8 @@ class UpgradeScreen extends Screen {
 			byMechanics.enabled = idle.length > 0;
 			Ui.put(line, byMechanics, ACTIONS_X, 66);
 		}
-		Ui.put(line, new Button("btnBuyNow", "NOW " + Ui.price(Std.int(offer.priceInCashFromCoins), 1), () -> buyNow(category, stage),
-			ACTION_WIDTH, 48, Look.GOOD), ACTIONS_X + ACTION_WIDTH + 12, 66);
+		Ui.put(line, new Button("btnBuyNow", "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 48, Look.GOOD),
+			ACTIONS_X + ACTION_WIDTH + 12, 66);
 	}
 
 	override public function tick():Void {
@@ -124,7 +124,7 @@ class UpgradeScreen extends Screen {
 	}
 
 	function showClock(clock:Label, seconds:Int, stage:Int):Void {
-		clock.text = "STAGE " + stage + " IN WORK  " + Ui.duration(seconds);
+		clock.text = "STAGE " + stage + ": " + Ui.duration(seconds) + " LEFT";
 	}
 
 	function idleMechanics():Array<Int> {

@@ -59,9 +59,13 @@ void EquipUpgrade(const swfplayer::FunctionCall& call)
     const int stage = call.arg(1).toInt();
     PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::CarsData* record = profile.GetCurrentCarData();
-    // Only a stage that has been bought can be fitted; stage 0 takes the part off.
+    // Only a stage that has been bought, and that no mechanic is still fitting, can be fitted; stage 0 takes the part
+    // off.
     if (!record || category < 0 || category >= kUpgradePartCount || stage < 0 ||
         static_cast<uint32_t>(stage) > record->Unl[static_cast<size_t>(category)])
+        return;
+    const MechanicsManager& mechanics = GameDataManager::GetInstance().GetMechanicsManager();
+    if (stage > 0 && mechanics.FindMechanicByJob(category, stage, profile.GetCurrentCarId()))
         return;
     record->SetUpgradeStage(category, static_cast<uint32_t>(stage));
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
