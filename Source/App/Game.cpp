@@ -23,6 +23,7 @@
 #include "Render/Particles/CEffectsManager.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/GameSceneManager.h"
@@ -120,7 +121,10 @@ void Game::Init()
     GetRaceOverlay();
     SceneEnvironment::GetInstance();
     if (m_device && m_device->getVideoDriver())
+    {
         RenderTargetSet::GetInstance();
+        WeatherEffects::GetInstance();
+    }
 
     m_raceEventId = -1;
     m_eventType = 1;
@@ -137,6 +141,7 @@ Game::~Game()
     {
         NameplatesManager::ReleaseInstance();
         RenderTargetSet::GetInstance().ReleaseAll();
+        WeatherEffects::DestroyInstance();
     }
     ReleaseRaceServices();
     delete m_postEffects;

@@ -544,6 +544,7 @@ void GameSceneManager::DrawMainPass(bool postEffects)
     UpdateDepthRanges();
     getActiveCamera()->renderInternal(0);
     drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
+    HideCarsForWeather();
 
     CullAndRegister();
     SortRenderLists();
@@ -556,6 +557,7 @@ void GameSceneManager::DrawMainPass(bool postEffects)
     SetProjection(m_nearProjection);
     DrawOpaqueLists();
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+    DrawWeather();
     if (effects)
         effects->EndScene();
     m_trailGroup->DrawTrails(1);
@@ -582,6 +584,7 @@ void GameSceneManager::DrawOpaqueLists()
         SetProjection(m_nearProjection);
     }
     DrawGameSolid(m_gameLists->solid[0], scene::ERL_SOLID, true);
+    DrawWeatherSplashes();
     if (!m_roadReflection && !m_gameLists->solid[2].empty())
     {
         SetProjection(m_carProjection);

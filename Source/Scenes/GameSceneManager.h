@@ -163,6 +163,12 @@ public:
     void DrawReflectionMapPass();
     void DrawHeadlightReflections();
     void DrawCarsAfterWeather();
+    /// In the cockpit view the rain falls between the scenery and the cars: these hide the cars, then draw the
+    /// drops and the cars over them. Outside it the drops fall over everything.
+    void HideCarsForWeather();
+    void DrawWeather();
+    /// The splashes on the screen, unless the camera is inside the car.
+    void DrawWeatherSplashes();
     void DrawReflectionBackground();
     void SortRenderLists();
     void CullReflectionGrid(int rangeIndex);

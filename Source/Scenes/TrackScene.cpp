@@ -8,8 +8,10 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
 #include "Render/Camera/PreviewCameraZones.h"
+#include "Render/Particles/PooledEffect.h"
 #include "Render/Targets/TextureRenderTarget.h"
 #include "Render/Trails/TrailGroup.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -58,6 +60,7 @@ TrackScene::~TrackScene()
         g_game->SetFadeTexture(nullptr);
         g_game->EnableTextureFade(false);
     }
+    WeatherEffects::GetInstance().ClearPlayerCar();
     avatarTextures.clear();
     if (screenCopyTarget)
         screenCopyTarget->Release();
@@ -111,6 +114,7 @@ TrackScene::~TrackScene()
         if (!textureArchivePath.empty())
             files->removeArchive(textureArchivePath);
     }
+    PooledEffect::ClearRegistry(PooledEffect::GetRegistry());
 }
 
 void TrackScene::Load() {}

@@ -96,8 +96,8 @@ public:
     int GetCameraMode() const override;
     bool IsBoxVisible(const ombrel::core::aabbox3df& box) const override;
     bool UsesCarLights() const override;
-    /// No track has weather that hides the road's reflections.
-    bool AllowsHeadlightReflections() const override { return true; }
+    /// Rain lets the lamps' glow show on the road; snow does not.
+    bool AllowsHeadlightReflections() const override;
     std::optional<ombrel::core::vector3df> GetSunPosition() const override;
     std::string GetTrackKey() const override;
 

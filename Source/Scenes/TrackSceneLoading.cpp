@@ -28,6 +28,7 @@
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
 #include "Render/Trails/Trail.h"
 #include "Render/Trails/TrailGroup.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -536,6 +537,7 @@ void TrackScene::SetGlobalMaterialParameters()
 void TrackScene::SetUpEnvironmentAndCamera()
 {
     SceneEnvironment::GetInstance().Load(g_sceneTemplateIndex, false);
+    WeatherEffects::GetInstance().Setup(g_sceneTemplateIndex);
     CreateCamera();
     m_camera->SetTargetRacer(localRacerIndex);
 }

@@ -16,6 +16,7 @@
 #include "Race/Triggers/TriggerManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -147,6 +148,7 @@ void TrackScene::RestartRace()
     for (RaceCar* car : raceCars)
         car->ResetDamageVisual();
     topSpeed = 0.0f;
+    WeatherEffects::GetInstance().StopRainSound();
 }
 
 void TrackScene::ResetCarsForCountdown()

@@ -12,6 +12,7 @@
 #include "Race/RaceSimulation.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -278,6 +279,11 @@ int TrackScene::GetCameraMode() const
 bool TrackScene::IsBoxVisible(const ombrel::core::aabbox3df& box) const
 {
     return !m_camera || m_camera->IsBoxVisible(box);
+}
+
+bool TrackScene::AllowsHeadlightReflections() const
+{
+    return WeatherEffects::GetInstance().IsRain();
 }
 
 bool TrackScene::UsesCarLights() const

@@ -15,6 +15,9 @@ _WHEEL_AHEAD = 0.5  # of the eye
 _WHEEL_BELOW = 0.3
 _DASH_AHEAD = 0.75
 _DARK = 0.22  # the share of the sky that the interior sees
+_MIRROR_SIZE = (0.28, 0.08)
+_MIRROR_ABOVE_EYE = 0.13
+_MIRROR_AHEAD = 0.55  # of the seat
 
 
 def _two_sided(patch: Patch) -> list[Patch]:
@@ -42,7 +45,19 @@ def _box(low: tuple[float, float, float], high: tuple[float, float, float], ligh
     return [patch for rows in (top, back) for patch in _two_sided(Patch.grid(rows, (0.5, 0.5), light=light))]
 
 
-def scene(name: str, seat: tuple[float, float, float], width: float, material: bdae.Material) -> bytes:
+def _mirror(name: str, centre: tuple[float, float, float], material: bdae.Material) -> bdae.Mesh:
+    """A glass facing the driver that shows the view behind flipped from side to side, as a mirror does."""
+    x, y, z = centre
+    w, h = _MIRROR_SIZE[0] / 2, _MIRROR_SIZE[1] / 2
+    # x is to the driver's left: the left edge takes the right of the picture looking back.
+    positions = [(x + w, y + h, z), (x - w, y + h, z), (x + w, y - h, z), (x - w, y - h, z)]
+    uvs = [(1, 0), (0, 0), (1, 1), (0, 1)]
+    return bdae.Mesh(f"{name}_mirror-mesh", positions, [bdae.Group([0, 2, 1, 1, 2, 3], material)],
+                     normals=[(0, 0, -1)] * 4, uvs=uvs, colors=[(1.0, 1.0, 1.0, 1.0)] * 4)
+
+
+def scene(name: str, seat: tuple[float, float, float], width: float, material: bdae.Material,
+          mirror: bdae.Material) -> bytes:
     """Lengths in metres in the car's frame: x to the left, y up, z ahead. The wheel turns about its node's z axis."""
     x, y, z = seat
     eye = (x, y + _EYE_ABOVE_SEAT, z)
@@ -59,6 +74,7 @@ def scene(name: str, seat: tuple[float, float, float], width: float, material: b
         bdae.Node("Steering_wheel", [mesh(f"{name}_steering_wheel", wheel, material)], position=centre),
         *(bdae.Node(f"{side}_hand_dummy", children=[bdae.Node(f"{side}_hand", [mesh(f"{name}_{side}_hand", patches, material)])],
                     position=centre) for side, patches in hands.items()),
+        bdae.Node("Mirror_mid", [_mirror(name, (0.0, eye[1] + _MIRROR_ABOVE_EYE, z + _MIRROR_AHEAD), mirror)]),
         bdae.Node("interior_cam", [bdae.Camera(f"{name}_interior_cam", fovy=math.radians(58))], position=eye),
         bdae.Node("interior_cam_Target", position=(x, eye[1] - 0.12, z + 5)),
     ]

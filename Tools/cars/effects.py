@@ -36,12 +36,20 @@ GLOW = bdae.Effect(
 )
 
 
+# The rear-view mirror of the interior: the picture of the mirror pass, which the game binds when it loads the car.
+MIRROR = bdae.Effect(
+    "cockpit_mirror-fx",
+    {"Default": bdae.shader_pass(SHADERS / "Unlit", "TEXTURED", depth="test", cull=False)},
+    [bdae.Parameter("MirrorReflSampler", uniforms=["Texture"])],
+)
+
 SHADOW = shadow.EFFECT
-ALL = [BODY, GLOW, SHADOW]
+ALL = [BODY, GLOW, SHADOW, MIRROR]
 
 
 def files() -> dict[str, bytes]:
     """The effect file and its shaders, but for the one that comes with the engine."""
     shaders = bdae.shader_files(ALL)
-    del shaders[_GLOW_PASS.vertex.name]
+    for unlit in (_GLOW_PASS.vertex.name, (SHADERS / "Unlit.frag").name):
+        shaders.pop(unlit, None)
     return {FILE: bdae.Scene(entries=ALL).pack()} | shaders

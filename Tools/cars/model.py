@@ -90,7 +90,9 @@ class Model:
         files = {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
         size = self._car.physics
         seat = next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
-        files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._material)
+        mirror = bdae.Material(f"{self._name}_mirror", bdae.External(effects.FILE, effects.MIRROR),
+                               {"MirrorReflSampler": self._detail_texture})
+        files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._material, mirror)
         return files | {f"{self._name}_shadow.bdae": shadow.scene(self._name, size.length, size.width,
                                                                   bdae.External(effects.FILE, effects.SHADOW))}
 

@@ -14,6 +14,30 @@ def _bytes(colour: Colour) -> Color:
     return (*(round(255 * min(max(channel, 0.0), 1.0)) for channel in colour), 255)
 
 
+def _rain() -> records.TrackPrecipitation:
+    """Rain in metres about the camera: streaks up to 160 m ahead, falling from up to 60 m above the eye. Drawn over
+    the scene, a far streak only looks smaller, so the box reaches no farther than the near part of the depth range."""
+    return records.TrackPrecipitation(
+        enabled=1,
+        kind=0,
+        wind_strength=0,
+        wind_angle=10,
+        fall_speed=40,
+        streak_half_width=1,
+        drop_life_min=900,
+        drop_life_max=1500,
+        spawn_min_x=-80,
+        spawn_max_x=80,
+        spawn_min_y=0,
+        spawn_max_y=60,
+        spawn_min_z=-160,
+        spawn_max_z=-8,
+        drop_count=2000,
+        splash_count=20,
+        splash_height=8,
+    )
+
+
 def track_record(key: str, track: Track, track_id: int, sort_key: int = 0) -> records.Track:
     """The record of the track with this key. Fog, sky and shadows follow its look; only a clear day has a lens flare."""
     look = track.look
@@ -42,7 +66,7 @@ def track_record(key: str, track: Track, track_id: int, sort_key: int = 0) -> re
         far_distance=FAR_DISTANCE,
         depth_split_percent=DEPTH_SPLIT_PERCENT,
         counts_for_achievements=1,
-        precipitation=records.TrackPrecipitation(enabled=1 if look.wet else 0),
+        precipitation=_rain() if look.wet else records.TrackPrecipitation(),
         default_opponents=DEFAULT_OPPONENTS,
         has_lens_flare=1 if clear_day else 0,
         fog_volume=records.FogVolume(fog_start, (fog_start + fog_end) // 2, fog_end),

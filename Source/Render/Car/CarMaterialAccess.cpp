@@ -27,6 +27,55 @@ bool SetTechnique(video::CMaterial& material, uint8_t technique)
     return technique < material.getRenderer()->getTechniqueCount() && material.setTechnique(technique);
 }
 
+namespace
+{
+
+constexpr int kShadowSteps = 64;
+constexpr int kStepsPerCell = 4;
+constexpr int kCellsPerRow = 4;
+constexpr float kCellSize = 0.25f;
+
+// What the interior shadow last wrote, for every car: all cockpits share the one shown.
+int g_lastShadowStep = 1000;
+float g_lastShadowFraction = 2.0f;
+
+core::vector2df CellOrigin(int step)
+{
+    const int cell = step / kStepsPerCell;
+    return {static_cast<float>(cell % kCellsPerRow) * kCellSize, static_cast<float>(cell / kCellsPerRow) * kCellSize};
+}
+
+}  // namespace
+
+void SetMeshLightingZoneFactor(const scene::IMeshSceneNode* mesh, const core::vector3df& factor)
+{
+    ForEachMaterial(mesh, [&](video::CMaterial& material) { SetParameter(material, "LightingZoneFactor", factor); });
+}
+
+void SetMeshInteriorShadow(const scene::IMeshSceneNode* mesh, int step, float fraction, bool remember)
+{
+    if (step == g_lastShadowStep && fraction == g_lastShadowFraction)
+        return;
+    const int next = (step + 1) % kShadowSteps;
+    const core::vector2df cell = CellOrigin(step);
+    const core::vector2df nextCell = CellOrigin(next);
+    ForEachMaterial(mesh, [&](video::CMaterial& material) {
+        if (step != g_lastShadowStep)
+        {
+            SetParameter(material, "InteriorShadowUV", core::vector4d<float>(cell.X, cell.Y, nextCell.X, nextCell.Y));
+            SetMaterialParameterInt(&material, "InteriorShadowUVslot1", step % kStepsPerCell);
+            SetMaterialParameterInt(&material, "InteriorShadowUVslot2", next % kStepsPerCell);
+        }
+        if (fraction != g_lastShadowFraction)
+            SetParameter(material, "InteriorShadowUVfactor", fraction);
+    });
+    if (remember)
+    {
+        g_lastShadowStep = step;
+        g_lastShadowFraction = fraction;
+    }
+}
+
 video::TexturePtr GetTextureParameter(const video::CMaterial& material, std::string_view name)
 {
     video::ITexture* texture = nullptr;

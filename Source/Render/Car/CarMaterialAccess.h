@@ -62,6 +62,12 @@ inline void SetParameter(ombrel::video::CMaterial& material, std::string_view na
     SetMaterialParameterVector4(&material, name, value);
 }
 
+/// "LightingZoneFactor" of every material of the mesh.
+void SetMeshLightingZoneFactor(const ombrel::scene::IMeshSceneNode* mesh, const ombrel::core::vector3df& factor);
+/// The cell of the baked interior shadow for the sun's step (0 to 63), and the share of the way to the next step.
+/// Only what changed since the last call that remembered is written; `remember` makes this call the reference.
+void SetMeshInteriorShadow(const ombrel::scene::IMeshSceneNode* mesh, int step, float fraction, bool remember);
+
 /// The texture of a texture parameter, null when it has none.
 ombrel::video::TexturePtr GetTextureParameter(const ombrel::video::CMaterial& material, std::string_view name);
 inline void SetTextureParameter(ombrel::video::CMaterial& material, std::string_view name,

@@ -6,6 +6,7 @@
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Targets/TextureRenderTarget.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "States/BaseState.h"
@@ -81,6 +82,7 @@ public:
         return texture;
     }
     bool AreReflectionsEnabled() const override { return RenderTargetSet::IsReflectionEnabled(); }
+    bool IsWeatherActive() const override { return WeatherEffects::GetInstance().IsActive(); }
     /// The scene manager's gate node draws the cars in their own passes, the player's among them.
     ombrel::scene::ISceneNode* GetCarParentNode(bool /*player*/) const override
     {

@@ -225,7 +225,11 @@ void RaceCar::BuildSceneGraph()
                          : IsPlayer() ? plates.GetPlayerPlateNode()
                                       : plates.GetOpponentPlateNode());
     }
-    if (m_scene && m_scene->AllowsHeadlightReflections())
+    if (!m_scene || !m_scene->UsesCarLights())
+        return;
+    m_spotlights = ombrel::makeCounted<CarSpotlights>(*this);
+    m_rootNode->addChild(m_spotlights);
+    if (m_scene->UsesCarLights() || m_scene->AllowsHeadlightReflections())
         for (const CarPart lamp : {CarPart::HeadlightL, CarPart::HeadlightR, CarPart::BacklightL, CarPart::BacklightR})
         {
             m_headlightReflections.push_back(ombrel::makeCounted<HeadlightReflection>(*this, PartRow(lamp)));

@@ -8,6 +8,7 @@
 #include "Render/Car/CarParts.h"
 #include "Render/Car/CarShadow.h"
 #include "Render/Car/RaceCarFrames.h"
+#include "Render/Effects/CarSpotlights.h"
 #include "Render/Effects/HeadlightReflection.h"
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
@@ -298,6 +299,11 @@ public:
     void SetupCockpitCamera();
     void StoreCockpitRestRotations();
     void UpdateCockpitInstruments(int dtMs);
+    /// The interior takes the ground's light instead of the body: `lighting` applies the colour, `shadow` the baked
+    /// shadow of where the sun stands. Nothing outside the cockpit view.
+    void UpdateCockpitLighting(const std::array<float, 4>& colour, bool lighting, bool shadow);
+    /// The rear-view mirrors of the interior show the mirror pass's picture.
+    void BindCockpitMirrors();
     /// Null for a row that the interior model lacks.
     ombrel::scene::ISceneNode* GetCockpitNode(int row) const
     {
@@ -307,6 +313,8 @@ public:
     RaceCarMarker* GetMarker() const { return m_marker.get(); }
     /// Null when the car has none.
     CarShadow* GetShadowNode() const { return m_shadow.get(); }
+    /// Null unless the scene lights its cars.
+    CarSpotlights* GetSpotlights() const { return m_spotlights.get(); }
     ombrel::scene::ISceneNode* GetDriverFigureNode() const { return m_driverFigureNode.get(); }
 
     /// Sets the process-wide texture settings for the car's files; returns the mip-skip count to restore.
@@ -442,6 +450,7 @@ private:
     bool m_lowEndShaders = false;
     std::unique_ptr<RaceCarMarker> m_marker;
     boost::intrusive_ptr<CarShadow> m_shadow;
+    boost::intrusive_ptr<CarSpotlights> m_spotlights;
     std::vector<boost::intrusive_ptr<HeadlightReflection>> m_headlightReflections;  ///< lamps 20 to 23
     ombrel::scene::SceneNodePtr m_namePlateNode;
     bool m_namePlateAttached = false;

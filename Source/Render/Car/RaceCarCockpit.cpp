@@ -30,6 +30,7 @@ constexpr float kReverbTransition = 0.4f;
 constexpr float kRadToDeg = 57.295776f;
 constexpr uint32_t kCockpitLoadFlags = 64;
 constexpr uint64_t kGearAnimationGapMs = 1000;
+constexpr float kInteriorLightPower = 0.3333f;
 
 /// The interior model's named nodes, by row; row 0 is only the camera's target.
 struct CockpitRow
@@ -80,6 +81,10 @@ constexpr CockpitRow kCockpitRows[] = {
 namespace Row
 {
 constexpr int Interior = 1;
+constexpr int Exterior = 2;
+constexpr int MirrorLeft = 5;
+constexpr int MirrorMiddle = 6;
+constexpr int LeftHand = 8;
 constexpr int SteeringWheel = 3;
 constexpr int SteeringWheelRot = 4;
 constexpr int LeftHandDummy = 10;
@@ -350,6 +355,48 @@ void RaceCar::UpdateCockpitInstruments(int dtMs)
         gearBar = -0.166666f;
     SetStep(m_cockpitMeshes[Row::GSlide], "custom_V_step", gearBar);
     SetStep(m_cockpitMeshes[Row::SSlide], "custom_U_step", speedShare);
+}
+
+void RaceCar::UpdateCockpitLighting(const std::array<float, 4>& colour, bool lighting, bool shadow)
+{
+    if (!m_cockpitView || (!lighting && !shadow))
+        return;
+    // A cube root lifts the dark: the interior is lit by more than the ground under it.
+    const vector3df light = lighting ? vector3df(std::pow(colour[0], kInteriorLightPower),
+                                                 std::pow(colour[1], kInteriorLightPower),
+                                                 std::pow(colour[2], kInteriorLightPower))
+                                     : vector3df(colour[0], colour[1], colour[2]);
+    int step = 0;
+    int nextStep = 0;
+    float fraction = 0.0f;
+    if (shadow)
+        GetInteriorShadowSlots(step, nextStep, fraction);
+
+    const scene::IMeshSceneNode* interior = m_cockpitMeshes[Row::Interior];
+    const scene::IMeshSceneNode* hand = m_cockpitMeshes[Row::LeftHand];
+    const scene::IMeshSceneNode* exterior = m_cockpitMeshes[Row::Exterior];
+    if (lighting)
+        for (const scene::IMeshSceneNode* mesh : {interior, hand, exterior})
+            if (mesh)
+                car_materials::SetMeshLightingZoneFactor(mesh, light);
+    if (shadow)
+    {
+        if (interior)
+            car_materials::SetMeshInteriorShadow(interior, step, fraction, false);
+        if (hand)
+            car_materials::SetMeshInteriorShadow(hand, step, fraction, true);
+    }
+}
+
+void RaceCar::BindCockpitMirrors()
+{
+    const ombrel::video::TexturePtr mirror = RaceCarGame::Get().GetMirrorTexture();
+    if (!mirror)
+        return;
+    for (const int row : {Row::MirrorLeft, Row::MirrorMiddle})
+        car_materials::ForEachMaterial(m_cockpitMeshes[row], [&](video::CMaterial& material) {
+            car_materials::SetTextureParameter(material, "MirrorReflSampler", mirror);
+        });
 }
 
 void RaceCar::OnGearChanged(bool up)

@@ -56,6 +56,9 @@ void RaceCar::UpdateGroundTint()
     const video::IVideoDriver* driver = RaceCarGame::Get().GetVideoDriver();
     if (!driver || driver->getDriverType() == 0 || !m_visible)
         return;
+    const bool inside = IsPlayer() && m_cockpitView;
+    if (inside)
+        UpdateCockpitLighting({0.0f, 0.0f, 0.0f, 0.0f}, false, true);
     const Tint next = SmoothedGroundColour(m_groundTint, GetBox());
     if (m_scene && m_scene->UsesCarLights() && !m_lowEndShaders)
         UpdateSpotlightParameters();
@@ -63,6 +66,11 @@ void RaceCar::UpdateGroundTint()
         return;
     m_groundTintChanged = next != m_groundTint;
     m_groundTint = next;
+    if (inside)
+    {
+        UpdateCockpitLighting(m_groundTint, true, false);
+        return;
+    }
 
     if (m_lodLevel >= 0 && m_lodLevel <= 2)
     {

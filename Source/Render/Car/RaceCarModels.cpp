@@ -166,6 +166,7 @@ void RaceCar::LoadCockpitModel(const std::string& baseFileName)
     };
     counterClockwise(16, 17, "speedmeter_dummy_start_CCW", "speedmeter_dummy_end_CCW", m_speedometerClockwise);
     counterClockwise(22, 23, "tachometer_dummy_start_CCW", "tachometer_dummy_end_CCW", m_tachometerClockwise);
+    BindCockpitMirrors();
     m_hasSpeedDigits = m_cockpitNodes[19] != nullptr;
     m_hasRpmDigit = m_cockpitNodes[25] != nullptr;
 }

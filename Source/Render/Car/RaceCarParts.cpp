@@ -119,14 +119,24 @@ void RaceCar::SetPartsVisibility(PartsMode mode)
         showParts(false);
         if (m_shadow)
             m_shadow->setVisible(false);
+        if (m_spotlights)
+            m_spotlights->setVisible(false);
         break;
-    case PartsMode::Shown: UpdatePartsVisibility(); break;
+    case PartsMode::Shown:
+        if (m_spotlights)
+            m_spotlights->Update();
+        UpdatePartsVisibility();
+        break;
     case PartsMode::CockpitHidden:
     case PartsMode::CockpitShown:
         if (m_cockpitModel)
             m_cockpitModel->setVisible(mode == PartsMode::CockpitShown);
         break;
-    case PartsMode::LightsOnly: showParts(false); break;
+    case PartsMode::LightsOnly:
+        showParts(false);
+        if (m_spotlights)
+            m_spotlights->setVisible(true);
+        break;
     case PartsMode::Restored:
         UpdatePartsVisibility();
         UpdateShadow();

@@ -174,8 +174,15 @@ void RaceCar::UpdateVisuals(int dtMs)
 
 void RaceCar::UpdateLights()
 {
-    // The headlights' glow on the road follows the lamps while they are lit.
+    // The beams and the headlights' glow on the road follow the lamps while they are lit.
     const bool lit = HasRacerFlag(RacerFlag::Headlights);
+    if (m_spotlights)
+    {
+        if (lit)
+            m_spotlights->Update();
+        else
+            m_spotlights->setVisible(false);
+    }
     for (const boost::intrusive_ptr<HeadlightReflection>& reflection : m_headlightReflections)
     {
         if (lit)

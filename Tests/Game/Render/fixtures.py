@@ -6,7 +6,7 @@ import numpy as np
 
 from Tools.formats import bdae, texture
 from Tools.job import CONTENT
-from Tools.recipes import render_effects
+from Tools.recipes import render_effects, weather_effects
 
 _SKY = CONTENT / "Shaders/Sky"
 
@@ -31,6 +31,14 @@ def sky_model() -> dict[str, bytes]:
 def write(out: Path) -> None:
     for name, contents in render_effects.files().items():
         (out / Path(name).name).write_bytes(contents)
+    for name, contents in weather_effects.files().items():
+        (out / Path(name).name).write_bytes(contents)
+    # The weather's textures cut short and overwritten.
+    damaged = out / "damaged"
+    damaged.mkdir(exist_ok=True)
+    drop = weather_effects.files()[f"{weather_effects.TEXTURES}/RainDropTexture.tga"]
+    (damaged / "RainDropTexture.tga").write_bytes(drop[:40])
+    (damaged / "RainSplash.tga").write_bytes(bytes(range(256)) * 4)
     for name, contents in sky_model().items():
         (out / name).write_bytes(contents)
     (out / "sky_blue.tga").write_bytes(texture.encode(np.full((4, 4, 3), (0.2, 0.4, 0.9), np.float32), mipmaps=False))
