@@ -63,9 +63,9 @@ def beam_picture() -> np.ndarray:
     size = 64
     v, u = (np.indices((size, size), np.float32) + 0.5) / size
     across = np.clip(1 - np.abs(u - 0.5) * 2, 0, 1) ** 1.6
-    along = np.clip(1 - v, 0, 1) ** 2.2 * np.clip(v * 12, 0, 1)
+    along = np.clip(1 - v, 0, 1) ** 1.0 * np.clip(v * 12, 0, 1)
     strength = (across * along)[..., None]
-    return np.concatenate([strength * np.array((0.30, 0.29, 0.24), np.float32), np.ones_like(strength)], axis=-1)
+    return np.concatenate([strength * np.array((0.80, 0.77, 0.64), np.float32), np.ones_like(strength)], axis=-1)
 
 
 # Metres in the car's frame: x to the left, y up, z ahead. Cars differ a little; the beams start at the front of an
@@ -73,9 +73,9 @@ def beam_picture() -> np.ndarray:
 _LAMP_X = 0.62
 _LAMP_Y = 0.62
 _LAMP_Z = 2.05
-_REACH = 22.0
-_FAR_HALF_WIDTH = 3.0
-_FAR_Y = 0.15
+_REACH = 28.0
+_FAR_HALF_WIDTH = 4.0
+_FAR_Y = 0.06
 _FAR_HALF_HEIGHT = 0.9
 
 

@@ -30,6 +30,8 @@ public:
     /// Follows the car's lean and shows the beams while the camera is near; once a frame.
     void Update();
 
+    /// The node itself is the one part, so that the culler asks it to register.
+    void getCullingData(ombrel::scene::ICullingDataConsumer& consumer) override { consumer.process(*this, 0); }
     bool onRegisterSceneNodeInternal(uint32_t part) override;
     const ombrel::core::aabbox3df& getBoundingBox() const override;
     ombrel::scene::SceneNodePtr clone() const override { return nullptr; }
