@@ -408,10 +408,11 @@ void GameSceneManager::DrawScene()
 
     const bool paraboloid = m_planarReflection && RenderTargetSet::IsReflectionEnabled() && !m_lowEndShaders;
     const bool mirror = m_cockpitView;
+    const bool carMirror = m_menuCarMirror && IsSecondShowroomShown();
     const bool specular = m_specularGlow;
     const PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
     const bool postEffects = effects && effects->IsActive();
-    if (!paraboloid && !mirror && !specular)
+    if (!paraboloid && !mirror && !carMirror && !specular)
     {
         DrawMainPass(postEffects);
         return;
@@ -443,13 +444,7 @@ void GameSceneManager::DrawScene()
         if (g_game && g_game->GetCurrentScene())
             g_game->GetCurrentScene()->SetPlayerCarHidden(false);
     }
-    if (specular)
-    {
-        // Only a showroom has a second car to glow; elsewhere the target is only cleared.
-        m_currentPass = static_cast<int>(ScenePass::RenderTexture);
-        SetupPassCamera(eye, target, fov, up);
-        ClearTarget(targets.GetSpecularTarget());
-    }
+    DrawShowroomPasses(carMirror, specular, eye, target, fov, up);
     SetupPassCamera(eye, target, fov, up);
     m_currentPass = static_cast<int>(ScenePass::Main);
     DrawMainPass(postEffects);

@@ -158,6 +158,10 @@ public:
     void SetupPassCamera(const ombrel::core::vector3df& eye, const ombrel::core::vector3df& target, float fov,
                          const ombrel::core::vector3df& up);
     void DrawMirrorPass(TextureRenderTarget& target, bool mirror, bool withCars);
+    /// The mirror image of the showroom's second car, drawn alone into "CarMirrorRTT".
+    void DrawCarMirrorPass(ombrel::scene::ISceneNode& mirror);
+    /// What glows, into its target for the post effects' glow pass.
+    void DrawSpecularPass(TextureRenderTarget& target, bool withCars);
     void DrawMainPass(bool postEffects);
     void DrawOpaqueLists();
     void DrawReflectionMapPass();
@@ -179,6 +183,11 @@ private:
     static inline GameSceneManager* s_instance = nullptr;
 
     void TakeDepthRange(int rangeIndex);
+    /// The current state shows the showroom's second car.
+    static bool IsSecondShowroomShown();
+    /// The car-mirror and specular passes, from the camera as it is.
+    void DrawShowroomPasses(bool carMirror, bool specular, const ombrel::core::vector3df& eye,
+                            const ombrel::core::vector3df& target, float fov, const ombrel::core::vector3df& up);
     /// To transparent black, without drawing.
     void ClearTarget(TextureRenderTarget& target);
     void RunCullers(const boost::intrusive_ptr<ombrel::scene::ICuller>& first, ombrel::scene::ISceneNode& layer);

@@ -435,7 +435,8 @@ void WeatherEffects::RespawnDrop(int index, const Basis& basis)
 
 void WeatherEffects::DrawWorldDrops(bool paused)
 {
-    if (m_settings.dropCount < 1 || !m_driver || !m_vertexBuffer)
+    // Without its texture a streak would be a solid triangle across the view.
+    if (m_settings.dropCount < 1 || !m_driver || !m_vertexBuffer || !m_dropTexture)
         return;
     const uint32_t vertexCount = static_cast<uint32_t>(m_settings.dropCount * kVerticesPerDrop);
     m_vertexBuffer->reset(vertexCount * sizeof(Vertex), m_vertices.data());

@@ -6,6 +6,8 @@
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Effects/CarSpotlights.h"
+#include "Render/Nodes/RenderServices.h"
 #include "Support/TestFiles.h"
 #include "host/Log.h"
 #include "ombrel/io/IFileSystem.h"
@@ -525,3 +527,64 @@ TEST_F(RaceCarTest, CastsAShadowFromItsOwnModelOrTheSharedOne)
 }
 
 }  // namespace
+
+/// A race scene that lights its cars.
+class LitCarScene : public TestCarScene
+{
+public:
+    bool UsesCarLights() const override { return true; }
+};
+
+/// The rendering layer loads its models through the test device.
+struct PlainRenderDevice
+{
+    explicit PlainRenderDevice(IDevice& device) { RenderServices::SetDevice(&device); }
+    ~PlainRenderDevice() { RenderServices::SetDevice(nullptr); }
+};
+
+TEST_F(RaceCarTest, CarsOfALitSceneHaveBeamsThatLeanWithThemAndShowNearTheCamera)
+{
+    const PlainRenderDevice renderDevice(m_device.Device());
+    EXPECT_EQ(Build(1101)->GetSpotlights(), nullptr) << "a scene without lights gives no beams";
+    LitCarScene lit;
+    lit.camera = m_scene.camera;
+    const auto car = Build(1101, {}, &lit);
+    CarSpotlights* beams = car->GetSpotlights();
+    ASSERT_NE(beams, nullptr);
+    EXPECT_TRUE(beams->HasModel());
+    EXPECT_NE(beams->GetSpotMaterial(), nullptr);
+    EXPECT_EQ(beams->getParent(), car->GetRootNode());
+
+    // Pitched by 10 degrees, the tilt closes 5 % of the gap to 1 - cos(10°) each update, and the beams turn by
+    // -5 times the tilt about their x axis.
+    const float pitch = 10.0f * core::kDegreesToRadians;
+    car->GetRootNode()->setRotation(core::quaternion(std::sin(pitch / 2), 0.0f, 0.0f, std::cos(pitch / 2)));
+    car->GetRootNode()->updateWorldTransform();
+    const float lean = 1.0f - std::cos(pitch);
+    float expected = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        beams->Update();
+        expected += (lean - expected) * 0.05f;
+    }
+    EXPECT_NEAR(beams->GetTilt(), expected, 1e-5f);
+    EXPECT_NEAR(beams->GetTilt(), 0.0152f, 1e-4f);
+    const core::quaternion turn = beams->getRotation();
+    EXPECT_NEAR(2.0f * std::atan2(turn.X, turn.W), -5.0f * expected, 1e-4f);
+    EXPECT_NEAR(turn.Y, 0.0f, 1e-6f);
+    EXPECT_TRUE(beams->isVisible());
+
+    MoveCamera(250.0f);
+    beams->Update();
+    EXPECT_FALSE(beams->isVisible()) << "200 m or more from the camera";
+    MoveCamera(30.0f);
+    beams->Update();
+    EXPECT_TRUE(beams->isVisible());
+    car->MarkFinished();
+    beams->Update();
+    EXPECT_FALSE(beams->isVisible()) << "an opponent's beams go out at the finish";
+    car->SetPartsVisibility(RaceCar::PartsMode::LightsOnly);
+    EXPECT_TRUE(beams->isVisible()) << "the light-only pass shows them";
+    car->SetPartsVisibility(RaceCar::PartsMode::Hidden);
+    EXPECT_FALSE(beams->isVisible());
+}

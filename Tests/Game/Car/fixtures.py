@@ -6,7 +6,7 @@ from Tools.cars import effects
 from Tools.formats import bdae, game_data
 from Tools.formats import game_records as r
 from Tools.job import CONTENT
-from Tools.recipes import cars, particles
+from Tools.recipes import cars, particles, weather_effects
 
 MODEL = "pellin_zest"
 PAINTS = [(200, 20, 24, 255), (240, 240, 240, 255), (20, 60, 200, 255)]
@@ -36,7 +36,8 @@ def _kit() -> dict[str, bytes]:
 
 
 def write(out: Path) -> None:
-    files = cars.make_car(CONTENT / "Cars" / f"{MODEL}.toml") | cars.make_effects() | particles.make(particles.SOURCE)
+    files = (cars.make_car(CONTENT / "Cars" / f"{MODEL}.toml") | cars.make_effects() | particles.make(particles.SOURCE)
+             | weather_effects.files())
     for name, contents in files.items():
         # Archive entries are served from the folder itself; other files keep their path.
         path = out / name.split(".cvk/")[-1]

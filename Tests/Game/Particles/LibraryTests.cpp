@@ -98,6 +98,34 @@ TEST_F(Library, PoolsLendUpToTheirCapacity)
     EXPECT_FALSE(PooledEffect::Acquire(pools, "steady")) << "the earlier pool's effect freed a lent one";
 }
 
+TEST_F(Library, PoolsLendTheFirstFreeInstanceAgain)
+{
+    PooledEffect::Registry pools;
+    PooledEffect::CreatePool(pools, "steady", 1, 3);
+    EXPECT_FALSE(PooledEffect::Acquire(pools, "unknown"));
+    std::vector<PooledEffect::Handle> lent;
+    for (int i = 0; i < 3; ++i)
+        lent.push_back(PooledEffect::Acquire(pools, "steady"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lent[i]->id, i) << "an instance carries its place in the pool";
+
+    // Given back out of order, they are lent again from the lowest place up.
+    PooledEffect::Release(pools, lent[2]);
+    PooledEffect::Release(pools, lent[1]);
+    EXPECT_EQ(PooledEffect::Acquire(pools, "steady"), lent[1]);
+    PooledEffect::Release(pools, lent[0]);
+    EXPECT_EQ(PooledEffect::Acquire(pools, "steady"), lent[0]);
+    EXPECT_EQ(PooledEffect::Acquire(pools, "steady"), lent[2]);
+    EXPECT_FALSE(PooledEffect::Acquire(pools, "steady"));
+
+    // A lent effect outlives its pool, and giving it back then changes nothing.
+    const std::weak_ptr<CZoltEffect> kept = lent[0];
+    PooledEffect::ClearRegistry(pools);
+    EXPECT_FALSE(kept.expired());
+    PooledEffect::Release(pools, lent[0]);
+    EXPECT_TRUE(pools.empty());
+}
+
 TEST_F(Library, GameObjectsRunTheirEffectsWhileTheyLive)
 {
     const size_t nodesBefore = Root().getChildren().size();
