@@ -82,15 +82,17 @@ def garage() -> Hall:
     door = 3.0  # half its width, along z
     door_top = 3.6
     lighting = Lighting(
-        ambient=(0.10, 0.11, 0.13),
-        sky=(0.05, 0.05, 0.06),
+        ambient=(0.2, 0.21, 0.25),
+        sky=(0.08, 0.08, 0.1),
         lamps=[
-            Lamp((0.0, 6.6, 0.0), (1.0, 0.96, 0.9), 2.4, 7.5, 0.8),
+            Lamp((0.0, 6.6, 0.0), (1.0, 0.96, 0.9), 3.2, 8.0, 0.8),
             Lamp((-4.5, 6.6, 2.5), (0.9, 0.93, 1.0), 0.9, 8.0, 0.6),
             Lamp((4.5, 6.6, 2.5), (0.9, 0.93, 1.0), 0.9, 8.0, 0.6),
             Lamp((-9.0, 6.4, -6.0), (0.55, 0.7, 1.0), 0.9, 9.0, 0.3),
             Lamp((9.0, 6.4, -6.0), (0.55, 0.7, 1.0), 0.9, 9.0, 0.3),
             Lamp((0.0, 5.0, -9.0), (0.35, 0.55, 1.0), 1.2, 8.0, 0.0),
+            Lamp((-12.0, 6.4, 6.0), (1.0, 0.95, 0.88), 1.0, 9.0, 0.4),
+            Lamp((12.0, 6.4, 6.0), (1.0, 0.95, 0.88), 1.0, 9.0, 0.4),
             Lamp((-26.0, 4.0, 0.0), (1.0, 0.9, 0.75), 0.8, 8.0, 0.5),
             Lamp((26.0, 4.0, 0.0), (1.0, 0.9, 0.75), 0.8, 8.0, 0.5),
         ],
@@ -116,9 +118,9 @@ def garage() -> Hall:
         x = side * width
         # Two panels beside the door and one above it; they face into the hall.
         for z0, z1 in ((door, front), (back, -door)):
-            corner, u = ((x, 0.0, z0), (0.0, 0.0, z1 - z0)) if side < 0 else ((x, 0.0, z1), (0.0, 0.0, z0 - z1))
+            corner, u = ((x, 0.0, z1), (0.0, 0.0, z0 - z1)) if side < 0 else ((x, 0.0, z0), (0.0, 0.0, z1 - z0))
             walls.append(rectangle("wall", corner, u, (0.0, height, 0.0), (8, 4), 4.0))
-        corner, u = ((x, door_top, -door), (0.0, 0.0, 2 * door)) if side < 0 else ((x, door_top, door), (0.0, 0.0, -2 * door))
+        corner, u = ((x, door_top, door), (0.0, 0.0, -2 * door)) if side < 0 else ((x, door_top, -door), (0.0, 0.0, 2 * door))
         walls.append(rectangle("wall", corner, u, (0.0, height - door_top, 0.0), (3, 2), 4.0))
         # The door's frame glows, and so does its lane out.
         walls += box("glow", (x - 0.15, door_top, -door - 0.1), (x + 0.15, door_top + 0.12, door + 0.1), 1.0, glow=(1.4, 1.35, 1.3))
@@ -165,7 +167,7 @@ def garage() -> Hall:
     ]
     pictures = {
         "floor": textures.polished_concrete(rng),
-        "wall": textures.studio_paint(rng, (0.30, 0.33, 0.40)),
+        "wall": textures.studio_paint(rng, (0.42, 0.45, 0.52)),
         "trim": textures.graphite(rng),
         "glow": textures.plain((1.0, 1.0, 1.0)),
         "accent": textures.plain((1.0, 1.0, 1.0)),
@@ -239,7 +241,7 @@ def dealer() -> Hall:
                                     "glass": "Blended"})
     floor = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (52, 32), 2.0)]
     turntable = [
-        disc("trim", o + (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
+        disc("wall", o + (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
         band("glow", o, _TURNTABLE_RADIUS + 0.02, -0.02, _TURNTABLE_TOP + 0.01, 72, glow=(1.5, 1.45, 1.35)),
     ]
     plinths = []

@@ -15,7 +15,7 @@ def plain(colour: Sequence[float]) -> np.ndarray:
 
 def polished_concrete(rng: np.random.Generator) -> np.ndarray:
     """Dark, with a faint cloud of aggregate and the seams of 2 m slabs (a tile is 4 m)."""
-    shade = 0.26 + 0.025 * fractal(rng, (_SIDE, _SIDE), 1.2, 2) + 0.012 * fractal(rng, (_SIDE, _SIDE), 0.4, 16)
+    shade = 0.36 + 0.03 * fractal(rng, (_SIDE, _SIDE), 1.2, 2) + 0.012 * fractal(rng, (_SIDE, _SIDE), 0.4, 16)
     seams = np.zeros((_SIDE, _SIDE), np.float32)
     for line in (0, _SIDE // 2):
         seams[line, :] = seams[:, line] = 1.0
@@ -42,7 +42,7 @@ def showroom_tiles(rng: np.random.Generator) -> np.ndarray:
     grout = np.zeros((_SIDE, _SIDE), np.float32)
     for line in (0, 1, _SIDE // 2, _SIDE // 2 + 1):
         grout[line, :] = grout[:, line] = 1.0
-    shade = shade * (1 - 0.25 * grout)
+    shade = shade * (1 - 0.12 * grout)
     return np.clip(np.stack([shade, shade * 0.99, shade * 0.97], -1), 0, 1)
 
 

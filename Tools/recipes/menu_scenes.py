@@ -25,7 +25,7 @@ def make() -> Files:
     clouds, cloud_pictures = halls.clouds()
     sky_z = DEALER_ORIGIN[2] - 60.0
     dealer_objects = [
-        objects.drifting_clouds(1, halls.CLOUDS_FILE, DEALER_ORIGIN + (-18.0, 20.0, sky_z), DEALER_ORIGIN + (18.0, 22.0, sky_z), 90.0),
+        objects.drifting_clouds(1, halls.CLOUDS_FILE, DEALER_ORIGIN + (-16.0, 4.0, sky_z), DEALER_ORIGIN + (16.0, 5.0, sky_z), 90.0),
         objects.parked_car(2, "valdieri_lampo", DEALER_ORIGIN + (-8.0, 0.3, -4.0), 140.0, 1),
         objects.parked_car(3, "korvath_nemesis", DEALER_ORIGIN + (8.0, 0.3, -4.0), -140.0, 2),
     ]

@@ -3,7 +3,7 @@
 from pathlib import Path
 
 from Tools.cars.physics import CarPhysics
-from Tools.formats import bdae, cvk, game_data
+from Tools.formats import bdae, cvk, game_data, game_objects
 from Tools.formats import game_records as records
 from Tools.job import CONTENT
 from Tools.recipes import tracks
@@ -29,11 +29,25 @@ BROKEN = {
 }
 
 
+# Menu scenes, each with one fault; a test keeps one of them as the first template.
+BROKEN_MENUS = {
+    "nomenu": {},
+    "damagedmenu": {"damagedmenu.bdae": b"BRES and then nothing a scene file needs"},
+    "noobjectsmenu": {"noobjectsmenu.bdae": _scene("floor_node")},
+    "nolinesmenu": {"nolinesmenu.bdae": _scene("floor_node"), "nolinesmenu.lvc": game_objects.write_scene([])},
+}
+
+
 def write(out: Path) -> None:
     templates = [track_record(key, tracks.load(CONTENT / "Tracks" / f"{key}.toml"), number) for number, key in enumerate(CIRCUITS, 1)]
     templates += [records.Track(id=10 + number, key=key, far_distance=3000, depth_split_percent=10) for number, key in enumerate(BROKEN)]
     knockout = records.RaceReward(id=700, slot=7, coins=KNOCKOUT_COINS)
-    (out / "gamedata.lvc").write_bytes(game_data.write([*templates, knockout]))
+    menus = [records.MenuScene(id=20 + number, name=name, sort_key=number) for number, name in enumerate(BROKEN_MENUS)]
+    (out / "gamedata.lvc").write_bytes(game_data.write([*templates, *menus, knockout]))
+    for name, files in BROKEN_MENUS.items():
+        if files:
+            (out / "data/MenuScene").mkdir(parents=True, exist_ok=True)
+            (out / f"data/MenuScene/{name}.cvk").write_bytes(cvk.pack(files))
     (out / "coupe.car").write_bytes(CarPhysics(mass_kg=1400, power_hp=320, top_speed_kmh=260).to_bytes())
     for key, files in BROKEN.items():
         if files:

@@ -1,0 +1,310 @@
+#include "App/Angles.h"
+#include "App/StringManager.h"
+#include "Data/Archives/CCustomFileSystem.h"
+#include "Data/MenuSceneList.h"
+#include "Data/Objects/GameObjectManager.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Ombrel/Support/TestDevice.h"
+#include "Race/Collision/TrackCollision.h"
+#include "Race/Navigation/NavLineManager.h"
+#include "Race/Triggers/TriggerManager.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Car/RaceCarScene.h"
+#include "Scenes/GameEngineFactory.h"
+#include "Scenes/GameSceneManager.h"
+#include "Scenes/MenuScene.h"
+#include "Scenes/SceneGlobals.h"
+#include "Support/TestFiles.h"
+#include "dravo/TaskManager.h"
+#include "host/Log.h"
+#include "ombrel/collada/nodes/NodeTypes.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <set>
+#include <thread>
+
+using namespace ombrel;
+
+namespace
+{
+
+constexpr int kMostLoadingCalls = 2000;
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+/// Menu cars get their models through the game's scene manager, under its cars' gate.
+class MenuCarGame : public RaceCarGame
+{
+public:
+    scene::CSceneManager* GetSceneManager() const override { return GameSceneManager::GetInstance(); }
+    scene::ISceneNode* GetCarParentNode(bool /*player*/) const override
+    {
+        return &GameSceneManager::GetInstance()->GetCarGateNode();
+    }
+};
+
+/// The resident set of the process, in kB.
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+class MenuSceneLoading : public testing::Test
+{
+protected:
+    MenuSceneLoading() : m_previousFolder(std::filesystem::current_path())
+    {
+        RaceCarGame::Install(&carGame);
+        manager = GameSceneManager::GetInstance();
+    }
+    ~MenuSceneLoading() override
+    {
+        std::filesystem::current_path(m_previousFolder);
+        TriggerManager::DestroyInstance();
+        NavLineManager::DestroyInstance();
+        GameObjectManager::DestroyInstance();
+        StringManager::Destroy();
+        RaceCarGame::Install(nullptr);
+    }
+
+    void UseGeneratedData()
+    {
+        std::filesystem::current_path(test::DataRoot());
+        auto& files = dynamic_cast<CCustomFileSystem&>(*device.Device().getFileSystem());
+        for (const char* archive : {"data/other.cvk", "data/objects.cvk", "data/cars.cvk", "data/car_meshes.cvk",
+                                    "data/materials.cvk", "tex_pvx/car_tex.cvk", "tex_pvx/other_tex.cvk",
+                                    "tex_pvx/common_textures_tex.cvk"})
+            EXPECT_TRUE(files.addArchive(archive)) << archive;
+        EXPECT_TRUE(GameObjectManager::GetInstance().Load(files));
+        EXPECT_TRUE(data.data.Create(files));
+        data.cars.Finalize();
+        StringManager::Create(files);
+    }
+
+    /// The fixtures' menu scenes, of which only `name` is kept, as the first template.
+    void UseBrokenMenu(const std::string& name)
+    {
+        std::filesystem::current_path(test::Fixture());
+        device.Device().getFileSystem()->addUnzipArchive(test::Fixture());
+        EXPECT_TRUE(data.data.Create(*device.Device().getFileSystem()));
+        MenuSceneList& scenes = GetMenuSceneList();
+        std::erase_if(scenes, [&](const CTemplateMenuScene& scene) { return scene.m_name != name; });
+        ASSERT_EQ(scenes.size(), 1u);
+    }
+
+    /// Runs the loading to its end, or until it fails.
+    bool Load(MenuScene& scene)
+    {
+        scene.Load();
+        int step = 0;
+        for (int calls = 0; calls < kMostLoadingCalls; ++calls)
+        {
+            if (scene.Setup(&step))
+                return true;
+            if (scene.HasLoadFailed())
+                return false;
+        }
+        ADD_FAILURE() << "the loading stopped at step " << step;
+        return false;
+    }
+
+    /// A camera of the test's own where the hall's named one stands, looking at its target.
+    boost::intrusive_ptr<scene::CCameraSceneNode> LookThrough(const char* holder)
+    {
+        const scene::SceneNodePtr holderNode = manager->getRootSceneNode()->findChildByName(holder);
+        EXPECT_TRUE(holderNode) << holder;
+        auto* hallCamera = holderNode ? dynamic_cast<scene::CCameraSceneNode*>(
+                                            holderNode->findChildByType(collada::ESNT_COLLADA_CAMERA).get())
+                                      : nullptr;
+        EXPECT_NE(hallCamera, nullptr) << holder;
+        const boost::intrusive_ptr<scene::CCameraSceneNode> camera = new scene::CCameraSceneNode();
+        manager->getRootSceneNode()->addChild(camera);
+        if (hallCamera && hallCamera->getTargetNode())
+        {
+            camera->setPosition(hallCamera->getWorldPosition());
+            camera->setTarget(GetCameraNodePosition(*hallCamera->getTargetNode()));
+            camera->setFOV(hallCamera->getFOV());
+        }
+        camera->setAspectRatio(static_cast<float>(kWidth) / kHeight);
+        manager->setCurrentCamera(camera);
+        return camera;
+    }
+
+    /// Draws a frame and keeps it; false when it is nearly one colour.
+    bool Draw(const std::string& name)
+    {
+        manager->animate(0.0f);
+        device.BeginFrame();
+        manager->DrawScene();
+        test::SavePng(*device.Screenshot(), std::filesystem::temp_directory_path() / ("menuscene_" + name + ".png"));
+        std::set<uint32_t> colours;
+        for (int y = 0; y < kHeight; y += 9)
+            for (int x = 0; x < kWidth; x += 9)
+            {
+                const video::SColor c = device.PixelAt(x, y);
+                colours.insert(c.R << 16 | c.G << 8 | c.B);
+            }
+        return colours.size() > 40;
+    }
+
+    GameEngineFactory& factory = g_gameEngineFactory;
+    test::TestDevice device{kWidth, kHeight};
+    MenuCarGame carGame;
+    GameDataOwners data;
+    GameSceneManager* manager = nullptr;
+
+private:
+    std::filesystem::path m_previousFolder;
+};
+
+TEST_F(MenuSceneLoading, LoadsBothHallsAndShowsEachWithItsCar)
+{
+    ASSERT_NE(manager, nullptr);
+    UseGeneratedData();
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    ASSERT_EQ(scene.GetSubSceneCount(), 2);
+    for (ombrel::scene::ISceneNode* node :
+         {scene.GetCarStartNode(), scene.GetCarStopNode(), scene.GetCarEndNode(), scene.GetCarStoreNode()})
+        EXPECT_NE(node, nullptr);
+    ASSERT_EQ(scene.GetBracketSlots().size(), 4u);
+    for (const BracketSlot& slot : scene.GetBracketSlots())
+        EXPECT_TRUE(slot.node && slot.carId == -1);
+    EXPECT_TRUE(NavLineManager::GetInstance().HasLines());
+    EXPECT_NE(g_trackCollision, nullptr);
+    EXPECT_FALSE(g_sceneBounds.isEmpty());
+    EXPECT_EQ(g_sceneTemplateIndex, -1) << "nothing is shown before a menu asks";
+
+    // The garage with the car on its turntable, from the main menu's camera.
+    scene.ShowSubScene(0);
+    EXPECT_EQ(g_sceneTemplateIndex, 0);
+    EXPECT_EQ(scene.GetCurrentSubScene(), scene.GetSubScene(0));
+    scene.ShowDealerCarNow(0, false);
+    ASSERT_NE(scene.GetShowroomCar(), nullptr);
+    EXPECT_EQ(scene.GetRacer(0), scene.GetShowroomCar());
+    EXPECT_EQ(scene.GetRacer(1), nullptr);
+    const core::vector3df stop = scene.GetCarStopNode()->getWorldPosition();
+    EXPECT_LT((scene.GetShowroomCar()->GetPosition() - stop).getLength(), 1.0f);
+    auto camera = LookThrough("main_camera_node");
+    scene.UpdateShowroomCars(33);
+    EXPECT_TRUE(Draw("garage"));
+    camera->remove();
+
+    // The dealer's hall, with a car on its turntable.
+    scene.ShowSubScene(1);
+    EXPECT_EQ(g_sceneTemplateIndex, 1);
+    EXPECT_FALSE(scene.GetSubScene(0)->GetSceneRoot()->isVisible());
+    EXPECT_TRUE(scene.GetSubScene(1)->GetSceneRoot()->isVisible());
+    scene.GetShowroomCar()->PlaceAtNode(*scene.GetCarStoreNode());
+    camera = LookThrough("showroom_camera_node");
+    scene.UpdateShowroomCars(33);
+    EXPECT_TRUE(Draw("dealer"));
+    camera->remove();
+    manager->setCurrentCamera(nullptr);
+
+    // Asking again for the shown hall, for none, or for one that does not exist changes nothing.
+    for (const int index : {1, -1, 2})
+    {
+        scene.ShowSubScene(index);
+        EXPECT_EQ(g_sceneTemplateIndex, 1) << index;
+    }
+}
+
+TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
+{
+    UseGeneratedData();
+    long afterFirst = 0;
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        SCOPED_TRACE(cycle);
+        {
+            MenuScene scene;
+            ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+            scene.ShowSubScene(cycle % 2);
+            // A frame a cycle, as the game draws: the graphics driver lets go of deleted textures only then.
+            const auto camera = LookThrough(cycle % 2 ? "showroom_camera_node" : "main_camera_node");
+            EXPECT_TRUE(Draw("cycle"));
+            camera->remove();
+            manager->setCurrentCamera(nullptr);
+            // Once, the scene goes while a car is still being built on a worker.
+            if (cycle == 7)
+            {
+                scene.ShowCarFromList(1);
+                EXPECT_TRUE(scene.IsCarLoadPending());
+            }
+        }
+        // What the game does once a scene has gone.
+        manager->ClearRenderLists();
+        device.Driver().releaseResources();
+        EXPECT_EQ(g_trackCollision, nullptr);
+        EXPECT_FALSE(dravo::TaskManager::GetInstance<dravo::CPU_TASK>().HasPendingTasks());
+        if (cycle == 1)
+            afterFirst = ResidentKilobytes();
+    }
+    // Caches fill in the first cycles; after that a cycle leaves nothing behind.
+    EXPECT_LT(ResidentKilobytes() - afterFirst, 8 * 1024) << "kB grown over 18 cycles";
+}
+
+TEST_F(MenuSceneLoading, HandsOverACarBuiltOnAWorker)
+{
+    UseGeneratedData();
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    scene.ShowSubScene(0);
+    scene.ShowCarFromList(-1);
+    EXPECT_TRUE(scene.IsCarLoadPending());
+    // A request while a build runs is dropped.
+    scene.ShowDealerCar(0, false);
+    for (int frame = 0; frame < 3000 && scene.IsCarLoadPending(); ++frame)
+    {
+        dravo::TaskManager::GetInstance<dravo::CPU_TASK>().RunNext();
+        scene.UpdateShowroomCars(33);
+    }
+    EXPECT_FALSE(scene.IsCarLoadPending());
+    // The dropped request still asked for the car being built to be shown: the last car of the list.
+    ASSERT_NE(scene.GetShowroomCar(), nullptr);
+    EXPECT_EQ(scene.GetShowroomCar()->GetCarIndex(), data.cars.GetCarCount() - 1);
+}
+
+TEST_F(MenuSceneLoading, NamesTheMissingOrDamagedFileOfAMenuScene)
+{
+    host::LogCapture log;
+    const std::pair<const char*, const char*> cases[] = {
+        {"nomenu", "nomenu.bdae"},
+        {"damagedmenu", "damagedmenu.bdae"},
+        {"noobjectsmenu", "noobjectsmenu.lvc"},
+        {"nolinesmenu", "nolinesmenuNav.NVL"},
+    };
+    for (const auto& [name, file] : cases)
+    {
+        SCOPED_TRACE(name);
+        UseBrokenMenu(name);
+        MenuScene scene;
+        EXPECT_FALSE(Load(scene));
+        EXPECT_THAT(scene.GetLoadError(), testing::HasSubstr(file));
+        EXPECT_TRUE(log.Contains(file));
+        // The loading stands still once it has failed.
+        int step = 1;
+        EXPECT_FALSE(scene.Setup(&step));
+        EXPECT_EQ(step, 1);
+    }
+}
+
+TEST(MenuSceneNames, CutsTheCarsNameAtItsFirstDotForTheMirrorImage)
+{
+    EXPECT_EQ(MenuScene::MirrorModelFileName("orimoto_kaze"), "orimoto_kaze_hires.bdae");
+    EXPECT_EQ(MenuScene::MirrorModelFileName("orimoto_kaze.bdae"), "orimoto_kaze_hires.bdae");
+    EXPECT_EQ(MenuScene::MirrorModelFileName("a.b.c"), "a_hires.bdae");
+}
+
+}  // namespace
