@@ -135,11 +135,11 @@ void MenuScene::UpdateOrbitCamera(float blend)
         m_orbitPitch = m_orbitPitchTarget = std::fmod(m_orbitPitch, kTwoPi);
     }
 
+    // The camera hangs under a holder node: the place is a world position, so it is set in the world.
     node->setTarget(target);
-    ombrel::core::matrix4f transform = node->getLocalTransform();
+    ombrel::core::matrix4f transform = node->getWorldTransform();
     transform.setTranslation(position);
-    node->setTransformFromMatrix(transform);
-    node->updateWorldTransform();
+    node->setWorldTransform(transform);
 }
 
 void MenuScene::InitCameraOrbit()
