@@ -1,5 +1,11 @@
 #include "States/GS_Init.h"
+#include "States/Menu/GS_Bracket.h"
+#include "States/Menu/GS_CarDealer.h"
+#include "States/Menu/GS_Garage.h"
+#include "States/Menu/GS_Lottery.h"
+#include "States/Menu/GS_MenuMain.h"
 #include "States/Menu/GS_MenuMain_Load.h"
+#include "States/Menu/GS_MenuMultiplayer.h"
 #include "States/Menu/GS_TLEBracket.h"
 #include "States/Race/GS_Debrief.h"
 #include "States/Race/GS_IGM.h"
@@ -22,6 +28,12 @@ GS_Init g_init;
 SubStatePause g_pause;
 
 GS_MenuMain_Load g_menuMainLoad;
+GS_MenuMain g_menuMain;
+GS_Garage g_garage;
+GS_Lottery g_lottery;
+GS_Bracket g_bracket;
+GS_CarDealer g_carDealer;
+GS_MenuMultiplayer g_menuMultiplayer;
 GS_TLEBracket g_tleBracket;
 
 GS_Race_Load g_raceLoad;
@@ -48,6 +60,12 @@ void RegisterGameStates()
     g_subStates[static_cast<size_t>(SubStateIndex::Pause)] = &g_pause;
 
     g_stateSlots[static_cast<size_t>(StateSlot::MenuMainLoad)] = {&g_menuMainLoad, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::MenuMain)] = {&g_menuMain, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::Garage)] = {&g_garage, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::Lottery)] = {&g_lottery, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::Bracket)] = {&g_bracket, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::CarDealer)] = {&g_carDealer, false};
+    g_stateSlots[static_cast<size_t>(StateSlot::MenuMultiplayer)] = {&g_menuMultiplayer, false};
     g_stateSlots[static_cast<size_t>(StateSlot::TLEBracket)] = {&g_tleBracket, false};
 
     g_stateSlots[static_cast<size_t>(StateSlot::RaceLoad)] = {&g_raceLoad, false};

@@ -7,7 +7,6 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
-#include "Menus/MenuServices.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -15,12 +14,12 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "Render/Nodes/CarThumbnail.h"
+#include "States/Menu/GS_CarDealer.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -77,12 +76,6 @@ int FittedPower(const CTemplateRaceCar& car)
     const CTemplateUpgrade& engine = GameDataManager::GetInstance().GetUpgrade(UpgradeType::Engine, stage);
     const float share = static_cast<float>(engine.m_powerPercent) / 100.0f;
     return static_cast<int>(static_cast<float>(car.m_hp) + share * static_cast<float>(car.m_maxHp - car.m_hp));
-}
-
-MenuServices* Services()
-{
-    MenuManager* manager = MenuManager::Instance();
-    return manager ? manager->GetServices() : nullptr;
 }
 
 void SetNumber(const swfplayer::FunctionCall& call, int value)
@@ -225,9 +218,8 @@ void CarDealerIsZoomNearZero(const swfplayer::FunctionCall& call)
 
 void CarDealerOnFocusIn(const swfplayer::FunctionCall&)
 {
-    MenuServices* services = Services();
-    if (services && std::strcmp(services->GetTopStateName(), "GS_CarDealer") == 0)
-        MenuCarSelect::SetCarDealerInterfaceVisible(true);
+    if (GS_CarDealer* dealer = GS_CarDealer::GetCurrent())
+        dealer->RestoreInterface();
 }
 
 void CheckPlayerName(const swfplayer::FunctionCall&)

@@ -4,7 +4,7 @@
 #include "App/Log.h"
 #include "Menus/MenuSplash.h"
 #include "Race/Rewind/RewindManager.h"
-#include "Scenes/BaseScene.h"
+#include "Scenes/MenuScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/LoadingProgress.h"
@@ -48,7 +48,11 @@ void GS_MenuMain_Load::Update(int dtMs)
         return;
     }
     if (!m_scene->Setup(&m_loadStep))
+    {
+        if (const auto* menu = dynamic_cast<const MenuScene*>(m_scene); menu && menu->HasLoadFailed())
+            EndWithoutScene();
         return;
+    }
     StartMenuSound();
     g_game->m_dailyRace = false;
     g_game->m_dailyRaceType = -1;
@@ -57,7 +61,11 @@ void GS_MenuMain_Load::Update(int dtMs)
 
 void GS_MenuMain_Load::EndWithoutScene()
 {
-    LogError("main menu: there is no menu scene; the menus open without it");
+    if (const auto* menu = dynamic_cast<const MenuScene*>(m_scene))
+        LogError("main menu: the menu scene cannot be built (%s); the menus open without it",
+                 menu->GetLoadError().c_str());
+    else
+        LogError("main menu: there is no menu scene; the menus open without it");
     StartMenuSound();
     g_game->m_dailyRace = false;
     g_game->m_dailyRaceType = -1;

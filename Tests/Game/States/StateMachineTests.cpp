@@ -181,6 +181,7 @@ TEST_F(StateMachineTest, TheLastRequestOfAFrameWinsAndExitsSeeTheNewId)
 
 TEST_F(StateMachineTest, ARequestForAStateThatIsNotBuiltIsRefused)
 {
+    g_stateSlots[At(StateSlot::Garage)] = {};
     Apply(eMenus::Init);
     machine.ChangeState(ToInt(eMenus::Garage201));
     EXPECT_FALSE(machine.HasPending());

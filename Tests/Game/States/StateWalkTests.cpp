@@ -1,4 +1,5 @@
 #include "App/Game.h"
+#include "Scenes/BaseScene.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
@@ -76,6 +77,10 @@ TEST(StateWalk, EveryScreenOfTheTableIsEnteredAndLeft)
         ASSERT_TRUE(Reach(game, id, 600)) << "screen " << id << " was not reached";
         const BaseState* expected = StateOf(id) ? StateOf(id) : before;
         EXPECT_EQ(game.Machine().GetTopState(), expected) << "screen " << id;
+        if (const int kind = GetStateConfig(id).sceneKind; kind > 0)
+        {
+            EXPECT_EQ(BaseScene::s_currentKind, kind) << "the scene under screen " << id;
+        }
         EXPECT_LE(game.Machine().GetStackDepth(), 2) << "only the pause menu lies over another state; screen " << id;
         for (int frame = 0; frame < 3; ++frame)
             ASSERT_TRUE(game.Step()) << "screen " << id;

@@ -1,0 +1,180 @@
+#include "App/Game.h"
+#include "Game/Support/RunningGame.h"
+#include "Render/Camera/Camera.h"
+#include "Scenes/MenuScene.h"
+#include "States/Menu/CameraClips.h"
+#include "States/Menu/GS_CarDealer.h"
+#include "States/Menu/GS_Garage.h"
+#include "States/Menu/GS_Lottery.h"
+#include "States/Menu/GS_MenuMain.h"
+#include "States/Menu/GS_MenuMultiplayer.h"
+#include "States/StateMachine.h"
+#include "States/StateTables.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+namespace
+{
+
+using test::FreshHome;
+using test::RunningGame;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+bool Reach(RunningGame& game, eMenus id, int limit)
+{
+    for (int frame = 0; frame < limit; ++frame)
+    {
+        if (!game.Step())
+            return false;
+        if (g_game->GetCurrentStateId() == ToInt(id))
+            return true;
+    }
+    return false;
+}
+
+MenuScene* Scene()
+{
+    return dynamic_cast<MenuScene*>(g_game->GetCurrentScene());
+}
+
+/// A new player's game, taken from its first race's intro to the menus, which open at the car dealer.
+class Menus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000));
+        g_game->ChangeState(eMenus::MainMenuLoad, 1);
+        ASSERT_TRUE(Reach(game, eMenus::CarDealer206, 300));
+        ASSERT_NE(Scene(), nullptr);
+    }
+
+    void Enter(eMenus id)
+    {
+        g_game->ChangeState(id, 1);
+        ASSERT_TRUE(Reach(game, id, 30)) << ToInt(id);
+    }
+
+    template <class State>
+    State& Top()
+    {
+        auto* state = dynamic_cast<State*>(game.Machine().GetTopState());
+        EXPECT_NE(state, nullptr);
+        return *state;
+    }
+
+    const FreshHome home;
+    RunningGame game{test::DataRoot()};
+};
+
+TEST_F(Menus, TheCameraGlidesToTheCarOnlyBetweenTheMainMenusAndTheGaragesCarScreens)
+{
+    Enter(eMenus::MainMenu102);
+    Enter(eMenus::Garage201);
+    EXPECT_FALSE(Top<GS_Garage>().IsCameraIntroRunning()) << "from another main-menu screen";
+
+    Enter(eMenus::MainMenu101);
+    EXPECT_TRUE(Top<GS_MenuMain>().IsCameraMoving()) << "back from the garage's first screen";
+    EXPECT_EQ(Scene()->GetViewMode(), 0) << "the orbit waits for the glide";
+    for (int frame = 0; frame < 300 && Top<GS_MenuMain>().IsCameraMoving(); ++frame)
+        ASSERT_TRUE(game.Step());
+    EXPECT_FALSE(Top<GS_MenuMain>().IsCameraMoving());
+    EXPECT_EQ(Scene()->GetViewMode(), 1);
+
+    Enter(eMenus::Garage201);
+    EXPECT_TRUE(Top<GS_Garage>().IsCameraIntroRunning()) << "from the main menu's first screen";
+    EXPECT_EQ(Scene()->GetViewMode(), 0);
+
+    Enter(eMenus::Multiplayer605);
+    EXPECT_TRUE(Top<GS_MenuMultiplayer>().IsCameraIntroRunning()) << "the hub's car screen, from the garage";
+    Enter(eMenus::Multiplayer606);
+    Enter(eMenus::Garage201);
+    Enter(eMenus::Multiplayer604);
+    EXPECT_FALSE(Top<GS_MenuMultiplayer>().IsCameraIntroRunning()) << "another screen of the hub";
+}
+
+TEST_F(Menus, LeavingTheHubDuringTheGlideStopsItAndLetsTheOrbitGoOn)
+{
+    Enter(eMenus::MainMenu101);
+    Enter(eMenus::Garage201);
+    Enter(eMenus::Multiplayer605);
+    ASSERT_TRUE(Top<GS_MenuMultiplayer>().IsCameraIntroRunning());
+    Enter(eMenus::MainMenu103);
+    EXPECT_EQ(Scene()->GetViewMode(), 1);
+    Enter(eMenus::Multiplayer601);
+    EXPECT_FALSE(Top<GS_MenuMultiplayer>().IsCameraIntroRunning());
+}
+
+TEST_F(Menus, TheDealersWheelZoomsWithinItsBoundsAndAPurchaseAsksTheMenuToFinishIt)
+{
+    GS_CarDealer& dealer = Top<GS_CarDealer>();
+    EXPECT_EQ(GS_CarDealer::GetCurrent(), &dealer);
+    // A wheel step forward brings the camera 0.05 nearer; ten of them stop at the nearest.
+    for (int step = 0; step < 10; ++step)
+    {
+        Scene()->OnMouseWheel(1.0f);
+        ASSERT_TRUE(game.Step());
+    }
+    EXPECT_FLOAT_EQ(dealer.GetZoomTarget(), GS_CarDealer::kMinZoom);
+    Scene()->OnMouseWheel(-1.0f);
+    ASSERT_TRUE(game.Step());
+    EXPECT_FLOAT_EQ(dealer.GetZoomTarget(), GS_CarDealer::kMinZoom + 0.05f);
+
+    dealer.StartShowroomRotation();
+    EXPECT_TRUE(dealer.GetTurntable().running);
+    for (int frame = 0; frame < 300 && dealer.GetTurntable().phase < 6; ++frame)
+        ASSERT_TRUE(game.Step());
+    EXPECT_EQ(dealer.GetTurntable().phase, 6) << "the purchase was handed to the dealer menu";
+
+    Enter(eMenus::MainMenu101);
+    EXPECT_FALSE(dealer.GetTurntable().running);
+    EXPECT_EQ(GS_CarDealer::GetCurrent(), nullptr);
+}
+
+TEST_F(Menus, ALotteryCameraWithoutClipsNeitherFlashesNorTakesClipEnds)
+{
+    Enter(eMenus::Lottery106);
+    GS_Lottery& lottery = Top<GS_Lottery>();
+    ASSERT_EQ(CameraClips(g_game->GetCurrentCamera()).GetClipCount(), 0) << "the generated lottery hall has none";
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(game.Step());
+    lottery.OnEvent(0);
+    EXPECT_FALSE(lottery.HasFlashStarted());
+    EXPECT_THAT(lottery.GetClipDeck(), IsEmpty());
+    EXPECT_FLOAT_EQ(g_game->GetCurrentCamera()->GetCameraSceneNode()->getFOV(), GS_Lottery::kFieldOfView);
+}
+
+TEST(ClipDeck, HoldsEveryClipButTheExcludedOneInSomeOrder)
+{
+    EXPECT_THAT(ShuffledClipDeck(4, 0), UnorderedElementsAre(1, 2, 3));
+    EXPECT_THAT(ShuffledClipDeck(4, -1), UnorderedElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(ShuffledClipDeck(1, 0), IsEmpty()) << "the only clip is playing already";
+    EXPECT_THAT(ShuffledClipDeck(1, -1), ElementsAre(0));
+    EXPECT_THAT(ShuffledClipDeck(0, -1), IsEmpty());
+}
+
+TEST(Turntable, TheClosingTurnGoesTheWayOfTheLastSpin)
+{
+    // Without a menu scene the turntable stands at 0; the camera faces the car at 4.4031854 rad, 1.88 rad further
+    // round one way and 4.4031854 rad the other.
+    constexpr float kFacing = 4.4031854f;
+    constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
+    TurntableAnimation forward;
+    GS_CarDealer::StartTurntableAnimation(forward, 0);
+    EXPECT_TRUE(forward.running);
+    EXPECT_EQ(forward.phase, 0);
+    EXPECT_FLOAT_EQ(forward.speed, 5.0f);
+    EXPECT_NEAR(forward.remaining, kFullTurn - kFacing, 1e-5f);
+    EXPECT_EQ(forward.timeLeft, 1000);
+
+    TurntableAnimation back;
+    GS_CarDealer::StartTurntableAnimation(back, 1);
+    EXPECT_FLOAT_EQ(back.speed, -5.0f);
+    EXPECT_NEAR(back.remaining, kFacing, 1e-5f);
+}
+
+}  // namespace
