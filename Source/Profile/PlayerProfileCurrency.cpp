@@ -142,6 +142,8 @@ bool PlayerProfile::CanAfford(uint32_t coins, uint32_t cash) const
     }
     if (career.Coins < coins)
         ReportMissingCoins(ClampToInt(coins - career.Coins), career.Coins);
+    else
+        ProfileMenuHooks::Get().ShowPopUpNotEnoughCash(ClampToInt(cash - career.Cash));
     return false;
 }
 

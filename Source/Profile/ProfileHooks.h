@@ -97,6 +97,7 @@ public:
     /// The currency bar's calls of the same names.
     virtual void SetFreemiumBarData() {}
     virtual void ShowPopUpNEC(int32_t /*missingCoins*/, int32_t /*valueInCash*/) {}
+    virtual void ShowPopUpNotEnoughCash(int32_t /*missingCash*/) {}
     virtual void ShowCarGiftPopup(const std::string& /*message*/, int32_t /*carId*/, bool /*offerButton*/) {}
     virtual void ShowBoostGiftPopup(const std::string& /*message*/, bool /*offerButton*/) {}
     virtual void ShowAchievement(int32_t /*id*/) {}

@@ -147,6 +147,10 @@ class FreemiumBar extends MenuRoot {
 		message("nec", "NOT ENOUGH COINS", "You need " + missing + " more coins.");
 	}
 
+	@:keep public function ShowPopUpNotEnoughCash(missing:Int):Void {
+		message("nec_cash", "NOT ENOUGH CASH", "You need " + missing + " more cash.");
+	}
+
 	@:keep public function NEC_Close():Void DeletePopup("nec");
 
 	@:keep public function ShowRateGamePopUp():Void {}

@@ -15,6 +15,9 @@ class CarSelectScreen extends Screen {
 	/** The current car changed outside the garage, as by a gift. **/
 	@:keep public function initMenu():Void refresh();
 
+	/** A job has ended or prices have changed: the figures and the work under way are shown again. **/
+	@:keep public function setPromosOnUpgradeAndPaintButtons():Void if (visible) refresh();
+
 	override function build():Void {
 		final profile:Dynamic = Natives.call.CBUpgradeGetCurrentCarAndProfileData();
 		carId = profile == null ? -1 : Std.int(profile.carID);

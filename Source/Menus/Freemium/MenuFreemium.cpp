@@ -6,6 +6,7 @@
 #include "App/TextInput.h"
 #include "Data/GameDataManager.h"
 #include "Menus/AlertBoxes.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuTables.h"
@@ -109,6 +110,7 @@ public:
     {
         MenuFreemium::ShowPopUpNEC(missingCoins, valueInCash);
     }
+    void ShowPopUpNotEnoughCash(int32_t missingCash) override { MenuFreemium::ShowPopUpNotEnoughCash(missingCash); }
     void ShowAchievement(int32_t id) override { MenuFreemium::ShowAchievement(id); }
     void CreatePopUp(const PopUp& popUp) override
     {
@@ -116,6 +118,12 @@ public:
                                   popUp.negativeAction);
     }
     void ClosePopUp(const std::string& name) override { MenuFreemium::ClosePopUp(name); }
+    void OnCarSwitch() override { MenuCarSelect::OnCarSwitch(); }
+    void RefreshUpgradeButtons() override
+    {
+        if (MenuManager* manager = MenuManager::Instance())
+            manager->CallMovie(kMovieGarage, "menu_carselect", "setPromosOnUpgradeAndPaintButtons");
+    }
 };
 
 BarProfileHooks s_profileHooks;
@@ -425,6 +433,11 @@ void MenuFreemium::CloseSnsLoggingPopUp()
 void MenuFreemium::ShowPopUpNEC(int32_t missingCoins, int32_t value)
 {
     CallBar("ShowPopUpNEC", {Number(missingCoins), Number(value)});
+}
+
+void MenuFreemium::ShowPopUpNotEnoughCash(int32_t missingCash)
+{
+    CallBar("ShowPopUpNotEnoughCash", {Number(missingCash)});
 }
 
 void MenuFreemium::CloseNECPopUp()

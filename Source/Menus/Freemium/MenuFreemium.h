@@ -82,6 +82,8 @@ public:
 
     // The bar movie's own pop-ups and notices.
     static void ShowPopUpNEC(int32_t missingCoins, int32_t value);
+    /// The cash that a purchase lacks.
+    static void ShowPopUpNotEnoughCash(int32_t missingCash);
     static void CloseNECPopUp();
     static void ShowRateGamePopUp();
     static void ShowInfoPopup(const std::string& text);

@@ -245,6 +245,12 @@ TEST_F(GarageMenus, AMechanicIsHiredOnceAndAShortBalanceOpensThePopUpAndCostsNot
     EXPECT_TRUE(IsPopUpOpen("nec"));
     EXPECT_EQ(Profile().career.Coins.Get(), 1000u);
     EXPECT_FALSE(Mechanics().HasMechanic(offers[1].m_id));
+    // The third costs 40 cash.
+    Profile().career.Cash = 10;
+    EXPECT_FALSE(Call("CBBuyNewMechanic", {offers[2].m_id}).toBool());
+    Frames();
+    EXPECT_TRUE(IsPopUpOpen("nec_cash"));
+    EXPECT_EQ(Profile().career.Cash.Get(), 10u);
 
     // The list counts every offer and marks the one hired.
     const swfplayer::ASValue data = Call("CBGetMechanicsData");
