@@ -63,6 +63,7 @@ class CarListScreen extends Screen {
 
 	function drive(carId:Int):Void {
 		Natives.call.CBGSelectCar(carId);
+		Natives.call.CBGSetMenuSceneCar(carId);
 		refresh();
 	}
 }

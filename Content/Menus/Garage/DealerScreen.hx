@@ -37,7 +37,10 @@ class DealerScreen extends Screen {
 	override public function open():Void {
 		selected = -1;
 		first = 0;
-		tier = -1;
+		final given:Dynamic = Natives.call.CBGGetCarDealerFilter();
+		// A tier that the game asked for shows as chosen; a narrower filter, as of one bracket, as none.
+		tier = given == null || Std.int(given.specificBracketID) != -1 || Std.int(given.specificCarID) != -1 ? -1
+			: Std.int(given.requiredTier);
 		super.open();
 	}
 
