@@ -546,6 +546,8 @@ void GameApp::OnResume()
     sound.ResumeAll(0.0f);
 
     CheckResumedRace();
+    if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
+        notifications->OnResume();
 
     if (COnlineManager::HasInstance())
     {
@@ -590,6 +592,8 @@ void GameApp::OnPause()
 
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->onPause();
+    if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
+        notifications->OnPause();
     if (g_game && g_game->GetCurrentScene() && BaseScene::s_currentKind == static_cast<int>(SceneKind::Track) &&
         !g_game->m_raceEnded)
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())

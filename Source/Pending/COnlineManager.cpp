@@ -1,5 +1,6 @@
 #include "Online/COnlineManager.h"
 
+#include "App/LocalNotificationManager.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -50,6 +51,8 @@ void COnlineManager::update(int32_t)
         prices->Update();
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();
+    if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
+        notifications->Update();
 }
 
 void COnlineManager::onApplicationResumed()

@@ -4,6 +4,7 @@
 #include "App/GameApp.h"
 #include "App/Log.h"
 #include "Platform/NewDelegate.h"
+#include "cvwebtools/UrlEncoding.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/Alerts.h"
 #include "host/Device.h"
@@ -207,6 +208,32 @@ void OpenUpdateLink()
     LogInfo("Opening App Store");
     if (const std::string server = host::ServerAddress(); !server.empty())
         host::OpenUrl(server + "/redir/?op=update");
+}
+
+void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* targetCode, const char* gameVersion,
+                       const char* cancelText, const char* titleText, const char* category, bool update)
+{
+    (void)cancelText;
+    (void)titleText;
+    LogInfo("Opening App Store");
+    const std::string server = host::ServerAddress();
+    if (server.empty())
+        return;
+    // The codes come from a push notification's payload, so they are escaped into the query.
+    std::string link = server + "/redir/?op=" + (update ? "update" : "promo");
+    const std::pair<const char*, std::string> fields[] = {{"&from=", sourceCode ? sourceCode : ""},
+                                                          {"&game=", targetCode ? targetCode : ""},
+                                                          {"&ver=", gameVersion ? gameVersion : ""},
+                                                          {"&ctg=", category ? category : ""},
+                                                          {"&lang=", std::to_string(languageIndex)}};
+    for (const auto& [name, value] : fields)
+    {
+        std::string escaped;
+        if (!cvwebtools::UrlEncode(value, escaped))
+            return;
+        link += name + escaped;
+    }
+    host::OpenUrl(link);
 }
 
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex)

@@ -44,6 +44,10 @@ void ShowMessage(const char* title, const char* message);
 // Links
 
 void OpenUpdateLink();
+/// Another game of the maker's, or with `update` this one's update, through the redirect service; nothing without a
+/// server address.
+void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* targetCode, const char* gameVersion,
+                       const char* cancelText, const char* titleText, const char* category, bool update);
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex);
 
 // Cross-promotion, welcome screen, ads
