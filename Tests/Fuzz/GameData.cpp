@@ -1,0 +1,104 @@
+// The readers of the game's tables: the career and its cars, the object types and a scene's placed objects, the
+// sound splines, a car's physics entries and the text packs.
+//
+// Input: one byte that chooses the reader, then its files (see `Kind`).
+
+#include "App/StringManager.h"
+#include "Data/DataFile.h"
+#include "Data/Objects/GameObjectLayer.h"
+#include "Data/Objects/GameObjectManager.h"
+#include "Data/SfxSplineManager.h"
+#include "Fuzz/Support/FuzzInput.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Game/Support/MemoryFileSystem.h"
+#include "Race/Physics/CarData.h"
+
+namespace
+{
+
+/// The first byte of an input, modulo their number; `seeds.py` writes the same values.
+enum class Kind : uint8_t
+{
+    Career,        ///< gamedata.lvc
+    Objects,       ///< gol.bin, then a scene's .lvc
+    SoundSplines,  ///< a track's Sfx.SSPL
+    CarPhysics,    ///< a .car file
+    Texts,         ///< ID.bar, then UK.bar
+    Count
+};
+
+void ReadCareer(test::MemoryFileSystem& files)
+{
+    GameDataOwners owners;
+    if (owners.data.Create(files))
+        owners.cars.Finalize();
+}
+
+void ReadObjects(test::MemoryFileSystem& files)
+{
+    GameObjectManager& types = GameObjectManager::GetInstance();
+    types.Clear();
+    types.Load(files);
+    GameObjectLayer layer("scene.lvc");
+    if (layer.Load(files, nullptr))
+    {
+        while (layer.CreateObjects())
+        {
+        }
+        layer.FinishLoading();
+    }
+    types.Clear();
+}
+
+void ReadSoundSplines(ombrel::io::IReadFile& file)
+{
+    SkipVersionHeader(file);
+    SfxSplineManager::GetInstance().Load(file);
+    SfxSplineManager::GetInstance().Clear();
+}
+
+void ReadTexts(test::MemoryFileSystem& files)
+{
+    StringManager::Create(files);
+    if (g_stringManager->SetLanguageAndLoadAll(Language::English))
+    {
+        g_stringManager->GetText(0);
+        g_stringManager->FindText(0);
+        g_stringManager->GetTextByName("STR_OK");
+    }
+    StringManager::Destroy();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto kind = static_cast<Kind>(data[0] % static_cast<uint8_t>(Kind::Count));
+    const auto files = fuzz::SplitFiles(fuzz::Bytes(data + 1, size - 1));
+    const auto fileSystemOf = [&files](std::initializer_list<const char*> names) {
+        auto fileSystem = ombrel::makeCounted<test::MemoryFileSystem>();
+        size_t index = 0;
+        for (const char* name : names)
+            fileSystem->files[name] = std::string(fuzz::FileAt(files, index++));
+        return fileSystem;
+    };
+
+    switch (kind)
+    {
+    case Kind::Career: ReadCareer(*fileSystemOf({"gamedata.lvc"})); break;
+    case Kind::Objects: ReadObjects(*fileSystemOf({"gol.bin", "scene.lvc"})); break;
+    case Kind::SoundSplines: ReadSoundSplines(*fuzz::MemoryFile(files[0], "trackSfx.SSPL")); break;
+    case Kind::CarPhysics: CarData::Read(*fuzz::MemoryFile(files[0], "car.car")); break;
+    case Kind::Texts: ReadTexts(*fileSystemOf({"ID.bar", "UK.bar"})); break;
+    case Kind::Count: break;
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The sound engine's decoders over the same bytes: wave (PCM and ADPCM), Vorbis, Musepack and the native format.
+// Each decodes a little, seeks, loops and decodes again, as an emitter does.
+
+#include "Fuzz/Support/FuzzInput.h"
+#include "tny/DecoderInterface.h"
+#include "tny/StreamInterface.h"
+
+#include <array>
+
+namespace
+{
+
+/// Enough for a few of the mixer's blocks, and little enough to keep a run fast.
+constexpr int kFramesPerPass = 4096;
+constexpr int kFramesPerCall = 333;
+
+void DecodeSome(tny::DecoderCursorInterface& cursor)
+{
+    const int frameBytes = cursor.GetFormat().BytesPerFrame();
+    if (frameBytes <= 0)
+        return;
+    std::vector<uint8_t> block(size_t(kFramesPerCall) * frameBytes);
+    for (int frames = 0; frames < kFramesPerPass && cursor.HasData();)
+    {
+        const int bytes = cursor.Decode(block.data(), static_cast<int>(block.size()));
+        if (bytes <= 0)
+            break;
+        frames += bytes / frameBytes;
+    }
+}
+
+void Play(tny::DecoderInterface& decoder, std::string_view bytes)
+{
+    const auto stream = tny::StreamMemoryBufferFactory(tny::MemoryBufferParams::Adopt({bytes.begin(), bytes.end()}));
+    if (!stream)
+        return;
+    const auto streamCursor = stream->CreateNewCursor();
+    const auto cursor = streamCursor ? decoder.CreateNewCursor(*streamCursor) : nullptr;
+    if (!cursor)
+        return;
+    DecodeSome(*cursor);
+    cursor->Seek(cursor->GetFormat().frameCount / 2);
+    DecodeSome(*cursor);
+    cursor->Reset();
+    cursor->SetLoop(true);
+    DecodeSome(*cursor);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = fuzz::Bytes(data, size);
+    for (const auto factory : {&tny::DecoderMSWavFactory, &tny::DecoderStbVorbisFactory, &tny::DecoderMPC8Factory,
+                               &tny::DecoderNativeFactory})
+    {
+        if (const auto decoder = factory({}))
+            Play(*decoder, bytes);
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+"""Writes the first inputs of one fuzzer: the files that the tests' fixtures are made of, and a few that the
+project's writers make, in the input layout that the fuzzer of that family reads.
+
+usage: python3 -m Tests.Fuzz.seeds FAMILY OUT
+"""
+
+import json
+import runpy
+import sys
+import tempfile
+from collections.abc import Callable, Iterable
+from functools import cache
+from pathlib import Path
+
+from Tools.formats import archives, cvk, save_file, sound_pack
+
+TESTS = Path(__file__).resolve().parent.parent
+FILE_SEPARATOR = b"\n--file--\n"  # as kFileSeparator in Support/FuzzInput.h
+CRC_LIST_KEY = 7  # as kCrcListKey in Archives.cpp
+MAX_SEED_BYTES = 128 * 1024  # larger files only slow the fuzzer down
+
+# The first byte of an input of GameData.cpp, as its enum Kind.
+CAREER, OBJECTS, SOUND_SPLINES, CAR_PHYSICS, TEXTS = range(5)
+# The first byte of an input of Saves.cpp.
+SAVE_FILE, SAVE_TEXT = 0, 1
+
+
+@cache
+def fixtures(folder: str) -> Path:
+    """The folder that Tests/<folder>/fixtures.py fills, inside the seeds' scratch folder."""
+    out = Path(tempfile.mkdtemp(dir=_scratch))
+    script = TESTS / folder / "fixtures.py"
+    sys.path.insert(0, str(script.parent))
+    runpy.run_path(str(script))["write"](out)
+    return out
+
+
+def files(folder: str, *patterns: str) -> list[bytes]:
+    found = sorted({path for pattern in patterns for path in fixtures(folder).rglob(pattern) if path.is_file()})
+    return [path.read_bytes() for path in found]
+
+
+def joined(*parts: bytes) -> bytes:
+    return FILE_SEPARATOR.join(parts)
+
+
+def archive_seeds() -> Iterable[bytes]:
+    entries = {"a.txt": b"the first entry\n", "b.bin": bytes(range(256)) * 4}
+    made = [
+        archives.pack_zip(entries),
+        archives.pack_zip(entries, stored={"a.txt", "b.bin"}),
+        archives.pack_pak(entries),
+        archives.pack_crc_list(entries, CRC_LIST_KEY),
+        cvk.pack(entries),
+        cvk.pack_with_links(entries, {"c.txt": "elsewhere/c.txt"}),
+        cvk.pack_scrambled(entries),
+        cvk.pack_scrambled(entries, deflate=False),
+        cvk.pack_scrambled(entries, descriptor=True),
+        sound_pack.pack_archive(entries),
+        sound_pack.pack_hashed_archive(entries),
+    ]
+    yield from (joined(archive, b"a.txt") for archive in made)
+    yield from files("Ombrel/Io", "*.zip", "*.pak", "*.list")
+    yield from files("Game/Data", "*.cvk", "*.zip")
+
+
+def image_seeds() -> Iterable[bytes]:
+    return files("Ombrel/Textures", "*.bmp", "*.dds", "*.jpg", "*.ktx", "*.png", "*.pvr", "*.tga")
+
+
+def xml_seeds() -> Iterable[bytes]:
+    document = """<?xml version="1.0"?>
+<!-- a comment -->
+<attributes>
+    <string name="Name" value="a &amp; b &lt;c&gt; &#65;&#x42;" />
+    <int name="Count" value="-12" />
+    <float name="Scale" value="1.5e3" />
+    <bool name="On" value="true" />
+    <vector3d name="At" value="1, 2, 3" />
+    <stringlist name="Names"><string value="x" /><string value="y" /></stringlist>
+    <text><![CDATA[raw <text>]]> and more</text>
+</attributes>
+"""
+    yield document.encode()
+    yield "\ufeff".encode("utf-16-le") + document.encode("utf-16-le")
+    yield "\ufeff".encode("utf-32-be") + document.encode("utf-32-be")
+    yield from files("Game/Sound", "*.xml")
+    yield from files("Tny/Engine", "*.xml")
+
+
+def scene_file_seeds() -> Iterable[bytes]:
+    yield from files("Ombrel/SceneFiles", "*.bdae")
+    yield from files("Ombrel/Animation", "*.bdae")
+
+
+def movie_seeds() -> Iterable[bytes]:
+    for folder in ("SwfPlayer/Movie", "SwfPlayer/Avm1", "SwfPlayer/Render", "Game/Menus"):
+        yield from files(folder, "*.swf")
+
+
+def sound_seeds() -> Iterable[bytes]:
+    return files("Tny/Decoders", "*.wav", "*.ogg", "*.mpc", "*.tzq")
+
+
+def game_data_seeds() -> Iterable[bytes]:
+    for folder in ("career", "narrow", "inline", "wide"):
+        yield from (bytes([CAREER]) + data for data in files("Game/Data", f"{folder}/gamedata.lvc"))
+    types = files("Game/Data", "objects/gol.bin")[0]
+    yield from (bytes([OBJECTS]) + joined(types, layer) for layer in files("Game/Data", "objects/*.lvc"))
+    yield from (bytes([SOUND_SPLINES]) + data for data in files("Game/Data", "*.SSPL"))
+    yield from (bytes([CAR_PHYSICS]) + data for data in files("Game/Physics", "*.car"))
+    yield bytes([TEXTS]) + joined(*files("Game/Profile", "data/ID.bar"), *files("Game/Profile", "data/UK.bar"))
+
+
+def track_seeds() -> Iterable[bytes]:
+    for collision in files("Game/Physics", "*.cln"):
+        yield collision
+    for navigation in files("Game/Race", "*.NVL"):
+        yield joined(*files("Game/Physics", "ring.cln"), navigation)
+
+
+def save_seeds() -> Iterable[bytes]:
+    game_data = files("Game/Profile", "data/gamedata.lvc")[0]
+    for save in files("Game/Profile", "*.sav"):
+        yield bytes([SAVE_FILE]) + joined(save, game_data)
+        text = json.dumps(save_file.read(save).document).encode()
+        yield bytes([SAVE_TEXT]) + joined(text, game_data)
+
+
+def replay_seeds() -> Iterable[bytes]:
+    return files("Game/Rewind", "*.rep")
+
+
+FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
+    "archives": archive_seeds,
+    "images": image_seeds,
+    "xml": xml_seeds,
+    "scenefiles": scene_file_seeds,
+    "movies": movie_seeds,
+    "sounds": sound_seeds,
+    "gamedata": game_data_seeds,
+    "tracks": track_seeds,
+    "saves": save_seeds,
+    "replays": replay_seeds,
+}
+
+
+_scratch: Path
+
+
+def main(family: str, out: Path) -> None:
+    global _scratch
+    out.mkdir(parents=True, exist_ok=True)
+    count = 0
+    with tempfile.TemporaryDirectory(prefix="speedhall-seeds-") as scratch:
+        _scratch = Path(scratch)
+        for seed in FAMILIES[family]():
+            if len(seed) <= MAX_SEED_BYTES:
+                (out / f"seed{count:03}").write_bytes(seed)
+                count += 1
+    print(f"{count} seeds for {family} in {out}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], Path(sys.argv[2]))
