@@ -140,9 +140,9 @@ void RaceCar::SetMaterialLevel(uint8_t level)
     for (const CarPart row : kWindowRows)
     {
         bool done = false;
-        ForEachMaterial(m_partMeshes[PartRow(row)], [&](video::CMaterial& material) {
+        ForEachMaterial(m_partMeshes[PartRow(row)], [&done, technique = blended](video::CMaterial& material) {
             if (!done && IsReflective(material))
-                done = car_materials::SetTechnique(material, blended) || true;
+                done = car_materials::SetTechnique(material, technique) || true;
         });
     }
 }
