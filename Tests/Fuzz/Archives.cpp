@@ -28,15 +28,15 @@ void ReadEngineArchives(std::string_view bytes)
     using namespace ombrel::io;
     for (const uint32_t poolSize : {0u, 2u})
     {
-        CZipReader zip(fuzz::MemoryFile(bytes, "fuzz.zip"), true, true, poolSize);
-        for (int i = 0; i < zip.getFileCount(); ++i)
-            ReadAndClose(zip.openFileByIndex(i));
-        zip.releaseUnusedStreams();
+        const auto zip = ombrel::makeCounted<CZipReader>(fuzz::MemoryFile(bytes, "fuzz.zip"), true, true, poolSize);
+        for (int i = 0; i < zip->getFileCount(); ++i)
+            ReadAndClose(zip->openFileByIndex(i));
+        zip->releaseUnusedStreams();
     }
 
-    CPakReader pak(fuzz::MemoryFile(bytes, "fuzz.pak"), true);
-    for (int i = 0; i < pak.getFileCount(); ++i)
-        ReadAndClose(pak.openFile(pak.getFileEntry(i).lookupName));
+    const auto pak = ombrel::makeCounted<CPakReader>(fuzz::MemoryFile(bytes, "fuzz.pak"), true);
+    for (int i = 0; i < pak->getFileCount(); ++i)
+        ReadAndClose(pak->openFile(pak->getFileEntry(i).lookupName));
 
     parseCrcListFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, kCrcListKey);
 }

@@ -1,22 +1,26 @@
-// The scene-file reader: the header, the relocation of every link, the check of every record that the links lead to,
-// and the shared file that a scene file may name.
+// The scene-file reader: the header, the relocation of every link and the check of every record that the links lead
+// to, with the shared file that a scene file may name; then the scene built from the file on the null driver, which
+// reads and checks the on-demand blocks of geometry, skins, morphs and animation.
 //
 // Input: the scene file, then optionally the shared file that it depends on.
 
 #include "Fuzz/Support/FuzzInput.h"
+#include "Fuzz/Support/NullDevice.h"
+#include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
+#include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/collada/resource/CSceneImage.h"
+#include "ombrel/io/IFileSystem.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+namespace
 {
-    fuzz::Initialize();
-    return 0;
-}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+using ombrel::collada::CSceneImage;
+
+constexpr char kSceneName[] = "scene.bdae";
+
+void LoadImage(const std::vector<std::string_view>& files)
 {
-    using ombrel::collada::CSceneImage;
-    const auto files = fuzz::SplitFiles(fuzz::Bytes(data, size));
-
     CSceneImage shared;
     const bool hasShared = files.size() > 1 &&
                            !shared.load(*fuzz::MemoryFile(files[1], "shared.bdae"), [](const std::string&) {
@@ -25,7 +29,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto findShared = [&](const std::string&) { return hasShared ? &shared : nullptr; };
 
     CSceneImage image;
-    if (!image.load(*fuzz::MemoryFile(files[0], "scene.bdae"), findShared) && !image.isShared())
+    if (!image.load(*fuzz::MemoryFile(files[0], kSceneName), findShared) && !image.isShared())
         image.getRoot();
+}
+
+void BuildScene(std::string_view file)
+{
+    ombrel::IDevice& device = fuzz::NullDevice();
+    fuzz::WriteScratchFile(kSceneName, file);
+    ombrel::collada::CColladaDatabase::constructSceneFromFile(*device.getVideoDriver(), kSceneName);
+    device.getResFileManager()->unloadUnused();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Initialize();
+    fuzz::WriteScratchFile(kSceneName, {});
+    fuzz::NullDevice().getFileSystem()->addUnzipArchive(fuzz::ScratchFolder().string());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto files = fuzz::SplitFiles(fuzz::Bytes(data, size));
+    LoadImage(files);
+    BuildScene(files[0]);
     return 0;
 }
