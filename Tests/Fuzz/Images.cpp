@@ -1,7 +1,11 @@
-// Every image loader of the engine over the same bytes, as the texture manager calls them: the content test, the
-// header, and the whole image.
+// Every image loader of the engine over the same bytes: the content test, the header and the whole image; then the
+// texture manager's own path, which picks a loader and reads the levels into a texture of the null driver.
 
 #include "Fuzz/Support/FuzzInput.h"
+#include "Fuzz/Support/NullDevice.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CTextureManager.h"
+#include "ombrel/video/texture/ITexture.h"
 #include "ombrel/video/image/formats/CImageLoaderBMP.h"
 #include "ombrel/video/image/formats/CImageLoaderDDS.h"
 #include "ombrel/video/image/formats/CImageLoaderJPG.h"
@@ -27,11 +31,20 @@ void Load(std::string_view bytes)
         loader.loadImage(*file);
 }
 
+void LoadTexture(std::string_view bytes)
+{
+    CTextureManager& textures = *fuzz::NullDevice().getVideoDriver()->getTextureManager();
+    TexturePtr texture = textures.getTextureFromReadFile(fuzz::MemoryFile(bytes, "fuzz.img"));
+    if (texture)
+        textures.releaseTexture(texture);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Initialize();
+    fuzz::NullDevice();
     return 0;
 }
 
@@ -45,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Load<CImageLoaderJPG>(bytes);
     Load<CImageLoaderTGA>(bytes);
     Load<CImageLoaderPng>(bytes);
+    LoadTexture(bytes);
     return 0;
 }
