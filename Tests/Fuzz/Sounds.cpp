@@ -1,7 +1,10 @@
 // The sound engine's decoders over the same bytes: wave (PCM and ADPCM), Vorbis, Musepack and the native format.
-// Each decodes a little, seeks, loops and decodes again, as an emitter does.
+// Each decodes a little, seeks, loops and decodes again, as an emitter does. Then the banks of the plug-ins: the
+// engine sounds of a car, and the reverb's presets.
 
 #include "Fuzz/Support/FuzzInput.h"
+#include "VehicleSounds/VSSynthesiser.h"
+#include "hq_reverb/HQReverbBank.h"
 #include "tny/DecoderInterface.h"
 #include "tny/StreamInterface.h"
 
@@ -46,6 +49,21 @@ void Play(tny::DecoderInterface& decoder, std::string_view bytes)
     DecodeSome(*cursor);
 }
 
+/// The names of the configurations in the banks that `seeds.py` takes from the tests.
+constexpr const char* kVehicleConfigurations[] = {"small", "whole", "events"};
+
+void ReadBanks(std::string_view bytes)
+{
+    const std::string vehicles = fuzz::WriteScratchFile("car.tnvs", bytes).string();
+    for (const char* configuration : kVehicleConfigurations)
+        tny::vs::VSSynthesiser::Load(vehicles, configuration, {.offline = true});
+
+    tny::HQReverbBank reverbs;
+    tny::HQReverbPreset preset;
+    if (reverbs.loadBank(fuzz::WriteScratchFile("rooms.fxb", bytes).string()))
+        reverbs.getPreset("Short", preset);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -63,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const auto decoder = factory({}))
             Play(*decoder, bytes);
     }
+    ReadBanks(bytes);
     return 0;
 }

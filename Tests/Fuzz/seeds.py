@@ -99,7 +99,8 @@ def movie_seeds() -> Iterable[bytes]:
 
 
 def sound_seeds() -> Iterable[bytes]:
-    return files("Tny/Decoders", "*.wav", "*.ogg", "*.mpc", "*.tzq")
+    yield from files("Tny/Decoders", "*.wav", "*.ogg", "*.mpc", "*.tzq")
+    yield from files("Tny/Plugins", "*.tnvs", "*.fxb")
 
 
 def game_data_seeds() -> Iterable[bytes]:
