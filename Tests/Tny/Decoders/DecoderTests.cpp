@@ -139,6 +139,36 @@ TEST(Decoders, DamagedFilesGiveAnErrorAndSilence)
     }
 }
 
+TEST(VorbisDecoder, RefusesCommentsThatOverrunTheirHeader)
+{
+    // The library allocates what these lengths say before it reads: it wrote before its blocks, and freed pointers
+    // that it had never set once an allocation failed.
+    const std::string sound = ReadFile(Fixture("mono.ogg"));
+    const size_t vendorAt = sound.find("\x03vorbis") + 7;
+    uint32_t vendorLength = 0;
+    std::memcpy(&vendorLength, &sound[vendorAt], sizeof vendorLength);
+    const std::pair<size_t, uint32_t> kDamage[] = {
+        {vendorAt, 0xFFFFFFFF},                         // the vendor's text runs past the end of the packet
+        {vendorAt + 4 + vendorLength, 2},               // two comments, where the packet has room for none
+        {vendorAt + 4 + vendorLength, 0x7FFFFFF0 / 8},  // more comments than memory
+    };
+    for (const auto& [at, value] : kDamage)
+    {
+        SCOPED_TRACE(at);
+        std::string damaged = sound;
+        std::memcpy(&damaged[at], &value, sizeof value);
+        const host::LogCapture log;
+        Decoding decoding(damaged, tny::DecoderType::Vorbis);
+        EXPECT_EQ(decoding->GetFormat(), tny::AudioFormat{});
+        EXPECT_FALSE(decoding->HasData());
+        EXPECT_TRUE(log.Contains("comment header is damaged"));
+    }
+
+    Decoding commented(Fixture("commented.ogg"));
+    EXPECT_EQ(commented->GetFormat(), Decoding(Fixture("mono.ogg"))->GetFormat());
+    EXPECT_EQ(commented.Read(kFrames).size(), size_t{kFrames});
+}
+
 TEST(Decoders, SurviveDamageToAnyByteOfTheirHeaders)
 {
     const host::LogCapture quiet;

@@ -49,6 +49,8 @@ def write_sounds(out: Path) -> None:
         run("mpcenc", "--overwrite", "--silent", "--insane", source, out / f"{name}.mpc")
     for sound in sorted(out.iterdir()):
         write_reference(sound)
+    comments = ("--comment", "TITLE=Two tones", "--comment", "ARTIST=Speedhall")
+    run("oggenc", "--serial", 1, "-q", 6, *comments, "-o", out / "commented.ogg", out / "mono.wav")
 
     run("sox", "-D", out / "mono.wav", "-e", "float", out / "float.wav")
     chunks = [(b"fmt ", struct.pack("<HHIIHH", 1, 1, RATE, 2 * RATE, 2, 16)), (b"data", struct.pack("<2h", 1, 2))]

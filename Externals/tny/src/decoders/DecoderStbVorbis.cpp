@@ -1,8 +1,13 @@
+#include "core/ByteReader.h"
 #include "tny/DecoderInterface.h"
 #include "tny/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -28,6 +33,76 @@ int SeekCursor(void* cursor, off64_t* offset, int whence)
     return stream.Seek(static_cast<int>(std::min<off64_t>(*offset, stream.GetSize())), SeekOrigin::Start);
 }
 
+constexpr std::string_view kCapturePattern = "OggS";
+constexpr size_t kPageHeaderSize = 27;
+constexpr size_t kPageFlagsOffset = 5;
+constexpr size_t kSegmentCountOffset = 26;
+constexpr uint8_t kContinuedPacketFlag = 0x01;
+constexpr uint8_t kLastSegmentSize = 255;  ///< a segment of any smaller size ends its packet
+/// The whole identification header, which the library reads from the first page without looking at its segments.
+constexpr int kIdentificationSize = 30;
+constexpr size_t kCommentSignatureSize = 7;  ///< the packet type and "vorbis"
+
+struct SPage
+{
+    bool continuesPacket = false;
+    std::vector<uint8_t> segmentSizes;
+};
+
+bool ReadPageHeader(StreamCursorInterface& stream, SPage& page)
+{
+    std::array<uint8_t, kPageHeaderSize> header{};
+    if (stream.Read(header.data(), int(header.size())) != int(header.size()) ||
+        std::memcmp(header.data(), kCapturePattern.data(), kCapturePattern.size()) != 0)
+        return false;
+    page.continuesPacket = header[kPageFlagsOffset] & kContinuedPacketFlag;
+    page.segmentSizes.resize(header[kSegmentCountOffset]);
+    const int count = static_cast<int>(page.segmentSizes.size());
+    return stream.Read(page.segmentSizes.data(), count) == count;
+}
+
+/// The comment header as the library finds it: on the page that follows the identification header, and on the pages
+/// that continue it. Empty when the pages break off before it ends.
+std::vector<uint8_t> ReadCommentPacket(StreamCursorInterface& stream)
+{
+    SPage page;
+    std::array<uint8_t, kIdentificationSize> identification{};
+    if (!ReadPageHeader(stream, page) || stream.Read(identification.data(), kIdentificationSize) != kIdentificationSize)
+        return {};
+
+    std::vector<uint8_t> packet;
+    for (bool firstPage = true;; firstPage = false)
+    {
+        if (!ReadPageHeader(stream, page) || page.continuesPacket == firstPage)
+            return {};
+        for (const uint8_t size : page.segmentSizes)
+        {
+            const size_t start = packet.size();
+            packet.resize(start + size);
+            if (stream.Read(packet.data() + start, size) != size)
+                return {};
+            if (size < kLastSegmentSize)
+                return packet;
+        }
+    }
+}
+
+/// The library trusts the lengths in the comment header: it allocates what they say before it reads, and on a failed
+/// allocation, or at the end of the packet, it writes before its block and frees pointers that it never set. So every
+/// length must fit in what follows it.
+bool HasSoundComments(StreamCursorInterface& stream)
+{
+    const std::vector<uint8_t> packet = ReadCommentPacket(stream);
+    ByteReader reader(packet);
+    reader.Skip(kCommentSignatureSize);
+    reader.Skip(reader.Read<uint32_t>());  // the vendor
+    const uint32_t commentCount = reader.Read<uint32_t>();
+    for (uint32_t i = 0; i < commentCount && !reader.HasOverrun(); ++i)
+        reader.Skip(reader.Read<uint32_t>());
+    reader.Skip(1);  // the framing bit
+    return !packet.empty() && !reader.HasOverrun();
+}
+
 /// The library reads only C files, so it is given one that is backed by the cursor.
 std::FILE* OpenAsFile(StreamCursorInterface& stream)
 {
@@ -40,6 +115,13 @@ public:
     explicit DecoderStbVorbisCursor(StreamCursorInterface& stream)
         : DecoderCursorInterface(stream), m_file(OpenAsFile(stream), &std::fclose)
     {
+        const int start = stream.Tell();
+        if (!HasSoundComments(stream))
+        {
+            Log(kLogWarning, "Could not open vorbis stream: its comment header is damaged\n");
+            return;
+        }
+        stream.Seek(start, SeekOrigin::Start);
         int error = 0;
         if (m_file)
             m_vorbis.reset(stb_vorbis_open_file(m_file.get(), false, &error, nullptr));
