@@ -62,10 +62,10 @@ def beam_picture() -> np.ndarray:
     """Light in the air ahead of a lamp: u across the beam, v from the lamp (0) to its reach (1)."""
     size = 64
     v, u = (np.indices((size, size), np.float32) + 0.5) / size
-    across = np.clip(1 - np.abs(u - 0.5) * 2, 0, 1) ** 1.6
+    across = np.clip(1 - np.abs(u - 0.5) * 2, 0, 1) ** 2.0
     along = np.clip(1 - v, 0, 1) ** 1.0 * np.clip(v * 12, 0, 1)
     strength = (across * along)[..., None]
-    return np.concatenate([strength * np.array((0.80, 0.77, 0.64), np.float32), np.ones_like(strength)], axis=-1)
+    return np.concatenate([strength * np.array((0.58, 0.56, 0.47), np.float32), np.ones_like(strength)], axis=-1)
 
 
 # Metres in the car's frame: x to the left, y up, z ahead. Cars differ a little; the beams start at the front of an
