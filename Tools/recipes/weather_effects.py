@@ -31,7 +31,7 @@ def drop_picture() -> np.ndarray:
             # texels to keep the same share of the triangle.
             span = _STREAK_SHARE * (0.5 if (top, left) == (0, 0) else 1.0)
             along = np.clip(1 - (1 - rows) / span, 0, 1) ** 1.2 * np.clip((1 - rows) * 40, 0, 1)
-            alpha = along[:, None] * across[None, :] * 0.8
+            alpha = along[:, None] * across[None, :] * 0.6
             cell = picture[top:top + half, left:left + half]
             cell[..., 0:3] = (0.82, 0.86, 0.92)
             cell[..., 3] = alpha

@@ -15,7 +15,7 @@ def _bytes(colour: Colour) -> Color:
 
 
 def _rain() -> records.TrackPrecipitation:
-    """Rain in metres about the camera: streaks up to 160 m ahead, falling from up to 60 m above the eye. Drawn over
+    """Rain in metres about the camera: streaks 20 to 160 m ahead, falling from up to 60 m above the eye. Drawn over
     the scene, a far streak only looks smaller, so the box reaches no farther than the near part of the depth range."""
     return records.TrackPrecipitation(
         enabled=1,
@@ -31,7 +31,7 @@ def _rain() -> records.TrackPrecipitation:
         spawn_min_y=0,
         spawn_max_y=60,
         spawn_min_z=-160,
-        spawn_max_z=-8,
+        spawn_max_z=-20,
         drop_count=2000,
         splash_count=20,
         splash_height=8,
