@@ -5,7 +5,7 @@
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Targets/TextureRenderTarget.h"
-#include "Scenes/BaseScene.h"
+#include "Scenes/MenuScene.h"
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -18,15 +18,16 @@ namespace
 /// Both null on every scene but the menu scene's showroom.
 void FindShowroomCars(RaceCar*& car, scene::SceneNodePtr& mirror)
 {
-    car = nullptr;
-    mirror = nullptr;
+    const auto* menu = g_game ? dynamic_cast<const MenuScene*>(g_game->GetCurrentScene()) : nullptr;
+    car = menu ? menu->GetSecondShowroomCar() : nullptr;
+    mirror = menu ? menu->GetSecondCarMirror() : nullptr;
 }
 
 }  // namespace
 
 bool GameSceneManager::IsSecondShowroomShown()
 {
-    return g_game && g_game->GetCurrentStateConfig().showroom == 1;
+    return MenuScene::IsSecondShowroomMode();
 }
 
 void GameSceneManager::DrawShowroomPasses(bool carMirror, bool specular, const core::vector3df& eye,

@@ -13,6 +13,7 @@
 #include "Render/Particles/PooledEffect.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -59,6 +60,7 @@ MenuScene::MenuScene() : BaseScene(static_cast<int>(SceneKind::Menu))
 
 MenuScene::~MenuScene()
 {
+    WeatherEffects::GetInstance().ClearPlayerCar();
     PooledEffect::ClearRegistry(PooledEffect::GetRegistry());
 
     // The car being built drives on this scene's collision: wait for it before the collision goes.

@@ -20,6 +20,7 @@
 #include "Render/Effects/LodSwitchNode.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Sky/LensEffectsNode.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
@@ -198,6 +199,7 @@ bool MenuScene::Setup(int* step)
 
 void MenuScene::PrepareLoading()
 {
+    WeatherEffects::GetInstance().Setup(-1);
     if (g_game)
         g_game->m_loadStartTime = timer::getRealTime();
     for (int id = kFirstOptionScreen; id <= kLastOptionScreen; ++id)
