@@ -200,6 +200,7 @@ void WeatherEffects::ConfigureForTrack(int trackIndex)
     if (trackIndex == -1)
     {
         m_enabled = false;
+        StopRainSound();
         return;
     }
     ScatterDrops();
