@@ -6,6 +6,7 @@
 #include "Data/Objects/GameObjectLayer.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Animation/FunctionalAnimationComponent.h"
+#include "Render/Animation/SkeletalAnimationComponent.h"
 #include "Render/Car/CarMeshComponent.h"
 #include "Scenes/GameSceneManager.h"
 
@@ -69,4 +70,5 @@ void RegisterSceneComponents()
     RegisterRuntimeComponent<MeshComponent>();
     RegisterRuntimeComponent<CarMeshComponent>();
     RegisterRuntimeComponent<FunctionalAnimationComponent>();
+    RegisterRuntimeComponent<SkeletalAnimationComponent>();
 }

@@ -9,6 +9,10 @@
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
 #include "Render/Car/RaceCar.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraServices.h"
+#include "Render/Camera/CameraView.h"
+#include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
@@ -37,6 +41,8 @@ namespace
 constexpr int kMostLoadingCalls = 2000;
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
+/// The camera preset row of the garage.
+constexpr int kGaragePreset = 2;
 
 /// Menu cars get their models through the game's scene manager, under its cars' gate.
 class MenuCarGame : public RaceCarGame
@@ -298,6 +304,107 @@ TEST_F(MenuSceneLoading, NamesTheMissingOrDamagedFileOfAMenuScene)
         EXPECT_FALSE(scene.Setup(&step));
         EXPECT_EQ(step, 1);
     }
+}
+
+/// The scene's cameras, found in the scene manager that the menu scene loads into.
+class MenuCameraServices : public CameraServices
+{
+public:
+    scene::CSceneManager* GetSceneManager() const override { return GameSceneManager::GetInstance(); }
+};
+
+TEST_F(MenuSceneLoading, OrbitsTheGarageCameraAboutItsTargetWithinTheGaragesLimits)
+{
+    UseGeneratedData();
+    MenuCameraServices cameras;
+    CameraServices::Install(&cameras);
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    scene.ShowSubScene(0);
+    ASSERT_TRUE(scene.GetCamera());
+    scene.GetCamera()->ApplyPreset(&GetCameraPreset(kGaragePreset));
+    const auto node = scene.GetCamera()->GetCameraSceneNode();
+    ASSERT_TRUE(node && node->getTargetNode());
+    const core::vector3df target = GetCameraNodePosition(*node->getTargetNode());
+    const float distance = (node->getWorldPosition() - target).getLength();
+
+    scene.SyncOrbitFromCamera(true);
+    const float yaw = scene.GetOrbitYaw();
+    const float pitch = scene.GetOrbitPitch();
+    EXPECT_NEAR(std::cos(pitch) * distance, node->getWorldPosition().Y - target.Y, 1e-3f);
+
+    // A quarter turn, eased all the way in two frames: the camera keeps its distance and height.
+    scene.RotateCameraOrbit(std::numbers::pi_v<float> / 2, 0.0f);
+    scene.UpdateOrbitCamera(1.0f);
+    scene.UpdateOrbitCamera(1.0f);
+    const float turned = yaw + std::numbers::pi_v<float> / 2;
+    const core::vector3df expected = target + core::vector3df(std::cos(turned) * std::sin(pitch), std::cos(pitch),
+                                                              std::sin(turned) * std::sin(pitch)) *
+                                                  distance;
+    EXPECT_LT((node->getWorldPosition() - expected).getLength(), 1e-2f);
+    EXPECT_NEAR((node->getWorldPosition() - target).getLength(), distance, 1e-2f);
+
+    // The garage keeps the camera between 1.3 and 1.61 rad from straight above.
+    scene.RotateCameraOrbit(0.0f, -5.0f);
+    EXPECT_FLOAT_EQ(scene.GetOrbitPitchTarget(), 1.3f);
+    scene.RotateCameraOrbit(0.0f, 5.0f);
+    EXPECT_FLOAT_EQ(scene.GetOrbitPitchTarget(), 1.61f);
+
+    // Zoom: nearer by steps of 0.05 down to 0.65; the wheel needs a whole step; the dealer's stops at 0.6.
+    for (int i = 0; i < 20; ++i)
+        scene.StepGarageZoom(1);
+    EXPECT_FLOAT_EQ(scene.GetZoomTarget(), 0.65f);
+    scene.StepGarageZoom(-1);
+    EXPECT_FLOAT_EQ(scene.GetZoomTarget(), 0.7f);
+    scene.OnMouseWheel(0.4f);
+    EXPECT_FLOAT_EQ(scene.GetZoomTarget(), 0.7f);
+    for (int i = 0; i < 20; ++i)
+        scene.StepZoom(-0.02f);
+    EXPECT_FLOAT_EQ(scene.GetZoomTarget(), 0.6f);
+    EXPECT_FLOAT_EQ(scene.GetZoom(), 0.6f);
+
+    // With the view mode 0 the camera stays where it is.
+    const core::vector3df before = node->getWorldPosition();
+    scene.SetViewMode(0);
+    scene.RotateCameraOrbit(1.0f, 0.0f);
+    scene.UpdateOrbitCamera(1.0f);
+    EXPECT_EQ(node->getWorldPosition(), before);
+    CameraServices::Install(nullptr);
+}
+
+TEST_F(MenuSceneLoading, LinesUpAtMostFourBracketCarsAndStepsBetweenThem)
+{
+    UseGeneratedData();
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+
+    scene.SetBracketLineup({1101});
+    EXPECT_EQ(scene.GetBracketSlotCount(), 1);
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 1);
+
+    // More cars than places: those beyond the four stop nodes are left out.
+    scene.SetBracketLineup({1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(scene.GetBracketSlotCount(), 4);
+    EXPECT_EQ(scene.GetBracketSlots()[3].carId, 4);
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 2);
+    scene.NextBracketCar();
+    scene.NextBracketCar();
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 0) << "wraps after the fourth";
+    scene.PreviousBracketCar();
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 3);
+
+    // Selecting steps without wrapping.
+    scene.StepBracketCarSelect(1);
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 2);
+    for (int i = 0; i < 4; ++i)
+        scene.StepBracketCarSelect(1);
+    EXPECT_EQ(scene.GetBracketSlotIndex(), 0);
+
+    // An empty line-up has nothing to step to.
+    scene.SetBracketLineup({});
+    scene.NextBracketCar();
+    scene.PreviousBracketCar();
+    EXPECT_EQ(scene.GetBracketSlotCount(), 0);
 }
 
 TEST(MenuSceneNames, CutsTheCarsNameAtItsFirstDotForTheMirrorImage)
