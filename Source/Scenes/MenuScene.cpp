@@ -137,6 +137,7 @@ void MenuScene::OnStateChanged()
     if (g_game)
         ShowSubScene(g_game->GetCurrentStateConfig().showroom);
     BaseScene::ReapplyCameraPreset();
+    AimCameraAtTarget();
 
     const std::string_view state = CurrentStateName();
     if (g_sceneTemplateIndex != -1)

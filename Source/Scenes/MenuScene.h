@@ -273,6 +273,8 @@ private:
     static int NormaliseCarIndex(int carIndex);
 
     // The camera
+    /// Turns a scene file's camera to its target node, as the engine does only for a camera that is drawn.
+    void AimCameraAtTarget();
     /// False without a camera, its node or the node's target.
     bool GetOrbitCamera(ombrel::scene::CCameraSceneNode*& node, ombrel::core::vector3df& target) const;
     ombrel::scene::ISceneNode* GetCameraTargetNode() const;

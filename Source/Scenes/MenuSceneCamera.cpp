@@ -13,6 +13,7 @@
 #include "States/eMenus.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/scene/nodes/CTrackingCameraSceneNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,14 @@ bool MenuScene::GetOrbitCamera(ombrel::scene::CCameraSceneNode*& node, vector3df
         return false;
     target = GetCameraNodePosition(*targetNode);
     return true;
+}
+
+void MenuScene::AimCameraAtTarget()
+{
+    auto* tracking = dynamic_cast<ombrel::scene::CTrackingCameraSceneNode*>(
+        m_camera ? m_camera->GetCameraSceneNode().get() : nullptr);
+    if (tracking && tracking->isTrackingEnabled() && tracking->getTargetNode())
+        tracking->setTarget(GetCameraNodePosition(*tracking->getTargetNode()));
 }
 
 void MenuScene::SyncOrbitFromCamera(bool snap)

@@ -392,6 +392,7 @@ void MenuScene::Update(int dtMs)
     if (m_paused || !m_camera || !shown)
         return;
     m_camera->Update(dtMs);
+    AimCameraAtTarget();
     if (ombrel::scene::ISceneNode* root = shown->GetSceneRoot())
         root->updateWorldTransform(true);
     shown->UpdateGameObjects(dtMs);

@@ -29,6 +29,7 @@ _CAR_LOOP_DEPTH = 20.0
 _BEZIER_ARC = 0.5522847  # Handle length of a quarter circle, as a share of its radius.
 
 _TURN_TO_X = bdae.axis_angle((0, 1, 0), math.pi / 2)  # Cars face +z; this turns them to face +x.
+_Z_DOWN = bdae.axis_angle((1, 0, 0), math.pi / 2)  # Turns a node's -z axis to point up.
 
 _SHADER = CONTENT / "Shaders/Scenery"
 SHADERS = [_SHADER.with_suffix(".vert"), _SHADER.with_suffix(".frag")]
@@ -62,9 +63,11 @@ def _materials(key: str, names: dict[str, str]) -> dict[str, bdae.Material]:
 
 
 def _camera(holder: str, position, target: str, fov_degrees: float) -> bdae.Node:
-    """A holder that the camera presets look for, at the origin, with the camera itself inside."""
+    """A holder that the camera presets look for, at the origin, with the camera itself inside. The game takes a scene
+    camera's up from the -z axis of the node that holds it, so that node is turned to point its -z up."""
     camera = bdae.Camera(f"{holder}_lens", fovy=math.radians(fov_degrees), near=0.2, far=600.0, target=target)
-    return bdae.Node(holder, children=[bdae.Node(holder.removesuffix("_node"), [camera], position=tuple(position))])
+    mount = bdae.Node(holder.removesuffix("_node"), [camera], position=tuple(position), rotation=_Z_DOWN)
+    return bdae.Node(holder, children=[mount])
 
 
 def _place(name: str, position, rotation=_TURN_TO_X) -> bdae.Node:

@@ -38,6 +38,13 @@ BROKEN_MENUS = {
 }
 
 
+def animated_box() -> bytes:
+    """A model whose node "box" slides along x: clip "idle" from 0 to 1000 ms, then "drive" from 1000 to 3000 ms."""
+    slide = [bdae.Channel("box", bdae.Target.POSITION, [0, 1000, 3000], [(0, 0, 0), (1, 0, 0), (5, 0, 0)])]
+    clips = [bdae.Clip("idle", 0, 1000), bdae.Clip("drive", 1000, 3000)]
+    return bdae.Scene([bdae.Node("box")], extensions=[bdae.Animation(slide, clips)]).pack()
+
+
 def write(out: Path) -> None:
     templates = [track_record(key, tracks.load(CONTENT / "Tracks" / f"{key}.toml"), number) for number, key in enumerate(CIRCUITS, 1)]
     templates += [records.Track(id=10 + number, key=key, far_distance=3000, depth_split_percent=10) for number, key in enumerate(BROKEN)]
@@ -48,6 +55,7 @@ def write(out: Path) -> None:
         if files:
             (out / "data/MenuScene").mkdir(parents=True, exist_ok=True)
             (out / f"data/MenuScene/{name}.cvk").write_bytes(cvk.pack(files))
+    (out / "animated_box.bdae").write_bytes(animated_box())
     (out / "coupe.car").write_bytes(CarPhysics(mass_kg=1400, power_hp=320, top_speed_kmh=260).to_bytes())
     for key, files in BROKEN.items():
         if files:
