@@ -104,8 +104,8 @@ bool GameDataManager::HasMechanicsFor(int carId) const
 int GameDataManager::GetMechanicsProgressSum(int carId) const
 {
     int seconds = 0;
-    for (const Mechanic* mechanic : m_mechanicsManager->GetMechanicsOnCar(carId))
-        seconds += m_mechanicsManager->GetMechanicTimeLeft(mechanic);
+    for (const MechanicJob& job : m_mechanicsManager->GetJobs())
+        seconds += job.id.car == carId ? job.GetTimeLeft() : 0;
     return seconds;
 }
 

@@ -58,7 +58,7 @@ public:
     MechanicsManager& GetMechanicsManager() const { return *m_mechanicsManager; }
     void UpdateMechanics();
     bool HasMechanicsFor(int carId) const;
-    /// The seconds left of each mechanic at work on the car, added up.
+    /// The seconds left of the car's upgrade jobs, added up; a job that several mechanics share counts once.
     int GetMechanicsProgressSum(int carId) const;
 
     // Race events.

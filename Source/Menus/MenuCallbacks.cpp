@@ -5,4 +5,20 @@ void RegisterMenuCallbacks()
     RegisterMenuNavigationCallbacks();
     RegisterMenuDeviceCallbacks();
     RegisterMenuTutorialCallbacks();
+    RegisterMenuPopUpCallbacks();
+    RegisterMenuRewardCallbacks();
+    RegisterMenuPurchaseCallbacks();
+    RegisterMenuProgressCallbacks();
+    RegisterMenuCarQueryCallbacks();
+    RegisterMenuCarStatsCallbacks();
+    RegisterMenuCarDataCallbacks();
+    RegisterMenuUpgradeStateCallbacks();
+    RegisterMenuUpgradeOfferCallbacks();
+    RegisterMenuUpgradePurchaseCallbacks();
+    RegisterMenuSuggestionCallbacks();
+    RegisterMenuMechanicJobCallbacks();
+    RegisterMenuEventCallbacks();
+    RegisterMenuCurrencyCallbacks();
+    RegisterMenuKeyboardCallbacks();
+    RegisterMenuCameraCallbacks();
 }

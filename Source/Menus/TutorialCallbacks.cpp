@@ -8,6 +8,7 @@
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Sound/MusicManager.h"
 #include "swfplayer/core/FunctionCall.h"
 #include "swfplayer/core/NativeRegistry.h"
 
@@ -21,7 +22,6 @@ namespace
 
 using swfplayer::FunctionCall;
 
-constexpr auto kTrackingTutorial = static_cast<TRACKING_EVENTS>(51833);
 constexpr int kTutorialActionStart = 52244;
 constexpr int kTutorialActionEnd = 52245;
 
@@ -59,6 +59,12 @@ void AlertBoxRegister(const FunctionCall& fn)
     const int duration = fn.arg(2).toInt();
     if (MenuMovie* movie = LoadedMovie(movieIndex))
         AlertBoxes::GetInstance().Register(movieIndex, movie->find(path.c_str()), duration);
+}
+
+/// arg 1, forcing the voice over the player's settings, counts only in a call of exactly two arguments.
+void PlayVoice(const FunctionCall& fn)
+{
+    MusicManager::GetInstance().PlayVoiceOverNow(TextArg(fn, 0), fn.nargs == 2 && fn.arg(1).toBool());
 }
 
 void SetHighlightCharacter(const FunctionCall& fn)
@@ -126,7 +132,7 @@ void TrackProgress(const FunctionCall& fn, bool start)
             Json::Value parameters;
             parameters["tutorial_action"] = start ? kTutorialActionStart : kTutorialActionEnd;
             parameters["tutorial_progress"] = kInteractions[marker].progressId;
-            tracking->addEvent(kTrackingTutorial, parameters);
+            tracking->addEvent(TrackingTutorialProgress, parameters);
         }
         GetCurrentProfile().online.TutInter[marker] = start;
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
@@ -146,6 +152,7 @@ void TrackProgressEnd(const FunctionCall& fn)
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBAlertBox_Register", AlertBoxRegister},
+    {"CBTutorial_PlayVoice", PlayVoice},
     {"CBTutorial_TrackProgress", TrackProgressStart},
     {"CBTutorial_TrackProgressEnd", TrackProgressEnd},
     {"CBTutorial_SetHighlightCharacter", SetHighlightCharacter},

@@ -72,6 +72,10 @@ public:
     /// A finished race: a faster lap becomes the track's best, and a faster finish the event's best time. Nothing
     /// for a lap time of 0. ms
     void setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t eventId, uint32_t finishTimeMs);
+    /// The rating shown in the local player's online profile.
+    void setMyRating(uint32_t rating);
+    /// Adds a bought car to the player's online inventory.
+    void addCarToInventory(int32_t carId);
     /// Whether the player has reached the main menu, for the online profile.
     void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
     bool isMainMenuSeen() const { return m_mainMenuSeen; }

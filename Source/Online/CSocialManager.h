@@ -47,6 +47,8 @@ public:
 
     void postAchievement(int32_t achievementId);
     void postLevelUp(int32_t level);
+    void postBuyCar(int32_t carId);
+    void postBuyUpgrade(int32_t upgradeId);
     void postUseFriendForMechanic();
     void postCompleteEvent(int32_t eventId, int32_t carId);
     void postCompleteChampionship(int32_t championshipId, int32_t carId);

@@ -42,6 +42,14 @@ void CSocialManager::postLevelUp(int32_t)
 {
 }
 
+void CSocialManager::postBuyCar(int32_t)
+{
+}
+
+void CSocialManager::postBuyUpgrade(int32_t)
+{
+}
+
 void CSocialManager::postCompleteEvent(int32_t, int32_t)
 {
 }

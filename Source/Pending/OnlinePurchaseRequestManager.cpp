@@ -21,3 +21,7 @@ void OnlinePurchaseRequestManager::Load(const Json::Value& section)
     const Json::Value& requests = cvwebtools::json::Member(section, kRequestsKey);
     m_savedRequests = requests.isArray() ? requests : Json::Value(Json::arrayValue);
 }
+
+void OnlinePurchaseRequestManager::SetRequestState(int32_t, int32_t)
+{
+}

@@ -236,6 +236,25 @@ void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* ta
     host::OpenUrl(link);
 }
 
+void RateGame(int languageIndex, const char* productCode, const char* gameVersion, const char* cancelText,
+              const char* titleText)
+{
+    (void)languageIndex;
+    (void)productCode;
+    (void)gameVersion;
+    (void)cancelText;
+    (void)titleText;
+    LogInfo("Redirecting user to rate game!");
+    // The redirect service's address is a setting; none is configured on this platform.
+    if (const std::string server = host::ServerAddress(); !server.empty())
+        host::OpenUrl(server + "/redir/?op=rate");
+}
+
+void ShowCustomerCare()
+{
+    LogInfo("Customer care: no in-game browser on this platform");
+}
+
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex)
 {
     (void)productCode;

@@ -49,6 +49,11 @@ void OpenUpdateLink();
 void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* targetCode, const char* gameVersion,
                        const char* cancelText, const char* titleText, const char* category, bool update);
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex);
+/// The store's page of the game, where the player can rate it; the texts are those of the confirmation.
+void RateGame(int languageIndex, const char* productCode, const char* gameVersion, const char* cancelText,
+              const char* titleText);
+/// The customer-care page in the in-game browser.
+void ShowCustomerCare();
 
 // Cross-promotion, welcome screen, ads
 

@@ -19,6 +19,8 @@ FIRST_ITEM_ID = 7001
 FIRST_HIDDEN_ITEM_ID = 7101
 FIRST_RACE_REWARD_ID = 7201
 RACE_REWARD_SLOTS = 8
+# The curves of the price list, by their name in the table: coins priced in cash, and seconds of waiting.
+CONVERSIONS = {"coins": 1, "seconds": 2}
 STAGES = 5
 MAX_ACHIEVEMENTS = 31
 
@@ -160,6 +162,13 @@ def build(source: Path = ECONOMY) -> list[object]:
                 cost=_cost(boost, f"crew_{number + 1}_boost_{level + 1}"), **bonuses,
             ))
             boost_id += 1
+
+    conversions = root.table("conversion")
+    for name, kind in CONVERSIONS.items():
+        curve = conversions.table(name)
+        records.append(r.Conversion(kind=kind, a=curve.number("one", 0.001, 1000.0, kind=float),
+                                    b=curve.number("at", 2.0, 10_000_000.0, kind=float),
+                                    c=curve.number("costs", 0.001, 1_000_000.0, kind=float)))
 
     items = root.table("items")
     for key in sorted(items.values, key=lambda each: _key(items, each)):

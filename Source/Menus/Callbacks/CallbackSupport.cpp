@@ -1,0 +1,139 @@
+#include "Menus/Callbacks/CallbackSupport.h"
+
+#include "Data/GameDataManager.h"
+#include "Menus/MenuManager.h"
+#include "Menus/MenuServices.h"
+#include "Online/CCrmEventQueue.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileHooks.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Sound/SoundManager.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/NativeRegistry.h"
+
+#include <json/value.h>
+
+namespace menu_callbacks
+{
+
+void Register(std::span<const swfplayer::NativeMethod> callbacks)
+{
+    for (const swfplayer::NativeMethod& callback : callbacks)
+        swfplayer::registerNativeFunction(callback.name, callback.callback);
+}
+
+std::string TextArg(const FunctionCall& fn, int index)
+{
+    return fn.arg(index).getString().c_str();
+}
+
+swfplayer::ASObject* ObjectArg(const FunctionCall& fn, int index)
+{
+    return fn.arg(index).toObject();
+}
+
+std::vector<int> IntArrayArg(const FunctionCall& fn, int index)
+{
+    std::vector<int> values;
+    if (const auto* array = fn.arg(index).to<swfplayer::ASArray>())
+    {
+        values.reserve(static_cast<size_t>(array->size()));
+        for (const swfplayer::ASValue& element : array->getElements())
+            values.push_back(element.toInt());
+    }
+    return values;
+}
+
+int IntMember(swfplayer::ASObject& object, const char* name)
+{
+    swfplayer::ASValue value;
+    return object.getMember(name, value) ? value.toInt() : 0;
+}
+
+swfplayer::ASObject* NewObject(const FunctionCall& fn)
+{
+    return new swfplayer::ASObject(fn.getPlayer());
+}
+
+swfplayer::ASArray* NewArray(const FunctionCall& fn)
+{
+    return new swfplayer::ASArray(fn.getPlayer());
+}
+
+swfplayer::ASObject* Answer(const FunctionCall& fn)
+{
+    swfplayer::ASObject* object = NewObject(fn);
+    fn.result->setObject(object);
+    return object;
+}
+
+PlayerProfile& Profile()
+{
+    return GetCurrentProfile();
+}
+
+void SaveProfile()
+{
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
+}
+
+void PlayMenuSound(const char* event)
+{
+    SoundManager::GetInstance().PlaySound(event, 0.0f);
+}
+
+void RefreshCurrencyBar()
+{
+    ProfileMenuHooks::Get().SetFreemiumBarData();
+}
+
+int CurrentMenuId()
+{
+    const MenuManager* manager = MenuManager::Instance();
+    return manager ? static_cast<int>(manager->GetCurrentMenuId()) : 0;
+}
+
+std::string CurrentStateName()
+{
+    const MenuManager* manager = MenuManager::Instance();
+    const MenuServices* services = manager ? manager->GetServices() : nullptr;
+    const char* name = services ? services->GetTopStateName() : nullptr;
+    return name ? name : "";
+}
+
+void KeepPendingTrackingParams(std::initializer_list<const char*> names)
+{
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->keepPendingParams(std::vector<std::string>(names.begin(), names.end()));
+}
+
+void AddCarAndLocation(Json::Value& parameters)
+{
+    const int carId = Profile().GetCurrentCarId();
+    const GameDataManager& data = GameDataManager::GetInstance();
+    parameters["car_name"] = carId == -1 ? 0 : data.GetCarTrackingId(carId);
+    parameters["car_power"] = carId == -1 ? 0 : data.GetCarPowerWithRacemod(carId);
+    parameters["purchase_location"] = CTrackingManager::getLocationIdForMenu(CurrentMenuId());
+}
+
+void SetPendingTrackingParams(const Json::Value& parameters)
+{
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->setPendingParams(parameters);
+}
+
+void PushPurchaseEvent(const std::string& item)
+{
+    CCrmEventQueue* crm = CCrmEventQueue::FindInstance();
+    if (!crm)
+        return;
+    Json::Value parameters(Json::objectValue);
+    parameters["item"] = item;
+    parameters["quantity"] = 1;
+    parameters["store"] = "offline";
+    crm->pushEvent("purchase", parameters);
+}
+
+}  // namespace menu_callbacks

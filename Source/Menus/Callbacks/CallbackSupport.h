@@ -1,0 +1,97 @@
+#pragma once
+
+// What the callback families share: reading a movie's arguments, building its answers, and the game's objects that
+// most callbacks reach.
+
+#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/Natives.h"
+
+#include <json/forwards.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+class PlayerProfile;
+
+namespace swfplayer
+{
+class ASArray;
+class ASObject;
+}  // namespace swfplayer
+
+namespace menu_callbacks
+{
+
+using swfplayer::FunctionCall;
+
+/// What a purchase callback answers.
+enum class PurchaseResult : int
+{
+    Bought = 0,
+    RacemodJobNotStarted = 1,
+    CoinsShort = 2,
+    CashShort = 3,
+    NoMechanicFree = 5,
+};
+
+inline void AnswerPurchase(const FunctionCall& fn, PurchaseResult result)
+{
+    *fn.result = static_cast<int>(result);
+}
+
+/// The answer of a purchase that the player cannot pay.
+inline PurchaseResult Shortfall(bool inCoins)
+{
+    return inCoins ? PurchaseResult::CoinsShort : PurchaseResult::CashShort;
+}
+
+/// Offers every callback of the table to the movies.
+void Register(std::span<const swfplayer::NativeMethod> callbacks);
+
+/// The script conversions: a missing argument reads as undefined, so as 0, false or the empty text.
+inline int IntArg(const FunctionCall& fn, int index)
+{
+    return fn.arg(index).toInt();
+}
+inline bool BoolArg(const FunctionCall& fn, int index)
+{
+    return fn.arg(index).toBool();
+}
+/// The empty text for anything but a string.
+std::string TextArg(const FunctionCall& fn, int index);
+/// Null for anything but an object.
+swfplayer::ASObject* ObjectArg(const FunctionCall& fn, int index);
+/// The integer conversions of the elements of an array argument; empty for anything but an array.
+std::vector<int> IntArrayArg(const FunctionCall& fn, int index);
+/// The integer conversion of an object's member; 0 when it has none.
+int IntMember(swfplayer::ASObject& object, const char* name);
+
+/// New script objects of the calling movie's player; the answer refers to them.
+swfplayer::ASObject* Answer(const FunctionCall& fn);
+swfplayer::ASObject* NewObject(const FunctionCall& fn);
+swfplayer::ASArray* NewArray(const FunctionCall& fn);
+
+/// The current profile, and the save of it.
+PlayerProfile& Profile();
+void SaveProfile();
+/// A 2D sound without fade-in, whose handle is let go at once.
+void PlayMenuSound(const char* event);
+/// Redraws the balances of the currency bar.
+void RefreshCurrencyBar();
+
+/// The state machine's current screen, as an `eMenus` value; 0 without a game.
+int CurrentMenuId();
+/// The name of the state on top ("GS_CarDealer"); empty without a game.
+std::string CurrentStateName();
+
+/// Tracking of a spend: only these parameters of the pending screen event stay.
+void KeepPendingTrackingParams(std::initializer_list<const char*> names);
+/// The current car's "car_name", "car_power" and the screen's "purchase_location", added to a spend's parameters.
+void AddCarAndLocation(Json::Value& parameters);
+void SetPendingTrackingParams(const Json::Value& parameters);
+/// The CRM event "purchase" of one item bought with game currency.
+void PushPurchaseEvent(const std::string& item);
+
+}  // namespace menu_callbacks

@@ -1,0 +1,7 @@
+#include "Menus/Callbacks/MenuValues.h"
+
+MenuValues& GetMenuValues()
+{
+    static MenuValues values;
+    return values;
+}

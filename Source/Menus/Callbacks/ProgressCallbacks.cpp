@@ -1,0 +1,139 @@
+// The awards of a championship as the player's progress passes their thresholds, the bonuses of a time-limited
+// event's groups, the campaign's stars, and the two race-mode flags of the coming race.
+
+#include "App/Game.h"
+#include "Data/GameDataManager.h"
+#include "Menus/Callbacks/CallbackSupport.h"
+#include "Menus/MenuCallbacks.h"
+#include "Online/CTrackingManager.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
+#include "Profile/PlayerProfile.h"
+#include "swfplayer/core/ASObject.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using namespace menu_callbacks;
+
+constexpr int kTimeLimitedEventRewardType = 121593;
+
+/// A group is complete when each of its races has been won with at least one star; a group without races is.
+bool IsGroupComplete(const PlayerProfile& profile, const CContainerEventGroups& group)
+{
+    return std::ranges::all_of(group.m_events,
+                               [&](const CContainerEvent& event) { return profile.GetEventBest(event.m_eventId) > 0; });
+}
+
+/// The record of an event that the manager and the profile both know; null otherwise.
+PlayerProfile::TimeLimitedEventData* FindEventRecord(int eventId, const CComponentTimeLimitedEvent*& event)
+{
+    event = TimeLimitedEventManager::GetInstance().FindEvent(eventId);
+    return event ? Profile().FindTimeLimitedEventData(eventId) : nullptr;
+}
+
+void GetTLEGroupProgress(const FunctionCall& fn)
+{
+    const int eventId = IntArg(fn, 0);
+    const CComponentTimeLimitedEvent* event = nullptr;
+    const PlayerProfile::TimeLimitedEventData* data = FindEventRecord(eventId, event);
+    int found = -1;
+    for (size_t group = 0; data && group < event->m_groups.size() && group < data->TLgroups.size(); ++group)
+    {
+        const PlayerProfile::TimeLimitedEventGroup& record = data->TLgroups[group];
+        if (!record.TLmiss && !record.TLaward && IsGroupComplete(Profile(), event->m_groups[group]))
+        {
+            found = static_cast<int>(group);
+            break;
+        }
+    }
+
+    swfplayer::ASObject* answer = Answer(fn);
+    answer->setMember("tleId", eventId);
+    answer->setMember("bShowNewAwards", found != -1);
+    answer->setMember("groupIdx", found);
+    answer->setMember("groupBonus", found == -1 ? 0 : event->m_groups[static_cast<size_t>(found)].m_bonus);
+}
+
+/// Pays a group's bonus once. The profile is saved by the next save.
+void ClaimTLEProgressRewards(const FunctionCall& fn)
+{
+    const int eventId = IntArg(fn, 0);
+    const int group = IntArg(fn, 1);
+    const CComponentTimeLimitedEvent* event = nullptr;
+    PlayerProfile::TimeLimitedEventData* data = FindEventRecord(eventId, event);
+    const bool known = data && group >= 0 && group < static_cast<int>(event->m_groups.size()) &&
+                       group < static_cast<int>(data->TLgroups.size());
+    if (known && !data->TLgroups[static_cast<size_t>(group)].TLaward)
+    {
+        PlayerProfile& profile = Profile();
+        const int bonus = event->m_groups[static_cast<size_t>(group)].m_bonus;
+        data->TLgroups[static_cast<size_t>(group)].TLaward = true;
+        profile.AddCurrency(0, bonus, false, true);
+        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        {
+            const int total = TimeLimitedEventManager::GetInstance().GetEventTotal(eventId);
+            Json::Value parameters(Json::objectValue);
+            parameters["car_name"] = 0;
+            parameters["car_power"] = 0;
+            parameters["cash_balance"] = profile.career.Cash.Get();
+            parameters["cash_earned"] = bonus;
+            parameters["coins_earned"] = 0;
+            parameters["tle_event"] = event->m_itemId;
+            parameters["tle_player_stars"] = total;
+            parameters["tle_stars_threshold"] = total;
+            parameters["tle_reward_type"] = kTimeLimitedEventRewardType;
+            parameters["total_cash_earned"] = profile.stats.CashEarned;
+            parameters["total_coins_earned"] = profile.stats.CoinsEarned;
+            tracking->addEvent(TrackingTimeLimitedEventReward, parameters);
+        }
+    }
+    RefreshCurrencyBar();
+}
+
+void GetTotalStarsInCampaign(const FunctionCall& fn)
+{
+    *fn.result = GameDataManager::GetInstance().GetTotalEarnedStars();
+}
+
+void IsInCampaign(const FunctionCall& fn)
+{
+    *fn.result = g_game && g_game->m_campaign;
+}
+
+void IsInTLEMode(const FunctionCall& fn)
+{
+    *fn.result = g_game && g_game->m_inTLEMode;
+}
+
+void SetIsInChampionshipMode(const FunctionCall& fn)
+{
+    if (g_game)
+        g_game->m_campaign = BoolArg(fn, 0);
+}
+
+void SetIsInTLEMode(const FunctionCall& fn)
+{
+    if (g_game)
+        g_game->m_inTLEMode = BoolArg(fn, 0);
+}
+
+constexpr swfplayer::NativeMethod kCallbacks[] = {
+    {"CBIsInCampaign", IsInCampaign},
+    {"CBIsInTLEMode", IsInTLEMode},
+    {"CBGSetIsInChampionshipMode", SetIsInChampionshipMode},
+    {"CBGSetIsInTLEMode", SetIsInTLEMode},
+    {"CBGetTLEGroupProgress", GetTLEGroupProgress},
+    {"CBClaimTLEProgressRewards", ClaimTLEProgressRewards},
+    {"CBGetTotalStarsInCampaign", GetTotalStarsInCampaign},
+};
+
+}  // namespace
+
+void RegisterMenuProgressCallbacks()
+{
+    Register(kCallbacks);
+}
