@@ -12,6 +12,8 @@ void RegisterMenuCallbacks()
     RegisterMenuCarQueryCallbacks();
     RegisterMenuCarStatsCallbacks();
     RegisterMenuCarDataCallbacks();
+    RegisterMenuCarListCallbacks();
+    RegisterMenuShowroomCallbacks();
     RegisterMenuUpgradeStateCallbacks();
     RegisterMenuUpgradeOfferCallbacks();
     RegisterMenuUpgradePurchaseCallbacks();

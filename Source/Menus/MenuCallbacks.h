@@ -23,6 +23,10 @@ void RegisterMenuCarQueryCallbacks();
 void RegisterMenuCarStatsCallbacks();
 /// A car's description, price, promotion and picture.
 void RegisterMenuCarDataCallbacks();
+/// The dealer's and the garage's car list, and the choice of the current car and of the race's car.
+void RegisterMenuCarListCallbacks();
+/// The menu scene's showroom car, its headlights, and the car lists' filters.
+void RegisterMenuShowroomCallbacks();
 /// A car's upgrade stages and the mechanics' jobs on it.
 void RegisterMenuUpgradeStateCallbacks();
 /// Upgrades on offer, their prices and times.

@@ -96,6 +96,7 @@ void COnlineManager::setMyAchievement(int32_t) {}
 void COnlineManager::setMyMultipleAchievement(int32_t, int32_t) {}
 
 void COnlineManager::setMyBestLap(int32_t, uint32_t, int32_t, uint32_t) {}
+
 void COnlineManager::setMyRating(uint32_t) {}
 
 void COnlineManager::addCarToInventory(int32_t) {}

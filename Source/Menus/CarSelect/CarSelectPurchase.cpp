@@ -1,6 +1,7 @@
 #include "Menus/CarSelect/CarSelectPurchase.h"
 
 #include "Data/GameDataManager.h"
+#include "Menus/Callbacks/MenuValues.h"
 #include "Menus/MenuManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CTrackingManager.h"
@@ -65,7 +66,7 @@ namespace carselect
 
 bool IsConnectPopUpClosed()
 {
-    return false;
+    return GetMenuValues().connectPopUpClosed;
 }
 
 }  // namespace carselect

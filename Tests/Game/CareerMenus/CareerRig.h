@@ -5,6 +5,7 @@
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/DataBase.h"
 #include "Game/Support/GameDataOwners.h"
+#include "Menus/Callbacks/MenuValues.h"
 #include "Menus/MenuCallbacks.h"
 #include "Online/CChallengeManager.h"
 #include "Online/COnlineManager.h"
@@ -80,6 +81,7 @@ protected:
     CareerCallbacks()
     {
         host::SetHomeDirectory(home.Path());
+        GetMenuValues() = {};
         ProfileMenuHooks::Install(&bar);
         Restart();
         RegisterMenuCallbacks();
