@@ -103,11 +103,12 @@ class DealerScreen extends Screen {
 		line.addChild(hit);
 		line.addEventListener(flash.events.MouseEvent.CLICK, _ -> show(carId));
 		Ui.put(plate, line, Ui.PAD, y, "car" + carId);
-		Ui.line(line, Ui.carName(car.strBrand, car.strModel), 12, 6, width - 150, Look.TEXT_SMALL, carId == selected ? Look.ACCENT : Look.INK,
+		Ui.line(line, Ui.carName(car.strBrand, car.strModel), 12, 6, width - 24, Look.TEXT_SMALL, carId == selected ? Look.ACCENT : Look.INK,
 			true, "name");
-		Ui.line(line, "TIER " + car.tier + "   " + car.HP + " HP", 12, 30, width - 150, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
+		Ui.line(line, "TIER " + car.tier + "   " + car.HP + " HP", 12, 30, width - 212, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
+		// The price shares the second line with the facts, so that a long name keeps the whole first.
 		final tag = owned.indexOf(carId) >= 0 ? "OWNED" : Ui.price(Std.int(car.price), Std.int(car.priceType));
-		Ui.line(line, tag, width - 146, 16, 136, Look.TEXT_SMALL, owned.indexOf(carId) >= 0 ? Look.GOOD : discounted ? Look.BAD
+		Ui.line(line, tag, width - 196, 30, 186, Look.TEXT_SMALL, owned.indexOf(carId) >= 0 ? Look.GOOD : discounted ? Look.BAD
 			: Ui.priceColour(Std.int(car.priceType)), true, "price", "right");
 	}
 

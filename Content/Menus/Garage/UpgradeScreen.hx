@@ -93,8 +93,9 @@ class UpgradeScreen extends Screen {
 		final stage = bought + 1;
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
 		final priceType = Std.int(offer.realPriceType);
-		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType) + "  " + offer.formatedTimeToUpgrade,
-			left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Ui.priceColour(priceType), true, "offer");
+		// The mechanics' time shows once they are at work.
+		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), left, 72, TEXT_WIDTH, Look.TEXT_SMALL,
+			Ui.priceColour(priceType), true, "offer");
 		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", left, 96, TEXT_WIDTH, Look.TEXT_SMALL,
 			Look.GOOD, true, "offerNow");
 		if (!anyHired)

@@ -1,5 +1,6 @@
 // Buying a car, a missed group of a time-limited event and a car's race mod. The answers tell the movie what happened.
 
+#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/MiscItemsManager.h"
@@ -14,6 +15,7 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Scenes/MenuScene.h"
 
 #include <json/value.h>
 
@@ -121,6 +123,9 @@ void BuyCar(const FunctionCall& fn)
     record->St = true;
     profile.SetCurrentCar(carId);
     CompleteBuyCarTutorial(profile);
+    if (CurrentStateName() == "GS_Bracket")
+        if (MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr)
+            scene->SyncShowroomWithProfile();
 
     RefreshCurrencyBar();
     if (CSocialManager* social = CSocialManager::FindInstance())
