@@ -16,6 +16,7 @@
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Scenes/MenuScene.h"
+#include "States/Menu/GS_CarDealer.h"
 
 #include <json/value.h>
 
@@ -104,7 +105,11 @@ void BuyCar(const FunctionCall& fn)
     }
 
     if (CurrentStateName() == "GS_CarDealer")
+    {
         MenuFreemium::DisableAllFreemiumBarButtons(true);
+        if (GS_CarDealer* dealer = GS_CarDealer::GetCurrent())
+            dealer->StartShowroomRotation();
+    }
     PlayMenuSound("ev_sfx_menu_purchase_car");
     PushPurchaseEvent(PriceManager::GetInstance().GetNameForId(carId));
     if (COnlineManager::HasInstance())
