@@ -4,8 +4,6 @@
 #include "Fuzz/Support/FuzzInput.h"
 #include "Fuzz/Support/NullDevice.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/texture/CTextureManager.h"
-#include "ombrel/video/texture/ITexture.h"
 #include "ombrel/video/image/formats/CImageLoaderBMP.h"
 #include "ombrel/video/image/formats/CImageLoaderDDS.h"
 #include "ombrel/video/image/formats/CImageLoaderJPG.h"
@@ -13,6 +11,8 @@
 #include "ombrel/video/image/formats/CImageLoaderPVR.h"
 #include "ombrel/video/image/formats/CImageLoaderPng.h"
 #include "ombrel/video/image/formats/CImageLoaderTGA.h"
+#include "ombrel/video/texture/CTextureManager.h"
+#include "ombrel/video/texture/ITexture.h"
 
 namespace
 {

@@ -22,10 +22,8 @@ constexpr char kSceneName[] = "scene.bdae";
 void LoadImage(const std::vector<std::string_view>& files)
 {
     CSceneImage shared;
-    const bool hasShared = files.size() > 1 &&
-                           !shared.load(*fuzz::MemoryFile(files[1], "shared.bdae"), [](const std::string&) {
-                               return nullptr;
-                           });
+    const bool hasShared = files.size() > 1 && !shared.load(*fuzz::MemoryFile(files[1], "shared.bdae"),
+                                                            [](const std::string&) { return nullptr; });
     const auto findShared = [&](const std::string&) { return hasShared ? &shared : nullptr; };
 
     CSceneImage image;
