@@ -1,5 +1,6 @@
 // The readers of the game's tables: the career and its cars, the object types and a scene's placed objects, the
-// sound splines, a car's physics entries and the text packs.
+// sound splines, a car's physics entries, the text packs, and the library of particle effects, whose effects are
+// started and run on the null driver.
 //
 // Input: one byte that chooses the reader, then its files (see `Kind`).
 
@@ -9,9 +10,13 @@
 #include "Data/Objects/GameObjectManager.h"
 #include "Data/SfxSplineManager.h"
 #include "Fuzz/Support/FuzzInput.h"
+#include "Fuzz/Support/NullDevice.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "Race/Physics/CarData.h"
+#include "Render/Particles/CEffectsManager.h"
+#include "Render/Particles/CZoltEffect.h"
+#include "ombrel/scene/CSceneManager.h"
 
 namespace
 {
@@ -24,8 +29,12 @@ enum class Kind : uint8_t
     SoundSplines,  ///< a track's Sfx.SSPL
     CarPhysics,    ///< a .car file
     Texts,         ///< ID.bar, then UK.bar
+    Effects,       ///< effects.bin, then the name of an effect to start
     Count
 };
+
+constexpr int kEffectSteps = 8;
+constexpr float kEffectStepMs = 125.0f;
 
 void ReadCareer(test::MemoryFileSystem& files)
 {
@@ -69,6 +78,19 @@ void ReadTexts(test::MemoryFileSystem& files)
     StringManager::Destroy();
 }
 
+void RunEffect(test::MemoryFileSystem& files, const std::string& name)
+{
+    ombrel::scene::CSceneManager& scene = *fuzz::NullDevice().getSceneManager();
+    CEffectsManager effects(scene, files);
+    if (effects.Load("effects.bin") != 0)
+        return;
+    CZoltEffect effect;
+    effect.SetParentNode(scene.getRootSceneNode());
+    effect.Load(name, true);
+    for (int step = 0; step < kEffectSteps; ++step)
+        scene.animate(kEffectStepMs);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -98,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case Kind::SoundSplines: ReadSoundSplines(*fuzz::MemoryFile(files[0], "trackSfx.SSPL")); break;
     case Kind::CarPhysics: CarData::Read(*fuzz::MemoryFile(files[0], "car.car")); break;
     case Kind::Texts: ReadTexts(*fileSystemOf({"ID.bar", "UK.bar"})); break;
+    case Kind::Effects: RunEffect(*fileSystemOf({"effects.bin"}), std::string(fuzz::FileAt(files, 1))); break;
     case Kind::Count: break;
     }
     return 0;

@@ -20,7 +20,7 @@ CRC_LIST_KEY = 7  # as kCrcListKey in Archives.cpp
 MAX_SEED_BYTES = 128 * 1024  # larger files only slow the fuzzer down
 
 # The first byte of an input of GameData.cpp, as its enum Kind.
-CAREER, OBJECTS, SOUND_SPLINES, CAR_PHYSICS, TEXTS = range(5)
+CAREER, OBJECTS, SOUND_SPLINES, CAR_PHYSICS, TEXTS, EFFECTS = range(6)
 # The first byte of an input of Saves.cpp.
 SAVE_FILE, SAVE_TEXT = 0, 1
 
@@ -111,6 +111,8 @@ def game_data_seeds() -> Iterable[bytes]:
     yield from (bytes([SOUND_SPLINES]) + data for data in files("Game/Data", "*.SSPL"))
     yield from (bytes([CAR_PHYSICS]) + data for data in files("Game/Physics", "*.car"))
     yield bytes([TEXTS]) + joined(*files("Game/Profile", "data/ID.bar"), *files("Game/Profile", "data/UK.bar"))
+    yield bytes([EFFECTS]) + joined(*files("Game/Particles", "plain.bin"), b"steady")
+    yield from (bytes([EFFECTS]) + joined(library, b"pair") for library in files("Game/Particles", "1310*.bin"))
 
 
 def track_seeds() -> Iterable[bytes]:
