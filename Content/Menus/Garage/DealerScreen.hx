@@ -6,8 +6,8 @@ import kit.Panel;
 
 /** The car dealer: the cars on sale, narrowed by tier, one of them in the showroom with its figures and price. **/
 class DealerScreen extends Screen {
-	static inline var ROW = 64;
-	static inline var ROWS = 7;
+	static inline var ROW = 58;
+	static inline var ROWS = 8;
 	static inline var ALL_CARS = 0;
 	static inline var FILTER_BUTTON = 84;
 
@@ -60,7 +60,8 @@ class DealerScreen extends Screen {
 
 	function buildList(cars:Array<Dynamic>, owned:Array<Int>):Void {
 		final width = Ui.LEFT_WIDTH + 60;
-		final height = 150 + ROWS * ROW;
+		final rows = cars.length < 1 ? 1 : cars.length > ROWS ? ROWS : cars.length;
+		final height = 150 + rows * ROW;
 		final plate = panel(Ui.LEFT_X, Ui.TOP, width, height, "list");
 		final inner = width - 2 * Ui.PAD;
 		Ui.line(plate, "DEALER", Ui.PAD, 16, inner, Look.TEXT_LARGE, Look.ACCENT, true, "title");

@@ -70,7 +70,9 @@ class UpgradeScreen extends Screen {
 		final down = new Button("btnFitDown", "-", () -> fit(category, fitted - 1), SMALL_BUTTON, 44);
 		down.enabled = fitted > 0;
 		Ui.put(line, down, ACTIONS_X + 90, 6);
-		Ui.line(line, Std.string(fitted), ACTIONS_X + 90 + SMALL_BUTTON, 14, 2 * ACTION_WIDTH + 12 - 90 - 2 * SMALL_BUTTON, Look.TEXT, Look.INK, true, "fitted", "center");
+		Ui.line(line, Std.string(fitted), ACTIONS_X + 90 + SMALL_BUTTON, 14, 2 * ACTION_WIDTH + 12 - 90 - 2 * SMALL_BUTTON, Look.TEXT, Look.INK, true,
+			// Named by part and stage, so that a script can find the stage that a part wears.
+			"fitted" + category + "_" + fitted, "center");
 		final up = new Button("btnFitUp", "+", () -> fit(category, fitted + 1), SMALL_BUTTON, 44);
 		up.enabled = fitted < fittable;
 		Ui.put(line, up, ACTIONS_X + 2 * ACTION_WIDTH + 12 - SMALL_BUTTON, 6);

@@ -2,6 +2,7 @@
 
 #include "App/StringManager.h"
 #include "Menus/BaseGenericMenu.h"
+#include "Menus/Callbacks/MenuValues.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -33,7 +34,7 @@ namespace freemium
 
 bool IsOwnProfileViewed()
 {
-    return true;
+    return GetMenuValues().profileMode == MenuValues::OwnProfile;
 }
 
 void ShowNoInternetConnectionPopUp(const swfplayer::FunctionCall&)
