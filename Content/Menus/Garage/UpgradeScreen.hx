@@ -78,13 +78,13 @@ class UpgradeScreen extends Screen {
 		Ui.put(line, up, ACTIONS_X + 2 * ACTION_WIDTH + 12 - SMALL_BUTTON, 6);
 
 		if (inWork) {
-			final clock = Ui.line(line, "", left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Look.GOOD, true, "jobTime");
+			final clock = Ui.line(line, "", left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
 			clocks.push(clock);
 			jobs.push(category);
 			jobStages.push(bought);
 			showClock(clock, Std.int(job.time), bought);
 			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
-			Ui.put(line, new Button("btnSkip", "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
+			Ui.put(line, new Button("btnSkip" + category, "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
 				2 * ACTION_WIDTH + 12, 48), ACTIONS_X, 66);
 			return;
 		}
@@ -101,15 +101,15 @@ class UpgradeScreen extends Screen {
 		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", left, 96, TEXT_WIDTH, Look.TEXT_SMALL,
 			Look.GOOD, true, "offerNow");
 		if (!anyHired)
-			Ui.put(line, new Button("btnHire", "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 48),
+			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 48),
 				ACTIONS_X, 66);
 		else {
-			final byMechanics = new Button("btnMechanic", idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
+			final byMechanics = new Button("btnMechanic" + category, idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
 				stage, idle), ACTION_WIDTH, 48);
 			byMechanics.enabled = idle.length > 0;
 			Ui.put(line, byMechanics, ACTIONS_X, 66);
 		}
-		Ui.put(line, new Button("btnBuyNow", "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 48, Look.GOOD),
+		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 48, Look.GOOD),
 			ACTIONS_X + ACTION_WIDTH + 12, 66);
 	}
 
