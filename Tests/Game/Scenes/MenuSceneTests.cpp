@@ -29,6 +29,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <numbers>
 #include <set>
 #include <thread>
@@ -56,13 +57,12 @@ public:
 };
 
 /// The resident set of the process, in kB.
-long ResidentKilobytes()
+/// The heap that the process holds in use, in kB: unlike the resident size it leaves out what the allocator keeps
+/// free for later and the driver's own mappings.
+long HeapInUseKilobytes()
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return 0;
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 class MenuSceneLoading : public testing::Test
@@ -255,10 +255,10 @@ TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
         EXPECT_EQ(g_trackCollision, nullptr);
         EXPECT_FALSE(dravo::TaskManager::GetInstance<dravo::CPU_TASK>().HasPendingTasks());
         if (cycle == 1)
-            afterFirst = ResidentKilobytes();
+            afterFirst = HeapInUseKilobytes();
     }
     // Caches fill in the first cycles; after that a cycle leaves nothing behind.
-    EXPECT_LT(ResidentKilobytes() - afterFirst, 8 * 1024) << "kB grown over 18 cycles";
+    EXPECT_LT(HeapInUseKilobytes() - afterFirst, 1024) << "kB grown over 18 cycles";
 }
 
 TEST_F(MenuSceneLoading, HandsOverACarBuiltOnAWorker)
