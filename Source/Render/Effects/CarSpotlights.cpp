@@ -1,5 +1,6 @@
 #include "Render/Effects/CarSpotlights.h"
 
+#include "App/Log.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nodes/MaterialUtils.h"
@@ -23,7 +24,11 @@ CarSpotlights::CarSpotlights(RaceCar& car) : ISceneNode(-1), m_car(car)
     setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
     m_model = RenderServices::Get().LoadSceneObject(*this, kModel);
     if (!m_model)
+    {
+        if (RenderServices::Get().GetVideoDriver())
+            LogError("%s: the cars' beams are missing or damaged", kModel);
         return;
+    }
     if (auto* mesh = dynamic_cast<scene::IMeshSceneNode*>(FindFirstMeshNode(m_model.get())); mesh && mesh->getMesh())
         m_spotMaterial = mesh->getMesh()->getMaterial(0);
 }

@@ -588,3 +588,33 @@ TEST_F(RaceCarTest, CarsOfALitSceneHaveBeamsThatLeanWithThemAndShowNearTheCamera
     car->SetPartsVisibility(RaceCar::PartsMode::Hidden);
     EXPECT_FALSE(beams->isVisible());
 }
+
+/// Render services whose data lacks every model that they are asked for.
+class ModellessRenderServices : public RenderServices
+{
+public:
+    explicit ModellessRenderServices(IDevice& device) : m_device(device) { Install(this); }
+    ~ModellessRenderServices() override { Install(nullptr); }
+    IDevice* GetDevice() const override { return &m_device; }
+    boost::intrusive_ptr<scene::ISceneNode> LoadSceneObject(scene::ISceneNode&, const std::string&) const override
+    {
+        return nullptr;
+    }
+
+private:
+    IDevice& m_device;
+};
+
+TEST_F(RaceCarTest, CarsWithoutTheirBeamsModelNameItAndRaceOn)
+{
+    const ModellessRenderServices services(m_device.Device());
+    LitCarScene lit;
+    lit.camera = m_scene.camera;
+    const auto car = Build(1101, {}, &lit);
+    ASSERT_NE(car->GetSpotlights(), nullptr);
+    EXPECT_FALSE(car->GetSpotlights()->HasModel());
+    EXPECT_TRUE(m_log.Contains("Car_spotlights.bdae"));
+    car->SyncSceneNode(33);
+    car->UpdateVisuals(33);
+    EXPECT_FALSE(car->GetSpotlights()->onRegisterSceneNodeInternal(0));
+}
