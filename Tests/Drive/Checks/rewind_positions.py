@@ -1,5 +1,5 @@
-"""Runs the rewind scenario and checks that the rewind put the player's car back on a position that it had driven
-through, exactly, and not where it stood when the rewind began.
+"""Runs the rewind scenario and checks that the rewind put every car back where it was at one moment that the race
+drove through, and not where the cars stood when the rewind began.
 
 usage: rewind_positions.py DRIVE-PROGRAM SCRIPT
 """
@@ -8,6 +8,11 @@ import json
 import math
 import subprocess
 import sys
+
+# Every car must be back at the same recorded moment; the dumps round to millimetres, so two of them may differ by
+# one in each coordinate.
+TOLERANCE_M = 0.002
+MOVED_BACK_M = 20.0
 
 
 def main() -> int:
@@ -19,10 +24,19 @@ def main() -> int:
     dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     # 21 dumps round the moment returned to, one just before the rewind, one just after it.
     window, before, after = dumps[:21], dumps[21], dumps[22]
-    nearest = min(math.dist(after["position"], d["position"]) for d in window)
-    moved_back = math.dist(after["position"], before["position"])
-    print(f"after the rewind: {nearest:.3f} m from the nearest recorded position, {moved_back:.1f} m back")
-    return 0 if nearest < 0.01 and moved_back > 20 else 1
+    racers = after["racers"]
+    if len(racers) < 2 or any(len(dump["racers"]) != len(racers) for dump in [*window, before]):
+        print(f"expected the same field of several cars in every dump, got {len(racers)} after the rewind")
+        return 1
+
+    def worst(dump: dict) -> float:
+        return max(math.dist(now, then) for now, then in zip(racers, dump["racers"]))
+
+    moment = min(range(len(window)), key=lambda frame: worst(window[frame]))
+    moved_back = min(math.dist(now, then) for now, then in zip(racers, before["racers"]))
+    print(f"every car within {worst(window[moment]):.4f} m of where it was at recorded frame {moment}; "
+          f"the car moved back least went {moved_back:.1f} m")
+    return 0 if worst(window[moment]) <= TOLERANCE_M and moved_back > MOVED_BACK_M else 1
 
 
 if __name__ == "__main__":

@@ -102,6 +102,11 @@ std::string FormatNumber(double value)
     return number == "-0" ? "0" : number;
 }
 
+std::string FormatPosition(const ombrel::core::vector3df& position)
+{
+    return '[' + FormatNumber(position.X) + ", " + FormatNumber(position.Y) + ", " + FormatNumber(position.Z) + ']';
+}
+
 std::string DumpLine()
 {
     const std::map<std::string, double> fields = Snapshot();
@@ -118,9 +123,16 @@ std::string DumpLine()
     }
     if (const RaceCarBase* car = GetPlayerCar())
     {
-        const auto& position = car->GetPosition();
-        line << ", \"position\": [" << FormatNumber(position.X) << ", " << FormatNumber(position.Y) << ", "
-             << FormatNumber(position.Z) << ']';
+        line << ", \"position\": " << FormatPosition(car->GetPosition());
+        // Every racer in the scene's order, the player's car first, so that a check can follow all of them.
+        line << ", \"racers\": [";
+        const int count = g_game->GetRacerCount();
+        for (int index = 0; index < count; ++index)
+        {
+            const auto* racer = dynamic_cast<const RaceCarBase*>(g_game->GetRacer(index));
+            line << (index ? ", " : "") << (racer ? FormatPosition(racer->GetPosition()) : "null");
+        }
+        line << ']';
     }
     line << '}';
     return line.str();
