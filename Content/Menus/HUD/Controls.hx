@@ -20,6 +20,9 @@ class Controls extends Sprite {
 	static inline var STEER_WIDTH = 150;
 	static inline var WHEEL_RADIUS = 110;
 
+	/** The top of the pedals and steering buttons; the HUD keeps its meter above it. **/
+	public static inline var TOP = Look.STAGE_HEIGHT - PEDAL_HEIGHT - Look.GAP * 2;
+
 	final left:HoldButton;
 	final right:HoldButton;
 	final brake:HoldButton;
@@ -30,16 +33,15 @@ class Controls extends Sprite {
 	public function new() {
 		super();
 		name = "MenuHUD";
-		final bottom = Look.STAGE_HEIGHT - PEDAL_HEIGHT - Look.GAP * 2;
 		left = new HoldButton("btnLeft", "\u25C0", STEER_WIDTH, PEDAL_HEIGHT, down -> Natives.call.CBTurnLeft(down));
 		right = new HoldButton("btnRight", "\u25B6", STEER_WIDTH, PEDAL_HEIGHT, down -> Natives.call.CBTurnRight(down));
 		brake = new HoldButton("btnBrake", "BRAKE", PEDAL_WIDTH, PEDAL_HEIGHT, down -> Natives.call.CBBreak(down));
 		accelerate = new HoldButton("btnAccelerate", "GAS", PEDAL_WIDTH, PEDAL_HEIGHT,
 			down -> Natives.call.CBAccerelate(down));
-		place(left, Look.GAP * 2, bottom);
-		place(right, Look.GAP * 3 + STEER_WIDTH, bottom);
-		place(brake, Look.STAGE_WIDTH - (PEDAL_WIDTH + Look.GAP * 2) * 2 + Look.GAP, bottom);
-		place(accelerate, Look.STAGE_WIDTH - PEDAL_WIDTH - Look.GAP * 2, bottom);
+		place(left, Look.GAP * 2, TOP);
+		place(right, Look.GAP * 3 + STEER_WIDTH, TOP);
+		place(brake, Look.STAGE_WIDTH - (PEDAL_WIDTH + Look.GAP * 2) * 2 + Look.GAP, TOP);
+		place(accelerate, Look.STAGE_WIDTH - PEDAL_WIDTH - Look.GAP * 2, TOP);
 		buildWheel();
 		hideAndDisableAllControlSchemes();
 	}

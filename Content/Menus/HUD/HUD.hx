@@ -17,6 +17,7 @@ class HUD extends MenuRoot {
 	static inline var POPUP_FRAMES = 60;
 	static inline var TIME_WIDTH = 290;
 	static inline var METER_WIDTH = 290;
+	static inline var METER_HEIGHT = 170;
 
 	final controls = new Controls();
 	final info = new Sprite();
@@ -35,7 +36,8 @@ class HUD extends MenuRoot {
 	final overtake = Text.label("", 300, Look.TEXT, Look.INK, "center");
 	final bonus = Text.label("", 300, Look.TEXT_LARGE, Look.GOOD, "center", true);
 
-	// Bottom centre: the speed meter.
+	// Right, above the pedals: the speed meter, clear of the player's car, which the chase views show at the bottom
+	// centre.
 	final meter = new Sprite();
 	final speed = Text.label("0", 220, 96, Look.INK, "center", true);
 	final gear = Text.label("N", 80, Look.TITLE, Look.ACCENT, "center", true);
@@ -102,7 +104,7 @@ class HUD extends MenuRoot {
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 210, 0);
-		put(info, assists, (Look.STAGE_WIDTH - 410) / 2, 455);
+		put(info, assists, Look.STAGE_WIDTH - 410 - Look.GAP * 2, meterTop() - Look.GAP / 2 - 24);
 		put(this, xpPopup, (Look.STAGE_WIDTH - 400) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
 
@@ -308,7 +310,7 @@ class HUD extends MenuRoot {
 
 	function buildMeter():Void {
 		meter.name = "meter";
-		meter.addChild(new Panel(METER_WIDTH, 170));
+		meter.addChild(new Panel(METER_WIDTH, METER_HEIGHT));
 		put(meter, speed, 0, 4, "speed");
 		put(meter, gear, METER_WIDTH - 80, 56, "gear");
 		final track = new Panel(METER_WIDTH - 40, Look.BAR_HEIGHT, Look.PANEL_RAISED, 1.0);
@@ -319,8 +321,11 @@ class HUD extends MenuRoot {
 		rpmBar.graphics.endFill();
 		rpmBar.scaleX = 0;
 		put(meter, rpmBar, 20, 140);
-		put(this, meter, (Look.STAGE_WIDTH - METER_WIDTH) / 2, Look.STAGE_HEIGHT - 170 - TOP);
+		put(this, meter, Look.STAGE_WIDTH - METER_WIDTH - Look.GAP * 2, meterTop());
 	}
+
+	static function meterTop():Float
+		return Controls.TOP - Look.GAP - METER_HEIGHT;
 
 	function buildSchemeTutorial():Void {
 		schemeTutorial.name = "schemeTutorial";
@@ -332,7 +337,7 @@ class HUD extends MenuRoot {
 		];
 		for (i in 0...lines.length)
 			put(schemeTutorial, Text.label(lines[i], 760, Look.TEXT, Look.INK, "center"), 20, 22 + i * LINE_HEIGHT);
-		put(this, schemeTutorial, (Look.STAGE_WIDTH - 800) / 2, 280);
+		put(this, schemeTutorial, (Look.STAGE_WIDTH - 800) / 2, 150);
 	}
 
 	function box(sprite:Sprite, name:String, x:Float, y:Float, caption:String, value:Label, valueName:String):Void {

@@ -67,7 +67,8 @@ class Tutorial extends MenuRoot {
 			hint.addChild(lines[i]);
 		}
 		hint.x = (Look.STAGE_WIDTH - WIDTH) / 2;
-		hint.y = 230;
+		// Above the HUD's driving-aid labels and its speed meter at the right.
+		hint.y = 120;
 		addChild(hint);
 	}
 }
