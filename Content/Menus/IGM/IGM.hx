@@ -42,10 +42,14 @@ class IGM extends MenuRoot {
 	var language = 0;
 	var previewPlaying = false;
 
-	// The name plate that the game draws into a texture.
+	// The name plate that the game draws into a texture, pixel for pixel from the stage's top left corner: the
+	// opponents' texture is 512 x 75 pixels, the player's 512 x 100.
+	static inline var PLATE_WIDTH = 512;
+	static inline var PLATE_HEIGHT = 75;
+
 	final nameplate = new Sprite();
-	final plateName = new Label("", 1000, 150, Look.INK, "center", true, true);
-	final plateLine = new Label("", 1000, 96, Look.ACCENT, "center", true, true);
+	final plateName = new Label("", PLATE_WIDTH - 20, 32, Look.INK, "center", true, true);
+	final plateLine = new Label("", PLATE_WIDTH - 20, 20, Look.ACCENT, "center", true, true);
 
 	public function new() {
 		super();
@@ -56,9 +60,9 @@ class IGM extends MenuRoot {
 		addChild(shade);
 
 		nameplate.name = "nameplate";
-		nameplate.addChild(new Panel(Look.STAGE_WIDTH, Look.STAGE_HEIGHT, Look.PANEL, 0.9));
-		put(nameplate, plateName, 12, 150);
-		put(nameplate, plateLine, 12, 420);
+		nameplate.addChild(new Panel(PLATE_WIDTH, PLATE_HEIGHT, Look.PANEL, 0.9));
+		put(nameplate, plateName, 10, 2);
+		put(nameplate, plateLine, 10, 44);
 		nameplate.visible = false;
 		addChild(nameplate);
 		visible = false;
@@ -93,9 +97,11 @@ class IGM extends MenuRoot {
 		});
 	}
 
+	/** A computer opponent has no display name of its own: its driver's name is then the plate's title. **/
 	@:keep public function SetNameplateData(first:String, second:String, third:String):Void {
-		plateName.text = first;
-		plateLine.text = third == null || third == "" ? second : second + " " + third;
+		final lines = [for (text in [first, second, third]) if (text != null && text != "") text];
+		plateName.text = lines.length > 0 ? lines[0] : "";
+		plateLine.text = lines.slice(1).join(" ");
 	}
 
 	// The pages.
