@@ -6,6 +6,7 @@
 #include "App/Log.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CCustomColladaFactory.h"
+#include "Data/CarManager.h"
 #include "Data/DataFile.h"
 #include "Data/GameDataManager.h"
 #include "Data/SfxSplineManager.h"
@@ -179,6 +180,8 @@ bool TrackScene::Setup(int* step)
     case 17: CreateTrails(); break;
     case 18: ReadLightingSettings(); break;
     case 19:
+        // Opponents of one model share out its paints afresh in every race.
+        CarManager::GetInstance().ResetColorPools();
         spawnIndex = 0;
         sessionSlot = 255;
         spawnCount = std::min(RacerCountForLoading() + 1, kMaxRacers);

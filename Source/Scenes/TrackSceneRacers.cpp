@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -29,6 +30,12 @@ namespace
 constexpr uint8_t kPerPixelLighting = 0;
 constexpr uint8_t kPerVertexLighting = 1;
 constexpr uint8_t kPlainLighting = 3;
+
+uint8_t StoredPaint(int32_t carId)
+{
+    const PlayerProfile::CarsData* data = g_game ? std::as_const(GetCurrentProfile()).GetCarData(carId) : nullptr;
+    return data ? data->Clr : 0;
+}
 
 /// The event's difficulty, as the upgrade statistics take it.
 float RaceDifficulty()
@@ -74,6 +81,9 @@ bool TrackScene::SpawnNextRacer()
                                   : kPlainLighting;
         setup.upgrades = settings;
         const CTemplateRaceCar& carTemplate = cars.GetCarAt(carIndex);
+        // The player drives the paint stored for the car; each opponent is given one of the car's paints.
+        if (player)
+            setup.colourIndex = StoredPaint(carTemplate.m_id);
         UpgradeStages stages{};
         std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
         ApplyUpgradeStats(
