@@ -67,18 +67,18 @@ void Deliver(CommsListener& listener, void (CommsListener::*handler)(uint16_t, c
 
 // The socket table
 
-int Comms::SocketTable::GetSocket(uint16_t peer) const
+int32_t Comms::PeerSockets::GetSocket(uint16_t peer) const
 {
-    const auto found = socketOfPeer.find(peer);
-    return found == socketOfPeer.end() ? -1 : found->second;
+    const auto found = socketByPeer.find(peer);
+    return found == socketByPeer.end() ? -1 : found->second;
 }
 
-void Comms::SocketTable::RemovePeer(uint16_t peer)
+void Comms::PeerSockets::RemovePeer(uint16_t peer)
 {
-    const int socket = GetSocket(peer);
-    socketOfPeer.erase(peer);
-    peerOfSocket.erase(socket);
-    std::erase_if(entries, [socket](const std::array<int32_t, 2>& entry) { return entry[0] == socket; });
+    const int32_t socket = GetSocket(peer);
+    socketByPeer.erase(peer);
+    peerBySocket.erase(socket);
+    std::erase_if(pollList, [socket](const pollfd& entry) { return entry.fd == socket; });
 }
 
 // The session
@@ -127,9 +127,9 @@ bool Comms::Session::AddPeer(uint16_t peer, const PeerAddress& address, int32_t 
     m_peerAddresses[peer] = address;
     m_peerIds[address] = peer;
     m_devices[peer] = DeviceData{.keepAliveValue = keepAliveValue, .socketKey = peer};
-    m_sockets.socketOfPeer[peer] = m_socketA;
-    m_sockets.peerOfSocket[m_socketA] = peer;
-    m_sockets.entries.push_back({m_socketA, peer});
+    m_sockets.socketByPeer[peer] = m_socketA;
+    m_sockets.peerBySocket[m_socketA] = peer;
+    m_sockets.pollList.push_back({.fd = m_socketA, .events = POLLIN, .revents = 0});
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Network/CommsMessage.h"
 
+#include <poll.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,16 +22,17 @@ public:
     /// A peer's address in socket-address form; ordered by its bytes.
     using PeerAddress = std::array<uint8_t, 16>;
 
-    /// Peer ids and socket descriptors, both ways.
-    struct SocketTable
+    /// Which socket belongs to which peer, both ways, and the sockets that the session polls. It holds the
+    /// descriptors without owning them.
+    struct PeerSockets
     {
-        std::map<uint16_t, int> socketOfPeer;
-        std::map<int, uint16_t> peerOfSocket;
-        std::vector<std::array<int32_t, 2>> entries;  ///< descriptor first
+        std::map<uint16_t, int32_t> socketByPeer;
+        std::map<int32_t, uint16_t> peerBySocket;
+        std::vector<pollfd> pollList;
 
         /// -1 when the peer has none.
-        int GetSocket(uint16_t peer) const;
-        /// Closes nothing.
+        int32_t GetSocket(uint16_t peer) const;
+        /// Forgets the peer's socket in all three, every poll entry of it included; closes nothing.
         void RemovePeer(uint16_t peer);
     };
 
@@ -90,7 +93,7 @@ public:
         std::map<PeerAddress, uint16_t> m_peerIds;
         std::map<uint16_t, DeviceData> m_devices;
         std::vector<uint16_t> m_droppedPeers;
-        SocketTable m_sockets;
+        PeerSockets m_sockets;
         int m_transportKind = 0;
         int m_socketA = -1;  ///< receives, and sends to every peer
         int m_socketB = -1;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -207,3 +209,35 @@ TEST(CommsAddresses, TakesOnlyLoopbackPeers)
 }
 
 }  // namespace
+
+TEST(CommsPeerSockets, ForgetsAPeerInAllThreeAndClosesNothing)
+{
+    const int open = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(open, 0);
+    Comms::PeerSockets table;
+    EXPECT_EQ(table.GetSocket(3), -1) << "an empty table";
+
+    table.socketByPeer = {{3, open}, {4, 40}};
+    table.peerBySocket = {{open, 3}, {40, 4}, {-1, 9}};
+    table.pollList = {{.fd = open, .events = POLLIN, .revents = 0},
+                      {.fd = 40, .events = POLLIN, .revents = 0},
+                      {.fd = open, .events = POLLOUT, .revents = POLLOUT},
+                      {.fd = -1, .events = 0, .revents = 0}};
+    EXPECT_EQ(table.GetSocket(3), open);
+    table.RemovePeer(3);
+    EXPECT_EQ(table.GetSocket(3), -1);
+    EXPECT_EQ(table.socketByPeer, (std::map<uint16_t, int32_t>{{4, 40}}));
+    EXPECT_EQ(table.peerBySocket, (std::map<int32_t, uint16_t>{{40, 4}, {-1, 9}}));
+    ASSERT_EQ(table.pollList.size(), 2u) << "every entry of the descriptor goes, whatever its events";
+    EXPECT_EQ(table.pollList[0].fd, 40);
+    EXPECT_EQ(table.pollList[1].fd, -1);
+    EXPECT_EQ(fcntl(open, F_GETFD), 0) << "the socket stays open";
+
+    // A peer without an entry, or the same peer again, works with the descriptor -1.
+    table.RemovePeer(3);
+    EXPECT_EQ(table.socketByPeer.size(), 1u);
+    EXPECT_EQ(table.peerBySocket, (std::map<int32_t, uint16_t>{{40, 4}}));
+    ASSERT_EQ(table.pollList.size(), 1u);
+    EXPECT_EQ(table.pollList[0].fd, 40);
+    close(open);
+}
