@@ -38,17 +38,12 @@ void GS_MenuMain::Update(int dtMs)
 void GS_MenuMain::OnExit(bool fullExit)
 {
     if (Camera* camera = showroom::GetCamera())
-    {
         camera->UpdateLookAt();
-        if (m_cameraMoving)
-            camera->StopPlacementAnimation();
-    }
-    MenuScene* scene = showroom::GetMenuScene();
     // A glide cut short would leave the orbit camera stopped for the next screens.
-    if (m_cameraMoving && scene)
-        scene->SetViewMode(1);
+    if (m_cameraMoving)
+        showroom::StopCameraGlide();
     m_cameraMoving = false;
-    if (scene)
+    if (MenuScene* scene = showroom::GetMenuScene())
     {
         scene->PlaceOrbitCamera();
         showroom::ShowShowroomNameplate(false);

@@ -67,14 +67,10 @@ void GS_MenuMultiplayer::Update(int dtMs)
 void GS_MenuMultiplayer::OnExit(bool fullExit)
 {
     if (Camera* camera = showroom::GetCamera())
-    {
         camera->UpdateLookAt();
-        if (m_cameraIntro)
-            camera->StopPlacementAnimation();
-    }
     // A flight cut short would leave the orbit camera stopped for the next screens.
-    if (MenuScene* scene = showroom::GetMenuScene(); m_cameraIntro && scene)
-        scene->SetViewMode(1);
+    if (m_cameraIntro)
+        showroom::StopCameraGlide();
     m_cameraIntro = 0;
     showroom::ShowShowroomNameplate(false);
     BaseState::OnExit(fullExit);

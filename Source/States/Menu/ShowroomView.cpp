@@ -26,18 +26,14 @@ Camera* GetCamera()
     return g_game ? g_game->GetCurrentCamera() : nullptr;
 }
 
-ombrel::core::vector3df GetPlacementTarget(const ombrel::scene::ISceneNode& node)
-{
-    return node.getWorldPosition();
-}
-
 bool StartCameraGlide(MenuScene& scene, Camera& camera)
 {
     const ombrel::scene::ISceneNode* place = scene.GetCarPlacementNode(false);
     if (!place || !camera.GetCameraSceneNode())
         return false;
     scene.SetViewMode(kOrbitStopped);
-    camera.MoveTo(GetPlacementTarget(*place));
+    // The world position is the centre of the node's box when the node takes its place from its box.
+    camera.MoveTo(place->getWorldPosition());
     return true;
 }
 
@@ -49,6 +45,14 @@ bool StepCameraGlide()
     if (MenuScene* scene = GetMenuScene())
         scene->SetViewMode(kOrbitRunning);
     return false;
+}
+
+void StopCameraGlide()
+{
+    if (Camera* camera = GetCamera())
+        camera->StopPlacementAnimation();
+    if (MenuScene* scene = GetMenuScene())
+        scene->SetViewMode(kOrbitRunning);
 }
 
 void ShowShowroomNameplate(bool shown)
