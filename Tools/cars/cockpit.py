@@ -16,8 +16,9 @@ _WHEEL_BELOW = 0.3
 _DASH_AHEAD = 0.75
 _DARK = 0.22  # the share of the sky that the interior sees
 _MIRROR_SIZE = (0.28, 0.08)
-_MIRROR_ABOVE_EYE = 0.13
-_MIRROR_AHEAD = 0.55  # of the seat
+_MIRROR_ABOVE_EYE = 0.1
+_MIRROR_AHEAD = 0.6  # of the seat
+_MIRROR_TOWARDS_DRIVER = 0.1  # from the middle of the car
 
 
 def _two_sided(patch: Patch) -> list[Patch]:
@@ -74,7 +75,8 @@ def scene(name: str, seat: tuple[float, float, float], width: float, material: b
         bdae.Node("Steering_wheel", [mesh(f"{name}_steering_wheel", wheel, material)], position=centre),
         *(bdae.Node(f"{side}_hand_dummy", children=[bdae.Node(f"{side}_hand", [mesh(f"{name}_{side}_hand", patches, material)])],
                     position=centre) for side, patches in hands.items()),
-        bdae.Node("Mirror_mid", [_mirror(name, (0.0, eye[1] + _MIRROR_ABOVE_EYE, z + _MIRROR_AHEAD), mirror)]),
+        bdae.Node("Mirror_mid", [_mirror(name, (np.sign(x) * _MIRROR_TOWARDS_DRIVER, eye[1] + _MIRROR_ABOVE_EYE,
+                                                z + _MIRROR_AHEAD), mirror)]),
         bdae.Node("interior_cam", [bdae.Camera(f"{name}_interior_cam", fovy=math.radians(58))], position=eye),
         bdae.Node("interior_cam_Target", position=(x, eye[1] - 0.12, z + 5)),
     ]
