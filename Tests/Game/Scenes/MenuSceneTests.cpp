@@ -56,7 +56,6 @@ public:
     }
 };
 
-/// The resident set of the process, in kB.
 /// The heap that the process holds in use, in kB: unlike the resident size it leaves out what the allocator keeps
 /// free for later and the driver's own mappings.
 long HeapInUseKilobytes()
@@ -257,8 +256,13 @@ TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
         if (cycle == 1)
             afterFirst = HeapInUseKilobytes();
     }
-    // Caches fill in the first cycles; after that a cycle leaves nothing behind.
+    // Caches fill in the first cycles; after that a cycle leaves nothing behind. The address sanitizer's allocator
+    // keeps its own books, and finds leaks itself.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(HeapInUseKilobytes() - afterFirst, 1024) << "kB grown over 18 cycles";
+#else
+    (void)afterFirst;
+#endif
 }
 
 TEST_F(MenuSceneLoading, HandsOverACarBuiltOnAWorker)
