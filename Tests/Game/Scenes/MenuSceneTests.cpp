@@ -256,9 +256,9 @@ TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
         if (cycle == 1)
             afterFirst = HeapInUseKilobytes();
     }
-    // Caches fill in the first cycles; after that a cycle leaves nothing behind. The address sanitizer's allocator
-    // keeps its own books, and finds leaks itself.
-#if !defined(__SANITIZE_ADDRESS__)
+    // Caches fill in the first cycles; after that a cycle leaves nothing behind. The sanitizers' allocators keep their
+    // own books, and the address sanitizer finds leaks itself.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(HeapInUseKilobytes() - afterFirst, 1024) << "kB grown over 18 cycles";
 #else
     (void)afterFirst;
