@@ -1,11 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace dravo
 {
+
+inline void* Memset(void* destination, int value, size_t size)
+{
+    return std::memset(destination, value, size);
+}
+
+/// The ranges must not overlap.
+inline void* Memcpy(void* destination, const void* source, size_t size)
+{
+    return std::memcpy(destination, source, size);
+}
 
 /// Copies as much as fits, with a terminator. Answers 0, or `ERANGE` when the text was cut.
 int Strcpy_s(char* destination, size_t size, std::string_view source);

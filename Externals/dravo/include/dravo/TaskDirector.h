@@ -2,6 +2,7 @@
 
 #include "dravo/SpinLock.h"
 #include "dravo/TaskThread.h"
+#include "dravo/ThreadImpl.h"
 
 #include <map>
 #include <memory>
@@ -36,6 +37,7 @@ public:
         while (list.size() < count)
         {
             auto worker = std::make_unique<Worker>(data);
+            worker->GetImpl().SetAffinity(data.affinity);
             if (!worker->Start())
                 return;
             list.push_back(std::move(worker));

@@ -31,6 +31,9 @@ public:
     int GetPriority() const;
     void SetSchedulingPolicy(SchedulingPolicy policy);
     SchedulingPolicy GetSchedulingPolicy() const;
+    /// The system places the threads on processors here: the wish is dropped and every thread answers 0.
+    void SetAffinity(int /*processor*/) {}
+    int GetAffinity() const { return 0; }
 
 private:
     struct Scheduling
