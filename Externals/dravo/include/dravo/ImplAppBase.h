@@ -2,6 +2,7 @@
 
 #include "dravo/Macro.h"
 #include "dravo/SessionStatistics.h"
+#include "dravo/Thread.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,22 @@ namespace dravo
 {
 
 class App;
+class ImplAppBase;
+
+/// A file server over the home folder. Nothing in the game starts it.
+class FtpThread : public Thread
+{
+public:
+    FtpThread(ImplAppBase& owner, std::string root) : Thread("ftp"), m_owner(owner), m_root(std::move(root)) {}
+
+    bool IsRunning() const { return m_running; }
+    const std::string& GetRoot() const { return m_root; }
+
+private:
+    ImplAppBase& m_owner;
+    bool m_running = false;
+    std::string m_root;
+};
 
 /// The platform's services to the application, with the answers of a platform that offers none.
 class ImplAppBase
@@ -23,6 +40,7 @@ public:
     /// Replaces the macro being played.
     void PlayMacro(const std::string& fileName, unsigned location);
     Macro* GetMacro() const { return m_macro.get(); }
+    const FtpThread& GetFtpThread() const { return m_ftpThread; }
 
     virtual void Present(int /*screen*/) {}
     virtual bool OnOrientationChanged(int /*orientation*/) { return true; }
@@ -60,6 +78,7 @@ protected:
 private:
     SessionStatistics m_statistics;
     std::unique_ptr<Macro> m_macro;
+    FtpThread m_ftpThread;
 };
 
 }  // namespace dravo

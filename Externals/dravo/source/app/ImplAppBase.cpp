@@ -1,12 +1,16 @@
 #include "dravo/ImplAppBase.h"
 
+#include "dravo/FileFlags.h"
+#include "dravo/Fs.h"
 #include "dravo/Globals.h"
 
 namespace dravo
 {
 
 ImplAppBase::ImplAppBase(App& app)
-    : m_app(app), m_statistics(GetGlobals()->GetEventManager(), GetGlobals()->GetPropertyMap())
+    : m_app(app),
+      m_statistics(GetGlobals()->GetEventManager(), GetGlobals()->GetPropertyMap()),
+      m_ftpThread(*this, GetGlobals()->GetFs().GetLocationRoot(Location::Home))
 {
 }
 
