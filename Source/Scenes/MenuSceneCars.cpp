@@ -441,8 +441,8 @@ void MenuScene::UpdateShowroomCars(int dtMs)
     SyncSecondCarMirror();
     if (m_showroomActive)
     {
-        // Copies: a step can drop the leaving car.
-        for (const std::shared_ptr<RaceCar> car : {m_leavingCar, m_showroomCar})
+        // The list holds copies, which keep both cars alive through a step that drops the leaving one.
+        for (const std::shared_ptr<RaceCar>& car : {m_leavingCar, m_showroomCar})
             if (car)
                 StepShowroomCar(*car, kShowroomStepMs);
     }
