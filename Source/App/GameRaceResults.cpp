@@ -1,5 +1,6 @@
 #include "App/Game.h"
 #include "Data/GameDataManager.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
@@ -24,9 +25,6 @@ enum class RewardKind : int
     Coins = 0,
     Cash = 1,
 };
-
-/// The main menu's one-shot notice of a newly won event; it reads and clears it.
-bool s_newEventUnlocked = false;
 
 /// A place that no race gives still counts for the stars: as just off the podium.
 constexpr int kPlaceWithoutPodium = 4;
@@ -146,7 +144,7 @@ bool Game::UpdateEventProgress(int eventId)
         const uint32_t medal = profile.RecordEventResult(eventId, type, position);
         m_lastMedalResult = static_cast<int32_t>(medal);
         if (had == 0)
-            s_newEventUnlocked = medal != 0;
+            MenuMain::SetNewEventUnlocked(medal != 0);
         return medal;
     };
 

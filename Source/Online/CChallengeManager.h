@@ -29,6 +29,8 @@ public:
     void onChallengeRaceFinished(std::shared_ptr<TrackCheckpointsData> playerRun,
                                  const std::map<int, std::shared_ptr<TrackCheckpointsData>>& opponentRuns,
                                  int playerFinishTimeMs, const std::map<int, int>& finishTimesMs);
+    /// Challenges received and not yet looked at.
+    int32_t countUnviewedChallenges() const;
     /// Forgets the current challenge race and empties the lists.
     void clear();
 

@@ -79,6 +79,21 @@ public:
     /// Whether the player has reached the main menu, for the online profile.
     void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
     bool isMainMenuSeen() const { return m_mainMenuSeen; }
+    /// Raises the first-main-menu report when nothing is pending and the main menu had not been seen, lowers it
+    /// otherwise; then the main menu counts as seen.
+    void updateMainMenuEventFlag(bool saveConflictPending);
+    bool isFirstMainMenuEventPending() const { return m_firstMainMenuEvent; }
+
+    // The choice between the save on this device and the one stored online
+
+    /// The save received with the log-in differs from the device's, and the player has not chosen yet.
+    bool isSaveConflictPending() const { return m_saveConflictPending; }
+    /// Keeps the save received with the log-in: it becomes the device's save and the current profile.
+    void writeLoginSave();
+    /// Keeps the device's save: the next update uploads it in place of the online copy.
+    void requestImmediateSync();
+    /// The player's account name on the online services; empty without one.
+    const std::string& getUserName() const { return m_userName; }
 
 private:
     void onInitFailed();
@@ -95,6 +110,9 @@ private:
     bool m_serverTimeAnswered = false;
 
     bool m_mainMenuSeen = false;
+    bool m_firstMainMenuEvent = false;
+    bool m_saveConflictPending = false;
+    std::string m_userName;
 
     MenuListener m_listener;
     MenuListener m_statusListener;

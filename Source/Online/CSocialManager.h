@@ -37,6 +37,8 @@ public:
     void onPause();
     void onResume();
     bool isLoggedIn(ESocialNetwork network) const;
+    /// The player's name on the network, shortened for display; empty when not logged in.
+    std::string getNetworkUserName(ESocialNetwork network) const;
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
     /// The local player's cached avatar picture; empty when there is none.
     std::string getMyAvatarPath() const;

@@ -20,6 +20,11 @@ void CChallengeManager::load(const Json::Value& section)
     m_savedSection = section;
 }
 
+int32_t CChallengeManager::countUnviewedChallenges() const
+{
+    return 0;
+}
+
 bool CChallengeManager::isChallengeRaceActive() const
 {
     return false;

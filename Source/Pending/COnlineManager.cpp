@@ -77,6 +77,24 @@ void COnlineManager::requestServerTime()
     giveUpServerTime();
 }
 
+void COnlineManager::updateMainMenuEventFlag(bool saveConflictPending)
+{
+    m_firstMainMenuEvent = !saveConflictPending && !m_mainMenuSeen;
+    m_mainMenuSeen = true;
+}
+
+// Without a log-in no online save arrives, so there is never a choice to make.
+
+void COnlineManager::writeLoginSave()
+{
+    m_saveConflictPending = false;
+}
+
+void COnlineManager::requestImmediateSync()
+{
+    m_saveConflictPending = false;
+}
+
 void COnlineManager::notifyListener(int32_t code, int32_t value) const
 {
     if (m_listener)

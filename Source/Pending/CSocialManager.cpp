@@ -29,6 +29,11 @@ void CSocialManager::onResume()
 {
 }
 
+std::string CSocialManager::getNetworkUserName(ESocialNetwork) const
+{
+    return {};
+}
+
 bool CSocialManager::isLoggedIn(ESocialNetwork) const
 {
     return false;

@@ -33,18 +33,22 @@ class CareerTableTests(unittest.TestCase):
     GOOD = """
 [[championship]]
 name = "club"
+title = "Club Cup"
 unlock_min_price = 20
 unlock_price = 10
 
 [[championship.bracket]]
 name = "first"
+title = "First Steps"
 stars = 0
 cars = [1201]
 first_prize = 5000
 first_xp = 100
 difficulty = 6.0
-events = [{ track = "alderpark", type = "standard", laps = 2 }, { track = "lumenquay", type = "one_on_one", laps = 1 }]
-""" + "".join(f'\n[[daily]]\ntitle = "Daily {number}"\nentry = 500\n' for number in range(3))
+events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps = 2 },
+          { title = "Quay Duel", track = "lumenquay", type = "one_on_one", laps = 1 }]
+""" + "".join(f'\n[[daily]]\ntitle = "Daily {number}"\ntrack = "alderpark"\ntype = "standard"\nlaps = 2\nentry = 500\n'
+              for number in range(3))
 
     def build(self, text: str) -> career.Career:
         with tempfile.TemporaryDirectory() as folder:
@@ -63,6 +67,16 @@ events = [{ track = "alderpark", type = "standard", laps = 2 }, { track = "lumen
         self.assertEqual((duel.opponents, len(duel.coin_rewards), duel.track_id), (1, 2, 2))
         self.assertEqual(built.championships[0].car_id, 1201)
         self.assertEqual(len(built.daily_races), 3)
+        daily = built.daily_races[0]
+        self.assertEqual((daily.value2, daily.value3, daily.value4, daily.value5), (1, int(career.r.RaceType.STANDARD), 2, 5))
+
+    def test_the_career_is_named_in_its_text_pack(self):
+        built = self.build(self.GOOD)
+        names = {text for _, text in built.texts.values()}
+        self.assertEqual(names, {"Club Cup", "First Steps", "Park Sprint", "Quay Duel", "Daily 0", "Daily 1", "Daily 2"})
+        first_event = career.string_packs.global_index(career.TEXT_PACK, career.EVENT_NAMES[0])
+        self.assertEqual([event.name_text_id for event in built.events], [first_event, first_event + 1])
+        self.assertEqual(built.texts[career.EVENT_NAMES[1]][1], "Quay Duel")
 
     def test_a_mistake_names_the_file_and_the_field(self):
         cases = [
@@ -72,7 +86,10 @@ events = [{ track = "alderpark", type = "standard", laps = 2 }, { track = "lumen
             ("cars = [1201]", "cars = [999]", "championship[0].bracket[0].cars"),
             ("first_prize = 5000", 'first_prize = "lots"', "championship[0].bracket[0].first_prize"),
             ('type = "one_on_one", laps = 1', 'type = "overtake", laps = 1', "championship[0].bracket[0].events[1].times"),
-            ('[[daily]]\ntitle = "Daily 2"\nentry = 500\n', "", "daily"),
+            ('[[daily]]\ntitle = "Daily 2"\ntrack = "alderpark"', '[[daily]]\ntrack = "alderpark"', "daily[2].title"),
+            ('title = "Daily 1"\ntrack = "alderpark"\ntype = "standard"', 'title = "Daily 1"\ntrack = "alderpark"\ntype = "overtake"',
+             "daily[1].type"),
+            ('title = "Park Sprint", ', 'title = "100% Sprint", ', "championship[0].bracket[0].events[0].title"),
         ]
         for old, new, field in cases:
             with self.subTest(field), self.assertRaises(ContentError) as raised:

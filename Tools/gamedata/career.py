@@ -4,6 +4,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from Tools.formats import game_records as r
+from Tools.formats import string_packs
 from Tools.gamedata.tables import Table, load
 from Tools.job import CONTENT
 
@@ -25,6 +26,12 @@ TYPES = {
 }
 TIMED_TYPES = {r.RaceType.QUALIFICATION, r.RaceType.OVERTAKE}  # Raced against the three times.
 MAX_OPPONENTS = 5
+# The career's names in string pack 10, by the kind of record, in the order of this file.
+TEXT_PACK = 10
+CHAMPIONSHIP_NAMES = range(0, 8)
+BRACKET_NAMES = range(8, 32)
+DAILY_RACE_NAMES = range(32, 36)
+EVENT_NAMES = range(36, 104)
 # The share of the winner's prize that each finishing place is paid.
 PLACE_SHARES = (1.0, 0.7, 0.5, 0.35, 0.25, 0.15)
 PRIZE_STEP = 50
@@ -36,9 +43,21 @@ class Career:
     brackets: list[r.Bracket]
     events: list[r.RaceEvent]
     daily_races: list[r.DailyRace]
+    texts: dict[int, tuple[str, str]]  # Entry of pack 10 to its name and English text.
 
     def records(self) -> list[object]:
         return [*self.events, *self.brackets, *self.championships, *self.daily_races]
+
+
+def _title(table: Table, kind: str, slots: range, count: int, name: str, texts: dict[int, tuple[str, str]]) -> int:
+    """Files the record's title in pack 10 and returns its running text index."""
+    if count >= len(slots):
+        raise table.fail("title", f"more than the {len(slots)} {kind} names that the texts have room for")
+    title = table.get("title", str)
+    if not title.strip() or "%" in title:
+        raise table.fail("title", "a title without '%' is required")
+    texts[slots[count]] = (f"{kind}_{name}", title)
+    return string_packs.global_index(TEXT_PACK, slots[count])
 
 
 def _prizes(first: int, places: int) -> list[int]:
@@ -46,7 +65,7 @@ def _prizes(first: int, places: int) -> list[int]:
 
 
 def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table, bracket_id: int,
-           tracks: dict[str, int]) -> r.RaceEvent:
+           tracks: dict[str, int], name_text_id: int) -> r.RaceEvent:
     track = table.get("track", str)
     if track not in tracks:
         raise table.fail("track", f"no circuit {track!r} in Content/Tracks")
@@ -69,6 +88,7 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
         position=position,
         id=event_id,
         bracket_id=bracket_id,
+        name_text_id=name_text_id,
         race_name=f"{cup}_{position}",
         track_id=tracks[track],
         laps=table.number("laps", 1, 20),
@@ -92,13 +112,14 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
 def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONSHIPS) -> Career:
     """The career's records; `tracks` maps circuit names to ids and `cars` car ids to tiers."""
     root = Table(source, load(source))
-    career = Career([], [], [], [])
+    career = Career([], [], [], [], {})
     stars = -1
     for order, cup in enumerate(root.tables("championship"), 1):
         name = cup.get("name", str)
         championship = r.Championship(
             id=FIRST_CHAMPIONSHIP_ID + order - 1,
             name=name,
+            name_text_id=_title(cup, "championship", CHAMPIONSHIP_NAMES, order - 1, name, career.texts),
             order=order,
             bracket_unlock_min_price=cup.number("unlock_min_price", 0, 100_000),
             bracket_unlock_price=cup.number("unlock_price", 0, 100_000),
@@ -118,16 +139,19 @@ def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONS
             tier = bracket.number("tier", 0, 7, 0)
             if not car_ids and tier not in cars.values():
                 raise bracket.fail("tier", f"no car of tier {tier} in Content/Cars")
-            career.brackets.append(r.Bracket(required_stars=required, id=bracket_id, car_ids=list(car_ids), tier=tier,
-                                             logo=bracket.get("name", str)))
+            bracket_name = bracket.get("name", str)
+            name_text_id = _title(bracket, "bracket", BRACKET_NAMES, len(career.brackets), bracket_name, career.texts)
+            career.brackets.append(r.Bracket(required_stars=required, id=bracket_id, name_text_id=name_text_id,
+                                             car_ids=list(car_ids), tier=tier, logo=bracket_name))
             events = bracket.get("events", list)
             if not events:
                 raise bracket.fail("events", "a bracket needs at least one event")
             for index, value in enumerate(events):
                 position += 1
                 event_id = FIRST_EVENT_ID + len(career.events)
-                event = _event(bracket.entry("events", index, value), event_id, position, name, bracket, bracket_id,
-                               tracks)
+                table = bracket.entry("events", index, value)
+                title = _title(table, "event", EVENT_NAMES, len(career.events), f"{name}_{position}", career.texts)
+                event = _event(table, event_id, position, name, bracket, bracket_id, tracks, title)
                 career.events.append(event)
                 championship.events.append(event_id)
         if not championship.events:
@@ -140,6 +164,19 @@ def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONS
     if len(dailies) != DAILY_RACE_COUNT:
         raise root.fail("daily", f"{len(dailies)} daily races, not {DAILY_RACE_COUNT}")
     for number, daily in enumerate(dailies):
-        career.daily_races.append(r.DailyRace(id=FIRST_DAILY_RACE_ID + number, name=daily.get("title", str),
-                                              entry_price=daily.number("entry", 0, 1_000_000)))
+        title = _title(daily, "daily_race", DAILY_RACE_NAMES, number, str(number), career.texts)
+        track = daily.get("track", str)
+        if track not in tracks:
+            raise daily.fail("track", f"no circuit {track!r} in Content/Tracks")
+        kind = daily.get("type", str)
+        if kind not in TYPES or TYPES[kind] in TIMED_TYPES:
+            raise daily.fail("type", f"{kind!r} is not a race against opponents: one of "
+                             + ", ".join(name for name, value in TYPES.items() if value not in TIMED_TYPES))
+        opponents = 1 if TYPES[kind] == r.RaceType.ONE_ON_ONE else daily.number("opponents", 1, MAX_OPPONENTS,
+                                                                                 MAX_OPPONENTS)
+        # The four values that the game carries unread describe the race offered: circuit, type, laps, opponents.
+        career.daily_races.append(r.DailyRace(id=FIRST_DAILY_RACE_ID + number, title_text_id=title,
+                                              name=daily.get("title", str), value2=tracks[track],
+                                              value3=int(TYPES[kind]), value4=daily.number("laps", 1, 20),
+                                              value5=opponents, entry_price=daily.number("entry", 0, 1_000_000)))
     return career

@@ -190,6 +190,7 @@ def build(source: Path = ECONOMY) -> list[object]:
     for slot in slots:
         reward = rewards.table(slot)
         records.append(r.RaceReward(id=FIRST_RACE_REWARD_ID + int(slot), slot=int(slot),
+                                    text_id=reward.number("text", 0, 100_000, 0),
                                     coins=reward.number("coins", 0, 1_000_000), xp=reward.number("xp", 0, 1_000_000)))
 
     achievements = root.tables("achievement")

@@ -3,7 +3,8 @@
 Content/Texts holds one file per pack, `pack-NN.toml`, each listing every entry of its pack by index with its name
 and its text. The computer drivers' names of pack 6 come from Content/GameData/career.toml, and the makes and models
 of the cars and the names of the circuits in pack 7 from their own files in Content/Cars and Content/Tracks, in the
-sorted order of the files; the game data names them by `car_make`, `car_model` and `track_name`.
+sorted order of the files; the game data names them by `car_make`, `car_model` and `track_name`. The career's names in
+pack 10 (championships, brackets, events and daily races) are the titles of Content/GameData/championships.toml.
 """
 
 import re
@@ -11,6 +12,7 @@ import tomllib
 from pathlib import Path
 
 from Tools.formats import string_packs
+from Tools.gamedata import career
 from Tools.job import CONTENT, ContentError, Files, Job
 
 TEXTS = CONTENT / "Texts"
@@ -54,7 +56,23 @@ def _generated(pack: int) -> set[int]:
         return set(BOT_NAMES)
     if pack == VEHICLE_PACK:
         return {*CAR_MAKES, *CAR_MODELS, *TRACK_NAMES}
+    if pack == career.TEXT_PACK:
+        return {*career.CHAMPIONSHIP_NAMES, *career.BRACKET_NAMES, *career.DAILY_RACE_NAMES, *career.EVENT_NAMES}
     return set()
+
+
+def _career_texts() -> dict[int, tuple[str, str]]:
+    """The titles of the career, checked as the game data checks them."""
+    tracks = {source.stem: number for number, source in enumerate(sorted(TRACKS.glob("*.toml")), 1)}
+    cars = {}
+    for source in sorted(CARS.glob("*.toml")):
+        with source.open("rb") as file:
+            car = tomllib.load(file)
+        cars[car.get("id")] = car.get("tier", 0)
+    texts = career.build(tracks, cars).texts
+    # The slots that no record fills stay named, as every entry of a pack is.
+    return {entry: texts.get(entry, (f"unused_{career.TEXT_PACK}_{entry}", ""))
+            for entry in _generated(career.TEXT_PACK)}
 
 
 def _numbered(folder: Path, slots: range, kind: str) -> list[Path]:
@@ -160,6 +178,8 @@ def make() -> Files:
         entries = load_pack(source, pack)
         if pack == VEHICLE_PACK:
             entries |= _vehicle_texts()
+        if pack == career.TEXT_PACK:
+            entries |= _career_texts()
         for entry, (name, text) in sorted(entries.items()):
             if name in seen:
                 raise ContentError(source, f"text.{entry}.name", f"{name!r} is also the name of {seen[name]}")
@@ -176,4 +196,4 @@ def make() -> Files:
 
 
 def jobs() -> list[Job]:
-    return [Job("texts", make, (), [TEXTS, CAREER, CARS, TRACKS])]
+    return [Job("texts", make, (), [TEXTS, CAREER, career.CHAMPIONSHIPS, CARS, TRACKS])]

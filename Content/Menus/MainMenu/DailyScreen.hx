@@ -1,0 +1,70 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Look;
+import kit.Panel;
+
+/** The three daily races, a tab each: the car, circuit, type and laps, the prizes of the first three places and the
+	entry, and the start. The showroom stays in view on the right. **/
+class DailyScreen extends Sprite {
+	static inline var WIDTH = 480;
+	static inline var COINS = 0;
+
+	static var shownTab = 0;
+
+	final menu:MainMenu;
+
+	public function new(menu:MainMenu) {
+		super();
+		this.menu = menu;
+		name = "menu_dailyRace";
+		final data:Dynamic = Natives.call.CBGetDailyRaceData();
+		final tabs:Array<Dynamic> = data == null ? [] : data.arrTabs;
+		final box = new Sprite();
+		final height = 590;
+		box.addChild(new Panel(WIDTH, height));
+		Ui.put(box, Ui.label("DAILY RACES", WIDTH - 40, Look.TITLE, Look.ACCENT, "left", true, true), 20, 14);
+		for (i in 0...tabs.length) {
+			final tab = new Button("dailyTab" + i, Ui.text(tabs[i].tabName).toUpperCase(), () -> {
+				shownTab = i;
+				menu.refresh();
+			}, WIDTH - 40, 52, i == shownTab ? Look.ACCENT : Look.INK_MUTED);
+			Ui.put(box, tab, 20, 84 + i * 60);
+		}
+		if (shownTab < tabs.length)
+			details(box, tabs[shownTab], 84 + tabs.length * 60 + 10);
+		Ui.put(this, box, 40, Ui.TOP + 6);
+		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.HOME), 200), 40, 688);
+	}
+
+	function details(box:Sprite, tab:Dynamic, top:Float):Void {
+		final width = WIDTH - 40;
+		final type = Ui.number(tab.eventType);
+		final laps = Ui.number(tab.laps);
+		Ui.put(box, Ui.label(Ui.raceType(type) + "   " + laps + (laps == 1 ? " LAP" : " LAPS"), width, Look.TEXT, Look.INK, "left",
+			true), 20, top, "dailyRace");
+		var line = "In your " + Ui.text(tab.carModel);
+		if (Ui.offers("CBGGetTrackNameString")) {
+			final track = Ui.text(Natives.call.CBGGetTrackNameString(Ui.number(tab.trackId)));
+			if (track != "")
+				line += " at " + track;
+		}
+		Ui.put(box, Ui.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED, "left", false, true), 20, top + 36, "dailyCar");
+		final prizes = "1ST " + prize(tab.rewardFirst, tab.rewardTypeFirst) + "   2ND " + prize(tab.rewardSecond, tab.rewardTypeSecond)
+			+ "   3RD " + prize(tab.rewardThird, tab.rewardTypeThird);
+		Ui.put(box, Ui.label("PRIZES", width, Look.TEXT_SMALL, Look.INK_MUTED), 20, top + 74);
+		Ui.put(box, Ui.label(prizes, width, Look.TEXT, Look.GOOD, "left", true, true), 20, top + 98, "dailyPrizes");
+		final entry = Ui.number(tab.entryPrice);
+		final cost = entry == 0 ? "FREE ENTRY" : "ENTRY " + prize(entry, tab.entryPriceType);
+		final start = new Button("btnDailyStart", "RACE   " + cost, () -> {
+			if (Natives.call.CBStartDailyRace(shownTab) == true)
+				MainMenu.go(Ui.RACE_LOAD);
+			else
+				menu.refresh();
+		}, width, 72, Look.GOOD);
+		Ui.put(box, start, 20, 590 - 92);
+	}
+
+	static function prize(amount:Dynamic, kind:Dynamic):String
+		return Ui.number(amount) + (Ui.number(kind) == COINS ? " COINS" : " CASH");
+}

@@ -1,0 +1,103 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Look;
+import kit.Panel;
+import kit.Stars;
+
+/** The races of the series last chosen: each with its type, circuit, laps and the stars won in it. A race is
+	chosen by a press; a series that the car driven may not enter points to the garage and the car dealer. **/
+class EventsScreen extends Sprite {
+	static inline var ROW_WIDTH = 880;
+	static inline var ROW_HEIGHT = 78;
+
+	/** The race chosen last, for the screen before the start. **/
+	public static var chosen:Dynamic = null;
+
+	public function new(menu:MainMenu) {
+		super();
+		name = "events";
+		final data:Dynamic = Natives.call.CBGetBracketEventData();
+		if (data == null)
+			return;
+		final bracketId = Ui.number(data.bracketID);
+		final bracket:Dynamic = Natives.call.CBGetBracketData(bracketId);
+		final preview:Dynamic = Natives.call.CBGetBracketPreviewData(bracketId);
+		Ui.title(this, bracket == null ? "RACES" : Ui.text(bracket.bracketName), Ui.TOP);
+
+		final admitted = mayEnter(preview);
+		final left = (Look.STAGE_WIDTH - ROW_WIDTH) / 2;
+		if (!admitted)
+			showCarAdvice(preview, left);
+
+		final events:Array<Dynamic> = data.arrEvents;
+		final top = admitted ? Ui.TOP + 84 : Ui.TOP + 190;
+		for (i in 0...events.length)
+			Ui.put(this, row(events[i], i, bracketId, admitted), left, top + i * (ROW_HEIGHT + 10));
+		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.CAREER), 200), 40, 668);
+	}
+
+	/** The car driven may race in the series. **/
+	static function mayEnter(preview:Dynamic):Bool {
+		if (preview == null)
+			return false;
+		if (preview.isOpenBracket)
+			return preview.isOpenBracketForCurrentCar == true;
+		final cars:Array<Dynamic> = preview.arrCars;
+		for (car in cars)
+			if (car.bEquipped)
+				return true;
+		return false;
+	}
+
+	function showCarAdvice(preview:Dynamic, left:Float):Void {
+		final box = new Sprite();
+		box.addChild(new Panel(ROW_WIDTH, 96, Look.PANEL_RAISED, 1.0));
+		var names = "";
+		var owned = false;
+		final cars:Array<Dynamic> = preview == null ? [] : preview.arrCars;
+		for (car in cars) {
+			final summary:Dynamic = Natives.call.CBGetSidebarData(Ui.number(car.carID));
+			names += (names == "" ? "" : ", ") + (summary == null ? "" : Ui.text(summary.carModel));
+			owned = owned || car.bOwned == true;
+		}
+		final text = preview != null && preview.isOpenBracket ? "Your car is not of this series' tier." : "Race here in: " + names;
+		Ui.put(box, Ui.label(text, 500, Look.TEXT, Look.INK, "left", true), 20, 16, "carAdvice");
+		Ui.put(box, Ui.label(owned ? "Choose it in the garage." : "Buy one at the car dealer.", 500, Look.TEXT_SMALL,
+			Look.INK_MUTED), 20, 56);
+		if (owned) {
+			Ui.put(box, new Button("btnToGarage", "GARAGE", () -> MainMenu.go(Ui.GARAGE), 170, 64), ROW_WIDTH - 370, 16);
+		}
+		Ui.put(box, new Button("btnToDealer", "DEALER", () -> {
+			if (Ui.offers("CBOpenCarDealerWithBracketFilter"))
+				Natives.call.CBOpenCarDealerWithBracketFilter();
+			MainMenu.go(Ui.DEALER);
+		}, 170, 64), ROW_WIDTH - 186, 16);
+		Ui.put(this, box, left, Ui.TOP + 80);
+	}
+
+	function row(event:Dynamic, index:Int, bracketId:Int, admitted:Bool):Sprite {
+		final locked:Bool = event.locked;
+		final open = admitted && !locked;
+		final line = Ui.pressable("event" + index, ROW_WIDTH, ROW_HEIGHT, open ? Look.PANEL : Look.PANEL_RAISED, () -> {
+			if (!open)
+				return;
+			chosen = event;
+			Natives.call.CBSetLastPlayedEventASIndex(bracketId, index);
+			Natives.call.CBSelectEventID(Ui.number(event.eventID));
+			MainMenu.go(Ui.PRE_RACE);
+		});
+		final type = Ui.number(event.eventType);
+		Ui.put(line, Ui.label(Std.string(index + 1), 40, Look.TEXT_LARGE, Look.ACCENT, "center", true), 12, 18);
+		Ui.put(line, Ui.label(Ui.text(event.eventNameStr), 520, Look.TEXT_LARGE, open ? Look.INK : Look.INK_MUTED, "left", true,
+			true), 64, 8);
+		final laps = Ui.number(event.laps);
+		final details = Ui.raceType(type) + "   " + (type == 2 ? laps + " CARS OUT" : laps + (laps == 1 ? " LAP" : " LAPS"));
+		Ui.put(line, Ui.label(details, 520, Look.TEXT_SMALL, Look.INK_MUTED, "left", true), 64, 48);
+		if (locked)
+			Ui.put(line, Ui.label("LOCKED", 200, Look.TEXT, Look.INK_MUTED, "right", true), ROW_WIDTH - 220, 24);
+		else
+			Ui.put(line, new Stars(Ui.number(event.numStars), 3, 30), ROW_WIDTH - 126, 24);
+		return line;
+	}
+}

@@ -1,0 +1,200 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Label;
+import kit.Look;
+import kit.MenuRoot;
+import kit.Panel;
+import kit.ProgressBar;
+
+/** The main menu: the home screen over the showroom, the career (championships, a series' events and the race
+	start with its crew), and the daily races. The game draws its picture under the career screens where their
+	markers stand, and renders the player's name plate from this movie. **/
+class MainMenu extends MenuRoot {
+	static inline var SIDE_WIDTH = 320;
+	static inline var MAX_SIDEBAR_EVENTS = 6;
+
+	// The two screens that show the game's picture keep their marker for the life of the movie.
+	final campaignEvent = new Sprite();
+	final trackSelect = new Sprite();
+	var screen:Sprite = null;
+
+	final plate = new Sprite();
+	final plateName = new Label("", 1000, 150, Look.INK, "center", true, true);
+	final plateLine = new Label("", 1000, 96, Look.ACCENT, "center", true, true);
+
+	public function new() {
+		super();
+		for (holder in [campaignEvent, trackSelect]) {
+			final marker = new Sprite();
+			marker.name = "mc_bg_marker";
+			marker.graphics.beginFill(0, 0);
+			marker.graphics.drawRect(0, 0, Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
+			marker.graphics.endFill();
+			holder.addChild(marker);
+			holder.visible = false;
+		}
+		Ui.put(this, campaignEvent, 0, 0, "menu_campaignEvent");
+		Ui.put(this, trackSelect, 0, 0, "menu_trackselect");
+
+		plate.addChild(new Panel(Look.STAGE_WIDTH, Look.STAGE_HEIGHT, Look.PANEL, 0.9));
+		Ui.put(plate, plateName, 12, 150);
+		Ui.put(plate, plateLine, 12, 420);
+		plate.visible = false;
+		Ui.put(this, plate, 0, 0, "menu_playerNamePlate");
+		visible = false;
+	}
+
+	override function showScreen(menuId:Int):Void {
+		clearScreen();
+		switch (menuId) {
+			case Ui.CAREER:
+				Natives.call.CBEnterCampaign();
+				screen = new CareerScreen(this);
+				showBackdrop(campaignEvent);
+				addChild(screen);
+			case Ui.EVENTS:
+				Natives.call.CBEnterCampaign();
+				screen = new EventsScreen(this);
+				showBackdrop(campaignEvent);
+				campaignEvent.addChild(screen);
+			case Ui.PRE_RACE:
+				screen = new PreRaceScreen(this);
+				showBackdrop(trackSelect);
+				trackSelect.addChild(screen);
+			case Ui.DAILY:
+				Natives.call.CBExitCampaign();
+				screen = new DailyScreen(this);
+				addChild(screen);
+			default:
+				Natives.call.CBExitCampaign();
+				buildHome();
+		}
+	}
+
+	override function hideScreen(menuId:Int):Void clearScreen();
+
+	function showBackdrop(holder:Sprite):Void {
+		holder.visible = true;
+		// The plain screens stay above the picture.
+		setChildIndex(holder, 0);
+	}
+
+	function clearScreen():Void {
+		if (screen != null && screen.parent != null)
+			screen.parent.removeChild(screen);
+		screen = null;
+		campaignEvent.visible = false;
+		trackSelect.visible = false;
+	}
+
+	/** Rebuilds the screen on show, as after a purchase. **/
+	public function refresh():Void {
+		if (currentMenu != -1)
+			showScreen(currentMenu);
+	}
+
+	public static function go(menuId:Int):Void Natives.call.CBShowMenu(menuId);
+
+	/** The platform's back button: nothing on the home screen. **/
+	@:keep override public function goBack():Void {
+		if (currentMenu != Ui.HOME)
+			Natives.call.CBHideMenu();
+	}
+
+	// What the game calls.
+
+	@:keep public function initMenu():Void refresh();
+
+	@:keep public function refreshUnlockedBracket():Void refresh();
+
+	@:keep public function updateTLEVisuals(ready:Bool):Void {}
+
+	@:keep public function MenuMain_onLostServerTimeSynch():Void {}
+
+	@:keep public function IsInBracketCarSelectState():Bool return false;
+
+	@:keep public function SetBracketCarContext(index:Int, flag:Bool):Void {}
+
+	@:keep public function OnCameraAnimEnd():Void {}
+
+	@:keep public function RefreshDailyRaceMenu():Void {
+		if (currentMenu == Ui.DAILY)
+			refresh();
+	}
+
+	@:keep public function globalSetInfoConnectBtnNamesOnSnsLogin():Void {}
+
+	@:keep public function SetNameplateData(first:String, second:String, third:String):Void {
+		plateName.text = first;
+		plateLine.text = third == null || third == "" ? second : second + " " + third;
+	}
+
+	// The home screen: where to go on the left, the player's car on the right, the showroom between.
+
+	function buildHome():Void {
+		screen = new Sprite();
+		screen.name = "menu_main";
+		addChild(screen);
+
+		final left = new Sprite();
+		Ui.put(screen, left, 40, Ui.TOP + 24);
+		final buttons = [
+			new Button("btnCareer", "CAREER", () -> go(Ui.CAREER)),
+			new Button("btnDaily", "DAILY RACES", () -> go(Ui.DAILY)),
+			new Button("btnGarage", "GARAGE", () -> go(Ui.GARAGE)),
+			new Button("btnDealer", "CAR DEALER", () -> go(Ui.DEALER)),
+		];
+		for (i in 0...buttons.length)
+			Ui.put(left, buttons[i], 0, i * (Look.BUTTON_HEIGHT + Look.GAP));
+
+		final header:Dynamic = Natives.call.CBGetMainMenuData();
+		if (header != null) {
+			final earned = Ui.number(header.currentStars);
+			final most = Ui.number(header.maxStars);
+			final box = new Sprite();
+			box.addChild(new Panel(Look.BUTTON_WIDTH, 110));
+			Ui.put(box, Ui.label("CAREER STARS", Look.BUTTON_WIDTH - 32, Look.TEXT_SMALL, Look.INK_MUTED), 16, 12);
+			Ui.put(box, Ui.label(earned + " / " + most, Look.BUTTON_WIDTH - 32, Look.TEXT_LARGE, Look.ACCENT, "left", true),
+				16, 36, "stars");
+			final bar = new ProgressBar(Look.BUTTON_WIDTH - 32);
+			bar.value = most > 0 ? earned / most : 0;
+			Ui.put(box, bar, 16, 84);
+			Ui.put(left, box, 0, buttons.length * (Look.BUTTON_HEIGHT + Look.GAP));
+		}
+		buildSidebar();
+	}
+
+	function buildSidebar():Void {
+		final side = new Sprite();
+		final car:Dynamic = Natives.call.CBGetProfileAndCurrentCarData();
+		final carId = car == null ? -1 : Ui.number(car.carId);
+		final summary:Dynamic = carId > 0 ? Natives.call.CBGetSidebarData(carId) : null;
+		final height = 470;
+		side.addChild(new Panel(SIDE_WIDTH, height));
+		final width = SIDE_WIDTH - 32;
+		Ui.put(side, Ui.label("YOUR CAR", width, Look.TEXT_SMALL, Look.INK_MUTED), 16, 14);
+		if (summary == null) {
+			Ui.put(side, Ui.label("No car yet: buy one at the car dealer.", width, Look.TEXT, Look.INK), 16, 44, "carModel");
+		} else {
+			Ui.put(side, Ui.label(Ui.text(summary.carModel), width, Look.TEXT_LARGE, Look.INK, "left", true, true), 16, 38,
+				"carModel");
+			final facts = "TIER " + Ui.number(car.carTier) + "   " + Ui.number(car.carHP) + " HP   " + Ui.number(car.carYear);
+			Ui.put(side, Ui.label(facts, width, Look.TEXT_SMALL, Look.ACCENT, "left", true), 16, 86);
+			Ui.put(side, Ui.label("RACES FOR THIS CAR", width, Look.TEXT_SMALL, Look.INK_MUTED), 16, 128);
+			final events:Array<Dynamic> = summary.arrEvents;
+			final shown = events == null ? 0 : Std.int(Math.min(events.length, MAX_SIDEBAR_EVENTS));
+			for (i in 0...shown) {
+				final y = 156 + i * 48;
+				Ui.put(side, Ui.label(Ui.text(events[i].eventNameStr), width, Look.TEXT, Look.INK, "left", false, true), 16, y);
+				Ui.put(side, Ui.label(Ui.raceType(Ui.number(events[i].eventType)), width, 14, Look.INK_MUTED), 16, y + 26);
+			}
+			if (events == null || events.length == 0)
+				Ui.put(side, Ui.label("Open series of its tier welcome it.", width, Look.TEXT, Look.INK), 16, 156);
+			else if (events.length > shown)
+				Ui.put(side, Ui.label("and " + (events.length - shown) + " more", width, Look.TEXT_SMALL, Look.INK_MUTED), 16,
+					156 + shown * 48);
+		}
+		Ui.put(screen, side, Look.STAGE_WIDTH - SIDE_WIDTH - 40, Ui.TOP + 24, "sidebar");
+	}
+}

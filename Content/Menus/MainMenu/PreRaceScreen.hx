@@ -1,0 +1,108 @@
+import boot.Natives;
+import flash.display.Sprite;
+import kit.Button;
+import kit.Look;
+import kit.Panel;
+import kit.Stars;
+
+/** Before the start: the race chosen, with its type and rules, and the crew that can be hired for it, each a level
+	at a time. What the player cannot afford opens the currency bar's pop-up and costs nothing. **/
+class PreRaceScreen extends Sprite {
+	static inline var LEFT_WIDTH = 420;
+	static inline var CREW_WIDTH = 500;
+	static inline var CREW_ROW = 118;
+	static inline var START_POSITION = 4;
+
+	final menu:MainMenu;
+
+	public function new(menu:MainMenu) {
+		super();
+		this.menu = menu;
+		name = "prerace";
+		final event:Dynamic = EventsScreen.chosen;
+		Ui.title(this, "READY TO RACE", Ui.TOP);
+		if (event != null)
+			buildRace(event);
+		buildCrew();
+		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.EVENTS), 200), 40, 668);
+	}
+
+	function buildRace(event:Dynamic):Void {
+		final box = new Sprite();
+		final height = 500;
+		box.addChild(new Panel(LEFT_WIDTH, height));
+		final width = LEFT_WIDTH - 40;
+		final type = Ui.number(event.eventType);
+		Ui.put(box, Ui.label(Ui.text(event.eventNameStr), width, Look.TEXT_LARGE, Look.INK, "left", true, true), 20, 20,
+			"eventName");
+		Ui.put(box, Ui.label(Ui.raceType(type), width, Look.TEXT, Look.ACCENT, "left", true), 20, 72, "raceType");
+		Ui.put(box, Ui.label(Ui.raceRule(type), width, Look.TEXT, Look.INK), 20, 108, "raceRule");
+		final laps = Ui.number(event.laps);
+		final facts = type == 2 ? laps + " cars are knocked out, one a lap." : laps + (laps == 1 ? " lap" : " laps");
+		Ui.put(box, Ui.label(facts, width, Look.TEXT, Look.INK), 20, 200, "laps");
+		if (Ui.offers("CBGGetTrackNameString")) {
+			final track = Ui.text(Natives.call.CBGGetTrackNameString(Ui.number(event.trackID)));
+			if (track != "")
+				Ui.put(box, Ui.label(track, width, Look.TEXT, Look.INK_MUTED, "left", true), 20, 236, "track");
+		}
+		Ui.put(box, Ui.label("BEST SO FAR", width, Look.TEXT_SMALL, Look.INK_MUTED), 20, 290);
+		Ui.put(box, new Stars(Ui.number(event.numStars), 3, 34), 20, 318);
+		final start = new Button("btnStartRace", "START RACE", startRace, width, 84, Look.GOOD);
+		Ui.put(box, start, 20, height - 104);
+		Ui.put(this, box, 40, Ui.TOP + 80);
+	}
+
+	function startRace():Void {
+		Natives.call.CBSetMaxBoostCountOnTrackLoad(Ui.number(Natives.call.CBGetBoostCount()));
+		Natives.call.CBEnterCampaign();
+		Natives.call.CBStartEventRace();
+		MainMenu.go(Ui.RACE_LOAD);
+	}
+
+	function buildCrew():Void {
+		final data:Dynamic = Natives.call.CBGetCrewData();
+		final items:Array<Dynamic> = data == null ? [] : data.arrCrewItems;
+		final box = new Sprite();
+		final height = 500;
+		box.addChild(new Panel(CREW_WIDTH, height));
+		Ui.put(box, Ui.label("CREW FOR THIS RACE", CREW_WIDTH - 40, Look.TEXT, Look.INK_MUTED, "left", true), 20, 16);
+		final shown = Std.int(Math.min(items.length, 4));
+		for (i in 0...shown)
+			Ui.put(box, crewRow(items[i], i), 12, 52 + i * CREW_ROW);
+		if (items.length == 0)
+			Ui.put(box, Ui.label("No crew can help in this race.", CREW_WIDTH - 40, Look.TEXT, Look.INK), 20, 60);
+		Ui.put(this, box, Look.STAGE_WIDTH - CREW_WIDTH - 40, Ui.TOP + 80, "crew");
+	}
+
+	function crewRow(item:Dynamic, index:Int):Sprite {
+		final row = new Sprite();
+		final width = CREW_WIDTH - 24;
+		row.addChild(new Panel(width, CREW_ROW - 10, Look.PANEL_RAISED, 1.0));
+		final id = Ui.number(item.objectId);
+		final title = Ui.text(item.title) != "" ? Ui.text(item.title) : Ui.text(item.backGround);
+		Ui.put(row, Ui.label(title.toUpperCase(), 280, Look.TEXT, Look.INK, "left", true, true), 14, 10);
+
+		final hired = Natives.call.CBHasCrewItem(id) == true;
+		final atTop = Natives.call.CBIsCrewItemBought(id, false) == true;
+		final startPlace = Ui.number(item.crewType) == START_POSITION;
+		final now = hired ? (startPlace ? "Starts " + Ui.ordinal(Ui.number(item.boostPerc)) : "+" + Ui.number(item.boostPerc) + "% now")
+			: "Not hired";
+		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, 44, "crewNow" + index);
+		if (!atTop) {
+			final next = startPlace ? "Next: starts " + Ui.ordinal(Ui.number(item.nextBoostPerc)) : "Next: +"
+				+ Ui.number(item.nextBoostPerc) + "%";
+			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, 70);
+			final currency = item.isCoins ? " COINS" : " CASH";
+			Ui.put(row, Ui.label(Ui.number(item.price) + currency, 160, Look.TEXT_SMALL, Look.ACCENT, "right", true), width - 176,
+				10, "crewPrice" + index);
+			final hire = new Button("btnHire" + index, hired ? "UPGRADE" : "HIRE", () -> {
+				Natives.call.CBRetrieveCrewItem(item, true);
+				menu.refresh();
+			}, 160, 52);
+			Ui.put(row, hire, width - 176, 42);
+		} else {
+			Ui.put(row, Ui.label("TOP LEVEL", 160, Look.TEXT_SMALL, Look.GOOD, "right", true), width - 176, 52);
+		}
+		return row;
+	}
+}

@@ -1,0 +1,406 @@
+// The campaign: its championships with their stars and awards, and the brackets with their events and cars.
+
+#include "Menus/MainMenu/MainMenuCallbacks.h"
+#include "Menus/MainMenu/MenuMain.h"
+
+#include "App/Game.h"
+#include "App/StringManager.h"
+#include "Data/CarManager.h"
+#include "Data/GameDataManager.h"
+#include "Data/TrackList.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/core/FunctionCall.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace mainmenu
+{
+
+namespace
+{
+
+/// The menu tutorial's step on the championship screen.
+constexpr size_t kChampionshipTutorialStep = 2;
+constexpr int32_t kStarsMissingText = (1 << 16) | 8;  ///< "%d" stars
+constexpr int32_t kStarMissingText = (1 << 16) | 9;   ///< one star
+constexpr int kStarsPerEvent = 3;
+
+GameDataManager& Data()
+{
+    return GameDataManager::GetInstance();
+}
+
+bool Lists(const CTemplateRaceBracket& bracket, int32_t carId)
+{
+    return std::ranges::count(bracket.m_carIds, carId, &CContainerCarIDFilters::m_carId) > 0;
+}
+
+/// Decided by the first event: marked unlocked, or enough stars earned over the whole campaign.
+bool IsUnlocked(int32_t bracketId)
+{
+    const std::vector<int>& events = Data().GetBracketGroup(bracketId);
+    return !events.empty() && Data().IsRaceEventUnlocked(events.front());
+}
+
+int32_t RequiredStars(int32_t bracketId)
+{
+    const std::vector<int>& events = Data().GetBracketGroup(bracketId);
+    return events.empty() ? Data().GetBracketRequiredStars(bracketId) : Data().GetRaceEventRequiredStars(events.front());
+}
+
+/// The bracket to preselect for the current car; -1 when none.
+int32_t FirstEquippedBracket(const CurrentCar& car)
+{
+    const bool tutorialDone = GetCurrentProfile().IsTutorialDone(kChampionshipTutorialStep);
+    int32_t found = -1;
+    int32_t fallback = -1;
+    for (int order = 1; order <= Data().GetChampionshipCount() && found == -1; ++order)
+    {
+        for (const int bracketId : Data().GetChampionshipBrackets(order))
+        {
+            const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+            if (!tutorialDone)
+            {
+                if (bracket.m_carIds.size() == 1 && bracket.m_carIds.front().m_carId == car.id)
+                    found = bracketId;
+            }
+            else if (bracket.m_carIds.empty())
+            {
+                if (fallback == -1 && (bracket.m_tier == car.tier || bracket.m_tier == 0))
+                    fallback = bracketId;
+            }
+            else if (Lists(bracket, car.id))
+            {
+                found = bracketId;
+            }
+            if (found != -1)
+                break;
+        }
+        if (found == -1)
+            found = fallback;
+    }
+    return found;
+}
+
+swfplayer::ASArray* BracketIds(swfplayer::Player* player, int order)
+{
+    swfplayer::ASArray* ids = NewArray(player);
+    for (const int bracketId : Data().GetChampionshipBrackets(order))
+        ids->push(swfplayer::ASValue(static_cast<double>(bracketId)));
+    return ids;
+}
+
+bool& CampaignFlag()
+{
+    static bool offGame = false;
+    return g_game ? g_game->m_campaign : offGame;
+}
+
+}  // namespace
+
+// The championships
+
+void EnterCampaign(const Call&)
+{
+    CampaignFlag() = true;
+}
+
+void ExitCampaign(const Call&)
+{
+    CampaignFlag() = false;
+}
+
+void GetCampaignChampionshipData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    swfplayer::ASArray* championships = NewArray(player);
+    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    {
+        const CTemplateChampionship& championship = Data().GetChampionshipByIndex(order);
+        championships->push(ScriptObject(player)
+                                .Set("championshipID", championship.m_id)
+                                .Set("championshipName", FindText(championship.m_nameTextId))
+                                .Set("order", order)
+                                .Set("ownedStarsCount", Data().GetChampionshipEarnedStars(order))
+                                .Set("maxStarCount", kStarsPerEvent * Data().GetChampionshipEventCount(order))
+                                .Set("arrBrackets", swfplayer::ASValue(BracketIds(player, order)))
+                                .Get());
+    }
+    *call.result = ScriptObject(player)
+                       .Set("arrChampionships", swfplayer::ASValue(championships))
+                       .Set("firstEquipedBracketID", FirstEquippedBracket(GetCurrentCar()))
+                       .Get();
+}
+
+void GetCampaignChampionshipBottomMessageData(const Call& call)
+{
+    PlayerProfile& profile = GetCurrentProfile();
+    const CTemplateChampionship* kept = nullptr;
+    const CContainerRewardedCashOnProgress* award = nullptr;
+    int64_t smallestGap = std::numeric_limits<int64_t>::max();
+    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    {
+        if (Data().GetChampionshipEarnedStars(order) == 0)
+            continue;
+        const CTemplateChampionship& championship = Data().GetChampionshipByIndex(order);
+        const PlayerProfile::ChampionshipData* record = profile.FindChampionshipData(championship.m_id);
+        if (!record)
+            continue;
+        const int64_t next = int64_t{record->ChLast} + 1;
+        if (next < 0 || next >= static_cast<int64_t>(championship.m_progressRewards.size()))
+            continue;
+        const CContainerRewardedCashOnProgress& candidate = championship.m_progressRewards[next];
+        const int64_t gap = int64_t{candidate.m_progressPercent} - record->ChPr;
+        if (gap < smallestGap)
+        {
+            smallestGap = gap;
+            kept = &championship;
+            award = &candidate;
+        }
+    }
+    if (!kept)
+        return;
+    *call.result = ScriptObject(call.getPlayer())
+                       .Set("coinsAward", award->m_coins)
+                       .Set("cashAward", award->m_cash)
+                       .Set("awardProgressPct", award->m_progressPercent)
+                       .Set("chmpDisplayName", "<font color='#FF0101'>" + FindText(kept->m_nameTextId) + "</font>")
+                       .Get();
+}
+
+void GetCarBracketsData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    const CurrentCar car = GetCurrentCar();
+    swfplayer::ASArray* brackets = NewArray(player);
+    int32_t owned = 0;
+    int32_t obtainable = 0;
+    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    {
+        const std::vector<int>& ids = Data().GetChampionshipBrackets(order);
+        for (size_t index = 0; index < ids.size(); ++index)
+        {
+            const CTemplateRaceBracket& bracket = Data().GetBracket(ids[index]);
+            const bool open = bracket.m_carIds.empty() ? bracket.m_tier == car.tier : Lists(bracket, car.id);
+            if (!open)
+                continue;
+            const CTemplateChampionship& owner = Data().GetChampionshipOfBracket(ids[index]);
+            const std::vector<int>& ownerIds = Data().GetChampionshipBrackets(owner.m_order);
+            const auto position = std::ranges::find(ownerIds, ids[index]) - ownerIds.begin();
+            brackets->push(ScriptObject(player)
+                               .Set("championshipID", owner.m_id)
+                               .Set("bracketID", ids[index])
+                               .Set("bracketIndex", static_cast<int32_t>(position))
+                               .Get());
+            owned += Data().GetBracketEarnedStars(ids[index]);
+            obtainable += kStarsPerEvent * static_cast<int32_t>(Data().GetBracketGroup(ids[index]).size());
+        }
+    }
+    *call.result = ScriptObject(player)
+                       .Set("arrBrackets", swfplayer::ASValue(brackets))
+                       .Set("carID", car.id)
+                       .Set("ownedStarsCount", owned)
+                       .Set("maxStarCount", obtainable)
+                       .Get();
+}
+
+void SetCurrentChampionshipOrderById(const Call& call)
+{
+    const int32_t order = Data().GetChampionship(IntArg(call, 0)).m_order;
+    if (order >= 0)
+        MenuMain::m_currentChampionshipOrder = order;
+}
+
+void SetCurrentChampionshipByOrder(const Call& call)
+{
+    MenuMain::m_currentChampionshipOrder = IntArg(call, 0);
+}
+
+void GetCurrentChampionshipByOrder(const Call& call)
+{
+    *call.result = static_cast<double>(MenuMain::m_currentChampionshipOrder);
+}
+
+void GetProfileAndCurrentCarData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    const PlayerProfile& profile = GetCurrentProfile();
+    const int index = g_game ? g_game->GetCarSettings(0).GetCarIndex() : GetCurrentProfile().GetCurrentCarIndex();
+    const CTemplateRaceCar& car = CarManager::GetInstance().GetCarAt(index);
+    *call.result = ScriptObject(player)
+                       .Set("playerLevel", static_cast<int32_t>(profile.career.Lvl.Get()))
+                       .Set("carDrivetrain", static_cast<int32_t>(car.m_drivetrain))
+                       .Set("carTier", car.m_tier)
+                       .Set("carYear", car.m_year)
+                       .Set("carWeight", car.m_weight)
+                       .Set("carHP", car.m_hp)
+                       .Set("carBrand", car.m_brandId)
+                       .Set("carId", car.m_id)
+                       .Get();
+}
+
+// The brackets
+
+void GetChampionshipBrackets(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    const int32_t championshipId = IntArg(call, 0);
+    swfplayer::ASArray* brackets = NewArray(player);
+    for (const int bracketId : Data().GetChampionshipBrackets(Data().GetChampionship(championshipId).m_order))
+        brackets->push(ScriptObject(player).Set("bracketID", bracketId).Set("championshipID", championshipId).Get());
+    *call.result = ScriptObject(player).Set("arrBrackets", swfplayer::ASValue(brackets)).Get();
+}
+
+void GetBracketEventData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    int32_t championshipId = -1;
+    int32_t bracketId = -1;
+    if (MenuMain::m_lastSelectedChampionshipId != -1)
+    {
+        const int order = Data().GetChampionship(MenuMain::m_lastSelectedChampionshipId).m_order;
+        championshipId = Data().GetChampionshipByIndex(order).m_id;
+        bracketId = MenuMain::m_lastPlayedBracket[championshipId];
+    }
+    const CTemplateRaceBracket* bracket = bracketId == -1 ? nullptr : Data().FindBracket(bracketId);
+    const bool open = bracket && bracket->m_carIds.empty();
+    const PlayerProfile& profile = GetCurrentProfile();
+
+    swfplayer::ASArray* events = NewArray(player);
+    if (bracket)
+    {
+        for (const int eventId : Data().GetBracketGroup(bracketId))
+        {
+            const CTemplateRaceEvent& event = Data().GetRaceEvent(eventId);
+            const PlayerProfile::EventData* record = profile.FindEventData(eventId);
+            // A knockout is told by the cars that drop out, one a lap.
+            const int laps = event.m_eventType == RaceType::Knockout ? event.m_opponents : event.m_laps;
+            events->push(ScriptObject(player)
+                             .Set("eventID", eventId)
+                             .Set("eventNameStr", FindText(event.m_nameTextId))
+                             .Set("trackID", event.m_trackId)
+                             .Set("laps", laps)
+                             .Set("timeToComplete", swfplayer::ASValue(static_cast<double>(event.m_targetTime1)))
+                             .Set("eventType", static_cast<int32_t>(event.m_eventType))
+                             .Set("isOpenBracket", open)
+                             .Set("totalGoldMedals", Data().GetEventGoldMedals(eventId))
+                             .Set("totalSilverMedals", Data().GetEventSilverMedals(eventId))
+                             .Set("totalBronzeMedals", Data().GetEventBronzeMedals(eventId))
+                             .Set("locked", !Data().IsRaceEventUnlocked(eventId))
+                             .Set("trackLogo", FindTrack(GetTrackList(), event.m_trackId).m_logo)
+                             .Set("isCompleted", Data().IsRaceEventCompleted(eventId))
+                             .Set("numTimesPlayed", record ? record->timesPlayed : 0)
+                             .Set("lastRankOnFinish", record ? record->lastRank : -1)
+                             .Set("numStars", profile.GetEventBest(eventId))
+                             .Get());
+        }
+    }
+    *call.result = ScriptObject(player)
+                       .Set("arrEvents", swfplayer::ASValue(events))
+                       .Set("championshipID", championshipId)
+                       .Set("bracketID", bracketId)
+                       .Set("isOpenBracket", open)
+                       .Get();
+}
+
+void GetBracketData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    const int32_t bracketId = IntArg(call, 0);
+    const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+    const bool locked = !IsUnlocked(bracketId);
+    std::string message;
+    if (locked)
+    {
+        const int32_t missing = RequiredStars(bracketId) - Data().GetTotalEarnedStars();
+        if (missing == 1)
+        {
+            message = GetText(kStarMissingText);
+        }
+        else
+        {
+            char text[256];
+            std::snprintf(text, sizeof text, GetText(kStarsMissingText).c_str(), missing);
+            message = text;
+        }
+    }
+    swfplayer::ASArray* cars = NewArray(player);
+    if (bracket.m_carIds.empty())
+    {
+        cars->push(swfplayer::ASValue(static_cast<double>(GetCurrentProfile().GetOwnedCarInBracket(bracketId))));
+    }
+    else
+    {
+        std::vector<int32_t> ordered;
+        MenuMain::GetBracketCarOrder(bracketId, ordered);
+        for (const int32_t carId : ordered)
+            cars->push(swfplayer::ASValue(static_cast<double>(carId)));
+    }
+    *call.result = ScriptObject(player)
+                       .Set("bracketName", FindText(bracket.m_nameTextId))
+                       .Set("numStarsForBracket", RequiredStars(bracketId))
+                       .Set("isLocked", locked)
+                       .Set("unlockMessage", message)
+                       .Set("numStars", Data().GetBracketEarnedStars(bracketId))
+                       .Set("numEvents", static_cast<int32_t>(Data().GetBracketGroup(bracketId).size()))
+                       .Set("arrCars", swfplayer::ASValue(cars))
+                       .Get();
+}
+
+void GetBracketPreviewData(const Call& call)
+{
+    swfplayer::Player* player = MenuPlayer();
+    if (!player)
+        return;
+    const int32_t bracketId = IntArg(call, 0);
+    const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+    const PlayerProfile& profile = GetCurrentProfile();
+    const CurrentCar current = GetCurrentCar();
+    const bool open = bracket.m_carIds.empty();
+    const bool noCar = profile.GetOwnedCarInBracket(bracketId) == -1;
+    bool locked = !IsUnlocked(bracketId);
+    if (open && bracket.m_tier != 0 && noCar)
+        locked = true;
+    if (bracket.m_tier == 1 && noCar)
+        locked = true;
+
+    swfplayer::ASArray* cars = NewArray(player);
+    for (const CContainerCarIDFilters& car : bracket.m_carIds)
+    {
+        const PlayerProfile::CarsData* record = profile.GetCarData(car.m_carId);
+        cars->push(ScriptObject(player)
+                       .Set("carID", car.m_carId)
+                       .Set("bOwned", record && record->St)
+                       .Set("bEquipped", car.m_carId == current.id)
+                       .Get());
+    }
+    *call.result = ScriptObject(player)
+                       .Set("bracketName", FindText(bracket.m_nameTextId))
+                       .Set("numStarsForBracket", RequiredStars(bracketId))
+                       .Set("isLocked", locked)
+                       .Set("isOpenBracketForCurrentCar", bracket.m_tier == current.tier || bracket.m_tier == 0)
+                       .Set("numStars", Data().GetBracketEarnedStars(bracketId))
+                       .Set("numEvents", static_cast<int32_t>(Data().GetBracketGroup(bracketId).size()))
+                       .Set("arrCars", swfplayer::ASValue(cars))
+                       .Set("isOpenBracket", open)
+                       .Set("bracketLogo", bracket.m_logo)
+                       .Get();
+}
+
+}  // namespace mainmenu

@@ -1,0 +1,379 @@
+// The main menu over the movie that the game builds, the bundled career and a new player's saved profile.
+
+#include "App/Game.h"
+#include "App/StringManager.h"
+#include "Data/TrackList.h"
+#include "Game/Menus/MenuRig.h"
+#include "Game/Support/GameDataOwners.h"
+#include "Game/Support/MemoryFileSystem.h"
+#include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
+#include "Profile/Crew/CrewManager.h"
+#include "host/Directories.h"
+#include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/display/Character.h"
+#include "swfplayer/host/Root.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+using menus_test::FrameStates;
+
+constexpr int kFirstCar = 1201;      // the car of the first series
+constexpr int kHatchback = 1001;     // one of the two cars of the second series
+constexpr int kFirstSeries = 3101;   // no stars needed
+constexpr int kSecondSeries = 3102;  // six stars
+constexpr int kThirdSeries = 3103;   // fourteen stars
+constexpr int kTimeTrial = 4002;     // the first series' qualification on Lumen Quay
+constexpr int kKnockout = 4006;      // five opponents
+
+/// A value that the movie handed back: members by name, elements by position.
+class Value
+{
+public:
+    Value(swfplayer::ASValue value) : m_value(std::move(value)) {}
+
+    Value operator[](const char* member) const
+    {
+        swfplayer::ASObject* object = m_value.toObject();
+        return object ? Value(object->readMember(swfplayer::String(member))) : Value({});
+    }
+    Value operator[](int index) const
+    {
+        swfplayer::ASValue element;
+        const auto* array = m_value.to<swfplayer::ASArray>();
+        return array && array->getAt(index, element) ? Value(element) : Value({});
+    }
+    int Size() const
+    {
+        const auto* array = m_value.to<swfplayer::ASArray>();
+        return array ? array->size() : -1;
+    }
+    int Int() const { return m_value.toInt(); }
+    bool Bool() const { return m_value.toBool(); }
+    std::string Text() const { return m_value.toString().c_str(); }
+    bool IsUndefined() const { return m_value.isUndefined(); }
+
+private:
+    swfplayer::ASValue m_value;
+};
+
+/// The menus at the given screen size over the real main menu and currency bar, with the bundled career, a game
+/// without a race and a new player who drives the first series' car.
+class MainMenuRig
+{
+public:
+    explicit MainMenuRig(int width = 1024, int height = 768) : device(width, height)
+    {
+        host::SetHomeDirectory(home.Path());
+        Game::Create();
+        careerFiles.AddFixtures("career");
+        EXPECT_TRUE(owners.data.Create(careerFiles));
+        owners.cars.Finalize();
+        textFiles.AddFixtures("strings");
+        StringManager::Create(textFiles);
+        EXPECT_TRUE(g_stringManager->SetLanguageAndLoadAll(Language::English));
+        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
+        PlayerProfile& player = Profile();
+        player.SyncWithGameData();
+        player.GetCarData(kFirstCar)->St = true;
+        player.SetCurrentCar(kFirstCar);
+        g_game->SetCarSettings(0, CarSettings{.carId = kFirstCar});
+
+        device.Device().getFileSystem()->addUnzipArchive(test::Fixture().string());
+        menus.SetServices(&states);
+        menus.StartPlayer();
+        Go(eMenus::MainMenu101);
+    }
+
+    ~MainMenuRig()
+    {
+        StringManager::Destroy();
+        Game::Destroy();
+    }
+
+    static PlayerProfile& Profile() { return GetCurrentProfile(); }
+
+    void Frames(int count = 1)
+    {
+        for (int frame = 0; frame < count; ++frame)
+        {
+            states.Apply();
+            menus.Update(33);
+            device.BeginFrame();
+            menus.Render();
+            device.Driver().endScene();
+        }
+    }
+
+    void Go(eMenus id)
+    {
+        states.ChangeState(id, true);
+        Frames(10);
+    }
+
+    /// A callback of the main menu, called from a movie as the main menu's scripts call it.
+    Value Call(const char* name, swfplayer::ASValue first = {}, swfplayer::ASValue second = {})
+    {
+        return Value(menus.CallMovie(kMoviePlayerProfile, "", "call", {name, first, second}));
+    }
+
+    bool HasClip(const char* path) { return menus.GetMovie(kMovieMainMenu)->find(path).isValid(); }
+
+    /// Touches the middle of a clip of the main menu, found by its path, as a finger would; false without it.
+    bool Press(const char* path)
+    {
+        MenuMovie* movie = menus.GetMovie(kMovieMainMenu);
+        swfplayer::Character* clip = movie ? movie->find(path).getCharacter() : nullptr;
+        if (!clip || !clip->isVisible())
+            return false;
+        const swfplayer::Rect bound = clip->getStageBound();
+        const swfplayer::Point centre =
+            movie->getRoot()->movieToStage({(bound.xMin + bound.xMax) * 0.5f, (bound.yMin + bound.yMax) * 0.5f});
+        menus.OnTouch(0, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+        Frames();
+        menus.OnTouch(2, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+        Frames(10);
+        return true;
+    }
+
+    void Shoot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("SPEEDHALL_SHOTS"))
+            test::SavePng(*device.Screenshot(), std::filesystem::path(folder) / (name + ".png"));
+    }
+
+    test::TestDevice device;
+    test::TempDir home;
+    GameDataOwners owners;
+    test::MemoryFileSystem careerFiles;
+    test::MemoryFileSystem textFiles;
+    MenuManager menus;
+    FrameStates states{menus, device.Driver()};
+};
+
+class MainMenu : public testing::Test, public MainMenuRig
+{
+};
+
+}  // namespace
+
+TEST_F(MainMenu, ListsTheChampionshipsWithTheirStarsAndPreselectsTheSeriesOfTheCarDriven)
+{
+    const Value data = Call("CBGetCampaignChampionshipData");
+    const Value championships = data["arrChampionships"];
+    ASSERT_EQ(championships.Size(), 2);
+    EXPECT_EQ(championships[0]["championshipName"].Text(), "Club Series");
+    EXPECT_EQ(championships[1]["championshipName"].Text(), "Pro Circuit");
+    EXPECT_EQ(championships[0]["order"].Int(), 1);
+    EXPECT_EQ(championships[0]["maxStarCount"].Int(), 3 * 12);
+    EXPECT_EQ(championships[0]["arrBrackets"].Size(), 3);
+    EXPECT_EQ(championships[0]["arrBrackets"][0].Int(), kFirstSeries);
+    EXPECT_EQ(data["firstEquipedBracketID"].Int(), kFirstSeries);
+
+    // Stars count where they were won, and the total shows on the home screen.
+    Profile().SetEventBest(kTimeTrial, 2);
+    EXPECT_EQ(Call("CBGetCampaignChampionshipData")["arrChampionships"][0]["ownedStarsCount"].Int(), 2);
+    EXPECT_EQ(Call("CBGetMainMenuData")["currentStars"].Int(), 2);
+    EXPECT_EQ(Call("CBGetMainMenuData")["maxStars"].Int(), 3 * 21);
+}
+
+TEST_F(MainMenu, ASeriesOpensAtItsStarsAndSaysHowManyAreMissing)
+{
+    EXPECT_FALSE(Call("CBGetBracketData", kFirstSeries)["isLocked"].Bool());
+    EXPECT_EQ(Call("CBGetBracketData", kFirstSeries)["unlockMessage"].Text(), "");
+    EXPECT_EQ(Call("CBGetBracketData", kSecondSeries)["unlockMessage"].Text(), "Earn 6 more stars to unlock");
+    Profile().SetEventBest(kTimeTrial, 3);
+    Profile().SetEventBest(kTimeTrial + 1, 2);
+    EXPECT_EQ(Call("CBGetBracketData", kSecondSeries)["unlockMessage"].Text(), "Earn 1 more star to unlock");
+    EXPECT_FALSE(Call("CBIsBracketUnlocked", kSecondSeries).Bool());
+    Profile().SetEventBest(kTimeTrial + 2, 1);
+    EXPECT_TRUE(Call("CBIsBracketUnlocked", kSecondSeries).Bool());
+    EXPECT_FALSE(Call("CBGetBracketData", kSecondSeries)["isLocked"].Bool());
+
+    // The car driven is featured second among the series' cars.
+    Profile().GetCarData(kHatchback)->St = true;
+    Profile().SetCurrentCar(kHatchback);
+    const Value cars = Call("CBGetBracketData", kSecondSeries)["arrCars"];
+    ASSERT_EQ(cars.Size(), 2);
+    EXPECT_EQ(cars[0].Int(), kHatchback + 1);
+    EXPECT_EQ(cars[1].Int(), kHatchback);
+}
+
+TEST_F(MainMenu, OpeningASeriesWithCashChargesOnceAndOpensEverySeriesPaidFor)
+{
+    PlayerProfile& player = Profile();
+    const uint32_t cash = player.career.Cash.Get();
+    // Two locked series of the first championship, at 10 cash each.
+    Call("CBTryToUnlockBracketWithCash", kThirdSeries);
+    EXPECT_TRUE(MenuFreemium::PopUpExist("unlock_bracket_with_cash"));
+    Call("CBSelectToUnlockBracketWithCash");
+    EXPECT_EQ(player.career.Cash.Get(), cash - 20);
+    EXPECT_TRUE(Call("CBIsBracketUnlocked", kSecondSeries).Bool());
+    EXPECT_TRUE(Call("CBIsBracketUnlocked", kThirdSeries).Bool());
+    Call("CBSelectToUnlockBracketWithCash");
+    EXPECT_EQ(player.career.Cash.Get(), cash - 20);
+
+    // Short of cash, nothing opens and nothing is taken.
+    player.SubtractCurrency(0, player.career.Cash.Get() - 5);
+    Call("CBTryToUnlockBracketWithCash", 3104);
+    Call("CBSelectToUnlockBracketWithCash");
+    EXPECT_EQ(player.career.Cash.Get(), 5u);
+    EXPECT_FALSE(Call("CBIsBracketUnlocked", 3104).Bool());
+}
+
+TEST_F(MainMenu, TheChosenEventSetsUpItsTrackLapsAndOpponents)
+{
+    Call("CBSelectEventID", kTimeTrial);
+    EXPECT_EQ(g_game->m_raceEventId, kTimeTrial);
+    EXPECT_EQ(g_game->m_trackIndex, FindTrackIndex(GetTrackList(), owners.data.GetRaceEventTrackId(kTimeTrial)));
+    Call("CBStartEventRace");
+    EXPECT_EQ(g_game->GetRaceType(), static_cast<int>(RaceType::Qualification));
+    EXPECT_EQ(Game::GetOpponentCount(), 0);
+    EXPECT_EQ(Game::s_lapCount, 1);
+
+    Call("CBSelectEventID", kKnockout);
+    Call("CBStartEventRace");
+    EXPECT_EQ(g_game->GetRaceType(), static_cast<int>(RaceType::Knockout));
+    EXPECT_EQ(Game::GetOpponentCount(), 5);
+    EXPECT_EQ(Game::s_lapCount, 6);
+
+    // The list tells a knockout by the cars that drop out, and remembers where the player was.
+    Call("CBSetLastSelectedChampionship", 3001);
+    Call("CBSetLastPlayedBracket", 3001, kSecondSeries);
+    const Value events = Call("CBGetBracketEventData");
+    EXPECT_EQ(events["bracketID"].Int(), kSecondSeries);
+    ASSERT_EQ(events["arrEvents"].Size(), 4);
+    EXPECT_EQ(events["arrEvents"][1]["eventID"].Int(), kKnockout);
+    EXPECT_EQ(events["arrEvents"][1]["laps"].Int(), 5);
+    EXPECT_EQ(events["arrEvents"][1]["eventNameStr"].Text(), "Raven Fell Knockout");
+    EXPECT_EQ(Call("CBGetLastPlayedEventASIndex", 77).Int(), 0);
+    Call("CBSetLastPlayedEventASIndex", 77, 3);
+    EXPECT_EQ(Call("CBGetLastPlayedEventASIndex", 77).Int(), 3);
+}
+
+TEST_F(MainMenu, CrewIsHiredALevelAtATimeAndWhatCannotBeAffordedCostsNothing)
+{
+    PlayerProfile& player = Profile();
+    const Value crew = Call("CBGetCrewData")["arrCrewItems"];
+    ASSERT_GT(crew.Size(), 0);
+    const int id = crew[0]["objectId"].Int();
+    const int price = crew[0]["price"].Int();
+    EXPECT_EQ(crew[0]["boostId"].Int(), -1);
+    EXPECT_TRUE(crew[0]["isCoins"].Bool());
+    EXPECT_FALSE(Call("CBHasCrewItem", id).Bool());
+
+    player.SubtractCurrency(player.career.Coins.Get() - static_cast<uint32_t>(price - 1), 0);
+    EXPECT_EQ(Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id})).Int(), 2);
+    EXPECT_FALSE(Call("CBHasCrewItem", id).Bool());
+    EXPECT_EQ(player.career.Coins.Get(), static_cast<uint32_t>(price - 1));
+
+    player.AddCoins(100000);
+    const uint32_t coins = player.career.Coins.Get();
+    EXPECT_EQ(Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id})).Int(), 0);
+    EXPECT_EQ(player.career.Coins.Get(), coins - static_cast<uint32_t>(price));
+    EXPECT_TRUE(Call("CBHasCrewItem", id).Bool());
+    const Value hired = Call("CBGetCrewData")["arrCrewItems"][0];
+    EXPECT_EQ(hired["boostId"].Int(), crew[0]["nextBoostId"].Int());
+    EXPECT_GT(hired["price"].Int(), price);
+
+    // To the top of the chain, where nothing more is sold.
+    while (!Call("CBIsCrewItemBought", id, false).Bool())
+        ASSERT_EQ(Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id})).Int(), 0);
+    const uint32_t atTop = player.career.Coins.Get();
+    Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id}));
+    EXPECT_EQ(player.career.Coins.Get(), atTop);
+}
+
+TEST_F(MainMenu, DailyRacesOfferTheirRaceAndChargeTheEntryOnce)
+{
+    PlayerProfile& player = Profile();
+    const Value tabs = Call("CBGetDailyRaceData")["arrTabs"];
+    ASSERT_EQ(tabs.Size(), 3);
+    EXPECT_EQ(tabs[0]["tabName"].Text(), "Sprint of the Day");
+    EXPECT_EQ(tabs[0]["carId"].Int(), kFirstCar);
+    EXPECT_EQ(tabs[1]["eventType"].Int(), static_cast<int>(RaceType::OneOnOne));
+    EXPECT_EQ(tabs[2]["laps"].Int(), 5);
+    EXPECT_EQ(tabs[0]["entryPrice"].Int(), 500);
+    EXPECT_EQ(tabs[0]["rewardFirst"].Int(), 1500);
+    EXPECT_EQ(tabs[0]["rewardThird"].Int(), 500);
+    EXPECT_FALSE(Call("CBCanPlayDailyMission", 0).Bool());
+
+    const uint32_t coins = player.career.Coins.Get();
+    ASSERT_TRUE(Call("CBStartDailyRace", 1).Bool());
+    EXPECT_EQ(player.career.Coins.Get(), coins - 1000);
+    EXPECT_TRUE(g_game->m_dailyRace);
+    EXPECT_EQ(g_game->m_dailyRaceType, 1);
+    EXPECT_EQ(g_game->m_raceEventId, -1);
+    EXPECT_EQ(Game::GetOpponentCount(), 1);
+    EXPECT_EQ(Game::s_lapCount, 3);
+
+    player.SubtractCurrency(player.career.Coins.Get() - 100, 0);
+    EXPECT_FALSE(Call("CBStartDailyRace", 2).Bool());
+    EXPECT_EQ(player.career.Coins.Get(), 100u);
+}
+
+TEST_F(MainMenu, ManagerEventsRunOneAFrameInTheOrderTheyCame)
+{
+    MenuMain* menu = MenuMain::GetLoaded();
+    ASSERT_NE(menu, nullptr);
+    MenuMain::OnManagerEvent(MenuMain::kServerTimeDone, 0, menu);
+    MenuMain::OnManagerEvent(MenuMain::kTimeLimitedEventData, 1, menu);
+    MenuMain::OnManagerEvent(MenuMain::kServerTimeDone, 1, nullptr);
+    EXPECT_EQ(menu->GetPendingActionCount(), 2u);
+    Frames();
+    EXPECT_EQ(menu->GetPendingActionCount(), 1u);
+    Frames();
+    EXPECT_EQ(menu->GetPendingActionCount(), 0u);
+}
+
+TEST_F(MainMenu, WithoutItsMovieTheMenuAnswersNothing)
+{
+    Go(eMenus::Results501);
+    ASSERT_EQ(MenuMain::GetLoaded(), nullptr);
+    EXPECT_FALSE(MenuMain::IsInBracketCarSelectState());
+    MenuMain::UnloadBackgroundTexture();
+    MenuMain::m_selectedEventId = 5;
+    std::vector<int32_t> cars;
+    MenuMain::GetBracketCarOrder(kSecondSeries, cars);
+    EXPECT_EQ(cars, (std::vector<int32_t>{1001, 1002}));
+}
+
+/// The way from the home screen to the start of a race, by touch alone, at the two screen shapes of the devices.
+TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
+{
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}})
+    {
+        const std::string size = "-" + std::to_string(width);
+        MainMenuRig rig(width, height);
+        rig.Shoot("home" + size);
+        ASSERT_TRUE(rig.Press("menu_main.btnCareer")) << width;
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu102);
+        EXPECT_TRUE(g_game->m_campaign);
+        rig.Shoot("career" + size);
+        ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket0.btnRaces0"));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu103);
+        rig.Shoot("events" + size);
+        ASSERT_TRUE(rig.Press("menu_campaignEvent.events.event1"));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu104);
+        EXPECT_EQ(MenuMain::m_selectedEventId, kTimeTrial);
+        ASSERT_TRUE(rig.Press("menu_trackselect.prerace.crew.btnHire0"));
+        rig.Shoot("prerace" + size);
+        EXPECT_EQ(rig.owners.data.GetCrewManager().GetActiveCrew().size(), 1u);
+        ASSERT_TRUE(rig.Press("menu_trackselect.prerace.btnStartRace"));
+        EXPECT_EQ(rig.states.current, eMenus::RaceLoad);
+        EXPECT_EQ(g_game->GetRaceType(), static_cast<int>(RaceType::Qualification));
+
+        rig.Go(eMenus::MainMenu101);
+        ASSERT_TRUE(rig.Press("menu_main.btnDaily"));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu110);
+        rig.Shoot("daily" + size);
+        ASSERT_TRUE(rig.Press("menu_dailyRace.btnBack"));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
+    }
+}
