@@ -88,6 +88,7 @@ void IsEventUnlocked(const Call& call);
 void IsBracketUnlocked(const Call& call);
 void IsNewEventUnlocked(const Call& call);
 void IsCurrentCarDamaged(const Call& call);
+void OpenCarDealerWithBracketFilter(const Call& call);
 void RepairCurrentCarDamage(const Call& call);
 void GetLastPlayedEventASIndex(const Call& call);
 void SetLastPlayedEventASIndex(const Call& call);
@@ -97,10 +98,14 @@ void SelectToUnlockBracketWithCash(const Call& call);
 void ClosePopUpToUnlockBracketWithCash(const Call& call);
 void GetLastSelectedChampionship(const Call& call);
 void SetLastSelectedChampionship(const Call& call);
+void SetBracketScene(const Call& call);
+void ChangeCarCameraNode(const Call& call);
+void ShowBracketCarSelect(const Call& call);
 
 // The daily race's position, the promoted car and the save-file conflict.
 void GetCurrentDailyRaceIndex(const Call& call);
 void GetMMCarPromotionStatus(const Call& call);
+void MainMenuPromoShowCar(const Call& call);
 void CheckHaveSaveFileConflict(const Call& call);
 void UseOnlineSaveSameDevice(const Call& call);
 

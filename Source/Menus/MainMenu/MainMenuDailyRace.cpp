@@ -236,7 +236,11 @@ void UseOnlineSaveSameDevice(const Call&)
         manager->ShowMenuWithoutSound(eMenus::MainMenu101);
         return;
     }
-    MenuMain::CallMovie("menu_main", "initMenu");
+    if (MenuMain::GetLoaded())
+    {
+        MenuMain::CallMovie("menu_main", "initMenu");
+        MenuMain::ShowCurrentCarInShowroom();
+    }
 }
 
 }  // namespace mainmenu

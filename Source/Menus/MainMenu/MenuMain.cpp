@@ -2,6 +2,7 @@
 
 #include "Menus/MainMenu/MainMenuCallbacks.h"
 
+#include "Menus/CarSelect/CarSelectCallbacks.h"
 #include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
@@ -78,8 +79,10 @@ constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
     {"CBIsEventUnlocked", mainmenu::IsEventUnlocked},
     {"CBIsBracketUnlocked", mainmenu::IsBracketUnlocked},
     {"CBIsNewEventUnlocked", mainmenu::IsNewEventUnlocked},
+    {"CBSetCarListMode", carselect::SetCarListMode},
     {"CBIsCurrentCarDamaged", mainmenu::IsCurrentCarDamaged},
     {"CBRepairCurrentCarDamage", mainmenu::RepairCurrentCarDamage},
+    {"CBOpenCarDealerWithBracketFilter", mainmenu::OpenCarDealerWithBracketFilter},
     {"CBGetLastPlayedEventASIndex", mainmenu::GetLastPlayedEventASIndex},
     {"CBSetLastPlayedEventASIndex", mainmenu::SetLastPlayedEventASIndex},
     {"CBSetLastPlayedBracket", mainmenu::SetLastPlayedBracket},
@@ -88,8 +91,12 @@ constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
     {"CBClosePopUpToUnlockBracketWithCash", mainmenu::ClosePopUpToUnlockBracketWithCash},
     {"CBGetLastSelectedChampionship", mainmenu::GetLastSelectedChampionship},
     {"CBSetLastSelectedChampionship", mainmenu::SetLastSelectedChampionship},
+    {"CBSetBracketScene", mainmenu::SetBracketScene},
+    {"CBChangeCarCameraNode", mainmenu::ChangeCarCameraNode},
+    {"CBShowBracketCarSelect", mainmenu::ShowBracketCarSelect},
     {"CBGetCurrentDailyRaceIndex", mainmenu::GetCurrentDailyRaceIndex},
     {"CBGetMMCarPromotionStatus", mainmenu::GetMMCarPromotionStatus},
+    {"CBMainMenuPromoShowCar", mainmenu::MainMenuPromoShowCar},
     {"CBCheckHaveSaveFileConflict", mainmenu::CheckHaveSaveFileConflict},
     {"CBUseOnlineSaveSameDevice", mainmenu::UseOnlineSaveSameDevice},
     {"CBUseDeviceSaveSameDevice", mainmenu::UseDeviceSaveSameDevice},
@@ -149,6 +156,7 @@ MenuMain::~MenuMain()
         COnlineManager::GetInstance().clearSecondListener();
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
         events->ClearListener();
+    HearMenuScene(false);
 }
 
 MenuMain* MenuMain::GetLoaded()
@@ -195,6 +203,9 @@ void MenuMain::OnLoaded()
     }
     // A movie whose root class builds its screens does so in its first frame, after the load.
     HookBackground();
+    // The dealer has its own listener in the scene; the main menu's screens take it back.
+    if (GetMenuDesc(ToInt(CurrentMenu())).movie == kMovieMainMenu)
+        HearMenuScene(true);
 }
 
 void MenuMain::update(int dtMs, bool passOn)

@@ -63,6 +63,8 @@ public:
     /// The bracket's cars with the one the player would race second in line, so that it stands in the middle of the
     /// line-up: the current car, else the car the player owns for the bracket. `cars` must be empty.
     static void GetBracketCarOrder(int32_t bracketId, std::vector<int32_t>& cars);
+    /// The profile's current car on the showroom's turntable; nothing without a menu scene.
+    static void ShowCurrentCarInShowroom();
     /// Calls `function` on the root, or on the clip at `path` below it; nothing when the movie is not loaded.
     static swfplayer::ASValue CallMovie(const char* path, const char* function,
                                         std::initializer_list<swfplayer::ASValue> arguments = {});
@@ -82,6 +84,8 @@ public:
 
 private:
     void HookBackground();
+    /// Installs the main menu's listener in the menu scene, or takes it out.
+    static void HearMenuScene(bool listening);
     static void DrawBackground(const swfplayer::DisplayState& state, void* userData);
     void DrawBackgroundPicture();
     void ReleaseBackgroundTexture();
