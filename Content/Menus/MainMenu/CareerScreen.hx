@@ -9,9 +9,11 @@ import kit.Stars;
 	what opens them. A series still locked by stars can be opened with cash through the currency bar's pop-up. **/
 class CareerScreen extends Sprite {
 	static inline var CARD_WIDTH = 300;
-	static inline var CARD_HEIGHT = 330;
+	static inline var CARD_HEIGHT = 360;
 	static inline var TAB_WIDTH = 280;
 	static inline var TAB_HEIGHT = 60;
+	/** The menu tutorial's step of this screen. **/
+	static inline var STEP = 2;
 
 	/** The championship shown, by order; kept while the movie lives. **/
 	static var shownOrder = -1;
@@ -59,13 +61,19 @@ class CareerScreen extends Sprite {
 			Ui.put(this, card(Ui.number(shown.championshipID), Ui.number(brackets[i]), i),
 				(Look.STAGE_WIDTH - rowWidth) / 2 + i * (CARD_WIDTH + Look.GAP), Ui.TOP + 214);
 
+		Ui.backWhileBarLocked(this);
+		// Along the bottom: what the tutorial asks, or else the next award of the championships.
+		if (Ui.tutorialStep() == STEP) {
+			Ui.hint(this, "Press RACES on a series open to your car", 264, 676, 560);
+			return;
+		}
 		final award:Dynamic = Natives.call.CBGetCampaignChampionshipBottomMessageData();
 		if (award != null) {
 			final line = "At " + Ui.number(award.awardProgressPct) + "% of " + Ui.plain(Ui.text(award.chmpDisplayName))
 				+ ": " + Ui.number(award.coinsAward) + " coins and " + Ui.number(award.cashAward) + " cash";
-			Ui.put(this, Ui.label(line, 700, Look.TEXT_SMALL, Look.INK_MUTED, "center", false, true), 162, 676, "award");
+			Ui.put(this, Ui.label(line, Look.STAGE_WIDTH - 304, Look.TEXT, Look.INK_MUTED, "center", false, true), 264, 684,
+				"award");
 		}
-		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.HOME), 200), 40, 668);
 	}
 
 	function card(championshipId:Int, bracketId:Int, index:Int):Sprite {
@@ -99,12 +107,13 @@ class CareerScreen extends Sprite {
 
 		final locked:Bool = bracket.isLocked;
 		if (locked) {
-			Ui.put(card, Ui.label(Ui.text(bracket.unlockMessage), width, Look.TEXT_SMALL, Look.INK), 16, 222, "unlockMessage");
+			Ui.put(card, Ui.label(Ui.text(bracket.unlockMessage), width, Look.TEXT_SMALL, Look.INK), 16, 226, "unlockMessage");
 			final open = new Button("btnUnlock" + index, "OPEN WITH CASH", () -> Natives.call.CBTryToUnlockBracketWithCash(bracketId),
 				width, 56, Look.GOOD);
 			Ui.put(card, open, 16, CARD_HEIGHT - 72);
 		} else {
 			final races = new Button("btnRaces" + index, "RACES", () -> {
+				Ui.passTutorial(STEP);
 				Natives.call.CBSetLastSelectedChampionship(championshipId);
 				Natives.call.CBSetLastPlayedBracket(championshipId, bracketId);
 				Natives.call.CBSetCurrentChampionshipOrderById(championshipId);

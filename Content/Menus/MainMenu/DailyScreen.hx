@@ -34,7 +34,7 @@ class DailyScreen extends Sprite {
 		if (shownTab < tabs.length)
 			details(box, tabs[shownTab], 84 + tabs.length * 60 + 10);
 		Ui.put(this, box, 40, Ui.TOP + 6);
-		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.HOME), 200), 40, 688);
+		Ui.backWhileBarLocked(this);
 	}
 
 	function details(box:Sprite, tab:Dynamic, top:Float):Void {
@@ -43,17 +43,22 @@ class DailyScreen extends Sprite {
 		final laps = Ui.number(tab.laps);
 		Ui.put(box, Ui.label(Ui.raceType(type) + "   " + laps + (laps == 1 ? " LAP" : " LAPS"), width, Look.TEXT, Look.INK, "left",
 			true), 20, top, "dailyRace");
-		var line = "In your " + Ui.text(tab.carModel);
-		if (Ui.offers("CBGGetTrackNameString")) {
+		final hasCar = Ui.text(tab.carModel) != "" && Ui.number(tab.carId) > 0;
+		var line = hasCar ? "In your " + Ui.text(tab.carModel) : "You need a car: buy one at the car dealer.";
+		if (hasCar && Ui.offers("CBGGetTrackNameString")) {
 			final track = Ui.text(Natives.call.CBGGetTrackNameString(Ui.number(tab.trackId)));
 			if (track != "")
 				line += " at " + track;
 		}
 		Ui.put(box, Ui.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED, "left", false, true), 20, top + 36, "dailyCar");
-		final prizes = "1ST " + prize(tab.rewardFirst, tab.rewardTypeFirst) + "   2ND " + prize(tab.rewardSecond, tab.rewardTypeSecond)
-			+ "   3RD " + prize(tab.rewardThird, tab.rewardTypeThird);
 		Ui.put(box, Ui.label("PRIZES", width, Look.TEXT_SMALL, Look.INK_MUTED), 20, top + 74);
-		Ui.put(box, Ui.label(prizes, width, Look.TEXT, Look.GOOD, "left", true, true), 20, top + 98, "dailyPrizes");
+		final places = [["1ST", tab.rewardFirst, tab.rewardTypeFirst], ["2ND", tab.rewardSecond, tab.rewardTypeSecond],
+			["3RD", tab.rewardThird, tab.rewardTypeThird]];
+		for (i in 0...places.length) {
+			Ui.put(box, Ui.label(places[i][0], 80, Look.TEXT, Look.INK, "left", true), 20, top + 100 + i * 32);
+			Ui.put(box, Ui.label(prize(places[i][1], places[i][2]), width - 100, Look.TEXT, Look.GOOD, "left", true), 100,
+				top + 100 + i * 32, "dailyPrize" + i);
+		}
 		final entry = Ui.number(tab.entryPrice);
 		final cost = entry == 0 ? "FREE ENTRY" : "ENTRY " + prize(entry, tab.entryPriceType);
 		final start = new Button("btnDailyStart", "RACE   " + cost, () -> {
@@ -62,6 +67,7 @@ class DailyScreen extends Sprite {
 			else
 				menu.refresh();
 		}, width, 72, Look.GOOD);
+		start.enabled = hasCar;
 		Ui.put(box, start, 20, 590 - 92);
 	}
 

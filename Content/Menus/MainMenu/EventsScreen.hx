@@ -34,7 +34,7 @@ class EventsScreen extends Sprite {
 		final top = admitted ? Ui.TOP + 84 : Ui.TOP + 190;
 		for (i in 0...events.length)
 			Ui.put(this, row(events[i], i, bracketId, admitted), left, top + i * (ROW_HEIGHT + 10));
-		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.CAREER), 200), 40, 668);
+		Ui.backWhileBarLocked(this);
 	}
 
 	/** The car driven may race in the series. **/

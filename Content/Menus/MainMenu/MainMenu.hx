@@ -13,6 +13,8 @@ import kit.ProgressBar;
 class MainMenu extends MenuRoot {
 	static inline var SIDE_WIDTH = 320;
 	static inline var MAX_SIDEBAR_EVENTS = 6;
+	/** The menu tutorial's step of the home screen. **/
+	static inline var HOME_STEP = 1;
 
 	// The two screens that show the game's picture keep their marker for the life of the movie.
 	final campaignEvent = new Sprite();
@@ -140,7 +142,10 @@ class MainMenu extends MenuRoot {
 		final left = new Sprite();
 		Ui.put(screen, left, 40, Ui.TOP + 24);
 		final buttons = [
-			new Button("btnCareer", "CAREER", () -> go(Ui.CAREER)),
+			new Button("btnCareer", "CAREER", () -> {
+				Ui.passTutorial(HOME_STEP);
+				go(Ui.CAREER);
+			}),
 			new Button("btnDaily", "DAILY RACES", () -> go(Ui.DAILY)),
 			new Button("btnGarage", "GARAGE", () -> go(Ui.GARAGE)),
 			new Button("btnDealer", "CAR DEALER", () -> go(Ui.DEALER)),
@@ -163,12 +168,16 @@ class MainMenu extends MenuRoot {
 			Ui.put(left, box, 0, buttons.length * (Look.BUTTON_HEIGHT + Look.GAP));
 		}
 		buildSidebar();
+		if (Ui.tutorialStep() == HOME_STEP)
+			Ui.hint(screen, "Start here: your first series waits in the career", 40, Ui.TOP + 24 + 4 * (Look.BUTTON_HEIGHT + Look.GAP) + 126,
+				Look.BUTTON_WIDTH + 60);
 	}
 
 	function buildSidebar():Void {
 		final side = new Sprite();
 		final car:Dynamic = Natives.call.CBGetProfileAndCurrentCarData();
-		final carId = car == null ? -1 : Ui.number(car.carId);
+		final brackets:Dynamic = Natives.call.CBGetCarBracketsData();
+		final carId = brackets == null ? -1 : Ui.number(brackets.carID);
 		final summary:Dynamic = carId > 0 ? Natives.call.CBGetSidebarData(carId) : null;
 		final height = 470;
 		side.addChild(new Panel(SIDE_WIDTH, height));
@@ -179,8 +188,10 @@ class MainMenu extends MenuRoot {
 		} else {
 			Ui.put(side, Ui.label(Ui.text(summary.carModel), width, Look.TEXT_LARGE, Look.INK, "left", true, true), 16, 38,
 				"carModel");
-			final facts = "TIER " + Ui.number(car.carTier) + "   " + Ui.number(car.carHP) + " HP   " + Ui.number(car.carYear);
-			Ui.put(side, Ui.label(facts, width, Look.TEXT_SMALL, Look.ACCENT, "left", true), 16, 86);
+			if (car != null && Ui.number(car.carId) == carId) {
+				final facts = "TIER " + Ui.number(car.carTier) + "   " + Ui.number(car.carHP) + " HP   " + Ui.number(car.carYear);
+				Ui.put(side, Ui.label(facts, width, Look.TEXT_SMALL, Look.ACCENT, "left", true), 16, 86);
+			}
 			Ui.put(side, Ui.label("RACES FOR THIS CAR", width, Look.TEXT_SMALL, Look.INK_MUTED), 16, 128);
 			final events:Array<Dynamic> = summary.arrEvents;
 			final shown = events == null ? 0 : Std.int(Math.min(events.length, MAX_SIDEBAR_EVENTS));

@@ -12,6 +12,8 @@ class PreRaceScreen extends Sprite {
 	static inline var CREW_WIDTH = 500;
 	static inline var CREW_ROW = 118;
 	static inline var START_POSITION = 4;
+	/** The menu tutorial's step of this screen: it teaches the crew, and its passing ends the first steps. **/
+	static inline var STEP = 4;
 
 	final menu:MainMenu;
 
@@ -24,7 +26,9 @@ class PreRaceScreen extends Sprite {
 		if (event != null)
 			buildRace(event);
 		buildCrew();
-		Ui.put(this, new Button("btnBack", "BACK", () -> MainMenu.go(Ui.EVENTS), 200), 40, 668);
+		if (Ui.tutorialStep() == STEP)
+			Ui.hint(this, "Hire crew for an edge, then start the race", Look.STAGE_WIDTH - 500 - 40, 680, 500);
+		Ui.backWhileBarLocked(this);
 	}
 
 	function buildRace(event:Dynamic):Void {
@@ -53,6 +57,7 @@ class PreRaceScreen extends Sprite {
 	}
 
 	function startRace():Void {
+		Ui.passTutorial(STEP);
 		Natives.call.CBSetMaxBoostCountOnTrackLoad(Ui.number(Natives.call.CBGetBoostCount()));
 		Natives.call.CBEnterCampaign();
 		Natives.call.CBStartEventRace();

@@ -107,6 +107,33 @@ class Ui {
 		return place + suffix;
 	}
 
+	/** The menu tutorial's step on screen; -1 for none. **/
+	public static function tutorialStep():Int return offers("CBGetActiveMenuTutorial") ? number(Natives.call.CBGetActiveMenuTutorial()) : -1;
+
+	/** The step is taught by the move that the player has just made. **/
+	public static function passTutorial(step:Int):Void {
+		if (tutorialStep() == step)
+			Natives.call.CBSetMenuTutorialPassed(step);
+	}
+
+	/** While the tutorial's first steps run, the currency bar's buttons are locked, its back button too. **/
+	public static inline var LAST_STEP_LOCKING_BAR = 10;
+
+	/** A back button of the screen's own, while the bar's is locked. **/
+	public static function backWhileBarLocked(parent:Sprite):Void {
+		final step = tutorialStep();
+		if (step >= 0 && step <= LAST_STEP_LOCKING_BAR)
+			put(parent, new kit.Button("btnBack", "BACK", () -> Natives.call.CBHideMenu(), 200), 40, 668);
+	}
+
+	/** A line that tells the player what the tutorial's step asks. **/
+	public static function hint(parent:Sprite, text:String, x:Float, y:Float, width:Float):Void {
+		final box = new Sprite();
+		box.addChild(new Panel(width, 64, Look.ACCENT, 1.0));
+		put(box, label(text, width - 24, Look.TEXT_SMALL, Look.INK_DARK, "center", true), 12, 8);
+		put(parent, box, x, y, "tutorialHint");
+	}
+
 	/** A title line across the stage. **/
 	public static function title(parent:Sprite, text:String, y:Float):Void {
 		put(parent, label(text, Look.STAGE_WIDTH - 80, Look.TITLE, Look.ACCENT, "center", true, true), 40, y, "title");

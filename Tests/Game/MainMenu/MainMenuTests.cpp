@@ -125,10 +125,10 @@ public:
 
     bool HasClip(const char* path) { return menus.GetMovie(kMovieMainMenu)->find(path).isValid(); }
 
-    /// Touches the middle of a clip of the main menu, found by its path, as a finger would; false without it.
-    bool Press(const char* path)
+    /// Touches the middle of a clip of the movie, found by its path, as a finger would; false without it.
+    bool Press(const char* path, int movieIndex = kMovieMainMenu)
     {
-        MenuMovie* movie = menus.GetMovie(kMovieMainMenu);
+        MenuMovie* movie = menus.GetMovie(movieIndex);
         swfplayer::Character* clip = movie ? movie->find(path).getCharacter() : nullptr;
         if (!clip || !clip->isVisible())
             return false;
@@ -140,6 +140,37 @@ public:
         menus.OnTouch(2, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
         Frames(10);
         return true;
+    }
+
+    /// The texts below the clip that do not fit their fields: wider than the field, or broken onto a second line
+    /// in a field of one line.
+    static void CollectCutTexts(const swfplayer::CharacterHandle& clip, const std::string& path,
+                                std::vector<std::string>& cut)
+    {
+        const auto field = [](const swfplayer::CharacterHandle& text, const char* name) {
+            return text.getMemberByString(swfplayer::String(name));
+        };
+        for (const swfplayer::CharacterHandle& child : clip.getChildren())
+        {
+            const std::string name = path + "." + child.getName().c_str();
+            const swfplayer::ASValue textWidth = field(child, "textWidth");
+            if (textWidth.isNumber() && field(child, "visible").toBool())
+            {
+                constexpr double kOneLine = 1.5;
+                const bool broken = !field(child, "multiline").toBool() &&
+                                    field(child, "textHeight").toNumber() > kOneLine * field(child, "height").toNumber();
+                if (textWidth.toNumber() > field(child, "width").toNumber() || broken)
+                    cut.push_back(name + " \"" + field(child, "text").toString().c_str() + "\"");
+            }
+            CollectCutTexts(child, name, cut);
+        }
+    }
+
+    std::vector<std::string> CutTexts()
+    {
+        std::vector<std::string> cut;
+        CollectCutTexts(menus.GetMovie(kMovieMainMenu)->getRootHandle(), "", cut);
+        return cut;
     }
 
     void Shoot(const std::string& name)
@@ -344,7 +375,8 @@ TEST_F(MainMenu, WithoutItsMovieTheMenuAnswersNothing)
     EXPECT_EQ(cars, (std::vector<int32_t>{1001, 1002}));
 }
 
-/// The way from the home screen to the start of a race, by touch alone, at the two screen shapes of the devices.
+/// The way from the home screen to the start of a race, by touch alone, at the two screen shapes of the devices,
+/// with every text whole.
 TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
 {
     for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}})
@@ -352,18 +384,29 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         const std::string size = "-" + std::to_string(width);
         MainMenuRig rig(width, height);
         rig.Shoot("home" + size);
+        EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "home" << size;
         ASSERT_TRUE(rig.Press("menu_main.btnCareer")) << width;
         EXPECT_EQ(rig.states.current, eMenus::MainMenu102);
         EXPECT_TRUE(g_game->m_campaign);
         rig.Shoot("career" + size);
+        EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "career" << size;
         ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket0.btnRaces0"));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu103);
         rig.Shoot("events" + size);
+        EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "events" << size;
+        // Back and forth again: the bar's back button returns screen by screen.
+        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu102);
+        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
+        EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
+        ASSERT_TRUE(rig.Press("menu_main.btnCareer"));
+        ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket0.btnRaces0"));
         ASSERT_TRUE(rig.Press("menu_campaignEvent.events.event1"));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu104);
         EXPECT_EQ(MenuMain::m_selectedEventId, kTimeTrial);
         ASSERT_TRUE(rig.Press("menu_trackselect.prerace.crew.btnHire0"));
         rig.Shoot("prerace" + size);
+        EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "prerace" << size;
         EXPECT_EQ(rig.owners.data.GetCrewManager().GetActiveCrew().size(), 1u);
         ASSERT_TRUE(rig.Press("menu_trackselect.prerace.btnStartRace"));
         EXPECT_EQ(rig.states.current, eMenus::RaceLoad);
@@ -373,7 +416,9 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         ASSERT_TRUE(rig.Press("menu_main.btnDaily"));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu110);
         rig.Shoot("daily" + size);
-        ASSERT_TRUE(rig.Press("menu_dailyRace.btnBack"));
+        EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "daily" << size;
+        // The currency bar's back button leaves every screen but the home screen.
+        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
     }
 }
