@@ -76,6 +76,9 @@ class CareerScreen extends Sprite {
 		}
 	}
 
+	/** The game has opened a series for cash. **/
+	@:keep public function refreshUnlockedBracket():Void menu.refresh();
+
 	function card(championshipId:Int, bracketId:Int, index:Int):Sprite {
 		final bracket:Dynamic = Natives.call.CBGetBracketData(bracketId);
 		final preview:Dynamic = Natives.call.CBGetBracketPreviewData(bracketId);

@@ -108,8 +108,6 @@ class MainMenu extends MenuRoot {
 
 	@:keep public function initMenu():Void refresh();
 
-	@:keep public function refreshUnlockedBracket():Void refresh();
-
 	@:keep public function updateTLEVisuals(ready:Bool):Void {}
 
 	@:keep public function MenuMain_onLostServerTimeSynch():Void {}

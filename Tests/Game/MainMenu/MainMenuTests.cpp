@@ -288,6 +288,51 @@ TEST_F(MainMenu, TheChosenEventSetsUpItsTrackLapsAndOpponents)
     EXPECT_EQ(Call("CBGetLastPlayedEventASIndex", 77).Int(), 3);
 }
 
+TEST_F(MainMenu, EachRaceTypeLostThenWonShowsItsStarsAndTheWinsOpenTheNextSeries)
+{
+    struct Case
+    {
+        int eventId;
+        RaceType type;
+        int lastPlace;
+    };
+    // One event of each type in the first two series; a loss is the last place of its field.
+    const Case cases[] = {
+        {kTimeTrial, RaceType::Qualification, 4}, {4001, RaceType::Standard, 6}, {kKnockout, RaceType::Knockout, 6},
+        {4007, RaceType::Overtake, 6},            {4003, RaceType::OneOnOne, 2}, {4004, RaceType::KingOfTheHill, 6},
+    };
+    const auto starsOf = [this](int eventId) {
+        Call("CBSetLastSelectedChampionship", 3001);
+        Call("CBSetLastPlayedBracket", 3001, owners.data.GetRaceEventBracketId(eventId));
+        const Value events = Call("CBGetBracketEventData")["arrEvents"];
+        for (int i = 0; i < events.Size(); ++i)
+            if (events[i]["eventID"].Int() == eventId)
+                return events[i]["numStars"].Int();
+        return -1;
+    };
+    EXPECT_FALSE(Call("CBIsBracketUnlocked", kSecondSeries).Bool());
+    g_game->m_campaign = true;
+    for (const Case& race : cases)
+    {
+        ASSERT_EQ(owners.data.GetRaceEventType(race.eventId), race.type) << race.eventId;
+        for (const bool won : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(race.type) << (won ? " won" : " lost"));
+            g_game->m_finalPlace = won ? 1 : race.lastPlace;
+            g_raceWon = won;
+            g_game->ApplyRaceResult(race.eventId);
+            EXPECT_EQ(Call("CBIsNewEventUnlocked").Bool(), won);
+            EXPECT_FALSE(Call("CBIsNewEventUnlocked").Bool());
+            EXPECT_EQ(starsOf(race.eventId), won ? 3 : 0);
+        }
+    }
+    // Eighteen stars open the series that ask for six and for fourteen.
+    EXPECT_EQ(Call("CBGetMainMenuData")["currentStars"].Int(), 18);
+    EXPECT_TRUE(Call("CBIsBracketUnlocked", kSecondSeries).Bool());
+    EXPECT_TRUE(Call("CBIsBracketUnlocked", kThirdSeries).Bool());
+    EXPECT_FALSE(Call("CBGetBracketData", kThirdSeries)["isLocked"].Bool());
+}
+
 TEST_F(MainMenu, CrewIsHiredALevelAtATimeAndWhatCannotBeAffordedCostsNothing)
 {
     PlayerProfile& player = Profile();
@@ -390,6 +435,11 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         EXPECT_TRUE(g_game->m_campaign);
         rig.Shoot("career" + size);
         EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "career" << size;
+        // A locked series opens for cash through the bar's pop-up, and the screen shows it open at once.
+        EXPECT_FALSE(rig.HasClip("menu_campaignChampionship.bracket1.btnRaces1"));
+        ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket1.btnUnlock1"));
+        ASSERT_TRUE(rig.Press("popups.popup_unlock_bracket_with_cash.btnBuyButton", kMovieFreemiumBar));
+        EXPECT_TRUE(rig.HasClip("menu_campaignChampionship.bracket1.btnRaces1"));
         ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket0.btnRaces0"));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu103);
         rig.Shoot("events" + size);
