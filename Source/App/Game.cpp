@@ -141,12 +141,13 @@ Game::~Game()
     {
         NameplatesManager::ReleaseInstance();
         RenderTargetSet::GetInstance().ReleaseAll();
-        WeatherEffects::DestroyInstance();
     }
     ReleaseRaceServices();
     delete m_postEffects;
     m_postEffects = nullptr;
     DestroyScene();
+    // The weather holds this game's driver: the next game creates its own.
+    WeatherEffects::DestroyInstance();
 
     if (SoundManager::HasInstance())
         SoundManager::GetInstance().Shutdown();

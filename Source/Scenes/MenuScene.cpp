@@ -60,7 +60,9 @@ MenuScene::MenuScene() : BaseScene(static_cast<int>(SceneKind::Menu))
 
 MenuScene::~MenuScene()
 {
-    WeatherEffects::GetInstance().ClearPlayerCar();
+    // The scene may outlive the weather when the game goes: it must not bring the weather back on a driver that goes.
+    if (WeatherEffects::HasInstance())
+        WeatherEffects::GetInstance().ClearPlayerCar();
     PooledEffect::ClearRegistry(PooledEffect::GetRegistry());
 
     // The car being built drives on this scene's collision: wait for it before the collision goes.

@@ -60,7 +60,9 @@ TrackScene::~TrackScene()
         g_game->SetFadeTexture(nullptr);
         g_game->EnableTextureFade(false);
     }
-    WeatherEffects::GetInstance().ClearPlayerCar();
+    // The scene may outlive the weather when the game goes: it must not bring the weather back on a driver that goes.
+    if (WeatherEffects::HasInstance())
+        WeatherEffects::GetInstance().ClearPlayerCar();
     avatarTextures.clear();
     if (screenCopyTarget)
         screenCopyTarget->Release();

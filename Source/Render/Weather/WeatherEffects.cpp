@@ -102,6 +102,11 @@ WeatherEffects& WeatherEffects::GetInstance()
     return *g_instance;
 }
 
+bool WeatherEffects::HasInstance()
+{
+    return g_instance != nullptr;
+}
+
 void WeatherEffects::DestroyInstance()
 {
     delete g_instance;

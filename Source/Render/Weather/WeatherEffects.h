@@ -97,8 +97,9 @@ public:
 
     /// Created on the first call, on the game's video driver.
     static WeatherEffects& GetInstance();
-    /// Lets go of the driver's resources before the driver goes.
+    /// Lets go of the driver's resources before the driver goes; the next game creates its own on its driver.
     static void DestroyInstance();
+    static bool HasInstance();
 
     /// Without a driver nothing is drawn, but everything else runs; tests use that.
     WeatherEffects(ombrel::video::IVideoDriver* driver, bool lowEndShaders);
