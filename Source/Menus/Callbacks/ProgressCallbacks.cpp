@@ -4,6 +4,7 @@
 #include "App/Game.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuCallbacks.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -20,6 +21,60 @@ namespace
 using namespace menu_callbacks;
 
 constexpr int kTimeLimitedEventRewardType = 121593;
+
+/// The next award of the current championship, when its threshold is reached; null otherwise.
+const CContainerRewardedCashOnProgress* FindDueAward(const CTemplateChampionship& championship,
+                                                   const PlayerProfile::ChampionshipData* data)
+{
+    if (!data)
+        return nullptr;
+    const size_t next = static_cast<size_t>(int64_t{data->ChLast} + 1);
+    const auto& awards = championship.m_progressRewards;
+    if (next >= awards.size() || data->ChPr < static_cast<uint32_t>(std::max(awards[next].m_progressPercent, 0)))
+        return nullptr;
+    return &awards[next];
+}
+
+void GetChampionshipProgress(const FunctionCall& fn)
+{
+    const int order = MenuMain::m_currentChampionshipOrder;
+    const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
+    const PlayerProfile::ChampionshipData* data = Profile().FindChampionshipData(championship.m_id);
+    const CContainerRewardedCashOnProgress* award = FindDueAward(championship, data);
+
+    swfplayer::ASObject* answer = Answer(fn);
+    answer->setMember("chmpIdx", order);
+    answer->setMember("bShowNewAwards", award != nullptr);
+    answer->setMember("chmPct", data ? static_cast<int>(data->ChPr) : 0);
+    answer->setMember("awardProgressPct", award ? award->m_progressPercent : 0);
+    answer->setMember("coinsAward", award ? award->m_coins : 0);
+    answer->setMember("cashAward", award ? award->m_cash : 0);
+}
+
+/// Pays the next award once its threshold is reached. The profile is saved by the next save.
+void ClaimChampionshipProgressRewards(const FunctionCall&)
+{
+    const int order = MenuMain::m_currentChampionshipOrder;
+    const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
+    PlayerProfile& profile = Profile();
+    PlayerProfile::ChampionshipData* data = profile.FindChampionshipData(championship.m_id);
+    const CContainerRewardedCashOnProgress* award = FindDueAward(championship, data);
+    if (!award)
+        return;
+    ++data->ChLast;
+    profile.AddCurrency(award->m_coins, award->m_cash, false, true);
+    RefreshCurrencyBar();
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        Json::Value parameters(Json::objectValue);
+        parameters["championship_progress"] = award->m_progressPercent;
+        parameters["championship_tier"] = order;
+        parameters["cash_balance"] = profile.career.Cash.Get();
+        parameters["cash_earned"] = award->m_cash;
+        parameters["coins_earned"] = award->m_coins;
+        tracking->addEvent(TrackingChampionshipProgress, parameters);
+    }
+}
 
 /// A group is complete when each of its races has been won with at least one star; a group without races is.
 bool IsGroupComplete(const PlayerProfile& profile, const CContainerEventGroups& group)
@@ -126,6 +181,8 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBIsInTLEMode", IsInTLEMode},
     {"CBGSetIsInChampionshipMode", SetIsInChampionshipMode},
     {"CBGSetIsInTLEMode", SetIsInTLEMode},
+    {"CBGetChampionshipProgress", GetChampionshipProgress},
+    {"CBClaimChampionshipProgressRewards", ClaimChampionshipProgressRewards},
     {"CBGetTLEGroupProgress", GetTLEGroupProgress},
     {"CBClaimTLEProgressRewards", ClaimTLEProgressRewards},
     {"CBGetTotalStarsInCampaign", GetTotalStarsInCampaign},

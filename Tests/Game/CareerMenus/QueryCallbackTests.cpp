@@ -246,3 +246,16 @@ TEST_F(Queries, TheProfileScreenShowsTheOwnProfileUntilToldOtherwise)
     EXPECT_EQ(GetMenuValues().profileCredential, "");
     EXPECT_EQ(Call("CBGGetMenuPlayerProfileMode").toInt(), 0);
 }
+
+TEST_F(Queries, AChampionshipWithoutAnAwardDueClaimsNothing)
+{
+    const ASValue progress = Call("CBGetChampionshipProgress");
+    EXPECT_EQ(Member(progress, "chmpIdx").toInt(), 1);
+    EXPECT_FALSE(Member(progress, "bShowNewAwards").toBool());
+    EXPECT_EQ(Member(progress, "cashAward").toInt(), 0);
+    const int coins = Coins();
+    const int cash = Cash();
+    Call("CBClaimChampionshipProgressRewards");
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Cash(), cash);
+}
