@@ -23,6 +23,9 @@ class CarSelectScreen extends Screen {
 		carId = profile == null ? -1 : Std.int(profile.carID);
 		final data:Dynamic = carId != -1 ? Natives.call.CBGarageGetCarData(carId) : null;
 		final hasCar = data != null && data.success == true;
+		// The turntable shows the car that the player drives, as after a purchase at the dealer.
+		if (hasCar)
+			Natives.call.CBGSetMenuSceneCar(carId);
 
 		final left = panel(Ui.LEFT_X, Ui.TOP, Ui.LEFT_WIDTH, 520, "info");
 		final inner = Ui.LEFT_WIDTH - 2 * Ui.PAD;

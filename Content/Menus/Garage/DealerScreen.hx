@@ -129,6 +129,8 @@ class DealerScreen extends Screen {
 		final priceType = Std.int(car.priceType);
 		if (owned.indexOf(selected) >= 0) {
 			Ui.line(plate, "IN YOUR GARAGE", Ui.PAD, 400, inner, Look.TEXT, Look.GOOD, true, "status");
+			Ui.put(plate, new Button("btnToGarage", "GARAGE", () -> Natives.call.CBShowMenu(Garage.CAR_SELECT), inner), Ui.PAD,
+				560 - Look.BUTTON_HEIGHT - Ui.PAD);
 			return;
 		}
 		if (Std.int(car.price) != Std.int(car.oldPrice))

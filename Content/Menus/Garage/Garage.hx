@@ -1,3 +1,4 @@
+import boot.Natives;
 import flash.events.Event;
 import kit.MenuRoot;
 
@@ -13,6 +14,8 @@ class Garage extends MenuRoot {
 	public static inline var MECHANICS = 207;
 
 	public static inline var FRAMES_PER_SECOND = 30;
+	/** The menu tutorial's steps of the garage screens; passing 9 passes 5 to 9. **/
+	static final GARAGE_TUTORIAL_STEPS = [9, 10, 13];
 
 	final carSelect = new CarSelectScreen();
 	final paint = new PaintScreen();
@@ -31,6 +34,10 @@ class Garage extends MenuRoot {
 	}
 
 	override function showScreen(menuId:Int):Void {
+		// The garage shows its screens without the tutorial's steps, which would keep the bar's back button locked:
+		// they count as done once the player is here.
+		for (step in GARAGE_TUTORIAL_STEPS)
+			Natives.call.CBSetMenuTutorialPassed(step);
 		if (current != null)
 			current.close();
 		current = screenOf(menuId);

@@ -11,6 +11,9 @@ class PaintScreen extends Screen {
 
 	var shown = -1;
 	var kept = -1;
+	/** The car is not on the turntable yet. **/
+	var waiting = false;
+	var frames = 0;
 
 	public function new() super("menu_car_color");
 
@@ -36,8 +39,9 @@ class PaintScreen extends Screen {
 		final right = panel(Ui.RIGHT_X, Ui.TOP, Ui.RIGHT_WIDTH, 520, "paints");
 		final inner = Ui.RIGHT_WIDTH - 2 * Ui.PAD;
 		Ui.line(right, "PAINT", Ui.PAD, 18, inner, Look.TEXT_LARGE, Look.ACCENT, true, "title");
-		if (paints == null) {
-			Ui.line(right, "No car in the showroom.", Ui.PAD, 80, inner, Look.TEXT, Look.INK_MUTED);
+		waiting = paints == null;
+		if (waiting) {
+			Ui.line(right, "Your car is on its way.", Ui.PAD, 80, inner, Look.TEXT, Look.INK_MUTED);
 			return;
 		}
 		kept = Std.int(menu.activeColorIdx);
@@ -63,6 +67,11 @@ class PaintScreen extends Screen {
 		final buy = new Button("btnBuyPaint", "BUY PAINT", buyPaint, inner);
 		buy.enabled = shown != kept;
 		Ui.put(right, buy, Ui.PAD, 520 - Look.BUTTON_HEIGHT - Ui.PAD);
+	}
+
+	override public function tick():Void {
+		if (waiting && ++frames % Garage.FRAMES_PER_SECOND == 0)
+			refresh();
 	}
 
 	function tryPaint(index:Int):Void {
