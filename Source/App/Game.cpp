@@ -112,7 +112,7 @@ void Game::Init()
     GetDataBase();
     GetStateMachine();
     GetMotionFilter();
-    GetSecondMotionFilter();
+    GetMotionFilter2();
     GetNavLineManager();
     SfxSplineManager::GetInstance();
     GetSoundManager();
@@ -266,7 +266,7 @@ MotionFilter& Game::GetMotionFilter()
     return *g_motionFilter;
 }
 
-MotionFilter2& Game::GetSecondMotionFilter()
+MotionFilter2& Game::GetMotionFilter2()
 {
     if (!g_secondMotionFilter)
         g_secondMotionFilter = std::make_unique<MotionFilter2>();

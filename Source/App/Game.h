@@ -84,7 +84,7 @@ public:
     AchievementsManager& GetAchievementsManager();
     MiscItemsManager& GetMiscItemsManager();
     MotionFilter& GetMotionFilter();
-    MotionFilter2& GetSecondMotionFilter();
+    MotionFilter2& GetMotionFilter2();
 
     BaseScene* GetCurrentScene() const { return m_currentScene; }
     /// Null without a scene.

@@ -304,7 +304,7 @@ void Game::OnAccelerometer(float x, float y, float z)
 
 void Game::OnGyroscope(float a, float b, float c)
 {
-    GetSecondMotionFilter().Update(0.0f, 0.0f, 0.0f, a, b, c);
+    GetMotionFilter2().Update(0.0f, 0.0f, 0.0f, a, b, c);
 }
 
 bool Game::IsKeyDown(int key)

@@ -110,13 +110,13 @@ bool Game::OrbitCamera(ombrel::core::vector3df delta, int a, int b, int c)
 
 ombrel::core::vector3df Game::GetSecondFilterVector()
 {
-    const MotionFilter2& filter = GetSecondMotionFilter();
+    const MotionFilter2& filter = GetMotionFilter2();
     return {filter.x, filter.y, filter.z};
 }
 
 float Game::GetSecondFilterAngleZX()
 {
-    return GetSecondMotionFilter().angleZX;
+    return GetMotionFilter2().angleZX;
 }
 
 ombrel::core::vector3df Game::GetMotionFilterVector()
