@@ -71,7 +71,10 @@ class PopUp extends Sprite {
 		while (numChildren > 0)
 			removeChildAt(0);
 		addChild(new Panel(WIDTH, HEIGHT, type == 2 ? Look.PANEL : Look.PANEL_RAISED, 1.0));
-		var top = 24.0;
+		// Without a header the text starts below the close button, which stands in the top corner.
+		final close:Dynamic = Reflect.field(buttons, "CloseButton_state");
+		final hasClose = close != null && close.m_onClickFunction != null && close.m_onClickFunction != "";
+		var top = header == "" && hasClose ? 72.0 : 24.0;
 		if (header != "") {
 			put(new Label(header, WIDTH - 2 * Look.GAP, Look.TEXT_LARGE, Look.ACCENT, "center", true, true), Look.GAP, top);
 			top += 56;
@@ -85,15 +88,22 @@ class PopUp extends Sprite {
 			final b:Dynamic = Reflect.field(buttons, button);
 			if (b != null && b.m_onClickFunction != null && b.m_onClickFunction != "") {
 				final handler:String = b.m_onClickFunction;
-				row.push(new Button(button == "OkButton_state" ? "btnOk" : "btn" + button.split("_")[0], b.m_text,
-					() -> call(handler), 200));
+				// A price goes on its button, in the currency that its icon names.
+				final label:String = b.m_textPrice == null ? b.m_text
+					: b.m_text + "  " + Std.int(b.m_textPrice) + (b.m_iconFrame == "cash" ? " CASH" : " COINS");
+				row.push(new Button(button == "OkButton_state" ? "btnOk" : "btn" + button.split("_")[0], label,
+					() -> call(handler), b.m_textPrice == null ? 200 : 280));
 			}
 		}
-		final width = row.length * 200 + (row.length - 1) * Look.GAP;
-		for (i in 0...row.length)
-			put(row[i], (WIDTH - width) / 2 + i * (200 + Look.GAP), HEIGHT - Look.BUTTON_HEIGHT - 24);
-		final close:Dynamic = Reflect.field(buttons, "CloseButton_state");
-		if (close != null && close.m_onClickFunction != null && close.m_onClickFunction != "") {
+		var width:Float = (row.length - 1) * Look.GAP;
+		for (button in row)
+			width += button.width;
+		var x = (WIDTH - width) / 2;
+		for (button in row) {
+			put(button, x, HEIGHT - Look.BUTTON_HEIGHT - 24);
+			x += button.width + Look.GAP;
+		}
+		if (hasClose) {
 			final handler:String = close.m_onClickFunction;
 			put(new Button("btnClose", "X", () -> call(handler), 56, 56, Look.PANEL), WIDTH - 56 - 8, 8);
 		}
