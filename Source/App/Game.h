@@ -259,11 +259,11 @@ public:
     int32_t m_initialRaceTime = 0;            ///< ms
     std::array<int32_t, 3> m_targetTimes{};   ///< ms, of the race event
     int32_t m_raceEventSetting = 0;
-    int32_t m_raceClock = 0;             ///< ms, the race flow's clock
-    int32_t m_hudRacerAdjust = 0;        ///< subtracted by the HUD from the active racers
-    uint64_t m_loadStartTime = 0;        ///< ms of the engine timer; 0 when no load is timed
-    bool m_firstRace = false;            ///< the tutorial race started by the first state
-    bool m_popupShown = false;           ///< a pop-up of the currency bar is open
+    int32_t m_raceClock = 0;       ///< ms, the race flow's clock
+    int32_t m_hudRacerAdjust = 0;  ///< subtracted by the HUD from the active racers
+    uint64_t m_loadStartTime = 0;  ///< ms of the engine timer; 0 when no load is timed
+    bool m_firstRace = false;      ///< the tutorial race started by the first state
+    bool m_popupShown = false;     ///< a pop-up of the currency bar is open
 
     bool m_countdownActive = false;   ///< the race intro, restart and countdown phases run
     bool m_introRunning = false;      ///< the race intro runs
@@ -294,7 +294,7 @@ private:
     /// The current scene through the game's scene manager.
     void DrawCurrentScene();
 
-    int32_t m_frameRateLimit = 30;  ///< `fps_limit`; 0 no limit
+    int32_t m_frameRateLimit = 30;        ///< `fps_limit`; 0 no limit
     BaseScene* m_currentScene = nullptr;  ///< owned
     boost::intrusive_ptr<ombrel::CDravoDevice> m_device;
     GameSceneManager* m_sceneManager = nullptr;  ///< the device's, not owned

@@ -11,9 +11,9 @@
 #include "Menus/MenuManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
-#include "Online/CMessageManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CLeaderboardManager.h"
+#include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
@@ -74,9 +74,9 @@ constexpr int kStateRaceLastInterruptible = 35;
 constexpr int32_t kRaceClockRestartMs = 3200;
 
 constexpr std::array<const char*, 18> kDeviceModelNames = {
-    "iphone_1G", "iphone_3G", "iphone_3GS", "iphone_4",  "iphone_4S",   "iphone_5",
-    "iphone_unknown", "ipod_1G", "ipod_2G", "ipod_3G", "ipod_4G", "ipod_5G",
-    "ipod_unkown", "ipad_1", "ipad_2", "ipad_2_mini", "ipad_3", "ipad_4"};
+    "iphone_1G",      "iphone_3G", "iphone_3GS", "iphone_4",    "iphone_4S", "iphone_5",
+    "iphone_unknown", "ipod_1G",   "ipod_2G",    "ipod_3G",     "ipod_4G",   "ipod_5G",
+    "ipod_unkown",    "ipad_1",    "ipad_2",     "ipad_2_mini", "ipad_3",    "ipad_4"};
 
 /// The service managers that the application owns, in the order of their creation.
 struct ServiceManagers
@@ -470,20 +470,11 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
     case dravo::AET_SYSTEM:
         switch (event.As<dravo::SystemEvent>().code)
         {
-        case dravo::SystemEvent::BecameActive:
-            OnResume();
-            break;
-        case dravo::SystemEvent::WillResignActive:
-            OnPause();
-            break;
-        case dravo::SystemEvent::EnteredBackground:
-            OnSuspend();
-            break;
-        case dravo::SystemEvent::WillEnterForeground:
-            OnWillEnterForeground();
-            break;
-        default:
-            break;
+        case dravo::SystemEvent::BecameActive: OnResume(); break;
+        case dravo::SystemEvent::WillResignActive: OnPause(); break;
+        case dravo::SystemEvent::EnteredBackground: OnSuspend(); break;
+        case dravo::SystemEvent::WillEnterForeground: OnWillEnterForeground(); break;
+        default: break;
         }
         break;
     case dravo::IET_MOUSE_WHEEL:
@@ -491,8 +482,7 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
             g_game->GetCurrentScene()->OnMouseWheel(event.As<dravo::MouseEvent>().wheelDelta);
         break;
     case dravo::IET_KEY_PRESSED:
-    case dravo::IET_KEY_RELEASED:
-    {
+    case dravo::IET_KEY_RELEASED: {
         const auto& key = event.As<dravo::KeyEvent>();
         if (g_game)
             g_game->OnKey(event.type, key.keyIndex);
@@ -503,15 +493,13 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
         }
         break;
     }
-    case dravo::IET_GAMEPAD_SENSOR_ACCELEROMETER_CHANGED:
-    {
+    case dravo::IET_GAMEPAD_SENSOR_ACCELEROMETER_CHANGED: {
         const auto& sensor = event.As<dravo::SensorEvent>();
         if (g_game)
             g_game->OnAccelerometer(sensor.x * 0.1f, sensor.y * 0.1f, sensor.z * 0.1f);
         break;
     }
-    case dravo::IET_GAMEPAD_SENSOR_GYROSCOPE_CHANGED:
-    {
+    case dravo::IET_GAMEPAD_SENSOR_GYROSCOPE_CHANGED: {
         const auto& sensor = event.As<dravo::SensorEvent>();
         if (g_game)
             g_game->OnGyroscope(sensor.x, sensor.y, sensor.z);
@@ -519,8 +507,7 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
     }
     case dravo::IET_TOUCHPAD_BEGAN:
     case dravo::IET_TOUCHPAD_MOVED:
-    case dravo::IET_TOUCHPAD_ENDED:
-    {
+    case dravo::IET_TOUCHPAD_ENDED: {
         if (g_textInput)
             g_textInput->NotifyAnyTouch();
         const auto& touch = event.As<dravo::TouchEvent>();
@@ -529,8 +516,7 @@ bool GameApp::OnEvent(const dravo::CoreEvent& event)
             g_game->pushEvent(type, touch.position.x, touch.position.y, touch.touchId);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return true;
 }

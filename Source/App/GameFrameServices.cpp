@@ -111,12 +111,9 @@ void Game::CreateScene()
     DestroyScene();
     switch (static_cast<SceneKind>(GetCurrentStateConfig().sceneKind))
     {
-    case SceneKind::Track:
-        m_currentScene = new TrackScene(m_trackIndex, s_eventFlag);
-        break;
+    case SceneKind::Track: m_currentScene = new TrackScene(m_trackIndex, s_eventFlag); break;
     case SceneKind::Menu: m_currentScene = new MenuScene(); break;
-    default:
-        return;
+    default: return;
     }
     m_currentScene->Load();
 }
@@ -354,7 +351,6 @@ int ComputeGridIndex(float percent, int base, int count, int override)
     const int start = override > 0 ? override - 1 : base;
     int value = 0;
     if (count >= 2)
-        value = static_cast<int>(static_cast<float>(start) -
-                                 std::ceil(static_cast<float>(count) * percent / 100.0f));
+        value = static_cast<int>(static_cast<float>(start) - std::ceil(static_cast<float>(count) * percent / 100.0f));
     return std::clamp(value, 0, std::max(count - 1, 0));
 }

@@ -23,7 +23,7 @@ namespace
 
 constexpr const char* kLoadingStates[] = {"GS_MenuMain_Load", "GS_Race_Load", "GS_Init", "GS_Video",
                                           "GS_UniversalLogo"};
-constexpr const char* kRaceStates[] = {"GS_Race",  "GS_IGM",       "GS_ConnectionLost", "GS_Outro",
+constexpr const char* kRaceStates[] = {"GS_Race",     "GS_IGM",        "GS_ConnectionLost", "GS_Outro",
                                        "GS_Tutorial", "GS_IGTutorial", "GS_Debrief",        "GS_DebriefMP"};
 
 template <size_t N>

@@ -50,8 +50,8 @@ constexpr const char* kEventType = "tle_event";
 constexpr int kNotificationPack = 3;
 constexpr int kActionText = 0;
 constexpr int kReminderText = 109;
-constexpr int kUpgradeText = 107;   ///< with the upgrade and the car
-constexpr int kCrewText = 108;      ///< with the friend's name
+constexpr int kUpgradeText = 107;  ///< with the upgrade and the car
+constexpr int kCrewText = 108;     ///< with the friend's name
 constexpr int kEventText = 113;
 constexpr int kStageWordText = 88;  ///< between the part and its stage
 /// The name of each upgraded part, by `UpgradeType`.
@@ -125,7 +125,8 @@ LocalNotificationTimersInfo StartTimer(int32_t seconds)
     return {static_cast<int32_t>(online.getServerTime()), seconds, online.getServerTimeOffset()};
 }
 
-void WriteTimer(Json::Value& section, const char* kind, const std::string& name, const LocalNotificationTimersInfo& timer)
+void WriteTimer(Json::Value& section, const char* kind, const std::string& name,
+                const LocalNotificationTimersInfo& timer)
 {
     json::MakeMember(json::MakeMember(section, kind), name) = WriteJson(timer);
 }

@@ -109,7 +109,8 @@ unsigned ResolveDataPath(char* out, const char* fileName)
 
 const char* ResolveFilePath(const char* fileName, int32_t where, char* out)
 {
-    CopyPath(out, dravo::Fs::GetInstance().ResolvePath(fileName ? fileName : "", where == 1 ? kWritableFiles : kDataFiles));
+    CopyPath(out,
+             dravo::Fs::GetInstance().ResolvePath(fileName ? fileName : "", where == 1 ? kWritableFiles : kDataFiles));
     return out;
 }
 

@@ -313,14 +313,17 @@ void Comms::DispatchMessage(Session& session, std::span<const uint8_t> message, 
     case 4: Deliver(*listener, &CommsListener::OnMessage4, sender, p, &Block20::bytes); break;
     case 5: listener->OnMessage5(sender, nullptr); break;
     case 6:
-        Deliver(*listener, &CommsListener::OnMessage6, sender, p, &Message6::a, &Message6::b, &Message6::c, &Message6::d);
+        Deliver(*listener, &CommsListener::OnMessage6, sender, p, &Message6::a, &Message6::b, &Message6::c,
+                &Message6::d);
         break;
     case 7:
-        Deliver(*listener, &CommsListener::OnMessage7, sender, p, &Message7::a, &Message7::b, &Message7::c, &Message7::d);
+        Deliver(*listener, &CommsListener::OnMessage7, sender, p, &Message7::a, &Message7::b, &Message7::c,
+                &Message7::d);
         break;
     case 8: Deliver(*listener, &CommsListener::OnMessage8, sender, p, &Int1::value); break;
     case 9:
-        Deliver(*listener, &CommsListener::OnMessage9, sender, p, &Message9::a, &Message9::b, &Message9::c, &Message9::d);
+        Deliver(*listener, &CommsListener::OnMessage9, sender, p, &Message9::a, &Message9::b, &Message9::c,
+                &Message9::d);
         break;
     case 10: Deliver(*listener, &CommsListener::OnMessage10, sender, p, &Message10::a, &Message10::b); break;
     case 11: Deliver(*listener, &CommsListener::OnMessage11, sender, p, &Int1::value); break;

@@ -35,7 +35,8 @@ void ReportHire(const CCrewPlayer& player, bool asMechanic, int32_t crewItemId)
     parameters[SharedKeys::Tracking::kFriendId] = player.credential;
     parameters[SharedKeys::Tracking::kFriendType] = TrackingFriendTypePlayer;
     parameters[SharedKeys::Tracking::kItemCateg] = TrackingCategoryBoost;
-    parameters[SharedKeys::Tracking::kItemName] = OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_itemId;
+    parameters[SharedKeys::Tracking::kItemName] =
+        OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_itemId;
     parameters[SharedKeys::Tracking::kSocialNetwork] = GetTrackingId(player.socialNetwork);
     tracking->addEvent(TrackingFriendHired, parameters);
 }
@@ -74,7 +75,8 @@ const CCrewPlayer& CSocialManager::getCrewPlayer(int32_t index, bool friendsOnly
 
 int32_t CSocialManager::getCrewPlayerCount(bool friendsOnly) const
 {
-    return static_cast<int32_t>(friendsOnly ? std::ranges::count(m_crewPlayers, false, &CCrewPlayer::fixed) : std::ssize(m_crewPlayers));
+    return static_cast<int32_t>(friendsOnly ? std::ranges::count(m_crewPlayers, false, &CCrewPlayer::fixed)
+                                            : std::ssize(m_crewPlayers));
 }
 
 int32_t CSocialManager::findCrewPlayer(const std::string& credential) const

@@ -30,27 +30,17 @@ void CAdPointCutManager::start()
     m_started = true;
 }
 
-void CAdPointCutManager::refresh()
-{
-}
+void CAdPointCutManager::refresh() {}
 
-void CAdPointCutManager::update()
-{
-}
+void CAdPointCutManager::update() {}
 
-void CAdPointCutManager::onMenuChanged(int, int)
-{
-}
+void CAdPointCutManager::onMenuChanged(int, int) {}
 
 void CAdPointCutManager::hideBanner()
 {
     m_bannerShown = false;
 }
 
-void CAdPointCutManager::onInterstitialOpened()
-{
-}
+void CAdPointCutManager::onInterstitialOpened() {}
 
-void CAdPointCutManager::onInterstitialClosed()
-{
-}
+void CAdPointCutManager::onInterstitialClosed() {}

@@ -2,10 +2,6 @@
 
 // With no network the service never starts.
 
-void CCrmEventQueue::pushEvent(const std::string&, const Json::Value&)
-{
-}
+void CCrmEventQueue::pushEvent(const std::string&, const Json::Value&) {}
 
-void CCrmEventQueue::onGameStateEvent(int, int)
-{
-}
+void CCrmEventQueue::onGameStateEvent(int, int) {}

@@ -6,9 +6,7 @@
 
 // With no network nothing is ever cached.
 
-void CLeaderboardManager::reset()
-{
-}
+void CLeaderboardManager::reset() {}
 
 namespace
 {

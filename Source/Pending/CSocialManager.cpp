@@ -17,17 +17,11 @@ void CSocialManager::reset()
     resetCrewPlayers();
 }
 
-void CSocialManager::update(int32_t)
-{
-}
+void CSocialManager::update(int32_t) {}
 
-void CSocialManager::onPause()
-{
-}
+void CSocialManager::onPause() {}
 
-void CSocialManager::onResume()
-{
-}
+void CSocialManager::onResume() {}
 
 std::string CSocialManager::getNetworkUserName(ESocialNetwork) const
 {
@@ -39,33 +33,19 @@ bool CSocialManager::isLoggedIn(ESocialNetwork) const
     return false;
 }
 
-void CSocialManager::postAchievement(int32_t)
-{
-}
+void CSocialManager::postAchievement(int32_t) {}
 
-void CSocialManager::postLevelUp(int32_t)
-{
-}
+void CSocialManager::postLevelUp(int32_t) {}
 
-void CSocialManager::postBuyCar(int32_t)
-{
-}
+void CSocialManager::postBuyCar(int32_t) {}
 
-void CSocialManager::postBuyUpgrade(int32_t)
-{
-}
+void CSocialManager::postBuyUpgrade(int32_t) {}
 
-void CSocialManager::postCompleteEvent(int32_t, int32_t)
-{
-}
+void CSocialManager::postCompleteEvent(int32_t, int32_t) {}
 
-void CSocialManager::postCompleteChampionship(int32_t, int32_t)
-{
-}
+void CSocialManager::postCompleteChampionship(int32_t, int32_t) {}
 
-void CSocialManager::postCompleteBracket(int32_t, int32_t)
-{
-}
+void CSocialManager::postCompleteBracket(int32_t, int32_t) {}
 
 void CSocialManager::postRaceResult(int32_t rewardType, int32_t)
 {
@@ -77,26 +57,14 @@ std::string CSocialManager::getMyAvatarPath() const
     return {};
 }
 
-void CSocialManager::setProfileToView(const std::string&)
-{
-}
+void CSocialManager::setProfileToView(const std::string&) {}
 
-void InitSocialNetwork(CSocialManager&, int32_t)
-{
-}
+void InitSocialNetwork(CSocialManager&, int32_t) {}
 
-void CSocialManager::postUseFriendForMechanic()
-{
-}
+void CSocialManager::postUseFriendForMechanic() {}
 
-void CSocialManager::unlockAchievement(int32_t)
-{
-}
+void CSocialManager::unlockAchievement(int32_t) {}
 
-void CSocialManager::unlockTrackAchievement(int32_t, int32_t)
-{
-}
+void CSocialManager::unlockTrackAchievement(int32_t, int32_t) {}
 
-void CSocialManager::unlockChampionshipAchievement(int32_t, int32_t)
-{
-}
+void CSocialManager::unlockChampionshipAchievement(int32_t, int32_t) {}

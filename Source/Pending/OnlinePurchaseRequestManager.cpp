@@ -22,6 +22,4 @@ void OnlinePurchaseRequestManager::Load(const Json::Value& section)
     m_savedRequests = requests.isArray() ? requests : Json::Value(Json::arrayValue);
 }
 
-void OnlinePurchaseRequestManager::SetRequestState(int32_t, int32_t)
-{
-}
+void OnlinePurchaseRequestManager::SetRequestState(int32_t, int32_t) {}

@@ -110,8 +110,8 @@ bool NewDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOpt
     {
         // A save folder that cannot be written is no reason to stop the game, but the player must know.
         LogError("game: %s cannot be written; progress will not be saved", saves.c_str());
-        host::ShowAlert({"", "Your progress cannot be saved: the folder " + saves + " cannot be written.", {"OK"},
-                         nullptr});
+        host::ShowAlert(
+            {"", "Your progress cannot be saved: the folder " + saves + " cannot be written.", {"OK"}, nullptr});
         m_hasEnoughFreeSpace = true;
     }
 
@@ -286,14 +286,9 @@ void NewDelegate::alertViewClickedButtonAtIndex(AlertSlot slot, int index)
         if (index == 1)
             Platform::OpenUpdateLink();
         break;
-    case AlertSlot::Update:
-        Platform::OpenUpdateLink();
-        break;
-    case AlertSlot::NotEnoughSpace:
-        m_hasEnoughFreeSpace = HasEnoughFreeSpace();
-        break;
-    default:
-        break;
+    case AlertSlot::Update: Platform::OpenUpdateLink(); break;
+    case AlertSlot::NotEnoughSpace: m_hasEnoughFreeSpace = HasEnoughFreeSpace(); break;
+    default: break;
     }
     m_alertShown[static_cast<size_t>(slot)] = false;
 }
@@ -314,8 +309,10 @@ void NewDelegate::drawView()
     if (m_alertShown[static_cast<size_t>(AlertSlot::NotEnoughSpace)])
         return;
     m_alertShown[static_cast<size_t>(AlertSlot::NotEnoughSpace)] = true;
-    host::ShowAlert({"", "There isn't enough space to start the game.\nFree additional space and try again.",
-                     {"OK"}, [this](int index) { alertViewClickedButtonAtIndex(AlertSlot::NotEnoughSpace, index); }});
+    host::ShowAlert({"",
+                     "There isn't enough space to start the game.\nFree additional space and try again.",
+                     {"OK"},
+                     [this](int index) { alertViewClickedButtonAtIndex(AlertSlot::NotEnoughSpace, index); }});
 }
 
 void NewDelegate::setGameOrientation(int orientation)

@@ -85,8 +85,8 @@ extern std::string g_pendingPromotionCategory;
 extern bool g_pendingChallengeAlert;
 extern bool g_challengePushHandled;
 extern std::array<std::string, 4> g_challengeAlertTexts;  ///< title, message, cancel, OK
-extern int g_gameOrientation;      ///< 3 or 4
-extern int g_delegateOrientation;  ///< 0 until first set
+extern int g_gameOrientation;                             ///< 3 or 4
+extern int g_delegateOrientation;                         ///< 0 until first set
 extern int g_deviceOrientation;
 extern int g_activationCount;
 extern bool g_frameBufferPresent;

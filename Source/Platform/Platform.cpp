@@ -7,13 +7,13 @@
 #include "cvwebtools/UrlEncoding.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/Alerts.h"
+#include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Directories.h"
 #include "host/KeyValueStore.h"
 #include "host/Notifications.h"
 #include "host/Reachability.h"
 #include "host/Screens.h"
-#include "host/Clock.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 bool IsOneOf(std::string_view model, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return EqualsIgnoringCase(model, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return EqualsIgnoringCase(model, name); });
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -108,7 +109,8 @@ std::string GetCachesPath()
 
 std::string GetPreferredLanguage()
 {
-    if (std::optional<std::string> stored = host::UserDefaults().GetString("AppleLanguages"); stored && !stored->empty())
+    if (std::optional<std::string> stored = host::UserDefaults().GetString("AppleLanguages");
+        stored && !stored->empty())
         return *stored;
     return host::Device().locale.languageCode;
 }
@@ -174,7 +176,9 @@ void CreateAdViewController()
 void ShowUpdateAlert(const char* message, const char* updateButton, const char* cancelButton)
 {
     LogInfo("Showing optional update version message");
-    host::ShowAlert({"", message ? message : "", {cancelButton ? cancelButton : "", updateButton ? updateButton : ""},
+    host::ShowAlert({"",
+                     message ? message : "",
+                     {cancelButton ? cancelButton : "", updateButton ? updateButton : ""},
                      [](int index) {
                          if (index == 1)
                              OpenUpdateLink();
@@ -190,8 +194,10 @@ void ShowUpdateAlertSingle(const char* message, const char* button)
 void ShowChallengeAlert()
 {
     LogInfo("Showing challenge alert view from PN");
-    host::ShowAlert({g_challengeAlertTexts[0], g_challengeAlertTexts[1],
-                     {g_challengeAlertTexts[2], g_challengeAlertTexts[3]}, [](int index) {
+    host::ShowAlert({g_challengeAlertTexts[0],
+                     g_challengeAlertTexts[1],
+                     {g_challengeAlertTexts[2], g_challengeAlertTexts[3]},
+                     [](int index) {
                          if (index == 1)
                              g_challengePushHandled = true;
                      }});
@@ -302,8 +308,8 @@ void EndBackgroundTaskNow()
     g_backgroundTask = kNoBackgroundTask;
 }
 
-void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey,
-                               const char* userInfoValue, int delaySeconds)
+void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey, const char* userInfoValue,
+                               int delaySeconds)
 {
     host::LocalNotification notification;
     notification.fireTime = host::CalendarSeconds() + delaySeconds;

@@ -72,8 +72,8 @@ void EndBackgroundTaskNow();
 
 // Notifications
 
-void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey,
-                               const char* userInfoValue, int delaySeconds);
+void ScheduleLocalNotification(const char* body, const char* action, const char* userInfoKey, const char* userInfoValue,
+                               int delaySeconds);
 void CancelAllLocalNotifications();
 
 // Reports, motion, movies

@@ -88,7 +88,8 @@ void PlayerProfile::SetCurrentCar(int32_t carId)
 bool PlayerProfile::CanUpgradeCar(int32_t carId) const
 {
     const CarsData* car = GetCarData(carId == -1 ? career.Car : carId);
-    return car && std::ranges::any_of(car->Upg, [](uint32_t stage) { return static_cast<int32_t>(stage) < kLastUpgradeStage; });
+    return car && std::ranges::any_of(car->Upg,
+                                      [](uint32_t stage) { return static_cast<int32_t>(stage) < kLastUpgradeStage; });
 }
 
 int32_t PlayerProfile::GetOwnedCarCount() const

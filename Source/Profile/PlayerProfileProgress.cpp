@@ -17,7 +17,8 @@ template <typename Records, typename Record, typename Id>
 auto* FindIndexed(Records& records, const RecordIndex& index, Id Record::*idField, int32_t id)
 {
     const auto found = index.find(id);
-    if (found != index.end() && found->second < records.size() && records[found->second].*idField == static_cast<Id>(id))
+    if (found != index.end() && found->second < records.size() &&
+        records[found->second].*idField == static_cast<Id>(id))
         return &records[found->second];
     return FindBy(records, idField, static_cast<Id>(id));
 }
@@ -120,7 +121,8 @@ void PlayerProfile::SetEventUnlocked(int32_t eventId, bool unlocked)
 
 int32_t PlayerProfile::GetWonEventsCount() const
 {
-    return static_cast<int32_t>(std::ranges::count_if(career.events, [](const EventData& event) { return event.goldCount > 0; }));
+    return static_cast<int32_t>(
+        std::ranges::count_if(career.events, [](const EventData& event) { return event.goldCount > 0; }));
 }
 
 int32_t PlayerProfile::CountBestMedals(Medal medal) const
@@ -156,7 +158,8 @@ void PlayerProfile::ChampionshipData::Update()
     if (championship.m_isCup || championship.m_events.empty())
         return;
     const auto completed = static_cast<float>(gameData.GetChampionshipCompletedCount(championship.m_order));
-    ChPr = static_cast<uint32_t>(std::floor(completed * 100.0f / static_cast<float>(championship.m_events.size()) + 0.5f));
+    ChPr =
+        static_cast<uint32_t>(std::floor(completed * 100.0f / static_cast<float>(championship.m_events.size()) + 0.5f));
 }
 
 PlayerProfile::ChampionshipData* PlayerProfile::FindChampionshipData(int32_t championshipId)

@@ -270,19 +270,13 @@ struct JsonFields<PlayerProfile::RateData>
 template <>
 struct JsonFields<PlayerProfile::STrackAchievements>
 {
-    static void Visit(auto& track, auto field)
-    {
-        field("achs", track.achs);
-    }
+    static void Visit(auto& track, auto field) { field("achs", track.achs); }
 };
 
 template <>
 struct JsonFields<PlayerProfile::SChampionshipAchievements>
 {
-    static void Visit(auto& championship, auto field)
-    {
-        field("achs", championship.achs);
-    }
+    static void Visit(auto& championship, auto field) { field("achs", championship.achs); }
 };
 
 /// An array in order of id. Reading replaces the whole map.

@@ -32,6 +32,7 @@ std::string GetCarDisplayName(int32_t carId)
 
 std::string GetUpgradeDisplayName(int32_t category, int32_t stage)
 {
-    const int32_t categoryText = category >= 0 && category < kUpgradePartCount ? kUpgradeCategoryTexts[category] : kNoText;
+    const int32_t categoryText =
+        category >= 0 && category < kUpgradePartCount ? kUpgradeCategoryTexts[category] : kNoText;
     return GetTextOrEmpty(categoryText) + ' ' + GetTextOrEmpty(kStageText) + ' ' + std::to_string(stage);
 }

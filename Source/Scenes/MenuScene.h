@@ -29,8 +29,8 @@ class CCameraSceneNode;
 /// One car place of the bracket line-up: a stop node of the menu model and the car standing on it.
 struct BracketSlot
 {
-    int carId = -1;                     ///< -1 for an empty place
-    ombrel::scene::SceneNodePtr node;   ///< null when the model lacks that stop node
+    int carId = -1;                    ///< -1 for an empty place
+    ombrel::scene::SceneNodePtr node;  ///< null when the model lacks that stop node
     std::shared_ptr<RaceCar> car;
 };
 

@@ -2,9 +2,9 @@
 
 #include "App/Angles.h"
 #include "App/Game.h"
+#include "Data/CarManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "Data/CarManager.h"
 #include "Render/Animation/AnimationEvents.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
@@ -216,7 +216,8 @@ void MenuScene::StepGarageZoom(int direction)
 {
     if (direction == 0)
         return;
-    m_orbitZoomTarget = std::clamp(m_orbitZoomTarget + (direction < 1 ? kZoomStep : -kZoomStep), kGarageZoomMin, kZoomMax);
+    m_orbitZoomTarget =
+        std::clamp(m_orbitZoomTarget + (direction < 1 ? kZoomStep : -kZoomStep), kGarageZoomMin, kZoomMax);
 }
 
 void MenuScene::OnMouseWheel(float delta)

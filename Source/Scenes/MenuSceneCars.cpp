@@ -6,10 +6,10 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/MenuCarController.h"
+#include "Race/Triggers/TriggerManager.h"
+#include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
-#include "Render/Camera/Camera.h"
-#include "Race/Triggers/TriggerManager.h"
 #include "Render/Particles/EffectComponentList.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -447,7 +447,8 @@ void MenuScene::UpdateShowroomCars(int dtMs)
                 StepShowroomCar(*car, kShowroomStepMs);
     }
     if (m_leavingCar)
-        if (MenuCarController* controller = MenuController(*m_leavingCar); !controller || controller->HasReachedTarget())
+        if (MenuCarController* controller = MenuController(*m_leavingCar);
+            !controller || controller->HasReachedTarget())
             m_leavingCar.reset();
     if (m_showroomCar)
     {

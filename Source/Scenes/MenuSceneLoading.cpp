@@ -47,7 +47,7 @@ namespace
 
 /// Percent reached at the end of each loading step 0 to 11.
 constexpr std::array<int, MenuScene::kLastLoadingStep + 1> kLoadingProgress = {2,  60, 65, 70, 80, 82,
-                                                                                 90, 95, 96, 98, 99, 100};
+                                                                               90, 95, 96, 98, 99, 100};
 constexpr int kTexturesPerStep = 5;
 /// Node flag that lets the per-frame transform update visit the node; static parts have it cleared.
 constexpr uint32_t kUpdateEveryFrame = 0x1000;
@@ -146,8 +146,8 @@ int MenuScene::GetLoadingProgress(int step) const
     if (step > kLastLoadingStep)
         return kLoadingProgress.back();
     if (step == 1 && !m_subScenes.empty())
-        return kLoadingProgress[0] + (kLoadingProgress[1] - kLoadingProgress[0]) * m_loadSceneIndex /
-                                         static_cast<int>(m_subScenes.size());
+        return kLoadingProgress[0] +
+               (kLoadingProgress[1] - kLoadingProgress[0]) * m_loadSceneIndex / static_cast<int>(m_subScenes.size());
     return kLoadingProgress[static_cast<size_t>(step)];
 }
 
@@ -238,8 +238,7 @@ bool MenuScene::LoadSceneFiles(int* subStep)
         sub = std::make_unique<BaseScene>(static_cast<int>(SceneKind::Menu));
         MountArchives(index);
         break;
-    case 1:
-    {
+    case 1: {
         const int pending = static_cast<int>(m_pendingNames.size());
         for (int i = 0; m_pendingIndex + i < pending; ++i)
         {
@@ -259,8 +258,7 @@ bool MenuScene::LoadSceneFiles(int* subStep)
         break;
     }
     case 2: ExtractSunAndLensFlare(*sub); break;
-    case 3:
-    {
+    case 3: {
         const std::string objects = name + ".lvc";
         if (io::IFileSystem* files = Files(); !files || !files->fileExists(objects))
         {
@@ -418,8 +416,8 @@ void MenuScene::CompileBatch(scene::ISceneNode& group, scene::ISceneNode& parent
     const video::E_BUFFER_USAGE usage = GetBatchIndexUsage();
     scene::SceneNodePtr node;
     if (road)
-        node = new CustomBatchSceneNode<scene::SBatchSceneNodeTraits>(-1, *driver, mesh, usage, kBatchIndexBytes,
-                                                                      false, true, GameRenderList::NearSolid,
+        node = new CustomBatchSceneNode<scene::SBatchSceneNodeTraits>(-1, *driver, mesh, usage, kBatchIndexBytes, false,
+                                                                      true, GameRenderList::NearSolid,
                                                                       GameRenderList::CarSolid);
     else
         node = new scene::CSegmentedMeshSceneNode<>(-1, *driver, mesh, usage, kBatchIndexBytes, true, true);
@@ -540,10 +538,9 @@ void MenuScene::SetupShowroom()
         m_carEndNode = root.findChildByName("Car_MainMenuEnd_node").get();
         m_carStoreNode = root.findChildByName("Car_Store_node").get();
     }
-    for (const auto& [node, name] : {std::pair{m_carStartNode, "Car_MainMenuStart_node"},
-                                     std::pair{m_carStopNode, "Car_MainMenuStop_node"},
-                                     std::pair{m_carEndNode, "Car_MainMenuEnd_node"},
-                                     std::pair{m_carStoreNode, "Car_Store_node"}})
+    for (const auto& [node, name] :
+         {std::pair{m_carStartNode, "Car_MainMenuStart_node"}, std::pair{m_carStopNode, "Car_MainMenuStop_node"},
+          std::pair{m_carEndNode, "Car_MainMenuEnd_node"}, std::pair{m_carStoreNode, "Car_Store_node"}})
         if (!node)
             LogWarning("menu scene: no node %s", name);
 

@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
+#include "Data/Objects/GameObjectLayer.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
@@ -14,7 +15,6 @@
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
 #include "States/eMenus.h"
-#include "Data/Objects/GameObjectLayer.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
@@ -51,8 +51,8 @@ constexpr float kDofVerticalOffset = 0.63f;
 
 constexpr std::array<const char*, 4> kRimNames = {"Rim_FL", "Rim_FR", "Rim_BL", "Rim_BR"};
 constexpr std::array<const char*, 12> kMirrorRemovedParts = {
-    "window_front", "window_rear",       "window_left",       "window_right",      "Rim_Blur_FL",       "Rim_Blur_FR",
-    "Rim_Blur_BL",  "Rim_Blur_BR",       "Rim_blur_FL_hires", "Rim_blur_FR_hires", "Rim_blur_BL_hires", "Rim_blur_BR_hires"};
+    "window_front", "window_rear", "window_left",       "window_right",      "Rim_Blur_FL",       "Rim_Blur_FR",
+    "Rim_Blur_BL",  "Rim_Blur_BR", "Rim_blur_FL_hires", "Rim_blur_FR_hires", "Rim_blur_BL_hires", "Rim_blur_BR_hires"};
 
 bool Contains(std::string_view text, std::string_view part)
 {
@@ -97,8 +97,8 @@ void MenuScene::SetupSecondCarMirror()
     RaceCar& car = *m_secondCar;
     const int savedMipSkip = RaceCar::BeginTextureScope(car);
     const CarManager& cars = CarManager::GetInstance();
-    const std::string fileName = MirrorModelFileName(car.GetSetup().defaultPaint ? cars.GetCarModelName(car.GetCarIndex())
-                                                                                 : cars.GetCarName(car.GetCarIndex()));
+    const std::string fileName = MirrorModelFileName(
+        car.GetSetup().defaultPaint ? cars.GetCarModelName(car.GetCarIndex()) : cars.GetCarName(car.GetCarIndex()));
     const scene::SceneNodePtr root =
         collada::CColladaDatabase::constructScene(*driver, fileName, 0, &g_customColladaFactory);
     RaceCar::EndTextureScope(savedMipSkip);

@@ -52,8 +52,8 @@ void MeshComponent::Init()
         return;
     if (m_node)
         m_node->remove();
-    m_node = LoadSceneObject(*scenes, nullptr, fileName, GetData().m_flag ? kFlaggedLoadingOption : 0, nullptr,
-                             nullptr, nullptr, true, false);
+    m_node = LoadSceneObject(*scenes, nullptr, fileName, GetData().m_flag ? kFlaggedLoadingOption : 0, nullptr, nullptr,
+                             nullptr, true, false);
     const TransformComponent* transform = GetOwner().GetComponent<TransformComponent>();
     if (!m_node || !transform)
         return;

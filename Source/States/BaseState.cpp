@@ -1,19 +1,19 @@
 #include "States/BaseState.h"
 
 #include "App/Game.h"
+#include "Menus/MenuManager.h"
+#include "Online/COnlineManager.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
+#include "Render/PostEffects/PostEffects.h"
+#include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
 #include "States/LoadingProgress.h"
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
-#include "Menus/MenuManager.h"
-#include "Online/COnlineManager.h"
-#include "Render/PostEffects/PostEffects.h"
-#include "Scenes/BaseScene.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/collada/resource/CResFileManager.h"
-#include "Scenes/GameSceneManager.h"
 
 std::string BaseState::s_previousStateName;
 

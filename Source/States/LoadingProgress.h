@@ -3,7 +3,8 @@
 #include <cstdint>
 
 /// Keeps the loading screen alive while the game thread loads something big: between `Begin` and `End` a frame of
-/// the loading movie is drawn at most every 100 ms from inside long loops, and the state's `Render` draws it every frame.
+/// the loading movie is drawn at most every 100 ms from inside long loops, and the state's `Render` draws it every
+/// frame.
 class LoadingProgress
 {
 public:

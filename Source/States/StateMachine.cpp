@@ -98,8 +98,7 @@ bool StateMachine::ProcessPending()
         if (!m_stack.empty())
             returned = Pop(true);
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (m_pendingState)

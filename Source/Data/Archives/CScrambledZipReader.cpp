@@ -52,7 +52,9 @@ std::optional<SCustomScrambledZipEntry> ParseHeader(ombrel::core::ByteReader hea
     if (flags & kHasDescriptor)
         ReadSizes(header, entry);
 
-    const bool plausible = entry.deflated ? ombrel::io::isPlausibleInflatedSize(entry.uncompressedSize, entry.packedSize) : entry.uncompressedSize <= entry.packedSize;
+    const bool plausible = entry.deflated
+                               ? ombrel::io::isPlausibleInflatedSize(entry.uncompressedSize, entry.packedSize)
+                               : entry.uncompressedSize <= entry.packedSize;
     if (!header.ok() || nameLength > kMaxNameLength || !plausible || entry.uncompressedSize > kMaxFileSize)
         return std::nullopt;
     return entry;
@@ -100,7 +102,8 @@ intrusive_ptr<IReadFile> CScrambledZipReader::openFileByIndex(int position)
         ombrel::logWithHint("Error decompressing", entry.lookupName.c_str(), ombrel::ELL_ERROR);
         return nullptr;
     }
-    return ombrel::io::createMemoryFile(std::move(block), static_cast<int32_t>(entry.uncompressedSize), entry.lookupName);
+    return ombrel::io::createMemoryFile(std::move(block), static_cast<int32_t>(entry.uncompressedSize),
+                                        entry.lookupName);
 }
 
 void CScrambledZipReader::readEntries()

@@ -15,7 +15,6 @@ namespace ombrel::io
 class IFileSystem;
 }
 
-
 /// The objects of one scene, created from its object file a few at a time.
 class GameObjectLayer
 {

@@ -74,7 +74,8 @@ void IsCameraModeAvailable(const FunctionCall& fn)
 
 void GetSyncedTime(const FunctionCall& fn)
 {
-    *fn.result = COnlineManager::HasInstance() ? static_cast<double>(COnlineManager::GetInstance().getServerTime()) : 0.0;
+    *fn.result =
+        COnlineManager::HasInstance() ? static_cast<double>(COnlineManager::GetInstance().getServerTime()) : 0.0;
 }
 
 template <int32_t (*SecondsLeft)()>

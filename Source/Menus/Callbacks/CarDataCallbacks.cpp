@@ -106,12 +106,9 @@ void GetCarThumbnail(const FunctionCall& fn)
 }
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {
-    {"CBGGetCarThumbnail", GetCarThumbnail},
-    {"CBGGetCarData", GetCarData},
-    {"CBGGetPromotionTimeLeft", GetPromotionTimeLeft},
-    {"CBGGetCarModelName", GetCarModelName},
-    {"CBHasPromotionOfTier", HasPromotionOfTier},
-    {"CBGGetCarPrice", GetCarPrice},
+    {"CBGGetCarThumbnail", GetCarThumbnail},           {"CBGGetCarData", GetCarData},
+    {"CBGGetPromotionTimeLeft", GetPromotionTimeLeft}, {"CBGGetCarModelName", GetCarModelName},
+    {"CBHasPromotionOfTier", HasPromotionOfTier},      {"CBGGetCarPrice", GetCarPrice},
 };
 
 }  // namespace

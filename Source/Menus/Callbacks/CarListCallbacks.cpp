@@ -3,8 +3,8 @@
 
 #include "App/Game.h"
 #include "Data/CarManager.h"
-#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Callbacks/CallbackSupport.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuCallbacks.h"
 #include "Profile/PlayerProfile.h"
 #include "Race/CarSettings.h"
@@ -64,7 +64,8 @@ void GetCarListData(const FunctionCall& fn)
     }
     const bool ownedOnly = mode == MenuCarSelect::OwnedCars;
     for (const int carId : CarsInKeyOrder(ownedOnly))
-        if (const CTemplateRaceCar& car = cars.GetCar(carId); MenuCarSelect::m_carGridFilter.IsCarAllowed(car, ownedOnly))
+        if (const CTemplateRaceCar& car = cars.GetCar(carId);
+            MenuCarSelect::m_carGridFilter.IsCarAllowed(car, ownedOnly))
             entries->push(MenuCarSelect::BuildCarListEntry(*player, car));
 }
 

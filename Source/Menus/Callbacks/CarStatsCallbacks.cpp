@@ -66,7 +66,9 @@ CarFigures ApplyUpgrades(const CTemplateRaceCar& car, const std::vector<int>& st
     std::array<float, kUpgradePartCount> percent{};
     for (size_t category = 0; category < percent.size() && category < stages.size(); ++category)
         percent[category] = UpgradePercent(static_cast<UpgradeType>(category), stages[category]);
-    const auto gain = [&](UpgradeType category) { return tierFactor * (percent[static_cast<size_t>(category)] * kPercent); };
+    const auto gain = [&](UpgradeType category) {
+        return tierFactor * (percent[static_cast<size_t>(category)] * kPercent);
+    };
     return {
         .topSpeed = static_cast<int>(static_cast<float>(car.m_visualTopSpeed) * (1.0f + gain(UpgradeType::Gearbox))),
         .accTo100 = car.m_visualAccTo100 * (1.0f - gain(UpgradeType::Engine)),

@@ -24,7 +24,7 @@ constexpr int kTimeLimitedEventRewardType = 121593;
 
 /// The next award of the current championship, when its threshold is reached; null otherwise.
 const CContainerRewardedCashOnProgress* FindDueAward(const CTemplateChampionship& championship,
-                                                   const PlayerProfile::ChampionshipData* data)
+                                                     const PlayerProfile::ChampionshipData* data)
 {
     if (!data)
         return nullptr;

@@ -4,8 +4,8 @@
 #include "App/Game.h"
 #include "Data/CarFilter.h"
 #include "Data/CarManager.h"
-#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Callbacks/CallbackSupport.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuCallbacks.h"
 #include "Profile/PlayerProfile.h"
 #include "Race/Cars/RacerBase.h"
@@ -94,7 +94,6 @@ void ToggleHeadlights(const FunctionCall& fn)
         car->SetRacerFlag(RacerFlag::Headlights, on);
     car->UpdatePartsVisibility();
 }
-
 
 /// Anything but an object leaves the filter as it is.
 template <CarFilter* Filter>

@@ -74,7 +74,8 @@ void SuggestBoostOrUpgradeData(const FunctionCall& fn)
         category = (category + Draw()) % kUpgradePartCount;
 
     const int stage = static_cast<int>(record->Upg[static_cast<size_t>(category)]) + 1;
-    const CTemplateUpgrade& upgrade = GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
+    const CTemplateUpgrade& upgrade =
+        GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
     swfplayer::ASObject* answer = Answer(fn);
     answer->setMember("upgrName", GetTextOrEmpty(kCategoryNameTexts[category]).c_str());
     answer->setMember("stage", stage);

@@ -11,7 +11,8 @@ namespace menu_callbacks
 
 int CashPriceWithSurcharge(int price)
 {
-    const auto surcharge = static_cast<float>(HidenItemsManager::GetInstance().GetItemPrice(HidenItem::UpgradeCashSurcharge));
+    const auto surcharge =
+        static_cast<float>(HidenItemsManager::GetInstance().GetItemPrice(HidenItem::UpgradeCashSurcharge));
     const auto cash = static_cast<float>(PlayerProfile::ConvertCurrency(price));
     return std::max(TruncateToInt(cash * (surcharge / 100.0f) + 0.5f), 1);
 }

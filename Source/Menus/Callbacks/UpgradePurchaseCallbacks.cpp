@@ -33,7 +33,8 @@ const CTemplateUpgrade* FindOfferedUpgrade(const PlayerProfile::CarsData& record
 {
     if (category < 0 || category >= kUpgradePartCount || stage < 1)
         return nullptr;
-    const CTemplateUpgrade& upgrade = GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
+    const CTemplateUpgrade& upgrade =
+        GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
     const bool exists = upgrade.m_stage == stage && static_cast<int>(upgrade.m_upgradeType) == category;
     return exists && static_cast<uint32_t>(stage) > record.Unl[static_cast<size_t>(category)] ? &upgrade : nullptr;
 }

@@ -69,8 +69,9 @@ int FittedPower(const CTemplateRaceCar& car)
     const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(car.m_id);
     if (!record)
         return car.m_hp;
-    const int stage = record->IsRacemodEnabled() ? kRacemodEngineStage
-                                                 : static_cast<int>(record->Upg[static_cast<size_t>(UpgradeType::Engine)]);
+    const int stage = record->IsRacemodEnabled()
+                          ? kRacemodEngineStage
+                          : static_cast<int>(record->Upg[static_cast<size_t>(UpgradeType::Engine)]);
     if (stage == 0)
         return car.m_hp;
     const CTemplateUpgrade& engine = GameDataManager::GetInstance().GetUpgrade(UpgradeType::Engine, stage);

@@ -188,11 +188,10 @@ void GetMechanicsCount(const swfplayer::FunctionCall& call)
     swfplayer::Player* player = call.getPlayer();
     if (!player)
         return;
-    call.result->setObject(
-        ScriptObject(*player)
-            .Set("mechanicsCount", static_cast<int>(Mechanics().GetMechanics().size()))
-            .Set("idleMechanicsCount", Mechanics().GetIdleMechanicsCount())
-            .Get());
+    call.result->setObject(ScriptObject(*player)
+                               .Set("mechanicsCount", static_cast<int>(Mechanics().GetMechanics().size()))
+                               .Set("idleMechanicsCount", Mechanics().GetIdleMechanicsCount())
+                               .Get());
 }
 
 }  // namespace carselect

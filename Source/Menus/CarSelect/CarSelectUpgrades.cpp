@@ -16,8 +16,8 @@ namespace
 
 constexpr int kLastStage = 5;
 
-void Stages(const PlayerProfile::CarsData* record, const std::array<uint32_t, kUpgradePartCount> PlayerProfile::CarsData::*field,
-            int (&out)[4])
+void Stages(const PlayerProfile::CarsData* record,
+            const std::array<uint32_t, kUpgradePartCount> PlayerProfile::CarsData::*field, int (&out)[4])
 {
     for (int category = 0; category < 4; ++category)
         out[category] = record ? static_cast<int>((record->*field)[category]) : 0;
@@ -77,8 +77,7 @@ void GetEquipingUpgrade(const swfplayer::FunctionCall& call)
     if (!player)
         return;
     const MechanicsManager& mechanics = GameDataManager::GetInstance().GetMechanicsManager();
-    const Mechanic* worker =
-        mechanics.FindMechanicByJob(call.arg(0).toInt(), call.arg(1).toInt(), call.arg(2).toInt());
+    const Mechanic* worker = mechanics.FindMechanicByJob(call.arg(0).toInt(), call.arg(1).toInt(), call.arg(2).toInt());
     call.result->setObject(ScriptObject(*player)
                                .Set("isAssigned", worker != nullptr)
                                .Set("time", mechanics.GetMechanicTimeLeft(worker))

@@ -271,8 +271,7 @@ void MenuCarSelect::OnCarSwitch()
 void MenuCarSelect::UpdateWithNewUpgradeCategory(int32_t category)
 {
     if (MenuCarSelect* menu = GetLoaded())
-        menu->find("_root.menu_upgrades").invokeMethod("updateWithNewUpgradeCategory",
-                                                       {static_cast<double>(category)});
+        menu->find("_root.menu_upgrades").invokeMethod("updateWithNewUpgradeCategory", {static_cast<double>(category)});
 }
 
 namespace

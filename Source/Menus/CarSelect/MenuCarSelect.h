@@ -26,9 +26,9 @@ public:
     /// Lists of the car list (`CBSetCarListMode`).
     enum CarListMode : int32_t
     {
-        AllCars = 0,     ///< Showroom pictures
-        OwnedCars = 1,   ///< With the horsepower of the fitted engine stage
-        GarageSlots = 2, ///< Likewise
+        AllCars = 0,      ///< Showroom pictures
+        OwnedCars = 1,    ///< With the horsepower of the fitted engine stage
+        GarageSlots = 2,  ///< Likewise
         GarageSlotsPlain = 3,
     };
 

@@ -49,8 +49,11 @@ private:
                 continue;
             if (m_profile.HasTrackAchievement(trackId, kTrackFlag))
             {
-                Add(New().Set("nType", kAllTracksAchievement).Set("bUnlocked", true).Set("nTrackID", trackId).Set(
-                    "cheatTrackID", trackId));
+                Add(New()
+                        .Set("nType", kAllTracksAchievement)
+                        .Set("bUnlocked", true)
+                        .Set("nTrackID", trackId)
+                        .Set("cheatTrackID", trackId));
                 continue;
             }
             if (m_missingTrack == -1)

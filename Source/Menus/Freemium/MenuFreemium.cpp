@@ -321,9 +321,9 @@ bool MenuFreemium::PopUpExist(const char* name)
 }
 
 void MenuFreemium::CreatePopUp(const std::string& name, const std::string& leftText, const std::string& leftHandler,
-                               const std::string& rightText, const std::string& rightHandler,
-                               const std::string& okText, const std::string& okHandler, const std::string& normalText,
-                               int32_t type, const std::string& negativeHandler)
+                               const std::string& rightText, const std::string& rightHandler, const std::string& okText,
+                               const std::string& okHandler, const std::string& normalText, int32_t type,
+                               const std::string& negativeHandler)
 {
     if (MenuTutorial::GetInstance().GetActiveStep() != MenuTutorial::kNoStep)
         return;
@@ -398,7 +398,8 @@ void MenuFreemium::ShowCustomerCarePopUp(const char* text, int32_t headingKind, 
     CreateNewPopUp(name, type == -1 ? 1 : type);
     swfplayer::ASObject* state = NewScriptObject();
     state->setMemberByName("m_desiredState", Number(kStateNormal));
-    state->setMemberByName("OkButton_state", ButtonState(GameText(kTextCustomerCareOk), "CBCustomerCarePopUpOKClicked"));
+    state->setMemberByName("OkButton_state",
+                           ButtonState(GameText(kTextCustomerCareOk), "CBCustomerCarePopUpOKClicked"));
     swfplayer::ASObject* heading =
         TextState(GameText(headingKind == 1 ? kTextCustomerCareHeading : kTextMessageHeading));
     swfplayer::ASObject* body = TextState(text ? text : "");

@@ -29,7 +29,10 @@ public:
     explicit ScriptObject(swfplayer::Player* player);
 
     ScriptObject& Set(const char* name, const swfplayer::ASValue& value);
-    ScriptObject& Set(const char* name, int32_t value) { return Set(name, swfplayer::ASValue(static_cast<double>(value))); }
+    ScriptObject& Set(const char* name, int32_t value)
+    {
+        return Set(name, swfplayer::ASValue(static_cast<double>(value)));
+    }
     ScriptObject& Set(const char* name, bool value) { return Set(name, swfplayer::ASValue(value)); }
     ScriptObject& Set(const char* name, const std::string& text);
     swfplayer::ASObject* Get() const { return m_object; }

@@ -49,7 +49,8 @@ bool IsUnlocked(int32_t bracketId)
 int32_t RequiredStars(int32_t bracketId)
 {
     const std::vector<int>& events = Data().GetBracketGroup(bracketId);
-    return events.empty() ? Data().GetBracketRequiredStars(bracketId) : Data().GetRaceEventRequiredStars(events.front());
+    return events.empty() ? Data().GetBracketRequiredStars(bracketId)
+                          : Data().GetRaceEventRequiredStars(events.front());
 }
 
 /// The bracket to preselect for the current car; -1 when none.

@@ -264,7 +264,8 @@ void RetrieveCrewItem(const Call& call)
         parameters["price_discount"] = saved;
         parameters["car_name"] = carId == -1 ? 0 : data.GetCarTrackingId(carId);
         parameters["car_power"] = carId == -1 ? 0 : data.GetCarPowerWithRacemod(carId);
-        parameters["purchase_location"] = CTrackingManager::getLocationIdForMenu(g_game ? g_game->GetCurrentStateId() : -1);
+        parameters["purchase_location"] =
+            CTrackingManager::getLocationIdForMenu(g_game ? g_game->GetCurrentStateId() : -1);
         tracking->setPendingParams(parameters);
     }
     *call.result = static_cast<double>(kBought);

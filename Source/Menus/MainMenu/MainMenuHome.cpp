@@ -198,9 +198,7 @@ void GetPromotionTimeRemaining(const Call& call)
     *call.result = static_cast<double>(prices ? prices->GetPromotionSecondsLeft(-1) : 0);
 }
 
-void DoNothing(const Call&)
-{
-}
+void DoNothing(const Call&) {}
 
 void ShowNativeGameCenterView(const Call&)
 {
@@ -209,14 +207,18 @@ void ShowNativeGameCenterView(const Call&)
 
 void GetLogedInUserWithFacebook(const Call& call)
 {
-    *call.result = swfplayer::ASValue(swfplayer::String(
-        IsLoggedInto(ESocialNetwork::Facebook) ? CSocialManager::GetInstance().getNetworkUserName(ESocialNetwork::Facebook).c_str() : ""));
+    *call.result = swfplayer::ASValue(
+        swfplayer::String(IsLoggedInto(ESocialNetwork::Facebook)
+                              ? CSocialManager::GetInstance().getNetworkUserName(ESocialNetwork::Facebook).c_str()
+                              : ""));
 }
 
 void GetLogedInUserWithGameCenter(const Call& call)
 {
-    *call.result = swfplayer::ASValue(swfplayer::String(
-        IsLoggedInto(ESocialNetwork::GameCenter) ? CSocialManager::GetInstance().getNetworkUserName(ESocialNetwork::GameCenter).c_str() : ""));
+    *call.result = swfplayer::ASValue(
+        swfplayer::String(IsLoggedInto(ESocialNetwork::GameCenter)
+                              ? CSocialManager::GetInstance().getNetworkUserName(ESocialNetwork::GameCenter).c_str()
+                              : ""));
 }
 
 void IsLoggedIntoFacebook(const Call& call)

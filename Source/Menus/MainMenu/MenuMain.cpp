@@ -2,10 +2,10 @@
 
 #include "Menus/MainMenu/MainMenuCallbacks.h"
 
-#include "Menus/CarSelect/CarSelectCallbacks.h"
 #include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
+#include "Menus/CarSelect/CarSelectCallbacks.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuServices.h"
 #include "Online/COnlineManager.h"
@@ -260,8 +260,7 @@ void MenuMain::OnDelayedAction(const DelayedAction& action)
         if (action.m_success && current == eMenus::MainMenu101)
             CallMovie("menu_main", "updateTLEVisuals", {true});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -72,13 +72,13 @@ public:
     // The career selection, kept for the life of the process.
 
     static inline int32_t m_currentChampionshipOrder = 1;
-    static inline int32_t m_lastSelectedChampionshipId = 0;  ///< -1: none
+    static inline int32_t m_lastSelectedChampionshipId = 0;        ///< -1: none
     static inline std::map<int32_t, int32_t> m_lastPlayedBracket;  ///< championship id to bracket id
     static inline int32_t m_selectedEventId = 0;
     static inline int32_t m_selectedBracketId = 0;
-    static inline bool m_newEventUnlocked = false;  ///< read and cleared by the movie
+    static inline bool m_newEventUnlocked = false;                    ///< read and cleared by the movie
     static inline std::map<int32_t, int32_t> m_lastPlayedEventIndex;  ///< keys and list positions of the movie's
-    static inline int32_t m_bracketToUnlockWithCash = -1;            ///< offered in the open pop-up; -1 none
+    static inline int32_t m_bracketToUnlockWithCash = -1;             ///< offered in the open pop-up; -1 none
     /// The movie must still be told that the server's time was lost.
     static inline bool s_onLostServerTimeSynchPending = false;
 

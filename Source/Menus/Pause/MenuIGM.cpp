@@ -134,8 +134,9 @@ struct MenuIGMCallbacks
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         {
             SetAbandonedRaceSummary(*tracking);
-            const int boosts =
-                GameDataManager::HasInstance() ? GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true) : 0;
+            const int boosts = GameDataManager::HasInstance()
+                                   ? GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true)
+                                   : 0;
             tracking->setRaceSummaryParam("boost_no", boosts);
             tracking->beginRaceSummary(0, 1, kSummaryNewAttempt);
         }

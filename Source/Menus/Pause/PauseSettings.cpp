@@ -9,7 +9,6 @@
 #include "Data/DataBase.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
-#include "host/Log.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
@@ -27,6 +26,7 @@
 #include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
+#include "host/Log.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
@@ -137,8 +137,7 @@ swfplayer::ASObject* BuildControlData(swfplayer::Player& player)
     data->setMemberByName("nCurrentControlIndex", Number(controls.ReadInt(eDBLabel::ControlMethod)));
     data->setMemberByName("nControlSteeringAssist", Number(settings.DASteer));
     data->setMemberByName("nControlBreakAssist", Number(settings.DABreaks));
-    data->setMemberByName("nControlSensitivity",
-                          Number(std::abs(100.0 - controls.ReadDouble(eDBLabel::Sensitivity))));
+    data->setMemberByName("nControlSensitivity", Number(std::abs(100.0 - controls.ReadDouble(eDBLabel::Sensitivity))));
     return data;
 }
 
@@ -360,8 +359,7 @@ std::string ComposeShareMessage(uint32_t randomState)
     {
         second = GetCarDisplayName(g_game->GetCarSettings(0).carId);
     }
-    std::string message =
-        FillFormat(GameText(kTextShareFirst + variant), {GetCurrentProfile().GetName(), second});
+    std::string message = FillFormat(GameText(kTextShareFirst + variant), {GetCurrentProfile().GetName(), second});
     if (message.size() > kShareMessageMax)
     {
         size_t end = kShareMessageMax;

@@ -16,14 +16,17 @@ namespace
 {
 
 // Highest first.
-constexpr AchievementTier kDistanceTiers[] = {{AchievementDistance3, 1500000}, {AchievementDistance2, 250000}, {AchievementDistance1, 42195}};
+constexpr AchievementTier kDistanceTiers[] = {
+    {AchievementDistance3, 1500000}, {AchievementDistance2, 250000}, {AchievementDistance1, 42195}};
 constexpr AchievementTier kLapTiers[] = {{AchievementLaps3, 750}, {AchievementLaps2, 111}, {AchievementLaps1, 12}};
-constexpr AchievementTier kRatingTiers[] = {{AchievementRating3, 2500}, {AchievementRating2, 2000}, {AchievementRating1, 1500}};
-constexpr AchievementTier kMedalTiers[] = {{AchievementMedals4, 1.0f}, {AchievementMedals3, 0.5f}, {AchievementMedals2, 0.25f}, {AchievementMedals1, 0.1f}};
+constexpr AchievementTier kRatingTiers[] = {
+    {AchievementRating3, 2500}, {AchievementRating2, 2000}, {AchievementRating1, 1500}};
+constexpr AchievementTier kMedalTiers[] = {
+    {AchievementMedals4, 1.0f}, {AchievementMedals3, 0.5f}, {AchievementMedals2, 0.25f}, {AchievementMedals1, 0.1f}};
 
 /// One id of each group that the end of a race can bring, in the order of their pop-ups.
 constexpr AchievementId kRaceEndChecks[] = {
-    AchievementChampionship, AchievementBackwardsFinish, AchievementNoAssists,       AchievementDistance3,
+    AchievementChampionship,  AchievementBackwardsFinish, AchievementNoAssists,       AchievementDistance3,
     AchievementTouchEveryCar, AchievementAllControls,     AchievementAllTracksPodium, AchievementAllModesWon,
     AchievementOffRoadFinish, AchievementEventStage,      AchievementMedals4};
 
@@ -161,7 +164,8 @@ bool AchievementsManager::IsEarned(uint32_t id) const
     {
     case AchievementBackwardsFinish: return m_race.lastLapBackwards;
     case AchievementNoAssists: return m_race.maxAssist == 0;
-    case AchievementFullCrew: return std::ssize(GameDataManager::GetInstance().GetCrewManager().GetActiveCrew()) == m_boostLimit;
+    case AchievementFullCrew:
+        return std::ssize(GameDataManager::GetInstance().GetCrewManager().GetActiveCrew()) == m_boostLimit;
     case AchievementTouchEveryCar: return HasTouchedEveryCar();
     case AchievementAllControls: return AllSet(stats.Schemes);
     case AchievementAllModesWon: return AllSet(stats.WonModes);
@@ -171,7 +175,8 @@ bool AchievementsManager::IsEarned(uint32_t id) const
     case AchievementStrongChallenge: return m_race.strongChallengeWon;
     case AchievementFacebook: return stats.UsedNet[static_cast<size_t>(ESocialNetwork::Facebook)];
     case AchievementInvitations: return GetInvitedFriendCount() >= kFriendsToInvite;
-    case AchievementClanMember: return CClanManager::GetInstance().hasMyClan() && !CClanManager::GetInstance().isMyClanOwner();
+    case AchievementClanMember:
+        return CClanManager::GetInstance().hasMyClan() && !CClanManager::GetInstance().isMyClanOwner();
     case AchievementClanOwner: return CClanManager::GetInstance().isMyClanOwner();
     default: return false;
     }
@@ -185,7 +190,8 @@ bool AchievementsManager::HasTouchedEveryCar() const
 
 void AchievementsManager::CheckTurns()
 {
-    if (m_race.trackId < 0 || GetCurrentProfile().HasTrackAchievement(m_race.trackId, PlayerProfile::TrackAchievementEarned))
+    if (m_race.trackId < 0 ||
+        GetCurrentProfile().HasTrackAchievement(m_race.trackId, PlayerProfile::TrackAchievementEarned))
         return;
     if (std::ranges::all_of(m_race.turns, [](const auto& turn) { return turn.second; }))
         Unlock(AchievementAllTurns, m_race.trackId);
@@ -206,11 +212,13 @@ void AchievementsManager::CheckChampionships()
 void AchievementsManager::CheckTracks()
 {
     const PlayerProfile& profile = GetCurrentProfile();
-    if (profile.achievements[AchievementAllTracksPodium] || std::ssize(profile.trackAchievements) != CountFlaggedTracks(GetTrackList()))
+    if (profile.achievements[AchievementAllTracksPodium] ||
+        std::ssize(profile.trackAchievements) != CountFlaggedTracks(GetTrackList()))
         return;
 
     const auto onEveryTrack = [&](PlayerProfile::TrackFlag flag) {
-        return std::ranges::all_of(profile.trackAchievements, [flag](const auto& track) { return track.second.achs[flag]; });
+        return std::ranges::all_of(profile.trackAchievements,
+                                   [flag](const auto& track) { return track.second.achs[flag]; });
     };
     GrantIf(AchievementAllTracksFinished, onEveryTrack(PlayerProfile::TrackFinished));
     GrantIf(AchievementAllTracksPodium, onEveryTrack(PlayerProfile::TrackPodium));

@@ -231,7 +231,7 @@ void CrewManager::Load(const Json::Value& section)
     m_activeCrew.clear();
     for (const Json::Value& element : json::Elements(json::Member(section, kActiveCrewKey)))
     {
-        m_activeCrew[json::AsInt(json::Member(element, kCrewIdKey))] = {json::AsInt(json::Member(element, kBoostIdKey)),
-                                                                        json::AsString(json::Member(element, kHiredKey))};
+        m_activeCrew[json::AsInt(json::Member(element, kCrewIdKey))] = {
+            json::AsInt(json::Member(element, kBoostIdKey)), json::AsString(json::Member(element, kHiredKey))};
     }
 }

@@ -151,14 +151,16 @@ int32_t MechanicsManager::ShortenByMechanics(double seconds, const std::vector<i
     return TruncateToInt(seconds * factor);
 }
 
-int32_t MechanicsManager::GetNeededTimeToUpgrade(const std::vector<int32_t>& mechanicIds, int32_t type, int32_t stage, int32_t tier) const
+int32_t MechanicsManager::GetNeededTimeToUpgrade(const std::vector<int32_t>& mechanicIds, int32_t type, int32_t stage,
+                                                 int32_t tier) const
 {
     const GameDataManager& gameData = GameDataManager::GetInstance();
     const auto baseSeconds = static_cast<float>(gameData.GetUpgrade(static_cast<UpgradeType>(type), stage).m_baseTime);
     return std::max(ShortenByMechanics(baseSeconds * gameData.GetTier(tier).m_upgradeTimeFactor, mechanicIds), 0);
 }
 
-void MechanicsManager::StartUpgradeJob(const std::vector<int32_t>& mechanicIds, int32_t type, int32_t stage, int32_t baseSeconds, int32_t secondsToSubtract)
+void MechanicsManager::StartUpgradeJob(const std::vector<int32_t>& mechanicIds, int32_t type, int32_t stage,
+                                       int32_t baseSeconds, int32_t secondsToSubtract)
 {
     const MechanicJobId key{GetCurrentProfile().GetCurrentCarId(), type, stage};
     m_jobs.push_back({mechanicIds, key});
@@ -239,7 +241,8 @@ void MechanicsManager::Reset()
 
 const MechanicJob* MechanicsManager::FindJobOfMechanic(int32_t mechanicId) const
 {
-    return FindBy(m_jobs, [&](const MechanicJob& job) { return std::ranges::count(job.mechanics, mechanicId) > 0; }, true);
+    return FindBy(
+        m_jobs, [&](const MechanicJob& job) { return std::ranges::count(job.mechanics, mechanicId) > 0; }, true);
 }
 
 int32_t MechanicsManager::FindJobIndex(const MechanicJobId& id) const
@@ -260,7 +263,12 @@ int32_t MechanicsManager::GetMechanicTimeLeft(const Mechanic* mechanic) const
 
 const Mechanic* MechanicsManager::FindMechanicByJob(int32_t type, int32_t stage, int32_t carId) const
 {
-    return FindBy(m_mechanics, [&](const Mechanic& mechanic) { return mechanic.IsWorkingOn({carId, type, stage}); }, true);
+    return FindBy(
+        m_mechanics,
+        [&](const Mechanic& mechanic) {
+            return mechanic.IsWorkingOn({carId, type, stage});
+        },
+        true);
 }
 
 std::vector<const Mechanic*> MechanicsManager::GetMechanicsOnCar(int32_t carId) const
@@ -277,7 +285,8 @@ std::vector<const Mechanic*> MechanicsManager::GetMechanicsOnCar(int32_t carId) 
 const Mechanic* MechanicsManager::GetLongestJobMechanicOnCar(int32_t carId) const
 {
     const std::vector<const Mechanic*> onCar = GetMechanicsOnCar(carId);
-    const auto longest = std::ranges::max_element(onCar, {}, [this](const Mechanic* mechanic) { return GetMechanicTimeLeft(mechanic); });
+    const auto longest =
+        std::ranges::max_element(onCar, {}, [this](const Mechanic* mechanic) { return GetMechanicTimeLeft(mechanic); });
     return longest == onCar.end() ? nullptr : *longest;
 }
 

@@ -78,7 +78,8 @@ void TimersManager::StartJobTimer(const MechanicJobId& job, int32_t seconds)
 
     if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
     {
-        const CTemplateUpgrade& upgrade = GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(job.type), job.level);
+        const CTemplateUpgrade& upgrade =
+            GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(job.type), job.level);
         notifications->AddUpgradeTimer(upgrade.m_id, job.car, seconds);
     }
 }
@@ -101,8 +102,9 @@ void TimersManager::CompleteJob(const MechanicJobId& job, bool instant)
     {
         if (!instant)
         {
-            m_queuedMessages.push_back(FillFormat(GetTextOrEmpty(kUpgradeCompleteText),
-                                                  {GetUpgradeDisplayName(job.type, job.level), GetCarDisplayName(job.car)}));
+            m_queuedMessages.push_back(
+                FillFormat(GetTextOrEmpty(kUpgradeCompleteText),
+                           {GetUpgradeDisplayName(job.type, job.level), GetCarDisplayName(job.car)}));
             ProfileMenuHooks::Get().ClosePopUp("MechanicBusyPopUp");
         }
         MakeTimers(kJobsKey).removeMember(name);

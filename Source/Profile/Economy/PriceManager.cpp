@@ -17,7 +17,8 @@ namespace
 {
 
 /// By `ePriceType`.
-constexpr std::array<std::string_view, 4> kCurrencyNames = {SharedKeys::Prices::kCoins, SharedKeys::Prices::kCash, SharedKeys::Prices::kPercent, SharedKeys::Prices::kSocial};
+constexpr std::array<std::string_view, 4> kCurrencyNames = {SharedKeys::Prices::kCoins, SharedKeys::Prices::kCash,
+                                                            SharedKeys::Prices::kPercent, SharedKeys::Prices::kSocial};
 /// By `eItemKind`. A car's category ends in a number that follows from its tier.
 constexpr std::array<std::string_view, 7> kCategoryNames = {"car_tier", "upgrade",   "mechanic",  "boost",
                                                             "crewItem", "misc_item", "hiden_item"};
@@ -32,7 +33,8 @@ struct Amount
 Amount ReadFirstAmount(const Json::Value& amounts)
 {
     const Json::Value& first = json::Element(amounts, 0);
-    return {json::AsString(json::Member(first, SharedKeys::Prices::kCurrency)), json::AsFloat(json::Member(first, SharedKeys::Prices::kPrice))};
+    return {json::AsString(json::Member(first, SharedKeys::Prices::kCurrency)),
+            json::AsFloat(json::Member(first, SharedKeys::Prices::kPrice))};
 }
 
 }  // namespace
@@ -42,9 +44,7 @@ PriceManager::PriceKey::PriceKey(int32_t itemId, ePriceType priceType)
 {
 }
 
-PriceManager::PriceManager(int32_t refreshSeconds) : m_refreshInterval(refreshSeconds)
-{
-}
+PriceManager::PriceManager(int32_t refreshSeconds) : m_refreshInterval(refreshSeconds) {}
 
 std::optional<ePriceType> PriceManager::FindPriceType(std::string_view currency)
 {
@@ -59,7 +59,8 @@ bool PriceManager::IsCategoryOf(std::string_view category, eItemKind kind)
     return category.find(kCategoryNames[static_cast<size_t>(kind)]) != category.npos;
 }
 
-void PriceManager::RegisterItem(const std::string& name, int32_t id, eItemKind kind, int32_t tier, bool consumable, bool direct)
+void PriceManager::RegisterItem(const std::string& name, int32_t id, eItemKind kind, int32_t tier, bool consumable,
+                                bool direct)
 {
     if (name.empty() || !m_itemIds.try_emplace(name, id).second)
         return;
@@ -70,7 +71,8 @@ void PriceManager::RegisterItem(const std::string& name, int32_t id, eItemKind k
     if (direct)
         entry["delivery"] = "direct";
     if (const auto index = static_cast<size_t>(kind); index < kCategoryNames.size())
-        entry[SharedKeys::Prices::kCategory] = std::string(kCategoryNames[index]) + (kind == eItemKind::Car ? std::to_string(tier - 1) : "");
+        entry[SharedKeys::Prices::kCategory] =
+            std::string(kCategoryNames[index]) + (kind == eItemKind::Car ? std::to_string(tier - 1) : "");
 }
 
 void PriceManager::SetPrice(int32_t id, ePriceType type, int32_t value)
@@ -133,7 +135,8 @@ void PriceManager::FollowTimeLimitedEvent()
     const TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance();
     if (!events)
         return;
-    const CComponentTimeLimitedEvent* event = events->HasCurrentEvent() ? events->FindEvent(events->GetCurrentEventId()) : nullptr;
+    const CComponentTimeLimitedEvent* event =
+        events->HasCurrentEvent() ? events->FindEvent(events->GetCurrentEventId()) : nullptr;
     m_eventCar = event ? event->m_carId : -1;
     m_eventRebate = event ? event->m_carDiscount : 0;
 }

@@ -44,7 +44,8 @@ std::string PriceManager::GetCurrentIconAsset() const
 {
     if (!m_packIcons || m_iconIndex >= m_coinPacks.size())
         return {};
-    const std::string asset = cvwebtools::json::AsString(cvwebtools::json::Member(*m_packIcons, m_coinPacks[m_iconIndex].name));
+    const std::string asset =
+        cvwebtools::json::AsString(cvwebtools::json::Member(*m_packIcons, m_coinPacks[m_iconIndex].name));
     return IsPlainFileName(asset) ? asset : std::string();
 }
 

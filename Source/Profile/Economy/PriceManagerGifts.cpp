@@ -34,8 +34,10 @@ void GiveCurrency(ePriceType currency, int32_t quantity)
 
     if (isCoins || isCash)
     {
-        const std::string icon = MakeImageTag(isCoins ? SharedKeys::RewardIcons::kCoins : SharedKeys::RewardIcons::kCash, "");
-        ProfileMenuHooks::Get().ShowMessagePopup(FillFormat(GetTextOrEmpty(kCurrencyGiftText), {std::to_string(quantity), icon}));
+        const std::string icon =
+            MakeImageTag(isCoins ? SharedKeys::RewardIcons::kCoins : SharedKeys::RewardIcons::kCash, "");
+        ProfileMenuHooks::Get().ShowMessagePopup(
+            FillFormat(GetTextOrEmpty(kCurrencyGiftText), {std::to_string(quantity), icon}));
     }
 }
 

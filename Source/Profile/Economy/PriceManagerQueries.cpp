@@ -73,7 +73,8 @@ int32_t PriceManager::LookUpPrice(int32_t id, ePriceType type, PriceField field)
     if (type == ePriceType::Cash && !m_coinPacks.empty())
     {
         const auto inCoins = m_serverPrices.find({id, ePriceType::Coins});
-        const int32_t cash = inCoins == m_serverPrices.end() ? kUnknownPrice : ConvertThroughCoinPacks(inCoins->second.*field);
+        const int32_t cash =
+            inCoins == m_serverPrices.end() ? kUnknownPrice : ConvertThroughCoinPacks(inCoins->second.*field);
         if (cash != kUnknownPrice)
             return cash;
     }
@@ -181,7 +182,8 @@ int32_t PriceManager::GetCarValueInCoins(int32_t carId) const
     }
 }
 
-void PriceManager::ComputeUpgradePrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId, float factor) const
+void PriceManager::ComputeUpgradePrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId,
+                                       float factor) const
 {
     const auto carValue = static_cast<float>(GetCarValueInCoins(carId));
     const ePriceType type = GetUpgradePriceType(upgradeId);
@@ -196,7 +198,8 @@ void PriceManager::ComputeUpgradePrice(int32_t& price, int32_t& discount, int32_
     price = ClampToInt((exact + kUpgradePriceStep / 2) / kUpgradePriceStep * kUpgradePriceStep);
 }
 
-void PriceManager::ComputeUpgradeCashPrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId, float factor, int32_t extra) const
+void PriceManager::ComputeUpgradeCashPrice(int32_t& price, int32_t& discount, int32_t carId, int32_t upgradeId,
+                                           float factor, int32_t extra) const
 {
     const ePriceType carType = GetPriceType(carId);
     const int32_t carPrice = GetPrice(carId, carType);
@@ -221,8 +224,10 @@ int32_t PriceManager::GetChallengePrice(bool pro, int32_t tier, int32_t level, b
     const double points = RoundToStep(std::min(RoundToStep(exactPoints, 10.0), kMaxChallengePoints), 100.0);
 
     const MiscItemsManager& items = MiscItemsManager::GetInstance();
-    const int32_t unit = previous ? items.GetItemPreviousPrice(MiscItem::Challenge) : items.GetItemPrice(MiscItem::Challenge);
-    const int32_t price = TruncateToInt(static_cast<float>(unit) * static_cast<float>(points) * (pro ? kProChallengeFactor : 1.0f));
+    const int32_t unit =
+        previous ? items.GetItemPreviousPrice(MiscItem::Challenge) : items.GetItemPrice(MiscItem::Challenge);
+    const int32_t price =
+        TruncateToInt(static_cast<float>(unit) * static_cast<float>(points) * (pro ? kProChallengeFactor : 1.0f));
     return convert ? ConvertCurrency(price) : price;
 }
 
@@ -269,7 +274,7 @@ bool PriceManager::HasUnownedDiscountedCarIn(std::optional<int32_t> tier) const
     return std::ranges::any_of(m_serverPrices, [&](const auto& entry) {
         const auto id = static_cast<int32_t>(entry.first.id);
         const auto type = static_cast<ePriceType>(entry.first.type);
-        return cars.HasCar(id) && (!tier || cars.GetCar(id).m_tier == *tier) && GetPrice(id, type) < GetBasePrice(id, type) &&
-               !OrEmpty(GetCurrentProfile().GetCarData(id)).St;
+        return cars.HasCar(id) && (!tier || cars.GetCar(id).m_tier == *tier) &&
+               GetPrice(id, type) < GetBasePrice(id, type) && !OrEmpty(GetCurrentProfile().GetCarData(id)).St;
     });
 }

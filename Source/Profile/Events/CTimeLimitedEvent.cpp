@@ -13,7 +13,8 @@ CTimeLimitedEvent::CTimeLimitedEvent(const Json::Value& element)
       m_end(ParseDateTime(json::AsString(json::Member(element, SharedKeys::TimeLimitedEvents::kEndDate)))),
       m_promotion(json::Member(element, SharedKeys::TimeLimitedEvents::kPromotionalString)),
       m_promotionId(json::AsString(json::Member(element, SharedKeys::TimeLimitedEvents::kPromotionalStringId))),
-      m_iconAssetName(json::AsString(json::Member(json::Member(element, SharedKeys::TimeLimitedEvents::kIconAssetNames), TimeLimitedEventManager::GetTextureQualityKey())))
+      m_iconAssetName(json::AsString(json::Member(json::Member(element, SharedKeys::TimeLimitedEvents::kIconAssetNames),
+                                                  TimeLimitedEventManager::GetTextureQualityKey())))
 {
 }
 

@@ -34,7 +34,8 @@ bool IsGroupCompleted(const CContainerEventGroups& group)
 }
 
 /// Sets a timer for each of the first `announced` groups that is yet to open, and returns how many those are.
-size_t AnnounceGroups(const CTimeLimitedEvent& event, size_t groupCount, size_t announced, LocalNotificationManager& notifications)
+size_t AnnounceGroups(const CTimeLimitedEvent& event, size_t groupCount, size_t announced,
+                      LocalNotificationManager& notifications)
 {
     const uint32_t now = Now();
     size_t timers = 0;
@@ -42,7 +43,8 @@ size_t AnnounceGroups(const CTimeLimitedEvent& event, size_t groupCount, size_t 
     {
         if (const uint32_t start = event.GetGroupStartTime(group, groupCount); now < start)
         {
-            notifications.AddEventTimer(event.GetId() * kTimerKeysPerEvent + static_cast<int32_t>(group), ClampToInt(start - now));
+            notifications.AddEventTimer(event.GetId() * kTimerKeysPerEvent + static_cast<int32_t>(group),
+                                        ClampToInt(start - now));
             ++timers;
         }
     }
@@ -139,7 +141,8 @@ void TimeLimitedEventManager::ScheduleNotifications() const
 void TimeLimitedEventManager::UpdateGroups()
 {
     const CTimeLimitedEvent* event = GetCurrentEvent();
-    PlayerProfile::TimeLimitedEventData* record = event ? GetCurrentProfile().FindTimeLimitedEventData(event->GetId()) : nullptr;
+    PlayerProfile::TimeLimitedEventData* record =
+        event ? GetCurrentProfile().FindTimeLimitedEventData(event->GetId()) : nullptr;
     if (!record)
         return;
 
@@ -178,7 +181,9 @@ bool TimeLimitedEventManager::IsCurrentStageComplete() const
 int32_t TimeLimitedEventManager::GetCurrentEventIndex() const
 {
     const uint32_t now = Now();
-    const auto isRunning = [now](const CTimeLimitedEvent& event) { return event.GetStartTime() <= now && now < event.GetEndTime(); };
+    const auto isRunning = [now](const CTimeLimitedEvent& event) {
+        return event.GetStartTime() <= now && now < event.GetEndTime();
+    };
     return IndexBy(m_events, isRunning, true);
 }
 
@@ -249,7 +254,8 @@ const char* TimeLimitedEventManager::GetTextureQualityKey()
 {
     if (GameOptions::GetBoolValue("use_menu_ultra_res_texture", false))
         return SharedKeys::TimeLimitedEvents::kHd;
-    return GameOptions::GetBoolValue("use_menu_high_res_texture", true) ? SharedKeys::TimeLimitedEvents::kHigh : SharedKeys::TimeLimitedEvents::kLow;
+    return GameOptions::GetBoolValue("use_menu_high_res_texture", true) ? SharedKeys::TimeLimitedEvents::kHigh
+                                                                        : SharedKeys::TimeLimitedEvents::kLow;
 }
 
 std::string TimeLimitedEventManager::GetEventIconPath(int32_t eventId) const
@@ -271,7 +277,8 @@ void TimeLimitedEventManager::RequestEventIcons() const
     }
 }
 
-void TimeLimitedEventManager::OnAssetRequestDone(const std::string& assetName, int32_t resultCode, std::span<const uint8_t> data)
+void TimeLimitedEventManager::OnAssetRequestDone(const std::string& assetName, int32_t resultCode,
+                                                 std::span<const uint8_t> data)
 {
     TimeLimitedEventManager* manager = FindInstance();
     if (manager && resultCode == 0)

@@ -62,18 +62,21 @@ void ReadJson(T&& value, const Json::Value& source)
 template <typename T>
 void JsonCodec<T>::WriteInto(const T& value, Json::Value& object)
 {
-    JsonFields<T>::Visit(value, [&](const char* key, const auto& field) { cvwebtools::json::MakeMember(object, key) = WriteJson(field); });
+    JsonFields<T>::Visit(value, [&](const char* key, const auto& field) {
+        cvwebtools::json::MakeMember(object, key) = WriteJson(field);
+    });
 }
 
 template <typename T>
 void JsonCodec<T>::Read(T& value, const Json::Value& object)
 {
-    JsonFields<T>::Visit(value, [&](const char* key, auto&& field) { ReadJson(field, cvwebtools::json::Member(object, key)); });
+    JsonFields<T>::Visit(
+        value, [&](const char* key, auto&& field) { ReadJson(field, cvwebtools::json::Member(object, key)); });
 }
 
 /// Integers are saved as 32 bits: a narrower field keeps the low bits of what is read, a wider one loses its high bits.
 template <typename T>
-    requires std::integral<T> || std::is_enum_v<T>
+requires std::integral<T> || std::is_enum_v<T>
 struct JsonCodec<T>
 {
     using Saved = std::conditional_t<std::is_unsigned_v<T> || sizeof(T) == sizeof(int64_t), uint32_t, int32_t>;
@@ -122,7 +125,10 @@ template <>
 struct JsonCodec<CryptedVar<uint32_t>>
 {
     static Json::Value Write(const CryptedVar<uint32_t>& value) { return value.Get(); }
-    static void Read(CryptedVar<uint32_t>& value, const Json::Value& source) { value = cvwebtools::json::AsUInt(source); }
+    static void Read(CryptedVar<uint32_t>& value, const Json::Value& source)
+    {
+        value = cvwebtools::json::AsUInt(source);
+    }
 };
 
 /// Elements beyond the end of the saved array keep their values.

@@ -26,8 +26,8 @@ static_assert(sizeof(EventRecord) == 40);
 template <typename To, typename From>
 To ConvertEvent(const From& from)
 {
-    return {from.id, from.bestMedal, from.reserved, from.bestStars, from.timesPlayed, from.lastRank, from.goldCount,
-            from.silverCount, from.bronzeCount, from.unlocked != 0};
+    return {from.id,       from.bestMedal, from.reserved,    from.bestStars,   from.timesPlayed,
+            from.lastRank, from.goldCount, from.silverCount, from.bronzeCount, from.unlocked != 0};
 }
 
 template <typename T>

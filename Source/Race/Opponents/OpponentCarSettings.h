@@ -25,9 +25,9 @@ constexpr int kBotIdentityCount = 60;
 /// draw cars at a low level of detail.
 struct OpponentCarContext
 {
-    CarSettings playerCar;       ///< Slot 0 of the race set-up.
-    bool highCarLod = false;     ///< Races draw cars at the high level of detail; see RacesUseHighCarLod().
-    int fallbackCarId = -1;      ///< The profile's current car, for an event without bracket and an open bracket.
+    CarSettings playerCar;    ///< Slot 0 of the race set-up.
+    bool highCarLod = false;  ///< Races draw cars at the high level of detail; see RacesUseHighCarLod().
+    int fallbackCarId = -1;   ///< The profile's current car, for an event without bracket and an open bracket.
 
     /// From the current set-up, device options and profile.
     static OpponentCarContext FromGame();
@@ -39,7 +39,8 @@ struct OpponentCarContext
 bool RacesUseHighCarLod();
 
 /// Keeps at most "max_unique_cars" different entries, preferring the player's own car when its model is shared.
-void ApplyUniqueCarLimit(std::vector<CarSettings>& list, const OpponentCarContext& context = OpponentCarContext::FromGame());
+void ApplyUniqueCarLimit(std::vector<CarSettings>& list,
+                         const OpponentCarContext& context = OpponentCarContext::FromGame());
 
 /// Every car that passes the filter, whatever its power, without upgrades.
 void BuildOpponentCarSettings(CarFilter filter, std::vector<CarSettings>& list,

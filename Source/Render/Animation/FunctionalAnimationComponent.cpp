@@ -15,9 +15,9 @@ FunctionalAnimationComponent::~FunctionalAnimationComponent()
 void FunctionalAnimationComponent::Init()
 {
     const CComponentFunctionalAnimation& data = GetData();
-    m_animator.reset(CreateAndStartAnimator(m_value, data.m_from, data.m_to, static_cast<int32_t>(data.m_duration * 1000.0f),
-                                            static_cast<InterpolationType>(data.m_interpolation + 1),
-                                            static_cast<AnimationType>(data.m_animationType)));
+    m_animator.reset(CreateAndStartAnimator(
+        m_value, data.m_from, data.m_to, static_cast<int32_t>(data.m_duration * 1000.0f),
+        static_cast<InterpolationType>(data.m_interpolation + 1), static_cast<AnimationType>(data.m_animationType)));
 }
 
 void FunctionalAnimationComponent::Update(int /*dtMs*/)

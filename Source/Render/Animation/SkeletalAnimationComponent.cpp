@@ -140,8 +140,8 @@ void SkeletalAnimationComponent::LoadSecondModel()
     GameObjectLayer* objects = GetOwner().GetLayer();
     if (fileName.empty() || !scenes || !scenes->getVideoDriver() || !objects || !objects->GetRootNode())
         return;
-    m_secondModel = collada::CColladaDatabase::constructScene(*scenes->getVideoDriver(), fileName, 0,
-                                                              &g_customColladaFactory);
+    m_secondModel =
+        collada::CColladaDatabase::constructScene(*scenes->getVideoDriver(), fileName, 0, &g_customColladaFactory);
     if (!m_secondModel)
         return;
     objects->GetRootNode()->addChild(m_secondModel);

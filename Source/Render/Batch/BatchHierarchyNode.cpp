@@ -73,7 +73,7 @@ void BatchHierarchyNode::Insert(Record& leaf)
     sibling->parent = &parent;
     leaf.parent = &parent;
 
-    for (Record* child = &parent, *ancestor = parent.parent; ancestor; child = ancestor, ancestor = ancestor->parent)
+    for (Record *child = &parent, *ancestor = parent.parent; ancestor; child = ancestor, ancestor = ancestor->parent)
     {
         if (ancestor->box.contains(child->box))
             break;

@@ -15,10 +15,10 @@ public:
     {
         ombrel::core::aabbox3df box;
         Record* parent = nullptr;
-        Record* first = nullptr;   ///< inner records only
-        Record* second = nullptr;  ///< inner records only; null marks a leaf
+        Record* first = nullptr;                      ///< inner records only
+        Record* second = nullptr;                     ///< inner records only; null marks a leaf
         ombrel::scene::ISceneNode* object = nullptr;  ///< leaves only; not held
-        bool billboard = false;  ///< the object's drawable turns toward the camera
+        bool billboard = false;                       ///< the object's drawable turns toward the camera
 
         bool IsLeaf() const { return second == nullptr; }
     };
@@ -52,8 +52,8 @@ private:
     void Reserve(std::vector<Record*>& array, size_t count);
 
     ombrel::core::aabbox3df m_nodeBox = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    std::vector<Record*> m_leaves;  ///< every leaf made so far
-    std::vector<Record*> m_stack;   ///< scratch for the walks
+    std::vector<Record*> m_leaves;                   ///< every leaf made so far
+    std::vector<Record*> m_stack;                    ///< scratch for the walks
     std::vector<std::unique_ptr<Record>> m_records;  ///< owns the leaves and the inner records
     Record* m_root = nullptr;
 };

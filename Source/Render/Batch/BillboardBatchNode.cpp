@@ -1,8 +1,8 @@
 #include "Render/Batch/BillboardBatchNode.h"
 
 #include "Render/Nodes/RenderServices.h"
-#include "ombrel/collada/nodes/NodeTypes.h"
 #include "Scenes/GameSceneManager.h"
+#include "ombrel/collada/nodes/NodeTypes.h"
 
 #include <algorithm>
 

@@ -53,8 +53,8 @@ CustomBatchSceneNode<Traits>::CustomBatchSceneNode(int32_t id, video::IVideoDriv
                                                    video::E_BUFFER_USAGE indexUsage, uint32_t indexBytes,
                                                    bool registersWhole, bool noCombinedDraw, int32_t solidPass,
                                                    int32_t singlePass)
-    : Base(id, driver, std::move(mesh), indexUsage, indexBytes, registersWhole, noCombinedDraw),
-      m_solidPass(solidPass), m_singlePass(singlePass)
+    : Base(id, driver, std::move(mesh), indexUsage, indexBytes, registersWhole, noCombinedDraw), m_solidPass(solidPass),
+      m_singlePass(singlePass)
 {
 }
 

@@ -16,9 +16,9 @@ public:
 
     /// `singlePass` kNoPass: the mesh has no lone segments to draw.
     CustomBatchSceneNode(int32_t id, ombrel::video::IVideoDriver& driver,
-                         boost::intrusive_ptr<ombrel::scene::CBatchMesh> mesh,
-                         ombrel::video::E_BUFFER_USAGE indexUsage, uint32_t indexBytes, bool registersWhole,
-                         bool noCombinedDraw, int32_t solidPass, int32_t singlePass);
+                         boost::intrusive_ptr<ombrel::scene::CBatchMesh> mesh, ombrel::video::E_BUFFER_USAGE indexUsage,
+                         uint32_t indexBytes, bool registersWhole, bool noCombinedDraw, int32_t solidPass,
+                         int32_t singlePass);
 
     /// Sizes the per-batch records to the mesh; once, after construction (and after the override renderer is set).
     void prepareBatchRecords();

@@ -16,7 +16,7 @@ struct DiffuseMaterialOverrideBatchNodeTraits : ombrel::scene::SBatchSceneNodeTr
     /// One new material of the override renderer for each batch, in batch order.
     void rebuildOverrideMaterials();
 
-    std::vector<ombrel::scene::MaterialPtr> overrideMaterials;  ///< by batch
+    std::vector<ombrel::scene::MaterialPtr> overrideMaterials;                ///< by batch
     boost::intrusive_ptr<ombrel::video::CMaterialRenderer> overrideRenderer;  ///< null until the scene sets it
     bool useOverride = false;
 };

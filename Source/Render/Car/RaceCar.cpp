@@ -12,6 +12,7 @@
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CZoltEffect.h"
 #include "Render/Trails/TrailSceneNode.h"
 #include "dravo/Thread.h"
@@ -19,7 +20,6 @@
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
-#include "Render/Nameplates/NameplatesManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
@@ -221,7 +221,7 @@ void RaceCar::BuildSceneGraph()
     if (RaceCarGame::Get().GetVideoDriver())
     {
         NameplatesManager& plates = NameplatesManager::GetInstance();
-        SetNameplateNode(IsMenuCar() ? plates.GetMenuPlateNode()
+        SetNameplateNode(IsMenuCar()  ? plates.GetMenuPlateNode()
                          : IsPlayer() ? plates.GetPlayerPlateNode()
                                       : plates.GetOpponentPlateNode());
     }

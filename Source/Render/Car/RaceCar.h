@@ -404,7 +404,7 @@ private:
     bool m_hiResModel = false;  ///< The detail model is the "_hires" one.
     ombrel::scene::SceneNodePtr m_cockpitModel;
     bool m_cockpitView = false;
-    std::array<ombrel::scene::SceneNodePtr, kCockpitRowCount> m_cockpitNodes;  ///< Row 0 stays null.
+    std::array<ombrel::scene::SceneNodePtr, kCockpitRowCount> m_cockpitNodes;        ///< Row 0 stays null.
     std::array<ombrel::scene::IMeshSceneNode*, kCockpitRowCount> m_cockpitMeshes{};  ///< Kept alive by the model.
     std::array<ombrel::core::quaternion, 4> m_cockpitRestRotations;  ///< The wheel, its turning part and the hands.
     boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator> m_cockpitAnimator;

@@ -7,14 +7,14 @@
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Sound/SoundManager.h"
+#include "ombrel/IDevice.h"
+#include "ombrel/Timer.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/io/IFileSystem.h"
-#include "ombrel/IDevice.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
-#include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
 
 #include <algorithm>
@@ -218,8 +218,9 @@ void RaceCar::SetupCockpitCamera()
     if (cameraNode)
     {
         // In the model's own frame, which is the car's: the model is not in the scene yet.
-        vector3df position =
-            cameraNode->hasFlags(scene::ESNF_POSITION_FROM_BOX) ? cameraNode->getBoundingBox().getCenter() : vector3df();
+        vector3df position = cameraNode->hasFlags(scene::ESNF_POSITION_FROM_BOX)
+                                 ? cameraNode->getBoundingBox().getCenter()
+                                 : vector3df();
         for (const scene::ISceneNode* node = cameraNode.get(); node && node != m_cockpitModel.get();
              node = node->getParent())
             position = node->getLocalTransform().transformPoint(position);
@@ -315,8 +316,7 @@ void RaceCar::UpdateCockpitInstruments(int dtMs)
         }
         if (d100 != g_shownS100)
         {
-            SetStep(m_cockpitMeshes[Row::S100], "custom_U_step",
-                    d100 == 0 ? kBlank : static_cast<float>(d100) * kCell);
+            SetStep(m_cockpitMeshes[Row::S100], "custom_U_step", d100 == 0 ? kBlank : static_cast<float>(d100) * kCell);
             g_shownS100 = d100;
         }
     }
@@ -362,10 +362,10 @@ void RaceCar::UpdateCockpitLighting(const std::array<float, 4>& colour, bool lig
     if (!m_cockpitView || (!lighting && !shadow))
         return;
     // A cube root lifts the dark: the interior is lit by more than the ground under it.
-    const vector3df light = lighting ? vector3df(std::pow(colour[0], kInteriorLightPower),
-                                                 std::pow(colour[1], kInteriorLightPower),
-                                                 std::pow(colour[2], kInteriorLightPower))
-                                     : vector3df(colour[0], colour[1], colour[2]);
+    const vector3df light =
+        lighting ? vector3df(std::pow(colour[0], kInteriorLightPower), std::pow(colour[1], kInteriorLightPower),
+                             std::pow(colour[2], kInteriorLightPower))
+                 : vector3df(colour[0], colour[1], colour[2]);
     int step = 0;
     int nextStep = 0;
     float fraction = 0.0f;

@@ -247,9 +247,9 @@ void RaceCar::AcquireEffectSlot(int slot)
     instance->SetParentNode(effect.parentNode);
     instance->SetVisible(true);
     instance->SetEmissionEnabled(true);
-    const core::quaternion rotation =
-        slot == kJumpSparksSlot ? core::quaternion::fromAxisAngle({0.0f, 1.0f, 0.0f}, -90.0f * kDegToRad)
-                                : core::quaternion::fromEuler(effect.angles).getNormalized();
+    const core::quaternion rotation = slot == kJumpSparksSlot
+                                          ? core::quaternion::fromAxisAngle({0.0f, 1.0f, 0.0f}, -90.0f * kDegToRad)
+                                          : core::quaternion::fromEuler(effect.angles).getNormalized();
     for (const spark::EmitterPtr& emitter : instance->GetEmitters())
     {
         emitter->setRotation(rotation);

@@ -99,8 +99,10 @@ void CPlanarGridCuller::list(CCellElement& element)
 core::aabbox3df CPlanarGridCuller::cellBox(int32_t a, int32_t b) const
 {
     core::aabbox3df box = m_box;
-    const float sizeA = (Coordinate(m_box.Max, m_axisA) - Coordinate(m_box.Min, m_axisA)) / static_cast<float>(m_cellsA);
-    const float sizeB = (Coordinate(m_box.Max, m_axisB) - Coordinate(m_box.Min, m_axisB)) / static_cast<float>(m_cellsB);
+    const float sizeA =
+        (Coordinate(m_box.Max, m_axisA) - Coordinate(m_box.Min, m_axisA)) / static_cast<float>(m_cellsA);
+    const float sizeB =
+        (Coordinate(m_box.Max, m_axisB) - Coordinate(m_box.Min, m_axisB)) / static_cast<float>(m_cellsB);
     const float lowA = Coordinate(m_box.Min, m_axisA) + sizeA * static_cast<float>(a);
     const float lowB = Coordinate(m_box.Min, m_axisB) + sizeB * static_cast<float>(b);
     SetCoordinate(box.Min, m_axisA, lowA);
@@ -155,8 +157,8 @@ bool CPlanarGridCuller::update(CSceneManager& manager, bool timed)
 {
     const float time = manager.getFrameDelta();
     ISceneNode& root = *manager.getRootSceneNode();
-    m_visitCount = static_cast<uint32_t>(timed ? root.visitVisibleSubtree(manager.getSceneTime())
-                                               : root.animateSubtree(time));
+    m_visitCount =
+        static_cast<uint32_t>(timed ? root.visitVisibleSubtree(manager.getSceneTime()) : root.animateSubtree(time));
     if (m_cells.empty())
         return true;
 

@@ -19,10 +19,10 @@ public:
     {
         ISceneNode* node = nullptr;  ///< not held
         uint32_t segment = 0;
-        int32_t updateTick = 0;     ///< engine tick of the last `update` check
-        int32_t registerTick = 0;   ///< engine tick of the last registration check
-        int32_t updatePass = -1;    ///< game view of the last `update` check
-        int32_t registerPass = -1;  ///< game view of the last registration check
+        int32_t updateTick = 0;          ///< engine tick of the last `update` check
+        int32_t registerTick = 0;        ///< engine tick of the last registration check
+        int32_t updatePass = -1;         ///< game view of the last `update` check
+        int32_t registerPass = -1;       ///< game view of the last registration check
         int32_t firstA = 0, firstB = 0;  ///< cell of the box's minimum corner
         int32_t lastA = 0, lastB = 0;    ///< cell of the box's maximum corner
         bool moved = false;              ///< waits in the moved list

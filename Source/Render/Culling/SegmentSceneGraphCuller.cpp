@@ -52,8 +52,7 @@ bool isBoxInFrustum(const SViewFrustum& frustum, E_CULLING_TYPE type, const core
     {
     case ECT_BOX:
     case ECT_FRUSTUM_BOX:
-    case ECT_FRUSTUM_BOX_3:
-        return ClassifyBoxAgainstFrustum(frustum, type, box) != FrustumClass::Outside;
+    case ECT_FRUSTUM_BOX_3: return ClassifyBoxAgainstFrustum(frustum, type, box) != FrustumClass::Outside;
     case ECT_ALWAYS_CULLED: return false;
     default: return true;
     }

@@ -3,7 +3,6 @@
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
 #include "ombrel/scene/culling/SViewFrustum.h"
 
-
 /// Walks a subtree depth first and culls each visible node first as a whole and then part by part, each by its own
 /// culling type. For the moving part of a scene.
 class SegmentSceneGraphCuller : public ombrel::scene::CSceneGraphCuller

@@ -9,13 +9,15 @@
 
 using namespace ombrel;
 
-HeadlightReflection::HeadlightReflection(RaceCar& car, int lampIndex) : ISceneNode(-1), m_lampIndex(lampIndex), m_car(car)
+HeadlightReflection::HeadlightReflection(RaceCar& car, int lampIndex)
+    : ISceneNode(-1), m_lampIndex(lampIndex), m_car(car)
 {
     setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
     const bool back = IsBackLamp(lampIndex);
     m_model = RenderServices::Get().LoadSceneObject(*this, back ? kBackModel : kFrontModel);
     if (m_model)
-        if (auto* mesh = dynamic_cast<scene::IMeshSceneNode*>(FindFirstMeshNode(m_model.get())); mesh && mesh->getMesh())
+        if (auto* mesh = dynamic_cast<scene::IMeshSceneNode*>(FindFirstMeshNode(m_model.get()));
+            mesh && mesh->getMesh())
             m_material = mesh->getMesh()->getMaterial(0);
     if (back)
         setRotation(core::quaternion(0.0f, 1.0f, 0.0f, -4.371139e-8f));  // half a turn about the vertical

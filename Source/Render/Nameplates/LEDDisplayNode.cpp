@@ -2,8 +2,8 @@
 
 #include "ombrel/core/Memory.h"
 #include "ombrel/video/CVertexStreams.h"
-#include "ombrel/video/buffer/CPrimitiveStream.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/buffer/CPrimitiveStream.h"
 #include "ombrel/video/buffer/IBuffer.h"
 #include "ombrel/video/material/CMaterialRendererManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -41,7 +41,8 @@ LEDDisplayNode::LEDDisplayNode(video::IVideoDriver& driver, const video::Texture
     m_vertexStreams->getStream(EVA_POSITION).bind(buffer, offsetof(SVertex, position), EVCT_FLOAT, 3, sizeof(SVertex));
     m_vertexStreams->getStream(EVA_TEXCOORD0).bind(buffer, offsetof(SVertex, u), EVCT_FLOAT, 2, sizeof(SVertex));
     m_vertexStreams->getStream(EVA_NORMAL).bind(buffer, offsetof(SVertex, normal), EVCT_FLOAT, 3, sizeof(SVertex));
-    m_vertexStreams->getStream(EVA_COLOR0).bind(buffer, offsetof(SVertex, colour), EVCT_UNSIGNED_BYTE, 4, sizeof(SVertex));
+    m_vertexStreams->getStream(EVA_COLOR0)
+        .bind(buffer, offsetof(SVertex, colour), EVCT_UNSIGNED_BYTE, 4, sizeof(SVertex));
     m_vertexStreams->setVertexCount(static_cast<uint32_t>(m_vertices.size()));
     m_vertexStreams->updateFlags();
 

@@ -16,7 +16,7 @@ using namespace ombrel;
 namespace
 {
 
-constexpr float kCounterHeightFactor = 0.45f;     ///< of the plate's height
+constexpr float kCounterHeightFactor = 0.45f;      ///< of the plate's height
 constexpr float kCounterGrowthPerMetre = 0.0015f;  ///< 0.15 over the plates' farthest distance of 100 m
 constexpr float kFeetPerMetre = 3.28084f;
 constexpr int kMaxDigits = 7;
@@ -53,8 +53,8 @@ void NameplateNode::setSize(const core::dimension2df& size)
 {
     CBillboardSceneNode::setSize(size);
     if (m_counter)
-        m_counter->SetCellHeight(size.Height *
-                                 (static_cast<float>(m_counterDistance) * kCounterGrowthPerMetre + kCounterHeightFactor));
+        m_counter->SetCellHeight(
+            size.Height * (static_cast<float>(m_counterDistance) * kCounterGrowthPerMetre + kCounterHeightFactor));
 }
 
 void NameplateNode::SetCounterValue(int value, int distance)

@@ -3,10 +3,10 @@
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Render/Nodes/RenderServices.h"
-#include "swfplayer/host/Root.h"
-#include "swfplayer/render/RenderHandler.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterialRendererManager.h"
+#include "swfplayer/host/Root.h"
+#include "swfplayer/render/RenderHandler.h"
 
 using namespace ombrel;
 
@@ -50,9 +50,10 @@ NameplatesManager::NameplatesManager()
     m_opponentTarget = std::make_shared<TextureRenderTarget>();
     if (!RenderServices::Get().GetVideoDriver())
         return;
-    m_playerTarget->Create("RTT_PNmpl", false, kPlayerTargetSize, video::E_ANTIALIASING_SETTING::None, TextureRenderTarget::kColour, true);
-    m_opponentTarget->Create("RTT_ONmpl", false, kOpponentTargetSize, video::E_ANTIALIASING_SETTING::None, TextureRenderTarget::kColour,
-                             true);
+    m_playerTarget->Create("RTT_PNmpl", false, kPlayerTargetSize, video::E_ANTIALIASING_SETTING::None,
+                           TextureRenderTarget::kColour, true);
+    m_opponentTarget->Create("RTT_ONmpl", false, kOpponentTargetSize, video::E_ANTIALIASING_SETTING::None,
+                             TextureRenderTarget::kColour, true);
     m_menuPlateNode = MakePlate(*m_playerTarget, 0.008f, {-0.5f, 2.1f, 0.0f}, kMenuLayer, false);
     m_playerPlateNode = MakePlate(*m_playerTarget, 0.014f, {-0.5f, 2.5f, 0.0f}, kRaceLayer, false);
     m_opponentPlateNode = MakePlate(*m_opponentTarget, kOpponentFactor, {-0.5f, 2.5f, 0.0f}, kRaceLayer, true);
@@ -71,14 +72,16 @@ boost::intrusive_ptr<NameplateNode> NameplatesManager::MakePlate(const TextureRe
 {
     video::IVideoDriver& driver = *RenderServices::Get().GetVideoDriver();
     const core::dimension2d<int> size = target.GetSize();
-    const core::dimension2df plateSize(static_cast<float>(size.Width) * factor, static_cast<float>(size.Height) * factor);
+    const core::dimension2df plateSize(static_cast<float>(size.Width) * factor,
+                                       static_cast<float>(size.Height) * factor);
     auto node = makeCounted<NameplateNode>(driver, nullptr, position, plateSize, video::kWhite, video::kWhite, layer,
                                            withCounter);
     // Switching batching off flushes what is pending before the material changes.
     const bool batching = driver.hasOption(kBatchingOption);
     driver.setOption(kBatchingOption, false);
     node->setVisible(false);
-    if (auto material = driver.getMaterialRendererManager()->createBuiltInMaterial(video::EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH))
+    if (auto material =
+            driver.getMaterialRendererManager()->createBuiltInMaterial(video::EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH))
     {
         video::TexturePtr texture;
         target.GetTexture(texture);
@@ -123,7 +126,9 @@ void NameplatesManager::ProcessUpdates()
     {
         switch (operation.kind)
         {
-        case kLocalMenuPlate: RenderNameplate(kMainMenuMovie, "menu_playerNamePlate", *m_playerTarget, operation); break;
+        case kLocalMenuPlate:
+            RenderNameplate(kMainMenuMovie, "menu_playerNamePlate", *m_playerTarget, operation);
+            break;
         case kPlayerPlate: RenderNameplate(kInGameMenuMovie, "nameplate", *m_playerTarget, operation); break;
         case kOpponentPlate: RenderNameplate(kInGameMenuMovie, "nameplate", *m_opponentTarget, operation); break;
         default: break;

@@ -54,8 +54,7 @@ void SetParameter(video::CMaterial* material, std::string_view name, const T& va
 bool IsMeshNode(const scene::ISceneNode& node)
 {
     const scene::SceneNodeType type = node.getType();
-    return type == collada::ESNT_COLLADA_MESH || type == collada::ESNT_COLLADA_SKINNED_MESH ||
-           type == scene::ESNT_MESH;
+    return type == collada::ESNT_COLLADA_MESH || type == collada::ESNT_COLLADA_SKINNED_MESH || type == scene::ESNT_MESH;
 }
 
 /// Calls `visit(material)` for each material of each mesh node of the subtree.
@@ -155,8 +154,8 @@ void SetNodeTextureWrap(scene::ISceneNode* node, std::string_view parameter, uin
     });
 }
 
-void SwapNodeTextures(scene::ISceneNode* node, const video::TexturePtr& oldTexture,
-                      const video::TexturePtr& newTexture, std::string_view parameter)
+void SwapNodeTextures(scene::ISceneNode* node, const video::TexturePtr& oldTexture, const video::TexturePtr& newTexture,
+                      std::string_view parameter)
 {
     ForEachMeshMaterial(node, [&](video::CMaterial& material) {
         const uint16_t id = material.getParameterID(parameter);
@@ -175,8 +174,7 @@ void ReplaceDiffuseTexture(scene::ISceneNode* node, const video::TexturePtr& old
     SwapNodeTextures(node, oldTexture, newTexture, "DiffSampler");
 }
 
-void LoadTexture(video::TexturePtr& out, std::string_view fileName, bool mipmaps, uint8_t minFilter,
-                 uint8_t magFilter)
+void LoadTexture(video::TexturePtr& out, std::string_view fileName, bool mipmaps, uint8_t minFilter, uint8_t magFilter)
 {
     out = nullptr;
     video::IVideoDriver* driver = RenderServices::Get().GetVideoDriver();

@@ -115,8 +115,7 @@ void RebindVertexBuffers(ombrel::scene::CBatchMesh& mesh);
 
 /// `from` below x0, `to` above x1, linear between; `from` when x0 = x1.
 ombrel::core::vector4d<float> InterpolateInRange(const ombrel::core::vector4d<float>& from,
-                                                 const ombrel::core::vector4d<float>& to, float x0, float x,
-                                                 float x1);
+                                                 const ombrel::core::vector4d<float>& to, float x0, float x, float x1);
 /// Normalised linear blend; a zero result stays zero.
 ombrel::core::quaternion QuaternionNlerp(ombrel::core::quaternion a, const ombrel::core::quaternion& b, float t,
                                          bool negate);

@@ -1,11 +1,11 @@
 #include "Render/Nodes/RenderServices.h"
 
-#include "Render/Culling/CullingTests.h"
-#include "Render/Nodes/MaterialUtils.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Culling/CullingTests.h"
+#include "Render/Nodes/MaterialUtils.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -15,7 +15,6 @@
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/IVideoDriver.h"
-
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "Render/PostEffects/PostEffects.h"
 
+#include "App/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffectPasses.h"
 #include "dravo/Console.h"
-#include "App/Log.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -76,10 +76,9 @@ PostEffects::~PostEffects()
 
 void PostEffects::Build()
 {
-    const bool mainEffects = GameOptions::GetBoolValue("use_motion_blur", true) ||
-                             GameOptions::GetBoolValue("use_color_grading", false) ||
-                             GameOptions::GetBoolValue("use_specular_glow", false) ||
-                             GameOptions::GetBoolValue("use_menu_dof", true);
+    const bool mainEffects =
+        GameOptions::GetBoolValue("use_motion_blur", true) || GameOptions::GetBoolValue("use_color_grading", false) ||
+        GameOptions::GetBoolValue("use_specular_glow", false) || GameOptions::GetBoolValue("use_menu_dof", true);
     const bool fancyScreenshots = GameOptions::GetBoolValue("use_fancy_screenshots", true);
     m_enabled = mainEffects || fancyScreenshots;
     m_lowEndShaders = GameOptions::GetBoolValue("use_low_end_shaders", false);
@@ -142,8 +141,8 @@ void PostEffects::CreatePrepasses(core::dimension2d<int> screen)
     for (const auto& [effect, name] : blurs)
     {
         EffectPrepass prepass{.effectIndex = effect,
-                               .target = boost::shared_ptr<TextureRenderTarget>(new TextureRenderTarget),
-                               .quad = {}};
+                              .target = boost::shared_ptr<TextureRenderTarget>(new TextureRenderTarget),
+                              .quad = {}};
         prepass.target->Create(name, false, size, video::E_ANTIALIASING_SETTING::None, TextureRenderTarget::kColour,
                                false);
         BuildScreenQuad(prepass.quad, {0, 0, size.Width, size.Height}, m_quadScale, kQuadSize, &m_driver);

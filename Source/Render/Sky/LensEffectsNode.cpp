@@ -135,8 +135,8 @@ LensEffectsNode::LensEffectsNode(video::IVideoDriver& driver, const core::vector
     for (int quad = 0; quad < kQuadCount; ++quad)
     {
         const uint16_t first = static_cast<uint16_t>(4 * quad);
-        const uint16_t pattern[6] = {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), first,
-                                     static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
+        const uint16_t pattern[6] = {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+                                     first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
         std::copy(std::begin(pattern), std::end(pattern), m_indices.begin() + 6 * quad);
         if (quad < 5)
             for (int corner = 0; corner < 4; ++corner)
@@ -156,8 +156,8 @@ LensEffectsNode::LensEffectsNode(video::IVideoDriver& driver, const core::vector
         if (const auto* mesh = dynamic_cast<const scene::IMeshSceneNode*>(FindFirstMeshNode(m_rainbow.get())))
             if (const auto model = mesh->getMesh(); model && model->getMeshBufferCount() > 0)
                 m_rainbowMaterial = model->getMaterial(0);
-        if (m_rainbowMaterial && m_rainbowMaterial->getRenderer()->getTechniqueID(kRainbowTechnique) !=
-                                     video::IVideoDriver::kNoTechnique)
+        if (m_rainbowMaterial &&
+            m_rainbowMaterial->getRenderer()->getTechniqueID(kRainbowTechnique) != video::IVideoDriver::kNoTechnique)
             m_rainbowMaterial->setTechnique(kRainbowTechnique);
         else
             LogError("%s: the rainbow has no technique %s", kRainbowFile, kRainbowTechnique);
@@ -185,7 +185,8 @@ bool LensEffectsNode::onRegisterSceneNodeInternal(uint32_t part)
     scene->addToRenderList(*this, part, nullptr, 0, static_cast<scene::E_RENDER_LIST>(kFlareList));
     if (m_rainbow && m_rainbow->isEffectivelyVisible())
         if (const scene::SceneNodePtr mesh = m_rainbow->findChildByType(collada::ESNT_COLLADA_MESH))
-            scene->addToRenderList(*mesh, part, nullptr, kRainbowValue, static_cast<scene::E_RENDER_LIST>(kRainbowList));
+            scene->addToRenderList(*mesh, part, nullptr, kRainbowValue,
+                                   static_cast<scene::E_RENDER_LIST>(kRainbowList));
     return true;
 }
 

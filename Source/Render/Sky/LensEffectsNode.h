@@ -15,8 +15,8 @@ class IVideoDriver;
 }  // namespace ombrel::video
 
 /// What the sun does to the camera's lens: a glow and a streak at the sun, three ghosts along the line from the sun
-/// through the centre of the view, lens dirt that the flare shader reads, and a rainbow far out toward the sun. One to a
-/// scene; the scene environment dims it.
+/// through the centre of the view, lens dirt that the flare shader reads, and a rainbow far out toward the sun. One to
+/// a scene; the scene environment dims it.
 class LensEffectsNode : public ombrel::scene::ISceneNode
 {
 public:

@@ -48,8 +48,7 @@ RenderTargetSet::RenderTargetSet()
     if (!GameOptions::GetBoolValue("use_low_end_shaders", false))
         m_targets[kReflection].Create("S1Refl_RTT", true, quarter, E_ANTIALIASING_SETTING::None, kBoth, false);
     if (GameOptions::GetBoolValue("use_interior_view", false))
-        m_targets[kMirror].Create("MRefl_RTT", true, GetMirrorSize(window), E_ANTIALIASING_SETTING::None, kBoth,
-                                  false);
+        m_targets[kMirror].Create("MRefl_RTT", true, GetMirrorSize(window), E_ANTIALIASING_SETTING::None, kBoth, false);
     if (GameOptions::GetBoolValue("use_specular_glow", false))
         m_targets[kSpecular].Create("SpecularRTT", true, quarter, E_ANTIALIASING_SETTING::None, kBoth, true);
     if (GameOptions::GetBoolValue("use_road_reflection_rtt", true))

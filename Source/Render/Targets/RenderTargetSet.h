@@ -37,7 +37,7 @@ public:
     static constexpr bool IsReflectionEnabled() { return true; }
     static constexpr bool IsReflectionForced() { return false; }
     static constexpr bool IsMirrorForced() { return false; }
-    static constexpr float GetMirrorFov() { return 40.0f; }             ///< degrees
+    static constexpr float GetMirrorFov() { return 40.0f; }            ///< degrees
     static constexpr float GetMirrorViewDistance() { return 200.0f; }  ///< world units
 
     /// The window size of the mirror target: the long side at most 256, as wide as the window is.

@@ -56,7 +56,8 @@ core::dimension2d<int> Scaled(core::dimension2d<int> size, float ratio)
 /// Adds the picture to the player's photos, as a PNG file of the next free number.
 void SaveToPhotoAlbum(video::IVideoDriver& driver, const std::vector<uint8_t>& pixels, core::dimension2d<int> size)
 {
-    const std::filesystem::path folder = std::filesystem::path(host::GetDirectory(host::Directory::Documents)) / kPhotoFolder;
+    const std::filesystem::path folder =
+        std::filesystem::path(host::GetDirectory(host::Directory::Documents)) / kPhotoFolder;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::filesystem::path file;
@@ -119,7 +120,8 @@ void DrawIntoTarget(TextureRenderTarget& target, int readBack, bool refreshRacer
     if (reading)
     {
         pixels.resize(static_cast<size_t>(size.Width) * static_cast<size_t>(size.Height) * kBytesPerPixel);
-        reading = driver->readFramebuffer({0, 0, size.Width, size.Height}, video::E_PIXEL_FORMAT::R8G8B8, 0, pixels.data());
+        reading =
+            driver->readFramebuffer({0, 0, size.Width, size.Height}, video::E_PIXEL_FORMAT::R8G8B8, 0, pixels.data());
         if (!reading)
             LogError("screenshot: the picture could not be read back, so none is saved");
     }
@@ -150,7 +152,8 @@ void CaptureThroughDepthOfField(core::dimension2d<int> depthSize, const std::fun
 
     const auto output = boost::make_shared<TextureRenderTarget>();
     const bool antialiased = GameOptions::GetBoolValue("enable_aa_for_fs", true);
-    output->Create("RTT_SAA", false, window, antialiased ? E_ANTIALIASING_SETTING::Inherited : E_ANTIALIASING_SETTING::None,
+    output->Create("RTT_SAA", false, window,
+                   antialiased ? E_ANTIALIASING_SETTING::Inherited : E_ANTIALIASING_SETTING::None,
                    TextureRenderTarget::kDepthAndColour, false);
     chain->SetOutputTarget(output);
     chain->SetActiveEffect(PostEffects::k_effectDepthOfFieldMultipass);

@@ -53,8 +53,8 @@ public:
 private:
     boost::intrusive_ptr<ombrel::video::IMultipleRenderTarget> m_target;
     ombrel::video::TexturePtr m_colourTexture;
-    ombrel::video::TexturePtr m_depthTexture;   ///< own only
-    ombrel::video::TexturePtr m_sharedDepth;    ///< the common one that this target attached
+    ombrel::video::TexturePtr m_depthTexture;  ///< own only
+    ombrel::video::TexturePtr m_sharedDepth;   ///< the common one that this target attached
     bool m_ownDepth = false;
     ombrel::core::rect<int> m_viewport;
     ombrel::core::rect<int> m_savedViewport;

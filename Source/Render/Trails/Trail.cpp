@@ -50,8 +50,7 @@ Trail::Trail(int segments, const video::TexturePtr& texture, float width, float 
     if (texture)
         m_material->setTexture(texture);
     // A ribbon is seen from above whichever way it was laid.
-    m_material->getRenderer()->editRenderState(m_material->getTechnique(), 0,
-                                               [](auto& state) { state.cull = false; });
+    m_material->getRenderer()->editRenderState(m_material->getTechnique(), 0, [](auto& state) { state.cull = false; });
 }
 
 Trail::~Trail()
@@ -120,10 +119,14 @@ void Trail::RebuildBuffers()
     {
         m_streams = video::CVertexStreams::allocate(1, video::attributeMask(video::EVA_NORMAL) |
                                                            video::attributeMask(video::EVA_COLOR0));
-        m_vertexBuffer = driver->createBuffer(
-            {.type = video::E_BUFFER_TYPE::Vertex, .usage = video::E_BUFFER_USAGE::None, .size = vertexBytes, .data = m_vertices.data()});
-        m_indexBuffer = driver->createBuffer(
-            {.type = video::E_BUFFER_TYPE::Index, .usage = video::E_BUFFER_USAGE::None, .size = indexBytes, .data = m_indices.data()});
+        m_vertexBuffer = driver->createBuffer({.type = video::E_BUFFER_TYPE::Vertex,
+                                               .usage = video::E_BUFFER_USAGE::None,
+                                               .size = vertexBytes,
+                                               .data = m_vertices.data()});
+        m_indexBuffer = driver->createBuffer({.type = video::E_BUFFER_TYPE::Index,
+                                              .usage = video::E_BUFFER_USAGE::None,
+                                              .size = indexBytes,
+                                              .data = m_indices.data()});
     }
     else
     {

@@ -14,8 +14,8 @@ Trail* TrailGroup::AddTrail(int segments, const ombrel::video::TexturePtr& textu
 void TrailGroup::RemoveTrail(Trail* trail)
 {
     auto& trails = m_lists[0].empty() ? m_lists[1] : m_lists[0];
-    const auto found =
-        std::find_if(trails.begin(), trails.end(), [trail](const std::unique_ptr<Trail>& each) { return each.get() == trail; });
+    const auto found = std::find_if(trails.begin(), trails.end(),
+                                    [trail](const std::unique_ptr<Trail>& each) { return each.get() == trail; });
     if (found != trails.end())
         trails.erase(found);
 }

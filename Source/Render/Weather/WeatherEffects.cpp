@@ -167,8 +167,7 @@ void WeatherEffects::Setup(int trackIndex)
         return;
 
     const core::rect<int>& viewport = m_driver->getViewport();
-    m_viewport = {viewport.UpperLeft.X, viewport.UpperLeft.Y, viewport.LowerRight.X,
-                  viewport.LowerRight.Y};
+    m_viewport = {viewport.UpperLeft.X, viewport.UpperLeft.Y, viewport.LowerRight.X, viewport.LowerRight.Y};
     m_lastUpdateMs = {};
     LoadResources();
     m_setUp = true;
@@ -180,12 +179,13 @@ void WeatherEffects::LoadResources()
     const auto linear = static_cast<uint8_t>(video::E_TEXTURE_FILTER::Linear);
     if (!m_dropTexture)
         LoadTexture(m_dropTexture, kDropTexture, false, linear, linear);
-    for (auto [texture, file] : {std::pair{&m_snowSplashTexture, kSnowSplashTexture},
-                                 std::pair{&m_rainSplashTexture, kRainSplashTexture}})
+    for (auto [texture, file] :
+         {std::pair{&m_snowSplashTexture, kSnowSplashTexture}, std::pair{&m_rainSplashTexture, kRainSplashTexture}})
         if (!*texture)
             *texture = m_driver->getTextureManager()->getTexture(file);
-    for (auto [texture, file] : {std::pair{&m_dropTexture, kDropTexture}, std::pair{&m_rainSplashTexture, kRainSplashTexture},
-                                 std::pair{&m_snowSplashTexture, kSnowSplashTexture}})
+    for (auto [texture, file] :
+         {std::pair{&m_dropTexture, kDropTexture}, std::pair{&m_rainSplashTexture, kRainSplashTexture},
+          std::pair{&m_snowSplashTexture, kSnowSplashTexture}})
         if (!*texture)
             LogError("%s: the weather's texture is missing or damaged", file);
 

@@ -67,11 +67,11 @@ public:
     /// What a track asks for. Lengths are world units along the camera's axes, times milliseconds.
     struct Settings
     {
-        int kind = kRain;              ///< 0 rain, above 0 snow, below 0 the defaults at the next update
-        float windStrength = 1.0f;     ///< units a frame
-        float windAngle = 0.1f;        ///< rad
-        float fallSpeed = 3000.0f;     ///< units a second
-        float streakHalfWidth = 30.0f; ///< units
+        int kind = kRain;               ///< 0 rain, above 0 snow, below 0 the defaults at the next update
+        float windStrength = 1.0f;      ///< units a frame
+        float windAngle = 0.1f;         ///< rad
+        float fallSpeed = 3000.0f;      ///< units a second
+        float streakHalfWidth = 30.0f;  ///< units
         int dropLifeMin = 1200;
         int dropLifeMax = 2000;
         int boxMinX = -2000, boxMaxX = 2000;  ///< along the camera's right
@@ -183,8 +183,8 @@ private:
     boost::intrusive_ptr<ombrel::video::CVertexStreams> m_streams;
     boost::intrusive_ptr<ombrel::video::IBuffer> m_vertexBuffer;
 
-    std::vector<Drop> m_drops;        ///< kMaxDrops, or none when inert
-    std::vector<Vertex> m_vertices;   ///< kVerticesPerDrop to a drop
+    std::vector<Drop> m_drops;       ///< kMaxDrops, or none when inert
+    std::vector<Vertex> m_vertices;  ///< kVerticesPerDrop to a drop
     std::array<Splash, kMaxSplashes> m_splashes{};
     std::array<int, 4> m_viewport{};  ///< x0, y0, x1, y1
 

@@ -43,13 +43,13 @@ constexpr float kLookRise = 0.5f;
 
 /// Pixels of finger movement for a radian of turn.
 constexpr float kPixelsPerRadian = -80.0f;
-constexpr int kMaxDragStep = 2;          ///< pixels a frame
+constexpr int kMaxDragStep = 2;  ///< pixels a frame
 constexpr float kSpinDeceleration = 0.002f;
-constexpr float kMinSpin = 0.4f;         ///< pixels a frame; a flick never slows below it
-constexpr float kTapDistance = 70.0f;    ///< pixels; a shorter touch shows the interface again
+constexpr float kMinSpin = 0.4f;       ///< pixels a frame; a flick never slows below it
+constexpr float kTapDistance = 70.0f;  ///< pixels; a shorter touch shows the interface again
 
-constexpr float kBuyTurnDone = 0.002f;   ///< rad
-constexpr float kBuyZoomTurn = 4.0f;     ///< rad left when the zoom begins
+constexpr float kBuyTurnDone = 0.002f;  ///< rad
+constexpr float kBuyZoomTurn = 4.0f;    ///< rad left when the zoom begins
 constexpr int kBuyZoomMs = 1000;
 constexpr float kBuyZoomStep = -0.02f;
 constexpr int kBuyWaitMs = 300;
@@ -454,9 +454,7 @@ void GS_CarDealer::UpdateTurntable()
         break;
     case kSettle1:
     case kSettle2:
-    case kSettle3:
-        ++turntable.phase;
-        break;
+    case kSettle3: ++turntable.phase; break;
     case kWaiting:
         turntable.waitTime += dtMs;
         if (turntable.waitTime > kBuyWaitMs)
@@ -466,8 +464,7 @@ void GS_CarDealer::UpdateTurntable()
         g_game->GetMenuManager().FinalizeBuyCar();
         turntable.phase = kDone;
         break;
-    default:
-        break;
+    default: break;
     }
     turntable.lastTime = now;
 }

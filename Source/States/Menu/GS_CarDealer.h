@@ -94,19 +94,19 @@ private:
     void UpdateTouch();
     void StepSpin();
 
-    uint8_t m_touched = 0;       ///< set by the first touch the state sees; never cleared
-    uint8_t m_newDrag = 0;       ///< a drag moved the car; the next frame without touch turns it into spin
+    uint8_t m_touched = 0;  ///< set by the first touch the state sees; never cleared
+    uint8_t m_newDrag = 0;  ///< a drag moved the car; the next frame without touch turns it into spin
     int32_t m_idleTime = kIdleBeforeAttractMs;  ///< ms without touch
-    uint8_t m_spinPositive = 1;  ///< the last spin was positive; the closing sequence turns the same way
-    int32_t m_clipTimeLeft = 0;  ///< ms to the next fade: of the clip, or of the idle countdown
+    uint8_t m_spinPositive = 1;                 ///< the last spin was positive; the closing sequence turns the same way
+    int32_t m_clipTimeLeft = 0;                 ///< ms to the next fade: of the clip, or of the idle countdown
     uint8_t m_clipFadeStarted = 0;
-    int32_t m_clipCount = 0;  ///< 0 turns the attract loop and the dealer camera off
+    int32_t m_clipCount = 0;       ///< 0 turns the attract loop and the dealer camera off
     std::vector<int> m_clipOrder;  ///< clips still to play in this cycle, taken from the back
     float m_zoomTarget = 1.0f;
     float m_zoom = 1.0f;
     float m_pendingZoom = 0.0f;
     uint8_t m_interfaceShown = 1;
-    uint8_t m_attractMode = 0;  ///< the camera plays its clips
+    uint8_t m_attractMode = 0;                      ///< the camera plays its clips
     ombrel::core::vector3df m_savedCameraPosition;  ///< world units; kept while the attract loop runs
     std::unique_ptr<TurntableAnimation> m_turntable;
     WheelHooks m_wheelHooks{*this};

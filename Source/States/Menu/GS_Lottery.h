@@ -32,6 +32,6 @@ public:
 private:
     int32_t m_remainingMs = 0;  ///< ms left of the current clip
     uint8_t m_flashStarted = 0;
-    int32_t m_clipCount = 0;           ///< 0 when the camera has no animator
-    std::vector<int32_t> m_clipDeck;   ///< the clips still to play in this pass; the next is at the back
+    int32_t m_clipCount = 0;          ///< 0 when the camera has no animator
+    std::vector<int32_t> m_clipDeck;  ///< the clips still to play in this pass; the next is at the back
 };

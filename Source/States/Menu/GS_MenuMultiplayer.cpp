@@ -3,9 +3,9 @@
 #include "App/Game.h"
 #include "App/StringManager.h"
 #include "Data/Templates.h"
+#include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Nameplates/NameplatesManager.h"
-#include "Render/Camera/Camera.h"
 #include "Scenes/MenuScene.h"
 #include "States/Menu/ShowroomView.h"
 
@@ -51,8 +51,8 @@ void GS_MenuMultiplayer::OnPush()
     scene->InitCameraOrbit();
     SetShowroomNameplate(scene->GetShowroomCar());
 
-    const bool fromGarage = s_previousStateName == "GS_Garage" &&
-                            g_game->GetPreviousStateId() == ToInt(eMenus::Garage201) && IsCarScreen();
+    const bool fromGarage =
+        s_previousStateName == "GS_Garage" && g_game->GetPreviousStateId() == ToInt(eMenus::Garage201) && IsCarScreen();
     if (Camera* camera = showroom::GetCamera(); fromGarage && camera && showroom::StartCameraGlide(*scene, *camera))
         m_cameraIntro = 1;
 }

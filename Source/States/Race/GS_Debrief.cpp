@@ -22,7 +22,7 @@ void GS_Debrief::OnPush()
 void GS_Debrief::PlayResultVoiceOver()
 {
     const int place = g_game->m_finalPlace;
-    const char* voiceOver = place == 1                ? "evn_vo_finish_win_01"
+    const char* voiceOver = place == 1                 ? "evn_vo_finish_win_01"
                             : place == 2 || place == 3 ? "evn_vo_finish_podium_01"
                                                        : "evn_vo_finish_lose_01";
     MusicManager::GetInstance().PlayVoiceOver(voiceOver, true);

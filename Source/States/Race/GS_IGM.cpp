@@ -48,9 +48,7 @@ void GS_IGM::Update(int dtMs)
     UpdateCameraTouch();
 }
 
-void GS_IGM::UpdateCameraTouch()
-{
-}
+void GS_IGM::UpdateCameraTouch() {}
 
 void GS_IGM::Render()
 {

@@ -1,7 +1,6 @@
 #include "States/Race/GS_Race.h"
 
 #include "App/GameApp.h"
-#include "dravo/input/InputManager.h"
 #include "Data/DataBase.h"
 #include "Data/Templates.h"
 #include "Menus/Race/MenuHUD.h"
@@ -14,6 +13,7 @@
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
 #include "States/StateMachine.h"
+#include "dravo/input/InputManager.h"
 
 #include <json/value.h>
 
@@ -157,9 +157,11 @@ bool GS_Race::CheckRaceEnd(int dtMs)
     std::vector<RaceCarBase*> racers;
     raceflow::ForEachCar([&](RaceCarBase& car, int) { racers.push_back(&car); });
     std::array<uint32_t, 3> targets{};
-    std::ranges::transform(g_game->m_targetTimes, targets.begin(), [](int32_t ms) { return static_cast<uint32_t>(std::max(ms, 0)); });
-    const RaceEndSnapshot race = RaceEndSnapshot::Take(static_cast<RaceType>(g_game->GetRaceType()), g_game->GetLapCount(),
-                                                       targets, *player, racers, scene ? scene->GetPlayerRank() : -1);
+    std::ranges::transform(g_game->m_targetTimes, targets.begin(),
+                           [](int32_t ms) { return static_cast<uint32_t>(std::max(ms, 0)); });
+    const RaceEndSnapshot race =
+        RaceEndSnapshot::Take(static_cast<RaceType>(g_game->GetRaceType()), g_game->GetLapCount(), targets, *player,
+                              racers, scene ? scene->GetPlayerRank() : -1);
     const RaceEndVerdict verdict = EvaluateRaceEnd(race, m_gapTimer, dtMs);
     g_raceWon = verdict.won;
     if (!verdict.over)

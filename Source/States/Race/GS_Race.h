@@ -28,6 +28,6 @@ private:
     void CapControlSensitivity();
 
     bool m_raceOver = false;
-    BaseScene* m_scene = nullptr;  ///< not owned
+    BaseScene* m_scene = nullptr;          ///< not owned
     int32_t m_gapTimer = kOneOnOneLeadMs;  ///< ms; kOneOnOneLeadMs while no one-on-one lead is held
 };

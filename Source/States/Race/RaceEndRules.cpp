@@ -100,9 +100,8 @@ RaceEndSnapshot RaceEndSnapshot::Take(RaceType type, int laps, std::array<uint32
     race.lapTimeMs = player.GetLapTime();
     race.raceTimeMs = player.GetRaceTime();
     race.playerOut = player.IsEliminated();
-    race.racersIn = static_cast<int>(std::ranges::count_if(racers, [](const RaceCarBase* car) {
-        return car && !car->IsEliminated();
-    }));
+    race.racersIn = static_cast<int>(
+        std::ranges::count_if(racers, [](const RaceCarBase* car) { return car && !car->IsEliminated(); }));
     if (racers.size() > 1 && racers[1])
         race.gapToOpponent = racers[1]->GetGapToPlayer();
     return race;

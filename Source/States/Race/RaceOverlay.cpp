@@ -169,8 +169,8 @@ void RaceOverlay::Unload()
     if (video::IVideoDriver* driver = g_game ? g_game->GetVideoDriver() : nullptr)
     {
         video::CTextureManager* textures = driver->getTextureManager();
-        for (video::TexturePtr* texture : {&m_maskTexture, &m_mapTexture, &m_markerTextures[0], &m_markerTextures[1],
-                                           &m_markerTextures[2]})
+        for (video::TexturePtr* texture :
+             {&m_maskTexture, &m_mapTexture, &m_markerTextures[0], &m_markerTextures[1], &m_markerTextures[2]})
             if (*texture)
                 textures->releaseTexture(*texture);
     }
@@ -236,7 +236,8 @@ void RaceOverlay::FillVertices(const std::array<float, 4>& r, float cx, float cz
     // The player's marker fills the middle quarter of the map.
     WriteQuad(vertices + 4, r, 0.5f, 0.5f);
 
-    const float theta = (180.0f - PlayerHeading() * 180.0f / std::numbers::pi_v<float>) * std::numbers::pi_v<float> / 180.0f;
+    const float theta =
+        (180.0f - PlayerHeading() * 180.0f / std::numbers::pi_v<float>)*std::numbers::pi_v<float> / 180.0f;
     const float cosine = std::cos(theta);
     const float sine = std::sin(theta);
     const std::span<RaceCarBase* const> racers = RaceServices::Get().GetRacers();
@@ -310,9 +311,9 @@ void RaceOverlay::Render()
         {
             m_material->setParameter(m_diffuseParameter, m_markerTextures[g_game->GetRaceType() == 0 ? 2 : 1]);
             driver->setMaterial(m_material);
-            driver->draw(*m_vertexStreams, video::CPrimitiveStream::ofVertices(
-                                               video::EPT_TRIANGLES, kFirstOtherMarker,
-                                               static_cast<uint32_t>(kFirstOtherMarker + 6 * others)));
+            driver->draw(*m_vertexStreams,
+                         video::CPrimitiveStream::ofVertices(video::EPT_TRIANGLES, kFirstOtherMarker,
+                                                             static_cast<uint32_t>(kFirstOtherMarker + 6 * others)));
         }
         m_material->setParameter(m_diffuseParameter, m_markerTextures[0]);
         driver->setMaterial(m_material);

@@ -2,10 +2,10 @@
 
 #include "Data/TrackList.h"
 #include "Race/Control/CarControls.h"
-#include "Render/Camera/Camera.h"
-#include "Render/Camera/CameraView.h"
 #include "Race/Control/CarInput.h"
 #include "Race/Rewind/RewindManager.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"

@@ -2,22 +2,22 @@
 
 #include "App/StringManager.h"
 #include "Data/TrackList.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Online/CChallengeManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
-#include "Race/Replay/CChallengeOpponent.h"
-#include "Render/Nameplates/NameplatesManager.h"
-#include "Menus/Race/MenuHUD.h"
-#include "Render/Camera/Camera.h"
-#include "Render/Car/RaceCar.h"
-#include "Render/Camera/CameraView.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Control/CarInput.h"
+#include "Race/Replay/CChallengeOpponent.h"
 #include "Race/Replay/TrackCheckpointsData.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
@@ -60,9 +60,9 @@ std::shared_ptr<TrackCheckpointsData> TakeCheckpointsData(LogicCar* racer, bool 
             TrackCheckpointsData::Header& header = run->header;
             header.colourIndex = setup.colourIndex;
             header.tuning = {setup.weightShift, setup.frontDownforce, setup.rearDownforce, setup.brakeBalanceShift};
-            header.performance = {setup.brakeBonus,       setup.highSpeedTorqueBonus, setup.lowSpeedTorqueBonus,
-                                  setup.gripBonus,        setup.inertiaReduction,     setup.impactReduction,
-                                  setup.reductionP101,    setup.reductionP102,        setup.reductionP103};
+            header.performance = {setup.brakeBonus,    setup.highSpeedTorqueBonus, setup.lowSpeedTorqueBonus,
+                                  setup.gripBonus,     setup.inertiaReduction,     setup.impactReduction,
+                                  setup.reductionP101, setup.reductionP102,        setup.reductionP103};
             // An opponent keeps the performance of the run that it followed.
             if (!isLocalPlayer)
             {
@@ -137,8 +137,7 @@ void SubStateRaceEnd::StoreBestLap()
     if (!player)
         return;
     COnlineManager::GetInstance().setMyBestLap(GetTrackIdAt(GetTrackList(), g_game->m_trackIndex),
-                                               static_cast<uint32_t>(player->GetBestLapTime()),
-                                               g_game->m_raceEventId,
+                                               static_cast<uint32_t>(player->GetBestLapTime()), g_game->m_raceEventId,
                                                static_cast<uint32_t>(player->GetFinishTime()));
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/NewDelegate.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
+#include "States/StateMachine.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
@@ -17,7 +18,6 @@
 #include "host/RunLoop.h"
 #include "host/Window.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "States/StateMachine.h"
 
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
@@ -55,7 +55,8 @@ double Percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return 0.0;
     std::ranges::sort(values);
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
     return values[index];
 }
 
@@ -80,9 +81,10 @@ GLuint CompileShader(GLenum type, const char* source)
 /// Clears the window and covers it three times with a blended, mip-mapped texture; ms, median of several runs.
 double MeasureFloor()
 {
-    const char* vertex = "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
-    const char* fragment =
-        "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }";
+    const char* vertex =
+        "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor "
+                           "= texture2D(t, uv); }";
     const GLuint program = glCreateProgram();
     glAttachShader(program, CompileShader(GL_VERTEX_SHADER, vertex));
     glAttachShader(program, CompileShader(GL_FRAGMENT_SHADER, fragment));

@@ -10,8 +10,8 @@
 #include "Platform/NewDelegate.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "Race/Control/CarInput.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Race/Control/CarInput.h"
 #include "Scenes/BaseScene.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
@@ -185,8 +185,7 @@ public:
             host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = command.x, .y = command.y});
             host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = command.x, .y = command.y});
             return {};
-        case Kind::Press:
-        {
+        case Kind::Press: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             const std::optional<WindowPoint> point =
                 window ? FindVisibleMenuClip(command.name, window->Width(), window->Height()) : std::nullopt;
@@ -207,8 +206,7 @@ public:
             }
             return "no player car";
         case Kind::AdvanceClock: host::AdvanceCalendar(command.count); return {};
-        case Kind::Screenshot:
-        {
+        case Kind::Screenshot: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             if (!window)
                 return "no window";
@@ -218,14 +216,13 @@ public:
             std::printf("%s\n", DumpLine().c_str());
             std::fflush(stdout);
             return {};
-        case Kind::Expect:
-        {
+        case Kind::Expect: {
             const std::map<std::string, double> fields = Snapshot();
             const auto field = fields.find(command.name);
             if (field == fields.end())
                 return "no field " + command.name;
             const double value = field->second;
-            const bool holds = command.op == "==" ? value == command.value
+            const bool holds = command.op == "=="  ? value == command.value
                                : command.op == "<" ? value < command.value
                                                    : value > command.value;
             return holds ? "" : command.name + " is " + FormatNumber(value);

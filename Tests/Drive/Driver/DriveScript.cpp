@@ -10,10 +10,17 @@ namespace
 using Kind = DriveCommand::Kind;
 
 const std::map<std::string, Kind> kKinds = {
-    {"frames", Kind::Frames},       {"wait-state", Kind::WaitState},     {"tap", Kind::Tap},
-    {"press", Kind::Press},         {"key-down", Kind::KeyDown},         {"key-up", Kind::KeyUp},
-    {"autopilot", Kind::Autopilot}, {"advance-clock", Kind::AdvanceClock}, {"screenshot", Kind::Screenshot},
-    {"dump", Kind::Dump},           {"expect", Kind::Expect},
+    {"frames", Kind::Frames},
+    {"wait-state", Kind::WaitState},
+    {"tap", Kind::Tap},
+    {"press", Kind::Press},
+    {"key-down", Kind::KeyDown},
+    {"key-up", Kind::KeyUp},
+    {"autopilot", Kind::Autopilot},
+    {"advance-clock", Kind::AdvanceClock},
+    {"screenshot", Kind::Screenshot},
+    {"dump", Kind::Dump},
+    {"expect", Kind::Expect},
 };
 
 bool ReadInt(std::istringstream& words, int& value)
@@ -52,8 +59,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     {
     case Kind::Frames:
     case Kind::AdvanceClock: return ReadInt(words, command.count) && AtEnd(words);
-    case Kind::WaitState:
-    {
+    case Kind::WaitState: {
         if (!ReadInt(words, command.count))
             return false;
         if (AtEnd(words))
@@ -68,8 +74,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::KeyDown:
     case Kind::KeyUp:
     case Kind::Screenshot: return static_cast<bool>(words >> command.name) && AtEnd(words);
-    case Kind::Autopilot:
-    {
+    case Kind::Autopilot: {
         std::string state;
         if (!(words >> state) || (state != "on" && state != "off"))
             return false;
@@ -77,10 +82,10 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
         return AtEnd(words);
     }
     case Kind::Dump: return AtEnd(words);
-    case Kind::Expect:
-    {
+    case Kind::Expect: {
         std::string value;
-        if (!(words >> command.name >> command.op >> value) || (command.op != "==" && command.op != "<" && command.op != ">"))
+        if (!(words >> command.name >> command.op >> value) ||
+            (command.op != "==" && command.op != "<" && command.op != ">"))
             return false;
         char* end = nullptr;
         command.value = std::strtod(value.c_str(), &end);

@@ -25,15 +25,15 @@ struct DriveCommand
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
 
     Kind kind = Kind::Frames;
-    int line = 0;           ///< from 1
-    std::string text;       ///< the line as written
-    int count = 0;          ///< frames, a state id, or seconds
+    int line = 0;      ///< from 1
+    std::string text;  ///< the line as written
+    int count = 0;     ///< frames, a state id, or seconds
     int limit = kDefaultWaitLimit;
     float x = 0.0f;
     float y = 0.0f;
     bool on = false;
-    std::string name;       ///< key, clip, file or field
-    std::string op;         ///< "==", "<" or ">"
+    std::string name;  ///< key, clip, file or field
+    std::string op;    ///< "==", "<" or ">"
     double value = 0.0;
 };
 

@@ -32,7 +32,13 @@ TEST_F(GameServicesTest, SlowMotionEasesInHoldsAndEasesOut)
     g_game->UpdateSlowMotion(10);
     EXPECT_NEAR(g_game->GetTimeScale(), 1.0 - std::sqrt(10.0 / 200.0) * (1.0 - kTarget), 1e-5);
 
-    enum class Phase { EasingIn, Holding, EasingOut, Over } phase = Phase::EasingIn;
+    enum class Phase
+    {
+        EasingIn,
+        Holding,
+        EasingOut,
+        Over
+    } phase = Phase::EasingIn;
     float previous = g_game->GetTimeScale();
     for (int frame = 0; frame < 1000 && phase != Phase::Over; ++frame)
     {
@@ -127,8 +133,13 @@ TEST(Platform, DeviceModelsAndLanguagesMapToTheGamesNumbers)
         const char* text;
         int code;
     };
-    for (const Model& m : {Model{"iPad2,5", 15}, {"iPad2,1", 14}, {"iPhone6,1", 6}, {"AppleTV2,1", -1},
-                           {"iphone3,2", 3}, {"iPod9,1", 12}, {"iPad3,4", 17}})
+    for (const Model& m : {Model{"iPad2,5", 15},
+                           {"iPad2,1", 14},
+                           {"iPhone6,1", 6},
+                           {"AppleTV2,1", -1},
+                           {"iphone3,2", 3},
+                           {"iPod9,1", 12},
+                           {"iPad3,4", 17}})
         EXPECT_EQ(Platform::GetPlatformCode(m.text), m.code) << m.text;
 
     EXPECT_EQ(Platform::ToReportLanguageIndex(12), 11);

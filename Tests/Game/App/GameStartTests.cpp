@@ -1,11 +1,11 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/StringManager.h"
+#include "Game/Support/RunningGame.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
-#include "Game/Support/RunningGame.h"
 #include "Support/TestFiles.h"
 #include "host/KeyValueStore.h"
 

@@ -82,8 +82,7 @@ protected:
         const RacerIdentity identity{cars.GetCarAt(index), index, racerId, eControlType::Controller};
         CarSetup setup;
         setup.simpleView = false;
-        m_cars.push_back(
-            std::make_unique<RaceCar>(identity, setup, 0, &m_scene, std::make_unique<CarController>()));
+        m_cars.push_back(std::make_unique<RaceCar>(identity, setup, 0, &m_scene, std::make_unique<CarController>()));
         return *m_cars.back();
     }
 

@@ -96,7 +96,7 @@ TEST_F(Purchases, AnUpgradeBoughtAtOnceIsInstalledAndPaidForOnce)
         int stage;
         const char* why;
     } kRefused[] = {
-        {Brakes, 1, "bought already"}, {7, 1, "no such part"}, {-1, 1, "no such part"},
+        {Brakes, 1, "bought already"}, {7, 1, "no such part"},    {-1, 1, "no such part"},
         {Brakes, 0, "no stage 0"},     {Brakes, 9, "no stage 9"},
     };
     for (const auto& [category, stage, why] : kRefused)

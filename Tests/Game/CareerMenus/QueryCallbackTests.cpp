@@ -208,7 +208,10 @@ TEST_F(Queries, NamesAreMeasuredInBytesAndTrimmed)
     {
         const char* name;
         bool fits;
-    } kNames[] = {{"ab", false}, {"abc", true}, {"seventeen-bytes!!", true}, {"eighteen-bytes!!!!", false},
+    } kNames[] = {{"ab", false},
+                  {"abc", true},
+                  {"seventeen-bytes!!", true},
+                  {"eighteen-bytes!!!!", false},
                   {"\xc3\xa9\xc3\xa9", true}};
     for (const auto& [name, fits] : kNames)
         EXPECT_EQ(Call("CBProfanityFilter_NameLength", {name}).toBool(), fits) << name;

@@ -1,7 +1,7 @@
 // The bundled career as the game reads it.
 
-#include "Game/Support/GameDataOwners.h"
 #include "Data/TrackList.h"
+#include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "host/Directories.h"
 #include "host/Log.h"

@@ -25,8 +25,12 @@ TEST(ProfanityFilter, FindsTheFirstListedWordInAnyCase)
 
     fileSystem.files["badWordList.csv"] = "darn\r\n\nHeck\rzid\n" + std::string(200, 'x') + "\nunended";
     const ProfanityFilter filter(fileSystem);
-    for (const auto& [name, word] : {std::pair{"oh hECk, DArn", "DARN"}, {"heckler", "HECK"}, {"Rozidoz", ""},
-                                     {"rozidoz", "ZID"}, {"unended", ""}, {"", ""}})
+    for (const auto& [name, word] : {std::pair{"oh hECk, DArn", "DARN"},
+                                     {"heckler", "HECK"},
+                                     {"Rozidoz", ""},
+                                     {"rozidoz", "ZID"},
+                                     {"unended", ""},
+                                     {"", ""}})
         EXPECT_EQ(filter.FindBadWord(name), word) << name;
     EXPECT_EQ(filter.FindBadWord(std::string(127, 'x')).size(), 127u);
 }

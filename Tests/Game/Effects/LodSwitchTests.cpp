@@ -52,8 +52,8 @@ protected:
     boost::intrusive_ptr<CMeshSceneNode> Cube(const char* name, video::SColor colour, float size, bool twoBuffers)
     {
         const auto mesh = createCubeMesh(kColoured, m_driver, core::vector3df(size), {}, colour);
-        mesh->setMaterial(0, m_driver.getMaterialRendererManager()->createBuiltInMaterial(video::EMT_UNLIT_NON_TEXTURED),
-                          nullptr);
+        mesh->setMaterial(
+            0, m_driver.getMaterialRendererManager()->createBuiltInMaterial(video::EMT_UNLIT_NON_TEXTURED), nullptr);
         if (twoBuffers)
             mesh->addMeshBuffer(mesh->getMeshBuffer(0), mesh->getMaterial(0));
         const auto node = makeCounted<CMeshSceneNode>(mesh, -1);

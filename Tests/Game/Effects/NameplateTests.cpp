@@ -27,11 +27,11 @@ protected:
 
     boost::intrusive_ptr<NameplateNode> Plate(const core::vector3df& at, bool counter)
     {
-        auto node = makeCounted<NameplateNode>(m_driver, m_scene.getRootSceneNode().get(), at,
-                                               core::dimension2df(4.0f, 1.0f), video::kWhite, video::kWhite,
-                                               scene::ERL_AUTOMATIC, counter);
-        auto material = m_driver.getMaterialRendererManager()->createBuiltInMaterial(
-            video::EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH);
+        auto node =
+            makeCounted<NameplateNode>(m_driver, m_scene.getRootSceneNode().get(), at, core::dimension2df(4.0f, 1.0f),
+                                       video::kWhite, video::kWhite, scene::ERL_AUTOMATIC, counter);
+        auto material =
+            m_driver.getMaterialRendererManager()->createBuiltInMaterial(video::EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH);
         const std::vector<video::SColor> texels(16, kPlate);
         material->setTexture(m_device.CreateTexture(4, 4, texels));
         node->setMaterial(material);

@@ -167,7 +167,8 @@ protected:
         return values;
     }
 
-    static std::vector<std::string> MemberNames(const swfplayer::ASValue& object, std::initializer_list<const char*> names)
+    static std::vector<std::string> MemberNames(const swfplayer::ASValue& object,
+                                                std::initializer_list<const char*> names)
     {
         std::vector<std::string> present;
         for (const char* name : names)
@@ -496,8 +497,9 @@ protected:
             const swfplayer::ASValue textWidth = Field(child, "textWidth");
             if (textWidth.isNumber() && Field(child, "visible").toBool())
             {
-                const bool broken = !Field(child, "multiline").toBool() &&
-                                    Field(child, "textHeight").toNumber() > kOneLine * Field(child, "height").toNumber();
+                const bool broken =
+                    !Field(child, "multiline").toBool() &&
+                    Field(child, "textHeight").toNumber() > kOneLine * Field(child, "height").toNumber();
                 if (textWidth.toNumber() > Field(child, "width").toNumber() || broken)
                     cut.push_back(name + " \"" + Field(child, "text").toString().c_str() + "\"");
             }

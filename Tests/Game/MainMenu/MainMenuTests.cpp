@@ -157,8 +157,9 @@ public:
             if (textWidth.isNumber() && field(child, "visible").toBool())
             {
                 constexpr double kOneLine = 1.5;
-                const bool broken = !field(child, "multiline").toBool() &&
-                                    field(child, "textHeight").toNumber() > kOneLine * field(child, "height").toNumber();
+                const bool broken =
+                    !field(child, "multiline").toBool() &&
+                    field(child, "textHeight").toNumber() > kOneLine * field(child, "height").toNumber();
                 if (textWidth.toNumber() > field(child, "width").toNumber() || broken)
                     cut.push_back(name + " \"" + field(child, "text").toString().c_str() + "\"");
             }
@@ -298,8 +299,12 @@ TEST_F(MainMenu, EachRaceTypeLostThenWonShowsItsStarsAndTheWinsOpenTheNextSeries
     };
     // One event of each type in the first two series; a loss is the last place of its field.
     const Case cases[] = {
-        {kTimeTrial, RaceType::Qualification, 4}, {4001, RaceType::Standard, 6}, {kKnockout, RaceType::Knockout, 6},
-        {4007, RaceType::Overtake, 6},            {4003, RaceType::OneOnOne, 2}, {4004, RaceType::KingOfTheHill, 6},
+        {kTimeTrial, RaceType::Qualification, 4},
+        {4001, RaceType::Standard, 6},
+        {kKnockout, RaceType::Knockout, 6},
+        {4007, RaceType::Overtake, 6},
+        {4003, RaceType::OneOnOne, 2},
+        {4004, RaceType::KingOfTheHill, 6},
     };
     const auto starsOf = [this](int eventId) {
         Call("CBSetLastSelectedChampionship", 3001);

@@ -19,9 +19,11 @@ std::string WithHeader(int libraryVersion, int fileVersion, const std::string& p
 class GameOptionsTest : public testing::Test
 {
 protected:
-    GameOptions& Start(const std::string& shipped, const GO::DeviceRecord& device = kDesktop, GO::ProfileTweak gpuTweak = GO::ProfileTweak::None)
+    GameOptions& Start(const std::string& shipped, const GO::DeviceRecord& device = kDesktop,
+                       GO::ProfileTweak gpuTweak = GO::ProfileTweak::None)
     {
-        options.emplace().init({"options", saved.Path(), [shipped](const std::string&) { return shipped; }}, device, GO::ProfileTweak::None, gpuTweak);
+        options.emplace().init({"options", saved.Path(), [shipped](const std::string&) { return shipped; }}, device,
+                               GO::ProfileTweak::None, gpuTweak);
         return *options;
     }
 
@@ -52,9 +54,11 @@ TEST_F(GameOptionsTest, TheShippedFileSuitsEachDevice)
 TEST_F(GameOptionsTest, EvaluatesConditions)
 {
     const GO::CDeviceProperties& device = Start("", kWeakSoftware).GetDeviceProperties();
-    for (const char* holds : {"CORES>=1", "CORES!=2", "MEM_T<=512MB", "W>1000", "H<769", "MODEL$$ipad_2", "MODEL>ipad_2", "CORES!$1", "gpu!$x", "MANUF=maker"})
+    for (const char* holds : {"CORES>=1", "CORES!=2", "MEM_T<=512MB", "W>1000", "H<769", "MODEL$$ipad_2",
+                              "MODEL>ipad_2", "CORES!$1", "gpu!$x", "MANUF=maker"})
         EXPECT_TRUE(device.EvaluateCondition(holds)) << holds;
-    for (const char* fails : {"", "CORES", "CORES>1", "CORES$$1", "MODEL=ipad_2", "MEM_T >= 1", "gpu!=x", "GPU!$llvmpipe", "GPU$$<z"})
+    for (const char* fails :
+         {"", "CORES", "CORES>1", "CORES$$1", "MODEL=ipad_2", "MEM_T >= 1", "gpu!=x", "GPU!$llvmpipe", "GPU$$<z"})
         EXPECT_FALSE(device.EvaluateCondition(fails)) << fails;
 }
 

@@ -52,7 +52,8 @@ TEST_F(AchievementTest, PaysAndListsTheBonusesOfARace)
     manager.OnLapTime(83456, false);
     manager.SetRaceTopSpeed(true, 243.6f);
 
-    EXPECT_THAT(EndRace(), ElementsAre(RewardFinished, RewardNoContact, RewardBestLap, RewardTopSpeed, RewardLeadTaken, RewardOvertake));
+    EXPECT_THAT(EndRace(), ElementsAre(RewardFinished, RewardNoContact, RewardBestLap, RewardTopSpeed, RewardLeadTaken,
+                                       RewardOvertake));
     // Slot n pays 10^n coins and n + 1 XP.
     EXPECT_EQ(manager.GetBonusCurrency(), 1111030);
     EXPECT_EQ(manager.GetBonusXP(), 7 + 5 + 6 + 4 + 3 * 2);

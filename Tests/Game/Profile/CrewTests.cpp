@@ -83,7 +83,11 @@ TEST_F(CrewTest, JobsFinishWithoutMechanicsAndAfterANewGame)
 TEST_F(CrewTest, HiringMovesAlongTheChainOfBoosts)
 {
     // The friend's level, or a purchase, and the boost that results.
-    for (const auto& [level, boost] : {std::pair{6, 212}, {5, 210}, {CrewManager::kBought, 211}, {CrewManager::kBought, 212}, {CrewManager::kBought, 212}})
+    for (const auto& [level, boost] : {std::pair{6, 212},
+                                       {5, 210},
+                                       {CrewManager::kBought, 211},
+                                       {CrewManager::kBought, 212},
+                                       {CrewManager::kBought, 212}})
     {
         Crew().HireCrewMember(200, level, "");
         EXPECT_EQ(Crew().GetActiveBoost(200)->m_id, boost) << level;

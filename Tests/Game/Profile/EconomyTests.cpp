@@ -12,15 +12,20 @@ using enum ePriceType;
 class EconomyTest : public ProfileTest
 {
 protected:
-    static std::string Offer(const std::string& item, const std::string& currency, double price, double replaced = 0, const std::string& replacedCurrency = {})
+    static std::string Offer(const std::string& item, const std::string& currency, double price, double replaced = 0,
+                             const std::string& replacedCurrency = {})
     {
-        const auto amount = [](const std::string& name, double value) { return R"([{"currency": ")" + name + R"(", "price": )" + std::to_string(value) + "}]"; };
-        return R"({"item": ")" + item + R"(", "billing_methods": [{"price": )" + amount(currency, price) + R"(, "replaced_price": )" + amount(replacedCurrency, replaced) + "}]},";
+        const auto amount = [](const std::string& name, double value) {
+            return R"([{"currency": ")" + name + R"(", "price": )" + std::to_string(value) + "}]";
+        };
+        return R"({"item": ")" + item + R"(", "billing_methods": [{"price": )" + amount(currency, price) +
+               R"(, "replaced_price": )" + amount(replacedCurrency, replaced) + "}]},";
     }
 
     void Receive(const std::string& offers)
     {
-        prices.OnPricesReceived(ParseJson(R"({"promotion": {"end_date": "2013-06-20 19:00:00"}, "prices": [)" + offers + "5]}"));
+        prices.OnPricesReceived(
+            ParseJson(R"({"promotion": {"end_date": "2013-06-20 19:00:00"}, "prices": [)" + offers + "5]}"));
         RunFrames(1);
     }
 
@@ -31,8 +36,10 @@ TEST_F(EconomyTest, NoAmountMakesABalanceWrap)
 {
     PlayerProfile& profile = Profile();
     const std::function<void(int32_t)> credits[] = {
-        [&](int32_t amount) { profile.AddCoins(amount); }, [&](int32_t amount) { profile.AddCurrency(amount, 0, false, true); },
-        [&](int32_t amount) { profile.AddCurrencyAmount(amount, true); }, [&](int32_t amount) { prices.GiveItem("coins", amount); }};
+        [&](int32_t amount) { profile.AddCoins(amount); },
+        [&](int32_t amount) { profile.AddCurrency(amount, 0, false, true); },
+        [&](int32_t amount) { profile.AddCurrencyAmount(amount, true); },
+        [&](int32_t amount) { prices.GiveItem("coins", amount); }};
     for (const auto& credit : credits)
     {
         for (int i = 0; i < 3; ++i)
@@ -105,7 +112,8 @@ TEST_F(EconomyTest, PricesUpgradesAndChallenges)
     int32_t price = 0;
     int32_t discount = 0;
     // 12% of the cars' values is 1200, 1206, 1230 and 1280.
-    for (const auto& [car, upgrade, expected] : {std::array{1, 50, 1200}, {2, 50, 1200}, {3, 50, 1250}, {4, 50, 1300}, {1, 999, -1}, {999, 50, -1}})
+    for (const auto& [car, upgrade, expected] :
+         {std::array{1, 50, 1200}, {2, 50, 1200}, {3, 50, 1250}, {4, 50, 1300}, {1, 999, -1}, {999, 50, -1}})
     {
         prices.ComputeUpgradePrice(price, discount, car, upgrade, 1.0f);
         EXPECT_EQ(price, expected) << car << ' ' << upgrade;
@@ -122,8 +130,9 @@ TEST_F(EconomyTest, ServerPricesOverrideTheDefaults)
 {
     EXPECT_EQ(prices.GetCategory("car1"), "car_tier2");
     EXPECT_TRUE(prices.HasItem(4));
-    Receive(Offer("car1", "coins", 800, 1000) + Offer("car1", "coins", 1) + Offer("car2", "coins", 12.5, 3000) + Offer("car3", "coins", 70, 60) +
-            Offer("car4", "coins", 1, 2, "cash") + Offer("brakes1", "percent", 7.5, 10) + Offer("nothing", "cash", 1));
+    Receive(Offer("car1", "coins", 800, 1000) + Offer("car1", "coins", 1) + Offer("car2", "coins", 12.5, 3000) +
+            Offer("car3", "coins", 70, 60) + Offer("car4", "coins", 1, 2, "cash") +
+            Offer("brakes1", "percent", 7.5, 10) + Offer("nothing", "cash", 1));
 
     EXPECT_EQ(prices.GetPrice(1, Coins), 800);
     EXPECT_EQ(prices.GetDiscountPercent(1, Coins), 20);
@@ -155,7 +164,8 @@ TEST_F(EconomyTest, CoinPacksConvertServerPricesIntoCash)
 
 TEST_F(EconomyTest, TheCarOfARunningEventIsRebated)
 {
-    run->timeLimitedEvents.LoadEvents(ParseJson(R"({"events": [{"id": 1, "start_date": "2013-06-20 17:00:00", "end_date": "2013-06-20 18:01:00"}]})"));
+    run->timeLimitedEvents.LoadEvents(ParseJson(
+        R"({"events": [{"id": 1, "start_date": "2013-06-20 17:00:00", "end_date": "2013-06-20 18:01:00"}]})"));
     Receive("");
     EXPECT_EQ(prices.GetPrice(42, Coins), 3000);
     EXPECT_EQ(prices.GetDiscountPercent(42, Coins), 25);
@@ -176,7 +186,8 @@ TEST_F(EconomyTest, PackIconsAreRetriedAndStayInTheCachesFolder)
     const uint8_t picture[] = {'p', 'n', 'g'};
     for (const int32_t result : {500, 500, 0, 500, 500, 500, 404})
         result == 0 ? prices.OnPackIconDownloaded(picture) : prices.OnPackIconDownloadFailed(result);
-    EXPECT_EQ(prices.GetIconPresence(), (std::map<std::string, bool>{{"escapes", false}, {"flaky", true}, {"down", false}, {"gone", false}}));
+    EXPECT_EQ(prices.GetIconPresence(),
+              (std::map<std::string, bool>{{"escapes", false}, {"flaky", true}, {"down", false}, {"gone", false}}));
     EXPECT_EQ(test::ReadFile(GetCachesFilePath("saver.tga")), "png");
 }
 

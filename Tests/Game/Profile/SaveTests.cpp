@@ -44,7 +44,8 @@ assert d["header"]["1stLnch"] is True and d["crew"] == {"ActiveCrew": None} and 
 assert [car["i"] for car in d["cars"]] == [1, 2, 3, 4, 5, 42] and repr(d["cars"][0]["GrD"]) == repr([1] * 7)
 assert d["trackach"] == [{"key": 9, "value": {"achs": [False, False, True]}}] and repr(d["achievs"]) == repr([0] * 31)
 assert len(save.events) == 7 and save.events[2] == save_file.EventRecord(102, best_medal=2, silver_count=1)
-)", {path});
+)",
+                                                       {path});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -86,7 +87,8 @@ TEST_F(SaveTest, ADamagedFileIsSetAsideAndNeverOverwritten)
     const std::string good = test::ReadFile(path);
 
     std::vector<std::string> damaged = {"", good.substr(0, 10), good.substr(0, good.size() - 40)};
-    for (const size_t offset : {size_t{4}, size_t{8}, size_t{9}, size_t{11}, size_t{12}, good.size() / 2, good.size() - 1})
+    for (const size_t offset :
+         {size_t{4}, size_t{8}, size_t{9}, size_t{11}, size_t{12}, good.size() / 2, good.size() - 1})
         damaged.emplace_back(good)[offset] ^= 1;
     damaged.emplace_back(good)[0] = 100;
 
@@ -122,7 +124,8 @@ TEST_F(SaveTest, AFullDiskIsReportedAndLeavesTheOldSave)
 
 TEST_F(SaveTest, AWriterThatIsKilledLeavesAWholeProfile)
 {
-    // The file size limit stops the writer after an exact number of bytes; the delay stops it wherever it happens to be.
+    // The file size limit stops the writer after an exact number of bytes; the delay stops it wherever it happens to
+    // be.
     const rlim_t size = std::filesystem::file_size(path);
     for (rlim_t round = 0; round < 40; ++round)
     {

@@ -32,16 +32,12 @@ protected:
 
     static CarSettings Car(int id, bool raceMod = false) { return {.carId = id, .racemod = raceMod}; }
 
-    std::vector<CarSettings> List() const
-    {
-        return {Car(1), Car(7), Car(2), Car(3, true), Car(7), Car(4)};
-    }
+    std::vector<CarSettings> List() const { return {Car(1), Car(7), Car(2), Car(3, true), Car(7), Car(4)}; }
 
     int CountPlayerCars(const std::vector<CarSettings>& list) const
     {
-        return static_cast<int>(std::ranges::count_if(list, [&](const CarSettings& car) {
-            return car.IsSameCar(context.playerCar);
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(list, [&](const CarSettings& car) { return car.IsSameCar(context.playerCar); }));
     }
 
     test::TempDir saved;

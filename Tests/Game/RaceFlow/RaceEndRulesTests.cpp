@@ -31,41 +31,61 @@ TEST(RaceEndRules, EachRaceTypeHasItsOwnWinRule)
         {"standard, third on lap 4", Race(RaceType::Standard, 4, 3), true, true},
         {"standard, fourth on lap 4", Race(RaceType::Standard, 4, 4), true, false},
         {"standard, still on lap 3", Race(RaceType::Standard, 3, 1), false, false},
-        {"qualification, a graded lap ends it", With(Race(RaceType::Qualification, 2, 1), [&](auto& r) {
-             r.lapGrade = 2;
-             r.targetTimes = targets;
-         }), true, true},
-        {"qualification, slower than every target", With(Race(RaceType::Qualification, 1, 4), [&](auto& r) {
-             r.lapTimeMs = 80001;
-             r.targetTimes = targets;
-         }), true, false},
-        {"qualification, within the slowest target", With(Race(RaceType::Qualification, 1, 4), [&](auto& r) {
-             r.lapTimeMs = 80000;
-             r.targetTimes = targets;
-         }), false, false},
-        {"knockout, player out while others race", With(Race(RaceType::Knockout, 2, 2), [](auto& r) {
-             r.playerOut = true;
-         }), true, false},
-        {"knockout, last car left", With(Race(RaceType::Knockout, 3, 1), [](auto& r) { r.racersIn = 1; }), true, true},
-        {"overtake, first within the time", With(Race(RaceType::Overtake, 1, 1), [&](auto& r) {
-             r.raceTimeMs = 59999;
-             r.targetTimes = targets;
-         }), true, true},
-        {"overtake, second within the time", With(Race(RaceType::Overtake, 1, 2), [&](auto& r) {
-             r.raceTimeMs = 59999;
-             r.targetTimes = targets;
-         }), false, false},
-        {"overtake, third at expiry", With(Race(RaceType::Overtake, 1, 3), [&](auto& r) {
-             r.raceTimeMs = 60000;
-             r.targetTimes = targets;
-         }), true, true},
-        {"overtake, fourth at expiry", With(Race(RaceType::Overtake, 1, 4), [&](auto& r) {
-             r.raceTimeMs = 60000;
-             r.targetTimes = targets;
-         }), true, false},
-        {"one-on-one, second at the finish", Race(RaceType::OneOnOne, 4, 2), true, false},
-        {"king of the hill, scored third", With(Race(RaceType::KingOfTheHill, 4, 6), [](auto& r) { r.rank = 3; }),
+        {"qualification, a graded lap ends it",
+         With(Race(RaceType::Qualification, 2, 1),
+              [&](auto& r) {
+                  r.lapGrade = 2;
+                  r.targetTimes = targets;
+              }),
          true, true},
+        {"qualification, slower than every target",
+         With(Race(RaceType::Qualification, 1, 4),
+              [&](auto& r) {
+                  r.lapTimeMs = 80001;
+                  r.targetTimes = targets;
+              }),
+         true, false},
+        {"qualification, within the slowest target",
+         With(Race(RaceType::Qualification, 1, 4),
+              [&](auto& r) {
+                  r.lapTimeMs = 80000;
+                  r.targetTimes = targets;
+              }),
+         false, false},
+        {"knockout, player out while others race",
+         With(Race(RaceType::Knockout, 2, 2), [](auto& r) { r.playerOut = true; }), true, false},
+        {"knockout, last car left", With(Race(RaceType::Knockout, 3, 1), [](auto& r) { r.racersIn = 1; }), true, true},
+        {"overtake, first within the time",
+         With(Race(RaceType::Overtake, 1, 1),
+              [&](auto& r) {
+                  r.raceTimeMs = 59999;
+                  r.targetTimes = targets;
+              }),
+         true, true},
+        {"overtake, second within the time",
+         With(Race(RaceType::Overtake, 1, 2),
+              [&](auto& r) {
+                  r.raceTimeMs = 59999;
+                  r.targetTimes = targets;
+              }),
+         false, false},
+        {"overtake, third at expiry",
+         With(Race(RaceType::Overtake, 1, 3),
+              [&](auto& r) {
+                  r.raceTimeMs = 60000;
+                  r.targetTimes = targets;
+              }),
+         true, true},
+        {"overtake, fourth at expiry",
+         With(Race(RaceType::Overtake, 1, 4),
+              [&](auto& r) {
+                  r.raceTimeMs = 60000;
+                  r.targetTimes = targets;
+              }),
+         true, false},
+        {"one-on-one, second at the finish", Race(RaceType::OneOnOne, 4, 2), true, false},
+        {"king of the hill, scored third", With(Race(RaceType::KingOfTheHill, 4, 6), [](auto& r) { r.rank = 3; }), true,
+         true},
         {"king of the hill, scored fourth", With(Race(RaceType::KingOfTheHill, 4, 1), [](auto& r) { r.rank = 4; }),
          true, false},
     };

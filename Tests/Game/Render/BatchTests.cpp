@@ -1,8 +1,8 @@
-#include "RenderTest.h"
 #include "Render/Batch/CustomBatchSceneNode.h"
 #include "Render/Batch/MaterialOverrideBatchSceneNode.h"
 #include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Nodes/RenderGroupNode.h"
+#include "RenderTest.h"
 #include "ombrel/Timer.h"
 #include "ombrel/scene/batch/SBatchMeshCompiler.h"
 #include "ombrel/scene/mesh/CMesh.h"
@@ -40,13 +40,14 @@ protected:
         m_scene.getRootSceneNode()->addChild(m_scenery);
         m_scene.getRootSceneNode()->addChild(m_group);
         const MaterialPtr materials[] = {Material(video::EMT_UNLIT_NON_TEXTURED),
-                                                Material(video::EMT_UNLIT_NON_TEXTURED)};
+                                         Material(video::EMT_UNLIT_NON_TEXTURED)};
         for (int i = 0; i < 48; ++i)
         {
             const auto mesh = createCubeMesh(kColoured, m_driver, core::vector3df(3.0f), {},
                                              video::SColor(40 + 4 * i, 255 - 5 * i, 90 + 3 * (i % 7)));
             mesh->setMaterial(0, materials[i % 2], nullptr);
-            const auto cube = makeCounted<CMeshSceneNode>(mesh, i, core::vector3df(i % 8 * 8.0f - 28.0f, 0, i / 8 * 8.0f));
+            const auto cube =
+                makeCounted<CMeshSceneNode>(mesh, i, core::vector3df(i % 8 * 8.0f - 28.0f, 0, i / 8 * 8.0f));
             cube->setAutomaticCulling(ECT_FRUSTUM_BOX);
             m_scenery->addChild(cube);
         }

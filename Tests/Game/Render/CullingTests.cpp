@@ -1,8 +1,8 @@
-#include "RenderTest.h"
-#include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Culling/CullingTests.h"
+#include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Culling/SegmentSceneGraphCuller.h"
 #include "Render/Nodes/RenderGroupNode.h"
+#include "RenderTest.h"
 #include "ombrel/Timer.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
@@ -74,8 +74,8 @@ TEST_F(Culling, BoxTestsFollowTheCullingType)
         core::aabbox3df box;
         E_CULLING_TYPE type;
         bool culled;
-    } cases[] = {{behind, ECT_BOX, false},           {behind, ECT_FRUSTUM_BOX, true}, {ahead, ECT_FRUSTUM_BOX, false},
-                 {ahead, ECT_FRUSTUM_BOX_3, false},  {aside, ECT_FRUSTUM_BOX, true},  {aside, ECT_FRUSTUM_BOX_3, true},
+    } cases[] = {{behind, ECT_BOX, false},           {behind, ECT_FRUSTUM_BOX, true},  {ahead, ECT_FRUSTUM_BOX, false},
+                 {ahead, ECT_FRUSTUM_BOX_3, false},  {aside, ECT_FRUSTUM_BOX, true},   {aside, ECT_FRUSTUM_BOX_3, true},
                  {aside, ECT_FRUSTUM_SPHERE, false}, {ahead, ECT_ALWAYS_CULLED, true}, {aside, ECT_OFF, false}};
     for (const auto& [box, type, culled] : cases)
         for (const bool exact : {true, false})

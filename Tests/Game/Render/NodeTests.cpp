@@ -1,7 +1,7 @@
-#include "RenderTest.h"
 #include "Render/Batch/BillboardBatchNode.h"
 #include "Render/Batch/SpriteBatchNode.h"
 #include "Render/Nodes/MaterialUtils.h"
+#include "RenderTest.h"
 #include "ombrel/scene/nodes/CBillboardSceneNode.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"

@@ -1,6 +1,6 @@
-#include "RenderTest.h"
 #include "Render/PostEffects/PostEffectPasses.h"
 #include "Render/PostEffects/PostEffects.h"
+#include "RenderTest.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/mesh/CMesh.h"
@@ -112,7 +112,8 @@ TEST_F(PostEffectChain, ColourGradingWarmsAndStretchesTheColours)
         const float shift[3] = {0.03f, 0.0f, -0.03f};
         int out[3];
         for (int i = 0; i < 3; ++i)
-            out[i] = static_cast<int>(std::lround(255.0f * std::clamp(luma + (c[i] - luma) * 1.2f + shift[i], 0.0f, 1.0f)));
+            out[i] =
+                static_cast<int>(std::lround(255.0f * std::clamp(luma + (c[i] - luma) * 1.2f + shift[i], 0.0f, 1.0f)));
         return SColor(out[0], out[1], out[2]);
     };
     EXPECT_TRUE(test::ColorsMatch(shot->getPixel(10, 5), grade(kGrey), 3));
@@ -198,7 +199,8 @@ TEST_F(PostEffectChain, DepthOfFieldBlursWhatLiesAwayFromTheFocus)
         const char* name = PostEffects::kEffectNames[effect];
         EXPECT_GT(focused->getPixel(farLeft - 3, 24).G, 10) << name << ": the far box's edge spreads";
         EXPECT_LT(focused->getPixel(farLeft + 1, 24).G, 250) << name << ": and its inside darkens";
-        EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4)) << name << ": the near box stays sharp";
+        EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4))
+            << name << ": the near box stays sharp";
     }
 }
 

@@ -69,7 +69,10 @@ public:
     ombrel::scene::CCameraSceneNode* GetCameraNode() const override { return m_scene.getActiveCamera().get(); }
     PostEffects* GetPostEffects() const override { return postEffects; }
     bool IsNavLineShown() const override { return navLineShown; }
-    ombrel::core::dimension2d<int> GetWindowSize() const override { return m_device.getVideoDriver()->getFramebuffer()->getSize(); }
+    ombrel::core::dimension2d<int> GetWindowSize() const override
+    {
+        return m_device.getVideoDriver()->getFramebuffer()->getSize();
+    }
 
     RenderView view = RenderView::Main;
     bool navLineShown = true;

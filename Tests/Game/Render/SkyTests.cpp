@@ -1,6 +1,6 @@
-#include "RenderTest.h"
 #include "Render/Sky/LensEffectsNode.h"
 #include "Render/Sky/SkySceneNode.h"
+#include "RenderTest.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
@@ -143,7 +143,8 @@ TEST(LensAngles, FollowTheQuadrants)
     const struct
     {
         double x, y, degrees;
-    } cases[] = {{1, 0, 0}, {-1, 0, 180}, {0, 1, 270}, {0, -1, 90}, {1, 1, 315}, {1, -1, 45}, {-1, -1, 135}, {-1, 1, 225}};
+    } cases[] = {{1, 0, 0},   {-1, 0, 180}, {0, 1, 270},   {0, -1, 90},
+                 {1, 1, 315}, {1, -1, 45},  {-1, -1, 135}, {-1, 1, 225}};
     for (const auto& [x, y, degrees] : cases)
         EXPECT_NEAR(LensEffectsNode::Angle2D(x, y), degrees, 1e-9) << x << ", " << y;
 }

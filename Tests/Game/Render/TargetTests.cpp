@@ -1,6 +1,6 @@
-#include "RenderTest.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Targets/TextureRenderTarget.h"
+#include "RenderTest.h"
 #include "ombrel/video/texture/ITexture.h"
 
 using namespace ombrel;
@@ -54,7 +54,8 @@ TEST_F(Targets, DrawnPicturesComeOutUpright)
 TEST_F(Targets, NestedPassesRestoreTheirViewports)
 {
     TextureRenderTarget outer, inner;
-    outer.Create("RTT_outer", false, {32, 16}, E_ANTIALIASING_SETTING::None, TextureRenderTarget::kDepthAndColour, true);
+    outer.Create("RTT_outer", false, {32, 16}, E_ANTIALIASING_SETTING::None, TextureRenderTarget::kDepthAndColour,
+                 true);
     inner.Create("RTT_inner", true, {8, 8}, E_ANTIALIASING_SETTING::None, TextureRenderTarget::kColour, true);
     m_device.BeginFrame();
     outer.Begin(m_driver);

@@ -1,6 +1,6 @@
-#include "RenderTest.h"
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
 #include "Render/Trails/TrailGroup.h"
+#include "RenderTest.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/image/CImage.h"
 

@@ -1,7 +1,7 @@
-#include "RenderTest.h"
 #include "App/GameRandom.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Render/Weather/WeatherEffects.h"
+#include "RenderTest.h"
 #include "Support/TestFiles.h"
 #include "host/Log.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
@@ -156,7 +156,8 @@ TEST(WeatherEffects, MovesEveryDropByItsFallWindAndTheCamerasTravel)
     weather.UpdateWorldDrops(40, view);
     EXPECT_EQ(weather.GetCameraSpeed(), 0.0f) << "no speed before the camera has a last place";
 
-    const std::vector<WeatherEffects::Drop> before(&weather.GetDrop(0), &weather.GetDrop(0) + WeatherEffects::kMaxDrops);
+    const std::vector<WeatherEffects::Drop> before(&weather.GetDrop(0),
+                                                   &weather.GetDrop(0) + WeatherEffects::kMaxDrops);
     view.position = {3, 0, 4};  // 5 units in 40 ms: 125 a second
     view.target += view.position;
     weather.UpdateWorldDrops(40, view);

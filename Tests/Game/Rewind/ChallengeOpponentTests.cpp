@@ -23,8 +23,8 @@ TEST(ChallengeOpponent, RatingGroups)
         int32_t group;
     };
     // Below 800 is the lowest group: a beginner is not matched with the best.
-    for (const Case c : {Case{1300, 11}, Case{1299, 10}, Case{2749, 38}, Case{2750, 39}, Case{9000, 39},
-                         Case{800, 1}, Case{849, 1}, Case{850, 2}, Case{799, 1}, Case{-5, 1}})
+    for (const Case c : {Case{1300, 11}, Case{1299, 10}, Case{2749, 38}, Case{2750, 39}, Case{9000, 39}, Case{800, 1},
+                         Case{849, 1}, Case{850, 2}, Case{799, 1}, Case{-5, 1}})
         EXPECT_EQ(CChallengeOpponent::RatingGroupOf(c.rating), c.group) << c.rating;
 }
 

@@ -8,7 +8,6 @@
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
-#include "Render/Car/RaceCar.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraServices.h"
 #include "Render/Camera/CameraView.h"
@@ -86,9 +85,9 @@ protected:
     {
         std::filesystem::current_path(test::DataRoot());
         auto& files = dynamic_cast<CCustomFileSystem&>(*device.Device().getFileSystem());
-        for (const char* archive : {"data/other.cvk", "data/objects.cvk", "data/cars.cvk", "data/car_meshes.cvk",
-                                    "data/materials.cvk", "tex_pvx/car_tex.cvk", "tex_pvx/other_tex.cvk",
-                                    "tex_pvx/common_textures_tex.cvk"})
+        for (const char* archive :
+             {"data/other.cvk", "data/objects.cvk", "data/cars.cvk", "data/car_meshes.cvk", "data/materials.cvk",
+              "tex_pvx/car_tex.cvk", "tex_pvx/other_tex.cvk", "tex_pvx/common_textures_tex.cvk"})
             EXPECT_TRUE(files.addArchive(archive)) << archive;
         EXPECT_TRUE(GameObjectManager::GetInstance().Load(files));
         EXPECT_TRUE(data.data.Create(files));

@@ -2,6 +2,7 @@
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/ComponentRegistry.h"
 #include "Data/Objects/GameObject.h"
+#include "GameOptions/GameOptions.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Render/Animation/FunctionalAnimationComponent.h"
 #include "Render/Animation/IAnimator.h"
@@ -10,7 +11,6 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/MeshComponent.h"
 #include "Support/TestFiles.h"
-#include "GameOptions/GameOptions.h"
 #include "host/Log.h"
 #include "ombrel/io/IFileSystem.h"
 
@@ -30,9 +30,8 @@ public:
     explicit Listener(GameObject& owner) : IComponent(owner, 1) {}
     void OnEvent(int eventId, const void* data) override
     {
-        events.emplace_back(eventId, eventId == SkeletalAnimationComponent::kClipEndEvent
-                                         ? *static_cast<const int*>(data)
-                                         : -1);
+        events.emplace_back(eventId,
+                            eventId == SkeletalAnimationComponent::kClipEndEvent ? *static_cast<const int*>(data) : -1);
     }
     std::vector<std::pair<int, int>> events;  ///< id, and the clip of a clip's end
 };
@@ -126,8 +125,9 @@ TEST(SceneComponentRotation, TurnsEulerDegreesAboutXThenYThenZ)
         core::quaternion expected;
     };
     const float h = 0.7071068f;
-    for (const Case& c : {Case{{0, 90, 0}, {0, h, 0, h}}, Case{{90, 0, 0}, {h, 0, 0, h}}, Case{{0, 0, 90}, {0, 0, h, h}},
-                          Case{{0, 0, 0}, {0, 0, 0, 1}}, Case{{0, 180, 0}, {0, 1, 0, 0}}})
+    for (const Case& c :
+         {Case{{0, 90, 0}, {0, h, 0, h}}, Case{{90, 0, 0}, {h, 0, 0, h}}, Case{{0, 0, 90}, {0, 0, h, h}},
+          Case{{0, 0, 0}, {0, 0, 0, 1}}, Case{{0, 180, 0}, {0, 1, 0, 0}}})
     {
         const core::quaternion q = QuaternionFromEulerDegrees(c.degrees);
         EXPECT_NEAR(q.X, c.expected.X, 1e-6f);
@@ -203,7 +203,8 @@ TEST_F(SceneComponents, StaysIdleWithoutAModelALibraryOrTheClip)
 {
     host::LogCapture log;
     // No model: nothing to animate.
-    EXPECT_EQ(MakeObject(Place(), Clips("drive", false))->GetComponent<SkeletalAnimationComponent>()->GetLayerCount(), 0);
+    EXPECT_EQ(MakeObject(Place(), Clips("drive", false))->GetComponent<SkeletalAnimationComponent>()->GetLayerCount(),
+              0);
     // A library that cannot be loaded.
     CComponentSkeletalAnimation missing = Clips("drive", false);
     missing.m_library = "nothere.bdae";

@@ -1,7 +1,7 @@
 #include "App/Game.h"
+#include "Game/Support/RunningGame.h"
 #include "Scenes/MenuScene.h"
 #include "States/StateMachine.h"
-#include "Game/Support/RunningGame.h"
 
 #include <gmock/gmock.h>
 

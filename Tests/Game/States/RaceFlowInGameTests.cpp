@@ -1,8 +1,8 @@
 #include "App/Game.h"
+#include "Game/Support/RunningGame.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Physics/CarState.h"
 #include "States/StateMachine.h"
-#include "Game/Support/RunningGame.h"
 #include "ombrel/scene/ISceneNode.h"
 
 #include <gmock/gmock.h>

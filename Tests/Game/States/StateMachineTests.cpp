@@ -78,8 +78,7 @@ protected:
         g_hooks.clear();
     }
 
-    RecordingState init{"init"}, menuLoad{"menuLoad"}, menu{"menu"}, raceLoad{"raceLoad"}, race{"race"},
-        pause{"pause"};
+    RecordingState init{"init"}, menuLoad{"menuLoad"}, menu{"menu"}, raceLoad{"raceLoad"}, race{"race"}, pause{"pause"};
     StateMachine machine;
 
 private:

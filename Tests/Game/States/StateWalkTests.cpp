@@ -1,9 +1,9 @@
 #include "App/Game.h"
+#include "Game/Support/RunningGame.h"
 #include "Scenes/BaseScene.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
-#include "Game/Support/RunningGame.h"
 
 #include <gmock/gmock.h>
 
@@ -50,8 +50,8 @@ bool Reach(RunningGame& game, int id, int limit)
 /// results to its replay, then every menu screen, the replay's loading, a second race and the first state again.
 std::vector<int> WalkOrder()
 {
-    std::vector<int> order = {33, 34, 35, 34, 37, 34, 31, 34, 38, 39, 40, 41, 42, 43, 44, 34, 36,
-                              45, 46, 47, 48, 49, 50, 52, 53, 51, 2};
+    std::vector<int> order = {33, 34, 35, 34, 37, 34, 31, 34, 38, 39, 40, 41, 42, 43,
+                              44, 34, 36, 45, 46, 47, 48, 49, 50, 52, 53, 51, 2};
     for (int id = ToInt(eMenus::MainMenuScene); id <= ToInt(eMenus::Multiplayer); ++id)
         order.push_back(id);
     for (int id = ToInt(eMenus::Multiplayer601); id <= ToInt(eMenus::PlayerProfile901); ++id)

@@ -14,12 +14,13 @@ using Strings = test::EnglishStrings;
 TEST_F(Strings, AnswerByIdByIndexAndByName)
 {
     const std::pair<int, const char*> ids[] = {
-        {0x30007, "en 3.7"}, {0x60000, "en 6.0"}, {kNoText, nullptr}, {0xD0000, "ERR!!"}, {-2, "ERR!!"},
-        {115, "ERR!!"}, {0x20000, "!!NOT LOADED!!"}, {0x50000, "!!NOT LOADED!!"}};
+        {0x30007, "en 3.7"}, {0x60000, "en 6.0"}, {kNoText, nullptr},          {0xD0000, "ERR!!"},
+        {-2, "ERR!!"},       {115, "ERR!!"},      {0x20000, "!!NOT LOADED!!"}, {0x50000, "!!NOT LOADED!!"}};
     for (const auto& [id, text] : ids)
         EXPECT_STREQ(strings->GetText(id), text) << id;
 
-    const std::pair<int, const char*> indices[] = {{0, "en 0.0"}, {115, "en 1.0"}, {1224, "en 12.27"}, {1225, nullptr}, {-1, nullptr}};
+    const std::pair<int, const char*> indices[] = {
+        {0, "en 0.0"}, {115, "en 1.0"}, {1224, "en 12.27"}, {1225, nullptr}, {-1, nullptr}};
     for (const auto& [index, text] : indices)
         EXPECT_STREQ(strings->FindText(index), text) << index;
 
@@ -54,7 +55,8 @@ TEST_F(Strings, ADamagedFileLeavesTheTextsAsTheyWere)
     const std::string whole = fileSystem.files["JP.bar"];
     std::string strayOffset = whole;
     strayOffset[57] = '\x7F';
-    for (const std::string& bytes : {'\x0C' + whole.substr(1), whole.substr(0, 20), whole.substr(0, whole.size() - 1), strayOffset})
+    for (const std::string& bytes :
+         {'\x0C' + whole.substr(1), whole.substr(0, 20), whole.substr(0, whole.size() - 1), strayOffset})
     {
         fileSystem.files["FR.bar"] = bytes;
         EXPECT_EQ(strings->LoadPack(true), StringManager::LoadResult::BadFormat);
@@ -64,9 +66,12 @@ TEST_F(Strings, ADamagedFileLeavesTheTextsAsTheyWere)
 
 TEST_F(Strings, NumbersAndTimesAreFormatted)
 {
-    const std::tuple<Language, int, const char*> numbers[] = {
-        {Language::English, 1234567, "1,234,567"}, {Language::French, 1234, "1234"}, {Language::French, 12345, "12 345"},
-        {Language::German, 1234, "1.234"}, {Language::Korean, 999, "999"}, {Language::English, -123456, "-123,456"}};
+    const std::tuple<Language, int, const char*> numbers[] = {{Language::English, 1234567, "1,234,567"},
+                                                              {Language::French, 1234, "1234"},
+                                                              {Language::French, 12345, "12 345"},
+                                                              {Language::German, 1234, "1.234"},
+                                                              {Language::Korean, 999, "999"},
+                                                              {Language::English, -123456, "-123,456"}};
     for (const auto& [language, value, text] : numbers)
     {
         strings->SetLanguage(language);
@@ -74,7 +79,8 @@ TEST_F(Strings, NumbersAndTimesAreFormatted)
     }
     EXPECT_EQ(FormatNumber(INT_MIN, true), "2,147,483,648");
 
-    for (const auto& [ms, text] : {std::pair{83456, "01:23.45"}, {-1500, "-00:01.50"}, {3600000, "00:00.00"}, {59999, "00:59.99"}})
+    for (const auto& [ms, text] :
+         {std::pair{83456, "01:23.45"}, {-1500, "-00:01.50"}, {3600000, "00:00.00"}, {59999, "00:59.99"}})
         EXPECT_EQ(FormatRaceTime(ms), text);
 }
 

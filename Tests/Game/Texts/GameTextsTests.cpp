@@ -19,7 +19,8 @@ std::string Conversions(const char* text)
     static const std::regex kConversion("%[0-9$.+#lh-]*([cdfisu])");
     std::string letters;
     const std::string all = text ? text : "";
-    for (auto match = std::sregex_iterator(all.begin(), all.end(), kConversion); match != std::sregex_iterator(); ++match)
+    for (auto match = std::sregex_iterator(all.begin(), all.end(), kConversion); match != std::sregex_iterator();
+         ++match)
         letters += (*match)[1].str();
     return letters;
 }
@@ -34,8 +35,9 @@ TEST_F(GameTexts, EveryEntryOfEveryPackHasItsNameAtItsIndex)
         for (const int entry : {0, count - 1})
         {
             const int id = MakeTextId(pack, entry);
-            const std::string name = pack == 6 && entry >= 1 && entry <= 60 ? "bot_name_" + std::to_string(entry)
-                                                                           : strings->GetTextInLanguage(id, Language::None);
+            const std::string name = pack == 6 && entry >= 1 && entry <= 60
+                                         ? "bot_name_" + std::to_string(entry)
+                                         : strings->GetTextInLanguage(id, Language::None);
             EXPECT_EQ(strings->FindId(name.c_str()), id) << name;
             if (const char* text = strings->GetText(id); text && std::string(text) != "!!NOT LOADED!!")
             {

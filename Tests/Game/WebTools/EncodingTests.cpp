@@ -21,7 +21,8 @@ std::string Decode(std::string_view text, Base64Mode mode)
 
 TEST(Base64, MatchesThePublishedVectorsAndBreaksLines)
 {
-    const std::pair<std::string, std::string> vectors[] = {{"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="}};
+    const std::pair<std::string, std::string> vectors[] = {
+        {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="}};
     for (const auto& [bytes, expected] : vectors)
     {
         std::string text;

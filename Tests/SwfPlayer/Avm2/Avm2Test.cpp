@@ -81,7 +81,8 @@ TEST_F(Avm2, SizedUnitSkipsKnownClassesAndUsesTheirFirstDefinition)
 
 TEST_F(Avm2, HostAndScriptCallEachOther)
 {
-    registerNativeFunction("CBAnswer", [](const FunctionCall& fn) { *fn.result = fn.arg(0).toInt() * 2 + fn.arg(1).toInt(); });
+    registerNativeFunction("CBAnswer",
+                           [](const FunctionCall& fn) { *fn.result = fn.arg(0).toInt() * 2 + fn.arg(1).toInt(); });
     ASObject* panel = makePanel();
     ASEnvironment env(player.get());
     const ASValue question = "answer ";
@@ -111,7 +112,9 @@ TEST_F(Avm2, RunawayScriptsStopWithOneErrorAndTheNextCallWorks)
 {
     ScriptGuard::setStepLimit(10'000);
     ASObject* panel = makePanel();
-    for (const auto& [method, reason] : {std::pair{"recurse", "it nests too deeply"}, {"spin", "it runs too long"}, {"growText", "a string is too long"}})
+    for (const auto& [method, reason] : {std::pair{"recurse", "it nests too deeply"},
+                                         {"spin", "it runs too long"},
+                                         {"growText", "a string is too long"}})
     {
         EXPECT_TRUE(call(panel, method, {0}).isUndefined());
         EXPECT_EQ(takeLog(), std::string("error: script stopped: ") + reason + "\n");
@@ -123,8 +126,9 @@ TEST_F(Avm2, RunawayScriptsStopWithOneErrorAndTheNextCallWorks)
 TEST_F(Avm2, RunsWhatTheCompilerDoesNotWrite)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"moduloZero", "0"}, {"longLeftShift", "0"}, {"longRightShift", "-1"}, {"stringOrder", "true"}, {"catches", "flat"},
-        {"missesOtherType", "undefined"}, {"casts", "null"}, {"findsInScope", "4"}, {"sumsMembers", "21"}};
+        {"moduloZero", "0"},     {"longLeftShift", "0"}, {"longRightShift", "-1"},
+        {"stringOrder", "true"}, {"catches", "flat"},    {"missesOtherType", "undefined"},
+        {"casts", "null"},       {"findsInScope", "4"},  {"sumsMembers", "21"}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(text(runCase(name)), expected) << name;
     EXPECT_EQ(takeLog(), "");
@@ -132,7 +136,8 @@ TEST_F(Avm2, RunsWhatTheCompilerDoesNotWrite)
 
 TEST_F(Avm2, FaultyCodeEndsItsMethodWithAnError)
 {
-    for (const char* name : {"underflow", "badRegister", "badString", "badName", "badSlot", "badScope", "badArgumentCount", "overflow", "badBranch"})
+    for (const char* name : {"underflow", "badRegister", "badString", "badName", "badSlot", "badScope",
+                             "badArgumentCount", "overflow", "badBranch"})
     {
         EXPECT_TRUE(runCase(name).isUndefined()) << name;
         EXPECT_THAT(takeLog(), StartsWith(std::string("error: method '") + name));
@@ -176,14 +181,16 @@ TEST_F(Avm2, MutatedUnitsDoNoHarm)
 TEST_F(Avm2, RegistryFindsNamesExactlyAndReusesPooledInstances)
 {
     ClassManager& classes = player->getClassManager();
-    EXPECT_STREQ(classes.getClass("flash.events", "MouseEvent", true)->getFullName().c_str(), "flash.events.MouseEvent");
+    EXPECT_STREQ(classes.getClass("flash.events", "MouseEvent", true)->getFullName().c_str(),
+                 "flash.events.MouseEvent");
     EXPECT_EQ(classes.getClass("flash.Events", "Event", true), nullptr);
     EXPECT_EQ(classes.findPackage("flash.Events", false), nullptr);
     EXPECT_EQ(classes.createInstance("", "Math"), nullptr);
     EXPECT_EQ(classes.getNameId("lap", true), classes.getNameId("lap", true));
     EXPECT_NE(classes.getNameId("lap", false), classes.getNameId("lap", true));
 
-    classes.findPackage("test", true)->defineClass({.name = "Pooled", .creator = createNative<ASObject>, .pooled = true});
+    classes.findPackage("test", true)
+        ->defineClass({.name = "Pooled", .creator = createNative<ASObject>, .pooled = true});
     Ptr<ASObject> held = classes.createInstance("test", "Pooled");
     const ASObject* first = held.get();
     const Ptr<ASObject> second = classes.createInstance("test", "Pooled");
@@ -192,5 +199,5 @@ TEST_F(Avm2, RegistryFindsNamesExactlyAndReusesPooledInstances)
     EXPECT_EQ(classes.createInstance("test", "Pooled"), first);
 }
 
-}
-}
+}  // namespace
+}  // namespace swfplayer

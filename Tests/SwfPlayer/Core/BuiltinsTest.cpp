@@ -144,7 +144,8 @@ protected:
         bound->setMember("then", eventMethod);
         const NativeCallback hear = [](const FunctionCall& fn) {
             ASObject* event = fn.arg(0).toObject();
-            static_cast<RecordingHost*>(fn.userData)->text += text(fn.thisObject->readMember("name")) + text(event->readMember("eventPhase")) + " ";
+            static_cast<RecordingHost*>(fn.userData)->text +=
+                text(fn.thisObject->readMember("name")) + text(event->readMember("eventPhase")) + " ";
             if (const ASValue then = fn.thisObject->readMember("then"); then.toBool())
                 callFunction(fn.getPlayer(), event->readMember(then.getString()), event, {}, "then");
         };
@@ -194,5 +195,5 @@ TEST_F(Events, OnlyStrongListenersOutliveACollection)
     EXPECT_EQ(click(), "strong2 ");
 }
 
-}
-}
+}  // namespace
+}  // namespace swfplayer

@@ -121,8 +121,13 @@ TEST(String, HashesWithoutCaseAndInternsWithIt)
 TEST(String, DecodesAndEncodesUtf8)
 {
     const std::pair<const char*, std::wstring> cases[] = {
-        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", L"\u00E9\u20AC\U0001F600"}, {"\xC0\x80", L"\uFFFD"}, {"\xED\xA0\x80", L"\uFFFD"},
-        {"\xEF\xBF\xBE", L"\uFFFD"}, {"\xE2\x41", L"\uFFFDA"}, {"a\xE2\x82", L"a"}, {"\x80\xFF", L"\uFFFD\uFFFD"}};
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", L"\u00E9\u20AC\U0001F600"},
+        {"\xC0\x80", L"\uFFFD"},
+        {"\xED\xA0\x80", L"\uFFFD"},
+        {"\xEF\xBF\xBE", L"\uFFFD"},
+        {"\xE2\x41", L"\uFFFDA"},
+        {"a\xE2\x82", L"a"},
+        {"\x80\xFF", L"\uFFFD\uFFFD"}};
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(String(bytes).toWideString(), expected);
 
@@ -135,5 +140,5 @@ TEST(String, DecodesAndEncodesUtf8)
     EXPECT_EQ(String("a,b,").split(',').size(), 3);
 }
 
-}
-}
+}  // namespace
+}  // namespace swfplayer

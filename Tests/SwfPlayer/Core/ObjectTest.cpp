@@ -35,8 +35,11 @@ TEST_F(Objects, ValuesConvertAndCompareLoosely)
     EXPECT_EQ(ASValue(3e10).toInt(), INT32_MAX);
     EXPECT_EQ(text(1.0 / 3), "0.33333333333333");
 
-    const std::tuple<ASValue, ASValue, bool> cases[] = {{ASValue(), nullptr, true}, {nullptr, ASValue(), true}, {nullptr, 0, false}, {true, 2, true}, {2, true, false},
-        {1, "1", true}, {"1", true, true}, {"1", "1.0", false}, {"a", "A", false}, {getNaN(), getNaN(), false}};
+    const std::tuple<ASValue, ASValue, bool> cases[] = {{ASValue(), nullptr, true}, {nullptr, ASValue(), true},
+                                                        {nullptr, 0, false},        {true, 2, true},
+                                                        {2, true, false},           {1, "1", true},
+                                                        {"1", true, true},          {"1", "1.0", false},
+                                                        {"a", "A", false},          {getNaN(), getNaN(), false}};
     for (const auto& [a, b, equal] : cases)
         EXPECT_EQ(a.equals(b), equal) << text(a) << " == " << text(b);
 }
@@ -60,13 +63,16 @@ TEST_F(Objects, MembersIgnoreCaseRespectFlagsAndYieldToNatives)
     EXPECT_EQ(text(call(o, "hidden")), "native");
     call(o, "foo");
     call(o, "bar");
-    EXPECT_EQ(takeLog(), "error in call_method(): method 'foo' is not a function\nerror in call_method(): method 'bar' is undefined\n");
+    EXPECT_EQ(
+        takeLog(),
+        "error in call_method(): method 'foo' is not a function\nerror in call_method(): method 'bar' is undefined\n");
 }
 
 TEST_F(Objects, PropertiesBindToTheInstanceAndSurviveCollection)
 {
     ASObject* prototype = object();
-    ASFunction* getter = function([](const FunctionCall& fn) { *fn.result = fn.thisObject->readMember("stored").toInt() * 2; });
+    ASFunction* getter =
+        function([](const FunctionCall& fn) { *fn.result = fn.thisObject->readMember("stored").toInt() * 2; });
     ASFunction* setter = function([](const FunctionCall& fn) { fn.thisObject->setMember("stored", fn.arg(0)); });
     getter->setMember("note", object());
     call(prototype, "addProperty", {"twice", getter, setter});
@@ -118,7 +124,8 @@ TEST_F(Objects, ScriptFunctionPreloadsRegistersAndCleansUp)
     auto* method = new ASScriptFunction(player.get(), *code, 0);
     method->isFunction2 = true;
     method->registerCount = 4;
-    method->flags = ASScriptFunction::PreloadThis | ASScriptFunction::SuppressThis | ASScriptFunction::PreloadArguments | ASScriptFunction::PreloadSuper;
+    method->flags = ASScriptFunction::PreloadThis | ASScriptFunction::SuppressThis |
+                    ASScriptFunction::PreloadArguments | ASScriptFunction::PreloadSuper;
     method->params.push_back({4, "inRegister"});
     method->params.push_back({0, "byName"});
     method->params.push_back({5, "outOfRange"});
@@ -181,5 +188,5 @@ TEST_F(Objects, CollectorFreesCyclesAndFollowsLongChains)
     EXPECT_NE(newcomer.get(), nullptr);
 }
 
-}
-}
+}  // namespace
+}  // namespace swfplayer

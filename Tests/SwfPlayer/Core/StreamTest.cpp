@@ -1,9 +1,9 @@
+#include "swfplayer/core/io/Stream.h"
 #include "Support/TestFiles.h"
 #include "SwfPlayer/Support/MemoryFile.h"
 #include "SwfPlayer/Support/ScriptTest.h"
 #include "swfplayer/core/geom/CxForm.h"
 #include "swfplayer/core/geom/Matrix4.h"
-#include "swfplayer/core/io/Stream.h"
 
 #include <zlib.h>
 
@@ -34,13 +34,15 @@ std::string deflated(const std::string& plain)
 {
     std::string packed(compressBound(plain.size()), '\0');
     uLongf size = packed.size();
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+             plain.size());
     return packed.substr(0, size);
 }
 
 TEST(Stream, ReadsBitsNumbersAndStrings)
 {
-    MemoryFile file{0xA5, 0x0F, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x80, 0xFE, 0xFF, 0x00, 0xC1, 3, 'a', 0, 'b', 'c'};
+    MemoryFile file{0xA5, 0x0F, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x80,
+                    0xFE, 0xFF, 0x00, 0xC1, 3,    'a',  0,    'b',  'c'};
     Stream in(file);
     EXPECT_EQ(in.readUInt(3), 5u);
     EXPECT_EQ(in.readUInt(7), 20u);
@@ -110,7 +112,17 @@ TEST(File, AdaptersDeliverTheSameBytesAfterAnySeek)
 TEST(Geometry, ReadsTheRecords)
 {
     MemoryFile file(packBits({{5, 8}, {8, -20}, {8, 100}, {8, 0}, {8, 30}}) +
-                    packBits({{1, 1}, {5, 19}, {19, 131072}, {19, 65536}, {1, 1}, {5, 17}, {17, 32768}, {17, -16384}, {5, 7}, {7, 30}, {7, -40}}) +
+                    packBits({{1, 1},
+                              {5, 19},
+                              {19, 131072},
+                              {19, 65536},
+                              {1, 1},
+                              {5, 17},
+                              {17, 32768},
+                              {17, -16384},
+                              {5, 7},
+                              {7, 30},
+                              {7, -40}}) +
                     packBits({{1, 1}, {1, 1}, {4, 10}, {10, 128}, {10, 256}, {10, 0}, {10, 5}, {10, -300}, {10, 9}}));
     Stream in(file);
     Rect rect;
@@ -151,5 +163,5 @@ TEST(Geometry, InvertsAndNeverStoresWhatIsNotFinite)
     EXPECT_NEAR(std::hypot(back.x - 1, back.y, back.z), 0, 1e-5);
 }
 
-}
-}
+}  // namespace
+}  // namespace swfplayer

@@ -34,4 +34,4 @@ private:
     int m_position = 0;
 };
 
-}
+}  // namespace swfplayer

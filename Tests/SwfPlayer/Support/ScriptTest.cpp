@@ -42,4 +42,4 @@ ASValue ScriptTest::call(const ASValue& receiver, const char* name, const std::v
     return callFunction(player.get(), member, receiver, arguments, name);
 }
 
-}
+}  // namespace swfplayer

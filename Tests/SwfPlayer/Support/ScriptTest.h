@@ -46,4 +46,4 @@ inline std::string text(const ASValue& value)
     return value.toString().c_str();
 }
 
-}
+}  // namespace swfplayer

@@ -21,8 +21,8 @@ public:
     void SetDataValue(std::string_view name, Value value);
     bool HasData(std::string_view name) const { return m_values.contains(name); }
 
-    /// For bool, int32_t and float, which convert into each other. False, with `out` untouched, for a text or an unknown
-    /// name.
+    /// For bool, int32_t and float, which convert into each other. False, with `out` untouched, for a text or an
+    /// unknown name.
     template <typename T>
     bool GetDataValue(std::string_view name, T& out) const;
 

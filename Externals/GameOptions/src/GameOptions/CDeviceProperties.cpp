@@ -50,8 +50,14 @@ bool Lacks(const VariableAnyType& value, const std::string& operand)
 
 /// The first of these that occurs anywhere in a condition is its operator.
 constexpr std::pair<std::string_view, Test> kOperators[] = {
-    {"<=", Compares<std::is_lteq>}, {">=", Compares<std::is_gteq>}, {"<", Compares<std::is_lt>}, {">", Compares<std::is_gt>},
-    {"!=", Compares<IsDifferent>},  {"=", Compares<std::is_eq>},    {"!$", Lacks},               {"$$", Contains},
+    {"<=", Compares<std::is_lteq>},
+    {">=", Compares<std::is_gteq>},
+    {"<", Compares<std::is_lt>},
+    {">", Compares<std::is_gt>},
+    {"!=", Compares<IsDifferent>},
+    {"=", Compares<std::is_eq>},
+    {"!$", Lacks},
+    {"$$", Contains},
 };
 
 std::string GetHashedMacAddress()
@@ -99,7 +105,8 @@ bool CDeviceProperties::EvaluateCondition(std::string_view condition) const
     for (const auto& [symbol, test] : kOperators)
     {
         if (const size_t position = condition.find(symbol); position != condition.npos)
-            return test(GetProperty(condition.substr(0, position)), std::string(condition.substr(position + symbol.size())));
+            return test(GetProperty(condition.substr(0, position)),
+                        std::string(condition.substr(position + symbol.size())));
     }
     return false;
 }

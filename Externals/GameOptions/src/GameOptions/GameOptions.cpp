@@ -31,7 +31,9 @@ int32_t ReadHeader(const Json::Value& document, const char* key)
 /// any of its conditions does. Whatever is empty holds.
 bool ConditionSetHolds(const Json::Value& alternatives, const GO::CDeviceProperties& device)
 {
-    const auto conditionHolds = [&](const Json::Value& text) { return text.isString() && device.EvaluateCondition(text.asString()); };
+    const auto conditionHolds = [&](const Json::Value& text) {
+        return text.isString() && device.EvaluateCondition(text.asString());
+    };
     const auto requirementHolds = [&](const Json::Value& conditions) {
         return conditions.empty() || std::any_of(conditions.begin(), conditions.end(), conditionHolds);
     };
@@ -59,7 +61,8 @@ GameOptions* GameOptions::FindInstance()
     return g_instance;
 }
 
-void GameOptions::init(GO::PathRecord paths, const GO::DeviceRecord& device, GO::ProfileTweak cpuTweak, GO::ProfileTweak gpuTweak, GO::ProfileTweak memoryTweak)
+void GameOptions::init(GO::PathRecord paths, const GO::DeviceRecord& device, GO::ProfileTweak cpuTweak,
+                       GO::ProfileTweak gpuTweak, GO::ProfileTweak memoryTweak)
 {
     m_paths = std::move(paths);
     m_device.SetDeviceProperties(device);
@@ -144,7 +147,8 @@ std::string GameOptions::SelectProfile(const Json::Value& document, const std::s
     return {};
 }
 
-std::string GameOptions::getProfileAccordingToPriority(const Json::Value& profileType, const std::string& type, const std::string& matched) const
+std::string GameOptions::getProfileAccordingToPriority(const Json::Value& profileType, const std::string& type,
+                                                       const std::string& matched) const
 {
     GO::Print("GameOptions::getProfileAccordingToPriority -");
     const GO::ProfileTweak tweak = m_tweaks.contains(type) ? m_tweaks.at(type) : GO::ProfileTweak::None;
@@ -154,7 +158,8 @@ std::string GameOptions::getProfileAccordingToPriority(const Json::Value& profil
     for (size_t i = 0; i < std::min(json::ArraySize(neighbours), std::size(kTweakOfNeighbour)); ++i)
     {
         const std::string neighbour = json::AsString(json::Element(neighbours, i));
-        GO::Print("GameOptions::getProfileAccordingToPriority %zu %s %s %d", i, type.c_str(), neighbour.c_str(), static_cast<int>(tweak));
+        GO::Print("GameOptions::getProfileAccordingToPriority %zu %s %s %d", i, type.c_str(), neighbour.c_str(),
+                  static_cast<int>(tweak));
         if (!neighbour.empty() && tweak == kTweakOfNeighbour[i])
             profile = neighbour;
     }

@@ -44,7 +44,8 @@ public:
 
     /// Applies the downloaded profile file when it is usable, else the shipped one.
     void init(GO::PathRecord paths, const GO::DeviceRecord& device, GO::ProfileTweak cpuTweak = GO::ProfileTweak::None,
-              GO::ProfileTweak gpuTweak = GO::ProfileTweak::None, GO::ProfileTweak memoryTweak = GO::ProfileTweak::None);
+              GO::ProfileTweak gpuTweak = GO::ProfileTweak::None,
+              GO::ProfileTweak memoryTweak = GO::ProfileTweak::None);
 
     /// The default is the answer when the profile file does not name the option, or when there is no instance.
     static bool GetBoolValue(std::string_view name, bool defaultValue);
@@ -66,7 +67,8 @@ private:
     bool LoadShippedCopy(Json::Value& document) const;
     void ApplyProfiles(const Json::Value& document);
     std::string SelectProfile(const Json::Value& document, const std::string& type) const;
-    std::string getProfileAccordingToPriority(const Json::Value& profileType, const std::string& type, const std::string& matched) const;
+    std::string getProfileAccordingToPriority(const Json::Value& profileType, const std::string& type,
+                                              const std::string& matched) const;
 
     GO::PathRecord m_paths;
     GO::CDeviceProperties m_device;

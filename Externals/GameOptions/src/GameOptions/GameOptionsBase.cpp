@@ -60,7 +60,8 @@ void GameOptionsBase::ApplyOverrides(const Json::Value& overrides, const std::st
         if (value && m_options.HasData(name))
             m_options.SetDataValue(name, std::move(*value));
         else if (value)
-            Print(host::LogLevel::Warning, "Warning: Override value '%s' from '%s' was not found!!", name.c_str(), type.c_str());
+            Print(host::LogLevel::Warning, "Warning: Override value '%s' from '%s' was not found!!", name.c_str(),
+                  type.c_str());
     }
 }
 

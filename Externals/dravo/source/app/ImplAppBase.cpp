@@ -8,8 +8,7 @@ namespace dravo
 {
 
 ImplAppBase::ImplAppBase(App& app)
-    : m_app(app),
-      m_statistics(GetGlobals()->GetEventManager(), GetGlobals()->GetPropertyMap()),
+    : m_app(app), m_statistics(GetGlobals()->GetEventManager(), GetGlobals()->GetPropertyMap()),
       m_ftpThread(*this, GetGlobals()->GetFs().GetLocationRoot(Location::Home))
 {
 }

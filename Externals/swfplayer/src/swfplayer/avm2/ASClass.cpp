@@ -8,16 +8,19 @@
 namespace swfplayer
 {
 
-ASClass::ASClass(Player* player, ASClass* superclass, const String& name, InstanceCreator creator, const ASValue& constructor, InstanceInfo* instanceInfo)
+ASClass::ASClass(Player* player, ASClass* superclass, const String& name, InstanceCreator creator,
+                 const ASValue& constructor, InstanceInfo* instanceInfo)
     : Typed(player), m_name(name), m_superclass(superclass), m_nativeCreator(creator),
-      m_constructorFunction(constructor.toFunction()), m_abc(instanceInfo ? instanceInfo->abc : nullptr), m_instanceInfo(instanceInfo)
+      m_constructorFunction(constructor.toFunction()), m_abc(instanceInfo ? instanceInfo->abc : nullptr),
+      m_instanceInfo(instanceInfo)
 {
     for (ASClass* ancestor = this; ancestor; ancestor = ancestor->getSuperclass())
         m_chain.push_back(ancestor);
 }
 
 ASClass::ASClass(Player* player, ASClass* superclass, const NativeClass& native)
-    : ASClass(player, superclass, native.name, native.creator, native.constructor ? ASValue(native.constructor) : ASValue())
+    : ASClass(player, superclass, native.name, native.creator,
+              native.constructor ? ASValue(native.constructor) : ASValue())
 {
     m_pooled = native.pooled;
     m_callable = native.callable;
@@ -108,7 +111,8 @@ void ASClass::linkSuperMethods()
         as_3_function* method = trait.isCallable() ? m_abc->getMethod(trait.index) : nullptr;
         for (const ASClass* ancestor : m_superclass->m_chain)
             if (method && !method->getSuperMethod() && ancestor->m_instanceInfo)
-                method->setSuperMethod(findMethodTrait(*ancestor->m_instanceInfo, m_abc->getMultinameText(trait.name), trait.type));
+                method->setSuperMethod(
+                    findMethodTrait(*ancestor->m_instanceInfo, m_abc->getMultinameText(trait.name), trait.type));
     }
 }
 
@@ -199,7 +203,8 @@ bool ASClass::getStaticMember(const String& name, ASValue& result) const
 void ASClass::call(const FunctionCall& fn)
 {
     if (m_constructorFunction)
-        *fn.result = call_method(m_constructorFunction.get(), fn.env, fn.thisObject, fn.nargs, fn.env ? fn.env->topIndex() : 0, m_name.c_str());
+        *fn.result = call_method(m_constructorFunction.get(), fn.env, fn.thisObject, fn.nargs,
+                                 fn.env ? fn.env->topIndex() : 0, m_name.c_str());
 }
 
 String ASClass::toString() const
@@ -239,4 +244,4 @@ void ASClass::clearRefs(int collectionId)
         instance->clearRefs(collectionId);
 }
 
-}
+}  // namespace swfplayer

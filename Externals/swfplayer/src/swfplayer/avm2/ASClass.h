@@ -19,7 +19,8 @@ class ASClass final : public Typed<SWFType::Class, ASFunction>
 {
 public:
     /// Only a class from byte code has an instance record; its constructor is set when it is initialised.
-    ASClass(Player* player, ASClass* superclass, const String& name, InstanceCreator creator, const ASValue& constructor, InstanceInfo* instanceInfo = nullptr);
+    ASClass(Player* player, ASClass* superclass, const String& name, InstanceCreator creator,
+            const ASValue& constructor, InstanceInfo* instanceInfo = nullptr);
     ASClass(Player* player, ASClass* superclass, const NativeClass& native);
     ~ASClass() override;
 
@@ -102,4 +103,4 @@ private:
     bool m_pooled = false;
 };
 
-}
+}  // namespace swfplayer

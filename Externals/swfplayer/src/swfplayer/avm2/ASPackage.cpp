@@ -84,4 +84,4 @@ void ASPackage::clearRefs(int collectionId)
         entry.value.clearRefs(collectionId);
 }
 
-}
+}  // namespace swfplayer

@@ -37,4 +37,4 @@ private:
     StringHash<ASValue> m_functions;
 };
 
-}
+}  // namespace swfplayer

@@ -22,9 +22,10 @@ ASValue poolValue(const std::vector<T>& pool, uint32_t index)
     return index < pool.size() ? ASValue(pool[index]) : ASValue();
 }
 
-}
+}  // namespace
 
-AbcDef::AbcDef(Player& player, const String& name) : m_player(&player), m_classManager(player.getClassManager()), m_name(name)
+AbcDef::AbcDef(Player& player, const String& name)
+    : m_player(&player), m_classManager(player.getClassManager()), m_name(name)
 {
     m_classManager.addAbcDef(*this);
 }
@@ -187,11 +188,12 @@ void AbcDef::defineClass(InstanceInfo& info)
         return;
     }
 
-    auto* defined = new ASClass(m_player.get(), superclass, name, superclass ? superclass->getNativeCreator() : nullptr, {}, &info);
+    auto* defined =
+        new ASClass(m_player.get(), superclass, name, superclass ? superclass->getNativeCreator() : nullptr, {}, &info);
     for (const uint32_t interfaceName : info.interfaces)
         if (ASClass* found = getClass(interfaceName, false))
             defined->addInterface(*found);
     m_classManager.findPackage(getMultinameNamespace(info.name), true)->registerClass(*defined);
 }
 
-}
+}  // namespace swfplayer

@@ -135,4 +135,4 @@ private:
     StringHash<bool> m_privateNames;
 };
 
-}
+}  // namespace swfplayer

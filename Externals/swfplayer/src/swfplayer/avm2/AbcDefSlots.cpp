@@ -16,7 +16,7 @@ ASValue emptyValueOf(const String& typeName)
     return nullptr;
 }
 
-}
+}  // namespace
 
 void AbcDef::layoutClassSlots(ClassInfo& info)
 {
@@ -119,4 +119,4 @@ void AbcDef::initCallable(ASObject& object, const Trait& trait)
         place->setObject(method);
 }
 
-}
+}  // namespace swfplayer

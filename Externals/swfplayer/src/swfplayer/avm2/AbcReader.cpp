@@ -18,11 +18,9 @@ constexpr uint8_t kTraitHasMetadata = 0x40;
 /// Slot numbers, register counts and the like are 16-bit quantities.
 constexpr size_t kSmallNumberLimit = 0x10000;
 
-}
+}  // namespace
 
-AbcReader::AbcReader(AbcDef& abc, Stream& in) : m_abc(abc), m_in(in), m_player(*abc.m_player.get())
-{
-}
+AbcReader::AbcReader(AbcDef& abc, Stream& in) : m_abc(abc), m_in(in), m_player(*abc.m_player.get()) {}
 
 bool AbcReader::ok() const
 {
@@ -126,7 +124,8 @@ void AbcReader::readConstantPool()
     readPool(m_abc.ints, 0, [&] { return static_cast<int32_t>(m_in.readU32()); });
     readPool(m_abc.uints, 0u, [&] { return m_in.readU32(); });
     readPool(m_abc.doubles, 0.0, [&] { return m_in.readDouble(); });
-    readPool(m_abc.strings, names.getNameId("", true), [&] { return names.getNameId(String(m_in.readStringView(readCount())), true); });
+    readPool(m_abc.strings, names.getNameId("", true),
+             [&] { return names.getNameId(String(m_in.readStringView(readCount())), true); });
     readPool(m_abc.namespaces, {}, [&] { return Namespace{m_in.readU8(), readIndex(m_abc.strings.size())}; });
     readPool(m_abc.nsSets, {}, [&] {
         std::vector<uint32_t> set;
@@ -144,15 +143,11 @@ Multiname AbcReader::readMultiname()
     switch (entry.kind)
     {
     case Kind::QName:
-    case Kind::QNameA:
-        entry.ns = readIndex(m_abc.namespaces.size());
-        [[fallthrough]];
+    case Kind::QNameA: entry.ns = readIndex(m_abc.namespaces.size()); [[fallthrough]];
     case Kind::RTQName:
     case Kind::RTQNameA: entry.name = readIndex(m_abc.strings.size()); break;
     case Kind::Multiname:
-    case Kind::MultinameA:
-        entry.name = readIndex(m_abc.strings.size());
-        [[fallthrough]];
+    case Kind::MultinameA: entry.name = readIndex(m_abc.strings.size()); [[fallthrough]];
     case Kind::MultinameL:
     case Kind::MultinameLA: entry.nsSet = readIndex(m_abc.nsSets.size()); break;
     case Kind::TypeName:
@@ -167,7 +162,7 @@ Multiname AbcReader::readMultiname()
 void AbcReader::skipMetadata()
 {
     repeat(readCount(), [&] {
-        skipNumbers(1);                           // name
+        skipNumbers(1);                          // name
         skipNumbers(uint64_t{2} * readCount());  // keys and values
     });
 }
@@ -269,7 +264,9 @@ void AbcReader::readMethodInfo()
     skipNumbers(1 + method.paramCount + 1);  // return type, parameter types, name
     const uint8_t flags = m_in.readU8();
     if (flags & kMethodHasOptional)
-        repeat(readCount(), [&] { method.optionDetails.push_back({m_in.readU32(), static_cast<ConstantKind>(m_in.readU8())}); });
+        repeat(readCount(), [&] {
+            method.optionDetails.push_back({m_in.readU32(), static_cast<ConstantKind>(m_in.readU8())});
+        });
     if (flags & kMethodHasParamNames)
         skipNumbers(method.paramCount);
 }
@@ -301,7 +298,8 @@ bool AbcReader::finish()
 {
     if (!ok())
     {
-        logError("error: damaged byte code in '%s': %s\n", m_abc.getName().c_str(), m_failure ? m_failure : "it ends early");
+        logError("error: damaged byte code in '%s': %s\n", m_abc.getName().c_str(),
+                 m_failure ? m_failure : "it ends early");
         m_abc.methods.clear();
         m_abc.instances.clear();
         m_abc.classes.clear();
@@ -315,4 +313,4 @@ bool AbcReader::finish()
     return true;
 }
 
-}
+}  // namespace swfplayer

@@ -61,4 +61,4 @@ private:
     const char* m_failure = nullptr;
 };
 
-}
+}  // namespace swfplayer

@@ -27,9 +27,14 @@ void ClassManager::createSharedObjects()
         const char* package;
         const char* name;
     };
-    constexpr SharedClass kClasses[SharedCount] = {
-        {"flash.events", "Event"}, {"flash.events", "MouseEvent"}, {"flash.events", "KeyboardEvent"}, {"flash.events", "TimerEvent"},
-        {"flash.events", "NetStatusEvent"}, {"flash.events", "FocusEvent"}, {"cvuic.extensions", "Model3DEvent"}, {"flash.display", "LoaderInfo"}};
+    constexpr SharedClass kClasses[SharedCount] = {{"flash.events", "Event"},
+                                                   {"flash.events", "MouseEvent"},
+                                                   {"flash.events", "KeyboardEvent"},
+                                                   {"flash.events", "TimerEvent"},
+                                                   {"flash.events", "NetStatusEvent"},
+                                                   {"flash.events", "FocusEvent"},
+                                                   {"cvuic.extensions", "Model3DEvent"},
+                                                   {"flash.display", "LoaderInfo"}};
     for (int kind = 0; kind < SharedCount; ++kind)
         m_shared[kind] = createInstance(kClasses[kind].package, kClasses[kind].name);
 }
@@ -131,4 +136,4 @@ QualifiedName splitQualifiedName(const String& text)
     return {String(view.substr(0, dot)), String(view.substr(dot + 1))};
 }
 
-}
+}  // namespace swfplayer

@@ -60,7 +60,15 @@ public:
 private:
     enum Shared
     {
-        Event, MouseEvent, KeyboardEvent, TimerEvent, NetStatusEvent, FocusEvent, Model3DEvent, LoaderInfo, SharedCount
+        Event,
+        MouseEvent,
+        KeyboardEvent,
+        TimerEvent,
+        NetStatusEvent,
+        FocusEvent,
+        Model3DEvent,
+        LoaderInfo,
+        SharedCount
     };
 
     void createSharedObjects();
@@ -83,4 +91,4 @@ struct QualifiedName
 /// Splits at the last dot; without one the package is the unnamed one.
 QualifiedName splitQualifiedName(const String& text);
 
-}
+}  // namespace swfplayer

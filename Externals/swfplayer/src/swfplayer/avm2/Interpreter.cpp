@@ -43,10 +43,11 @@ uint32_t distance(Opcode opcode, Opcode first)
     return static_cast<uint32_t>(opcode) - static_cast<uint32_t>(first);
 }
 
-}
+}  // namespace
 
 Interpreter::Interpreter(as_3_function& method, AbcDef& abc, Registers& registers, const FunctionCall& fn)
-    : m_method(method), m_abc(abc), m_player(method.getPlayer()), m_registers(registers), m_fn(fn), m_code(method.code.view())
+    : m_method(method), m_abc(abc), m_player(method.getPlayer()), m_registers(registers), m_fn(fn),
+      m_code(method.code.view())
 {
 }
 
@@ -200,9 +201,7 @@ void Interpreter::execute(Opcode opcode)
     case Greater: push(onNumbers(std::greater())); break;
     case GreaterEqual: push(onNumbers(std::greater_equal())); break;
 
-    default:
-        logMessage("TODO opcode 0x%02X\n", static_cast<unsigned>(opcode));
-        m_running = false;
+    default: logMessage("TODO opcode 0x%02X\n", static_cast<unsigned>(opcode)); m_running = false;
     }
 }
 
@@ -404,4 +403,4 @@ void Interpreter::testType(bool wantsAnswer)
         push(matches ? std::move(value) : nullptr);
 }
 
-}
+}  // namespace swfplayer

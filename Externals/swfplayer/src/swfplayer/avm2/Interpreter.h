@@ -123,4 +123,4 @@ private:
     ASValue m_invalidRegister;  ///< what a faulty instruction works on until it ends
 };
 
-}
+}  // namespace swfplayer

@@ -157,7 +157,8 @@ const ExceptionInfo* Interpreter::findHandler(const ASValue& exception)
     {
         if (m_pc < handler.from || m_pc > handler.to)
             continue;
-        const ASClass* type = handler.type != 0 ? m_abc.getClass(handler.type, true) : m_abc.getClassManager().getClass("", "Object", true);
+        const ASClass* type = handler.type != 0 ? m_abc.getClass(handler.type, true)
+                                                : m_abc.getClassManager().getClass("", "Object", true);
         if (isInstance(exception, type))
             return &handler;
     }
@@ -178,4 +179,4 @@ void Interpreter::raise(ASValue exception)
     m_running = false;
 }
 
-}
+}  // namespace swfplayer

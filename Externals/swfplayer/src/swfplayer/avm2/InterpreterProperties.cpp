@@ -99,7 +99,8 @@ void Interpreter::deleteProperty()
     const Name name = popName(readMultiname());
     const ASValue owner = pop();
     ASObject* object = owner.toObject();
-    push(object && (name.key.isString() ? object->deleteMember(name.key.getString()) : object->deleteMemberByValue(name.key)));
+    push(object &&
+         (name.key.isString() ? object->deleteMember(name.key.getString()) : object->deleteMemberByValue(name.key)));
 }
 
 void Interpreter::getSuper()
@@ -176,4 +177,4 @@ void Interpreter::nextMember(bool wantsValue)
         push(wantsValue ? members.entry(index).value : *members.entry(index).key);
 }
 
-}
+}  // namespace swfplayer

@@ -122,4 +122,4 @@ enum class Opcode : uint8_t
     DebugFile = 0xF1,
 };
 
-}
+}  // namespace swfplayer

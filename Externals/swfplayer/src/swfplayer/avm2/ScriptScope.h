@@ -22,4 +22,4 @@ public:
     String toString() const override { return "[object ScriptScope]"; }
 };
 
-}
+}  // namespace swfplayer

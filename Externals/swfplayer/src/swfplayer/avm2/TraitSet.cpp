@@ -19,4 +19,4 @@ ASValue* TraitSet::findMethodValue(NameId id)
     return index ? &methodTable[*index] : nullptr;
 }
 
-}
+}  // namespace swfplayer

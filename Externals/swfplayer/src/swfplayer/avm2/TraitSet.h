@@ -93,4 +93,4 @@ struct ClassInfo : TraitSet
     uint32_t cinit = 0;  ///< method
 };
 
-}
+}  // namespace swfplayer

@@ -9,9 +9,7 @@
 namespace swfplayer
 {
 
-as_3_function::as_3_function(Player* player, AbcDef& abc) : Typed(player), m_abc(&abc)
-{
-}
+as_3_function::as_3_function(Player* player, AbcDef& abc) : Typed(player), m_abc(&abc) {}
 
 void as_3_function::call(const FunctionCall& fn)
 {
@@ -33,7 +31,8 @@ void as_3_function::execute(const FunctionCall& fn, AbcDef& abc)
         if (i < fn.nargs)
             registers[1 + i] = fn.arg(i);
         else if (i >= firstOptional)
-            registers[1 + i] = abc.getDefaultValue(optionDetails[i - firstOptional].kind, optionDetails[i - firstOptional].index);
+            registers[1 + i] =
+                abc.getDefaultValue(optionDetails[i - firstOptional].kind, optionDetails[i - firstOptional].index);
     }
     Interpreter(*this, abc, registers, fn).run();
 }
@@ -63,4 +62,4 @@ bool bindNativeMethod(const ASObject* object, const String& name, NativeCallback
     return method != nullptr;
 }
 
-}
+}  // namespace swfplayer

@@ -61,4 +61,4 @@ private:
 /// Gives a method that the object's own class declares a native implementation; false when there is no such method.
 bool bindNativeMethod(const ASObject* object, const String& name, NativeCallback callback, void* userData = nullptr);
 
-}
+}  // namespace swfplayer

@@ -15,8 +15,11 @@ namespace
 {
 
 constexpr NativeConstant kConstants[] = {
-    {"CASEINSENSITIVE", ASArray::CaseInsensitive}, {"DESCENDING", ASArray::Descending}, {"UNIQUESORT", ASArray::UniqueSort},
-    {"RETURNINDEXEDARRAY", ASArray::ReturnIndexedArray}, {"NUMERIC", ASArray::Numeric},
+    {"CASEINSENSITIVE", ASArray::CaseInsensitive},
+    {"DESCENDING", ASArray::Descending},
+    {"UNIQUESORT", ASArray::UniqueSort},
+    {"RETURNINDEXEDARRAY", ASArray::ReturnIndexedArray},
+    {"NUMERIC", ASArray::Numeric},
 };
 
 /// The value of a name made only of digits, or -1. The empty name is 0.
@@ -51,7 +54,7 @@ void asArrayInit(const FunctionCall& fn)
     }
 }
 
-}
+}  // namespace
 
 ASArray::ASArray(Player* player) : Typed(player)
 {
@@ -104,7 +107,8 @@ bool ASArray::getStandardMember(StandardMember id, ASValue& result)
 
 bool ASArray::getMember(const String& name, ASValue& result)
 {
-    return getBuiltinMember(BuiltinTable::Array, name, &result) || ASObject::getMember(name, result) || getAt(indexOfName(name), result);
+    return getBuiltinMember(BuiltinTable::Array, name, &result) || ASObject::getMember(name, result) ||
+           getAt(indexOfName(name), result);
 }
 
 bool ASArray::setMember(const String& name, const ASValue& value)
@@ -143,7 +147,8 @@ ASObject* ASArray::createConstructor(Player* player)
 
 ASClass* ASArray::createClass(Player* player)
 {
-    static constexpr NativeClass kClass{.name = "Array", .creator = createNative<ASArray>, .constructor = asArrayInit, .constants = kConstants};
+    static constexpr NativeClass kClass{
+        .name = "Array", .creator = createNative<ASArray>, .constructor = asArrayInit, .constants = kConstants};
     return new ASClass(player, nullptr, kClass);
 }
 
@@ -167,4 +172,4 @@ int relativeIndex(int index, int count)
     return std::clamp(index < 0 ? index + count : index, 0, count);
 }
 
-}
+}  // namespace swfplayer

@@ -71,4 +71,4 @@ void asArrayConstructor(const FunctionCall& fn);
 /// An index into `count` elements, from 0 to `count`. A negative one counts from the end.
 int relativeIndex(int index, int count);
 
-}
+}  // namespace swfplayer

@@ -145,7 +145,9 @@ void sortElements(ASArray& array, Ordering isBefore)
     merged.resize(sorted.size());
     for (int run = 1; run < sorted.size(); run *= 2)
     {
-        const auto at = [&](int index) { return std::make_move_iterator(sorted.begin() + std::min(index, sorted.size())); };
+        const auto at = [&](int index) {
+            return std::make_move_iterator(sorted.begin() + std::min(index, sorted.size()));
+        };
         for (int start = 0; start < sorted.size(); start += 2 * run)
             std::merge(at(start), at(start + run), at(start + run), at(start + 2 * run), &merged[start], isBefore);
         std::swap(sorted, merged);
@@ -169,7 +171,9 @@ void sort(ASArray& array, const FunctionCall& fn)
     }
     else
     {
-        sortElements(array, [options = compare.toInt()](const ASValue& x, const ASValue& y) { return comesBefore(x, y, options); });
+        sortElements(array, [options = compare.toInt()](const ASValue& x, const ASValue& y) {
+            return comesBefore(x, y, options);
+        });
     }
     fn.result->setObject(&array);
 }
@@ -182,21 +186,25 @@ void sortOn(ASArray& array, const FunctionCall& fn)
         return field.isProperty() ? field.getPropertyValue(element) : std::move(field);
     };
     const int options = fn.intArg(1, 0);
-    sortElements(array, [&](const ASValue& x, const ASValue& y) { return comesBefore(fieldOf(x), fieldOf(y), options); });
+    sortElements(array,
+                 [&](const ASValue& x, const ASValue& y) { return comesBefore(fieldOf(x), fieldOf(y), options); });
 }
 
 constexpr NativeMethod kMethods[] = {
-    {"toString", onArray<toString>}, {"push", onArray<push>}, {"pop", onArray<pop>}, {"concat", onArray<concat>},
-    {"join", onArray<join>}, {"reverse", onArray<reverse>}, {"sort", onArray<sort>}, {"sortOn", onArray<sortOn>},
-    {"shift", onArray<shift>}, {"unshift", onArray<unshift>}, {"slice", onArray<slice>}, {"splice", onArray<splice>},
-    {"indexOf", onArray<indexOf>}, {"lastIndexOf", onArray<lastIndexOf>},
+    {"toString", onArray<toString>}, {"push", onArray<push>},
+    {"pop", onArray<pop>},           {"concat", onArray<concat>},
+    {"join", onArray<join>},         {"reverse", onArray<reverse>},
+    {"sort", onArray<sort>},         {"sortOn", onArray<sortOn>},
+    {"shift", onArray<shift>},       {"unshift", onArray<unshift>},
+    {"slice", onArray<slice>},       {"splice", onArray<splice>},
+    {"indexOf", onArray<indexOf>},   {"lastIndexOf", onArray<lastIndexOf>},
 };
 
-}
+}  // namespace
 
 NativeMethods ASArray::getMethods()
 {
     return kMethods;
 }
 
-}
+}  // namespace swfplayer

@@ -29,4 +29,4 @@ inline void errorConstructor(const FunctionCall& fn)
         error->message = fn.arg(0).getString();
 }
 
-}
+}  // namespace swfplayer

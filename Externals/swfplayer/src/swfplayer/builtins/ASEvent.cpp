@@ -60,4 +60,4 @@ bool ASFocusEvent::getStandardMember(StandardMember id, ASValue& result)
     return true;
 }
 
-}
+}  // namespace swfplayer

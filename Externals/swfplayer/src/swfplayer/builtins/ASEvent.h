@@ -75,4 +75,4 @@ public:
 using ASTimerEvent = Typed<SWFType::TimerEvent, ASEvent>;
 using ASNetStatusEvent = Typed<SWFType::NetStatusEvent, ASEvent>;
 
-}
+}  // namespace swfplayer

@@ -8,7 +8,7 @@ namespace
 /// Room for the listeners and ancestors of an ordinary dispatch without allocating.
 constexpr int kInlineCount = 32;
 
-}
+}  // namespace
 
 ASEventDispatcher::Listener ASEventDispatcher::toListener(const ASValue& value)
 {
@@ -18,7 +18,8 @@ ASEventDispatcher::Listener ASEventDispatcher::toListener(const ASValue& value)
     return {function, boundObject};
 }
 
-void ASEventDispatcher::addListener(const String& type, const ASValue& listener, bool useCapture, int priority, bool weak)
+void ASEventDispatcher::addListener(const String& type, const ASValue& listener, bool useCapture, int priority,
+                                    bool weak)
 {
     removeListener(type, listener, useCapture);
     Listener added = toListener(listener);
@@ -28,7 +29,8 @@ void ASEventDispatcher::addListener(const String& type, const ASValue& listener,
     ListenerTable& table = tableFor(useCapture);
     Array<Listener>* known = table.get(type);
     Array<Listener>& listeners = known ? *known : table.add(type, {});
-    const auto place = std::ranges::find_if(listeners, [priority](const Listener& other) { return other.priority < priority; });
+    const auto place =
+        std::ranges::find_if(listeners, [priority](const Listener& other) { return other.priority < priority; });
     listeners.insert(static_cast<int>(place - listeners.begin()), std::move(added));
     onMemberSet(type, {});
 }
@@ -80,7 +82,8 @@ void ASEventDispatcher::runOwnListeners(ASEvent& event)
     event.currentTarget = this;
     for (const Listener& listener : snapshot)
         if (!event.stopImmediate && listener.function.get() && !listener.isOrphan())
-            callFunction(getPlayer(), listener.function.get(), listener.boundObject.get(), {&argument, 1}, type.c_str());
+            callFunction(getPlayer(), listener.function.get(), listener.boundObject.get(), {&argument, 1},
+                         type.c_str());
     event.currentTarget.reset();
 }
 
@@ -144,4 +147,4 @@ void dispatchBubblingEvent(ASEventDispatcher& target, ASEvent& event)
     target.invokeListeners(event);
 }
 
-}
+}  // namespace swfplayer

@@ -14,7 +14,8 @@ public:
 
     /// Higher priorities run first, equal ones in the order of adding. Adding a listener again moves it. A weak
     /// listener runs only while the object that it is bound to lives.
-    void addListener(const String& type, const ASValue& listener, bool useCapture = false, int priority = 0, bool weak = false);
+    void addListener(const String& type, const ASValue& listener, bool useCapture = false, int priority = 0,
+                     bool weak = false);
     void removeListener(const String& type, const ASValue& listener, bool useCapture = false);
     bool hasListener(const String& type, bool useCapture = false) const;
 
@@ -55,4 +56,4 @@ private:
 /// Takes the event through its three phases: down the display list to the target, and up again.
 void dispatchBubblingEvent(ASEventDispatcher& target, ASEvent& event);
 
-}
+}  // namespace swfplayer

@@ -55,4 +55,4 @@ void as3Int(const FunctionCall& fn)
     fn.result->setNumber(fn.arg(0).toInt());
 }
 
-}
+}  // namespace swfplayer

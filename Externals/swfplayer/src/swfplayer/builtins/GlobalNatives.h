@@ -17,4 +17,4 @@ void asIsNaN(const FunctionCall& fn);
 void as3IsNaN(const FunctionCall& fn);
 void as3Int(const FunctionCall& fn);
 
-}
+}  // namespace swfplayer

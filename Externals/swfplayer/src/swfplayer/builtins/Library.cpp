@@ -29,10 +29,10 @@
 #include "swfplayer/builtins/geom/GeomPackage.h"
 #include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/Player.h"
-#include "swfplayer/text/ASTextFormat.h"
-#include "swfplayer/text/TextNatives.h"
 #include "swfplayer/media/Video.h"
 #include "swfplayer/model3d/ExtensionsPackage.h"
+#include "swfplayer/text/ASTextFormat.h"
+#include "swfplayer/text/TextNatives.h"
 
 namespace swfplayer
 {

@@ -17,4 +17,4 @@ struct NativePackage
 /// In the order in which they are built: a package comes after those that hold its base classes.
 std::span<const NativePackage> getNativePackages();
 
-}
+}  // namespace swfplayer

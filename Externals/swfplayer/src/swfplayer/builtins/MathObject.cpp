@@ -45,19 +45,25 @@ void randomFraction(const FunctionCall& fn)
 }
 
 constexpr NativeConstant kConstants[] = {
-    {"e", std::numbers::e}, {"ln2", std::numbers::ln2}, {"log2e", std::numbers::log2e}, {"ln10", std::numbers::ln10},
-    {"log10e", std::numbers::log10e}, {"pi", std::numbers::pi}, {"sqrt1_2", std::numbers::sqrt2 / 2}, {"sqrt2", std::numbers::sqrt2},
+    {"e", std::numbers::e},
+    {"ln2", std::numbers::ln2},
+    {"log2e", std::numbers::log2e},
+    {"ln10", std::numbers::ln10},
+    {"log10e", std::numbers::log10e},
+    {"pi", std::numbers::pi},
+    {"sqrt1_2", std::numbers::sqrt2 / 2},
+    {"sqrt2", std::numbers::sqrt2},
 };
 
 constexpr NativeMethod kFunctions[] = {
-    {"abs", unary<std::fabs>}, {"acos", unary<std::acos>}, {"asin", unary<std::asin>}, {"atan", unary<std::atan>},
-    {"ceil", unary<std::ceil>}, {"cos", unary<std::cos>}, {"exp", unary<std::exp>}, {"floor", unary<std::floor>},
-    {"log", unary<std::log>}, {"random", randomFraction}, {"round", unary<roundHalfUp>}, {"sin", unary<std::sin>},
-    {"sqrt", unary<std::sqrt>}, {"tan", unary<std::tan>}, {"atan2", binary<std::atan2>}, {"max", binary<larger>},
-    {"min", binary<smaller>}, {"pow", binary<std::pow>},
+    {"abs", unary<std::fabs>},  {"acos", unary<std::acos>}, {"asin", unary<std::asin>},    {"atan", unary<std::atan>},
+    {"ceil", unary<std::ceil>}, {"cos", unary<std::cos>},   {"exp", unary<std::exp>},      {"floor", unary<std::floor>},
+    {"log", unary<std::log>},   {"random", randomFraction}, {"round", unary<roundHalfUp>}, {"sin", unary<std::sin>},
+    {"sqrt", unary<std::sqrt>}, {"tan", unary<std::tan>},   {"atan2", binary<std::atan2>}, {"max", binary<larger>},
+    {"min", binary<smaller>},   {"pow", binary<std::pow>},
 };
 
-}
+}  // namespace
 
 ASObject* createMathObject(Player* player)
 {
@@ -68,4 +74,4 @@ ASObject* createMathObject(Player* player)
     return math;
 }
 
-}
+}  // namespace swfplayer

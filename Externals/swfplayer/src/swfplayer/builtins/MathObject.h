@@ -8,4 +8,4 @@ namespace swfplayer
 /// A plain object with the mathematical constants and functions.
 ASObject* createMathObject(Player* player);
 
-}
+}  // namespace swfplayer

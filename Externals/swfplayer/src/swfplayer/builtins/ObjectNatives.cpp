@@ -55,16 +55,14 @@ constexpr NativeMethod kMethods[] = {
     {"hasOwnProperty", asObjectHasOwnProperty},
 };
 
-}
+}  // namespace
 
 void asObjectConstructor(const FunctionCall& fn)
 {
     fn.result->setObject(new ASObject(fn.getPlayer()));
 }
 
-void as3ObjectInit(const FunctionCall&)
-{
-}
+void as3ObjectInit(const FunctionCall&) {}
 
 ASObject* as3ObjectCreateInstance(Player* player)
 {
@@ -76,4 +74,4 @@ NativeMethods getObjectMethods()
     return kMethods;
 }
 
-}
+}  // namespace swfplayer

@@ -15,4 +15,4 @@ ASObject* as3ObjectCreateInstance(Player* player);
 /// What every object answers.
 NativeMethods getObjectMethods();
 
-}
+}  // namespace swfplayer

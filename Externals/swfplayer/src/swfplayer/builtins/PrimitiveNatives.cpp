@@ -32,9 +32,7 @@ void asNumberToString(const FunctionCall& fn)
     *fn.result = fn.nargs > 0 ? toRadix(number.toInt(), fn.arg(0).toInt()) : number.toString();
 }
 
-void asNumberValueOf(const FunctionCall&)
-{
-}
+void asNumberValueOf(const FunctionCall&) {}
 
 void asBooleanToString(const FunctionCall& fn)
 {
@@ -49,7 +47,7 @@ void asBooleanValueOf(const FunctionCall& fn)
 constexpr NativeMethod kNumberMethods[] = {{"toString", asNumberToString}, {"valueOf", asNumberValueOf}};
 constexpr NativeMethod kBooleanMethods[] = {{"toString", asBooleanToString}, {"valueOf", asBooleanValueOf}};
 
-}
+}  // namespace
 
 void asNumberConstructor(const FunctionCall& fn)
 {
@@ -71,4 +69,4 @@ NativeMethods getBooleanMethods()
     return kBooleanMethods;
 }
 
-}
+}  // namespace swfplayer

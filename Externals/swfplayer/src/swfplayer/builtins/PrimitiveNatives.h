@@ -12,4 +12,4 @@ void asBooleanConstructor(const FunctionCall& fn);
 NativeMethods getNumberMethods();
 NativeMethods getBooleanMethods();
 
-}
+}  // namespace swfplayer

@@ -144,13 +144,23 @@ void split(const FunctionCall& fn)
 }
 
 constexpr NativeMethod kMethods[] = {
-    {"toString", toString}, {"fromCharCode", fromCharCode}, {"charCodeAt", charCodeAt}, {"concat", concat},
-    {"indexOf", indexOf}, {"lastIndexOf", lastIndexOf}, {"slice", slice}, {"split", split}, {"substring", substring},
-    {"substr", substr}, {"toLowerCase", toLowerCase}, {"toUpperCase", toUpperCase}, {"charAt", charAt},
+    {"toString", toString},
+    {"fromCharCode", fromCharCode},
+    {"charCodeAt", charCodeAt},
+    {"concat", concat},
+    {"indexOf", indexOf},
+    {"lastIndexOf", lastIndexOf},
+    {"slice", slice},
+    {"split", split},
+    {"substring", substring},
+    {"substr", substr},
+    {"toLowerCase", toLowerCase},
+    {"toUpperCase", toUpperCase},
+    {"charAt", charAt},
     {.name = "length", .callback = length, .isGetter = true},
 };
 
-}
+}  // namespace
 
 void asStringConstructor(const FunctionCall& fn)
 {
@@ -162,4 +172,4 @@ NativeMethods getStringMethods()
     return kMethods;
 }
 
-}
+}  // namespace swfplayer

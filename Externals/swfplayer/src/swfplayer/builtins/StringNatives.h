@@ -11,4 +11,4 @@ void asStringConstructor(const FunctionCall& fn);
 /// Their indices count characters, not bytes.
 NativeMethods getStringMethods();
 
-}
+}  // namespace swfplayer

@@ -33,7 +33,7 @@ constexpr NativeClass kClasses[] = {
 
 constexpr NativeMethod kFunctions[] = {{"trace", asTrace}, {"int", as3Int}, {"isNaN", as3IsNaN}};
 
-}
+}  // namespace
 
 void registerTopLevel(ASPackage& package)
 {
@@ -43,4 +43,4 @@ void registerTopLevel(ASPackage& package)
     package.defineFunctions(kFunctions);
 }
 
-}
+}  // namespace swfplayer

@@ -8,4 +8,4 @@ class ASPackage;
 /// Fills the unnamed package.
 void registerTopLevel(ASPackage& package);
 
-}
+}  // namespace swfplayer

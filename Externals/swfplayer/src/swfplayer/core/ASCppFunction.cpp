@@ -25,4 +25,4 @@ bool ASCppFunction::getMember(const String& name, ASValue& result)
     return getBuiltinMember(BuiltinTable::NativeFunction, name, &result) || ASObject::getMember(name, result);
 }
 
-}
+}  // namespace swfplayer

@@ -22,4 +22,4 @@ private:
     void* m_userData = nullptr;
 };
 
-}
+}  // namespace swfplayer

@@ -22,11 +22,9 @@ int findInScopes(WithStack withStack, const String& name, ASValue& value)
     return -1;
 }
 
-}
+}  // namespace
 
-ASEnvironment::ASEnvironment(Player* player, ASObject* target) : m_target(target), m_player(player)
-{
-}
+ASEnvironment::ASEnvironment(Player* player, ASObject* target) : m_target(target), m_player(player) {}
 
 ASEnvironment::~ASEnvironment() = default;
 
@@ -232,4 +230,4 @@ void ASEnvironment::clearRefs(int collectionId)
     forEachValue([collectionId](ASValue& value) { value.clearRefs(collectionId); });
 }
 
-}
+}  // namespace swfplayer

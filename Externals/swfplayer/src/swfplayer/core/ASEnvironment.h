@@ -106,4 +106,4 @@ private:
     WeakPtr<Player> m_player;
 };
 
-}
+}  // namespace swfplayer

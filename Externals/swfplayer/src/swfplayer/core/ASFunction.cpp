@@ -43,7 +43,8 @@ void ASFunction::nativeCall(const FunctionCall& fn)
         forwardCall(fn, function, fn.arg(0).toObject(), function->is(SWFType::NativeFunction) ? fn.name : "call");
 }
 
-void ASFunction::forwardCall(const FunctionCall& fn, const ASValue& function, const ASValue& thisValue, const char* name)
+void ASFunction::forwardCall(const FunctionCall& fn, const ASValue& function, const ASValue& thisValue,
+                             const char* name)
 {
     ASEnvironment env(fn.getPlayer(), fn.env ? fn.env->getTarget() : nullptr);
     for (int i = fn.nargs - 1; i >= 1; --i)
@@ -53,7 +54,8 @@ void ASFunction::forwardCall(const FunctionCall& fn, const ASValue& function, co
         fn.env->pendingException = std::move(env.pendingException);
 }
 
-ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& thisValue, int nargs, int firstArg, const char* name)
+ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& thisValue, int nargs, int firstArg,
+                    const char* name)
 {
     ASValue result;
     const ScriptGuard guard;
@@ -66,7 +68,8 @@ ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& 
         callee = function.toFunction();
     if (!callee)
     {
-        logError("error in call_method(): method '%s' is %s\n", name, function.isUndefined() ? "undefined" : "not a function");
+        logError("error in call_method(): method '%s' is %s\n", name,
+                 function.isUndefined() ? "undefined" : "not a function");
         return result;
     }
 
@@ -77,11 +80,12 @@ ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& 
     return result;
 }
 
-ASValue callFunction(Player* player, const ASValue& function, const ASValue& thisValue, std::span<const ASValue> arguments, const char* name)
+ASValue callFunction(Player* player, const ASValue& function, const ASValue& thisValue,
+                     std::span<const ASValue> arguments, const char* name)
 {
     ASEnvironment env(player);
     env.pushArguments(arguments);
     return call_method(function, &env, thisValue, env.stack.size(), env.topIndex(), name);
 }
 
-}
+}  // namespace swfplayer

@@ -33,7 +33,8 @@ public:
 
 protected:
     /// Calls the function with all the arguments of `fn` but the first.
-    static void forwardCall(const FunctionCall& fn, const ASValue& function, const ASValue& thisValue, const char* name);
+    static void forwardCall(const FunctionCall& fn, const ASValue& function, const ASValue& thisValue,
+                            const char* name);
 
 private:
     Ptr<ASObject> m_prototype;
@@ -41,9 +42,11 @@ private:
 
 /// Calls a function value whose argument i lies at `firstArg - i` on the environment's stack. A method's bound object
 /// takes the place of `thisValue`. A value that cannot be called is logged and gives undefined.
-ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& thisValue, int nargs, int firstArg, const char* name);
+ASValue call_method(const ASValue& function, ASEnvironment* env, const ASValue& thisValue, int nargs, int firstArg,
+                    const char* name);
 
 /// `call_method` in a temporary environment.
-ASValue callFunction(Player* player, const ASValue& function, const ASValue& thisValue, std::span<const ASValue> arguments, const char* name);
+ASValue callFunction(Player* player, const ASValue& function, const ASValue& thisValue,
+                     std::span<const ASValue> arguments, const char* name);
 
-}
+}  // namespace swfplayer

@@ -43,4 +43,4 @@ bool callSetter(ASFunction* setter, ASObject& target, const ASValue& value)
     return setter != nullptr;
 }
 
-}
+}  // namespace swfplayer

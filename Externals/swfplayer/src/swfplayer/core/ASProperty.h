@@ -28,4 +28,4 @@ private:
 bool callGetter(ASFunction* getter, const ASValue& thisValue, ASValue& result);
 bool callSetter(ASFunction* setter, ASObject& target, const ASValue& value);
 
-}
+}  // namespace swfplayer

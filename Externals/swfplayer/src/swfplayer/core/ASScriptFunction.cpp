@@ -24,7 +24,7 @@ ASEnvironment* environmentOr(ASObject* object, ASEnvironment* fallback)
     return own ? own : fallback;
 }
 
-}
+}  // namespace
 
 ASScriptFunction::ASScriptFunction(Player* player, ActionCode& actionBuffer, int startPc, WithStack withStack)
     : Typed(player), m_actionBuffer(&actionBuffer), m_startPc(startPc)
@@ -132,7 +132,8 @@ ASObject* ASScriptFunction::findSuper(const FunctionCall& fn)
         return method && method->toObject() == this;
     };
     int depth = 0;
-    while (super->getProto() && (m_superDepth ? depth < *m_superDepth : definesThisMethod(*super)) && ScriptGuard::step())
+    while (super->getProto() && (m_superDepth ? depth < *m_superDepth : definesThisMethod(*super)) &&
+           ScriptGuard::step())
     {
         super = super->getProto();
         ++depth;
@@ -160,4 +161,4 @@ void ASScriptFunction::clearRefs(int collectionId)
         clearIfUnreached(scope.object, collectionId);
 }
 
-}
+}  // namespace swfplayer

@@ -12,7 +12,8 @@ class ActionCode : public RefCounted
 {
 public:
     /// Runs `length` bytes from `start`. A return action writes `result`, if one is given.
-    virtual void execute(ASEnvironment& env, int start, int length, ASValue* result, WithStack withStack, bool isFunction2) = 0;
+    virtual void execute(ASEnvironment& env, int start, int length, ASValue* result, WithStack withStack,
+                         bool isFunction2) = 0;
 };
 
 struct FunctionParam
@@ -70,4 +71,4 @@ private:
     std::optional<int> m_superDepth;  ///< prototypes between `this` and `super`, found by the first call
 };
 
-}
+}  // namespace swfplayer

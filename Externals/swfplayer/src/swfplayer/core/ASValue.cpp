@@ -30,12 +30,14 @@ bool isPrimitiveInstanceOf(const ASValue& value, const ASObject* classObject)
     const auto* native = objectCast<const ASCppFunction>(classObject);
     if (!native)
         return false;
-    const NativeCallback own = value.isBool() ? asBooleanConstructor : value.isNumber() ? asNumberConstructor : asStringConstructor;
+    const NativeCallback own = value.isBool()     ? asBooleanConstructor
+                               : value.isNumber() ? asNumberConstructor
+                                                  : asStringConstructor;
     const NativeCallback callback = native->getCallback();
     return callback == own || callback == asObjectConstructor || callback == as3ObjectInit;
 }
 
-}
+}  // namespace
 
 int32_t numberToInt(double number)
 {
@@ -338,4 +340,4 @@ void ASValue::clearRefs(int collectionId)
     }
 }
 
-}
+}  // namespace swfplayer

@@ -60,8 +60,7 @@ public:
     ~ASValue() { dropRefs(); }
 
     template <class T>
-        requires std::is_arithmetic_v<T>
-    ASValue(T value)
+    requires std::is_arithmetic_v<T> ASValue(T value)
     {
         if constexpr (std::is_same_v<T, bool>)
             setBool(value);
@@ -199,7 +198,7 @@ public:
 private:
     struct Refs
     {
-        ASObject* object;          ///< the object, the bound `this`, the property's target or the getter
+        ASObject* object;    ///< the object, the bound `this`, the property's target or the getter
         RefCounted* second;  ///< the method's function, the property or the setter
     };
 
@@ -228,4 +227,4 @@ private:
     Payload m_payload{};
 };
 
-}
+}  // namespace swfplayer

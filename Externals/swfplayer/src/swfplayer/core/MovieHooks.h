@@ -46,4 +46,4 @@ protected:
     ~ScriptHost() = default;
 };
 
-}
+}  // namespace swfplayer

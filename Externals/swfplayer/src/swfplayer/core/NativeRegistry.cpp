@@ -17,7 +17,7 @@ StringHash<ASValue>& membersOf(BuiltinTable table)
     return g_tables[static_cast<size_t>(table)];
 }
 
-}
+}  // namespace
 
 void addBuiltinMethods(BuiltinTable table, NativeMethods methods)
 {
@@ -51,4 +51,4 @@ const String& internGlobalString(const String& text)
     return g_strings.intern(text);
 }
 
-}
+}  // namespace swfplayer

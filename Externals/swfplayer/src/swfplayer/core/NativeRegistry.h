@@ -38,4 +38,4 @@ void clearNativeFunctions();
 /// The permanent copy of a name that belongs to no player.
 const String& internGlobalString(const String& text);
 
-}
+}  // namespace swfplayer

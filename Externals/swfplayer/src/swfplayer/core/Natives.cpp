@@ -26,8 +26,9 @@ void addNativeConstants(ASObject& object, NativeConstants constants)
         if (!constant.text)
             object.setMemberByName(constant.name, constant.number);
         else
-            object.setMemberByName(constant.name, player ? ASValue(player->internString(constant.text)) : constant.text);
+            object.setMemberByName(constant.name,
+                                   player ? ASValue(player->internString(constant.text)) : constant.text);
     }
 }
 
-}
+}  // namespace swfplayer

@@ -58,4 +58,4 @@ ASValue makeNativeValue(const NativeMethod& method);
 void addNativeMethods(ASObject& object, NativeMethods methods);
 void addNativeConstants(ASObject& object, NativeConstants constants);
 
-}
+}  // namespace swfplayer

@@ -26,4 +26,4 @@ String* PermanentStringTable::makePermanentCopy(const String& text)
     return copy;
 }
 
-}
+}  // namespace swfplayer

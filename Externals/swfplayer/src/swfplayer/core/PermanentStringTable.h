@@ -24,4 +24,4 @@ private:
     StringHash<String*> m_strings;
 };
 
-}
+}  // namespace swfplayer

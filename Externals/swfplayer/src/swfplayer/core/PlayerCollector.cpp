@@ -9,7 +9,7 @@ namespace
 constexpr int kObjectsPerClockCheck = 1024;
 constexpr int kNeverReached = -1;
 
-}
+}  // namespace
 
 void Player::addToHeap(ASObject& object)
 {
@@ -111,4 +111,4 @@ void Player::sweep(int index)
     m_hasSurvivors |= object->getRefCount() > 1;
 }
 
-}
+}  // namespace swfplayer

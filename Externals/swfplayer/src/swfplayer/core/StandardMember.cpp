@@ -151,7 +151,11 @@ constexpr MemberName kMemberNames[] = {
     {"controllerID", StandardMember::ControllerId},
 };
 
-constexpr const char* kPropertyNames[] = {"_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible", "_width", "_height", "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url", "_highquality", "_focusrect", "_soundbuftime", "@@ mystery", "_xmouse", "_ymouse"};
+constexpr const char* kPropertyNames[] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "@@ mystery",    "_xmouse",
+    "_ymouse"};
 
 StringHash<StandardMember, String> g_memberIds;
 
@@ -160,7 +164,7 @@ bool isPropertyNumber(int number)
     return number >= 0 && number < std::ssize(kPropertyNames);
 }
 
-}
+}  // namespace
 
 void initStandardMemberNames()
 {
@@ -198,4 +202,4 @@ void setPropertyByIndex(ASObject& character, int number, const ASValue& value)
         logError("error: invalid setProperty, property number %d\n", number);
 }
 
-}
+}  // namespace swfplayer

@@ -138,4 +138,4 @@ StandardMember getStandardMemberId(const String& name);
 ASValue getPropertyByIndex(ASObject& character, int number);
 void setPropertyByIndex(ASObject& character, int number, const ASValue& value);
 
-}
+}  // namespace swfplayer

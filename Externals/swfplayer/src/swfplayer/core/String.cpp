@@ -41,7 +41,7 @@ std::basic_string<Character> decodeAll(const char* text)
     return result;
 }
 
-}
+}  // namespace
 
 String::String(String&& other) noexcept : m_text(std::move(other.m_text)), m_hash(std::exchange(other.m_hash, kNoHash))
 {
@@ -224,4 +224,4 @@ String makeFullPath(const char* directory, const char* fileName)
     return String(isAbsolute ? "" : directory).append(fileName);
 }
 
-}
+}  // namespace swfplayer

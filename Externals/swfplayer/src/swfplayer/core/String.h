@@ -106,4 +106,4 @@ bool parseInteger(const char* text, int32_t& number);
 /// The file name alone when it is absolute; otherwise the two joined, with nothing between them.
 String makeFullPath(const char* directory, const char* fileName);
 
-}
+}  // namespace swfplayer

@@ -56,4 +56,4 @@ private:
     }
 };
 
-}
+}  // namespace swfplayer

@@ -15,7 +15,7 @@ bool isForbidden(uint32_t codePoint)
     return (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint == 0xFFFE || codePoint == 0xFFFF;
 }
 
-}
+}  // namespace
 
 uint32_t utf8DecodeNext(const char*& cursor)
 {
@@ -70,4 +70,4 @@ const char* utf8Advance(const char* cursor, int count)
     return cursor;
 }
 
-}
+}  // namespace swfplayer

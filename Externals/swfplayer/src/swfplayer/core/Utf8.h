@@ -21,4 +21,4 @@ int utf8Length(const char* bytes, int byteCount);
 /// The position `count` characters further, or the terminator.
 const char* utf8Advance(const char* cursor, int count);
 
-}
+}  // namespace swfplayer

@@ -44,7 +44,7 @@ uint8_t apply(CxForm::Terms terms, uint8_t channel)
     return static_cast<uint8_t>(limit(channel * terms.multiply + terms.add, 0.0f, kMaxChannel));
 }
 
-}
+}  // namespace
 
 void CxForm::readRGB(Stream& in)
 {
@@ -62,7 +62,8 @@ void CxForm::concatenate(const CxForm& other)
     {
         const Terms outer = this->*channel;
         const Terms inner = other.*channel;
-        this->*channel = {finiteOrZero(outer.multiply * inner.multiply), finiteOrZero(outer.multiply * inner.add + outer.add)};
+        this->*channel = {finiteOrZero(outer.multiply * inner.multiply),
+                          finiteOrZero(outer.multiply * inner.add + outer.add)};
     }
 }
 
@@ -80,4 +81,4 @@ void CxForm::clamp()
     }
 }
 
-}
+}  // namespace swfplayer

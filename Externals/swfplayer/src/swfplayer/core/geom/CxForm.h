@@ -44,4 +44,4 @@ struct CxForm
 
 inline constexpr CxForm CxForm::identity{};
 
-}
+}  // namespace swfplayer

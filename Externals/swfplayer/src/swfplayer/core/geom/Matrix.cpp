@@ -22,7 +22,7 @@ void readPair(Stream& in, float unit, float& first, float& second)
     second = static_cast<float>(in.readSInt(bits)) / unit;
 }
 
-}
+}  // namespace
 
 void Matrix::read(Stream& in)
 {
@@ -41,7 +41,8 @@ void Matrix::setInverse(const Matrix& source)
     if (const float determinant = source.getDeterminant(); determinant != 0.0f)
     {
         const float scale = 1.0f / determinant;
-        inverse = guarded({source.m11 * scale, -source.m01 * scale, 0.0f, -source.m10 * scale, source.m00 * scale, 0.0f});
+        inverse =
+            guarded({source.m11 * scale, -source.m01 * scale, 0.0f, -source.m10 * scale, source.m00 * scale, 0.0f});
     }
     const Point moved = inverse.transform({source.m02, source.m12});
     inverse.m02 = -moved.x;
@@ -84,4 +85,4 @@ void Matrix::transformRect(Rect& rect) const
     rect = bound;
 }
 
-}
+}  // namespace swfplayer

@@ -48,4 +48,4 @@ struct Matrix
 
 inline constexpr Matrix Matrix::identity{};
 
-}
+}  // namespace swfplayer

@@ -18,7 +18,7 @@ float cofactor(const Matrix4& matrix, int row, int column)
     return (row + column) % 2 == 0 ? determinant : -determinant;
 }
 
-}
+}  // namespace
 
 void Quaternion::setAxisAngle(float angleDegrees, float axisX, float axisY, float axisZ)
 {
@@ -85,4 +85,4 @@ Point3 Matrix4::transform(Point3 point) const
     return {row(0), row(1), row(2)};
 }
 
-}
+}  // namespace swfplayer

@@ -47,4 +47,4 @@ struct Matrix4
     bool operator==(const Matrix4&) const = default;
 };
 
-}
+}  // namespace swfplayer

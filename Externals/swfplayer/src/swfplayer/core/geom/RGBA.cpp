@@ -37,4 +37,4 @@ void RGBA::setLerp(RGBA from, RGBA to, float t)
         this->*channel = static_cast<uint8_t>(static_cast<int>(interpolate(from.*channel, to.*channel, t) + 0.5f));
 }
 
-}
+}  // namespace swfplayer

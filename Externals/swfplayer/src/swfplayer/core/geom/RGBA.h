@@ -28,4 +28,4 @@ struct RGBA
     bool operator==(const RGBA&) const = default;
 };
 
-}
+}  // namespace swfplayer

@@ -62,11 +62,11 @@ private:
     int m_offset = 0;
 };
 
-}
+}  // namespace
 
 std::unique_ptr<File> createBufferedFile(File& source)
 {
     return std::make_unique<BufferedFile>(source);
 }
 
-}
+}  // namespace swfplayer

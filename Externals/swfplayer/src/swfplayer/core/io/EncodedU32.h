@@ -20,4 +20,4 @@ uint32_t readEncodedU32(ReadByte readByte)
     return value;
 }
 
-}
+}  // namespace swfplayer

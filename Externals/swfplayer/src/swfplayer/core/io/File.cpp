@@ -33,7 +33,7 @@ private:
     std::unique_ptr<dravo::FileStream> m_stream;
 };
 
-}
+}  // namespace
 
 std::unique_ptr<File> File::open(const char* path, const char* mode)
 {
@@ -62,4 +62,4 @@ int File::readBuffer(MemBuf& buffer, int count)
     return read(buffer.data(), count < 0 ? buffer.size() : std::min(count, buffer.size()));
 }
 
-}
+}  // namespace swfplayer

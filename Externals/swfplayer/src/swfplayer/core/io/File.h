@@ -45,4 +45,4 @@ std::unique_ptr<File> createBufferedFile(File& source);
 /// result, which leaves it just behind the compressed bytes that were used.
 std::unique_ptr<File> createInflateFile(File& source);
 
-}
+}  // namespace swfplayer

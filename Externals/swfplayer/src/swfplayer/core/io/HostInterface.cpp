@@ -31,4 +31,4 @@ std::unique_ptr<dravo::FileStream> createFileStream(const char* path, const char
     return std::make_unique<dravo::FileStream>(path, dravo::FileFlags::Read);
 }
 
-}
+}  // namespace swfplayer

@@ -87,4 +87,4 @@ inline std::unique_ptr<ImageAlpha> createImageAlpha(int width, int height)
     return std::make_unique<ImageAlpha>(width, height);
 }
 
-}
+}  // namespace swfplayer

@@ -86,11 +86,11 @@ private:
     bool m_failed = false;
 };
 
-}
+}  // namespace
 
 std::unique_ptr<File> createInflateFile(File& source)
 {
     return std::make_unique<InflateFile>(source);
 }
 
-}
+}  // namespace swfplayer

@@ -22,7 +22,7 @@ void logLine(LogLevel level, const char* format, va_list arguments)
     host->log(level, line);
 }
 
-}
+}  // namespace
 
 void logError(const char* format, ...)
 {
@@ -45,4 +45,4 @@ void logText(const char* text)
     logMessage("%s\n", text);
 }
 
-}
+}  // namespace swfplayer

@@ -10,4 +10,4 @@ namespace swfplayer
 /// Logs the text as a message, with a line end.
 void logText(const char* text);
 
-}
+}  // namespace swfplayer

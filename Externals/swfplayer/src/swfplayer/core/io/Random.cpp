@@ -24,4 +24,4 @@ uint32_t random()
     return generator.next();
 }
 
-}
+}  // namespace swfplayer

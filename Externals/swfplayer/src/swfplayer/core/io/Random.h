@@ -22,4 +22,4 @@ private:
 /// The next number of the generator that all players share.
 uint32_t random();
 
-}
+}  // namespace swfplayer

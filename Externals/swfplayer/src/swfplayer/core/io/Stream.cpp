@@ -21,7 +21,7 @@ constexpr int kTagTypeShift = 6;
 /// Strings grow by this much at a time, so that a false length costs no more memory than the file has bytes.
 constexpr uint32_t kStringChunk = 4096;
 
-}
+}  // namespace
 
 int Stream::getPosition() const
 {
@@ -76,7 +76,8 @@ float Stream::readFloat16()
     constexpr uint32_t kBiasChange = 127 - 15;
     const uint32_t word = readU16();
     const uint32_t exponent = word >> 10 & 0x1F;
-    return std::bit_cast<float>((word >> 15) << 31 | (exponent ? exponent + kBiasChange : 0) << 23 | (word & 0x3FF) << 13);
+    return std::bit_cast<float>((word >> 15) << 31 | (exponent ? exponent + kBiasChange : 0) << 23 |
+                                (word & 0x3FF) << 13);
 }
 
 void Stream::readBytes(void* destination, int count)
@@ -151,4 +152,4 @@ bool Stream::holds(uint64_t count, uint32_t size) const
     return !m_failed && left >= 0 && count <= static_cast<uint64_t>(left) / std::max(size, 1u);
 }
 
-}
+}  // namespace swfplayer

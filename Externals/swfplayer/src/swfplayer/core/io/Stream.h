@@ -94,4 +94,4 @@ private:
     bool m_failed = false;
 };
 
-}
+}  // namespace swfplayer

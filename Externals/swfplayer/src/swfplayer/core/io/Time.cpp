@@ -19,7 +19,7 @@ std::tm localFields(int64_t time)
     return localtime_r(&seconds, &fields) ? fields : std::tm{};
 }
 
-}
+}  // namespace
 
 uint64_t getTicksMs()
 {
@@ -71,4 +71,4 @@ int getLocalWeekday(int64_t time)
     return localFields(time).tm_wday;
 }
 
-}
+}  // namespace swfplayer

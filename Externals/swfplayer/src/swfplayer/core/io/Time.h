@@ -39,4 +39,4 @@ int getLocalYear(int64_t time);      ///< years since 1900
 int getLocalFullYear(int64_t time);
 int getLocalWeekday(int64_t time);  ///< 0 is Sunday
 
-}
+}  // namespace swfplayer

@@ -173,4 +173,4 @@ private:
     [[no_unique_address]] Storage<T, InlineCount> m_inline;
 };
 
-}
+}  // namespace swfplayer

@@ -12,7 +12,7 @@ namespace
 /// Older blocks are taken to be full.
 constexpr size_t kSearchedBlocks = 3;
 
-}
+}  // namespace
 
 void* BlockAllocator::allocate(size_t size)
 {
@@ -39,4 +39,4 @@ BlockAllocator::Block& BlockAllocator::findRoom(size_t size)
     return m_blocks.emplace_back(Block{static_cast<std::byte*>(heapAlloc(capacity)), 0, capacity});
 }
 
-}
+}  // namespace swfplayer

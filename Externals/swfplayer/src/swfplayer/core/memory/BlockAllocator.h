@@ -48,4 +48,4 @@ private:
     size_t m_total = 0;
 };
 
-}
+}  // namespace swfplayer

@@ -49,4 +49,4 @@ private:
     bool m_owned = false;
 };
 
-}
+}  // namespace swfplayer

@@ -215,4 +215,4 @@ private:
     }
 };
 
-}
+}  // namespace swfplayer

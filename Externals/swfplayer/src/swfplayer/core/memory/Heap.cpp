@@ -41,7 +41,7 @@ bool returnToPool(void* block, size_t size)
     return heap && heap->free(block);
 }
 
-}
+}  // namespace
 
 void heapInit()
 {
@@ -88,4 +88,4 @@ void heapFree(void* block, size_t size)
         ::operator delete(block);
 }
 
-}
+}  // namespace swfplayer

@@ -36,4 +36,4 @@ struct HeapObject
     static void operator delete(void* block, size_t size) { heapFree(block, size); }
 };
 
-}
+}  // namespace swfplayer

@@ -36,4 +36,4 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-}
+}  // namespace swfplayer

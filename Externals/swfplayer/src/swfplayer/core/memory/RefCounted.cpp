@@ -30,4 +30,4 @@ void RefCounted::destroy() const
     delete this;
 }
 
-}
+}  // namespace swfplayer

@@ -79,4 +79,4 @@ private:
     T* m_target = nullptr;
 };
 
-}
+}  // namespace swfplayer

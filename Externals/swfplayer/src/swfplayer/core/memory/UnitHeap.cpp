@@ -99,4 +99,4 @@ UnitHeap::Page* UnitHeap::findRoom()
     return m_pages[0] = new Page(m_unitSize, m_unitsPerPage);
 }
 
-}
+}  // namespace swfplayer

@@ -42,4 +42,4 @@ private:
     size_t m_unitsPerPage = 0;
 };
 
-}
+}  // namespace swfplayer
