@@ -79,3 +79,15 @@ std::vector<int> ShuffledClipDeck(int count, int excluded)
         std::swap(deck[k], deck[static_cast<size_t>(std::rand()) % (k + 1)]);
     return deck;
 }
+
+int CameraClips::PlayNextFromDeck(std::vector<int>& deck, int clipCount)
+{
+    if (clipCount <= 0 || !HasAnimator())
+        return -1;
+    if (deck.empty())
+        deck = ShuffledClipDeck(clipCount, -1);
+    const int clip = deck.back();
+    deck.pop_back();
+    Play(clip, 1.0f);
+    return static_cast<int>(GetClipDuration(clip));
+}

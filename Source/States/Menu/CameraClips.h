@@ -32,6 +32,9 @@ public:
     void EnableAllTracks();
     /// Stops the playback and keeps every track from moving the camera, so that the state can drive it.
     void Freeze();
+    /// Plays the clip at the back of `deck` at normal speed and takes it off, first dealing a new deck of `clipCount`
+    /// clips when it is empty. Answers the clip's length in ms, or -1, playing nothing, without an animator or clips.
+    int PlayNextFromDeck(std::vector<int>& deck, int clipCount);
 
 private:
     ombrel::collada::ISceneNodeAnimator* m_animator = nullptr;  ///< not owned

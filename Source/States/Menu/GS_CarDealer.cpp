@@ -160,15 +160,10 @@ void GS_CarDealer::ShuffleClipOrder(int count, int exclude)
 
 void GS_CarDealer::OnEvent(int /*event*/)
 {
-    CameraClips clips(showroom::GetCamera());
-    if (m_clipCount <= 0 || !clips.HasAnimator())
+    const int lengthMs = CameraClips(showroom::GetCamera()).PlayNextFromDeck(m_clipOrder, m_clipCount);
+    if (lengthMs < 0)
         return;
-    if (m_clipOrder.empty())
-        ShuffleClipOrder(m_clipCount, -1);
-    const int clip = m_clipOrder.back();
-    m_clipOrder.pop_back();
-    clips.Play(clip, 1.0f);
-    m_clipTimeLeft = static_cast<int32_t>(clips.GetClipDuration(clip));
+    m_clipTimeLeft = lengthMs;
     m_clipFadeStarted = 0;
 }
 

@@ -65,15 +65,10 @@ void GS_Lottery::Update(int dtMs)
 
 void GS_Lottery::OnEvent(int /*event*/)
 {
-    CameraClips clips(showroom::GetCamera());
-    if (m_clipCount <= 0 || !clips.HasAnimator())
+    const int lengthMs = CameraClips(showroom::GetCamera()).PlayNextFromDeck(m_clipDeck, m_clipCount);
+    if (lengthMs < 0)
         return;
-    if (m_clipDeck.empty())
-        RefillClipDeck(m_clipCount, -1);
-    const int clip = m_clipDeck.back();
-    m_clipDeck.pop_back();
-    clips.Play(clip, 1.0f);
-    m_remainingMs = static_cast<int32_t>(clips.GetClipDuration(clip));
+    m_remainingMs = lengthMs;
     m_flashStarted = 0;
 }
 
