@@ -1,14 +1,18 @@
 #include "Ombrel/Support/TestDevice.h"
 #include "Support/TestFiles.h"
-#include "SwfPlayer/Support/ScriptTest.h"
+#include "SwfPlayer/Support/FontHost.h"
 #include "ombrel/io/IFileSystem.h"
 #include "swfplayer/bitmap/LoadMovie.h"
+#include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/FlashFX.h"
 #include "swfplayer/render/GlyphMesh.h"
 #include "swfplayer/render/RenderHandler.h"
 #include "swfplayer/shape/ShapeTessellation.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <numbers>
 #include <random>
@@ -33,6 +37,98 @@ struct Probe
     SColor color;
     int tolerance = 3;
 };
+
+/// How much of each pixel a line of text covers, from 0 to 1, as FreeType alone draws it.
+struct Coverage
+{
+    int width = 0;         ///< the sum of the advances
+    int top = 0;           ///< the first row with ink, below the top of the line
+    int height = 0;        ///< rows with ink
+    int ascent = 0;        ///< rows from the top of the line to the baseline
+    float lineHeight = 0;  ///< the face's ascender less its descender, at that size
+    std::vector<float> values;
+
+    float at(int x, int y) const { return values[y * width + x]; }
+};
+
+/// The pen starts at the left edge, and the baseline lies `ascent` rows down, the ascent of the face at that size.
+Coverage drawWithFreeType(const std::filesystem::path& face, std::string_view text, int pixels)
+{
+    FT_Library library = nullptr;
+    FT_Face font = nullptr;
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, face.c_str(), 0, &font) ||
+        FT_Set_Pixel_Sizes(font, 0, pixels))
+        throw std::runtime_error("FreeType cannot open " + face.string());
+    const int ascent = static_cast<int>(font->size->metrics.ascender >> 6);
+    Coverage line{.width = pixels * static_cast<int>(text.size()),
+                  .top = 0,
+                  .height = pixels * 3 / 2,
+                  .ascent = ascent,
+                  .lineHeight = static_cast<float>(pixels * (font->ascender - font->descender)) / font->units_per_EM,
+                  .values = {}};
+    line.values.resize(line.width * line.height);
+    int pen = 0;
+    for (const char code : text)
+    {
+        if (FT_Load_Char(font, code, FT_LOAD_RENDER))
+            continue;
+        const FT_GlyphSlot glyph = font->glyph;
+        for (int row = 0; row < static_cast<int>(glyph->bitmap.rows); ++row)
+            for (int column = 0; column < static_cast<int>(glyph->bitmap.width); ++column)
+            {
+                const int x = pen + glyph->bitmap_left + column;
+                const int y = ascent - glyph->bitmap_top + row;
+                if (x >= 0 && x < line.width && y >= 0 && y < line.height)
+                    line.values[y * line.width + x] = glyph->bitmap.buffer[row * glyph->bitmap.pitch + column] / 255.0f;
+            }
+        pen += static_cast<int>(glyph->advance.x >> 6);
+    }
+    const int stride = line.width;
+    const auto hasInk = [&](int y) {
+        return std::any_of(&line.values[y * stride], &line.values[(y + 1) * stride], [](float v) { return v > 0; });
+    };
+    int bottom = line.height;
+    while (bottom > 0 && !hasInk(bottom - 1))
+        --bottom;
+    while (line.top < bottom && !hasInk(line.top))
+        ++line.top;
+    line.width = std::min(line.width, pen);
+    line.height = bottom - line.top;
+    std::vector<float> trimmed;
+    for (int y = line.top; y < bottom; ++y)
+        for (int x = 0; x < line.width; ++x)
+            trimmed.push_back(line.values[y * stride + x]);
+    line.values = std::move(trimmed);
+    FT_Done_Face(font);
+    FT_Done_FreeType(library);
+    return line;
+}
+
+/// The best correlation, from -1 to 1, of the text with a channel of the picture, the text's corner lying within
+/// `slack` pixels of `corner`.
+float findText(const CImage& picture, const Coverage& text, ombrel::core::vector2d<int> corner, int slack,
+               int (*channel)(SColor))
+{
+    float best = -1;
+    for (int dy = -slack; dy <= slack; ++dy)
+        for (int dx = -slack; dx <= slack; ++dx)
+        {
+            double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
+            const int count = text.width * text.height;
+            for (int y = 0; y < text.height; ++y)
+                for (int x = 0; x < text.width; ++x)
+                {
+                    const double a = text.at(x, y);
+                    const double b = channel(picture.getPixel(corner.X + dx + x, corner.Y + dy + text.top + y)) / 255.0;
+                    sumA += a, sumB += b, sumAA += a * a, sumBB += b * b, sumAB += a * b;
+                }
+            const double covariance = sumAB - sumA * sumB / count;
+            const double spread = std::sqrt((sumAA - sumA * sumA / count) * (sumBB - sumB * sumB / count));
+            if (spread > 0)
+                best = std::max(best, static_cast<float>(covariance / spread));
+        }
+    return best;
+}
 
 /// The whole player on a real driver, in a window of 480 x 320.
 class Drawing : public testing::Test
@@ -104,7 +200,7 @@ protected:
     }
 
     test::TestDevice device{480, 320};
-    RecordingHost host;
+    FontHost host;
     FlashFX surface;
     ImagePtr picture;
     ombrel::core::vector2d<int> origin;
@@ -335,6 +431,11 @@ TEST_F(Drawing, SmoothEdgesFadeWithinTwoPixelsAtAnyZoom)
 
 TEST_F(Drawing, ShowsAHaxeMenu)
 {
+    std::string pressed;
+    static std::string* s_pressed = nullptr;
+    s_pressed = &pressed;
+    registerNativeFunction("CBPressed", [](const FunctionCall& fn) { *s_pressed += text(fn.arg(0)) + " "; });
+
     setSmoothing(true);
     show("Menu.swf");
     test::SavePng(*picture, test::Fixture("Menu.png"));
@@ -350,6 +451,78 @@ TEST_F(Drawing, ShowsAHaxeMenu)
         {290, 210, kFullWhite},
         {365, 210, {255, 48, 32}},
     });
+
+    // The title and the labels are the face's glyphs, as FreeType draws them, where their fields put them: the pen
+    // starts at the field's left edge, and the baseline lies one text height below its top.
+    const auto whiteness = [](SColor color) { return static_cast<int>(std::min({color.R, color.G, color.B})); };
+    const auto darkness = [](SColor color) { return 255 - static_cast<int>(color.R); };
+    const auto lineTop = [](int x, int y, const Coverage& text, int size) {
+        return ombrel::core::vector2d<int>(x, y + size - text.ascent);
+    };
+    const Coverage title = drawWithFreeType(test::Fixture("Arial.ttf"), "SPEEDHALL", 28);
+    EXPECT_GT(findText(*picture, title, lineTop(28, 2, title, 28), 1, whiteness), 0.95f);
+    const Coverage label = drawWithFreeType(test::Fixture("Arial.ttf"), "GARAGE", 22);
+    EXPECT_GT(findText(*picture, label, lineTop(40, 132, label, 22), 1, darkness), 0.95f);
+    EXPECT_LT(findText(*picture, label, lineTop(40, 52, label, 22), 1, darkness), 0.5f)
+        << "the first button says something else";
+
+    const CharacterHandle menu = surface.getRootHandle();
+    EXPECT_EQ(text(menu.invokeMethod("describe")), "SPEEDHALL 0");
+    menu.invokeMethod("retitle", {"PAUSED"});
+    render();
+    EXPECT_LT(findText(*picture, title, lineTop(28, 2, title, 28), 1, whiteness), 0.5f);
+    const Coverage paused = drawWithFreeType(test::Fixture("Arial.ttf"), "PAUSED", 28);
+    EXPECT_GT(findText(*picture, paused, lineTop(28, 2, paused, 28), 1, whiteness), 0.95f);
+
+    // A touch where the second button is drawn reaches the game, and one on the backdrop does not.
+    surface.setInputMode(InputPlainFlash | InputFocusOnPress);
+    for (const auto& [x, y] : {std::pair(200, 150), std::pair(250, 110)})
+    {
+        surface.setCursorState({float(x), float(y), true}, 0);
+        surface.setCursorState({float(x), float(y), false}, 0);
+    }
+    EXPECT_EQ(pressed, "plate1 ");
+    EXPECT_EQ(text(menu.invokeMethod("describe")), "PAUSED 1");
+}
+
+TEST_F(Drawing, LaysOutHtmlText)
+{
+    show("Text.swf");
+    test::SavePng(*picture, test::Fixture("Text.png"));
+    const CharacterHandle root = surface.getRootHandle();
+    EXPECT_EQ(text(root.invokeMethod("plainText")), "RED B&W\nGREEN");
+    EXPECT_EQ(root.invokeMethod("lines").toInt(), 2);
+
+    // Each run in its colour and face, as FreeType draws it, where the layout puts it: the pen starts at the field's
+    // left edge, each baseline lies a text height below the line's top, and the second line starts where the first
+    // line's height, the face's ascender less its descender, ends.
+    const Coverage red = drawWithFreeType(test::Fixture("Arial.ttf"), "RED ", 20);
+    const Coverage bold = drawWithFreeType(test::Fixture("ArialB.ttf"), "B&W", 20);
+    const Coverage plain = drawWithFreeType(test::Fixture("Arial.ttf"), "B&W", 20);
+    const Coverage green = drawWithFreeType(test::Fixture("Arial.ttf"), "GREEN", 30);
+    const ombrel::core::vector2d<int> firstLine(0, 20 - red.ascent);
+    const ombrel::core::vector2d<int> boldRun(red.width, 20 - bold.ascent);
+    const ombrel::core::vector2d<int> secondLine(0, static_cast<int>(std::lround(red.lineHeight)) + 30 - green.ascent);
+
+    const auto redness = [](SColor color) { return std::max(0, color.R - color.G); };
+    const auto whiteness = [](SColor color) { return static_cast<int>(std::min({color.R, color.G, color.B})); };
+    const auto greenness = [](SColor color) { return std::max(0, color.G - color.R); };
+    EXPECT_GT(findText(*picture, red, firstLine, 1, redness), 0.95f);
+    EXPECT_GT(findText(*picture, bold, boldRun, 1, whiteness), 0.95f);
+    EXPECT_LT(findText(*picture, plain, boldRun, 1, whiteness), 0.9f);
+    EXPECT_GT(findText(*picture, green, secondLine, 1, greenness), 0.95f);
+
+    // Nothing else is drawn: no red beyond the first run, no white on the second line, no green on the first.
+    const auto count = [&](int left, int top, int right, int bottom, SColor color) {
+        int found = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                found += test::ColorsMatch(picture->getPixel(x, y), color, 60);
+        return found;
+    };
+    EXPECT_EQ(count(red.width, 0, 200, 100, kFullRed), 0);
+    EXPECT_EQ(count(0, secondLine.Y, 200, 100, kFullWhite), 0);
+    EXPECT_EQ(count(0, 0, 200, secondLine.Y, kFullGreen), 0);
 }
 
 TEST_F(Drawing, ScriptsDrawIntoBitmapsFilterAndTurn)

@@ -1,6 +1,7 @@
 """Movies of 200 x 100 pixels for the drawing tests, and a Haxe menu with a library of shapes."""
 
 import io
+import shutil
 import tempfile
 import zlib
 from pathlib import Path
@@ -16,6 +17,8 @@ from Tools.formats.swf_graphics import Contour, Line, define_shape, rectangle, s
 from Tools.menus import haxe
 from Tools.recipes.swfplayer_effects import player_files
 
+FACE = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+BOLD_FACE = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 RED, GREEN, BLUE, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
 QUARTERS = np.array([[RED, GREEN], [BLUE, WHITE]], np.uint8).repeat(10, 0).repeat(10, 1)
 MULTIPLY, SCREEN, ADD, OVERLAY = 3, 4, 8, 13
@@ -176,6 +179,9 @@ def write(out: Path) -> None:
     for name, contents in player_files().items():
         (out / name).write_bytes(contents)
 
+    # The faces that the player asks its host for, by the names that the menus give them.
+    shutil.copyfile(FACE, out / "Arial.ttf")
+    shutil.copyfile(BOLD_FACE, out / "ArialB.ttf")
     Image.fromarray(QUARTERS.repeat(3, 0).repeat(3, 1)).save(out / "quarters.png")
     for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, scripted, edges:
         scene = Scene()
@@ -187,3 +193,4 @@ def write(out: Path) -> None:
         for root in "Menu", "Effects":
             options = ["--swf-lib", f"{folder}/library.swf"]
             (out / f"{root}.swf").write_bytes(haxe.compile_movie(root, [Path(__file__).parent / "haxe"], haxe.Stage(480, 320), options))
+    (out / "Text.swf").write_bytes(haxe.compile_movie("Text", [Path(__file__).parent / "haxe"], haxe.Stage(200, 100)))
