@@ -113,7 +113,7 @@ TEST_F(Objects, VariablesAreFoundInScopesLocalsTargetAndPaths)
     env.setVariable("v", "changed");
     env.declareLocal("v");
     EXPECT_TRUE(env.getVariable("v").isUndefined());
-    EXPECT_EQ(text(env.localFrames[0].value), "changed");
+    EXPECT_EQ(text(env.locals[0].value), "changed");
     const WithStackEntry scope{child};
     EXPECT_EQ(text(env.getVariable("v", {&scope, 1})), "child");
 }
@@ -150,7 +150,7 @@ TEST_F(Objects, ScriptFunctionPreloadsRegistersAndCleansUp)
     env.localRegisters.push_back("caller's");
     for (int round = 0; round < 2; ++round)
         env.callMethod(*instance, "m", std::vector<ASValue>{7, 8, 9});
-    EXPECT_EQ(env.stack.size() + env.localFrames.size(), 0);
+    EXPECT_EQ(env.stack.size() + env.locals.size(), 0);
     EXPECT_EQ(text(*env.findLocalRegister(0)), "caller's");
     call(method, "call", {instance, 7, 8, 9});
 }

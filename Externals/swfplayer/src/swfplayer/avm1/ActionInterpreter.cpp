@@ -180,8 +180,8 @@ void ActionInterpreter::dispatch(Action action)
     case GotoLabel:
     case Call: return controlTimeline(action);
     case GotoFrame2: return gotoPoppedFrame();
-    case SetTarget: return m_env.setTargetByValue(readString(), m_entryTarget.get());
-    case SetTarget2: return m_env.setTargetByValue(pop(), m_entryTarget.get());
+    case SetTarget: return m_env.setTargetFromValue(readString(), m_entryTarget.get());
+    case SetTarget2: return m_env.setTargetFromValue(pop(), m_entryTarget.get());
     case GetProperty: return getProperty();
     case SetProperty: return setProperty();
     case CloneSprite: return cloneSprite();

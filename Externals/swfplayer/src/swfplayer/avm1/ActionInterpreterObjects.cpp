@@ -61,7 +61,7 @@ bool ActionInterpreter::deleteVariable(const String& name)
         return false;
     if (const int local = m_env.findLocal(name, true); local >= 0)
     {
-        m_env.localFrames[local].value = {};
+        m_env.locals[local].value = {};
         return true;
     }
     ASValue member;

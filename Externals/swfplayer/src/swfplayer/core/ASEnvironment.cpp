@@ -58,7 +58,7 @@ ASObject* ASEnvironment::getTargetCharacter() const
     return ifCharacter(m_target.get());
 }
 
-void ASEnvironment::setTargetByValue(const ASValue& value, ASObject* home)
+void ASEnvironment::setTargetFromValue(const ASValue& value, ASObject* home)
 {
     if (value.isString() && value.getString().empty())
         m_target = home;
@@ -83,12 +83,12 @@ bool ASEnvironment::setTargetMember(const String& name, const ASValue& value) co
 
 int ASEnvironment::findLocal(const String& name, bool pastBarriers) const
 {
-    for (int i = localFrames.size() - 1; i >= 0; --i)
+    for (int i = locals.size() - 1; i >= 0; --i)
     {
-        const bool isBarrier = localFrames[i].name.empty();
+        const bool isBarrier = locals[i].name.empty();
         if (isBarrier && !pastBarriers)
             break;
-        if (!isBarrier && localFrames[i].name == name)
+        if (!isBarrier && locals[i].name == name)
             return i;
     }
     return -1;
@@ -104,7 +104,7 @@ void ASEnvironment::setLocal(const String& name, const ASValue& value)
 {
     ASValue stored = value;
     if (const int index = findLocal(name, false); index >= 0)
-        localFrames[index].value = std::move(stored);
+        locals[index].value = std::move(stored);
     else
         addLocal(name, stored);
 }
@@ -144,7 +144,7 @@ ASValue ASEnvironment::getVariableRaw(const String& name, WithStack withStack, i
             *scopeIndex = scope;
     }
     else if (const int local = findLocal(name, true); local >= 0)
-        return localFrames[local].value;
+        return locals[local].value;
     else if (!getTargetMember(name, value))
         return getSpecialOrGlobal(name);
     // The copy reads a property through its getter.
@@ -184,7 +184,7 @@ void ASEnvironment::setVariableRaw(const String& name, const ASValue& value, Wit
     if (const int scope = findInScopes(withStack, name, present); scope >= 0)
         withStack[scope].object->writeMember(name, stored);
     else if (const int local = findLocal(name, true); local >= 0)
-        localFrames[local].value = std::move(stored);
+        locals[local].value = std::move(stored);
     else if (m_target)
         m_target->writeMember(name, stored);
     else
@@ -210,7 +210,7 @@ ASValue ASEnvironment::callMethod(ASObject& object, const String& name, std::spa
 template <class Visitor>
 void ASEnvironment::forEachValue(Visitor visit)
 {
-    for (FrameSlot& local : localFrames)
+    for (FrameSlot& local : locals)
         visit(local.value);
     std::for_each(stack.begin(), stack.end(), visit);
     std::for_each(globalRegisters.begin(), globalRegisters.end(), visit);

@@ -59,15 +59,15 @@ public:
     ASObject* getTargetCharacter() const;
 
     /// The empty string returns to `home`; a path or object that is no display object changes nothing.
-    void setTargetByValue(const ASValue& value, ASObject* home);
+    void setTargetFromValue(const ASValue& value, ASObject* home);
     ASObject* findTarget(const ASValue& value) const;
     bool getTargetMember(const String& name, ASValue& result) const;
     bool setTargetMember(const String& name, const ASValue& value) const;
 
     /// The index of the newest local of that name, or -1.
     int findLocal(const String& name, bool pastBarriers) const;
-    void addLocal(const String& name, const ASValue& value) { localFrames.push_back({name, value}); }
-    void pushFrameBarrier() { localFrames.push_back({}); }
+    void addLocal(const String& name, const ASValue& value) { locals.push_back({name, value}); }
+    void pushFrameBarrier() { locals.push_back({}); }
 
     /// Both look only at the running function's locals.
     void declareLocal(const String& name);
@@ -93,7 +93,7 @@ public:
     Array<ASValue, kInlineValues> stack;
     std::array<ASValue, kGlobalRegisters> globalRegisters;
     Array<ASValue> localRegisters;  ///< of every running DefineFunction2 call, counted from the end
-    Array<FrameSlot> localFrames;   ///< of every running function, innermost last
+    Array<FrameSlot> locals;        ///< of every running function, innermost last
     ASValue pendingException;       ///< on its way out of an ActionScript 3 method
 
 private:

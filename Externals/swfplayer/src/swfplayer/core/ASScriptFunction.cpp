@@ -47,7 +47,7 @@ void ASScriptFunction::call(const FunctionCall& fn)
         return;
 
     const int stackSize = env->stack.size();
-    const int localCount = env->localFrames.size();
+    const int localCount = env->locals.size();
     const int outerRegisters = env->localRegisters.size();
     env->pushFrameBarrier();
     if (isFunction2)
@@ -61,7 +61,7 @@ void ASScriptFunction::call(const FunctionCall& fn)
     m_actionBuffer->execute(*env, m_startPc, codeLength, fn.result, m_withStack, isFunction2);
 
     env->stack.resize(stackSize);
-    env->localFrames.truncate(localCount);
+    env->locals.truncate(localCount);
     env->localRegisters.truncate(outerRegisters);
 }
 

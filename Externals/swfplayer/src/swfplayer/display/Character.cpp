@@ -162,9 +162,9 @@ Point Character::getMousePosition() const
         return {};
     for (const Character* character = this; character; character = character->getParent())
     {
-        if (character->m_block && character->m_block->surface)
+        if (character->m_transformBlock && character->m_transformBlock->surface)
         {
-            const Point projected = character->m_block->surface->projectMouse(*root);
+            const Point projected = character->m_transformBlock->surface->projectMouse(*root);
             return {std::trunc(projected.x), std::trunc(projected.y)};
         }
     }
@@ -203,7 +203,7 @@ void Character::doMouseDrag()
 
 Character* Character::getMask() const
 {
-    return m_block ? m_block->mask.get() : nullptr;
+    return m_transformBlock ? m_transformBlock->mask.get() : nullptr;
 }
 
 void Character::setMask(Character* mask)
@@ -227,8 +227,8 @@ void Character::markReferences()
 void Character::clearRefs(int collectionId)
 {
     ASEventDispatcher::clearRefs(collectionId);
-    if (m_block)
-        clearIfUnreached(m_block->mask, collectionId);
+    if (m_transformBlock)
+        clearIfUnreached(m_transformBlock->mask, collectionId);
 }
 
 ASValue callMethod(Character& character, const String& name, std::span<const ASValue> arguments)

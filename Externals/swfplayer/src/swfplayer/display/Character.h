@@ -128,7 +128,7 @@ public:
     void invalidate();
 
     /// Null until the character has a value of its own.
-    const TransformBlock* findTransformBlock() const { return m_block.get(); }
+    const TransformBlock* findTransformBlock() const { return m_transformBlock.get(); }
     TransformBlock& getTransformBlock();
 
     bool is3D() const;
@@ -251,7 +251,7 @@ private:
     const Matrix* m_matrix = &Matrix::identity;
     const CxForm* m_cxForm = &CxForm::identity;
     const EffectList* m_effect = nullptr;
-    std::unique_ptr<TransformBlock> m_block;
+    std::unique_ptr<TransformBlock> m_transformBlock;
 
     Matrix m_worldMatrix;
     CxForm m_worldCxForm;

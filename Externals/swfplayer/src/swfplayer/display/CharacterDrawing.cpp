@@ -37,17 +37,17 @@ Matrix stretch(const Rect& rect, int width, int height)
 void Character::setDisplayCallback(DisplayCallback callback, void* userData)
 {
     getTransformBlock().displayCallback = callback;
-    m_block->displayUserData = userData;
+    m_transformBlock->displayUserData = userData;
 }
 
 void Character::invokeDisplayCallback()
 {
-    if (!m_block || !m_block->displayCallback)
+    if (!m_transformBlock || !m_transformBlock->displayCallback)
         return;
     RenderHandler* renderer = getRenderHandler();
     if (renderer)
         renderer->beginDisplayCallback();
-    m_block->displayCallback({this, getWorldMatrix(), getWorldCxForm()}, m_block->displayUserData);
+    m_transformBlock->displayCallback({this, getWorldMatrix(), getWorldCxForm()}, m_transformBlock->displayUserData);
     if (renderer)
         renderer->endDisplayCallback();
 }
@@ -116,12 +116,12 @@ void Character::updateBitmapCache()
     shareColorTransform(&CxForm::identity);
 
     BitmapCache& cache = getTransformBlock().cache;
-    cache.bound = getStageBound();
+    cache.cachedBound = getStageBound();
     const float scale = getRoot()->getPixelScale();
-    const int width = toCacheSize(scale * cache.bound.width());
-    const int height = toCacheSize(scale * cache.bound.height());
-    if (!cache.bitmap || cache.bitmap->getWidth() != width || cache.bitmap->getHeight() != height)
-        cache.bitmap =
+    const int width = toCacheSize(scale * cache.cachedBound.width());
+    const int height = toCacheSize(scale * cache.cachedBound.height());
+    if (!cache.cachedBitmap || cache.cachedBitmap->getWidth() != width || cache.cachedBitmap->getHeight() != height)
+        cache.cachedBitmap =
             getRenderHandler()->createBitmapInfoFromDesc(BitmapDesc::forRenderTarget(width, height, "BitmapCache"));
     renderIntoCache(cache);
 
@@ -134,10 +134,10 @@ void Character::updateBitmapCache()
 void Character::renderIntoCache(BitmapCache& cache)
 {
     RenderHandler& renderer = *getRenderHandler();
-    renderer.setRenderTargetAndFlush(cache.bitmap.get());
-    if (cache.bound.width() > 0.0f)
+    renderer.setRenderTargetAndFlush(cache.cachedBitmap.get());
+    if (cache.cachedBound.width() > 0.0f)
     {
-        const Matrix overStage = stretch(cache.bound, getRoot()->getMovieWidth(), getRoot()->getMovieHeight());
+        const Matrix overStage = stretch(cache.cachedBound, getRoot()->getMovieWidth(), getRoot()->getMovieHeight());
         shareMatrix(&overStage);
         display();
         renderer.flushBatches();
@@ -148,12 +148,12 @@ void Character::renderIntoCache(BitmapCache& cache)
 
 void Character::drawBitmapCache(Character* mask)
 {
-    BitmapCache& cache = m_block->cache;
-    if (cache.bound.isEmpty() || (mask && mask->m_block->cache.bound.isEmpty()))
+    BitmapCache& cache = m_transformBlock->cache;
+    if (cache.cachedBound.isEmpty() || (mask && mask->m_transformBlock->cache.cachedBound.isEmpty()))
         return;
-    cache.corners = cornersOf(cache.bound);
-    const DrawItem quad = DrawItem::forQuad(cache.corners, cache.bound);
-    const Matrix toPixels = stretch(cache.bound, cache.bitmap->getWidth(), cache.bitmap->getHeight());
+    cache.corners = cornersOf(cache.cachedBound);
+    const DrawItem quad = DrawItem::forQuad(cache.corners, cache.cachedBound);
+    const Matrix toPixels = stretch(cache.cachedBound, cache.cachedBitmap->getWidth(), cache.cachedBitmap->getHeight());
 
     RenderHandler& renderer = *getRenderHandler();
     if (!mask)
@@ -161,16 +161,16 @@ void Character::drawBitmapCache(Character* mask)
         DrawState& state = renderer.getDrawState();
         state.matrix = getWorldMatrix();
         state.cxForm = getWorldCxForm();
-        state.setBitmap(cache.bitmap.get(), toPixels, true);
+        state.setBitmap(cache.cachedBitmap.get(), toPixels, true);
         return renderer.submitDrawItem(quad);
     }
-    const BitmapCache& maskCache = mask->m_block->cache;
+    const BitmapCache& maskCache = mask->m_transformBlock->cache;
     renderer.flushBatches();
     renderer.setMatrix(getWorldMatrix());
     renderer.setCxForm(getWorldCxForm());
-    renderer.setFillStyleBitmap(0, cache.bitmap.get(), toPixels, true);
-    renderer.drawMaskedMesh(quad, maskCache.bitmap.get(), maskCache.bound, cache.bound, mask->getWorldMatrix(),
-                            getWorldMatrix());
+    renderer.setFillStyleBitmap(0, cache.cachedBitmap.get(), toPixels, true);
+    renderer.drawMaskedMesh(quad, maskCache.cachedBitmap.get(), maskCache.cachedBound, cache.cachedBound,
+                            mask->getWorldMatrix(), getWorldMatrix());
 }
 
 }  // namespace swfplayer

@@ -31,9 +31,9 @@ bool hasAncestorOrSelfIn3D(const Character& start)
 
 TransformBlock& Character::getTransformBlock()
 {
-    if (!m_block)
-        m_block = std::make_unique<TransformBlock>();
-    return *m_block;
+    if (!m_transformBlock)
+        m_transformBlock = std::make_unique<TransformBlock>();
+    return *m_transformBlock;
 }
 
 void Character::invalidate()
@@ -112,7 +112,7 @@ void Character::move(const Placement& placement)
 
 void Character::inheritPlacement(const Character& other, const Placement& placement)
 {
-    const TransformBlock* block = other.m_block.get();
+    const TransformBlock* block = other.m_transformBlock.get();
     if (!placement.cxForm)
         block&& other.m_cxForm == &block->cxForm ? setColorTransform(block->cxForm)
                                                  : shareColorTransform(other.m_cxForm);
@@ -169,7 +169,7 @@ const CxForm& Character::getWorldCxForm()
 
 bool Character::is3D() const
 {
-    return m_block && m_block->is3D;
+    return m_transformBlock && m_transformBlock->is3D;
 }
 
 TransformBlock& Character::mark3D()
@@ -207,12 +207,12 @@ void Character::remark3DDescendants()
 Matrix4 Character::getLocalMatrix3D() const
 {
     Matrix4 local = Matrix4::fromMatrix(*m_matrix);
-    if (m_block)
+    if (m_transformBlock)
     {
-        local.at(2, 2) = m_block->scaleZ;
-        local.at(2, 3) = m_block->z;
-        rotate(local, m_block->rotationY, {0.0f, 1.0f, 0.0f});
-        rotate(local, m_block->rotationX, {1.0f, 0.0f, 0.0f});
+        local.at(2, 2) = m_transformBlock->scaleZ;
+        local.at(2, 3) = m_transformBlock->z;
+        rotate(local, m_transformBlock->rotationY, {0.0f, 1.0f, 0.0f});
+        rotate(local, m_transformBlock->rotationX, {1.0f, 0.0f, 0.0f});
     }
     return local;
 }

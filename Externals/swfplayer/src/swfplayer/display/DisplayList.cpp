@@ -257,9 +257,7 @@ bool DisplayList::runActions(float seconds)
 
 void DisplayList::notifyAll()
 {
-    for (int i = size() - 1; i >= 0; --i)
-        if (const Ptr<Character> child = at(i))
-            child->init();
+    forEachHeld([](const Character&) { return true; }, [](Character& child) { child.init(); });
 }
 
 void DisplayList::dump(const String& indentation) const

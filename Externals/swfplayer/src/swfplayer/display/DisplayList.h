@@ -38,6 +38,7 @@ public:
     /// `Character::kNoId` matches every character.
     void removeDisplayObject(int depth, int id);
     void removeAll();
+    void removeTimelineObjects() { removeTimelineObjectsExcept({}); }
     /// Removes what the timeline placed, except at these depths.
     void removeTimelineObjectsExcept(std::span<const int> depths);
 
@@ -50,7 +51,7 @@ public:
 
     /// Gives the children with pending actions their frame step; true when any wants another.
     bool runActions(float seconds);
-    /// Runs the one-time initialisation of the children, the topmost first.
+    /// Runs the one-time initialisation of the children, from the bottom up.
     void notifyAll();
     void display();
     void dump(const String& indentation) const;

@@ -11,8 +11,8 @@ namespace swfplayer
 /// A character and its children, drawn once into a picture.
 struct BitmapCache
 {
-    Ptr<BitmapInfo> bitmap;
-    Rect bound;  ///< what the picture covers, in the character's own coordinates
+    Ptr<BitmapInfo> cachedBitmap;
+    Rect cachedBound;  ///< what the picture covers, in the character's own coordinates
     Quad corners;
 };
 

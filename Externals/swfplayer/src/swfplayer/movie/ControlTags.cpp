@@ -24,6 +24,7 @@ public:
     RemoveObjectTag(int depth, int id) : m_depth(depth), m_id(id) {}
 
     void execute(SpriteInstance& clip) override { clip.getDisplayList().removeDisplayObject(m_depth, m_id); }
+    bool isRemoveTag() const override { return true; }
 
     void executeStateReverse(SpriteInstance& clip, int frame) override
     {

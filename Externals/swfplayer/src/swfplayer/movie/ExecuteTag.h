@@ -32,7 +32,9 @@ public:
     /// The timeline goes back past the tag's frame.
     virtual void executeStateReverse(SpriteInstance& clip, int /*frame*/) { executeState(clip); }
 
+    virtual bool isRemoveTag() const { return false; }
     virtual bool isActionTag() const { return false; }
+    virtual bool isPlaceTag() const { return false; }
     virtual uint32_t getDepthIdOfReplaceOrAddTag() const { return kNoPlacementKey; }
     /// The depth that a placement tag works on, or -1.
     virtual int getDepth() const { return -1; }

@@ -56,6 +56,8 @@ public:
     uint32_t getFileBytes() const { return m_fileEnd; }
     uint32_t getLoadedBytes() const { return m_loadedBytes; }
     Description& getDescription() { return m_description; }
+    void addScene(uint32_t frame, const String& name) { m_description.scenes[frame] = name; }
+    void addFrameLabel(uint32_t frame, const String& label) { m_description.frameLabels[frame] = label; }
 
     MovieDefImpl* getMovie() override { return this; }
     TagList getInitActions(int frame) const override { return tagsOf(m_initActions, frame); }

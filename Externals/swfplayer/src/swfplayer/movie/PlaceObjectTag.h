@@ -19,6 +19,7 @@ public:
     void executeStateReverse(SpriteInstance& clip, int frame) override;
     uint32_t getDepthIdOfReplaceOrAddTag() const override;
     int getDepth() const override { return m_depth; }
+    bool isPlaceTag() const override { return true; }
 
 private:
     enum class PlaceType : uint8_t

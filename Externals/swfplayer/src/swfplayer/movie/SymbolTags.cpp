@@ -25,12 +25,12 @@ void readSymbols(Stream& in, int count, Visitor visit)
     }
 }
 
-void readFrameNames(Stream& in, std::map<uint32_t, String>& names)
+void readFrameNames(Stream& in, MovieDefImpl& file, void (MovieDefImpl::*add)(uint32_t, const String&))
 {
     for (uint32_t count = in.readU32(); count > 0 && in.holds(1); --count)
     {
         const uint32_t frame = in.readU32();
-        names[frame] = in.readString();
+        (file.*add)(frame, in.readString());
     }
 }
 
@@ -112,8 +112,8 @@ void sceneDataLoader(Stream& in, TagType, MovieDefinitionSub& movie)
 {
     if (auto* file = objectCast<MovieDefImpl>(&movie))
     {
-        readFrameNames(in, file->getDescription().scenes);
-        readFrameNames(in, file->getDescription().frameLabels);
+        readFrameNames(in, *file, &MovieDefImpl::addScene);
+        readFrameNames(in, *file, &MovieDefImpl::addFrameLabel);
     }
 }
 
