@@ -28,7 +28,7 @@ void AISteeringChannel::Update(LogicCar& car, int dtMs) const
     const float reach = kSteerRate * static_cast<float>(dtMs) * 0.001f;
     const float present = car.GetSteerInput();
     const float leftwards = std::clamp(-m_target, present - reach, present + reach);
-    car.SetSteerInput(std::clamp(leftwards, -kAISteerLimit, kAISteerLimit));
+    car.SetSteerInput(std::clamp(leftwards, -GetAISteerLimit(), GetAISteerLimit()));
 }
 
 void AILineChannel::Update(LogicCar& car) const

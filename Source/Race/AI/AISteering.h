@@ -3,9 +3,19 @@
 #include <algorithm>
 
 // A computer driver steers by the angle to a point ahead on its line, and by that angle's change in one step.
-constexpr float kAISteerGain = 1.0f;
-constexpr float kAISteerDamping = 3.0f;
-constexpr float kAISteerLimit = 0.29f;  ///< rad
+constexpr float GetAISteerGain()
+{
+    return 1.0f;
+}
+constexpr float GetAISteerDamping()
+{
+    return 3.0f;
+}
+/// rad
+constexpr float GetAISteerLimit()
+{
+    return 0.29f;
+}
 
 /// The share of its steering that a driver still uses at high speed.
 constexpr float kLeastAuthority = 0.5f;

@@ -138,7 +138,7 @@ float LogicCar::ComputeLineSteer(int line, int point, const vector3df* position,
     const float change = angle - std::exchange(tracking.steerAngle, angle);
     if (!byController)
         return angle;
-    return std::clamp(angle * kAISteerGain + change * kAISteerDamping, -kAISteerLimit, kAISteerLimit);
+    return std::clamp(angle * GetAISteerGain() + change * GetAISteerDamping(), -GetAISteerLimit(), GetAISteerLimit());
 }
 
 float LogicCar::SteerAngleToPointAhead(int line, int& point, const vector3df& position, bool backward) const

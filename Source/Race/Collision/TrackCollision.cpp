@@ -27,6 +27,10 @@ constexpr float kRetryStep = 0.05f;
 constexpr int32_t kFloorSwitchEvent = 0x5E902F4C;
 constexpr int32_t kWallSwitchEvent = 0x5E902F4D;
 
+constexpr const char* kFloorName = "Collision_Floor";
+constexpr const char* kWallName = "Collision_Wall";
+constexpr const char* kSunName = "Collision_Sun";
+
 std::optional<RayHit> CastAtGround(const vector3df& point, bool longRay)
 {
     const PhysicsWorld* world = PhysicsWorld::GetInstance();
@@ -37,17 +41,18 @@ std::optional<RayHit> CastAtGround(const vector3df& point, bool longRay)
     return std::nullopt;
 }
 
-void StoreGround(CollisionBox::WheelGround& wheel, const std::optional<RayHit>& hit)
+void StoreGround(CollisionBox& box, int wheel, const std::optional<RayHit>& hit)
 {
-    wheel.surface = SurfaceType::Asphalt;
-    wheel.colour = {0.0f, 0.0f, 0.0f, 1.0f};
+    box.wheelSurface[wheel] = SurfaceType::Asphalt;
+    box.wheelColour[wheel] = {0.0f, 0.0f, 0.0f, 1.0f};
     if (!hit)
         return;
-    wheel.point.Y = hit->point.Y;
+    box.wheelPoints[wheel].Y = hit->point.Y;
     if (const MeshTriangle* triangle = hit->triangle)
     {
-        wheel.surface = triangle->surface;
-        std::ranges::transform(triangle->colour, wheel.colour.begin(), [](float channel) { return channel / 255.0f; });
+        box.wheelSurface[wheel] = triangle->surface;
+        std::ranges::transform(triangle->colour, box.wheelColour[wheel].begin(),
+                               [](float channel) { return channel / 255.0f; });
     }
 }
 
@@ -105,21 +110,22 @@ bool TrackCollision::ReadSections(CBinaryStream& stream)
     const aabbox3df floorBox = ReadBox(stream);
     m_floorLow = std::min(m_floorLow, floorBox.Min.Y - kFloorRangeMargin);
     m_floorHigh = std::max(m_floorHigh, floorBox.Max.Y + kFloorRangeMargin);
-    if (!world.SetFloorMesh(stream, "Collision_Floor"))
+    if (!world.SetFloorMesh(stream, kFloorName))
         return false;
-    m_floorSelectors.push_back({OctTreeTriangleSelector(world.GetFloorTriangles(), kFloorTrianglesPerNode)});
+    m_floorSelectors.push_back(
+        {OctTreeTriangleSelector(world.GetFloorTriangles(), kFloorTrianglesPerNode), kFloorName});
 
     ReadBox(stream);
-    if (!world.SetWallMesh(stream, "Collision_Wall"))
+    if (!world.SetWallMesh(stream, kWallName))
         return false;
-    m_wallSelectors.push_back({QuadTreeTriangleSelector(world.GetWallTriangles(), kQuadTreeDepth)});
+    m_wallSelectors.push_back({QuadTreeTriangleSelector(world.GetWallTriangles(), kQuadTreeDepth), kWallName});
 
     if (stream.GetRemaining() <= kMaxTrailingBytes)
         return true;
     ReadBox(stream);
     const auto occluders = ReadTriangleList(stream);
     if (occluders)
-        m_sunSelectors.emplace_back(*occluders, kQuadTreeDepth);
+        m_sunSelectors.push_back({QuadTreeTriangleSelector(*occluders, kQuadTreeDepth), kSunName});
     return occluders.has_value();
 }
 
@@ -165,8 +171,8 @@ bool TrackCollision::QueryFloor(const line3df& segment, vector3df& position, Tri
 bool TrackCollision::TestSunVisibility(const vector3df& from, const vector3df& to) const
 {
     std::array<triangle3df, 1> occluder;
-    return std::ranges::none_of(m_sunSelectors, [&](const QuadTreeTriangleSelector& selector) {
-        return selector.GetTriangles(occluder, line3df(from, to)) > 0;
+    return std::ranges::none_of(m_sunSelectors, [&](const SunVisibilityTriangleSelector& entry) {
+        return entry.selector.GetTriangles(occluder, line3df(from, to)) > 0;
     });
 }
 
@@ -263,7 +269,7 @@ bool TrackCollision::ProbeWheelGround(CollisionBox& box, bool longRays)
     int retries = kRayRetries;
     for (int index = 0; index < kWheelCount; ++index)
     {
-        vector3df probe = box.wheels[index].point;
+        vector3df probe = box.wheelPoints[index];
         std::optional<RayHit> hit = CastAtGround(probe, longRays);
         foundAtOnce |= hit.has_value();
 
@@ -276,14 +282,14 @@ bool TrackCollision::ProbeWheelGround(CollisionBox& box, bool longRays)
             hit = CastAtGround(probe, longRays);
             retries = hit ? 0 : retries - 1;
         }
-        StoreGround(box.wheels[index], hit);
+        StoreGround(box, index, hit);
         found[index] = hit.has_value();
     }
 
     for (int index = 0; index < kWheelCount; ++index)
     {
         if (!found[index] && found[AxlePartner(index)])
-            box.wheels[index].point.Y = box.wheels[AxlePartner(index)].point.Y;
+            box.wheelPoints[index].Y = box.wheelPoints[AxlePartner(index)].Y;
     }
     return foundAtOnce;
 }
@@ -293,8 +299,8 @@ bool TrackCollision::ProbeCentreGround(CollisionBox& box, bool longRays)
     box.Update();
     const auto& outline = box.GetOutline();
     const std::optional<RayHit> hit = CastAtGround((outline[FrontLeft] + outline[RearRight]) / 2.0f, longRays);
-    for (CollisionBox::WheelGround& wheel : box.wheels)
-        StoreGround(wheel, hit);
+    for (int wheel = 0; wheel < kWheelCount; ++wheel)
+        StoreGround(box, wheel, hit);
     return hit.has_value();
 }
 

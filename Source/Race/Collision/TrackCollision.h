@@ -43,6 +43,18 @@ struct CarBoxContact
     bool sideways = false;  ///< That axis runs across the car.
 };
 
+/// One triangle list of the collision file with the tree through which it is searched.
+template <class Selector>
+struct TriangleSelectorEntry
+{
+    Selector selector;
+    std::string name;
+    bool enabled = true;  ///< The sun test does not look at it.
+};
+using FloorTriangleSelector = TriangleSelectorEntry<OctTreeTriangleSelector>;
+using WallTriangleSelector = TriangleSelectorEntry<QuadTreeTriangleSelector>;
+using SunVisibilityTriangleSelector = TriangleSelectorEntry<QuadTreeTriangleSelector>;
+
 /// The floor, walls and sun occluders of the current track or menu scene; FindInstance() gives the current one.
 ///
 /// The physics world lives as long as this does. Queries share scratch buffers, so they allocate nothing, see at most
@@ -107,13 +119,6 @@ public:
     void OnRewindEnd() override {}
 
 private:
-    template <class Selector>
-    struct Entry
-    {
-        Selector selector;
-        bool enabled = true;
-    };
-
     bool ReadSections(CBinaryStream& stream);
     std::span<const TriangleSection> CollectFloor(const line3df& segment);
     template <class Region>
@@ -123,9 +128,9 @@ private:
 
     float m_floorLow = 0.0f;  ///< Floor queries search between these two heights.
     float m_floorHigh = 0.0f;
-    std::vector<Entry<OctTreeTriangleSelector>> m_floorSelectors;
-    std::vector<Entry<QuadTreeTriangleSelector>> m_wallSelectors;
-    std::vector<QuadTreeTriangleSelector> m_sunSelectors;
+    std::vector<FloorTriangleSelector> m_floorSelectors;
+    std::vector<WallTriangleSelector> m_wallSelectors;
+    std::vector<SunVisibilityTriangleSelector> m_sunSelectors;
 
     std::array<TriangleSection, kMaxQueryTriangles> m_sectionBuffer;
     std::array<triangle3df, kMaxQueryTriangles> m_triangleBuffer;

@@ -56,7 +56,7 @@ void CollisionBox::Update()
     if (m_dirty & (kWheelExtentsDirty | kPositionDirty | kAnglesDirty))
     {
         for (int corner = 0; corner < kWheelCount; ++corner)
-            wheels[corner].point = m_position + GetCornerOffset(m_wheelExtents, corner);
+            wheelPoints[corner] = m_position + GetCornerOffset(m_wheelExtents, corner);
     }
     if (m_dirty & kExtentsDirty)
     {

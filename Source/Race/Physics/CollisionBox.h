@@ -39,13 +39,8 @@ public:
         float height = 0.0f;  ///< Unused for the wheels.
     };
 
-    /// What the ground probes found under a wheel.
-    struct WheelGround
-    {
-        vector3df point;  ///< Update() places it; the probes then replace its height.
-        SurfaceType surface = SurfaceType::Asphalt;
-        std::array<float, 4> colour{1.0f, 1.0f, 1.0f, 1.0f};
-    };
+    /// Red, green, blue and alpha, each from 0 to 1.
+    using Colour = std::array<float, 4>;
 
     const Extents& GetExtents() const { return m_extents; }
     void SetExtents(const Extents& extents);
@@ -69,7 +64,11 @@ public:
     /// The first of equally near ones.
     Corner FindNearestCorner(const vector3df& point) const;
 
-    std::array<WheelGround, kWheelCount> wheels;
+    /// Update() places them; the ground probes then replace their heights.
+    std::array<vector3df, kWheelCount> wheelPoints;
+    /// What the ground probes found under each wheel.
+    std::array<SurfaceType, kWheelCount> wheelSurface{};
+    std::array<Colour, kWheelCount> wheelColour{{{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}};
 
 private:
     static constexpr uint32_t kExtentsDirty = 1u << 0;

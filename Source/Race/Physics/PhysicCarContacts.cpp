@@ -72,10 +72,10 @@ bool PhysicCar::QueryGround(bool longRays, Probe /*probe*/)
     float heights = 0.0f;
     for (int index = 0; index < kWheelCount; ++index)
     {
-        const CollisionBox::WheelGround& ground = m_body.box.wheels[index];
-        m_state.wheels[index].contact = {-ground.point.X, ground.point.Y, -ground.point.Z};
-        m_state.wheels[index].surface = ground.surface;
-        heights += ground.point.Y;
+        const vector3df& ground = m_body.box.wheelPoints[index];
+        m_state.wheels[index].contact = {-ground.X, ground.Y, -ground.Z};
+        m_state.wheels[index].surface = m_body.box.wheelSurface[index];
+        heights += ground.Y;
     }
     m_state.suspension.groundHeight = heights / kWheelCount;
     m_state.suspension.airHeight = 0.0f;

@@ -177,6 +177,8 @@ public:
     virtual void SetWindowDamage(int side, int stage);
     /// -1 when intact, and for a side that does not exist.
     int GetWindowDamage(int side) const { return side >= 0 && side < 4 ? m_windowDamage[side] : -1; }
+    /// The steering received for a remote car of a local-multiplayer game, from -1 to 1 of a full lock.
+    void SetRemoteSteer(float value) { m_remoteSteer = value; }
     void UpdateSpotlightParameters();
     /// The sun's direction around the car, as one of 64 steps and the way to the next.
     void GetInteriorShadowSlots(int& step, int& nextStep, float& fraction) const;

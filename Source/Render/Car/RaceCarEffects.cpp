@@ -372,7 +372,7 @@ void RaceCar::UpdateWheelEffects(int /*dtMs*/)
 
 void RaceCar::UpdateContactSparks()
 {
-    const auto& wheels = GetBox().wheels;
+    const auto& wheels = GetBox().wheelPoints;
     const uint32_t flags = m_state.contact.flags;
     const auto bit = [flags](int n) { return (flags >> n & 1u) != 0; };
     const float topSpeed = static_cast<float>(GetTopSpeedKmh());
@@ -389,14 +389,14 @@ void RaceCar::UpdateContactSparks()
             int slot;
         };
         const std::array<Corner, 8> corners = {{
-            {bit(0) || (bit(4) && bit(7)), wheels[1].point, 135.0f, kLeftSparksSlot},
-            {bit(1) || (bit(4) && bit(6)), wheels[0].point, -135.0f, kRightSparksSlot},
-            {bit(3) || (bit(5) && bit(7)), wheels[3].point, 45.0f, kLeftSparksSlot},
-            {bit(2) || (bit(5) && bit(6)), wheels[2].point, -45.0f, kRightSparksSlot},
-            {bit(7), (wheels[1].point + wheels[3].point) * 0.5f, 90.0f, kLeftSparksSlot},
-            {bit(6), (wheels[0].point + wheels[2].point) * 0.5f, -90.0f, kRightSparksSlot},
-            {bit(4), (wheels[0].point + wheels[1].point) * 0.5f, 180.0f, kLeftSparksSlot},
-            {bit(5), (wheels[2].point + wheels[3].point) * 0.5f, 0.0f, kRightSparksSlot},
+            {bit(0) || (bit(4) && bit(7)), wheels[1], 135.0f, kLeftSparksSlot},
+            {bit(1) || (bit(4) && bit(6)), wheels[0], -135.0f, kRightSparksSlot},
+            {bit(3) || (bit(5) && bit(7)), wheels[3], 45.0f, kLeftSparksSlot},
+            {bit(2) || (bit(5) && bit(6)), wheels[2], -45.0f, kRightSparksSlot},
+            {bit(7), (wheels[1] + wheels[3]) * 0.5f, 90.0f, kLeftSparksSlot},
+            {bit(6), (wheels[0] + wheels[2]) * 0.5f, -90.0f, kRightSparksSlot},
+            {bit(4), (wheels[0] + wheels[1]) * 0.5f, 180.0f, kLeftSparksSlot},
+            {bit(5), (wheels[2] + wheels[3]) * 0.5f, 0.0f, kRightSparksSlot},
         }};
         const auto hit = std::find_if(corners.begin(), corners.end(), [](const Corner& c) { return c.hit; });
         if (hit != corners.end())

@@ -37,7 +37,7 @@ Tint SmoothedGroundColour(const Tint& current, const CollisionBox& box)
     {
         float target = 0.0f;
         for (int wheel = 0; wheel < kWheelCount; ++wheel)
-            target += box.wheels[wheel].colour[k];
+            target += box.wheelColour[wheel][k];
         next[k] = current[k] + (target * 0.25f - current[k]) * 0.5f;
     }
     return next;

@@ -174,11 +174,11 @@ TEST_F(RaceCarEffectsTest, ACarBesideThePlayerThrowsSparksWhereItTouches)
     state.contact.flags = ContactFlag::Right;
     car.SyncSceneNode(16);
 
-    const auto& wheels = car.GetBox().wheels;
+    const auto& wheels = car.GetBox().wheelPoints;
     const CarEffectSlot& sparks = car.GetEffectSlot(6);
     ASSERT_NE(sparks.instance, nullptr);
     EXPECT_GE(sparks.amount, 30.0f);
-    const vector3df middle = (wheels[1].point + wheels[3].point) * 0.5f;
+    const vector3df middle = (wheels[1] + wheels[3]) * 0.5f;
     EXPECT_TRUE(Near(sparks.position, middle));
     EXPECT_NEAR(sparks.angles.Y, 90.0f * kDegToRad, 1e-5f);
     EXPECT_TRUE(Near(sparks.instance->GetEmitters().at(0)->getPosition(), middle));

@@ -445,8 +445,7 @@ TEST_F(RaceCarTest, TheGroundTintApproachesTheGroundHalfwayAFrame)
     const auto car = Build(1101);
     MoveCamera(10.0f);
     car->SyncSceneNode(0);
-    for (auto& wheel : car->GetBox().wheels)
-        wheel.colour = {0.5f, 0.25f, 1.0f, 1.0f};
+    car->GetBox().wheelColour.fill({0.5f, 0.25f, 1.0f, 1.0f});
     for (int frame = 1; frame <= 3; ++frame)
     {
         car->UpdateGroundTint();

@@ -4,143 +4,295 @@
 #include "Race/Physics/World/PhysicsBody.h"
 #include "Race/Physics/World/TriangleMeshShape.h"
 
+#include <array>
+
 namespace
 {
 
 constexpr float kCoincident = 0.0001f;  ///< Points this close give no direction.
+constexpr int kShapeTypeCount = 10;
+constexpr size_t kTableSize = kShapeTypeCount * kShapeTypeCount;
 
-/// A body's shape, or a piece of it, where it now is.
-struct Placed
+constexpr size_t TableIndex(ShapeType a, ShapeType b)
 {
-    PhysicsShape& shape;
-    Pose pose;
-    aabbox3df bounds;
-
-    ShapeType GetType() const { return shape.GetType(); }
-    template <class Shape>
-    const Shape& As() const
-    {
-        return static_cast<const Shape&>(shape);
-    }
-};
-
-/// Where a shape's surface, margin included, is nearest to a sphere.
-struct Touch
-{
-    vector3df normal;  ///< Towards the sphere.
-    float depth = 0.0f;
-    vector3df point;
-};
-
-// In these three, `reach` is the sphere's radius with its margin.
-
-std::optional<Touch> CollideSphereSphere(const vector3df& centre, float reach, const Placed& sphere)
-{
-    const float otherReach = sphere.As<SphereShape>().radius + kShapeMargin;
-    const vector3df offset = centre - sphere.pose.position;
-    const float distance = offset.getLength();
-    if (distance > reach + otherReach)
-        return std::nullopt;
-    const vector3df normal = distance > kCoincident ? offset / distance : kWorldUp;
-    return Touch{normal, reach + otherReach - distance, sphere.pose.position + normal * otherReach};
+    return static_cast<size_t>(a) * kShapeTypeCount + static_cast<size_t>(b);
 }
 
-std::optional<Touch> CollideSphereBox(const vector3df& centre, float reach, const Placed& box)
+/// Adds the contacts of two primitive shapes at their poses. `a` belongs to body 0, or is part of it, unless `swap` is
+/// set. Triangles are in the world already and stand at the identity pose.
+using PrimitiveRoutine = bool (*)(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& poseB,
+                                  ContactManifold& manifold, bool swap);
+
+template <class Shape>
+const Shape& As(const PhysicsShape& shape)
 {
-    const vector3df& half = box.As<BoxShape>().halfExtents;
-    const vector3df closest = box.pose.ToWorld(aabbox3df(-half, half).getClosestPoint(box.pose.ToLocal(centre)));
+    return static_cast<const Shape&>(shape);
+}
+
+bool CollideSphereSphere(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& poseB,
+                         ContactManifold& manifold, bool swap)
+{
+    const float reachA = As<SphereShape>(a).radius + kShapeMargin;
+    const float reachB = As<SphereShape>(b).radius + kShapeMargin;
+    const vector3df offset = poseA.position - poseB.position;
+    const float distance = offset.getLength();
+    if (distance > reachA + reachB)
+        return false;
+    const vector3df normal = distance > kCoincident ? offset / distance : kWorldUp;
+    manifold.AddContact(normal, reachA + reachB - distance, poseA.position - normal * reachA,
+                        poseB.position + normal * reachB, swap);
+    return true;
+}
+
+bool CollideSphereBox(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& poseB,
+                      ContactManifold& manifold, bool swap)
+{
+    const vector3df& centre = poseA.position;
+    const float reach = As<SphereShape>(a).radius + kShapeMargin;
+    const vector3df& half = As<BoxShape>(b).halfExtents;
+    const vector3df closest = poseB.ToWorld(aabbox3df(-half, half).getClosestPoint(poseB.ToLocal(centre)));
     const float distance = centre.getDistance(closest);
     const float limit = reach + kShapeMargin;
     if (distance > limit)
-        return std::nullopt;
+        return false;
+
+    // A centre inside the box is pushed out sideways.
     const bool inside = distance <= kCoincident;
-    const vector3df normal = (inside ? Horizontal(centre - box.pose.position) : centre - closest).getNormalized();
-    return Touch{normal, inside ? 2.0f * limit : limit - distance, closest + normal * kShapeMargin};
+    const vector3df normal = (inside ? Horizontal(centre - poseB.position) : centre - closest).getNormalized();
+    manifold.AddContact(normal, inside ? 2.0f * limit : limit - distance, centre - normal * reach,
+                        closest + normal * kShapeMargin, swap);
+    return true;
 }
 
 /// Tests only the plane: the mesh's tree has already found the triangle to be near.
-std::optional<Touch> CollideSphereTriangle(const vector3df& centre, float reach, const Placed& triangle)
+bool CollideSphereTriangle(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& /*poseB*/,
+                           ContactManifold& manifold, bool swap)
 {
-    const triangle3df& vertices = triangle.As<TriangleShape>().vertices;
+    const vector3df& centre = poseA.position;
+    const float reach = As<SphereShape>(a).radius + kShapeMargin;
+    const triangle3df& vertices = As<TriangleShape>(b).vertices;
     const vector3df normal = vertices.getNormal().getNormalized();
     const float height = normal.dot(centre - vertices.A);
     if (height <= 0.0f || height > reach + kShapeMargin)
-        return std::nullopt;
-    return Touch{normal, reach + kShapeMargin - height, centre + normal * (kShapeMargin - height)};
-}
-
-bool CollideSphere(const Placed& sphere, const Placed& other, ContactManifold& manifold, bool swap)
-{
-    const auto routine = other.GetType() == ShapeType::Sphere ? CollideSphereSphere
-                         : other.GetType() == ShapeType::Box  ? CollideSphereBox
-                                                              : CollideSphereTriangle;
-    const vector3df& centre = sphere.pose.position;
-    const float reach = sphere.As<SphereShape>().radius + kShapeMargin;
-    const std::optional<Touch> touch = routine(centre, reach, other);
-    if (touch)
-        manifold.AddContact(touch->normal, touch->depth, centre - touch->normal * reach, touch->point, swap);
-    return touch.has_value();
-}
-
-/// `a` is of body 0 unless `swap` is set.
-bool Collide(const Placed& a, const Placed& b, ContactManifold& manifold, bool swap);
-
-bool CollideMesh(const Placed& placed, const Placed& other, ContactManifold& manifold, bool swap)
-{
-    if (other.GetType() == ShapeType::TriangleMesh)
         return false;
-    const auto& mesh = placed.As<TriangleMeshShape>();
-    bool touched = false;
-    const auto collideLeaf = [&](const BoundsTreeNode& leaf) {
-        TriangleShape triangle(mesh.GetTriangle(leaf.payload, placed.pose));
-        touched |= Collide({triangle, {}, leaf.box}, other, manifold, swap);
-    };
-    mesh.GetTree().Walk([&other](const aabbox3df& box) { return box.intersects(other.bounds); }, collideLeaf);
-    return touched;
+    manifold.AddContact(normal, reach + kShapeMargin - height, centre - normal * reach,
+                        centre + normal * (kShapeMargin - height), swap);
+    return true;
 }
 
-bool CollideCompound(const Placed& compound, const Placed& other, ContactManifold& manifold, bool swap)
+bool CollideBoxSphere(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& poseB,
+                      ContactManifold& manifold, bool swap)
 {
-    bool touched = false;
-    for (const CompoundShape::Child& child : compound.As<CompoundShape>().children)
-    {
-        const Pose pose = compound.pose.ToWorld(child.pose);
-        const aabbox3df bounds = child.shape->ComputeBounds(pose);
-        if (bounds.intersects(other.bounds))
-            touched |= Collide({*child.shape, pose, bounds}, other, manifold, swap);
-    }
-    return touched;
+    return CollideSphereBox(b, poseB, a, poseA, manifold, !swap);
 }
 
-bool Collide(const Placed& a, const Placed& b, ContactManifold& manifold, bool swap)
+bool CollideTriangleSphere(const PhysicsShape& a, const Pose& poseA, const PhysicsShape& b, const Pose& poseB,
+                           ContactManifold& manifold, bool swap)
 {
-    struct Routine
-    {
-        ShapeType first;
-        bool (*collide)(const Placed&, const Placed&, ContactManifold&, bool);
-    };
-    // The first row that either shape matches takes the pair.
-    constexpr Routine kRoutines[] = {
-        {ShapeType::TriangleMesh, CollideMesh},
-        {ShapeType::Compound, CollideCompound},
-        {ShapeType::Sphere, CollideSphere},
-    };
-    for (const Routine& routine : kRoutines)
-    {
-        if (a.GetType() == routine.first)
-            return routine.collide(a, b, manifold, swap);
-        if (b.GetType() == routine.first)
-            return routine.collide(b, a, manifold, !swap);
-    }
+    return CollideSphereTriangle(b, poseB, a, poseA, manifold, !swap);
+}
+
+// Boxes collide only with spheres.
+bool CollideBoxBox(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
+{
+    return false;
+}
+bool CollideBoxTriangle(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
+{
+    return false;
+}
+bool CollideTriangleBox(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
+{
     return false;
 }
 
+constexpr std::array<PrimitiveRoutine, kTableSize> kPrimitiveRoutines = [] {
+    using enum ShapeType;
+    std::array<PrimitiveRoutine, kTableSize> table{};
+    table[TableIndex(Sphere, Sphere)] = &CollideSphereSphere;
+    table[TableIndex(Sphere, Box)] = &CollideSphereBox;
+    table[TableIndex(Sphere, Triangle)] = &CollideSphereTriangle;
+    table[TableIndex(Box, Sphere)] = &CollideBoxSphere;
+    table[TableIndex(Box, Box)] = &CollideBoxBox;
+    table[TableIndex(Box, Triangle)] = &CollideBoxTriangle;
+    table[TableIndex(Triangle, Sphere)] = &CollideTriangleSphere;
+    table[TableIndex(Triangle, Box)] = &CollideTriangleBox;
+    return table;
+}();
+
+PrimitiveRoutine FindPrimitiveRoutine(ShapeType a, ShapeType b)
+{
+    return kPrimitiveRoutines[TableIndex(a, b)];
+}
+
+const PhysicsShape& ShapeOf(const PhysicsBody& body)
+{
+    return *body.GetShape();
+}
+
+/// Each child of the compound that comes near the other body against the other body's shape; `swap` is set when the
+/// compound is body 0.
+bool ExpandCompound(const PhysicsBody& compound, const PhysicsBody& other, ContactManifold& manifold, bool swap)
+{
+    bool touched = false;
+    for (const CompoundShape::Child& child : As<CompoundShape>(ShapeOf(compound)).children)
+    {
+        const PrimitiveRoutine routine = FindPrimitiveRoutine(ShapeOf(other).GetType(), child.shape->GetType());
+        if (!routine)
+            continue;
+        const Pose pose = compound.GetPose().ToWorld(child.pose);
+        if (child.shape->ComputeBounds(pose).intersects(other.GetBounds()))
+            touched |= routine(ShapeOf(other), other.GetPose(), *child.shape, pose, manifold, swap);
+    }
+    return touched;
+}
+
+/// Each triangle of the mesh under the other body's bounds against the other body's shape, or against each of its
+/// children; `swap` is set when the mesh is body 0.
+bool ExpandMesh(const PhysicsBody& meshBody, const PhysicsBody& other, ContactManifold& manifold, bool swap)
+{
+    const auto& mesh = As<TriangleMeshShape>(ShapeOf(meshBody));
+    const PhysicsShape& otherShape = ShapeOf(other);
+    bool touched = false;
+    const auto collideLeaf = [&](const BoundsTreeNode& leaf) {
+        const TriangleShape triangle(mesh.GetTriangle(leaf.payload, meshBody.GetPose()));
+        if (otherShape.GetType() != ShapeType::Compound)
+        {
+            if (const PrimitiveRoutine routine = FindPrimitiveRoutine(otherShape.GetType(), ShapeType::Triangle))
+                touched |= routine(otherShape, other.GetPose(), triangle, {}, manifold, swap);
+            return;
+        }
+        for (const CompoundShape::Child& child : As<CompoundShape>(otherShape).children)
+        {
+            const PrimitiveRoutine routine = FindPrimitiveRoutine(child.shape->GetType(), ShapeType::Triangle);
+            if (!routine)
+                continue;
+            const Pose pose = other.GetPose().ToWorld(child.pose);
+            if (child.shape->ComputeBounds(pose).intersects(leaf.box))
+                touched |= routine(*child.shape, pose, triangle, {}, manifold, swap);
+        }
+    };
+    mesh.GetTree().Walk([&other](const aabbox3df& box) { return box.intersects(other.GetBounds()); }, collideLeaf);
+    return touched;
+}
+
+// The pair routines, by the shapes of body 0 and body 1.
+
+bool PairSphereSphere(ContactManifold& m)
+{
+    const PhysicsBody& b0 = m.GetBody0();
+    const PhysicsBody& b1 = m.GetBody1();
+    return CollideSphereSphere(ShapeOf(b0), b0.GetPose(), ShapeOf(b1), b1.GetPose(), m, false);
+}
+bool PairSphereBox(ContactManifold& m)
+{
+    const PhysicsBody& b0 = m.GetBody0();
+    const PhysicsBody& b1 = m.GetBody1();
+    return CollideSphereBox(ShapeOf(b0), b0.GetPose(), ShapeOf(b1), b1.GetPose(), m, false);
+}
+bool PairBoxSphere(ContactManifold& m)
+{
+    const PhysicsBody& b0 = m.GetBody0();
+    const PhysicsBody& b1 = m.GetBody1();
+    return CollideSphereBox(ShapeOf(b1), b1.GetPose(), ShapeOf(b0), b0.GetPose(), m, true);
+}
+bool PairSphereCompound(ContactManifold& m)
+{
+    return ExpandCompound(m.GetBody1(), m.GetBody0(), m, false);
+}
+bool PairBoxCompound(ContactManifold& m)
+{
+    return ExpandCompound(m.GetBody1(), m.GetBody0(), m, false);
+}
+bool PairCompoundSphere(ContactManifold& m)
+{
+    return ExpandCompound(m.GetBody0(), m.GetBody1(), m, true);
+}
+bool PairCompoundBox(ContactManifold& m)
+{
+    return ExpandCompound(m.GetBody0(), m.GetBody1(), m, true);
+}
+bool PairSphereMesh(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
+}
+bool PairBoxMesh(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
+}
+bool PairCompoundMesh(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
+}
+bool PairMeshSphere(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
+}
+bool PairMeshBox(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
+}
+bool PairMeshCompound(ContactManifold& m)
+{
+    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
+}
+bool PairBoxBox(ContactManifold& /*m*/)
+{
+    return false;
+}
+bool PairMeshMesh(ContactManifold& /*m*/)
+{
+    return false;
+}
+
+/// Child by child, each pair whose boxes overlap.
+bool PairCompoundCompound(ContactManifold& m)
+{
+    const PhysicsBody& b0 = m.GetBody0();
+    const PhysicsBody& b1 = m.GetBody1();
+    bool touched = false;
+    for (const CompoundShape::Child& first : As<CompoundShape>(ShapeOf(b0)).children)
+    {
+        const Pose pose0 = b0.GetPose().ToWorld(first.pose);
+        const aabbox3df bounds0 = first.shape->ComputeBounds(pose0);
+        for (const CompoundShape::Child& second : As<CompoundShape>(ShapeOf(b1)).children)
+        {
+            const PrimitiveRoutine routine = FindPrimitiveRoutine(first.shape->GetType(), second.shape->GetType());
+            if (!routine)
+                continue;
+            const Pose pose1 = b1.GetPose().ToWorld(second.pose);
+            if (bounds0.intersects(second.shape->ComputeBounds(pose1)))
+                touched |= routine(*first.shape, pose0, *second.shape, pose1, m, false);
+        }
+    }
+    return touched;
+}
+
+constexpr std::array<PairRoutine, kTableSize> kPairRoutines = [] {
+    using enum ShapeType;
+    std::array<PairRoutine, kTableSize> table{};
+    table[TableIndex(Sphere, Sphere)] = &PairSphereSphere;
+    table[TableIndex(Sphere, Box)] = &PairSphereBox;
+    table[TableIndex(Sphere, Compound)] = &PairSphereCompound;
+    table[TableIndex(Sphere, TriangleMesh)] = &PairSphereMesh;
+    table[TableIndex(Box, Sphere)] = &PairBoxSphere;
+    table[TableIndex(Box, Box)] = &PairBoxBox;
+    table[TableIndex(Box, Compound)] = &PairBoxCompound;
+    table[TableIndex(Box, TriangleMesh)] = &PairBoxMesh;
+    table[TableIndex(Compound, Sphere)] = &PairCompoundSphere;
+    table[TableIndex(Compound, Box)] = &PairCompoundBox;
+    table[TableIndex(Compound, Compound)] = &PairCompoundCompound;
+    table[TableIndex(Compound, TriangleMesh)] = &PairCompoundMesh;
+    table[TableIndex(TriangleMesh, Sphere)] = &PairMeshSphere;
+    table[TableIndex(TriangleMesh, Box)] = &PairMeshBox;
+    table[TableIndex(TriangleMesh, Compound)] = &PairMeshCompound;
+    table[TableIndex(TriangleMesh, TriangleMesh)] = &PairMeshMesh;
+    return table;
+}();
+
 }  // namespace
 
-bool GenerateContacts(ContactManifold& manifold)
+PairRoutine FindPairRoutine(ShapeType shape0, ShapeType shape1)
 {
-    const auto place = [](const PhysicsBody& body) {
-        return Placed{*body.GetShape(), body.GetPose(), body.GetBounds()};
-    };
-    return Collide(place(manifold.GetBody0()), place(manifold.GetBody1()), manifold, false);
+    return kPairRoutines[TableIndex(shape0, shape1)];
 }

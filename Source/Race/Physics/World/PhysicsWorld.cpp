@@ -129,8 +129,11 @@ void PhysicsWorld::ProcessPair(ContactCollector& collector, ContactManifold& man
     if ((body0.HasFlag(BodyFlag::Inert) && body1.HasFlag(BodyFlag::Inert)) || !body0.GetShape() || !body1.GetShape())
         return;
 
+    const PairRoutine routine = FindPairRoutine(body0.GetShape()->GetType(), body1.GetShape()->GetType());
+    if (!routine)
+        return;
     manifold.Refresh();
-    if (!GenerateContacts(manifold))
+    if (!routine(manifold))
         return;
     collector.push_back(&manifold);
     if (body0.onContact)
