@@ -36,6 +36,17 @@ std::unique_ptr<PhysicsShape> MakeCompound()
     return compound;
 }
 
+/// A sphere at the origin of its body, bare or as the one child of a compound.
+std::unique_ptr<PhysicsShape> MakeBall(bool inCompound)
+{
+    auto sphere = std::make_unique<SphereShape>(0.5f);
+    if (!inCompound)
+        return sphere;
+    auto compound = std::make_unique<CompoundShape>();
+    compound->children.push_back({{}, std::move(sphere)});
+    return compound;
+}
+
 TEST(PhysicsWorld, ASphereTouchesEveryShapeInEitherOrder)
 {
     // The top of each shape is at the origin.
@@ -47,9 +58,12 @@ TEST(PhysicsWorld, ASphereTouchesEveryShapeInEitherOrder)
     };
     for (const auto& ground : grounds)
     {
-        for (const bool ballFirst : {true, false})
+        for (const auto& [ballFirst, inCompound] :
+             {std::pair{true, false}, {false, false}, {true, true}, {false, true}})
         {
-            const auto ball = MakeBody(std::make_unique<SphereShape>(0.5f), {0, 0.4f, 0});
+            SCOPED_TRACE(testing::Message() << &ground - grounds << (ballFirst ? " first" : " second")
+                                            << (inCompound ? " in a compound" : ""));
+            const auto ball = MakeBody(MakeBall(inCompound), {0, 0.4f, 0});
             int calls = 0;
             ball->onContact = [&](PhysicsBody&, PhysicsBody& other, ContactManifold&) {
                 calls += &other == ground.get();
