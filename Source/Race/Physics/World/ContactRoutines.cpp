@@ -92,19 +92,15 @@ bool CollideTriangleSphere(const PhysicsShape& a, const Pose& poseA, const Physi
     return CollideSphereTriangle(b, poseB, a, poseA, manifold, !swap);
 }
 
+bool NoPrimitiveContact(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
+{
+    return false;
+}
+
 // Boxes collide only with spheres.
-bool CollideBoxBox(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
-{
-    return false;
-}
-bool CollideBoxTriangle(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
-{
-    return false;
-}
-bool CollideTriangleBox(const PhysicsShape&, const Pose&, const PhysicsShape&, const Pose&, ContactManifold&, bool)
-{
-    return false;
-}
+constexpr PrimitiveRoutine CollideBoxBox = &NoPrimitiveContact;
+constexpr PrimitiveRoutine CollideBoxTriangle = &NoPrimitiveContact;
+constexpr PrimitiveRoutine CollideTriangleBox = &NoPrimitiveContact;
 
 constexpr std::array<PrimitiveRoutine, kTableSize> kPrimitiveRoutines = [] {
     using enum ShapeType;
@@ -113,10 +109,10 @@ constexpr std::array<PrimitiveRoutine, kTableSize> kPrimitiveRoutines = [] {
     table[TableIndex(Sphere, Box)] = &CollideSphereBox;
     table[TableIndex(Sphere, Triangle)] = &CollideSphereTriangle;
     table[TableIndex(Box, Sphere)] = &CollideBoxSphere;
-    table[TableIndex(Box, Box)] = &CollideBoxBox;
-    table[TableIndex(Box, Triangle)] = &CollideBoxTriangle;
+    table[TableIndex(Box, Box)] = CollideBoxBox;
+    table[TableIndex(Box, Triangle)] = CollideBoxTriangle;
     table[TableIndex(Triangle, Sphere)] = &CollideTriangleSphere;
-    table[TableIndex(Triangle, Box)] = &CollideTriangleBox;
+    table[TableIndex(Triangle, Box)] = CollideTriangleBox;
     return table;
 }();
 
@@ -178,72 +174,44 @@ bool ExpandMesh(const PhysicsBody& meshBody, const PhysicsBody& other, ContactMa
 
 // The pair routines, by the shapes of body 0 and body 1.
 
-bool PairSphereSphere(ContactManifold& m)
+/// The two bodies' shapes, body 0's first unless `swapped`.
+template <PrimitiveRoutine collide, bool swapped>
+bool CollideBodies(ContactManifold& m)
 {
-    const PhysicsBody& b0 = m.GetBody0();
-    const PhysicsBody& b1 = m.GetBody1();
-    return CollideSphereSphere(ShapeOf(b0), b0.GetPose(), ShapeOf(b1), b1.GetPose(), m, false);
+    const PhysicsBody& a = swapped ? m.GetBody1() : m.GetBody0();
+    const PhysicsBody& b = swapped ? m.GetBody0() : m.GetBody1();
+    return collide(ShapeOf(a), a.GetPose(), ShapeOf(b), b.GetPose(), m, swapped);
 }
-bool PairSphereBox(ContactManifold& m)
+
+using Expansion = bool (*)(const PhysicsBody& expanded, const PhysicsBody& other, ContactManifold& manifold, bool swap);
+
+/// Takes body 1 apart against body 0, or body 0 against body 1 when `body0` is set.
+template <Expansion expand, bool body0>
+bool ExpandBody(ContactManifold& m)
 {
-    const PhysicsBody& b0 = m.GetBody0();
-    const PhysicsBody& b1 = m.GetBody1();
-    return CollideSphereBox(ShapeOf(b0), b0.GetPose(), ShapeOf(b1), b1.GetPose(), m, false);
+    return body0 ? expand(m.GetBody0(), m.GetBody1(), m, true) : expand(m.GetBody1(), m.GetBody0(), m, false);
 }
-bool PairBoxSphere(ContactManifold& m)
-{
-    const PhysicsBody& b0 = m.GetBody0();
-    const PhysicsBody& b1 = m.GetBody1();
-    return CollideSphereBox(ShapeOf(b1), b1.GetPose(), ShapeOf(b0), b0.GetPose(), m, true);
-}
-bool PairSphereCompound(ContactManifold& m)
-{
-    return ExpandCompound(m.GetBody1(), m.GetBody0(), m, false);
-}
-bool PairBoxCompound(ContactManifold& m)
-{
-    return ExpandCompound(m.GetBody1(), m.GetBody0(), m, false);
-}
-bool PairCompoundSphere(ContactManifold& m)
-{
-    return ExpandCompound(m.GetBody0(), m.GetBody1(), m, true);
-}
-bool PairCompoundBox(ContactManifold& m)
-{
-    return ExpandCompound(m.GetBody0(), m.GetBody1(), m, true);
-}
-bool PairSphereMesh(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
-}
-bool PairBoxMesh(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
-}
-bool PairCompoundMesh(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody1(), m.GetBody0(), m, false);
-}
-bool PairMeshSphere(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
-}
-bool PairMeshBox(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
-}
-bool PairMeshCompound(ContactManifold& m)
-{
-    return ExpandMesh(m.GetBody0(), m.GetBody1(), m, true);
-}
-bool PairBoxBox(ContactManifold& /*m*/)
+
+bool NoContact(ContactManifold& /*m*/)
 {
     return false;
 }
-bool PairMeshMesh(ContactManifold& /*m*/)
-{
-    return false;
-}
+
+constexpr PairRoutine PairSphereSphere = &CollideBodies<CollideSphereSphere, false>;
+constexpr PairRoutine PairSphereBox = &CollideBodies<CollideSphereBox, false>;
+constexpr PairRoutine PairBoxSphere = &CollideBodies<CollideSphereBox, true>;
+constexpr PairRoutine PairBoxBox = &CollideBodies<CollideBoxBox, false>;
+constexpr PairRoutine PairSphereCompound = &ExpandBody<ExpandCompound, false>;
+constexpr PairRoutine PairBoxCompound = &ExpandBody<ExpandCompound, false>;
+constexpr PairRoutine PairCompoundSphere = &ExpandBody<ExpandCompound, true>;
+constexpr PairRoutine PairCompoundBox = &ExpandBody<ExpandCompound, true>;
+constexpr PairRoutine PairSphereMesh = &ExpandBody<ExpandMesh, false>;
+constexpr PairRoutine PairBoxMesh = &ExpandBody<ExpandMesh, false>;
+constexpr PairRoutine PairCompoundMesh = &ExpandBody<ExpandMesh, false>;
+constexpr PairRoutine PairMeshSphere = &ExpandBody<ExpandMesh, true>;
+constexpr PairRoutine PairMeshBox = &ExpandBody<ExpandMesh, true>;
+constexpr PairRoutine PairMeshCompound = &ExpandBody<ExpandMesh, true>;
+constexpr PairRoutine PairMeshMesh = &NoContact;
 
 /// Child by child, each pair whose boxes overlap.
 bool PairCompoundCompound(ContactManifold& m)
@@ -271,22 +239,22 @@ bool PairCompoundCompound(ContactManifold& m)
 constexpr std::array<PairRoutine, kTableSize> kPairRoutines = [] {
     using enum ShapeType;
     std::array<PairRoutine, kTableSize> table{};
-    table[TableIndex(Sphere, Sphere)] = &PairSphereSphere;
-    table[TableIndex(Sphere, Box)] = &PairSphereBox;
-    table[TableIndex(Sphere, Compound)] = &PairSphereCompound;
-    table[TableIndex(Sphere, TriangleMesh)] = &PairSphereMesh;
-    table[TableIndex(Box, Sphere)] = &PairBoxSphere;
-    table[TableIndex(Box, Box)] = &PairBoxBox;
-    table[TableIndex(Box, Compound)] = &PairBoxCompound;
-    table[TableIndex(Box, TriangleMesh)] = &PairBoxMesh;
-    table[TableIndex(Compound, Sphere)] = &PairCompoundSphere;
-    table[TableIndex(Compound, Box)] = &PairCompoundBox;
-    table[TableIndex(Compound, Compound)] = &PairCompoundCompound;
-    table[TableIndex(Compound, TriangleMesh)] = &PairCompoundMesh;
-    table[TableIndex(TriangleMesh, Sphere)] = &PairMeshSphere;
-    table[TableIndex(TriangleMesh, Box)] = &PairMeshBox;
-    table[TableIndex(TriangleMesh, Compound)] = &PairMeshCompound;
-    table[TableIndex(TriangleMesh, TriangleMesh)] = &PairMeshMesh;
+    table[TableIndex(Sphere, Sphere)] = PairSphereSphere;
+    table[TableIndex(Sphere, Box)] = PairSphereBox;
+    table[TableIndex(Sphere, Compound)] = PairSphereCompound;
+    table[TableIndex(Sphere, TriangleMesh)] = PairSphereMesh;
+    table[TableIndex(Box, Sphere)] = PairBoxSphere;
+    table[TableIndex(Box, Box)] = PairBoxBox;
+    table[TableIndex(Box, Compound)] = PairBoxCompound;
+    table[TableIndex(Box, TriangleMesh)] = PairBoxMesh;
+    table[TableIndex(Compound, Sphere)] = PairCompoundSphere;
+    table[TableIndex(Compound, Box)] = PairCompoundBox;
+    table[TableIndex(Compound, Compound)] = PairCompoundCompound;
+    table[TableIndex(Compound, TriangleMesh)] = PairCompoundMesh;
+    table[TableIndex(TriangleMesh, Sphere)] = PairMeshSphere;
+    table[TableIndex(TriangleMesh, Box)] = PairMeshBox;
+    table[TableIndex(TriangleMesh, Compound)] = PairMeshCompound;
+    table[TableIndex(TriangleMesh, TriangleMesh)] = PairMeshMesh;
     return table;
 }();
 
