@@ -172,9 +172,9 @@ TEST_F(Avm1, AMessageOutlivesThePlayerThatSentIt)
         ASArray* list = createArrayObject(sender.get());
         list->push(sender->internString("inner"));
         list->push(list);
-        const ASValue arguments[] = {sender->internString("outer"), list};
         for (const char* name : {"Line", "line"})
-            connections.send(*surface->getPlayer(), name, "hear", arguments);
+            connections.postLocalConnectionMessage(*surface->getPlayer(),
+                                                   {name, "hear", {sender->internString("outer"), list}});
     }
     takeLog();
     step();

@@ -70,7 +70,7 @@ bool ASListenerList::getStandardMember(StandardMember id, ASValue& result)
 
 bool ASListenerList::getMember(const String& name, ASValue& result)
 {
-    result = listeners.getAtName(name);
+    result = listeners.getByName(name);
     return true;
 }
 

@@ -58,12 +58,12 @@ void ASLocalConnection::send(const FunctionCall& fn)
     if (!context || fn.nargs < kFirstMessageArg)
         return;
 
-    std::vector<ASValue> arguments;
+    LocalConnectionMessage message = {fn.arg(0).getString(), fn.arg(1).getString(), {}};
     for (int index = kFirstMessageArg; index < fn.nargs; ++index)
-        arguments.push_back(fn.arg(index));
+        message.arguments.push_back(fn.arg(index));
     for (Player* receiver : context->getPlayers())
         if (Root* root = receiver->getRoot())
-            root->getLocalConnections().send(*receiver, fn.arg(0).getString(), fn.arg(1).getString(), arguments);
+            root->getLocalConnections().postLocalConnectionMessage(*receiver, message);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ const String& AbcDef::getMultinameNamespace(uint32_t multiname)
             return getNamespaceText(ns);
         }
     }
-    return String::emptyString();
+    return emptyName;
 }
 
 bool AbcDef::isPrivate(uint32_t multiname) const
@@ -149,22 +149,24 @@ void AbcDef::markAlive()
 void AbcDef::resolveNameIds()
 {
     std::map<std::pair<uint32_t, uint32_t>, NameId> privateIds;
+    multinameIds.assign(multinames.size(), kNoNameId);
     for (uint32_t i = 0; i < multinames.size(); ++i)
     {
-        Multiname& entry = multinames[i];
-        entry.id = strings[entry.name];
+        const Multiname& entry = multinames[i];
+        NameId& id = multinameIds[i];
+        id = strings[entry.name];
         if (isPrivate(i))
         {
             const auto [known, isNew] = privateIds.try_emplace({entry.ns, entry.name});
             if (isNew)
-                known->second = m_classManager.getNameId(getNameText(entry.id), false);
-            entry.id = known->second;
+                known->second = m_classManager.getNameId(getNameText(id), false);
+            id = known->second;
         }
         for (const uint32_t ns : nsSets[entry.nsSet])
         {
             if (const auto known = privateIds.find({ns, entry.name}); known != privateIds.end())
             {
-                entry.id = known->second;
+                id = known->second;
                 break;
             }
         }

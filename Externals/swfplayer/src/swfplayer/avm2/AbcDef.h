@@ -40,7 +40,6 @@ struct Multiname
     uint32_t name = 0;   ///< string
     uint32_t ns = 0;     ///< with a set: the namespace that was found to hold a class of this name
     uint32_t nsSet = 0;  ///< 0: none
-    NameId id = kNoNameId;
 };
 
 /// One unit of ActionScript 3 byte code: its constants, methods and classes.
@@ -76,7 +75,7 @@ public:
     void dropMethod(uint32_t index);
 
     const String& getNameText(NameId id) const;
-    const String& getMultinameText(uint32_t multiname) const { return getNameText(multinames[multiname].id); }
+    const String& getMultinameText(uint32_t multiname) const { return getNameText(multinameIds[multiname]); }
 
     /// The package that the multiname stands in; with a set, the first one that has a class of that name.
     const String& getMultinameNamespace(uint32_t multiname);
@@ -105,6 +104,8 @@ public:
     std::vector<Namespace> namespaces;
     std::vector<std::vector<uint32_t>> nsSets;
     std::vector<Multiname> multinames;
+    std::vector<NameId> multinameIds;  ///< of each multiname; a private name has one of its own
+    String emptyName;                  ///< the namespace of a multiname that none of its set's packages holds
     std::vector<Ptr<as_3_function>> methods;
     std::vector<InstanceInfo> instances;
     std::vector<ClassInfo> classes;

@@ -40,7 +40,7 @@ void AbcDef::layoutTraits(const TraitSet& source, TraitSet& target, LayoutPass p
         const auto explicitSlot = static_cast<int>(trait.explicitSlot());
         if ((explicitSlot != 0) != (pass == LayoutPass::ExplicitSlots))
             continue;
-        const NameId id = multinames[trait.name].id;
+        const NameId id = multinameIds[trait.name];
         const bool isShared = trait.isCallable() && target.kind == TraitSet::Kind::Instance;
         if ((isShared ? target.methodIndex : target.slotIndex).get(id))
             continue;
@@ -64,7 +64,7 @@ void AbcDef::recordName(uint32_t multiname, AbcDef& target) const
     if (isPrivate(multiname))
         target.m_privateNames.set(getMultinameText(multiname), true);
     else
-        target.m_publicNames.set(getMultinameText(multiname), multinames[multiname].id);
+        target.m_publicNames.set(getMultinameText(multiname), multinameIds[multiname]);
 }
 
 void AbcDef::initSlots(ASObject& object, const TraitSet& traits)
@@ -89,7 +89,7 @@ void AbcDef::initSlots(ASObject& object, const TraitSet& traits)
             value = getClass(trait.name, false);
         if (trait.type == Trait::Type::Class && object.is(SWFType::ScriptScope))
             object.setSlot(static_cast<int>(trait.slotId), value);
-        object.setSlotValue(multinames[trait.name].id, getMultinameText(trait.name), value);
+        object.setSlotValue(multinameIds[trait.name], getMultinameText(trait.name), value);
     }
 }
 
@@ -105,7 +105,7 @@ ASValue AbcDef::getInitialValue(const Trait& trait) const
 
 void AbcDef::initCallable(ASObject& object, const Trait& trait)
 {
-    const NameId id = multinames[trait.name].id;
+    const NameId id = multinameIds[trait.name];
     TraitSet* own = object.getTraits();
     ASValue* place = own && own->kind == TraitSet::Kind::Instance ? own->findMethodValue(id) : object.findSlotValue(id);
     if (!place)

@@ -192,7 +192,7 @@ InstanceInfo AbcReader::readInstanceInfo()
     info.name = readMultinameIndex();
     info.superName = readMultinameIndex();
     if (m_in.readU8() & kClassHasProtectedNs)
-        skipNumbers(1);
+        info.protectedNs = readIndex(m_abc.namespaces.size());
     repeat(readCount(), [&] { info.interfaces.push_back(readMultinameIndex()); });
     info.iinit = readMethodIndex();
     readTraits(info, TraitSet::Kind::Instance);
@@ -261,21 +261,24 @@ void AbcReader::readMethodInfo()
 {
     as_3_function& method = *m_abc.methods.emplace_back(new as_3_function(&m_player, m_abc));
     method.paramCount = static_cast<int>(readIndex(kSmallNumberLimit));
-    skipNumbers(1 + method.paramCount + 1);  // return type, parameter types, name
+    method.returnType = readMultinameIndex();
+    skipNumbers(method.paramCount);  // their types
+    skipNumbers(1);                  // name
     const uint8_t flags = m_in.readU8();
     if (flags & kMethodHasOptional)
         repeat(readCount(), [&] {
             method.optionDetails.push_back({m_in.readU32(), static_cast<ConstantKind>(m_in.readU8())});
         });
     if (flags & kMethodHasParamNames)
-        skipNumbers(method.paramCount);
+        repeat(method.paramCount, [&] { method.paramNames.push_back(readIndex(m_abc.strings.size())); });
 }
 
 void AbcReader::readBody(uint32_t index)
 {
-    skipNumbers(1);  // max_stack
+    const uint32_t maxStack = readIndex(kSmallNumberLimit);
     const uint32_t localCount = readIndex(kSmallNumberLimit);
-    skipNumbers(2);  // init_scope_depth, max_scope_depth
+    skipNumbers(1);  // init_scope_depth
+    const uint32_t maxScopeDepth = readIndex(kSmallNumberLimit);
     const std::string_view code = m_in.readStringView(readCount());
     std::vector<ExceptionInfo> exceptions;
     repeat(readCount(), [&] {
@@ -289,7 +292,9 @@ void AbcReader::readBody(uint32_t index)
         return;
     // An initialiser owns its code, so that the memory comes back after its one run.
     BlockAllocator* blocks = useOf(index) == MethodUse::Kept ? &m_player.getBlockAllocator() : nullptr;
+    method->maxStack = static_cast<int>(maxStack);
     method->localCount = static_cast<int>(localCount);
+    method->maxScopeDepth = static_cast<int>(maxScopeDepth);
     method->code.assign({reinterpret_cast<const uint8_t*>(code.data()), code.size()}, blocks);
     method->exceptions.assign(exceptions, blocks);
 }

@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr int kMaxStackSize = 0x10000;
+/// What a method's own counts may reserve in advance; a damaged one that claims more grows as it runs.
+constexpr int kMaxReservedSize = 64;
 
 double modulo(double a, double b)
 {
@@ -49,6 +51,8 @@ Interpreter::Interpreter(as_3_function& method, AbcDef& abc, Registers& register
     : m_method(method), m_abc(abc), m_player(method.getPlayer()), m_registers(registers), m_fn(fn),
       m_code(method.code.view())
 {
+    m_stack.reserve(std::min(method.maxStack, kMaxReservedSize));
+    m_scopes.reserve(std::min(method.maxScopeDepth, kMaxReservedSize));
 }
 
 void Interpreter::run()

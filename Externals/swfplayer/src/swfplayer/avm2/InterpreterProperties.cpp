@@ -9,7 +9,7 @@ namespace swfplayer
 
 Interpreter::Name Interpreter::nameOf(uint32_t multiname) const
 {
-    return {m_abc.multinames[multiname].id, m_abc.getMultinameText(multiname)};
+    return {m_abc.multinameIds[multiname], m_abc.getMultinameText(multiname)};
 }
 
 /// A name that is computed at run time lies on the stack, above its object.

@@ -81,9 +81,10 @@ struct TraitSet
 
 struct InstanceInfo : TraitSet
 {
-    uint32_t index = 0;      ///< among the unit's classes
-    uint32_t name = 0;       ///< multiname
-    uint32_t superName = 0;  ///< multiname
+    uint32_t index = 0;        ///< among the unit's classes
+    uint32_t name = 0;         ///< multiname
+    uint32_t superName = 0;    ///< multiname
+    uint32_t protectedNs = 0;  ///< namespace; 0 when the class has none
     std::vector<uint32_t> interfaces;
     uint32_t iinit = 0;  ///< method
 };

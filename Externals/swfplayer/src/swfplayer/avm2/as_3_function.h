@@ -45,7 +45,11 @@ public:
     static void nativeCall(const FunctionCall& fn);
 
     int paramCount = 0;
+    uint32_t returnType = 0;           ///< multiname; 0 when untyped
+    std::vector<uint32_t> paramNames;  ///< strings; empty unless the compiler kept them
+    int maxStack = 0;                  ///< values that the code keeps on its operand stack at most
     int localCount = 0;
+    int maxScopeDepth = 0;                    ///< entries of its scope stack at most
     std::vector<OptionDetail> optionDetails;  ///< of the last parameters
     FixedArray<uint8_t> code;
     FixedArray<ExceptionInfo> exceptions;

@@ -45,7 +45,7 @@ ASObject* WeakPtrList::getAt(int index) const
     return nullptr;
 }
 
-ASObject* WeakPtrList::getAtName(const String& name) const
+ASObject* WeakPtrList::getByName(const String& name) const
 {
     return getAt(numberToInt(static_cast<double>(std::strtol(name.c_str(), nullptr, 10))));
 }

@@ -19,7 +19,7 @@ public:
     /// Counts over the members that live; null when there is no such member.
     ASObject* getAt(int index) const;
     /// `getAt` of the number that the text starts with, or of 0.
-    ASObject* getAtName(const String& name) const;
+    ASObject* getByName(const String& name) const;
     /// Appends the index of each member.
     void listIndices(Array<ASValue>& indices) const;
 

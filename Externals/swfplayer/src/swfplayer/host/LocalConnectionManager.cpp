@@ -64,14 +64,12 @@ void LocalConnectionManager::connect(ASObject& connection, const String& name)
     m_connections.push_back({&connection, name});
 }
 
-void LocalConnectionManager::send(Player& receiver, const String& connectionName, const String& methodName,
-                                  std::span<const ASValue> arguments)
+void LocalConnectionManager::postLocalConnectionMessage(Player& receiver, const LocalConnectionMessage& message)
 {
-    Message message = {connectionName, methodName, {}};
+    LocalConnectionMessage& queued = m_pending.emplace_back(message.connectionName, message.methodName);
     ValueImporter importer(receiver);
-    for (const ASValue& argument : arguments)
-        message.arguments.push_back(importer.import(argument));
-    m_pending.push_back(std::move(message));
+    for (const ASValue& argument : message.arguments)
+        queued.arguments.push_back(importer.import(argument));
 }
 
 void LocalConnectionManager::deliver(ASObject& target)
@@ -79,7 +77,7 @@ void LocalConnectionManager::deliver(ASObject& target)
     // One guard for all, so that handlers which answer each other for ever are stopped.
     for (const ScriptGuard guard; guard && !m_pending.empty(); m_pending.pop_front())
     {
-        const Message& message = m_pending.front();
+        const LocalConnectionMessage& message = m_pending.front();
         // By index, since a handler may connect.
         for (size_t i = 0; i < m_connections.size(); ++i)
         {
@@ -101,7 +99,7 @@ void LocalConnectionManager::markAllAlive() const
 {
     for (const Connection& connection : m_connections)
         connection.object->thisAlive();
-    for (const Message& message : m_pending)
+    for (const LocalConnectionMessage& message : m_pending)
         std::ranges::for_each(message.arguments, &ASValue::thisAlive);
 }
 

@@ -3,11 +3,18 @@
 #include "swfplayer/core/ASObject.h"
 
 #include <deque>
-#include <span>
 #include <vector>
 
 namespace swfplayer
 {
+
+/// A call that one LocalConnection sends to those connected under a name.
+struct LocalConnectionMessage
+{
+    String connectionName;  ///< letter case counts
+    String methodName;
+    std::vector<ASValue> arguments;
+};
 
 /// A root's LocalConnection objects, and the messages that wait for them.
 class LocalConnectionManager
@@ -16,9 +23,9 @@ public:
     /// From now on the object hears what is sent to the name, and is kept alive.
     void connect(ASObject& connection, const String& name);
 
-    /// Arguments that belong to a player other than `receiver` are copied, since that one may go first.
-    void send(Player& receiver, const String& connectionName, const String& methodName,
-              std::span<const ASValue> arguments);
+    /// Queues a copy for the next delivery. Arguments that belong to a player other than `receiver` are copied, since
+    /// that one may go first.
+    void postLocalConnectionMessage(Player& receiver, const LocalConnectionMessage& message);
 
     /// Calls the methods, including those of messages that they send, in an environment of the target.
     void deliver(ASObject& target);
@@ -32,15 +39,8 @@ private:
         String name;  ///< letter case counts
     };
 
-    struct Message
-    {
-        String connectionName;
-        String methodName;
-        std::vector<ASValue> arguments;
-    };
-
     std::vector<Connection> m_connections;
-    std::deque<Message> m_pending;
+    std::deque<LocalConnectionMessage> m_pending;
 };
 
 }  // namespace swfplayer

@@ -119,6 +119,14 @@ bool ASMatrix::setMember(const String& name, const ASValue& value)
     return true;
 }
 
+void asMatrixConstructor(const FunctionCall& fn)
+{
+    FunctionCall onNewObject = fn;
+    onNewObject.thisObject = new ASMatrix(fn.getPlayer());
+    asMatrixInit(onNewObject);
+    *fn.result = onNewObject.thisObject;
+}
+
 void asMatrixInit(const FunctionCall& fn)
 {
     auto* self = fn.thisAs<ASMatrix>();

@@ -18,6 +18,8 @@ public:
     Matrix matrix;
 };
 
+/// ActionScript 2's constructor, which makes the object.
+void asMatrixConstructor(const FunctionCall& fn);
 /// Initialises `this` from a, b, c, d, tx and ty; those that are missing are the identity's.
 void asMatrixInit(const FunctionCall& fn);
 

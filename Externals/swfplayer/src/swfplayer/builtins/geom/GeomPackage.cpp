@@ -32,7 +32,7 @@ void asTransformConstructor(const FunctionCall& fn)
 
 constexpr NativeMethod kConstructors[] = {
     {"Point", makeAndInit<ASPoint, asPointInit>},
-    {"Matrix", makeAndInit<ASMatrix, asMatrixInit>},
+    {"Matrix", asMatrixConstructor},
     {"Transform", asTransformConstructor},
     {"ColorTransform", asColorTransformConstructor},
 };
@@ -54,12 +54,17 @@ void registerGeom(ASPackage& package)
     package.defineClasses(classes);
 }
 
-ASObject* createFlashPackage(Player* player)
+ASObject* createGeomPackage(Player* player)
 {
     auto* geom = new ASObject(player);
     addNativeMethods(*geom, kConstructors);
+    return geom;
+}
+
+ASObject* createFlashPackage(Player* player)
+{
     auto* flash = new ASObject(player);
-    flash->setMemberByName("geom", geom);
+    flash->setMemberByName("geom", createGeomPackage(player));
     return flash;
 }
 

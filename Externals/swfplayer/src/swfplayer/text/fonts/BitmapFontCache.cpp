@@ -8,8 +8,6 @@ namespace swfplayer
 namespace
 {
 
-constexpr int kRgbaBytes = 4;
-
 bool isBitmapFontPath(std::string_view path)
 {
     return path.find(".fnt") != path.npos || path.find(".FNT") != path.npos;
@@ -20,7 +18,7 @@ bool isBitmapFontPath(std::string_view path)
 BitmapFontCache::BitmapFontCache(int cacheWidth, int cacheHeight)
 {
     if (cacheWidth > 0 && cacheHeight > 0)
-        m_cache = std::make_unique<TextureCache>(cacheWidth, cacheHeight, kRgbaBytes);
+        m_cache = createRGBATextureCache(cacheWidth, cacheHeight);
 }
 
 BitmapFont* BitmapFontCache::getFont(const String& name, bool bold, bool italic)

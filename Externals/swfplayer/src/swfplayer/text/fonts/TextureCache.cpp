@@ -211,4 +211,10 @@ std::optional<Rect> TextureCache::findOrAddGlyph(char16_t code, BitmapFont& font
     return findRegion(key);
 }
 
+std::unique_ptr<TextureCache> createRGBATextureCache(int width, int height)
+{
+    constexpr int kRgbaBytes = 4;
+    return std::make_unique<TextureCache>(width, height, kRgbaBytes);
+}
+
 }  // namespace swfplayer

@@ -3,6 +3,7 @@
 #include "swfplayer/render/ImageFilter.h"
 #include "swfplayer/text/fonts/GlyphSource.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -93,5 +94,8 @@ private:
     Ptr<BitmapInfo> m_bitmap;
     uint8_t* m_pixels = nullptr;  ///< null while unlocked
 };
+
+/// A cache of four bytes a pixel, for the colours of bitmap fonts.
+std::unique_ptr<TextureCache> createRGBATextureCache(int width, int height);
 
 }  // namespace swfplayer
