@@ -24,7 +24,7 @@ struct Term
     }
 };
 
-/// In the order of the constructor's arguments.
+/// In the order of the constructor's arguments and of their member codes.
 constexpr Term kTerms[] = {
     {"redMultiplier", &CxForm::r, &CxForm::Terms::multiply},  {"greenMultiplier", &CxForm::g, &CxForm::Terms::multiply},
     {"blueMultiplier", &CxForm::b, &CxForm::Terms::multiply}, {"alphaMultiplier", &CxForm::a, &CxForm::Terms::multiply},
@@ -32,24 +32,29 @@ constexpr Term kTerms[] = {
     {"blueOffset", &CxForm::b, &CxForm::Terms::add},          {"alphaOffset", &CxForm::a, &CxForm::Terms::add},
 };
 
-const Term* findTerm(const String& name)
+/// The term of a code from `RedMultiplier` to `AlphaOffset`, else null.
+const Term* termOf(ASColorTransform::MemberCode code)
 {
-    const Term* term = std::ranges::find_if(kTerms, [&](const Term& t) { return stricmp(t.name, name.c_str()) == 0; });
-    return term != std::end(kTerms) ? term : nullptr;
-}
-
-bool namesColor(const String& name)
-{
-    return name.equalsNoCase("rgb") || name.equalsNoCase("color");
+    const int index = code - ASColorTransform::RedMultiplier;
+    return index >= 0 && index < std::ssize(kTerms) ? &kTerms[index] : nullptr;
 }
 
 }  // namespace
 
+ASColorTransform::MemberCode ASColorTransform::memberCode(const String& name)
+{
+    const Term* term = std::ranges::find_if(kTerms, [&](const Term& t) { return stricmp(t.name, name.c_str()) == 0; });
+    if (term != std::end(kTerms))
+        return static_cast<MemberCode>(RedMultiplier + (term - std::begin(kTerms)));
+    return name.equalsNoCase("rgb") || name.equalsNoCase("color") ? Rgb : Other;
+}
+
 bool ASColorTransform::getMember(const String& name, ASValue& result)
 {
-    if (const Term* term = findTerm(name))
+    const MemberCode code = memberCode(name);
+    if (const Term* term = termOf(code))
         result = term->in(cxForm);
-    else if (namesColor(name))
+    else if (code == Rgb)
         result = {};
     else
         return ASObject::getMember(name, result);
@@ -58,9 +63,10 @@ bool ASColorTransform::getMember(const String& name, ASValue& result)
 
 bool ASColorTransform::setMember(const String& name, const ASValue& value)
 {
-    if (const Term* term = findTerm(name))
+    const MemberCode code = memberCode(name);
+    if (const Term* term = termOf(code))
         term->set(cxForm, value);
-    else if (namesColor(name))
+    else if (code == Rgb)
         setSolidColor(cxForm, value.toInt());
     else
         return ASObject::setMember(name, value);

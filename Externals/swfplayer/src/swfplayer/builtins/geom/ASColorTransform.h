@@ -12,6 +12,23 @@ class ASColorTransform final : public Typed<SWFType::ColorTransform>
 public:
     using Typed::Typed;
 
+    /// What a member name stands for; letter case does not count.
+    enum MemberCode
+    {
+        RedMultiplier = 1,
+        GreenMultiplier,
+        BlueMultiplier,
+        AlphaMultiplier,
+        RedOffset,
+        GreenOffset,
+        BlueOffset,
+        AlphaOffset,
+        Rgb,  ///< also "color"
+        Other = 11
+    };
+
+    static MemberCode memberCode(const String& name);
+
     bool getMember(const String& name, ASValue& result) override;
     bool setMember(const String& name, const ASValue& value) override;
 
