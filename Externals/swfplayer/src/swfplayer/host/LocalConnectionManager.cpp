@@ -66,7 +66,8 @@ void LocalConnectionManager::connect(ASObject& connection, const String& name)
 
 void LocalConnectionManager::postLocalConnectionMessage(Player& receiver, const LocalConnectionMessage& message)
 {
-    LocalConnectionMessage& queued = m_pending.emplace_back(message.connectionName, message.methodName);
+    LocalConnectionMessage& queued =
+        m_pending.emplace_back(LocalConnectionMessage{message.connectionName, message.methodName, {}});
     ValueImporter importer(receiver);
     for (const ASValue& argument : message.arguments)
         queued.arguments.push_back(importer.import(argument));
