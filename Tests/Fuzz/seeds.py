@@ -13,6 +13,7 @@ from functools import cache
 from pathlib import Path
 
 from Tools.formats import archives, cvk, save_file, sound_pack
+from Tools.menus import container
 
 TESTS = Path(__file__).resolve().parent.parent
 FILE_SEPARATOR = b"\n--file--\n"  # as kFileSeparator in Support/FuzzInput.h
@@ -21,6 +22,9 @@ MAX_SEED_BYTES = 128 * 1024  # larger files only slow the fuzzer down
 
 # The first byte of an input of GameData.cpp, as its enum Kind.
 CAREER, OBJECTS, SOUND_SPLINES, CAR_PHYSICS, TEXTS, EFFECTS = range(6)
+# The first byte of an input of Scripts.cpp, as its enum Kind.
+BYTE_CODE_UNIT, SIZED_BYTE_CODE_UNIT, ACTIONS = range(3)
+DO_ACTION = 12
 # The first byte of an input of Saves.cpp.
 SAVE_FILE, SAVE_TEXT = 0, 1
 
@@ -98,6 +102,16 @@ def movie_seeds() -> Iterable[bytes]:
         yield from files(folder, "*.swf")
 
 
+def script_seeds() -> Iterable[bytes]:
+    for unit in fixtures("SwfPlayer/Avm2").glob("*.abc"):
+        kind = SIZED_BYTE_CODE_UNIT if unit.stem.endswith("-sized") else BYTE_CODE_UNIT
+        yield bytes([kind]) + unit.read_bytes()
+    for movie in files("SwfPlayer/Avm1", "*.swf"):
+        for tag in container.read(movie).tags:
+            if tag.type == DO_ACTION:
+                yield bytes([ACTIONS]) + tag.data
+
+
 def sound_seeds() -> Iterable[bytes]:
     yield from files("Tny/Decoders", "*.wav", "*.ogg", "*.mpc", "*.tzq")
     yield from files("Tny/Plugins", "*.tnvs", "*.fxb")
@@ -140,6 +154,7 @@ FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "xml": xml_seeds,
     "scenefiles": scene_file_seeds,
     "movies": movie_seeds,
+    "scripts": script_seeds,
     "sounds": sound_seeds,
     "gamedata": game_data_seeds,
     "tracks": track_seeds,

@@ -1,0 +1,145 @@
+// The two script machines on their own: an ActionScript 3 byte code unit, read and run with every class it defines
+// made and constructed, or ActionScript 1/2 byte code, run as the first frame of a movie of two frames.
+
+#include "Fuzz/Support/FuzzInput.h"
+#include "swfplayer/avm2/ASClass.h"
+#include "swfplayer/avm2/AbcDef.h"
+#include "swfplayer/avm2/ClassManager.h"
+#include "swfplayer/core/Player.h"
+#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/io/File.h"
+#include "swfplayer/core/io/HostInterface.h"
+#include "swfplayer/core/io/Stream.h"
+#include "swfplayer/host/Context.h"
+#include "swfplayer/host/ExtensionFX.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+/// The first byte of an input, as KINDS in seeds.py.
+enum class Kind : uint8_t
+{
+    ByteCodeUnit,
+    SizedByteCodeUnit,
+    Actions
+};
+
+/// Far fewer script steps than a menu may take, so that a runaway script ends the input quickly.
+constexpr int kScriptStepLimit = 20'000;
+constexpr int kLongerThanAnyFrameMs = 1000;
+constexpr int kFramesPlayed = 3;
+
+class QuietHost : public swfplayer::HostInterface
+{
+public:
+    void log(swfplayer::LogLevel, const char*) override {}
+};
+
+QuietHost g_host;
+
+class BytesFile final : public swfplayer::File
+{
+public:
+    explicit BytesFile(std::string_view bytes) : m_bytes(bytes) {}
+
+    int seek(int position) override { return m_position = std::clamp(position, 0, size()); }
+    int seekToEnd() override { return seek(size()); }
+    int tell() const override { return m_position; }
+    bool eof() const override { return m_position == size(); }
+
+private:
+    int size() const { return static_cast<int>(m_bytes.size()); }
+
+    int readSome(void* destination, int count) override
+    {
+        count = std::min(count, size() - m_position);
+        std::memcpy(destination, m_bytes.data() + m_position, static_cast<size_t>(count));
+        m_position += count;
+        return count;
+    }
+
+    std::string_view m_bytes;
+    int m_position = 0;
+};
+
+void runUnit(std::string_view bytes, bool sized)
+{
+    using namespace swfplayer;
+    Ptr<Player> player = new Player;
+    player->enableAs3();
+    {
+        BytesFile file(bytes);
+        Stream in(file);
+        const Ptr<AbcDef> abc = new AbcDef(*player, "fuzz");
+        if (sized ? abc->readSized(in) : abc->read(in))
+        {
+            abc->runEntryScript(*player->getGlobal());
+            for (const InstanceInfo& info : abc->instances)
+                if (ASClass* type = abc->getClass(info.name, true))
+                    if (const Ptr<ASObject> instance = type->instantiate())
+                        instance->construct();
+        }
+    }
+    player->beginCollection();
+    player->markRoots();
+    player->collectStep();
+    player->collectStep();
+}
+
+std::string movieOfActions(std::string_view actions)
+{
+    constexpr uint16_t kShowFrame = 1, kDoAction = 12, kLongLength = 0x3F;
+    constexpr char kHeader[] = {'F', 'W', 'S', 10, 0, 0, 0, 0, /* empty frame */ 0, /* 24 fps */ 0, 24, 2, 0};
+    std::string movie(kHeader, sizeof(kHeader));
+    const auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            movie += static_cast<char>(value >> (8 * i));
+    };
+    put(kDoAction << 6 | kLongLength, 2);
+    put(static_cast<uint32_t>(actions.size()), 4);
+    movie += actions;
+    put(kShowFrame << 6, 2);
+    put(kShowFrame << 6, 2);
+    put(0, 2);
+    const auto length = static_cast<uint32_t>(movie.size());
+    for (int i = 0; i < 4; ++i)
+        movie[4 + i] = static_cast<char>(length >> (8 * i));
+    return movie;
+}
+
+void runActions(std::string_view actions)
+{
+    const std::string path = fuzz::WriteScratchFile("actions.swf", movieOfActions(actions)).string();
+    cvuic::ExtensionFX surface;
+    surface.load(path.c_str());
+    for (int frame = 0; frame < kFramesPlayed; ++frame)
+        surface.update(kLongerThanAnyFrameMs, false);
+    surface.unload();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Initialize();
+    swfplayer::initialize({.hostInterface = &g_host});
+    swfplayer::ScriptGuard::setStepLimit(kScriptStepLimit);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view payload = fuzz::Bytes(data + 1, size - 1);
+    switch (static_cast<Kind>(data[0] % 3))
+    {
+    case Kind::ByteCodeUnit: runUnit(payload, false); break;
+    case Kind::SizedByteCodeUnit: runUnit(payload, true); break;
+    case Kind::Actions: runActions(payload); break;
+    }
+    return 0;
+}
