@@ -1,8 +1,11 @@
 #include "Support/TestFiles.h"
 #include "Tny/Support/BundledPack.h"
 #include "host/Log.h"
+#include "hq_reverb/HQReverbBank.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 #include <regex>
 #include <set>
 
@@ -117,6 +120,61 @@ TEST_F(BundledSounds, TyresGrowLouderAsTheGripGoesInEveryRoom)
         }
         m_rig.RemoveVehicles();
         m_rig.Run(1.0);
+    }
+}
+
+TEST_F(BundledSounds, EachRoomsTailFallsBySixtyDecibelsInItsDecayTime)
+{
+    tny::HQReverbBank bank;
+    ASSERT_TRUE(bank.loadBank("speedhall2_reverbs.fxb"));
+    // Noise below 500 Hz, where a tail dies in the decay time itself; higher up it is shortened on purpose.
+    constexpr int kSmoothing = 64;
+    constexpr double kBurstSeconds = 0.25;
+    std::minstd_rand random(1);
+    std::vector<double> noise(static_cast<size_t>(kBurstSeconds * tny::kOutputRate) + 2 * kSmoothing);
+    for (double& sample : noise)
+        sample = static_cast<double>(random() % 16001) - 8000;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (size_t i = 0; i + kSmoothing < noise.size(); ++i)
+            noise[i] = std::accumulate(&noise[i], &noise[i + kSmoothing], 0.0) / std::sqrt(kSmoothing) / 2;
+    }
+    const Signal burst(noise.begin(), noise.end() - 2 * kSmoothing);
+
+    for (const char* room : {"Exterior", "InteriorCockpit", "Tunnel"})
+    {
+        tny::HQReverbPreset preset;
+        ASSERT_TRUE(bank.getPreset(room, preset));
+        ASSERT_TRUE(m_rig.Reverb().SetPreset(room, 0.0f));
+        m_rig.Run(0.1);
+        tny::EmitterParams params;
+        params.is3D = false;
+        params.outputBus = "AUX1";
+        m_rig.Play(m_rig.LoadSamples(burst), params);
+        const Signal heard = m_rig.Run(kBurstSeconds + 1.5 * preset.decayTime).left;
+
+        // The slope of the level in windows of a twentieth of the decay time, from 10 dB below the level at the
+        // end of the burst, once the reflections have passed, down to 20 dB, below which rounding keeps the loop alive.
+        const double window = preset.decayTime / 20;
+        const auto levelDb = [&](double from) {
+            // Without the offset that the rounding of a fixed-point loop leaves.
+            const SignalView part = Slice(heard, from, from + window);
+            const double mean = std::accumulate(part.begin(), part.end(), 0.0) / static_cast<double>(part.size());
+            return 10 * std::log10(Rms(part) * Rms(part) - mean * mean);
+        };
+        const double top = levelDb(kBurstSeconds) - 10;
+        double n = 0, sumT = 0, sumL = 0, sumTT = 0, sumTL = 0;
+        for (double t = kBurstSeconds; t < kBurstSeconds + 1.5 * preset.decayTime - window; t += window)
+        {
+            if (const double level = levelDb(t); level < top && level > 20)
+            {
+                n += 1, sumT += t, sumL += level, sumTT += t * t, sumTL += t * level;
+            }
+        }
+        ASSERT_GE(n, 5) << room;
+        const double dbPerSecond = (n * sumTL - sumT * sumL) / (n * sumTT - sumT * sumT);
+        EXPECT_NEAR(-60 / dbPerSecond, preset.decayTime, 0.15 * preset.decayTime) << room;
+        m_rig.Run(2 * preset.decayTime);
     }
 }
 
