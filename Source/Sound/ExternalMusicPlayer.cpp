@@ -4,12 +4,19 @@
 
 using Player = tny::TnyExternalPlayer;
 
+namespace
+{
+/// Beside the device's documents.
+constexpr const char* kMusicFolder = "../../../../../Personal/music/tny";
+}  // namespace
+
 bool ExternalMusicPlayer::Init()
 {
     Player* player = Player::Create();
     if (!player)
         return false;
     m_player = player;
+    m_player->SetMusicFolder(kMusicFolder);
     m_player->Start();
     return true;
 }

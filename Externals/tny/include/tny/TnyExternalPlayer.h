@@ -77,6 +77,8 @@ public:
 
     /// Refused between `Start` and `Stop`. The callback runs on the player's thread.
     virtual bool SetCallback(Change change, std::function<void()> callback) = 0;
+    /// Where a player that keeps its own files would look for them.
+    virtual void SetMusicFolder(const std::string& path) = 0;
 
     /// Commands count only between these two, and not while suspended. `Stop` also stops the music.
     virtual void Start() = 0;

@@ -23,6 +23,8 @@ public:
     ~IPodPlayer() override;
 
     bool SetCallback(Change change, std::function<void()> callback) override;
+    /// The host's library knows its own folder.
+    void SetMusicFolder(const std::string& /*path*/) override {}
     void Start() override;
     void Stop() override;
     void Suspend() override;
