@@ -176,9 +176,19 @@ bool CarEngineSound::SetEnabled(bool enabled)
         m_tyreLayer.Discard();
         return false;
     }
-    const bool engineAccepted = m_engineLayer.Load();
-    const bool tyresAccepted = !m_tyreLayer.HasBank() || m_tyreLayer.Load();
+    const bool engineAccepted = StartEngineLayer();
+    const bool tyresAccepted = StartTyreLayer();
     return engineAccepted && tyresAccepted;
+}
+
+bool CarEngineSound::StartEngineLayer()
+{
+    return m_engineLayer.Load();
+}
+
+bool CarEngineSound::StartTyreLayer()
+{
+    return !m_tyreLayer.HasBank() || m_tyreLayer.Load();
 }
 
 void CarEngineSound::Pause()
@@ -229,6 +239,11 @@ void CarEngineSound::OnEngineLayerReady()
     m_engineLayer->Play(PlayMode::WithStartSound);
 }
 
+void CarEngineSound::OnTyreLayerReady()
+{
+    m_tyreBankGain = m_tyreLayer->GetGain();
+}
+
 void CarEngineSound::UpdateEngineGain(int dtMs)
 {
     m_engineLayer->SetGain(g_engineVolume.GetValue() * m_engineGainRamp.GetValue() * kEngineGain);
@@ -274,7 +289,7 @@ void CarEngineSound::UpdateWobble(int previousGear, int previousRpm, int dtMs)
 void CarEngineSound::UpdateTyreLayer(const VehicleSoundState& state, int dtMs)
 {
     if (m_tyreLayer.StartIfReady())
-        m_tyreBankGain = m_tyreLayer->GetGain();
+        OnTyreLayerReady();
     if (!m_tyreLayer.IsStarted())
         return;
 

@@ -38,7 +38,10 @@ public:
     void Resume();
 
 private:
+    bool StartEngineLayer();
+    bool StartTyreLayer();
     void OnEngineLayerReady();
+    void OnTyreLayerReady();
     void UpdateEngineGain(int dtMs);
     void UpdateEngineSpeed(const VehicleSoundState& state);
     void UpdateRpmCeiling(const VehicleSoundState& state);

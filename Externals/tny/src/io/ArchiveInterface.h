@@ -28,6 +28,8 @@ public:
 
     virtual std::optional<ArchiveRange> Find(const std::string& path) const = 0;
     virtual int GetFileCount() const = 0;
+    /// True when entries are found by the hashes of their names, which the archive does not keep.
+    virtual bool IsHashed() const = 0;
 
     const std::string& GetPath() const { return m_path; }
     bool IsValid() const { return m_valid; }

@@ -17,6 +17,7 @@ public:
 
     std::optional<ArchiveRange> Find(const std::string& path) const override;
     int GetFileCount() const override { return static_cast<int>(m_entries.size()); }
+    bool IsHashed() const override { return true; }
 
 private:
     using Hashes = std::pair<uint32_t, uint32_t>;

@@ -15,6 +15,7 @@ public:
 
     std::optional<ArchiveRange> Find(const std::string& path) const override;
     int GetFileCount() const override { return static_cast<int>(m_entries.size()); }
+    bool IsHashed() const override { return false; }
 
 private:
     struct Entry
