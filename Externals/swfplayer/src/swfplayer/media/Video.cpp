@@ -18,13 +18,13 @@ constexpr int kDefaultHeight = 240;
 
 void constructVideo(const FunctionCall& fn)
 {
-    if (auto* video = fn.thisAs<Video>())
+    if (auto* video = fn.thisAs<VideoCharacter>())
         video->setSize(fn.intArg(0, kDefaultWidth), fn.intArg(1, kDefaultHeight));
 }
 
 void attachVideo(const FunctionCall& fn)
 {
-    auto* video = fn.thisAs<Video>();
+    auto* video = fn.thisAs<VideoCharacter>();
     if (!video)
         return;
     if (fn.nargs != 1)
@@ -34,13 +34,13 @@ void attachVideo(const FunctionCall& fn)
 
 void attachNetStream(const FunctionCall& fn)
 {
-    if (auto* video = fn.thisAs<Video>())
+    if (auto* video = fn.thisAs<VideoCharacter>())
         video->attach(fn.arg(0).to<ASEventDispatcher>());
 }
 
 constexpr NativeMethod kMethods[] = {{"attachNetStream", attachNetStream}};
 constexpr NativeClass kClass = {
-    .name = "Video", .creator = createNative<Video>, .constructor = constructVideo, .methods = kMethods};
+    .name = "Video", .creator = createNative<VideoCharacter>, .constructor = constructVideo, .methods = kMethods};
 
 }  // namespace
 
@@ -53,10 +53,10 @@ void VideoDefinition::read(Stream& in)
 
 Character* VideoDefinition::createCharacterInstance(Character* parent, int id)
 {
-    return new Video(getPlayer(), this, parent, id);
+    return new VideoCharacter(getPlayer(), this, parent, id);
 }
 
-Video::Video(Player* player, VideoDefinition* definition, Character* parent, int id)
+VideoCharacter::VideoCharacter(Player* player, VideoDefinition* definition, Character* parent, int id)
     : Typed(player, parent, id), m_definition(definition)
 {
     if (definition)
@@ -65,21 +65,21 @@ Video::Video(Player* player, VideoDefinition* definition, Character* parent, int
         setClass(player->getClassManager().getClass("flash.media", kClass.name, true));
 }
 
-void Video::setSize(int width, int height)
+void VideoCharacter::setSize(int width, int height)
 {
     m_width = static_cast<int16_t>(width);
     m_height = static_cast<int16_t>(height);
     invalidate();
 }
 
-Rect Video::getBound()
+Rect VideoCharacter::getBound()
 {
     Rect bound = {0.0f, float(m_width), 0.0f, float(m_height)};
     getMatrix().transformRect(bound);
     return bound;
 }
 
-bool Video::getMember(const String& name, ASValue& result)
+bool VideoCharacter::getMember(const String& name, ASValue& result)
 {
     if (Typed::getMember(name, result))
         return true;
@@ -89,13 +89,13 @@ bool Video::getMember(const String& name, ASValue& result)
     return true;
 }
 
-void Video::markReferences()
+void VideoCharacter::markReferences()
 {
     Typed::markReferences();
     markAlive(m_attached.get());
 }
 
-void Video::clearRefs(int collectionId)
+void VideoCharacter::clearRefs(int collectionId)
 {
     Typed::clearRefs(collectionId);
     clearIfUnreached(m_attached, collectionId);

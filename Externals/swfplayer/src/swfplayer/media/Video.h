@@ -27,10 +27,11 @@ private:
 };
 
 /// A video that scripts can size, place and attach a stream to. It draws nothing.
-class Video final : public Typed<SWFType::Video, Character>
+class VideoCharacter final : public Typed<SWFType::Video, Character>
 {
 public:
-    explicit Video(Player* player, VideoDefinition* definition = nullptr, Character* parent = nullptr, int id = kNoId);
+    explicit VideoCharacter(Player* player, VideoDefinition* definition = nullptr, Character* parent = nullptr,
+                            int id = kNoId);
 
     /// In pixels, of which 16 bits are kept.
     void setSize(int width, int height);
