@@ -17,9 +17,16 @@ constexpr int kLongerThanAnyFrameMs = 1000;
 constexpr int kFramesPlayed = 3;
 constexpr int kLastFrameVisited = 50;
 
+/// Every font is one face of Debian's, so that text is laid out and its glyphs are drawn.
 class QuietHost : public swfplayer::HostInterface
 {
 public:
+    bool getFontFile(const swfplayer::FontRequest&, swfplayer::FontFile& file) override
+    {
+        file.path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        return true;
+    }
+
     void log(swfplayer::LogLevel, const char*) override {}
 };
 

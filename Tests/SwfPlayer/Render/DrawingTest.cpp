@@ -29,6 +29,7 @@ const SColor kFullRed(255, 0, 0);
 const SColor kFullGreen(0, 255, 0);
 const SColor kFullBlue(0, 0, 255);
 const SColor kFullWhite(255, 255, 255);
+constexpr int kFrameMs = 34;  ///< one frame of a movie at 30 a second
 
 struct Probe
 {
@@ -523,6 +524,36 @@ TEST_F(Drawing, LaysOutHtmlText)
     EXPECT_EQ(count(red.width, 0, 200, 100, kFullRed), 0);
     EXPECT_EQ(count(0, secondLine.Y, 200, 100, kFullWhite), 0);
     EXPECT_EQ(count(0, 0, 200, secondLine.Y, kFullGreen), 0);
+}
+
+TEST_F(Drawing, ShowsTheTextTagsOfAuthoringTools)
+{
+    show("texts.swf");
+    surface.update(kFrameMs, false);
+    render();
+    test::SavePng(*picture, test::Fixture("texts.png"));
+
+    // The outlines of the static text, scaled from the em to its height.
+    expectPixels({
+        {15, 35, kFullRed},
+        {15, 28, kNothing},
+        {22, 35, kNothing},
+        {27, 22, kFullRed},
+        {27, 18, kNothing},
+        {32, 35, kNothing},
+        {40, 35, kFullRed},
+        {47, 35, kNothing},
+    });
+
+    // The fields draw the device font: the text between the markup of the first, the variable's value in the second.
+    const auto whiteness = [](SColor color) { return static_cast<int>(std::min({color.R, color.G, color.B})); };
+    const auto lineTop = [](int x, int y, const Coverage& text) {
+        return ombrel::core::vector2d<int>(x, y + 20 - text.ascent);
+    };
+    const Coverage fine = drawWithFreeType(test::Fixture("Arial.ttf"), "Fine", 20);
+    const Coverage score = drawWithFreeType(test::Fixture("Arial.ttf"), "42", 20);
+    EXPECT_GT(findText(*picture, fine, lineTop(0, 50, fine), 1, whiteness), 0.95f);
+    EXPECT_GT(findText(*picture, score, lineTop(100, 50, score), 1, whiteness), 0.95f);
 }
 
 TEST_F(Drawing, ScriptsDrawIntoBitmapsFilterAndTurn)

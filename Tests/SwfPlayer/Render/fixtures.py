@@ -11,8 +11,9 @@ from PIL import Image
 
 from Tools.formats import swf
 from Tools.formats import swf_graphics as graphics
+from Tools.formats import swf_text as text
 from Tools.formats.swf import ColorTransform, Matrix, place
-from Tools.formats.swf_actions import ButtonRecord, State, define_button, run
+from Tools.formats.swf_actions import ButtonRecord, State, assign, define_button, run
 from Tools.formats.swf_graphics import Contour, Line, define_shape, rectangle, solid
 from Tools.menus import haxe
 from Tools.recipes.swfplayer_effects import player_files
@@ -158,6 +159,19 @@ def scripted(scene: Scene) -> list[bytes]:
     return [place(1, scene.define(define_button, records), Matrix(10, 10), name="button"), triangle]
 
 
+def texts(scene: Scene) -> list[bytes]:
+    """As authoring tools write text. A static text of outlines: a red square, a bar and a square on a baseline at
+    y 40, 20 pixels to the em. Below, two fields of a device font: one whose initial text is markup around "Fine", and
+    one bound to a variable that a script sets to "42"."""
+    half = text.EM / 2
+    outlines = scene.define(text.define_font, "Blocks", [[rectangle(0, -half, half, half)], [rectangle(0, -text.EM, half / 2, text.EM)]])
+    static = scene.define(text.define_text, [text.Run([(0, 15), (1, 10), (0, 15)], font=(outlines, 20), color=RED, x=10, y=40)], 200, 50)
+    device = scene.define(text.define_font, "Arial")
+    fine = scene.define(lambda character: text.define_edit_text(character, device, 20, 100, 40, "<p><b>Fine</b></p>", multiline=False))
+    score = scene.define(lambda character: text.define_edit_text(character, device, 20, 100, 40, "0", variable="score", multiline=False))
+    return [*stack(static), place(2, fine, Matrix(0, 50)), place(3, score, Matrix(100, 50)), swf.do_action(assign("score", "42"))]
+
+
 def edges(scene: Scene) -> list[bytes]:
     return stack(scene.box(10, 10, 80, 80, radius=40))
 
@@ -183,7 +197,7 @@ def write(out: Path) -> None:
     shutil.copyfile(FACE, out / "Arial.ttf")
     shutil.copyfile(BOLD_FACE, out / "ArialB.ttf")
     Image.fromarray(QUARTERS.repeat(3, 0).repeat(3, 1)).save(out / "quarters.png")
-    for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, scripted, edges:
+    for build in fills, bitmaps, damaged_bitmaps, masks, blends, filters, caches, morphs, scripted, texts, edges:
         scene = Scene()
         placements = build(scene)
         (out / f"{build.__name__}.swf").write_bytes(swf.movie([scene.tags + placements], 200, 100))
