@@ -80,9 +80,12 @@ TexturePtr TestDevice::CreateTexture(int width, int height, std::span<const SCol
     const TexturePtr texture = Driver().createTexture(name.c_str(), {.format = E_PIXEL_FORMAT::R8G8B8A8,
                                                                      .width = static_cast<uint32_t>(width),
                                                                      .height = static_cast<uint32_t>(height)});
-    std::memcpy(texture->map(E_TEXTURE_ACCESS::Overwrite), texels.data(),
-                std::min<size_t>(texels.size_bytes(), texture->getDataSize()));
-    texture->unmap();
+    if (!texels.empty())
+    {
+        std::memcpy(texture->map(E_TEXTURE_ACCESS::Overwrite), texels.data(),
+                    std::min<size_t>(texels.size_bytes(), texture->getDataSize()));
+        texture->unmap();
+    }
     texture->setMinFilter(E_TEXTURE_FILTER::Nearest);
     texture->setMagFilter(E_TEXTURE_FILTER::Nearest);
     return texture;

@@ -86,7 +86,8 @@ Coverage drawWithFreeType(const std::filesystem::path& face, std::string_view te
     }
     const int stride = line.width;
     const auto hasInk = [&](int y) {
-        return std::any_of(&line.values[y * stride], &line.values[(y + 1) * stride], [](float v) { return v > 0; });
+        const auto row = line.values.begin() + y * stride;
+        return std::any_of(row, row + stride, [](float value) { return value > 0; });
     };
     int bottom = line.height;
     while (bottom > 0 && !hasInk(bottom - 1))
