@@ -132,6 +132,52 @@ TEST(Race, ADriverThatFacesAWallOrTheWrongWayRecovers)
     }
 }
 
+TEST(Race, NoCarGoesThroughTheCircuitsWallsOrFloorAtTopSpeed)
+{
+    for (const int frameMs : {16, 33, 100})
+    {
+        TestRace race;
+        RaceCarBase& car = race.AddCar("racer");
+        race.Start();
+        TrackCollision& track = *TrackCollision::FindInstance();
+        const NavLineManager& lines = NavLineManager::GetInstance();
+        const float halfHeight = car.GetModel().height / 2.0f;
+        int runs = 0;
+        int runsIntoWalls = 0;
+        for (int point = 0; point < lines.GetPointCount(kMainNavLine); point += 31)
+        {
+            for (const float aim : {-1.4f, -0.9f, 0.9f, 1.4f})
+            {
+                SCOPED_TRACE(testing::Message() << frameMs << " ms, point " << point << ", aim " << aim);
+                const vector3df course = lines.GetSegmentDirection(kMainNavLine, lines.NextIndex(kMainNavLine, point));
+                car.Teleport(lines.GetPointInfo(kMainNavLine, point),
+                             {0.0f, std::atan2(course.X, course.Z) + aim, 0.0f}, true);
+                car.SnapToNavLines();
+                car.GetState().localVelocity.Z = static_cast<float>(car.GetTopSpeedKmh()) / kKmhPerMps;
+                car.SetGear(car.GetModel().gearCount);
+                bool hitWall = false;
+                for (int ms = 0; ms < 1500; ms += frameMs)
+                {
+                    race.Step(frameMs);
+                    hitWall = hitWall || car.HasContact(ContactFlag::TouchingWall);
+                    // No wall stands between the main line and the road's edge.
+                    const vector3df lift = kWorldUp * halfHeight;
+                    const vector3df onLine =
+                        lines.GetPointAhead(kMainNavLine, car.GetNavLinePoint(kMainNavLine), car.GetPosition(), 0, 0);
+                    ASSERT_FALSE(track.IntersectWallSegment({onLine + lift, car.GetPosition() + lift}, true))
+                        << "at " << ms << " ms";
+                    vector3df ground = car.GetPosition();
+                    ASSERT_TRUE(track.GetFloorHeight(ground, halfHeight, 5.0f)) << "at " << ms << " ms";
+                    ASSERT_NEAR(ground.Y, car.GetPosition().Y, 0.3f) << "at " << ms << " ms";
+                }
+                runsIntoWalls += hitWall;
+                ++runs;
+            }
+        }
+        EXPECT_GE(runsIntoWalls, runs * 9 / 10);
+    }
+}
+
 TEST(Race, OpponentsWaitForASlowPlayerUnlessTheirPlacesAreFree)
 {
     const auto leadAfterAMinute = [](int freePlaces) {
