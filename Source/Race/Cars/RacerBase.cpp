@@ -32,7 +32,9 @@ void RacerBase::LoadModels(int carIndex, int carId)
 
 void RacerBase::Update(int dtMs)
 {
-    if (RaceServices::Get().IsCountdownRunning())
+    // On the grid the wheels stand, unless the game is paused.
+    const RaceServices& services = RaceServices::Get();
+    if (services.IsCountdownRunning() && !services.IsPaused())
         return;
     const float seconds = static_cast<float>(dtMs) * 0.001f;
     m_wheelAngleA = Turned(m_wheelAngleA, m_wheelRateA * seconds);
