@@ -38,7 +38,7 @@ void AIDriver::SetCar(RaceCarBase& car)
 {
     m_car = &car;
     m_sensors.SetOwner(&car);
-    m_channels.line.SetTarget(kMainNavLine);
+    m_channels.SetCar(car);
     m_rootGoal = CreateDefaultGoalTree();
     m_rootGoal->Init(*this, car);
     m_rootGoal->Activate();
@@ -61,7 +61,7 @@ void AIDriver::Update(int dtMs)
     UpdateSkill(dtMs);
     m_sensors.Update(dtMs);
     m_rootGoal->Update(dtMs);
-    m_channels.Update(*m_car, dtMs);
+    m_channels.Update(dtMs);
 }
 
 void AIDriver::UpdateSkill(int dtMs)

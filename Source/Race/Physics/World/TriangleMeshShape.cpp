@@ -16,11 +16,16 @@ TriangleMeshShape::TriangleMeshShape(std::vector<MeshTriangle> triangles)
 
 std::unique_ptr<TriangleMeshShape> TriangleMeshShape::Load(CBinaryStream& stream)
 {
+    auto mesh = std::make_unique<TriangleMeshShape>(std::vector<MeshTriangle>());
+    return mesh->LoadTriangles(stream) && mesh->m_tree.Load(stream, mesh->m_triangles.size()) ? std::move(mesh)
+                                                                                              : nullptr;
+}
+
+bool TriangleMeshShape::LoadTriangles(CBinaryStream& stream)
+{
     auto triangles = ReadTriangleList(stream);
-    if (!triangles)
-        return nullptr;
-    auto mesh = std::make_unique<TriangleMeshShape>(std::move(*triangles));
-    return mesh->m_tree.Load(stream, mesh->m_triangles.size()) ? std::move(mesh) : nullptr;
+    m_triangles = triangles ? std::move(*triangles) : std::vector<MeshTriangle>();
+    return triangles.has_value();
 }
 
 triangle3df TriangleMeshShape::GetTriangle(int index, const Pose& pose) const

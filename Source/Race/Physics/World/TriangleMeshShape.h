@@ -24,6 +24,8 @@ public:
     void DebugDraw(const Pose& pose, uint32_t colour) const override;
 
 private:
+    /// Replaces the triangles with the list at the stream's position. False, and none, when it is damaged.
+    bool LoadTriangles(CBinaryStream& stream);
     aabbox3df GetTreeBounds() const;
 
     std::vector<MeshTriangle> m_triangles;
