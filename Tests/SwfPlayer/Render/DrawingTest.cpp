@@ -546,15 +546,19 @@ TEST_F(Drawing, ShowsTheTextTagsOfAuthoringTools)
         {47, 35, kNothing},
     });
 
-    // The fields draw the device font: the text between the markup of the first, the variable's value in the second.
+    // The fields draw the device font: the text between the markup, the variable's value, aligned within the width
+    // that the layout leaves, which is four pixels less than the field's.
     const auto whiteness = [](SColor color) { return static_cast<int>(std::min({color.R, color.G, color.B})); };
-    const auto lineTop = [](int x, int y, const Coverage& text) {
-        return ombrel::core::vector2d<int>(x, y + 20 - text.ascent);
+    const auto widthOf = [](const char* shown) {
+        return drawWithFreeType(test::Fixture("Arial.ttf"), shown, 20).width;
     };
-    const Coverage fine = drawWithFreeType(test::Fixture("Arial.ttf"), "Fine", 20);
-    const Coverage score = drawWithFreeType(test::Fixture("Arial.ttf"), "42", 20);
-    EXPECT_GT(findText(*picture, fine, lineTop(0, 50, fine), 1, whiteness), 0.95f);
-    EXPECT_GT(findText(*picture, score, lineTop(100, 50, score), 1, whiteness), 0.95f);
+    const auto expectText = [&](const char* shown, int x, int y) {
+        const Coverage line = drawWithFreeType(test::Fixture("Arial.ttf"), shown, 20);
+        EXPECT_GT(findText(*picture, line, {x, y + 20 - line.ascent}, 1, whiteness), 0.95f) << shown;
+    };
+    expectText("Fine", 0, 45);
+    expectText("42", 100 + (100 - 4) - widthOf("42"), 45);
+    expectText("Mid", (200 - 4 - widthOf("Mid")) / 2, 70);
 }
 
 TEST_F(Drawing, ScriptsDrawIntoBitmapsFilterAndTurn)
