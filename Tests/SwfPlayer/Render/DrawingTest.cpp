@@ -559,6 +559,24 @@ TEST_F(Drawing, ShowsTheTextTagsOfAuthoringTools)
     expectText("Fine", 0, 45);
     expectText("42", 100 + (100 - 4) - widthOf("42"), 45);
     expectText("Mid", (200 - 4 - widthOf("Mid")) / 2, 70);
+
+    // A word that does not fit in what is left of the line starts the next, whether or not the field wraps words;
+    // a carriage return and a line feed make one break, and two line feeds an empty line.
+    int lines = 1;
+    float lineWidth = 0;
+    float widest = 0;
+    for (const char* word : {"one", "two", "three"})
+    {
+        const float withWord = lineWidth + (lineWidth > 0 ? widthOf(" ") : 0) + widthOf(word);
+        lineWidth = withWord < 60 - 4 ? withWord : (++lines, widthOf(word));
+        widest = std::max(widest, lineWidth);
+    }
+    const auto member = [&](const char* field, const char* name) {
+        return surface.findCharacter(field)->readMember(name).toNumber();
+    };
+    EXPECT_EQ(member("wrap", "numLines"), lines);
+    EXPECT_NEAR(member("wrap", "textWidth"), widest, 1);
+    EXPECT_EQ(member("breaks", "numLines"), 4);
 }
 
 TEST_F(Drawing, ScriptsDrawIntoBitmapsFilterAndTurn)

@@ -163,7 +163,8 @@ def texts(scene: Scene) -> list[bytes]:
     """As authoring tools write text. A static text of outlines: a red square, a bar and a square on a baseline at
     y 40, 20 pixels to the em. Below, fields of a device font, 20 pixels high: at (0, 45) one whose initial text is
     markup around "Fine"; at (100, 45) one aligned right and bound to a variable that a script sets to "42"; and at
-    (0, 70) "Mid", centred in 200 pixels."""
+    (0, 70) "Mid", centred in 200 pixels. Off the stage, two fields that are only laid out: "wrap", 60 pixels wide,
+    and "breaks", whose text has a carriage return with a line feed and an empty line."""
     half = text.EM / 2
     outlines = scene.define(text.define_font, "Blocks", [[rectangle(0, -half, half, half)], [rectangle(0, -text.EM, half / 2, text.EM)]])
     static = scene.define(text.define_text, [text.Run([(0, 15), (1, 10), (0, 15)], font=(outlines, 20), color=RED, x=10, y=40)], 200, 50)
@@ -171,7 +172,10 @@ def texts(scene: Scene) -> list[bytes]:
     fine = scene.define(lambda character: text.define_edit_text(character, device, 20, 100, 25, "<p><b>Fine</b></p>", multiline=False))
     score = scene.define(lambda character: text.define_edit_text(character, device, 20, 100, 25, "0", variable="score", align="right", multiline=False))
     middle = scene.define(lambda character: text.define_edit_text(character, device, 20, 200, 25, "Mid", align="center", multiline=False))
+    wrap = scene.define(lambda character: text.define_edit_text(character, device, 20, 60, 100, "one two three"))
+    breaks = scene.define(lambda character: text.define_edit_text(character, device, 20, 60, 100, "a\r\nb\n\nc"))
     fields = [place(2, fine, Matrix(0, 45)), place(3, score, Matrix(100, 45)), place(4, middle, Matrix(0, 70))]
+    fields += [place(5, wrap, Matrix(0, 100), name="wrap"), place(6, breaks, Matrix(0, 100), name="breaks")]
     return [*stack(static), *fields, swf.do_action(assign("score", "42"))]
 
 
