@@ -100,8 +100,7 @@ TEST_F(HtmlText, HandsOverRunsInTheStylesOfTheirTags)
 TEST_F(HtmlText, ClassesComeFromTheStyleSheetAndYieldToTheTagsOwnAttributes)
 {
     const Ptr<ASStyleSheet> sheet = new ASStyleSheet(player.get());
-    // A value keeps the spaces before the end of its block.
-    sheet->parseCSS(".big { font-size: 30; color: #00FF00} .heavy { font-weight: bold}");
+    sheet->parseCSS(".big { font-size: 30; color: #00FF00 } .heavy {\n\tfont-weight: bold\n}");
     EXPECT_EQ(parse("<p class='big'>a</p><p class='heavy' dir='rtl'>b</p>", sheet.get()),
               "a[s30][#00ff00]|\n[b]|b[b]|");
     EXPECT_EQ(parse("<font class='big' color='#0000FF' size='+1'>a</font>", sheet.get()), "a[s21][#0000ff]|")

@@ -67,8 +67,15 @@ void TextStyle::setFloatMode(const String& side)
 void applyCssProperties(TextStyle& style, const PropertyTable& properties)
 {
     for (const auto& [name, apply] : kCssProperties)
+    {
+        // A declaration keeps the spaces before the end of its block, which would count as digits of a colour and
+        // spoil the words.
         if (const String* value = properties.getNoCase(name))
-            apply(style, *value);
+        {
+            const std::string_view text = value->view();
+            apply(style, String(text.substr(0, text.find_last_not_of(" \t\r\n") + 1)));
+        }
+    }
 }
 
 RGBA parseHexColor(std::string_view text)
