@@ -55,7 +55,7 @@ void Game::StartRaceEvent(int eventId)
     profile.CountRaceTypePlayed(type);
 
     int laps = event.m_laps;
-    int opponents = event.m_opponents;
+    int opponents = data.GetRaceEventAltLaps(eventId);
     switch (type)
     {
     case RaceType::Qualification: opponents = 0; break;
@@ -72,7 +72,7 @@ void Game::StartRaceEvent(int eventId)
         m_placementXP[position - 1] = data.GetEventPlacementReward2(eventId, position);
     }
     m_starMultiplier = data.GetCrewManager().GetStarsBonus();
-    s_eventFlag = event.m_reversed;
+    s_eventFlag = data.GetRaceEventFlag2(eventId);
 
     std::vector<CarSettings> candidates;
     BuildEventCarSettings(eventId, candidates);

@@ -69,10 +69,26 @@ public:
     int GetRaceEventNameId(int eventId) const { return GetRaceEvent(eventId).m_nameTextId; }
     int GetRaceEventTrackId(int eventId) const { return GetRaceEvent(eventId).m_trackId; }
     int GetRaceEventLaps(int eventId) const { return GetRaceEvent(eventId).m_laps; }
+    /// The number of opponents; a knockout race has one lap more than this.
+    int GetRaceEventAltLaps(int eventId) const { return GetRaceEvent(eventId).m_opponents; }
     RaceType GetRaceEventType(int eventId) const { return GetRaceEvent(eventId).m_eventType; }
+    /// The flag that the race set-up hands to the track scene.
+    bool GetRaceEventFlag2(int eventId) const { return GetRaceEvent(eventId).m_reversed; }
+    /// The player's place on the grid, from 1; 0 or less is behind every opponent.
+    int GetRaceEventSetting(int eventId) const { return GetRaceEvent(eventId).m_startPosition; }
+    /// Seconds.
     float GetRaceEventTimeToComplete(int eventId) const { return GetRaceEvent(eventId).m_targetTime1; }
     float GetRaceEventSecondTime(int eventId) const { return GetRaceEvent(eventId).m_targetTime2; }
     float GetRaceEventThirdTime(int eventId) const { return GetRaceEvent(eventId).m_targetTime3; }
+    int GetRaceEventGroupInt(int eventId) const { return GetRaceEvent(eventId).m_raceValue; }
+    // The opponents' tuning, in the order of the record.
+    float GetRaceEventFloat1(int eventId) const { return GetRaceEvent(eventId).m_opponentLevel; }
+    float GetRaceEventFloat2(int eventId) const { return GetRaceEvent(eventId).m_opponentFactorFirst; }
+    float GetRaceEventFloat3(int eventId) const { return GetRaceEvent(eventId).m_opponentFactorLast; }
+    float GetRaceEventFloat4(int eventId) const { return GetRaceEvent(eventId).m_catchUpScale; }
+    float GetRaceEventFloat5(int eventId) const { return GetRaceEvent(eventId).m_catchUpLimit; }
+    float GetRaceEventFloat6(int eventId) const { return GetRaceEvent(eventId).m_aiSpeedFactor; }
+    int GetRaceEventLastInt(int eventId) const { return GetRaceEvent(eventId).m_catchUpPosition; }
     const CTemplateRaceTutorial& GetRaceTutorial() const { return m_raceTutorial; }
     const CTemplateRaceBracket& GetRaceEventBracket(int eventId) const;
     int GetRaceEventRequiredStars(int eventId) const;
@@ -162,6 +178,14 @@ public:
 
     /// For an unknown tier, a template whose values are all -1.
     const CTemplateTier& GetTier(int tier) const;
+    /// The factor on an upgrade's base time.
+    float GetTierFloat2(int tier) const { return GetTier(tier).m_upgradeTimeFactor; }
+    /// The factor on the price of a challenge entry.
+    float GetTierFloat3(int tier) const { return GetTier(tier).m_priceFactor2; }
+    /// The factor on the upgrade and boost percentages of a car's displayed figures.
+    float GetTierFloat4(int tier) const { return GetTier(tier).m_statsFactor; }
+    /// The basis of a mechanic's repair job.
+    int GetTierInt2(int tier) const { return GetTier(tier).m_repairValue; }
     const std::vector<CTemplateGarageSlot>& GetGarageSlots() const { return m_garageSlots; }
 
     // Upgrades.

@@ -19,7 +19,7 @@ CTemplateTier MakeUnknownTier()
 {
     CTemplateTier tier;
     tier.m_id = tier.m_value1 = tier.m_repairValue = -1;
-    tier.m_upgradePriceFactor = tier.m_upgradeTimeFactor = tier.m_challengePriceFactor = tier.m_statsFactor = -1.0f;
+    tier.m_upgradePriceFactor = tier.m_upgradeTimeFactor = tier.m_priceFactor2 = tier.m_statsFactor = -1.0f;
     return tier;
 }
 

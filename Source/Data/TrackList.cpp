@@ -95,5 +95,5 @@ std::string GetCurrentTrackSecondString(int trackIndex)
 int CountFlaggedTracks(const TrackList& tracks)
 {
     return static_cast<int>(
-        std::ranges::count_if(tracks, [](const CTemplateTrack& track) { return track.m_countsForAchievements != 0; }));
+        std::ranges::count_if(tracks, [](const CTemplateTrack& track) { return track.m_value23 != 0; }));
 }

@@ -63,7 +63,7 @@ void SceneEnvironment::ReadTemplate()
         m_fogVolume = {static_cast<float>(info.m_fogVolume.m_start), static_cast<float>(info.m_fogVolume.m_medium),
                        static_cast<float>(info.m_fogVolume.m_end)};
         m_shadowColour = Bytes(info.m_look.m_shadowColor) / 255.0f;
-        m_skyReflectionColour = Bytes(info.m_skyReflectionColor) / 255.0f;
+        m_skyReflectionColour = Bytes(info.m_color8) / 255.0f;
         ReadWeather(info.m_look.m_weather);
         m_lensFlareIntensity = info.m_lensFlareIntensity;
         m_lensFlareSize = info.m_lensFlareSize;

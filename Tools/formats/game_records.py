@@ -158,7 +158,7 @@ class Tier:
     value1: int = 0
     upgrade_price_factor: float = 0.0
     upgrade_time_factor: float = 0.0  # On an upgrade's base time.
-    challenge_price_factor: float = 0.0
+    price_factor2: float = 0.0  # On the price of a challenge entry.
     repair_value: int = 0  # Basis of a mechanic's repair job.
     stats_factor: float = 0.0  # On the upgrade and boost percentages in a car's displayed figures.
 
@@ -300,13 +300,13 @@ class Boost:
     top_speed_bonus: float = 0.0
     acceleration_bonus: float = 0.0
     braking_bonus: float = 0.0
-    grip_bonus: float = 0.0
-    inertia_bonus: float = 0.0
+    bonus4: float = 0.0  # Grip.
+    bonus5: float = 0.0  # Taken off the body's inertia.
     cornering_bonus: float = 0.0
-    handling_bonus2: float = 0.0
-    handling_bonus3: float = 0.0
+    bonus7: float = 0.0  # Handling.
+    bonus8: float = 0.0  # Handling.
     grid_bonus: float = 0.0  # Of the field.
-    impact_bonus: float = 0.0
+    bonus10: float = 0.0  # Taken off impacts.
     coin_bonus_percent: float = 0.0
     xp_bonus_percent: float = 0.0
     star_multiplier: int = 0
@@ -405,9 +405,9 @@ class Upgrade:
     value11: int = 0
     value12: int = 0
     name_text_id: int = 0
-    promotion_text_id: int = 0
+    value13: int = 0  # The text of the upgrade's promotion.
     float2: float = 0.0
-    item_id: int = 0  # In purchase tracking.
+    value14: int = 0  # Its item id in purchase tracking.
     cost: Cost = field(default_factory=Cost)
     open_graph: OpenGraph = field(default_factory=OpenGraph)
 
@@ -483,8 +483,8 @@ class Track:
     variant_look: TrackLook = field(default_factory=TrackLook)
     color5: Color = (0, 0, 0, 0)
     color6: Color = (0, 0, 0, 0)
-    car_specular_color: Color = (0, 0, 0, 0)
-    sky_reflection_color: Color = (0, 0, 0, 0)
+    color7: Color = (0, 0, 0, 0)  # The specular colour of the cars.
+    color8: Color = (0, 0, 0, 0)  # The sky that the cars reflect.
     value15: int = 0
     value16: int = 0
     value17: int = 0
@@ -493,7 +493,7 @@ class Track:
     value20: int = 0
     far_distance: int = 0  # m
     depth_split_percent: int = 0
-    counts_for_achievements: int = 0  # Not 0 when the all-tracks achievements need it.
+    value23: int = 0  # Not 0 when the all-tracks achievements need it.
     precipitation: TrackPrecipitation = field(default_factory=TrackPrecipitation)
     value41: int = 0
     default_opponents: int = 0

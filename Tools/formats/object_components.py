@@ -39,7 +39,7 @@ class Effect:
 
 @dataclass
 class Script:
-    source: str = ""  # The text of its Lua script; empty for none.
+    script_name: str = ""  # The text of its Lua script; empty for none.
 
 
 @dataclass

@@ -43,7 +43,7 @@ BOOST_BONUSES = {
     "top_speed": "top_speed_bonus",
     "acceleration": "acceleration_bonus",
     "braking": "braking_bonus",
-    "grip": "grip_bonus",
+    "grip": "bonus4",
     "coins": "coin_bonus_percent",
     "xp": "xp_bonus_percent",
 }
@@ -120,7 +120,7 @@ def build(source: Path = ECONOMY) -> list[object]:
         tiers.append(r.Tier(
             id=table.number("id", 0, 7), upgrade_price_factor=table.number("upgrade_price", 0.0, 100.0, kind=float),
             upgrade_time_factor=table.number("job_time", 0.0, 100.0, kind=float),
-            challenge_price_factor=table.number("challenge_price", 0.0, 100.0, kind=float),
+            price_factor2=table.number("challenge_price", 0.0, 100.0, kind=float),
             repair_value=table.number("repair", 0, 1_000_000), stats_factor=table.number("stats", 0.0, 100.0, kind=float),
         ))
     tier_ids = [tier.id for tier in tiers]

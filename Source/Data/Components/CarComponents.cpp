@@ -26,6 +26,6 @@ void CComponentUpgradeComponent::Load(CBinaryStream& stream)
 {
     stream.Read(m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_accelerationBonus, m_topSpeedBonus,
                 m_brakingBonus, m_gripBonus, m_inertiaBonus, m_handlingBonus1, m_handlingBonus2, m_handlingBonus3,
-                m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_promotionTextId, m_float2,
-                m_itemId);
+                m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_value13, m_float2,
+                m_value14);
 }

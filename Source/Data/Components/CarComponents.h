@@ -90,9 +90,9 @@ struct CComponentUpgradeComponent : DataComponent<CComponentUpgradeComponent, Ha
     int m_value11 = 0;
     int m_value12 = 0;
     int m_nameTextId = 0;
-    int m_promotionTextId = 0;
+    int m_value13 = 0;  ///< The text of the upgrade's promotion.
     float m_float2 = 0.0f;
-    int m_itemId = 0;  ///< In purchase tracking.
+    int m_value14 = 0;  ///< Its item id in purchase tracking.
 
     void Load(CBinaryStream& stream) override;
 };

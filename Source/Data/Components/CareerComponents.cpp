@@ -36,6 +36,11 @@ void CContainerEvent::Load(CBinaryStream& stream)
     stream.Read(m_eventId);
 }
 
+void CContainerEvent_::Load(CBinaryStream& stream)
+{
+    stream.Read(m_eventId);
+}
+
 void CComponentChampionship::Load(CBinaryStream& stream)
 {
     stream.Read(m_id, m_name, m_logo, m_nameTextId, m_isCup, m_value1, m_value2, m_value3, m_value4, m_value5, m_value6,
@@ -65,7 +70,7 @@ void CComponentCup::Load(CBinaryStream& stream)
 
 void CComponentTierInfo::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_challengePriceFactor, m_repairValue,
+    stream.Read(m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_priceFactor2, m_repairValue,
                 m_statsFactor);
 }
 

@@ -138,9 +138,9 @@ struct CComponentTierInfo : DataComponent<CComponentTierInfo, HashTypeName("Tier
     int m_value1 = 0;
     float m_upgradePriceFactor = 0.0f;
     float m_upgradeTimeFactor = 0.0f;  ///< On an upgrade's base time.
-    float m_challengePriceFactor = 0.0f;
-    int m_repairValue = 0;       ///< Basis of a mechanic's repair job.
-    float m_statsFactor = 0.0f;  ///< On the upgrade and boost percentages in a car's displayed figures.
+    float m_priceFactor2 = 0.0f;       ///< On the price of a challenge entry.
+    int m_repairValue = 0;             ///< Basis of a mechanic's repair job.
+    float m_statsFactor = 0.0f;        ///< On the upgrade and boost percentages in a car's displayed figures.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -157,12 +157,20 @@ struct CComponentExperience : DataComponent<CComponentExperience, HashTypeName("
     void Load(CBinaryStream& stream) override;
 };
 
+/// A race event of a time-limited event's phase.
+struct CContainerEvent_
+{
+    int m_eventId = 0;
+
+    void Load(CBinaryStream& stream);
+};
+
 /// One phase of a time-limited event.
 struct CContainerEventGroups
 {
     int m_titleTextId = 0;
     int m_bonus = 0;
-    std::vector<CContainerEvent> m_events;
+    std::vector<CContainerEvent_> m_events;
 
     void Load(CBinaryStream& stream);
 };

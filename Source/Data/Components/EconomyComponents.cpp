@@ -36,9 +36,8 @@ void CComponentCrewInfo::Load(CBinaryStream& stream)
 void CComponentBoostInfo::Load(CBinaryStream& stream)
 {
     stream.Read(m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor, m_nextBoostId,
-                m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_corneringBonus,
-                m_handlingBonus2, m_handlingBonus3, m_gridBonus, m_impactBonus, m_coinBonusPercent, m_xpBonusPercent,
-                m_starMultiplier, m_itemId);
+                m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_bonus4, m_bonus5, m_corneringBonus, m_bonus7,
+                m_bonus8, m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_itemId);
 }
 
 void CComponentMechanicInfo::Load(CBinaryStream& stream)

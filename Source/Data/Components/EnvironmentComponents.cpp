@@ -32,11 +32,10 @@ void TrackPrecipitation::Load(CBinaryStream& stream)
 void CComponentTrackInfo::Load(CBinaryStream& stream)
 {
     stream.Read(m_id, m_key, m_nameTextId, m_sortKey, m_value3, m_value4, m_value5, m_isNight, m_look,
-                m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_carSpecularColor,
-                m_skyReflectionColor, m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20,
-                m_farDistance, m_depthSplitPercent, m_countsForAchievements, m_precipitation, m_value41,
-                m_defaultOpponents, m_hasLensFlare, m_fogVolume, m_value47, m_music, m_introVoiceOver, m_logo,
-                m_achievementSuffix);
+                m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_color7, m_color8,
+                m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20, m_farDistance,
+                m_depthSplitPercent, m_value23, m_precipitation, m_value41, m_defaultOpponents, m_hasLensFlare,
+                m_fogVolume, m_value47, m_music, m_introVoiceOver, m_logo, m_achievementSuffix);
 }
 
 void CComponentMenuInfo::Load(CBinaryStream& stream)

@@ -85,8 +85,8 @@ struct CComponentTrackInfo : DataComponent<CComponentTrackInfo, HashTypeName("Tr
     TrackLook m_variantLook;
     ByteColor m_color5;
     ByteColor m_color6;
-    ByteColor m_carSpecularColor;
-    ByteColor m_skyReflectionColor;
+    ByteColor m_color7;  ///< The specular colour of the cars.
+    ByteColor m_color8;  ///< The sky that the cars reflect.
     int m_value15 = 0;
     int m_value16 = 0;
     int m_value17 = 0;
@@ -95,7 +95,7 @@ struct CComponentTrackInfo : DataComponent<CComponentTrackInfo, HashTypeName("Tr
     int m_value20 = 0;
     int m_farDistance = 0;  ///< m
     int m_depthSplitPercent = 0;
-    int m_countsForAchievements = 0;  ///< Not 0 when the all-tracks achievements need it.
+    int m_value23 = 0;  ///< Not 0 when the all-tracks achievements need it.
     TrackPrecipitation m_precipitation;
     int m_value41 = 0;
     int m_defaultOpponents = 0;

@@ -24,7 +24,7 @@ void CComponentEffect::Load(CBinaryStream& stream)
 
 void CComponentScript::Load(CBinaryStream& stream)
 {
-    stream.Read(m_source);
+    stream.Read(m_scriptName);
 }
 
 void CContainerFilterNode::Load(CBinaryStream& stream)
@@ -58,7 +58,7 @@ void CameraZoneData::Load(CBinaryStream& stream)
     stream.Read(m_cameraId, m_type, m_keepTarget, m_randomView, m_viewIndex, m_zoneValue);
 }
 
-void SpeedZoneFilter::Load(CBinaryStream& stream)
+void CContainerTierFilters::Load(CBinaryStream& stream)
 {
     stream.Read(m_key, m_exclude, m_speedFactor, m_targetSpeed, m_zoneValue);
 }

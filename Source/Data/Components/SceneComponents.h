@@ -46,7 +46,7 @@ struct CComponentEffect : DataComponent<CComponentEffect, HashTypeName("Effect")
 
 struct CComponentScript : DataComponent<CComponentScript, HashTypeName("Script")>
 {
-    std::string m_source;  ///< The text of its Lua script; empty for none.
+    std::string m_scriptName;  ///< The text of its Lua script; empty for none.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -124,16 +124,21 @@ struct CComponentRaceEndCamera : DataComponent<CComponentRaceEndCamera, HashType
     void Load(CBinaryStream& stream) override { CameraZoneData::Load(stream); }
 };
 
-/// Replaces a speed zone's values for one tier or one car.
-struct SpeedZoneFilter
+/// Replaces a speed zone's values for the cars of one tier.
+struct CContainerTierFilters
 {
-    int m_key = 0;  ///< The tier (0 for all) or the car id.
+    int m_key = 0;  ///< The tier, 0 for all; the car id in a CContainerCarFilters.
     bool m_exclude = false;
     float m_speedFactor = 0.0f;
     float m_targetSpeed = 0.0f;  ///< Negative for none.
     int m_zoneValue = 0;
 
     void Load(CBinaryStream& stream);
+};
+
+/// Replaces a speed zone's values for one car.
+struct CContainerCarFilters : CContainerTierFilters
+{
 };
 
 /// Changes the target speed of computer drivers within the object's box.
@@ -146,8 +151,8 @@ struct CComponentSpeedZoneInfo : DataComponent<CComponentSpeedZoneInfo, HashType
     bool m_pointFlag = false;    ///< A car has this flag when all the zones around it do.
     int m_variant = 0;           ///< Driving direction: 0 both, 1 forward, 2 reversed.
     int m_tier = 0;              ///< 0 for all.
-    std::vector<SpeedZoneFilter> m_tierFilters;
-    std::vector<SpeedZoneFilter> m_carFilters;
+    std::vector<CContainerTierFilters> m_tierFilters;
+    std::vector<CContainerCarFilters> m_carFilters;
 
     void Load(CBinaryStream& stream) override;
 };

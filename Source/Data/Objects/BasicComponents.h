@@ -39,4 +39,24 @@ public:
 // These only hold their data.
 using EditorObjectComponent = RuntimeComponent<CComponentEditorObject>;
 using ParamFloatComponent = RuntimeComponent<CComponentParamFloat>;
-using SpeedZoneInfoComponent = RuntimeComponent<CComponentSpeedZoneInfo>;
+
+/// Changes the target speed of computer drivers inside its object's box. Without data every value is 0 or false.
+class SpeedZoneInfoComponent : public RuntimeComponent<CComponentSpeedZoneInfo>
+{
+public:
+    using RuntimeComponent::RuntimeComponent;
+
+    float GetValue1() const { return GetData().m_speedFactor; }
+    /// The target speed inside the zone; negative for none.
+    float GetValue2() const { return GetData().m_targetSpeed; }
+    int GetValue3() const { return GetData().m_zoneValue; }
+    /// The driving direction that the zone belongs to: 0 both, 1 forward, 2 reversed.
+    int GetVariant() const { return GetData().m_variant; }
+    /// The tier of the cars it applies to; 0 for all.
+    int GetValue4() const { return GetData().m_tier; }
+    bool GetFlag1() const { return GetData().m_passive; }
+    bool GetFlag2() const { return GetData().m_pointFlag; }
+    /// Copies the overrides; false, with `filters` untouched, without data.
+    bool GetTierFilters(std::vector<CContainerTierFilters>& filters) const;
+    bool GetCarFilters(std::vector<CContainerCarFilters>& filters) const;
+};

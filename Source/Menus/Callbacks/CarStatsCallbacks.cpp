@@ -109,7 +109,7 @@ void GetCarVisualStats(const FunctionCall& fn)
     if (carIndex < 0)
         return;
     const CTemplateRaceCar& car = cars.GetCarAt(carIndex);
-    const float tierFactor = GameDataManager::GetInstance().GetTier(car.m_tier).m_statsFactor;
+    const float tierFactor = GameDataManager::GetInstance().GetTierFloat4(car.m_tier);
 
     CarFigures figures = ApplyUpgrades(car, IntArrayMember(*request, "upgrArr"), tierFactor);
     bool hasBoosts = false;

@@ -106,7 +106,7 @@ void InstantFinishSingleMechanicUpgradeJob(const FunctionCall& fn)
             notifications->RemoveUpgradeTimer(upgrade.m_id, carId);
         mechanics.FinishJob(mechanics.FindJobIndex(job->id), true);
     }
-    ReportSkip(upgrade.m_itemId, (seconds + 30) / 60);
+    ReportSkip(upgrade.m_value14, (seconds + 30) / 60);
     RefreshCurrencyBar();
     AnswerPurchase(fn, PurchaseResult::Bought);
 }

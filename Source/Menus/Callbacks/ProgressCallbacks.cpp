@@ -79,8 +79,8 @@ void ClaimChampionshipProgressRewards(const FunctionCall&)
 /// A group is complete when each of its races has been won with at least one star; a group without races is.
 bool IsGroupComplete(const PlayerProfile& profile, const CContainerEventGroups& group)
 {
-    return std::ranges::all_of(group.m_events,
-                               [&](const CContainerEvent& event) { return profile.GetEventBest(event.m_eventId) > 0; });
+    return std::ranges::all_of(
+        group.m_events, [&](const CContainerEvent_& event) { return profile.GetEventBest(event.m_eventId) > 0; });
 }
 
 /// The record of an event that the manager and the profile both know; null otherwise.

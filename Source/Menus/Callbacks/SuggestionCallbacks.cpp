@@ -80,7 +80,7 @@ void SuggestBoostOrUpgradeData(const FunctionCall& fn)
     answer->setMember("upgrName", GetTextOrEmpty(kCategoryNameTexts[category]).c_str());
     answer->setMember("stage", stage);
     answer->setMember("upgrType", category);
-    answer->setMember("promoDescription", FindTextOrEmpty(upgrade.m_promotionTextId).c_str());
+    answer->setMember("promoDescription", FindTextOrEmpty(upgrade.m_value13).c_str());
     answer->setMember("upgrDescription", FindTextOrEmpty(upgrade.m_nameTextId).c_str());
 }
 

@@ -20,7 +20,7 @@ int CashPriceWithSurcharge(int price)
 int UpgradeJobSeconds(const CTemplateUpgrade& upgrade, int carId)
 {
     const GameDataManager& data = GameDataManager::GetInstance();
-    const float tierFactor = data.GetTier(CarManager::GetInstance().GetCar(carId).m_tier).m_upgradeTimeFactor;
+    const float tierFactor = data.GetTierFloat2(CarManager::GetInstance().GetCar(carId).m_tier);
     return TruncateToInt(static_cast<float>(upgrade.m_baseTime) * tierFactor);
 }
 

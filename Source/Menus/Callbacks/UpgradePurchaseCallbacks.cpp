@@ -55,7 +55,7 @@ std::vector<int> FreeMechanics(std::vector<int> ids)
 float CurrentCarJobFactor()
 {
     const int carId = Profile().GetCurrentCarId();
-    return GameDataManager::GetInstance().GetTier(CarManager::GetInstance().GetCar(carId).m_tier).m_upgradeTimeFactor;
+    return GameDataManager::GetInstance().GetTierFloat2(CarManager::GetInstance().GetCar(carId).m_tier);
 }
 
 void ReportUpgradePurchase(const CTemplateUpgrade& upgrade, bool instant, int discount)
@@ -67,7 +67,7 @@ void ReportUpgradePurchase(const CTemplateUpgrade& upgrade, bool instant, int di
         return;
     Json::Value parameters(Json::objectValue);
     parameters["item_categ"] = instant ? kCategoryInstantUpgrade : kCategoryMechanicUpgrade;
-    parameters["item_name"] = upgrade.m_itemId;
+    parameters["item_name"] = upgrade.m_value14;
     parameters["item_number"] = 1;
     parameters["spend_action"] = kSpendActionUpgrade;
     parameters["price_discount"] = std::max(discount, 0);

@@ -45,7 +45,7 @@ private:
         for (int index = 0; index < GetTrackCount(tracks); ++index)
         {
             const int trackId = GetTrackIdAt(tracks, index);
-            if (FindTrack(tracks, trackId).m_countsForAchievements == 0)
+            if (FindTrack(tracks, trackId).m_value23 == 0)
                 continue;
             if (m_profile.HasTrackAchievement(trackId, kTrackFlag))
             {

@@ -179,11 +179,11 @@ void GetCurrentDailyRaceIndex(const Call& call)
         const GameDataManager& data = GameDataManager::GetInstance();
         for (size_t group = 0; group < event->m_groups.size(); ++group)
         {
-            const std::vector<CContainerEvent>& races = event->m_groups[group].m_events;
+            const std::vector<CContainerEvent_>& races = event->m_groups[group].m_events;
             if (races.empty())
                 continue;
             const bool unfinished = std::ranges::any_of(
-                races, [&](const CContainerEvent& race) { return !data.IsRaceEventCompleted(race.m_eventId); });
+                races, [&](const CContainerEvent_& race) { return !data.IsRaceEventCompleted(race.m_eventId); });
             if (unfinished)
             {
                 day = static_cast<int32_t>(group);

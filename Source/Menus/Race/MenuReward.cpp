@@ -445,10 +445,10 @@ struct MenuRewardExtraCallbacks
                      text(strings ? strings->GetText(MakeTextId(kNamePack, kCategoryNames[category])) : nullptr))
                 .Set("stage", Number(stage))
                 .Set("upgrType", Number(category))
-                .Set("promoDescription", text(strings ? strings->FindText(upgrade.m_promotionTextId) : nullptr))
+                .Set("promoDescription", text(strings ? strings->FindText(upgrade.m_value13) : nullptr))
                 .Set("upgrDescription", text(strings ? strings->FindText(upgrade.m_nameTextId) : nullptr));
             if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-                tracking->setRaceSummaryParam("inst_upd_it_name", Json::Value(upgrade.m_itemId));
+                tracking->setRaceSummaryParam("inst_upd_it_name", Json::Value(upgrade.m_value14));
         }
         result.Set("canUseRaceMode", false);
         call.result->setObject(result.Get());

@@ -51,12 +51,12 @@ void AddCarBonuses(UpgradeStats& sum, const CTemplateBoost& boost)
     sum.braking += boost.m_brakingBonus;
     sum.topSpeed += boost.m_topSpeedBonus;
     sum.acceleration += boost.m_accelerationBonus;
-    sum.grip += boost.m_gripBonus;
-    sum.inertia += boost.m_inertiaBonus;
-    sum.impact += boost.m_impactBonus;
+    sum.grip += boost.m_bonus4;
+    sum.inertia += boost.m_bonus5;
+    sum.impact += boost.m_bonus10;
     sum.handling1 += boost.m_corneringBonus;
-    sum.handling2 += boost.m_handlingBonus2;
-    sum.handling3 += boost.m_handlingBonus3;
+    sum.handling2 += boost.m_bonus7;
+    sum.handling3 += boost.m_bonus8;
 }
 
 }  // namespace

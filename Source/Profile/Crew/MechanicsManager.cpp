@@ -156,7 +156,7 @@ int32_t MechanicsManager::GetNeededTimeToUpgrade(const std::vector<int32_t>& mec
 {
     const GameDataManager& gameData = GameDataManager::GetInstance();
     const auto baseSeconds = static_cast<float>(gameData.GetUpgrade(static_cast<UpgradeType>(type), stage).m_baseTime);
-    return std::max(ShortenByMechanics(baseSeconds * gameData.GetTier(tier).m_upgradeTimeFactor, mechanicIds), 0);
+    return std::max(ShortenByMechanics(baseSeconds * gameData.GetTierFloat2(tier), mechanicIds), 0);
 }
 
 void MechanicsManager::StartUpgradeJob(const std::vector<int32_t>& mechanicIds, int32_t type, int32_t stage,

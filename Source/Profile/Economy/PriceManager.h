@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/OwnedSingleton.h"
+#include "Data/Components/EconomyComponents.h"
 #include "Data/GameEnums.h"
 #include "Profile/CryptedVar.h"
 #include "Profile/MenuListener.h"
@@ -74,6 +75,8 @@ public:
     void SetPrice(int32_t id, ePriceType type, int32_t value);
     void SetUpgradePrice(int32_t id, ePriceType type, float value);
     void LoadConversion(CBinaryStream& stream);
+    /// The conversion records as read, the last of each kind.
+    const std::vector<CComponentConversion>& GetConversions() const { return m_conversions; }
     /// Price documents wait for this.
     void SetCatalogueReady(bool ready) { m_catalogueReady = ready; }
     const Json::Value& GetCatalogue() const { return m_catalogue; }
@@ -199,6 +202,7 @@ private:
     PriceTable<int32_t> m_defaultPrices;
     PriceTable<float> m_serverUpgradePrices;
     PriceTable<float> m_defaultUpgradePrices;
+    std::vector<CComponentConversion> m_conversions;
     ConversionCurve m_currencyCurve;
     ConversionCurve m_secondCurve;
 

@@ -219,7 +219,7 @@ void PriceManager::ComputeUpgradeCashPrice(int32_t& price, int32_t& discount, in
 
 int32_t PriceManager::GetChallengePrice(bool pro, int32_t tier, int32_t level, bool convert, bool previous) const
 {
-    const float tierFactor = GameDataManager::GetInstance().GetTier(tier).m_challengePriceFactor;
+    const float tierFactor = GameDataManager::GetInstance().GetTierFloat3(tier);
     const float exactPoints = static_cast<float>(int64_t{level} * kChallengePointsPerLevel) * tierFactor;
     const double points = RoundToStep(std::min(RoundToStep(exactPoints, 10.0), kMaxChallengePoints), 100.0);
 
@@ -238,6 +238,7 @@ void PriceManager::LoadConversion(CBinaryStream& stream)
         m_currencyCurve = FitCurve(record);
     else if (record.m_kind == kSecondCurveKind)
         m_secondCurve = FitCurve(record);
+    AppendReplacing(m_conversions, record, &CComponentConversion::m_kind);
 }
 
 int32_t PriceManager::ConvertCurrency(int32_t coins) const

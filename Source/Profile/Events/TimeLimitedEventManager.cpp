@@ -28,7 +28,7 @@ uint32_t Now()
 
 bool IsGroupCompleted(const CContainerEventGroups& group)
 {
-    return std::ranges::all_of(group.m_events, [](const CContainerEvent& race) {
+    return std::ranges::all_of(group.m_events, [](const CContainerEvent_& race) {
         return GameDataManager::GetInstance().IsRaceEventCompleted(race.m_eventId);
     });
 }
@@ -73,7 +73,7 @@ const CComponentTimeLimitedEvent* TimeLimitedEventManager::FindEventOfRaceEvent(
     {
         for (const CContainerEventGroups& group : event.m_groups)
         {
-            if (FindBy(group.m_events, &CContainerEvent::m_eventId, raceEventId))
+            if (FindBy(group.m_events, &CContainerEvent_::m_eventId, raceEventId))
                 return &event;
         }
     }
@@ -226,7 +226,7 @@ int32_t TimeLimitedEventManager::GetGroupTotal(int32_t eventId, size_t group) co
     if (group >= groups.size())
         return 0;
     int32_t total = 0;
-    for (const CContainerEvent& race : groups[group].m_events)
+    for (const CContainerEvent_& race : groups[group].m_events)
     {
         if (const uint32_t medal = GetCurrentProfile().GetEventBestMedal(race.m_eventId); medal <= PlayerProfile::Gold)
             total += static_cast<int32_t>(medal);

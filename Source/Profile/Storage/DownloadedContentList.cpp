@@ -47,6 +47,11 @@ void DownloadedContentList::Save() const
     stream.WriteInt(kFormatVersion);
     stream.WriteInt(static_cast<int32_t>(m_names.size()));
     for (const std::string& name : m_names)
-        stream.WriteString(name);
+        WriteName(stream, name.c_str());
     IOManager::ReplaceFile(GetDocumentFilePath(kFileName), stream.GetBytes());
+}
+
+void DownloadedContentList::WriteName(CBinaryStream& stream, const char* name)
+{
+    stream.WriteString(name);
 }

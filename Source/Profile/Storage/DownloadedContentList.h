@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+class CBinaryStream;
+
 /// The names of the content packages that this device has downloaded. Loaded when created, saved when destroyed.
 class DownloadedContentList
 {
@@ -19,5 +21,7 @@ public:
     const std::set<std::string>& GetNames() const { return m_names; }
 
 private:
+    static void WriteName(CBinaryStream& stream, const char* name);
+
     std::set<std::string> m_names;
 };

@@ -89,7 +89,7 @@ void NavLineManager::LoadSpeedZones(const GameObject* object)
     if (!box || !zone || !zone->HasData())
         return;
 
-    const int direction = zone->GetData().m_variant;
+    const int direction = zone->GetVariant();
     if (direction != BothDirections && direction != (m_reversed ? ReversedOnly : ForwardOnly))
         return;
 

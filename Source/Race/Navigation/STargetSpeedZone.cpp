@@ -17,11 +17,11 @@ struct Demand
 };
 
 /// Lets each override whose key matches replace the demand. False when one of them takes the car out of the zone.
-template <class Matches>
-bool ApplyOverrides(const std::vector<SpeedZoneFilter>& overrides, Matches matches, Demand& demand)
+template <class Filter, class Matches>
+bool ApplyOverrides(const std::vector<Filter>& overrides, Matches matches, Demand& demand)
 {
     const float inheritedSpeed = demand.speed;
-    for (const SpeedZoneFilter& entry : overrides)
+    for (const CContainerTierFilters& entry : overrides)
     {
         if (!matches(entry.m_key))
             continue;

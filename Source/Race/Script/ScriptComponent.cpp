@@ -5,13 +5,13 @@
 
 void ScriptComponent::Init()
 {
-    if (GetData().m_source.empty())
+    if (GetData().m_scriptName.empty())
         return;
 
     ScriptManager& scripts = ScriptManager::GetInstance();
     const int id = GetOwner().GetInstanceId();
     scripts.SetGlobalInt(kScriptCallerGlobal, id);
-    scripts.RunString(GetData().m_source, DescribeOrigin());
+    scripts.RunString(GetData().m_scriptName, DescribeOrigin());
     scripts.StartThread(scripts.GetFunctionRef("OnInit", id));
 
     m_enterRef = scripts.GetFunctionRef("OnEnter", id);
@@ -20,7 +20,7 @@ void ScriptComponent::Init()
 
 ScriptStart ScriptComponent::Start(int functionRef)
 {
-    if (GetData().m_source.empty())
+    if (GetData().m_scriptName.empty())
         return ScriptStart::NoScript;
 
     ScriptManager& scripts = ScriptManager::GetInstance();

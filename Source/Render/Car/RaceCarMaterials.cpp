@@ -155,9 +155,9 @@ void RaceCar::BuildMaterials()
     vector3df sky;
     if (const CTemplateTrack* track = IsMenuCar() ? nullptr : FindSelectedTrack())
     {
-        const vector3df colour = ToVector(track->m_carSpecularColor);
+        const vector3df colour = ToVector(track->m_color7);
         specular = {colour.X, colour.Y, colour.Z, 0.0f};
-        sky = ToVector(track->m_skyReflectionColor);
+        sky = ToVector(track->m_color8);
     }
     const LevelTechniques level = kMaterialLevelTable[GetRaceMaterialLevel()];
     const video::TexturePtr reflection = m_lowEndShaders ? LoadTexture(kVisorSphere) : game.GetReflectionTexture();

@@ -24,7 +24,7 @@ struct RecordingScript : RuntimeComponent<CComponentScript>
     void PostInit() override { Note("post"); }
     void Update(int) override { Note("update"); }
     bool NeedsRegistration() const override { return true; }
-    void Note(const char* call) const { g_calls += call + (":" + GetData().m_source) + " "; }
+    void Note(const char* call) const { g_calls += call + (":" + GetData().m_scriptName) + " "; }
 };
 
 class Objects : public testing::Test
@@ -73,8 +73,20 @@ TEST_F(Objects, OnlyPlaceableOnesLiveAndAnUnknownTypeEndsTheFile)
     zone->GetComponent<BuiltinBoxComponent>()->GetBox(position, size, rotation);
     EXPECT_EQ(position, vector3df(1, 2, 3));
     EXPECT_EQ(size, vector3df(1, 2, 12));
-    EXPECT_EQ(zone->GetComponent<SpeedZoneInfoComponent>()->GetData().m_targetSpeed, 30.0f);
-    EXPECT_EQ(manager.CreateObject(1, nullptr)->GetComponent<RecordingScript>()->GetData().m_source, "default");
+    const auto* info = zone->GetComponent<SpeedZoneInfoComponent>();
+    EXPECT_EQ(info->GetValue2(), 30.0f);
+    std::vector<CContainerCarFilters> filters(2);
+    EXPECT_TRUE(info->GetCarFilters(filters));
+    EXPECT_TRUE(filters.empty());
+
+    // Without data every value is 0 and the lists are left alone.
+    GameObject owner(kSpeedZoneObjectType);
+    const SpeedZoneInfoComponent bare(owner);
+    filters.resize(2);
+    EXPECT_FALSE(bare.GetCarFilters(filters));
+    EXPECT_EQ(filters.size(), 2u);
+    EXPECT_EQ(bare.GetValue2(), 0.0f);
+    EXPECT_EQ(manager.CreateObject(1, nullptr)->GetComponent<RecordingScript>()->GetData().m_scriptName, "default");
 }
 
 TEST_F(Objects, DamagedFilesAddNothingHalfRead)

@@ -96,13 +96,14 @@ FIELDS(CComponentRaceEvent, m_cupName, m_position, m_id, m_bracketId, m_nameText
 FIELDS(CComponentRaceTutorial, m_carId)
 FIELDS(CContainerRewardedCashOnProgress, m_progressPercent, m_cash, m_coins)
 SOLE_FIELD(CContainerEvent, m_eventId)
+SOLE_FIELD(CContainerEvent_, m_eventId)
 FIELDS(CComponentChampionship, m_id, m_name, m_logo, m_nameTextId, m_isCup, m_value1, m_value2, m_value3, m_value4,
        m_value5, m_value6, m_carId, m_order, m_value7, m_progressRewards, m_events, m_bracketUnlockMinPrice,
        m_bracketUnlockPrice, m_value8)
 SOLE_FIELD(CContainerCarIDFilters, m_carId)
 FIELDS(CComponentBracket, m_requiredStars, m_id, m_nameTextId, m_carIds, m_tier, m_logo, m_itemId)
-FIELDS(CComponentTierInfo, m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_challengePriceFactor,
-       m_repairValue, m_statsFactor)
+FIELDS(CComponentTierInfo, m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFactor, m_priceFactor2, m_repairValue,
+       m_statsFactor)
 FIELDS(CComponentExperience, m_id, m_level, m_xp, m_reward, m_minutes)
 FIELDS(CContainerEventGroups, m_titleTextId, m_bonus, m_events)
 FIELDS(CComponentTimeLimitedEvent, m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars,
@@ -119,9 +120,8 @@ FIELDS(CComponentHidenItem, m_id, m_key, m_minPrice, m_maxPrice)
 FIELDS(CComponentCrewInfo, m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1,
        m_sortOrder, m_purchaseMode, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_priceName)
 FIELDS(CComponentBoostInfo, m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor,
-       m_nextBoostId, m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus,
-       m_corneringBonus, m_handlingBonus2, m_handlingBonus3, m_gridBonus, m_impactBonus, m_coinBonusPercent,
-       m_xpBonusPercent, m_starMultiplier, m_itemId)
+       m_nextBoostId, m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_bonus4, m_bonus5, m_corneringBonus,
+       m_bonus7, m_bonus8, m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_itemId)
 FIELDS(CComponentMechanicInfo, m_id, m_nameTextId, m_skill, m_timeReduction, m_value1, m_picture, m_priceName, m_price,
        m_priceType, m_itemId)
 FIELDS(CComponentOpenGraphData, m_objectId, m_value, m_urlPath, m_title, m_description)
@@ -138,8 +138,8 @@ FIELDS(CContainerColor, m_body, m_color2, m_color3)
 FIELDS(CComponentCarColors, m_colors)
 FIELDS(CComponentUpgradeComponent, m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_accelerationBonus,
        m_topSpeedBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_handlingBonus1, m_handlingBonus2,
-       m_handlingBonus3, m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_promotionTextId,
-       m_float2, m_itemId)
+       m_handlingBonus3, m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_value13, m_float2,
+       m_value14)
 FIELDS(WeatherLook, m_reflectionFactor, m_diffuseFactor, m_specularFactor, m_skyFactor, m_lensFlareDimming)
 FIELDS(FogRange, m_percent, m_start, m_end)
 FIELDS(FogVolume, m_start, m_medium, m_end)
@@ -148,17 +148,17 @@ FIELDS(TrackPrecipitation, m_enabled, m_kind, m_windStrength, m_windAngle, m_fal
        m_dropLifeMin, m_dropLifeMax, m_spawnMinX, m_spawnMaxX, m_spawnMinY, m_spawnMaxY, m_spawnMinZ, m_spawnMaxZ,
        m_dropCount, m_splashCount, m_splashHeight)
 FIELDS(CComponentTrackInfo, m_id, m_key, m_nameTextId, m_sortKey, m_value3, m_value4, m_value5, m_isNight, m_look,
-       m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_carSpecularColor,
-       m_skyReflectionColor, m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20, m_farDistance,
-       m_depthSplitPercent, m_countsForAchievements, m_precipitation, m_value41, m_defaultOpponents, m_hasLensFlare,
-       m_fogVolume, m_value47, m_music, m_introVoiceOver, m_logo, m_achievementSuffix)
+       m_lensFlareIntensity, m_lensFlareSize, m_value11, m_variantLook, m_color5, m_color6, m_color7, m_color8,
+       m_value15, m_value16, m_value17, m_value18, m_hasStartLine, m_value20, m_farDistance, m_depthSplitPercent,
+       m_value23, m_precipitation, m_value41, m_defaultOpponents, m_hasLensFlare, m_fogVolume, m_value47, m_music,
+       m_introVoiceOver, m_logo, m_achievementSuffix)
 FIELDS(CComponentMenuInfo, m_id, m_name, m_sortKey, m_value2, m_color1, m_fog, m_fogColor, m_fogVolume, m_shadowColor,
        m_weather, m_lensFlareIntensity, m_lensFlareSize, m_value10, m_skyReflectionColor, m_value11, m_value12)
 FIELDS(CComponentBase, m_enabled, m_id, m_position, m_rotation, m_scale, m_visible)
 FIELDS(CComponentMesh, m_fileName, m_flag)
 FIELDS(CComponentCarMesh, m_carName, m_colorIndex)
 FIELDS(CComponentEffect, m_effectName, m_flag)
-FIELDS(CComponentScript, m_source)
+FIELDS(CComponentScript, m_scriptName)
 FIELDS(CContainerFilterNode, m_nodeName, m_weight)
 FIELDS(CContainerFilter, m_nodes)
 FIELDS(CComponentSkeletalAnimation, m_library, m_defaultClip, m_defaultSpeed, m_defaultLoop, m_useMixer, m_useBlender,
@@ -166,7 +166,7 @@ FIELDS(CComponentSkeletalAnimation, m_library, m_defaultClip, m_defaultSpeed, m_
 FIELDS(CComponentFunctionalAnimation, m_from, m_to, m_animationType, m_interpolation, m_duration)
 FIELDS(CComponentParamFloat, m_value)
 FIELDS(CameraZoneData, m_cameraId, m_type, m_keepTarget, m_randomView, m_viewIndex, m_zoneValue)
-FIELDS(SpeedZoneFilter, m_key, m_exclude, m_speedFactor, m_targetSpeed, m_zoneValue)
+FIELDS(CContainerTierFilters, m_key, m_exclude, m_speedFactor, m_targetSpeed, m_zoneValue)
 FIELDS(CComponentSpeedZoneInfo, m_speedFactor, m_targetSpeed, m_zoneValue, m_passive, m_pointFlag, m_variant, m_tier,
        m_tierFilters, m_carFilters)
 FIELDS(BoxFace, m_value, m_color)
@@ -221,6 +221,7 @@ TEST_P(RecordFields, EveryRecordTypeReachesItsOwnerFieldForField)
     check(OrEmpty(owners.timeLimitedEvents.FindEvent(id)));
     check(owners.social.getOpenGraphObjects().at(0), owners.social.getTeamLogos().at(0),
           owners.social.getTeamLogoColors());
+    check(owners.prices.GetConversions().at(0));
 }
 
 TEST_P(RecordFields, ObjectComponentsLoadByHashAndSurviveCloning)
@@ -234,11 +235,11 @@ TEST_P(RecordFields, ObjectComponentsLoadByHashAndSurviveCloning)
     {
         CheckIfOneOf<CComponentBase, CComponentMesh, CComponentCarMesh, CComponentEffect, CComponentScript,
                      CComponentSkeletalAnimation, CComponentFunctionalAnimation, CComponentParamFloat, CameraZoneData,
-                     CComponentSpeedZoneInfo, CComponentBuiltinBox, CComponentBuiltinCollisionBox,
-                     CComponentConversion>(*component->Clone(), path);
+                     CComponentSpeedZoneInfo, CComponentBuiltinBox, CComponentBuiltinCollisionBox>(*component->Clone(),
+                                                                                                   path);
         ++count;
     }
-    EXPECT_EQ(count, 30);
+    EXPECT_EQ(count, 29);
     EXPECT_FALSE(stream.HasFailed());
 }
 

@@ -43,8 +43,7 @@ def sample(kind: typing.Any, path: str) -> typing.Any:
 
 def every_record(salt: str, strings: Strings) -> dict[str, bytes]:
     components = BinaryStream(strings)
-    # The price manager keeps no conversion as it was read, so that record is checked here.
-    for kind in (*OBJECT_COMPONENTS, r.Conversion):
+    for kind in OBJECT_COMPONENTS:
         components.write_int(game_objects.type_hash(kind.__name__))
         components.write(sample(kind, salt))
     components.write_int(0)
@@ -103,7 +102,7 @@ def career() -> dict[str, bytes]:
         r.HiddenItem(id=501, key=1, min_price=10, max_price=50, cost=percent(3)),
         r.HiddenItem(id=502, key=2, min_price=10, max_price=50, cost=percent(80)),
         r.Track(id=1, key="old", sort_key=1),
-        r.Track(id=2, key="harbour", sort_key=5, logo="anchor", counts_for_achievements=1),
+        r.Track(id=2, key="harbour", sort_key=5, logo="anchor", value23=1),
         r.Track(id=1, key="hills", sort_key=3, music="theme"),
         r.MenuScene(id=8, name="dealer", sort_key=2),
         r.MenuScene(id=9, name="garage", sort_key=1),

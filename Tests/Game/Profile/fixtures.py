@@ -31,7 +31,7 @@ def records() -> list:
     return [
         *(car(id, coins) for id, coins in [(1, 10000), (2, 10050), (3, 10250), (4, 10667), (42, 4000)]),
         car(5, cash=500),
-        r.Tier(id=3, upgrade_price_factor=1.0, upgrade_time_factor=2.0, challenge_price_factor=2.0),
+        r.Tier(id=3, upgrade_price_factor=1.0, upgrade_time_factor=2.0, price_factor2=2.0),
         r.Upgrade(id=50, upgrade_type=r.UpgradeType.BRAKES, stage=1, base_time=400, cost=percent),
         r.Conversion(kind=1, a=10, b=100, c=500),
         r.Conversion(kind=2, a=2, b=100, c=200),
@@ -40,7 +40,7 @@ def records() -> list:
         *(r.Level(id=i, level=i + 1, xp=xp) for i, xp in enumerate([0, 100, 300, 600])),
         *(r.RaceEvent(id=100 + i, position=i + 1) for i in range(7)),
         r.Championship(id=70, order=1, events=list(range(100, 107))),
-        r.Track(id=9, counts_for_achievements=1),
+        r.Track(id=9, value23=1),
         r.Mechanic(id=80, time_reduction=0.25),
         r.Mechanic(id=81, time_reduction=0.5),
         r.CrewItem(id=200, sort_order=2, boost_id=210, price_name="tuner"),

@@ -22,6 +22,8 @@ constexpr GO::ProfileTweak kTweakOfNeighbour[] = {GO::ProfileTweak::Higher, GO::
 
 GameOptions* g_instance = nullptr;
 
+constexpr const char* kProfileTypeNames[] = {"MEM", "CPU", "GPU", "CC"};
+
 int32_t ReadHeader(const Json::Value& document, const char* key)
 {
     return json::AsInt(json::Member(json::Member(document, "header"), key));
@@ -45,6 +47,11 @@ bool ConditionSetHolds(const Json::Value& alternatives, const GO::CDevicePropert
 
 }  // namespace
 
+const char* GO::GetProfileTypeName(ProfileType type)
+{
+    return kProfileTypeNames[static_cast<size_t>(type)];
+}
+
 GameOptions::GameOptions()
 {
     g_instance = this;
@@ -66,7 +73,11 @@ void GameOptions::init(GO::PathRecord paths, const GO::DeviceRecord& device, GO:
 {
     m_paths = std::move(paths);
     m_device.SetDeviceProperties(device);
-    m_tweaks.insert({{"CPU", cpuTweak}, {"GPU", gpuTweak}, {"MEM", memoryTweak}});
+    using enum GO::ProfileType;
+    m_tweaks.insert({{GO::GetProfileTypeName(CPU), cpuTweak},
+                     {GO::GetProfileTypeName(GPU), gpuTweak},
+                     {GO::GetProfileTypeName(MEM), memoryTweak},
+                     {GO::GetProfileTypeName(CC), GO::ProfileTweak::None}});
 
     Utilities::createFolderStructure(m_paths.saveFolder);
     GO::Print("[GameOptions] >>> profilePath = %s  \n", m_paths.profileFolder.c_str());

@@ -12,6 +12,18 @@
 namespace GO
 {
 
+/// The profile types that carry a tweak. Any other type in a profile file is applied with no tweak.
+enum class ProfileType : int32_t
+{
+    MEM = 0,
+    CPU = 1,
+    GPU = 2,
+    CC = 3,
+};
+
+/// The name of the type in a profile file.
+const char* GetProfileTypeName(ProfileType type);
+
 /// Swaps the profile that fits the device for one of the two neighbours in its priority list.
 enum class ProfileTweak : int32_t
 {
