@@ -130,7 +130,7 @@ TEST_F(Navigation, ZonesCombineAndOverridesPickTheirCars)
     CComponentSpeedZoneInfo filtered = Zone(0.8f, 120, 3);
     filtered.m_pointFlag = false;
     filtered.m_tierFilters = {{.m_key = 3, .m_speedFactor = 0.5f, .m_targetSpeed = -1, .m_zoneValue = 4}};
-    filtered.m_carFilters = {{.m_key = 9, .m_exclude = true}};
+    filtered.m_carFilters = {CContainerCarFilters{{.m_key = 9, .m_exclude = true}}};
     CComponentSpeedZoneInfo otherWay = Zone(0.1f, 10);
     otherWay.m_variant = 2;
     for (const auto& info : {Zone(0.9f, 150, 1), filtered, otherWay})
