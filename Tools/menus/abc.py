@@ -105,6 +105,8 @@ class Unit:
     methods: list[Method] = field(default_factory=list)
     classes: list[Class] = field(default_factory=list)
     scripts: list[Script] = field(default_factory=list)
+    metadata: list[tuple[int, list[tuple[int, int]]]] = field(default_factory=list)
+    """Each record is a name and its keys and values, all strings. The reader drops them."""
 
     def string(self, text: str) -> int:
         return _index_of(self.strings, text)
@@ -254,11 +256,17 @@ def _classes_and_scripts(unit: Unit) -> bytes:
     return sequence(map(instance, unit.classes)) + statics + scripts
 
 
+def _metadata(name: int, items: list[tuple[int, int]]) -> bytes:
+    """The keys come first, then the values."""
+    return u30(name, len(items), *(key for key, _ in items), *(value for _, value in items))
+
+
 def write(unit: Unit, sized: bool = False) -> bytes:
     """The content of a DoABC tag after its flags and name; with `sized`, that of tag 300."""
     frame = wire.sized if sized else bytes
     methods = sequence(frame(_method(method)) for method in unit.methods)
     bodies = sequence(u30(i) + frame(_body(method.body)) for i, method in enumerate(unit.methods) if method.body)
-    definitions = u30(0) + _classes_and_scripts(unit)  # no metadata
+    metadata = sequence(_metadata(name, items) for name, items in unit.metadata)
+    definitions = metadata + _classes_and_scripts(unit)
     records = u30(len(unit.methods)) + definitions + methods if sized else methods + definitions
     return VERSION + _constant_pools(unit) + records + bodies

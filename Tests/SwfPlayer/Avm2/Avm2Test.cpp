@@ -126,9 +126,9 @@ TEST_F(Avm2, RunawayScriptsStopWithOneErrorAndTheNextCallWorks)
 TEST_F(Avm2, RunsWhatTheCompilerDoesNotWrite)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"moduloZero", "0"},     {"longLeftShift", "0"}, {"longRightShift", "-1"},
-        {"stringOrder", "true"}, {"catches", "flat"},    {"missesOtherType", "undefined"},
-        {"casts", "null"},       {"findsInScope", "4"},  {"sumsMembers", "21"}};
+        {"moduloZero", "0"},   {"longLeftShift", "0"},           {"longRightShift", "-1"}, {"stringOrder", "true"},
+        {"catches", "flat"},   {"missesOtherType", "undefined"}, {"casts", "null"},        {"findsInScope", "4"},
+        {"sumsMembers", "21"}, {"skipsTypeArguments", "5"}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(text(runCase(name)), expected) << name;
     EXPECT_EQ(takeLog(), "");

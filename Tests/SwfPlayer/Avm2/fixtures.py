@@ -14,8 +14,9 @@ def unit_of(swf: bytes) -> bytes:
 
 
 def assembled() -> abc.Unit:
-    """The class Cases, with a static method for each case."""
+    """The class Cases, with a static method for each case, and a metadata record that the player skips."""
     unit = abc.Unit()
+    unit.metadata.append((unit.string("Event"), [(unit.string("name"), unit.string("press"))]))
     record = abc.Class(unit.qname("Cases"), unit.qname("Object"), unit.add_method(abc.Method()), unit.add_method(abc.Method()))
     unit.classes.append(record)
 
@@ -44,6 +45,7 @@ def assembled() -> abc.Unit:
     case("missesOtherType", guarded + handler, [(*span, unit.qname("Array"), 0)])
 
     case("casts", [op("findpropstrict", error), op("pushbyte", 1), op("callproperty", error, 1), op("returnvalue")])
+    case("skipsTypeArguments", [op("pushbyte", 5), op("applytype", 0x26), op("returnvalue")])
     case("findsInScope", [text("x"), op("pushbyte", 4), op("newobject", 1), op("pushscope"), op("getlex", unit.qname("x")), op("returnvalue")])
 
     loop, test = Label(), Label()
