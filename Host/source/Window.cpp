@@ -78,6 +78,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
         return Fail("no OpenGL ES 2", SDL_GetError());
 
     window->m_ownedContexts.push_back(window->m_mainContext);
+    window->m_offscreen = !HasVisibleDisplay();
     SDL_GL_LoadLibrary(nullptr);  // never released: Mesa leaks when it is unloaded
     SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
     SDL_StopTextInput();
@@ -133,6 +134,11 @@ bool Window::MakeCurrent(GlContext context)
 
 void Window::Present()
 {
+    // A swap shows the frame only once it is drawn, and so keeps the game at most a frame ahead of the driver. The
+    // offscreen driver's surface takes no swap: without the wait, a software renderer queues frame after frame, each
+    // with all of its geometry.
+    if (m_offscreen)
+        glFinish();
     SDL_GL_SwapWindow(m_window);
 }
 

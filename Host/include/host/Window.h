@@ -53,7 +53,7 @@ public:
     /// On the calling thread; null leaves it without a context.
     bool MakeCurrent(GlContext context);
 
-    /// Shows frame buffer 0, whose content is undefined afterwards.
+    /// Shows frame buffer 0, whose content is undefined afterwards. Returns once the frame is drawn.
     void Present();
 
     /// Frame buffer 0 as it is now, made opaque. Leaves the GL state as it was.
@@ -69,6 +69,7 @@ private:
     std::vector<GlContext> m_ownedContexts;
     int m_width = 0;
     int m_height = 0;
+    bool m_offscreen = false;  ///< its swap does not wait for the frame
 };
 
 /// False before a window has opened, and with the offscreen driver.

@@ -7,12 +7,30 @@
 
 #include <GLES2/gl2.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
+
+#include <vector>
 
 namespace
 {
 
 using namespace host;
 using testing::ElementsAre;
+
+GLuint CompileShader(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+/// The heap that the process holds in use, the graphics driver's included; kB.
+long HeapInUseKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 class HostWindow : public testing::Test, public ApplicationDelegate
 {
@@ -101,6 +119,54 @@ TEST_F(HostWindow, TimersAndNotificationsFireOnceWhenDue)
     m_loop.Step();
     EXPECT_EQ(fired, 1);
     EXPECT_THAT(m_notifications, ElementsAre("ready"));
+}
+
+// A software renderer keeps each frame's triangles until it has drawn them. A surface whose swap does not wait for
+// that lets frame upon frame pile up, half a megabyte each here.
+TEST(HostPresent, WaitsUntilTheFrameIsDrawnSoThatFramesDoNotPileUp)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators keep their own books";
+#endif
+    constexpr int kTriangles = 500;
+    constexpr int kWarmUpFrames = 10;
+    constexpr int kMeasuredFrames = 20;
+    constexpr long kAllowedGrowthKb = 1024;
+    const std::unique_ptr<Window> window = Window::Open({.width = 256, .height = 256});
+    ASSERT_TRUE(window);
+
+    const GLuint program = glCreateProgram();
+    glAttachShader(
+        program, CompileShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }"));
+    glAttachShader(program, CompileShader(GL_FRAGMENT_SHADER,
+                                          "precision mediump float; void main() { gl_FragColor = vec4(1.0); }"));
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glUseProgram(program);
+    // Each triangle covers the whole window.
+    std::vector<float> corners;
+    for (int triangle = 0; triangle < kTriangles; ++triangle)
+        corners.insert(corners.end(), {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f});
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    long start = 0;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame)
+    {
+        if (frame == kWarmUpFrames)
+            start = HeapInUseKilobytes();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, 3 * kTriangles);
+        window->Present();
+    }
+    EXPECT_LT(HeapInUseKilobytes() - start, kAllowedGrowthKb);
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
 }
 
 }  // namespace
