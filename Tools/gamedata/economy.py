@@ -3,6 +3,7 @@
 from pathlib import Path
 
 from Tools.formats import game_records as r
+from Tools.formats import string_packs
 from Tools.gamedata.tables import Table, load
 from Tools.job import CONTENT
 
@@ -23,6 +24,9 @@ RACE_REWARD_SLOTS = 8
 CONVERSIONS = {"coins": 1, "seconds": 2}
 STAGES = 5
 MAX_ACHIEVEMENTS = 31
+# The names that the menus show, in string pack 8 in the order of the file: the mechanics' at 0-7, the crew's at 8-15.
+TEXT_PACK = 8
+NAME_SLOTS = {"mechanic": range(0, 8), "crew": range(8, 16)}
 
 PARTS = {
     "engine": r.UpgradeType.ENGINE,
@@ -112,6 +116,29 @@ def _upgrades(root: Table, tiers: list[int]) -> list[object]:
     return records
 
 
+def _names(root: Table) -> dict[str, list[tuple[int, str]]]:
+    """The pack 8 entry and the name of every mechanic and crew member, by kind, checked."""
+    names = {}
+    for kind, slots in NAME_SLOTS.items():
+        tables = root.tables(kind)
+        if len(tables) > len(slots):
+            raise root.fail(kind, f"{len(tables)} of them, more than the {len(slots)} names that the texts have room for")
+        names[kind] = []
+        for slot, table in zip(slots, tables):
+            name = table.get("name", str)
+            if not name.strip() or "%" in name:
+                raise table.fail("name", "a name without '%' is required")
+            names[kind].append((slot, name))
+    return names
+
+
+def texts(source: Path = ECONOMY) -> dict[int, tuple[str, str]]:
+    """Entry of pack 8 to the name and the English text of a mechanic or crew member."""
+    names = _names(Table(source, load(source)))
+    return {slot: (f"{kind}_{number + 1}", name)
+            for kind, entries in names.items() for number, (slot, name) in enumerate(entries)}
+
+
 def build(source: Path = ECONOMY) -> list[object]:
     """Every record of the economy but the cars, which `price_cars` prices."""
     root = Table(source, load(source))
@@ -132,11 +159,13 @@ def build(source: Path = ECONOMY) -> list[object]:
         records.append(r.GarageSlot(id=FIRST_GARAGE_SLOT_ID + number,
                                     cost=_cost(slot, f"garage_slot_{number + 1}")))
 
+    names = _names(root)
     for number, table in enumerate(root.tables("mechanic")):
         cost = _cost(table, f"mechanic_{number + 1}")
         records.append(r.Mechanic(
             id=FIRST_MECHANIC_ID + number, skill=table.number("skill", 0, 10),
-            time_reduction=table.number("time_saved", 0.0, 0.95, kind=float), picture=table.get("name", str),
+            name_text_id=string_packs.global_index(TEXT_PACK, names["mechanic"][number][0]),
+            time_reduction=table.number("time_saved", 0.0, 0.95, kind=float),
             price_name=cost.price_name, price=cost.price0 or cost.price1, price_type=cost.price_type,
         ))
 
@@ -148,6 +177,7 @@ def build(source: Path = ECONOMY) -> list[object]:
         records.append(r.CrewItem(
             id=FIRST_CREW_ID + number, sort_order=number + 1, purchase_mode=1, crew_type=table.number("kind", 0, 100),
             boost_id=boost_id, background=table.get("name", str), price_name=f"crew_{number + 1}",
+            title_text_id=string_packs.global_index(TEXT_PACK, names["crew"][number][0]),
         ))
         for level, boost in enumerate(boosts):
             for name in boost.values:

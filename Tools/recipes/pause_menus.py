@@ -1,5 +1,5 @@
-"""The movies drawn over the race and the menus, on the widget kit of Content/Menus/kit: the pause menu and the currency
-bar with its pop-ups."""
+"""The movies drawn over the race and the menus, on the widget kit of Content/Menus/kit: the pause menu, the currency
+bar with its pop-ups, and the multiplayer and profile menus, which say that they need the online service."""
 
 from Tools.job import CONTENT, Files, Job
 from Tools.menus import haxe
@@ -10,6 +10,8 @@ MOVIES = "data/swf.cvk"
 OVERLAY_MENUS = [
     ("IGM.swf", "IGM", CONTENT / "Menus" / "IGM"),
     ("FreemiumBar.swf", "FreemiumBar", CONTENT / "Menus" / "FreemiumBar"),
+    ("MultiPlayer.swf", "MultiPlayer", CONTENT / "Menus" / "Offline"),
+    ("PlayerProfile.swf", "PlayerProfile", CONTENT / "Menus" / "Offline"),
 ]
 
 

@@ -4,7 +4,8 @@ Content/Texts holds one file per pack, `pack-NN.toml`, each listing every entry 
 and its text. The computer drivers' names of pack 6 come from Content/GameData/career.toml, and the makes and models
 of the cars and the names of the circuits in pack 7 from their own files in Content/Cars and Content/Tracks, in the
 sorted order of the files; the game data names them by `car_make`, `car_model` and `track_name`. The career's names in
-pack 10 (championships, brackets, events and daily races) are the titles of Content/GameData/championships.toml.
+pack 10 (championships, brackets, events and daily races) are the titles of Content/GameData/championships.toml, and
+the names of the mechanics and the crew in pack 8 those of Content/GameData/economy.toml.
 """
 
 import re
@@ -12,7 +13,7 @@ import tomllib
 from pathlib import Path
 
 from Tools.formats import string_packs
-from Tools.gamedata import career
+from Tools.gamedata import career, economy
 from Tools.job import CONTENT, ContentError, Files, Job
 
 TEXTS = CONTENT / "Texts"
@@ -58,6 +59,8 @@ def _generated(pack: int) -> set[int]:
         return {*CAR_MAKES, *CAR_MODELS, *TRACK_NAMES}
     if pack == career.TEXT_PACK:
         return {*career.CHAMPIONSHIP_NAMES, *career.BRACKET_NAMES, *career.DAILY_RACE_NAMES, *career.EVENT_NAMES}
+    if pack == economy.TEXT_PACK:
+        return {slot for slots in economy.NAME_SLOTS.values() for slot in slots}
     return set()
 
 
@@ -73,6 +76,13 @@ def _career_texts() -> dict[int, tuple[str, str]]:
     # The slots that no record fills stay named, as every entry of a pack is.
     return {entry: texts.get(entry, (f"unused_{career.TEXT_PACK}_{entry}", ""))
             for entry in _generated(career.TEXT_PACK)}
+
+
+def _economy_texts() -> dict[int, tuple[str, str]]:
+    """The names of the mechanics and the crew; the slots that no one fills stay named, as every entry of a pack is."""
+    texts = economy.texts()
+    return {entry: texts.get(entry, (f"unused_{economy.TEXT_PACK}_{entry}", ""))
+            for entry in _generated(economy.TEXT_PACK)}
 
 
 def _numbered(folder: Path, slots: range, kind: str) -> list[Path]:
@@ -180,6 +190,8 @@ def make() -> Files:
             entries |= _vehicle_texts()
         if pack == career.TEXT_PACK:
             entries |= _career_texts()
+        if pack == economy.TEXT_PACK:
+            entries |= _economy_texts()
         for entry, (name, text) in sorted(entries.items()):
             if name in seen:
                 raise ContentError(source, f"text.{entry}.name", f"{name!r} is also the name of {seen[name]}")
@@ -196,4 +208,4 @@ def make() -> Files:
 
 
 def jobs() -> list[Job]:
-    return [Job("texts", make, (), [TEXTS, CAREER, career.CHAMPIONSHIPS, CARS, TRACKS])]
+    return [Job("texts", make, (), [TEXTS, CAREER, career.CHAMPIONSHIPS, economy.ECONOMY, CARS, TRACKS])]

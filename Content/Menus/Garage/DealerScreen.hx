@@ -31,6 +31,12 @@ class DealerScreen extends Screen {
 			getChildAt(i).visible = false;
 	}
 
+	/** The showroom has finished turning the bought car to the front: the dealer shows it as the player's. **/
+	@:keep public function finalizeBuyCar():Void {
+		ShowInterface();
+		refresh();
+	}
+
 	/** New prices have arrived. **/
 	@:keep public function onCarSwitch():Void refresh();
 

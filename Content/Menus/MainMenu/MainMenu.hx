@@ -78,8 +78,8 @@ class MainMenu extends MenuRoot {
 
 	function showBackdrop(holder:Sprite):Void {
 		holder.visible = true;
-		// The plain screens stay above the picture.
-		setChildIndex(holder, 0);
+		// The plain screens stay above the picture. The player moves a child that it already holds.
+		addChildAt(holder, 0);
 	}
 
 	function clearScreen():Void {

@@ -18,17 +18,19 @@ class Label extends Sprite {
 		super();
 		points = size == null ? Look.TEXT : size;
 		this.fit = fit;
-		field.width = width;
-		field.height = points * 1.5;
-		field.multiline = !fit;
-		field.wordWrap = !fit;
-		field.selectable = false;
-		// The player's format object is taken from the field itself, as the class has no constructor here.
+		// The player's format object is taken from the field itself, as the class has no constructor here. The field
+		// takes the kit's face first: each change of its size or wrapping lays it out again in the face it has.
 		final textField:Dynamic = field;
 		format = textField.getTextFormat();
 		format.font = heavy ? Look.FACE_HEAVY : Look.FACE;
 		format.color = colour == null ? Look.INK : colour;
 		format.align = align == null ? "left" : align;
+		applySize(points);
+		field.width = width;
+		field.height = points * 1.5;
+		field.multiline = !fit;
+		field.wordWrap = !fit;
+		field.selectable = false;
 		mouseEnabled = false;
 		addChild(field);
 		this.text = text;

@@ -47,7 +47,12 @@ bool substituteFormat(const CCommonGLDriver& driver, const char* name, STextureD
     }
     if (substitute != desc.format)
     {
-        logf(ELL_WARNING, "creating %s: %s is not a supported %s pixel format; using %s instead", name,
+        // OpenGL ES 2 depth textures come in the few depths of their extension only, so a depth texture asked for in
+        // another is met by the nearest one on every device: that is expected, and no warning.
+        const bool depthForDepth = pixel_format::getDescription(desc.format).has(SPixelFormatDesc::Depth) &&
+                                   pixel_format::getDescription(substitute).has(SPixelFormatDesc::Depth);
+        logf(depthForDepth ? ELL_DEBUG : ELL_WARNING,
+             "creating %s: %s is not a supported %s pixel format; using %s instead", name,
              getPixelFormatName(desc.format), desc.isRenderTarget ? "render target" : "texture",
              getPixelFormatName(substitute));
         if (pixel_format::isPvrtc(desc.format))
