@@ -1,6 +1,7 @@
 """The circuit records and the career tables of the bundled game data."""
 
 import tempfile
+import tomllib
 import unittest
 from pathlib import Path
 
@@ -113,6 +114,25 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
                     economy.price_cars(game_data._cars(), source)
                     economy.build(source)
                 self.assertIn(f"economy.toml: {field}:", str(raised.exception))
+
+    def test_mechanics_and_crew_are_named_in_their_text_pack(self):
+        with economy.ECONOMY.open("rb") as file:
+            table = tomllib.load(file)
+        records = economy.build()
+        by_index = {economy.string_packs.global_index(economy.TEXT_PACK, entry): text
+                    for entry, (_, text) in economy.texts().items()}
+        for kind, field in ((economy.r.Mechanic, "name_text_id"), (economy.r.CrewItem, "title_text_id")):
+            with self.subTest(kind.__name__):
+                named = [by_index.get(getattr(record, field)) for record in records if isinstance(record, kind)]
+                source = "mechanic" if kind is economy.r.Mechanic else "crew"
+                self.assertEqual(named, [each["name"] for each in table[source]])
+        text = economy.ECONOMY.read_text()
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "economy.toml"
+            source.write_text(text.replace('name = "Lou Carver"', 'name = "   "', 1))
+            with self.assertRaises(ContentError) as raised:
+                economy.build(source)
+            self.assertIn("economy.toml: mechanic[0].name:", str(raised.exception))
 
 
 if __name__ == "__main__":
