@@ -2,67 +2,22 @@
 // made and constructed, or ActionScript 1/2 byte code, run as the first frame of a movie of two frames.
 
 #include "Fuzz/Support/FuzzInput.h"
+#include "Fuzz/Support/PlayerFuzzing.h"
+#include "SwfPlayer/Support/MemoryFile.h"
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/avm2/AbcDef.h"
-#include "swfplayer/avm2/ClassManager.h"
 #include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
-#include "swfplayer/core/io/File.h"
-#include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/core/io/Stream.h"
-#include "swfplayer/host/Context.h"
-#include "swfplayer/host/ExtensionFX.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace
 {
 
-/// The first byte of an input, as KINDS in seeds.py.
+/// The first byte of an input; seeds.py writes the same values.
 enum class Kind : uint8_t
 {
     ByteCodeUnit,
     SizedByteCodeUnit,
     Actions
-};
-
-/// Far fewer script steps than a menu may take, so that a runaway script ends the input quickly.
-constexpr int kScriptStepLimit = 20'000;
-constexpr int kLongerThanAnyFrameMs = 1000;
-constexpr int kFramesPlayed = 3;
-
-class QuietHost : public swfplayer::HostInterface
-{
-public:
-    void log(swfplayer::LogLevel, const char*) override {}
-};
-
-QuietHost g_host;
-
-class BytesFile final : public swfplayer::File
-{
-public:
-    explicit BytesFile(std::string_view bytes) : m_bytes(bytes) {}
-
-    int seek(int position) override { return m_position = std::clamp(position, 0, size()); }
-    int seekToEnd() override { return seek(size()); }
-    int tell() const override { return m_position; }
-    bool eof() const override { return m_position == size(); }
-
-private:
-    int size() const { return static_cast<int>(m_bytes.size()); }
-
-    int readSome(void* destination, int count) override
-    {
-        count = std::min(count, size() - m_position);
-        std::memcpy(destination, m_bytes.data() + m_position, static_cast<size_t>(count));
-        m_position += count;
-        return count;
-    }
-
-    std::string_view m_bytes;
-    int m_position = 0;
 };
 
 void runUnit(std::string_view bytes, bool sized)
@@ -71,7 +26,7 @@ void runUnit(std::string_view bytes, bool sized)
     Ptr<Player> player = new Player;
     player->enableAs3();
     {
-        BytesFile file(bytes);
+        MemoryFile file{std::string(bytes)};
         Stream in(file);
         const Ptr<AbcDef> abc = new AbcDef(*player, "fuzz");
         if (sized ? abc->readSized(in) : abc->read(in))
@@ -114,9 +69,7 @@ void runActions(std::string_view actions)
 {
     const std::string path = fuzz::WriteScratchFile("actions.swf", movieOfActions(actions)).string();
     cvuic::ExtensionFX surface;
-    surface.load(path.c_str());
-    for (int frame = 0; frame < kFramesPlayed; ++frame)
-        surface.update(kLongerThanAnyFrameMs, false);
+    fuzz::LoadAndPlay(surface, path);
     surface.unload();
 }
 
@@ -125,8 +78,7 @@ void runActions(std::string_view actions)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Initialize();
-    swfplayer::initialize({.hostInterface = &g_host});
-    swfplayer::ScriptGuard::setStepLimit(kScriptStepLimit);
+    fuzz::StartPlayer();
     return 0;
 }
 
