@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -88,6 +89,66 @@ TYPED_TEST(ReverbCoreTest, DryPassesUnchangedAndReflectionsComeAfterTheirDelay)
     EXPECT_NEAR(*first, 2 * 8000, 40);
 
     this->Play("Absurd", NoiseBurst(), 0.5);  // for the sanitizers
+}
+
+/// A burst of noise, and what a model of the network written from its design makes of it, from the fixtures.
+class ReverbNetworkTest : public testing::Test
+{
+protected:
+    static std::vector<int32_t> Frames(const char* name)
+    {
+        const std::string bytes = test::ReadFile(test::Fixture(name));
+        std::vector<int32_t> samples(bytes.size() / sizeof(int32_t));
+        std::memcpy(samples.data(), bytes.data(), bytes.size());
+        return samples;
+    }
+
+    template <class Core>
+    std::vector<int32_t> Reverberate()
+    {
+        tny::HQReverbBank bank;
+        tny::HQReverbPreset preset;
+        EXPECT_TRUE(bank.loadBank(test::Fixture("rooms.fxb")) && bank.getPreset("Measured", preset));
+        Core core;
+        core.SetParameters(preset, 0.0f);
+        EXPECT_TRUE(core.Connect(tny::kOutputRate, 2, 0));
+        std::vector<int32_t> output(m_input.size());
+        for (size_t start = 0; start < m_input.size(); start += 2 * kBlockFrames)
+        {
+            const int frames = static_cast<int>(std::min<size_t>(kBlockFrames, (m_input.size() - start) / 2));
+            core.Process(&m_input[start], &output[start], frames);
+        }
+        return output;
+    }
+
+    const std::vector<int32_t> m_input = Frames("reverb-input.raw");
+    const std::vector<int32_t> m_expected = Frames("reverb-output.raw");
+};
+
+TEST_F(ReverbNetworkTest, ThePortableCoreComputesItSampleForSample)
+{
+    const std::vector<int32_t> output = Reverberate<tny::HQReverbDSP>();
+    ASSERT_EQ(output.size(), m_expected.size());
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ(output[i], m_expected[i]) << "frame " << i / 2 << (i % 2 ? " right" : " left");
+}
+
+TEST_F(ReverbNetworkTest, TheVectorCoreFollowsItWithinItsRounding)
+{
+    const std::vector<int32_t> output = Reverberate<tny::HQReverbDSPNeon>();
+    ASSERT_EQ(output.size(), m_expected.size());
+    // The burst ends after 50 ms; its tail is compared over the next two spans of 50 ms.
+    constexpr size_t kSpan = 2 * tny::kOutputRate / 20;
+    for (const size_t from : {kSpan, 2 * kSpan})
+    {
+        double level = 0, error = 0;
+        for (size_t i = from; i < from + kSpan; ++i)
+        {
+            level += std::pow(m_expected[i], 2.0);
+            error += std::pow(output[i] - m_expected[i], 2.0);
+        }
+        EXPECT_LT(std::sqrt(error), 0.05 * std::sqrt(level)) << "from frame " << from / 2;
+    }
 }
 
 TEST(HQReverb, GlidesToAPresetAndRingsOnAfterItsLastInput)

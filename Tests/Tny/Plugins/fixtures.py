@@ -7,6 +7,7 @@ from dataclasses import replace
 from pathlib import Path
 
 import numpy as np
+import reverb_model
 
 from Tools.formats import reverb_bank
 from Tools.formats import vehicle_bank as vb
@@ -80,5 +81,36 @@ def write(out: Path) -> None:
         "Half": ReverbPreset(wet_gain=0, dry_gain=0.5),
         "Echo": replace(room, late_reverb_gain=0, reflections_gain=1, reflections_delay=0.05, gain_hf=1),
         "Absurd": ReverbPreset(density=1e9, diffusion=-7, decay_time=0, late_reverb_delay=-3, gain=float("nan")),
+        "Measured": MEASURED_ROOM,
     }
     (out / "rooms.fxb").write_bytes(reverb_bank.encode(presets))
+    write_reverberation(out)
+
+
+# Damped, diffused, filtered and delayed, so that every part of the network is heard.
+MEASURED_ROOM = ReverbPreset(
+    density=0.3,
+    diffusion=0.8,
+    gain_hf=0.5,
+    hf_reference=3000,
+    decay_time=0.5,
+    decay_hf_ratio=0.3,
+    air_absorption_gain_hf=0.99,
+    gain=0.8,
+    reflections_gain=0.5,
+    reflections_delay=0.01,
+    late_reverb_gain=0.9,
+    late_reverb_delay=0.02,
+    dry_gain=0.5,
+    wet_gain=0.9,
+)
+
+
+def write_reverberation(out: Path) -> None:
+    """A burst of noise and what the reverb's design makes of it, as 32-bit stereo frames."""
+    random = np.random.default_rng(5)
+    burst = random.integers(-12000, 12000, size=(2205, 2))
+    frames = [(int(left), int(right)) for left, right in burst] + [(0, 0)] * 11025
+    heard = reverb_model.reverberate(MEASURED_ROOM, frames)
+    (out / "reverb-input.raw").write_bytes(np.array(frames, dtype="<i4").tobytes())
+    (out / "reverb-output.raw").write_bytes(np.array(heard, dtype="<i4").tobytes())
