@@ -1,5 +1,6 @@
 // The two script machines on their own: an ActionScript 3 byte code unit, read and run with every class it defines
-// made and constructed, or ActionScript 1/2 byte code, run as the first frame of a movie of two frames.
+// made and constructed and every method called, or ActionScript 1/2 byte code, run as the first frame of a movie of
+// two frames.
 
 #include "Fuzz/Support/FuzzInput.h"
 #include "Fuzz/Support/PlayerFuzzing.h"
@@ -20,6 +21,19 @@ enum class Kind : uint8_t
     Actions
 };
 
+/// Calls, without arguments, each method that the traits give the receiver.
+void callMethods(swfplayer::Player& player, const swfplayer::AbcDef& abc, swfplayer::ASObject& receiver,
+                 const swfplayer::TraitSet& traits)
+{
+    using namespace swfplayer;
+    for (const Trait& trait : traits.traitList)
+    {
+        ASValue method;
+        if (trait.type == Trait::Type::Method && ASValue(&receiver).getMember(abc.getMultinameText(trait.name), method))
+            callFunction(&player, method, &receiver, {}, "fuzz");
+    }
+}
+
 void runUnit(std::string_view bytes, bool sized)
 {
     using namespace swfplayer;
@@ -33,9 +47,17 @@ void runUnit(std::string_view bytes, bool sized)
         {
             abc->runEntryScript(*player->getGlobal());
             for (const InstanceInfo& info : abc->instances)
-                if (ASClass* type = abc->getClass(info.name, true))
-                    if (const Ptr<ASObject> instance = type->instantiate())
-                        instance->construct();
+            {
+                ASClass* type = abc->getClass(info.name, true);
+                if (!type)
+                    continue;
+                callMethods(*player, *abc, *type, abc->classes[info.index]);
+                if (const Ptr<ASObject> instance = type->instantiate())
+                {
+                    instance->construct();
+                    callMethods(*player, *abc, *instance, info);
+                }
+            }
         }
     }
     player->beginCollection();
