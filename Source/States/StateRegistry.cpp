@@ -12,6 +12,7 @@
 #include "States/Race/GS_Race.h"
 #include "States/Race/GS_Race_Load.h"
 #include "States/Race/SubStateCountdown.h"
+#include "States/Race/SubStateIdle.h"
 #include "States/Race/SubStateRaceEnd.h"
 #include "States/Race/SubStateRaceIntro.h"
 #include "States/Race/SubStateRaceRestart.h"
@@ -51,6 +52,7 @@ SubStateReplayCamera g_replayCamera;
 SubStateFreeCamera g_freeCamera;
 SubStateCountdown g_countdown;
 SubStateRewind g_rewind;
+SubStateIdle g_idle;
 
 }  // namespace
 
@@ -83,4 +85,5 @@ void RegisterGameStates()
     g_subStates[static_cast<size_t>(SubStateIndex::FreeCamera)] = &g_freeCamera;
     g_subStates[static_cast<size_t>(SubStateIndex::Countdown)] = &g_countdown;
     g_subStates[static_cast<size_t>(SubStateIndex::Rewind)] = &g_rewind;
+    g_subStates[static_cast<size_t>(SubStateIndex::Idle)] = &g_idle;
 }

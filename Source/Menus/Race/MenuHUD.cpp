@@ -729,18 +729,28 @@ void MenuHUD::OnLoaded()
     getRootHandle().invokeMethod("InitCameraMode");
 }
 
+// The factories of the three race menus live here, as the race code always links this file.
+
+std::unique_ptr<MenuMovie> CreateMenuHUD()
+{
+    return std::make_unique<MenuHUD>(GetMenuMovieDesc(kMovieHUD));
+}
+
+std::unique_ptr<MenuMovie> CreateMenuReward()
+{
+    return std::make_unique<MenuReward>(GetMenuMovieDesc(kMovieRewardsMenu));
+}
+
+std::unique_ptr<MenuMovie> CreateRaceTutorial()
+{
+    return std::make_unique<RaceTutorial>(GetMenuMovieDesc(kMovieTutorial));
+}
+
 namespace
 {
 
-/// The factories of the three race menus. They live here, as the race code always links this file.
-template <class Menu, int Movie>
-std::unique_ptr<MenuMovie> CreateMenu()
-{
-    return std::make_unique<Menu>(GetMenuMovieDesc(Movie));
-}
-
-const MenuFactoryRegistrar kHudFactory{kMovieHUD, &CreateMenu<MenuHUD, kMovieHUD>};
-const MenuFactoryRegistrar kRewardsFactory{kMovieRewardsMenu, &CreateMenu<MenuReward, kMovieRewardsMenu>};
-const MenuFactoryRegistrar kTutorialFactory{kMovieTutorial, &CreateMenu<RaceTutorial, kMovieTutorial>};
+const MenuFactoryRegistrar kHudFactory{kMovieHUD, &CreateMenuHUD};
+const MenuFactoryRegistrar kRewardsFactory{kMovieRewardsMenu, &CreateMenuReward};
+const MenuFactoryRegistrar kTutorialFactory{kMovieTutorial, &CreateRaceTutorial};
 
 }  // namespace

@@ -122,5 +122,7 @@ private:
     static inline bool s_kingOfTheHillCockpit = false;
 };
 
+std::unique_ptr<MenuMovie> CreateMenuHUD();
+
 /// A duration: "" below 1 s, "mm:ss" below an hour, "hh:mm:ss" up to 9:59:59, then "h:mm:ss".
 std::string FormatTimeSeconds(int seconds);

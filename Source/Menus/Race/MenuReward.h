@@ -39,3 +39,5 @@ public:
 private:
     static inline int s_botsEventId = -1;  ///< The race event for which the bots were made.
 };
+
+std::unique_ptr<MenuMovie> CreateMenuReward();

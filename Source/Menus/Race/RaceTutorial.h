@@ -41,3 +41,5 @@ private:
     /// Kept while the movie is unloaded.
     static inline bool s_controlSchemeHintRequested = false;
 };
+
+std::unique_ptr<MenuMovie> CreateRaceTutorial();
