@@ -14,7 +14,6 @@
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
-#include "Network/Comms.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -305,7 +304,6 @@ void Game::Update(int dtMs)
         RewindClock += static_cast<int32_t>(dtMs * GetTimeScale());
 
     GetStateMachine().Update(dtMs);
-    Comms::GetInstance().Update();
 
     if (m_textureFade)
         m_textureFadeElapsed = std::min(m_textureFadeElapsed + static_cast<float>(dtMs), m_textureFadeDuration);

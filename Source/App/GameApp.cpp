@@ -9,6 +9,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/MenuManager.h"
+#include "Network/Comms.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CCrmEventQueue.h"
@@ -304,6 +305,7 @@ void GameApp::Update()
         }
     }
 
+    Comms::GetInstance().Update();
     if (ombrel::CDravoDevice* device = g_game->GetDevice())
         device->run();
     machine.ProcessPending();
@@ -587,6 +589,18 @@ void GameApp::OnPause()
     FlushVideoDriver();
 }
 
+void PauseGame()
+{
+    if (g_application)
+        g_application->OnPause();
+}
+
+void ResumeGame()
+{
+    if (g_application)
+        g_application->OnResume();
+}
+
 void GameApp::OnSuspend()
 {
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
@@ -758,6 +772,7 @@ const char* GameApp::GetLanguageCode(int index)
 
 bool GameApp::HandleOpenURL(const std::string& url)
 {
-    (void)url;
-    return false;
+    if (!CSocialManager::FindInstance())
+        g_services.social = std::make_unique<CSocialManager>();
+    return CSocialManager::GetInstance().handleOpenURL(url);
 }

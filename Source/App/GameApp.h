@@ -104,6 +104,11 @@ private:
 /// The framework's factory of the one application object.
 dravo::App* CreateApplication();
 
+/// `GameApp::OnPause` and `GameApp::OnResume` of the application object, when it exists; the platform's alerts pause
+/// the game while they are shown.
+void PauseGame();
+void ResumeGame();
+
 extern GameApp* g_application;
 extern int g_screenWidth;   ///< pixels; 480 until the window exists
 extern int g_screenHeight;  ///< pixels; 320 until the window exists

@@ -127,11 +127,12 @@ ombrel::core::vector3df Game::GetMotionFilterVector()
 
 void Game::RegisterPrice(int itemId, int priceType, int priceValue, std::string itemKey, int tier)
 {
-    // The car loader registers its prices itself; this is the way in for the other loaders.
-    (void)itemKey;
-    (void)tier;
+    // Items registered here are of the first category, bought outright and kept.
     if (PriceManager* prices = PriceManager::FindInstance())
+    {
         prices->SetPrice(itemId, static_cast<ePriceType>(priceType), priceValue);
+        prices->RegisterItem(itemKey, itemId, eItemKind::Car, tier, false, true);
+    }
 }
 
 // Fade texture

@@ -36,6 +36,8 @@ public:
     void update(int32_t dtMs);
     void onPause();
     void onResume();
+    /// Hands an address that opened the game to the network the player uses; false when there is none or it declines.
+    bool handleOpenURL(const std::string& url);
     bool isLoggedIn(ESocialNetwork network) const;
     /// The player's name on the network, shortened for display; empty when not logged in.
     std::string getNetworkUserName(ESocialNetwork network) const;

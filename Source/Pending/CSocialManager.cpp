@@ -23,6 +23,11 @@ void CSocialManager::onPause() {}
 
 void CSocialManager::onResume() {}
 
+bool CSocialManager::handleOpenURL(const std::string&)
+{
+    return false;
+}
+
 std::string CSocialManager::getNetworkUserName(ESocialNetwork) const
 {
     return {};

@@ -264,14 +264,12 @@ void NewDelegate::showAlert(AlertSlot slot, const std::string& title, const std:
     host::ShowAlert({title, message, std::move(buttons), [this, slot, okIndex](int index) {
                          alertViewClickedButtonAtIndex(slot, index == okIndex ? 1 : 0);
                      }});
-    if (g_application)
-        g_application->OnPause();
+    PauseGame();
 }
 
 void NewDelegate::alertViewClickedButtonAtIndex(AlertSlot slot, int index)
 {
-    if (g_application)
-        g_application->OnResume();
+    ResumeGame();
     switch (slot)
     {
     case AlertSlot::Promotion:
@@ -321,12 +319,12 @@ void NewDelegate::setGameOrientation(int orientation)
         g_application->SetGameOrientation(orientation, false);
 }
 
-void NewDelegate::showLogo()
+void NewDelegate::showCorvantiLogo()
 {
     m_logoShown = true;
 }
 
-void NewDelegate::hideLogo()
+void NewDelegate::hideCorvantiLogo()
 {
     m_logoShown = false;
 }

@@ -62,8 +62,8 @@ public:
 
     /// Above 1 MiB free where the saves are written.
     static bool HasEnoughFreeSpace();
-    void showLogo();
-    void hideLogo();
+    void showCorvantiLogo();
+    void hideCorvantiLogo();
     bool IsLogoShown() const { return m_logoShown; }
 
 private:
