@@ -41,6 +41,26 @@ bool IsOneOf(std::string_view model, std::initializer_list<std::string_view> nam
                        [&](std::string_view name) { return EqualsIgnoringCase(model, name); });
 }
 
+/// What a link may carry as it is: the characters that an address can hold. Every other byte, a blank or one of
+/// the UTF-8 sequences of a value, becomes "%XX".
+std::string EscapeForAddress(std::string_view text)
+{
+    static constexpr std::string_view kKept = "!#$&'()*+,-./:;=?@[]_~%";
+    std::string escaped;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x80 && std::isalnum(byte)) || kKept.find(c) != std::string_view::npos)
+            escaped += c;
+        else
+        {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return escaped;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -158,13 +178,13 @@ uint64_t GetFreeSpace(const std::string& path)
 void ShowLogo()
 {
     if (NewDelegate* delegate = NewDelegate::sharedInstance())
-        delegate->showLogo();
+        delegate->showCorvantiLogo();
 }
 
 void HideLogo()
 {
     if (NewDelegate* delegate = NewDelegate::sharedInstance())
-        delegate->hideLogo();
+        delegate->hideCorvantiLogo();
 }
 
 void CreateAdViewController()
@@ -261,12 +281,46 @@ void ShowCustomerCare()
     LogInfo("Customer care: no in-game browser on this platform");
 }
 
+std::string MakePrivacyPolicyLink(const char* productCode, const char* gameVersion, int languageIndex)
+{
+    static constexpr std::array<const char*, 13> kLanguageCodes = {"ID", "EN", "FR", "DE", "SP", "IT", "JP",
+                                                                   "BR", "CN", "KO", "RU", "TR", "AR"};
+    static constexpr const char* kNoIdentifier = "00000000-0000-0000-0000-000000000000";
+    const std::string server = host::ServerAddress();
+    if (server.empty())
+        return {};
+
+    std::string link = server + "/redir/?" +
+                       "from=SOURCEGAMECODE&op=IPHO&game=SOURCEGAMECODE&ctg=PRIVACY&ver=GAMEVERSION&lg=LANGCODE"
+                       "&country=COUNTRYOFDEVICE&d=DEVICETYPE&f=FIRMWARE&udid=IMEICODE&idfa=D_IDFA&idfv=D_IDFV";
+    const bool knownLanguage = languageIndex >= 0 && languageIndex < static_cast<int>(kLanguageCodes.size());
+    const std::string advertising = host::AdvertisingIdentifier();
+    const std::string vendor = host::VendorIdentifier();
+    const std::pair<std::string_view, std::string> fields[] = {
+        {"SOURCEGAMECODE", productCode ? productCode : ""},
+        {"GAMEVERSION", gameVersion ? gameVersion : ""},
+        {"LANGCODE", kLanguageCodes[knownLanguage ? static_cast<size_t>(languageIndex) : 1]},
+        {"DEVICETYPE", host::Device().machine},
+        {"FIRMWARE", host::Device().systemVersion},
+        {"COUNTRYOFDEVICE", host::Device().locale.countryCode},
+        {"IMEICODE", GameApp::GetMacAddress()},
+        {"D_IDFA", advertising.empty() ? kNoIdentifier : advertising},
+        {"D_IDFV", vendor.empty() ? kNoIdentifier : vendor},
+    };
+    for (const auto& [placeholder, value] : fields)
+        for (size_t at = link.find(placeholder); at != std::string::npos;
+             at = link.find(placeholder, at + value.size()))
+            link.replace(at, placeholder.size(), value);
+    return EscapeForAddress(link);
+}
+
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex)
 {
-    (void)productCode;
-    (void)gameVersion;
-    (void)languageIndex;
-    LogInfo("Privacy policy link: none is configured");
+    // The redirect service's address is a setting; without one there is no page to open.
+    const std::string link = MakePrivacyPolicyLink(productCode, gameVersion, languageIndex);
+    LogInfo("Privacy policy link: %s", link.empty() ? "none is configured" : link.c_str());
+    if (!link.empty())
+        host::OpenUrl(link);
 }
 
 void InitWelcomeScreen() {}

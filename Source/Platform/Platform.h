@@ -48,6 +48,9 @@ void OpenUpdateLink();
 /// server address.
 void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* targetCode, const char* gameVersion,
                        const char* cancelText, const char* titleText, const char* category, bool update);
+/// The privacy-policy page of the redirect service, addressed with the game's, the device's and the language's codes;
+/// empty without a server address.
+std::string MakePrivacyPolicyLink(const char* productCode, const char* gameVersion, int languageIndex);
 void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int languageIndex);
 /// The store's page of the game, where the player can rate it; the texts are those of the confirmation.
 void RateGame(int languageIndex, const char* productCode, const char* gameVersion, const char* cancelText,

@@ -2,11 +2,13 @@
 #include "App/GameApp.h"
 #include "App/MotionFilter2.h"
 #include "Platform/Platform.h"
+#include "host/Device.h"
 #include "host/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -156,6 +158,27 @@ TEST(Platform, DeviceModelsAndLanguagesMapToTheGamesNumbers)
     EXPECT_STREQ(GameApp::GetLanguageCode(10), "en");
     EXPECT_STREQ(GameApp::GetDeviceModelName(12), "ipod_unkown");
     EXPECT_STREQ(GameApp::GetDeviceModelName(18), "unknown");
+}
+
+TEST(Platform, ThePrivacyLinkCarriesTheGamesAndTheDevicesCodesAndNeedsAServer)
+{
+    ::unsetenv("SPEEDHALL_SERVER");
+    EXPECT_EQ(Platform::MakePrivacyPolicyLink("SPH2", "1.0.0v", 1), "");
+
+    ::setenv("SPEEDHALL_SERVER", "http://redirect.test", 1);
+    const host::DeviceInfo device = host::Device();
+    host::Device().locale.countryCode = "FR";
+    host::Device().systemVersion = "7.0 beta";
+    const std::string udid = GameApp::GetMacAddress();
+    const std::string expected = "http://redirect.test/redir/?from=SPH2&op=IPHO&game=SPH2&ctg=PRIVACY&ver=1.0.0v&lg=AR"
+                                 "&country=FR&d=" +
+                                 host::Device().machine + "&f=7.0%20beta&udid=" + udid +
+                                 "&idfa=" + host::AdvertisingIdentifier() + "&idfv=" + host::VendorIdentifier();
+    EXPECT_EQ(Platform::MakePrivacyPolicyLink("SPH2", "1.0.0v", 12), expected);
+    EXPECT_NE(Platform::MakePrivacyPolicyLink("SPH2", "1.0.0v", 99).find("&lg=EN&"), std::string::npos)
+        << "an unknown language reads as English";
+    ::unsetenv("SPEEDHALL_SERVER");
+    host::Device() = device;
 }
 
 TEST_F(GameServicesTest, OnlySomeDevicesGetTheOldShadowFormat)
