@@ -5,6 +5,7 @@
 
 #include "App/Game.h"
 #include "App/StringManager.h"
+#include "App/TextUtils.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
@@ -14,7 +15,6 @@
 #include "swfplayer/core/FunctionCall.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace mainmenu
@@ -336,9 +336,7 @@ void GetBracketData(const Call& call)
         }
         else
         {
-            char text[256];
-            std::snprintf(text, sizeof text, GetText(kStarsMissingText).c_str(), missing);
-            message = text;
+            message = FillFormat(GetText(kStarsMissingText), {std::to_string(missing)});
         }
     }
     swfplayer::ASArray* cars = NewArray(player);

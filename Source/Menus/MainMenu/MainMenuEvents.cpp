@@ -5,6 +5,7 @@
 #include "Menus/MainMenu/MenuMain.h"
 
 #include "App/Game.h"
+#include "App/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -16,8 +17,6 @@
 #include "swfplayer/core/FunctionCall.h"
 
 #include <json/value.h>
-
-#include <cstdio>
 
 namespace mainmenu
 {
@@ -188,8 +187,7 @@ void TryToUnlockBracketWithCash(const Call& call)
     SetText(buy, "m_iconFrame", "cash");
     SetText(buy, "m_onClickFunction", "CBSelectToUnlockBracketWithCash");
     SetValue(popUp, "BuyButton_state", swfplayer::ASValue(buy));
-    char message[1024];
-    std::snprintf(message, sizeof message, GetText(kUnlockFormatText).c_str(), stars);
+    const std::string message = FillFormat(GetText(kUnlockFormatText), {std::to_string(stars)});
     swfplayer::ASObject* text = BarObject();
     SetText(text, "m_text", message);
     SetValue(popUp, "NormalStateText_state", swfplayer::ASValue(text));
