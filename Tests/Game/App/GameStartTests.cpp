@@ -2,17 +2,28 @@
 #include "App/GameApp.h"
 #include "App/StringManager.h"
 #include "Game/Support/RunningGame.h"
+#include "Menus/MenuIds.h"
+#include "Menus/MenuManager.h"
+#include "Menus/MenuMovie.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
 #include "Support/TestFiles.h"
+#include "dravo/Fs.h"
+#include "host/Alerts.h"
+#include "host/Directories.h"
 #include "host/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -25,6 +36,24 @@ std::filesystem::path SavePath()
     return ProfileSaveManager::GetSaveFilePath(ProfileSaveManager::kDeviceSlot);
 }
 
+/// The messages that the game has shown since the last call, which answers them.
+std::vector<std::string> TakeAlerts()
+{
+    std::vector<std::string> messages;
+    for (const host::Alert& alert : host::PendingAlerts())
+        messages.push_back(alert.message);
+    while (host::AnswerAlert(0))
+    {
+    }
+    return messages;
+}
+
+bool AnyMentions(const std::vector<std::string>& messages, std::string_view text)
+{
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& message) { return message.find(text) != std::string::npos; });
+}
+
 TEST(GameStart, AFreshHomeWithoutNetworkGoesStraightToTheTutorialRace)
 {
     const FreshHome home;
@@ -33,6 +62,9 @@ TEST(GameStart, AFreshHomeWithoutNetworkGoesStraightToTheTutorialRace)
     ASSERT_TRUE(g_gameInitialised);
     EXPECT_EQ(game.TopName(), "GS_Init");
     EXPECT_EQ(g_frameTime, 0) << "the first frame counts from the end of the start-up";
+    const MenuMovie* loadingScreen = MenuManager::Instance()->GetMovie(kMovieLoadingScreen);
+    ASSERT_NE(loadingScreen, nullptr);
+    EXPECT_NE(loadingScreen->getRoot(), nullptr) << "the loading screen's movie is playing";
 
     const bool raceRequested = game.Machine().GetPendingId() == ToInt(eMenus::RaceLoad) ||
                                game.Machine().GetCurrentId() == ToInt(eMenus::RaceLoad);
@@ -71,11 +103,20 @@ TEST(GameStart, LosingTheFocusPausesTheGameAndItsSound)
     game.Delegate().applicationWillResignActive();
     EXPECT_TRUE(g_application->IsPaused());
     EXPECT_TRUE(SoundManager::GetInstance().IsEngineSuspended());
-    ASSERT_TRUE(game.Step());
+    const int64_t clock = g_gameClock;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        game.clock.AdvanceMilliseconds(50);
+        ASSERT_TRUE(game.Step());
+    }
+    EXPECT_EQ(g_gameClock, clock) << "nothing of the game moves while it is in the background";
 
     game.Delegate().applicationDidBecomeActive();
     EXPECT_FALSE(g_application->IsPaused());
     EXPECT_FALSE(SoundManager::GetInstance().IsEngineSuspended());
+    game.clock.AdvanceMilliseconds(50);
+    ASSERT_TRUE(game.Step());
+    EXPECT_GT(g_gameClock, clock);
 }
 
 TEST(GameStart, AKeyPressedAndReleasedWithinOneFrameIsSeenReleased)
@@ -145,13 +186,63 @@ TEST(GameStart, WithoutGameDataTheSaveIsLeftAsItWas)
     const std::string save = "not a save the game could read, but the player's all the same";
     test::WriteFile(SavePath(), save);
 
+    TakeAlerts();
     RunningGame game(emptyData.Path());
     for (int frame = 0; frame < 5; ++frame)
         ASSERT_TRUE(game.Step());
     EXPECT_EQ(game.TopName(), "GS_Init") << "nothing can be raced without the game's data";
+    EXPECT_TRUE(AnyMentions(TakeAlerts(), "game data could not be read")) << "the player is told why";
     EXPECT_TRUE(game.Close());
 
     EXPECT_EQ(test::ReadFile(SavePath()), save);
+}
+
+TEST(GameStart, AHomeThatCannotBeWrittenIsReportedAndTheGameGoesOn)
+{
+    // Below a plain file no folder can be made, whoever runs the test.
+    const test::TempDir place;
+    test::WriteFile(place.Path() / "file", "");
+    host::SetHomeDirectory((place.Path() / "file" / "home").string());
+    dravo::Fs::GetInstance().Init();
+    TakeAlerts();
+    {
+        RunningGame game(test::DataRoot());
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(game.Step());
+        EXPECT_TRUE(AnyMentions(TakeAlerts(), "progress cannot be saved"));
+        const bool raceRequested = game.Machine().GetPendingId() == ToInt(eMenus::RaceLoad) ||
+                                   game.Machine().GetCurrentId() == ToInt(eMenus::RaceLoad);
+        EXPECT_TRUE(raceRequested) << "the game goes on without saving";
+        EXPECT_TRUE(game.Close());
+    }
+    host::SetHomeDirectory(std::getenv("SPEEDHALL_HOME"));
+    dravo::Fs::GetInstance().Init();
+}
+
+TEST(GameStart, AMissingArchiveIsSkippedAndTheFirstRaceStillStarts)
+{
+    // The menus' archive gone: no loading screen, HUD or results can be shown, but the race is drawn and runs.
+    const FreshHome home;
+    const test::TempDir data;
+    for (const auto& entry : std::filesystem::directory_iterator(test::DataRoot()))
+        std::filesystem::create_directory_symlink(entry.path(), data.Path() / entry.path().filename());
+    std::filesystem::remove(data.Path() / "data");
+    std::filesystem::create_directory(data.Path() / "data");
+    for (const auto& entry : std::filesystem::directory_iterator(test::DataRoot() / "data"))
+        if (entry.path().filename() != "swf.cvk")
+            std::filesystem::create_symlink(entry.path(), data.Path() / "data" / entry.path().filename());
+
+    RunningGame game(data.Path());
+    bool intro = false;
+    for (int frame = 0; frame < 3000 && !intro; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        intro = g_game->GetCurrentStateId() == ToInt(eMenus::RaceIntro);
+    }
+    EXPECT_TRUE(intro);
+    const MenuMovie* hud = MenuManager::Instance()->GetMovie(kMovieHUD);
+    EXPECT_TRUE(hud == nullptr || hud->getRoot() == nullptr) << "the test removed the movies";
+    EXPECT_NE(g_game->GetCurrentScene(), nullptr);
 }
 
 }  // namespace
