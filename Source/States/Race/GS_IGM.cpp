@@ -2,6 +2,7 @@
 
 #include "App/GameApp.h"
 #include "Menus/MenuManager.h"
+#include "Menus/Pause/MenuIGM.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
@@ -48,7 +49,31 @@ void GS_IGM::Update(int dtMs)
     UpdateCameraTouch();
 }
 
-void GS_IGM::UpdateCameraTouch() {}
+void GS_IGM::UpdateCameraTouch()
+{
+    // A finger turns the frozen race's camera, two zoom it, but only on the pause menu's first screen.
+    constexpr float kPixelsPerStep = 80.0f;
+    const BaseScene* scene = g_game->GetCurrentScene();
+    if (!scene || !scene->IsPaused() || !IsIGMCameraMovementEnabled())
+        return;
+    if (const MenuDesc* desc = g_game->GetCurrentMenuDesc();
+        desc && desc->menuId != GetMenuDesc(ToInt(eMenus::Pause401)).menuId)
+        return;
+    TrackScene* track = raceflow::GetTrackScene();
+    if (!track)
+        return;
+    if (const int pinch = g_game->getTwoFingerState(); pinch != 0)
+    {
+        track->ZoomFreeCamera(pinch);
+        return;
+    }
+    const auto& touches = g_game->getActiveTouches();
+    if (touches.empty())
+        return;
+    const TouchInputManager::Position delta = touches.front()->getDelta();
+    track->RotateFreeCamera(static_cast<float>(delta.x) / kPixelsPerStep,
+                            -static_cast<float>(delta.y) / kPixelsPerStep);
+}
 
 void GS_IGM::Render()
 {

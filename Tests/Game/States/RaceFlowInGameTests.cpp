@@ -2,8 +2,10 @@
 #include "Game/Support/RunningGame.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Physics/CarState.h"
+#include "Scenes/GameSceneManager.h"
 #include "States/StateMachine.h"
 #include "ombrel/scene/ISceneNode.h"
+#include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <gmock/gmock.h>
 
@@ -104,6 +106,37 @@ TEST_F(FirstRace, TheRaceEndLetsEveryCarCollideAgainAndLeadsToTheResultsAndTheMa
     ASSERT_TRUE(Reach(game, eMenus::MainMenuLoad, 10));
     EXPECT_EQ(game.TopName(), "GS_MenuMain_Load");
     EXPECT_EQ(game.Machine().GetStackDepth(), 1);
+}
+
+TEST_F(FirstRace, ADragOnThePauseMenusFirstScreenTurnsTheFrozenRacesCamera)
+{
+    const auto eye = [] { return g_game->GetSceneManager()->getActiveCamera()->getWorldTransform().getTranslation(); };
+    const auto settleAndDrag = [&](bool drag) -> float {
+        for (int frame = 0; frame < 40; ++frame)
+            EXPECT_TRUE(game.Step());
+        const ombrel::core::vector3df before = eye();
+        if (drag)
+        {
+            g_game->pushEvent(TouchInputManager::TouchBegan, 100, 100, 1);
+            EXPECT_TRUE(game.Step());
+            for (int step = 1; step <= 10; ++step)
+            {
+                g_game->pushEvent(TouchInputManager::TouchMoved, 100 + 20 * step, 100, 1);
+                EXPECT_TRUE(game.Step());
+            }
+            g_game->pushEvent(TouchInputManager::TouchEnded, 300, 100, 1);
+        }
+        for (int frame = 0; frame < 20; ++frame)
+            EXPECT_TRUE(game.Step());
+        return before.getDistance(eye());
+    };
+
+    Enter(eMenus::Pause401);
+    EXPECT_LT(settleAndDrag(false), 0.01f) << "the frozen race's camera stands still by itself";
+    EXPECT_GT(settleAndDrag(true), 0.1f);
+
+    Enter(eMenus::Pause402);
+    EXPECT_LT(settleAndDrag(true), 0.01f) << "a drag on a settings page is the menu's alone";
 }
 
 }  // namespace
