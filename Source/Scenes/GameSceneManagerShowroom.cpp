@@ -91,10 +91,13 @@ void GameSceneManager::DrawCarMirrorPass(scene::ISceneNode& mirror)
     RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller), mirror);
     mirror.setVisible(false);
 
-    // The driver turns the winding of whatever it draws into a target; the mirror model winds its own faces.
+    // The mirror model is scaled through the floor, which turns its faces inside out: its front faces wind the other
+    // way from those of everything else drawn into a target.
     SortRenderLists();
+    driver.setMirroredWinding(true);
     DrawOpaqueLists();
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
+    driver.setMirroredWinding(false);
     target.End(driver);
 }
 

@@ -254,6 +254,33 @@ TEST_F(Drawing, EveryPolygonKindCoversTheSameSquare)
                 2 * (32 + 24), 4);
 }
 
+TEST_F(Drawing, MirroredWindingCullsTheFacesThatWouldShowOnScreenAndInATarget)
+{
+    const MaterialPtr material = BuiltIn(EMT_UNLIT_NON_TEXTURED);
+    material->getRenderer()->editRenderState(0, 0, [](auto& state) { state.cull = true; });
+    const TexturePtr texture = TargetTexture();
+    for (const bool inTarget : {false, true})
+        for (const bool mirrored : {false, true})
+        {
+            device.BeginFrame();
+            if (inTarget)
+            {
+                driver.pushRenderTarget(Target(texture));
+                driver.setClearColor(kBlack);
+                driver.clearBuffers(ECF_ALL);
+            }
+            driver.setMirroredWinding(mirrored);
+            Draw(material, Quad(-0.9f, -0.5f, -0.1f, 0.5f, 0, kRed));
+            driver.setMirroredWinding(false);
+            Draw(material, Quad(0.1f, -0.5f, 0.9f, 0.5f, 0, kGreen));
+            const ImagePtr picture = device.Screenshot();
+            if (inTarget)
+                driver.popRenderTarget();
+            EXPECT_EQ(picture->getPixel(16, 24), mirrored ? kBlack : kRed) << inTarget << mirrored;
+            EXPECT_EQ(picture->getPixel(48, 24), kGreen) << inTarget << mirrored;
+        }
+}
+
 TEST_F(Drawing, EachDrawOfATwoPassMaterialStartsWithItsFirstPass)
 {
     test::TestDevice::PassState additive;

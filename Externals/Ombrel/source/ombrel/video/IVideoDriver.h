@@ -167,6 +167,8 @@ public:
     virtual bool flushImpl(uint32_t flags) = 0;
     /// Draws the open batch, if a scene is in progress.
     bool flushOpenBatch() { return m_inScene && flushImpl(EFF_BATCH); }
+    /// While set, every pass's front face winds the other way: for geometry drawn through a mirroring transform.
+    virtual void setMirroredWinding(bool mirrored) { (void)mirrored; }
 
     uint32_t getFrameRate(int screen = 0) const { return getStatistics(screen).framesPerSecond; }
     const SFrameStatistics& getStatistics(int screen = 0) const;

@@ -136,7 +136,16 @@ void CCommonGLDriver::setViewportImpl(const core::rect<int>& viewport)
 void CCommonGLDriver::setUpsideDown(bool upsideDown)
 {
     m_upsideDown = upsideDown;
-    m_stateCache.setWindingFlipped(upsideDown);
+    m_stateCache.setWindingFlipped(m_upsideDown != m_mirroredWinding);
+}
+
+void CCommonGLDriver::setMirroredWinding(bool mirrored)
+{
+    if (mirrored == m_mirroredWinding)
+        return;
+    flushOpenBatch();
+    m_mirroredWinding = mirrored;
+    m_stateCache.setWindingFlipped(m_upsideDown != m_mirroredWinding);
 }
 
 void CCommonGLDriver::adjustProjectionForTarget(core::CMatrix4<float>& projection) const

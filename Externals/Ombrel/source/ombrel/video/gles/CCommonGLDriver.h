@@ -82,6 +82,7 @@ public:
 
     /// Off-screen targets are drawn upside down, so that their first row is the top one, as in any other texture.
     void setUpsideDown(bool upsideDown);
+    void setMirroredWinding(bool mirrored) override;
 
     /// Negates y for an upside-down target and applies the rotation of the screen.
     void adjustProjectionForTarget(core::CMatrix4<float>& projection) const;
@@ -147,6 +148,7 @@ private:
     bool m_oldMBX = false;
 
     bool m_upsideDown = false;
+    bool m_mirroredWinding = false;
     bool m_in2DMode = false;
     bool m_batchingWasOnBefore2D = false;
     std::array<core::CMatrix4<float>, ETS_COUNT> m_transformsBefore2D;
