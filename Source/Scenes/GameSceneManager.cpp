@@ -618,6 +618,8 @@ void GameSceneManager::DrawReflectionMapPass()
 
 void GameSceneManager::DrawHeadlightReflections()
 {
+    // The frame's one registration walk has gathered the reflections already. A second walk with the cars' parts
+    // hidden would gather the same reflections, and every other visible node a second time, to be drawn twice.
     SortEntries(m_gameLists->headlight);
     DrawGameSolid(m_gameLists->headlight, scene::ERL_TRANSPARENT, true);
 }

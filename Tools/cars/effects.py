@@ -12,7 +12,7 @@ SHADERS = CONTENT / "Shaders"
 _NUMBERED_TECHNIQUES = 32
 
 BODY = bdae.Effect(
-    "CarReflection-fx",
+    "RaceCarMaterial-fx",
     {f"Level{number}": bdae.shader_pass(SHADERS / "Car") for number in range(_NUMBERED_TECHNIQUES)},
     [
         bdae.Parameter("DiffSampler"),

@@ -13,6 +13,7 @@
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
 #include "ombrel/core/quaternion.h"
+#include "ombrel/core/vector4d.h"
 #include "ombrel/scene/ISceneNode.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/video/texture/TexturePtr.h"
@@ -166,6 +167,8 @@ public:
     void SetMaterialLevel(uint8_t level);
     uint8_t GetMaterialLevel() const { return m_setup.materialLevel; }
     void BuildMaterials();
+    /// The cockpit-view model's share of BuildMaterials.
+    void SetupCockpitMaterials(const ombrel::core::vector4df& specular, const vector3df& sky);
     void InitDefaultPartVisibility();
     void AttachDriverFigure(int figure);
     /// The scene's weather, then the materials again.

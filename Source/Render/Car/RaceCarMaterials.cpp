@@ -33,14 +33,14 @@ struct LevelTechniques
 };
 
 /// By material level: the car effect's techniques for opaque and for blended materials.
-constexpr std::array<LevelTechniques, 20> kMaterialLevelTable = {{
+constexpr std::array<LevelTechniques, 20> MaterialLevelTable = {{
     {0, 1}, {3, 4},   {5, 6},   {7, 8},  {8, 1},   {11, 4}, {13, 13}, {14, 15}, {16, 1}, {17, 1},
     {2, 1}, {18, 19}, {22, 23}, {24, 9}, {25, 26}, {27, 1}, {29, 29}, {30, 31}, {9, 10}, {22, 31},
 }};
 
-constexpr uint8_t kPlayerReflectionLevel = 14;
-constexpr uint8_t kPlayerBasicLevel = 1;
-constexpr uint8_t kOpponentLevel = 14;
+constexpr uint8_t PlayerReflectionLevel = 14;
+constexpr uint8_t PlayerBasicLevel = 1;
+constexpr uint8_t OpponentLevel = 14;
 constexpr uint8_t kMenuLevel = 11;
 constexpr uint8_t kDealerLevel = 18;
 constexpr uint8_t kDriverSeatLevel = 3;
@@ -56,6 +56,13 @@ constexpr uint32_t kPaleProduct = 12167001;
 constexpr core::vector2df kPaintZone{0.0f, 0.65f};
 constexpr core::vector2df kPaleZone{0.35f, 0.45f};
 constexpr vector3df kFullLight{1.0f, 1.0f, 1.0f};
+
+/// Rows of the cockpit-view model.
+constexpr int kCockpitInterior = 1;
+constexpr int kCockpitExterior = 2;
+constexpr std::array<int, 4> kCockpitWindowRows = {12, 13, 14, 15};
+constexpr const char* kCockpitTarget = "interior_cam_Target";
+constexpr core::vector2df kCockpitExteriorZone{0.0f, 0.5f};
 
 constexpr std::array<CarPart, 5> kWindowRows = {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft,
                                                 CarPart::WindowRight, CarPart::Windows};
@@ -97,8 +104,8 @@ uint8_t RaceCar::GetRaceMaterialLevel() const
     if (IsMenuCar())
         return kMenuLevel;
     if (IsPlayer())
-        return RaceCarGame::Get().AreReflectionsEnabled() ? kPlayerReflectionLevel : kPlayerBasicLevel;
-    return kOpponentLevel;
+        return RaceCarGame::Get().AreReflectionsEnabled() ? PlayerReflectionLevel : PlayerBasicLevel;
+    return OpponentLevel;
 }
 
 void RaceCar::ChooseFirstMaterialLevel()
@@ -111,9 +118,10 @@ void RaceCar::ChooseFirstMaterialLevel()
         return;
     const video::TexturePtr reflection =
         m_lowEndShaders ? LoadTexture(kVisorSphere) : RaceCarGame::Get().GetReflectionTexture();
-    ForEachMaterial(m_partMeshes[PartRow(CarPart::Body)], [&](video::CMaterial& material) {
-        car_materials::SetTextureParameter(material, "SemiSphereRTTSampler1", reflection);
-    });
+    for (scene::IMeshSceneNode* mesh : {m_partMeshes[PartRow(CarPart::Body)], m_cockpitMeshes[kCockpitExterior]})
+        ForEachMaterial(mesh, [&](video::CMaterial& material) {
+            car_materials::SetTextureParameter(material, "SemiSphereRTTSampler1", reflection);
+        });
 }
 
 void RaceCar::ApplyMaterialLevelToMesh(scene::IMeshSceneNode* mesh, uint8_t opaque, uint8_t blended)
@@ -130,21 +138,38 @@ void RaceCar::ApplyMaterialLevelToMesh(scene::IMeshSceneNode* mesh, uint8_t opaq
 
 void RaceCar::SetMaterialLevel(uint8_t level)
 {
-    if (level == m_setup.materialLevel || level >= kMaterialLevelTable.size())
+    if (level == m_setup.materialLevel || level >= MaterialLevelTable.size())
         return;
     m_setup.materialLevel = level;
-    const auto [opaque, blended] = kMaterialLevelTable[level];
+    const auto [opaque, blended] = MaterialLevelTable[level];
     ApplyMaterialLevelToMesh(m_partMeshes[PartRow(CarPart::Body)], opaque, blended);
-    if (opaque == blended)
+    if (opaque != blended)
+        for (const CarPart row : kWindowRows)
+        {
+            bool done = false;
+            ForEachMaterial(m_partMeshes[PartRow(row)], [&done, technique = blended](video::CMaterial& material) {
+                if (!done && IsReflective(material))
+                    done = car_materials::SetTechnique(material, technique) || true;
+            });
+        }
+    ApplyMaterialLevelToMesh(m_cockpitMeshes[kCockpitExterior], opaque, blended);
+}
+
+void RaceCar::SetupCockpitMaterials(const core::vector4df& specular, const vector3df& sky)
+{
+    if (!m_cockpitModel || !m_cockpitModel->findChildByName(kCockpitTarget))
         return;
-    for (const CarPart row : kWindowRows)
-    {
-        bool done = false;
-        ForEachMaterial(m_partMeshes[PartRow(row)], [&done, technique = blended](video::CMaterial& material) {
-            if (!done && IsReflective(material))
-                done = car_materials::SetTechnique(material, technique) || true;
+    // The interior is seen from close by, so it keeps the fine highlight even with the low-end shaders.
+    ForEachMaterial(m_cockpitMeshes[kCockpitInterior], [&](video::CMaterial& material) {
+        SetParameter(material, "carSpecularColor", specular);
+        SetParameter(material, "Glossiness", kGlossiness);
+        SetParameter(material, "skyReflColor", sky);
+    });
+    for (const int row : kCockpitWindowRows)
+        ForEachMaterial(m_cockpitMeshes[row], [](video::CMaterial& material) {
+            if (IsReflective(material))
+                SetParameter(material, "Glossiness", kGlossiness);
         });
-    }
 }
 
 void RaceCar::BuildMaterials()
@@ -159,7 +184,7 @@ void RaceCar::BuildMaterials()
         specular = {colour.X, colour.Y, colour.Z, 0.0f};
         sky = ToVector(track->m_color8);
     }
-    const LevelTechniques level = kMaterialLevelTable[GetRaceMaterialLevel()];
+    const LevelTechniques level = MaterialLevelTable[GetRaceMaterialLevel()];
     const video::TexturePtr reflection = m_lowEndShaders ? LoadTexture(kVisorSphere) : game.GetReflectionTexture();
     const CarEnvironment environment = game.GetEnvironment();
     const auto setWeather = [&environment](video::CMaterial& material) {
@@ -168,6 +193,9 @@ void RaceCar::BuildMaterials()
         SetParameter(material, "weatherReflectionFactor", environment.weatherReflection);
     };
     const core::vector2df environmentZone{environment.reflectionZone[0], environment.reflectionZone[1]};
+
+    if (IsPlayer())
+        SetupCockpitMaterials(specular, environment.overrides ? environment.skyReflection : sky);
 
     const bool pale =
         (m_paintColour & 0xFF) * (m_paintColour >> 8 & 0xFF) * (m_paintColour >> 16 & 0xFF) >= kPaleProduct;
@@ -225,7 +253,7 @@ void RaceCar::BuildMaterials()
     ForEachMaterial(m_partMeshes[PartRow(CarPart::DriverSeat)], [&](video::CMaterial& material) {
         if (!IsReflective(material))
             return;
-        car_materials::SetTechnique(material, kMaterialLevelTable[kDriverSeatLevel].opaque);
+        car_materials::SetTechnique(material, MaterialLevelTable[kDriverSeatLevel].opaque);
         SetParameter(material, "LightingZoneFactor", kFullLight);
         setWeather(material);
         SetParameter(material, "Glossiness", gloss);
@@ -246,8 +274,7 @@ void RaceCar::BuildMaterials()
                 SetParameter(material, "VColorMult", 1.0f);
             if (!texture || !IsReflective(material))
                 return;
-            car_materials::SetTechnique(material,
-                                        kMaterialLevelTable[live ? kPlayerReflectionLevel : kMenuLevel].opaque);
+            car_materials::SetTechnique(material, MaterialLevelTable[live ? PlayerReflectionLevel : kMenuLevel].opaque);
             car_materials::SetTextureParameter(material, live ? "SemiSphereRTTSampler1" : "ReflectionMapSampler",
                                                texture);
             SetParameter(material, "LightingZoneFactor", kFullLight);
@@ -260,6 +287,11 @@ void RaceCar::BuildMaterials()
             if (IsReflective(material))
                 SetParameter(material, "Glossiness", kMidResGlossiness);
         });
+    ForEachMaterial(m_cockpitMeshes[kCockpitExterior], [&](video::CMaterial& material) {
+        SetParameter(material, "ReflectionZoneFactor", kCockpitExteriorZone);
+        SetParameter(material, "LightingZoneFactor", kFullLight);
+        setWeather(material);
+    });
     if (m_shadow)
         m_shadow->SetDiffuseFactor(environment.shadowColour);
 }
