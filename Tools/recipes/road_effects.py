@@ -34,10 +34,18 @@ def glow_picture(colour: tuple[float, float, float]) -> np.ndarray:
     return picture.astype(np.float32)
 
 
-def glow_model(name: str, texture_name: str, width: float, length: float) -> bytes:
-    """A flat quad on the ground ahead of the node (+z), the lamp at its near edge."""
+# The game hangs a glow 1 m below its lamp. The cars' headlights stand 0.53 to 0.76 m above the ground and their rear
+# lights 0.77 to 0.86 m, so each quad is raised to lie on the road under the lowest lamp: a quad below the road would be
+# hidden by it, but for the odd wedge where the ground falls away.
+HEADLIGHT_RISE = 1.0 - 0.53
+REARLIGHT_RISE = 1.0 - 0.77
+
+
+def glow_model(name: str, texture_name: str, width: float, length: float, rise: float) -> bytes:
+    """A flat quad `rise` above the node, ahead of it (+z), the lamp at its near edge."""
     half = width / 2
-    positions = np.array([[-half, 0.02, 0.0], [half, 0.02, 0.0], [-half, 0.02, length], [half, 0.02, length]])
+    y = rise + 0.02
+    positions = np.array([[-half, y, 0.0], [half, y, 0.0], [-half, y, length], [half, y, length]])
     uvs = np.array([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]])
     colours = np.ones((4, 4))
     triangles = np.array([[0, 2, 1, 1, 2, 3]])
@@ -68,8 +76,8 @@ def counter_glyphs() -> np.ndarray:
 
 def files() -> Files:
     return {
-        FRONT_MODEL: glow_model("headlights_reflection", "headlight_glow.tga", 2.4, 7.0),
-        BACK_MODEL: glow_model("headlights_reflection_back", "rearlight_glow.tga", 1.6, 2.5),
+        FRONT_MODEL: glow_model("headlights_reflection", "headlight_glow.tga", 2.4, 7.0, HEADLIGHT_RISE),
+        BACK_MODEL: glow_model("headlights_reflection_back", "rearlight_glow.tga", 1.6, 2.5, REARLIGHT_RISE),
         f"{TEXTURES}/headlight_glow.tga": texture.encode(glow_picture((0.55, 0.52, 0.42)), mipmaps=False, colour=False),
         f"{TEXTURES}/counter_red.NOPVR.tga": texture.encode(counter_glyphs(), mipmaps=False, colour=False),
         f"{TEXTURES}/rearlight_glow.tga": texture.encode(glow_picture((0.45, 0.04, 0.03)), mipmaps=False, colour=False),
