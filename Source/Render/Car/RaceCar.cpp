@@ -201,9 +201,16 @@ void RaceCar::BuildSceneGraph()
         for (int row = PartRow(CarPart::RimFLMid); row < PartRow(CarPart::RimFLMid) + 12; ++row)
             move(midWheels, row);
 
+    // A glow is modelled where it shows on the car, beside its lamp's dummy; under the dummy it keeps that place.
     const auto hangUnder = [this](CarPart glow, CarPart dummy) {
-        if (m_partNodes[PartRow(glow)] && m_partNodes[PartRow(dummy)])
-            m_partNodes[PartRow(dummy)]->addChild(m_partNodes[PartRow(glow)]);
+        const scene::SceneNodePtr& light = m_partNodes[PartRow(glow)];
+        const scene::SceneNodePtr& lamp = m_partNodes[PartRow(dummy)];
+        if (!light || !lamp)
+            return;
+        const core::quaternion undo = lamp->getRotation().getConjugate();
+        light->setPosition(undo * (light->getPosition() - lamp->getPosition()));
+        light->setRotation(undo * light->getRotation());
+        lamp->addChild(light);
     };
     hangUnder(CarPart::GlowBacklightL, CarPart::BacklightL);
     hangUnder(CarPart::GlowBacklightR, CarPart::BacklightR);

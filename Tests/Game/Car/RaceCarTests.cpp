@@ -408,6 +408,23 @@ TEST_F(RaceCarTest, BrakeLightsFollowTheBrakeUnlessItIsSilent)
     }
 }
 
+TEST_F(RaceCarTest, LampGlowsStayOnTheirLampsUnderTheLampDummies)
+{
+    const auto car = Build(1101);
+    car->GetRootNode()->updateWorldTransform(true);
+    for (const auto [glow, lamp] : {std::pair{CarPart::GlowBacklightL, CarPart::BacklightL},
+                                    std::pair{CarPart::GlowBacklightR, CarPart::BacklightR}})
+    {
+        const auto glowNode = car->GetPartNode(PartRow(glow));
+        const auto lampNode = car->GetPartNode(PartRow(lamp));
+        ASSERT_TRUE(glowNode && lampNode) << PartRow(glow);
+        EXPECT_EQ(glowNode->getParent(), lampNode.get());
+        // The glow covers the lamp, whose dummy stands in the middle of it.
+        const vector3df centre = glowNode->getTransformedBoundingBox().getCenter();
+        EXPECT_LT(centre.getDistance(lampNode->getWorldPosition()), 0.3f) << PartRow(glow);
+    }
+}
+
 TEST_F(RaceCarTest, RewindShowsTheCarBetweenTwoFrames)
 {
     const auto car = Build(1101);
