@@ -35,8 +35,8 @@ def glow_picture(colour: tuple[float, float, float]) -> np.ndarray:
 
 
 # The game hangs a glow 1 m below its lamp. The cars' headlights stand 0.53 to 0.76 m above the ground and their rear
-# lights 0.77 to 0.86 m, so each quad is raised to lie on the road under the lowest lamp: a quad below the road would be
-# hidden by it, but for the odd wedge where the ground falls away.
+# lights 0.77 to 0.86 m, so each quad is raised to lie on the road under the lowest lamp: below the road, the road would
+# hide it.
 HEADLIGHT_RISE = 1.0 - 0.53
 REARLIGHT_RISE = 1.0 - 0.77
 
