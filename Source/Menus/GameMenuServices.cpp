@@ -1,6 +1,8 @@
 #include "Menus/MenuServices.h"
 
 #include "App/Game.h"
+#include "App/Log.h"
+#include "Platform/Platform.h"
 #include "Scenes/TrackScene.h"
 #include "States/BaseState.h"
 #include "States/LoadingProgress.h"
@@ -8,6 +10,8 @@
 #include "States/Race/GS_Race_Load.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -87,6 +91,21 @@ public:
         g_game->m_raceEventId = -1;
         g_game->ChangeState(eMenus::RaceLoad, 1);
     }
+
+    void ReportMissingMovie(const char* fileName) override
+    {
+        // Once for each file: the menus of a state load again at each entry.
+        if (!m_reported.insert(fileName).second)
+            return;
+        LogError("menus: %s could not be read; its screens show nothing", fileName);
+        const std::string message = std::string("The menu file ") + fileName +
+                                    " could not be read, so some screens are missing. Reinstalling the game's data "
+                                    "should bring them back.";
+        Platform::ShowMessage("Speedhall 2", message.c_str());
+    }
+
+private:
+    std::set<std::string> m_reported;
 };
 
 }  // namespace

@@ -69,6 +69,8 @@ MenuMovie* MenuManager::LoadMenu(int movieIndex)
     if (!movie)
         movie = std::make_unique<MenuMovie>(GetMenuMovieDesc(movieIndex));
     movie->LoadMovie();
+    if (!movie->getRoot() && m_services)
+        m_services->ReportMissingMovie(GetMenuMovieDesc(movieIndex).fileName);
     if (m_movies[movieIndex] && GetCurrentMenu() == dynamic_cast<BaseGenericMenu*>(m_movies[movieIndex].get()))
         SetCurrentMenu(nullptr);
     MenuMovie& loaded = *(m_movies[movieIndex] = std::move(movie));

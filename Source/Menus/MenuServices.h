@@ -37,6 +37,8 @@ public:
     virtual bool IsInTimeLimitedEventMode() const { return false; }
     /// The first race of a new player: three cars, one lap, the first circuit; then the race load.
     virtual void StartFirstRace() {}
+    /// A menu movie whose file could not be read: its menu is there but shows nothing, so the player is told.
+    virtual void ReportMissingMovie(const char* /*fileName*/) {}
 };
 
 /// The game's, or null before the game has made its state machine.

@@ -232,6 +232,7 @@ TEST(GameStart, AMissingArchiveIsSkippedAndTheFirstRaceStillStarts)
         if (entry.path().filename() != "swf.cvk")
             std::filesystem::create_symlink(entry.path(), data.Path() / "data" / entry.path().filename());
 
+    TakeAlerts();
     RunningGame game(data.Path());
     bool intro = false;
     for (int frame = 0; frame < 3000 && !intro; ++frame)
@@ -243,6 +244,12 @@ TEST(GameStart, AMissingArchiveIsSkippedAndTheFirstRaceStillStarts)
     const MenuMovie* hud = MenuManager::Instance()->GetMovie(kMovieHUD);
     EXPECT_TRUE(hud == nullptr || hud->getRoot() == nullptr) << "the test removed the movies";
     EXPECT_NE(g_game->GetCurrentScene(), nullptr);
+    const std::vector<std::string> alerts = TakeAlerts();
+    EXPECT_TRUE(AnyMentions(alerts, "HUD.swf could not be read")) << "the player is told why the screens are empty";
+    EXPECT_EQ(std::count_if(alerts.begin(), alerts.end(),
+                            [](const std::string& alert) { return alert.find("HUD.swf") != std::string::npos; }),
+              1)
+        << "once for each file";
 }
 
 }  // namespace
