@@ -12,6 +12,9 @@ namespace
 
 TEST(Heap, ReusesUnitsOverflowsIntoTheGeneralAllocatorAndReportsLeaks)
 {
+#ifdef SPEEDHALL_SANITIZED
+    GTEST_SKIP() << "the sanitizers' builds pool nothing";
+#endif
     RecordingHost host;
     setHostInterface(&host);
     heapInit();

@@ -21,6 +21,13 @@ struct SizeClass
 // A type's size is a multiple of its alignment, so nothing that holds a pointer lands in the classes 4, 12 or 20.
 constexpr SizeClass kSizeClasses[] = {{4, 2048}, {8, 1024}, {12, 1024}, {16, 1024}, {20, 1024}, {24, 1024}, {32, 1024}};
 
+#ifdef SPEEDHALL_SANITIZED
+// The sanitizers watch each block of the general allocator, but not the units of a page.
+constexpr bool kPoolsBlocks = false;
+#else
+constexpr bool kPoolsBlocks = true;
+#endif
+
 constinit bool g_pooling = false;
 constinit std::array<UnitHeap, std::size(kSizeClasses)> g_heaps;
 
@@ -45,7 +52,7 @@ bool returnToPool(void* block, size_t size)
 
 void heapInit()
 {
-    if (g_pooling)
+    if (g_pooling || !kPoolsBlocks)
         return;
     for (size_t i = 0; i < g_heaps.size(); ++i)
         g_heaps[i].init(kSizeClasses[i].unitSize, kSizeClasses[i].unitsPerPage);

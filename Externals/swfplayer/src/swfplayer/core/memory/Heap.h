@@ -5,7 +5,8 @@
 namespace swfplayer
 {
 
-/// Switches pooling on: from now on blocks of up to 32 bytes come from pages of equal units.
+/// Switches pooling on: from now on blocks of up to 32 bytes come from pages of equal units. A build with the
+/// sanitizers pools nothing, so that they see every block come and go.
 void heapInit();
 
 /// Reports the blocks still in use, frees the pages and switches pooling off.
