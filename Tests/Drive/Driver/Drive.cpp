@@ -13,6 +13,7 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
 #include "Scenes/BaseScene.h"
+#include "States/eMenus.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
@@ -152,6 +153,9 @@ public:
         m_clock.AdvanceMilliseconds(kFrameMs);
         const bool running = host::RunLoop::Main().Step();
         const int state = g_game ? g_game->GetCurrentStateId() : 0;
+        // The race's own count is set as it starts to load; this one follows it.
+        if (state == ToInt(eMenus::RaceLoad) && m_lastState != state && m_opponents >= 0)
+            g_game->SetOpponentCount(m_opponents);
         if (state != m_lastState)
         {
             std::printf("state %d\n", state);
@@ -206,6 +210,7 @@ public:
             }
             return "no player car";
         case Kind::AdvanceClock: host::AdvanceCalendar(command.count); return {};
+        case Kind::Opponents: m_opponents = command.count; return {};
         case Kind::Screenshot: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             if (!window)
@@ -234,6 +239,7 @@ public:
 private:
     host::ManualClock& m_clock;
     int m_lastState = 0;
+    int m_opponents = -1;  ///< -1: each race keeps its own count
 };
 
 std::optional<std::string> ReadFile(const char* path)

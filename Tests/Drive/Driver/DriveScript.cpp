@@ -21,6 +21,7 @@ const std::map<std::string, Kind> kKinds = {
     {"screenshot", Kind::Screenshot},
     {"dump", Kind::Dump},
     {"expect", Kind::Expect},
+    {"opponents", Kind::Opponents},
 };
 
 bool ReadInt(std::istringstream& words, int& value)
@@ -58,6 +59,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     switch (command.kind)
     {
     case Kind::Frames:
+    case Kind::Opponents:
     case Kind::AdvanceClock: return ReadInt(words, command.count) && AtEnd(words);
     case Kind::WaitState: {
         if (!ReadInt(words, command.count))

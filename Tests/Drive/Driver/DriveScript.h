@@ -20,6 +20,7 @@ struct DriveCommand
         Screenshot,    ///< `screenshot FILE`
         Dump,          ///< `dump`
         Expect,        ///< `expect FIELD OP VALUE`
+        Opponents,     ///< `opponents N`: every later race loads with N opponents
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
