@@ -51,6 +51,7 @@ class Hall:
     textures: dict[str, np.ndarray]
     floor: list[Surface]
     effects: list[bdae.Effect] = field(default_factory=list)
+    animation: bdae.Animation | None = None
 
 
 def _materials(key: str, names: dict[str, str]) -> dict[str, bdae.Material]:
@@ -163,7 +164,7 @@ def garage() -> Hall:
         _place("Car4_MainMenuStop_node", (0.0, 0.0, -5.4)),
         bdae.Node("garage_target_node", position=(0.0, 0.55, 0.0)),
         bdae.Node("bracket_target_node", position=(0.0, 0.6, -2.6)),
-        _camera("main_camera_node", (6.4, 1.75, 6.9), "garage_target_node", 50.0),
+        _camera("main_camera_node", _MAIN_CAMERA, "garage_target_node", 50.0),
         _camera("carselection_camera_node", (-5.6, 1.15, 5.9), "garage_target_node", 48.0),
         _camera("bracket_camera_node", (0.0, 2.6, 9.0), "bracket_target_node", 55.0),
         bdae.Node("garage_sun", position=(-30.0, 80.0, 40.0)),
@@ -176,7 +177,48 @@ def garage() -> Hall:
         "accent": textures.plain((1.0, 1.0, 1.0)),
     }
     ground = [rectangle("floor", (-42.0, 0.0, 24.0), (84.0, 0.0, 0.0), (0.0, 0.0, -48.0), (14, 8), 4.0)]
-    return Hall(nodes, pictures, ground)
+    return Hall(nodes, pictures, ground, animation=_bracket_flights())
+
+
+_MAIN_CAMERA = (6.4, 1.75, 6.9)
+# The main menu's clip, which the game loops: the camera holds its place, and the menu's orbit moves it.
+_MAIN_CLIP = "main_anim"
+
+# The bracket's line-up: the places of its four cars, in the order of their stop nodes.
+_BRACKET_PLACES = np.array([(0.0, 0.0, 0.0), (-5.6, 0.0, -2.8), (5.6, 0.0, -2.8), (0.0, 0.0, -5.4)])
+# Where the bracket camera stands to show one car, from the car's place, and what it looks at on the car.
+_BRACKET_VIEW = np.array([3.4, 1.9, 4.6])
+_BRACKET_LOOK = np.array([0.0, 0.5, 0.0])
+# The flights that the game plays between two cars of the line-up, from the first to the second. Flights back are the
+# same clips played backwards, so four cars need five of them.
+_BRACKET_FLIGHTS = [(1, 0), (1, 2), (2, 3), (3, 0), (2, 0)]
+_FLIGHT_MS = 1200
+_FLIGHT_GAP_MS = 100
+_FLIGHT_LIFT = 0.8  # m, at the middle of a flight
+
+
+def _bracket_flights() -> bdae.Animation:
+    """The clips "car<i>tocar<j>" of the bracket camera: the camera and the point it looks at fly from car i to car j,
+    rising a little on the way. A clip held at its first frame shows car i."""
+    times, eyes, looks, clips = [], [], [], []
+    for number, (first, second) in enumerate(_BRACKET_FLIGHTS):
+        start = number * (_FLIGHT_MS + _FLIGHT_GAP_MS)
+        a, b = _BRACKET_PLACES[first], _BRACKET_PLACES[second]
+        for fraction in (0.0, 0.5, 1.0):
+            place = a + (b - a) * fraction
+            lift = np.array([0.0, _FLIGHT_LIFT * (fraction == 0.5), 0.0])
+            times.append(start + fraction * _FLIGHT_MS)
+            eyes.append(tuple((place + _BRACKET_VIEW + lift).tolist()))
+            looks.append(tuple((place + _BRACKET_LOOK).tolist()))
+        clips.append(bdae.Clip(f"car{first}tocar{second}", start, start + _FLIGHT_MS))
+    still = len(_BRACKET_FLIGHTS) * (_FLIGHT_MS + _FLIGHT_GAP_MS)
+    clips.append(bdae.Clip(_MAIN_CLIP, still, still + _FLIGHT_MS))
+    return bdae.Animation(
+        [bdae.Channel("bracket_camera", bdae.Target.POSITION, times, eyes),
+         bdae.Channel("bracket_target_node", bdae.Target.POSITION, times, looks),
+         bdae.Channel("main_camera", bdae.Target.POSITION, [still, still + _FLIGHT_MS], [_MAIN_CAMERA] * 2)],
+        clips=clips,
+    )
 
 
 def garage_lines() -> bytes:
@@ -280,8 +322,8 @@ def dealer() -> Hall:
         _place("Car_Store_node", o, bdae.axis_angle((0, 1, 0), math.radians(60))),
         bdae.Node("dealer_target_node", position=tuple((o + (0.0, 0.6, 0.0)).tolist())),
         bdae.Node("lottery_target_node", position=tuple((o + (0.0, 0.8, -2.0)).tolist())),
-        _camera("showroom_camera_node", o + (6.2, 1.55, 6.6), "dealer_target_node", 48.0),
-        _camera("timelimited_camera_node", o + (-6.5, 2.3, 8.5), "lottery_target_node", 55.0),
+        _camera("showroom_camera_node", o + _SHOWROOM_CAMERA, "dealer_target_node", 48.0),
+        _camera("timelimited_camera_node", o + _LOTTERY_CAMERA, "lottery_target_node", 55.0),
         bdae.Node("dealer_sun", position=tuple((o + (40.0, 90.0, -60.0)).tolist())),
     ]
     pictures = {
@@ -293,7 +335,27 @@ def dealer() -> Hall:
         "glass": textures.glass(),
     }
     ground = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (8, 6), 2.0)]
-    return Hall(nodes, pictures, ground + plinths[:1] + plinths[5:6])
+    return Hall(nodes, pictures, ground + plinths[:1] + plinths[5:6], animation=_showroom_entrance(o))
+
+
+_SHOWROOM_CAMERA = np.array([6.2, 1.55, 6.6])
+_LOTTERY_CAMERA = np.array([-6.5, 2.3, 8.5])
+# The clip that the dealer and the lottery play as they open: each camera glides in from further out and higher up to
+# its place, where the clip leaves it.
+_ENTRANCE_CLIP = "showroom_clip_1"
+_ENTRANCE_MS = 1500
+_ENTRANCE_START = np.array([2.5, 1.2, 3.0])  # m, from the camera's place
+
+
+def _showroom_entrance(origin: np.ndarray) -> bdae.Animation:
+    times = [0, _ENTRANCE_MS * 0.6, _ENTRANCE_MS]
+    easing = (1.0, 0.15, 0.0)  # of the way still to go at each key
+    channels = [
+        bdae.Channel(mount, bdae.Target.POSITION, times,
+                     [tuple((origin + place + _ENTRANCE_START * left).tolist()) for left in easing])
+        for mount, place in (("showroom_camera", _SHOWROOM_CAMERA), ("timelimited_camera", _LOTTERY_CAMERA))
+    ]
+    return bdae.Animation(channels, clips=[bdae.Clip(_ENTRANCE_CLIP, 0, _ENTRANCE_MS)])
 
 
 def clouds() -> tuple[bytes, dict[str, np.ndarray]]:

@@ -13,7 +13,8 @@ SPHERES = "tex_pvx/common_textures_tex.cvk"
 
 
 def _archives(key: str, hall: halls.Hall, extra: dict[str, bytes], pictures: dict[str, np.ndarray]) -> Files:
-    entries = {f"{key}.bdae": bdae.Scene(hall.nodes).pack(), **bdae.shader_files([halls.HALL_EFFECT]), **extra}
+    scene = bdae.Scene(hall.nodes, extensions=[hall.animation] if hall.animation else [])
+    entries = {f"{key}.bdae": scene.pack(), **bdae.shader_files([halls.HALL_EFFECT]), **extra}
     tex = {f"{key}_{name}.tga": texture.encode(picture) for name, picture in hall.textures.items()}
     tex |= {f"{name}.tga": texture.encode(picture) for name, picture in pictures.items()}
     archives = {f"data/MenuScene/{key}.cvk": entries, f"tex_pvx/{key}_tex.cvk": tex}
