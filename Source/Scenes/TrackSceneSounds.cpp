@@ -16,6 +16,18 @@
 namespace
 {
 
+/// Orders racer indices by how far their cars are from the camera point, the nearer first.
+struct RaceCarCameraDistanceSorter
+{
+    const std::vector<RaceCar*>& cars;
+    ombrel::core::vector3df camera;
+
+    bool operator()(int a, int b) const
+    {
+        return cars[a]->GetPosition().getDistanceSquared(camera) < cars[b]->GetPosition().getDistanceSquared(camera);
+    }
+};
+
 /// The surfaces and impacts that a race plays, loaded before it starts.
 constexpr std::array kRaceSounds = {
     "ev_sfx_tire_surface_grass",
@@ -65,10 +77,7 @@ void TrackScene::UpdateCarSounds(int dtMs)
     const ombrel::core::vector3df camera = GetCameraPoint();
     soundOrder.resize(static_cast<size_t>(count));
     std::iota(soundOrder.begin(), soundOrder.end(), 0);
-    std::sort(soundOrder.begin(), soundOrder.end(), [&](int a, int b) {
-        return raceCars[a]->GetPosition().getDistanceSquared(camera) <
-               raceCars[b]->GetPosition().getDistanceSquared(camera);
-    });
+    std::sort(soundOrder.begin(), soundOrder.end(), RaceCarCameraDistanceSorter{raceCars, camera});
 
     const bool intro = g_game->m_introRunning;
     int budget = ComputeSoundBudget(engineSoundBudget, count);

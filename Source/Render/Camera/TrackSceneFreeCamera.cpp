@@ -44,7 +44,7 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kLensFlareReach = 50.0f;
 
 /// The minimum orbit radius, fixed by the first car that needs it.
-std::optional<float> g_freeCameraMinDistance;
+std::optional<float> freeCameraMinDistance;
 
 /// The height to climb over something `e` nearer than 5.2 units.
 float Lift(float e)
@@ -142,11 +142,11 @@ void TrackScene::EnterFreeCamera()
     freeCameraDistance = placement.length;
     freeCameraYaw = placement.yaw;
     freeCameraPitch = placement.pitch;
-    if (!g_freeCameraMinDistance)
-        g_freeCameraMinDistance = IsSpecialModel(player) ? 4.0f : 3.5f;
+    if (!freeCameraMinDistance)
+        freeCameraMinDistance = IsSpecialModel(player) ? 4.0f : 3.5f;
     if (freeCameraDistance < kEntryRadius)
     {
-        const float minimum = *g_freeCameraMinDistance;
+        const float minimum = *freeCameraMinDistance;
         const float distance = std::clamp(freeCameraDistance, minimum, 10000.0f);
         const float m = MinZoom(player);
         freeCameraZoom = m + (1.0f - m) * (distance - minimum) / (kEntryRadius - minimum);
