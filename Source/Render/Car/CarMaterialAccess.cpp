@@ -36,8 +36,8 @@ constexpr int kCellsPerRow = 4;
 constexpr float kCellSize = 0.25f;
 
 // What the interior shadow last wrote, for every car: all cockpits share the one shown.
-int g_lastShadowStep = 1000;
-float g_lastShadowFraction = 2.0f;
+int lastShadowStep = 1000;
+float lastShadowFraction = 2.0f;
 
 core::vector2df CellOrigin(int step)
 {
@@ -54,25 +54,25 @@ void SetMeshLightingZoneFactor(const scene::IMeshSceneNode* mesh, const core::ve
 
 void SetMeshInteriorShadow(const scene::IMeshSceneNode* mesh, int step, float fraction, bool remember)
 {
-    if (step == g_lastShadowStep && fraction == g_lastShadowFraction)
+    if (step == lastShadowStep && fraction == lastShadowFraction)
         return;
     const int next = (step + 1) % kShadowSteps;
     const core::vector2df cell = CellOrigin(step);
     const core::vector2df nextCell = CellOrigin(next);
     ForEachMaterial(mesh, [&](video::CMaterial& material) {
-        if (step != g_lastShadowStep)
+        if (step != lastShadowStep)
         {
             SetParameter(material, "InteriorShadowUV", core::vector4d<float>(cell.X, cell.Y, nextCell.X, nextCell.Y));
             SetMaterialParameterInt(&material, "InteriorShadowUVslot1", step % kStepsPerCell);
             SetMaterialParameterInt(&material, "InteriorShadowUVslot2", next % kStepsPerCell);
         }
-        if (fraction != g_lastShadowFraction)
+        if (fraction != lastShadowFraction)
             SetParameter(material, "InteriorShadowUVfactor", fraction);
     });
     if (remember)
     {
-        g_lastShadowStep = step;
-        g_lastShadowFraction = fraction;
+        lastShadowStep = step;
+        lastShadowFraction = fraction;
     }
 }
 

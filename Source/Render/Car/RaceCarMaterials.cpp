@@ -69,12 +69,12 @@ constexpr std::array<CarPart, 5> kWindowRows = {CarPart::WindowFront, CarPart::W
 /// By side: 0 front, 1 the -x side, 2 rear, 3 the +x side.
 constexpr std::array<CarPart, 4> kWindowBySide = {CarPart::WindowFront, CarPart::WindowRight, CarPart::WindowRear,
                                                   CarPart::WindowLeft};
-constexpr std::array<core::vector2df, 4> kWindowDamageOffsets = {{{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}}};
+constexpr std::array<core::vector2df, 4> WindowDamageUVOffsets = {{{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}}};
 constexpr double kWindowDamageGapSeconds = 1.0;
 constexpr int kHighestWindowStage = 3;
 
 /// One for all cars: window damage is shown at most once a second.
-double g_lastWindowDamageTime = 0.0;
+double lastWindowDamageTime = 0.0;
 
 vector3df ToVector(const ByteColor& colour)
 {
@@ -368,9 +368,9 @@ void RaceCar::SwapReflectionMap(const std::string& textureName)
 void RaceCar::SetWindowDamage(int side, int stage)
 {
     const double now = static_cast<double>(RaceCarGame::Get().GetMilliseconds()) * 0.001;
-    if (now - g_lastWindowDamageTime < kWindowDamageGapSeconds && stage != 0)
+    if (now - lastWindowDamageTime < kWindowDamageGapSeconds && stage != 0)
         return;
-    g_lastWindowDamageTime = now;
+    lastWindowDamageTime = now;
     if (side < 0 || side > 3 || !m_partMeshes[PartRow(kWindowBySide[side])])
         return;
     int shown = 0;
@@ -383,7 +383,7 @@ void RaceCar::SetWindowDamage(int side, int stage)
         m_windowDamage[side] = shown;
     }
     ForEachMaterial(m_partMeshes[PartRow(kWindowBySide[side])], [&](video::CMaterial& material) {
-        SetParameter(material, "WindowUVoffset", kWindowDamageOffsets[shown]);
+        SetParameter(material, "WindowUVoffset", WindowDamageUVOffsets[shown]);
     });
 }
 
