@@ -200,6 +200,19 @@ TEST_F(RaceCarTest, MissingOrDamagedModelsLeaveACarWithoutLooks)
     EXPECT_TRUE(m_log.Contains("broken"));
 }
 
+TEST_F(RaceCarTest, AMissingOrDamagedEffectFileIsNamedAndTheCarRacesOn)
+{
+    for (const auto [id, file] : {std::pair{1107, "noeffect_effects.bdae"}, std::pair{1108, "badeffect_effects.bdae"}})
+    {
+        const auto car = Build(id);
+        car->SyncSceneNode(33);
+        car->UpdateVisuals(33);
+        car->BuildMaterials();
+        Draw(*car);
+        EXPECT_TRUE(m_log.Contains(file)) << file;
+    }
+}
+
 TEST_F(RaceCarTest, PaintOutsideTheListTakesTheFirst)
 {
     CarSetup setup;
