@@ -47,8 +47,8 @@ void SceneEnvironment::ReadTemplate()
         m_shadowColour = Bytes(info.m_shadowColor) / 255.0f;
         m_skyReflectionColour = Bytes(info.m_skyReflectionColor) / 255.0f;
         ReadWeather(info.m_weather);
-        m_lensFlareIntensity = info.m_lensFlareIntensity;
-        m_lensFlareSize = info.m_lensFlareSize;
+        m_lensFlare.intensity = info.m_lensFlareIntensity;
+        m_lensFlare.size = info.m_lensFlareSize;
     }
     else
     {
@@ -65,8 +65,8 @@ void SceneEnvironment::ReadTemplate()
         m_shadowColour = Bytes(info.m_look.m_shadowColor) / 255.0f;
         m_skyReflectionColour = Bytes(info.m_color8) / 255.0f;
         ReadWeather(info.m_look.m_weather);
-        m_lensFlareIntensity = info.m_lensFlareIntensity;
-        m_lensFlareSize = info.m_lensFlareSize;
+        m_lensFlare.intensity = info.m_lensFlareIntensity;
+        m_lensFlare.size = info.m_lensFlareSize;
     }
 
     if (GameOptions::GetBoolValue("use_fog", true))
@@ -88,7 +88,7 @@ void SceneEnvironment::ReadWeather(const WeatherLook& weather)
     m_weatherFactors[1] = weather.m_diffuseFactor;
     m_weatherFactors[2] = weather.m_specularFactor;
     m_skyWeatherFactor = weather.m_skyFactor;
-    m_lensFlareDimming = weather.m_lensFlareDimming;
+    m_lensFlare.dimming = weather.m_lensFlareDimming;
 }
 
 void SceneEnvironment::PublishFogVolume() const
@@ -101,7 +101,7 @@ void SceneEnvironment::PublishFogVolume() const
 void SceneEnvironment::ApplyToNodes() const
 {
     if (m_lensNode)
-        m_lensNode->dimming = m_lensFlareDimming;
+        m_lensNode->dimming = m_lensFlare.dimming;
     if (m_skyNode)
         m_skyNode->SetWeatherFactor(m_skyWeatherFactor);
 }

@@ -41,9 +41,9 @@ public:
     float GetFogStart() const { return m_fogStart; }
     float GetFogEnd() const { return m_fogEnd; }
     float GetSkyWeatherFactor() const { return m_skyWeatherFactor; }
-    float GetLensFlareDimming() const { return m_lensFlareDimming; }
-    int GetLensFlareIntensity() const { return m_lensFlareIntensity; }
-    float GetLensFlareSize() const { return m_lensFlareSize; }
+    float GetLensFlareDimming() const { return m_lensFlare.dimming; }
+    int GetLensFlareIntensity() const { return m_lensFlare.intensity; }
+    float GetLensFlareSize() const { return m_lensFlare.size; }
     bool IsFromMenuTemplate() const { return m_fromMenuTemplate; }
     int GetTemplateIndex() const { return m_templateIndex; }
 
@@ -67,9 +67,13 @@ private:
     ombrel::core::vector3df m_skyReflectionColour;   ///< 0-1
     float m_weatherFactors[3] = {0.0f, 0.0f, 0.0f};  ///< reflection, diffuse, specular
     float m_skyWeatherFactor = 0.0f;
-    float m_lensFlareDimming = 0.0f;
-    int m_lensFlareIntensity = 0;  ///< 200 is full
-    float m_lensFlareSize = 0.0f;
+    /// Handed to the lens-effects node.
+    struct LensFlare
+    {
+        float dimming = 0.0f;  ///< 0 to 1: takes off the flare's alpha and size
+        int intensity = 0;     ///< 200 is full
+        float size = 0.0f;
+    } m_lensFlare;
     LensEffectsNode* m_lensNode = nullptr;
     SkySceneNode* m_skyNode = nullptr;
     bool m_fromMenuTemplate = false;
