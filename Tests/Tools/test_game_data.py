@@ -3,6 +3,7 @@
 import tempfile
 import tomllib
 import unittest
+from unittest import mock
 from pathlib import Path
 
 from Tools.gamedata import career, economy
@@ -114,6 +115,16 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
                     economy.price_cars(game_data._cars(), source)
                     economy.build(source)
                 self.assertIn(f"economy.toml: {field}:", str(raised.exception))
+
+    def test_two_cars_with_one_id_name_the_second_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cars = Path(folder) / "Cars"
+            cars.mkdir()
+            for stem in ("alpha", "beta"):
+                (cars / f"{stem}.toml").write_text('id = 1001\nmake = "A"\nmodel = "B"\n')
+            with mock.patch.object(game_data, "CONTENT", Path(folder)), self.assertRaises(ContentError) as raised:
+                game_data._cars()
+            self.assertIn("beta.toml: id:", str(raised.exception))
 
     def test_mechanics_and_crew_are_named_in_their_text_pack(self):
         with economy.ECONOMY.open("rb") as file:

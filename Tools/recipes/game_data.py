@@ -51,10 +51,13 @@ def _ratings(physics: dict) -> dict[str, int]:
 
 
 def _cars() -> list[r.Car]:
-    cars = []
+    cars, sources = [], {}
     for order, source in enumerate(sorted((CONTENT / "Cars").glob("*.toml")), 1):
         with source.open("rb") as file:
             car = tomllib.load(file)
+        if car.get("id") in sources:
+            raise ContentError(source, "id", f"{car['id']} is also the id of {sources[car['id']].name}")
+        sources[car.get("id")] = source
         physics = car.get("physics", {})
         power = int(physics.get("power_hp", 100))
         paints = [r.Paint(body=_colour(paint, "paints", source)) for paint in car.get("paints", [])]
