@@ -1,14 +1,14 @@
 #include "App/Game.h"
+#include "Game/States/CountedAllocations.h"
 #include "Game/Support/RunningGame.h"
 #include "Scenes/MenuScene.h"
 #include "States/StateMachine.h"
+#include "ombrel/video/gles/CCommonGLDriver.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <malloc.h>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -44,28 +44,46 @@ bool ReachMenus(RunningGame& game, int limit)
     return false;
 }
 
-/// The heap that the process holds in use, in kB.
-long HeapInUseKilobytes()
+/// What a game holds: what its objects take, and what the engine has given the graphics driver.
+struct Holdings
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    int64_t heapBytes = 0;
+    int64_t textureBytes = 0;
+    int64_t renderTargetBytes = 0;
+    int64_t bufferBytes = 0;
+};
+
+Holdings CurrentHoldings()
+{
+    Holdings holdings{.heapBytes = test::CountedBytesInUse()};
+    if (const auto* driver = dynamic_cast<ombrel::video::CCommonGLDriver*>(g_game->GetVideoDriver()))
+    {
+        const ombrel::video::SGLMemoryCounters& counters = *driver->getMemoryCounters();
+        holdings.textureBytes = counters.textures;
+        holdings.renderTargetBytes = counters.renderTargetTextures;
+        holdings.bufferBytes = counters.buffers;
+    }
+    return holdings;
 }
 
-/// Runs frames until the menu's car stands built and the driver has let go of what the last scene left; answers the
-/// least heap in use over some frames after that, in kB, as textures and buffers still come and go.
-long SettledHeapKilobytes(RunningGame& game)
+/// Runs frames until the menu's car stands built, and a few more for what the last scene handed to the drawing
+/// thread; then what the game holds, with the heap at its least over some frames, as buffers still come and go.
+Holdings SettledHoldings(RunningGame& game)
 {
+    constexpr int kSettleFrames = 60;
+    constexpr int kReadFrames = 30;
     auto* menu = dynamic_cast<MenuScene*>(g_game->GetCurrentScene());
     EXPECT_NE(menu, nullptr);
     for (int frame = 0; frame < 3000 && menu && menu->IsCarLoadPending(); ++frame)
         EXPECT_TRUE(game.Step());
     EXPECT_FALSE(menu && menu->IsCarLoadPending());
-    long least = HeapInUseKilobytes();
-    for (int frame = 0; frame < 90; ++frame)
+    for (int frame = 0; frame < kSettleFrames; ++frame)
+        EXPECT_TRUE(game.Step());
+    Holdings least = CurrentHoldings();
+    for (int frame = 0; frame < kReadFrames; ++frame)
     {
         EXPECT_TRUE(game.Step());
-        if (frame >= 60)
-            least = std::min(least, HeapInUseKilobytes());
+        least.heapBytes = std::min(least.heapBytes, test::CountedBytesInUse());
     }
     return least;
 }
@@ -96,10 +114,15 @@ TEST(RaceCycles, TwoGamesRunOneAfterTheOtherInOneProcess)
     }
 }
 
+// The graphics driver is left out of the count: it frees deleted textures only at some later draw, and keeps
+// compiled shaders, which swings the process's heap by tens of MB from one reading to the next.
 TEST(RaceCycles, TwentyTripsFromTheMenusToARaceAndBackLeaveNothingBehind)
 {
     constexpr int kCycles = 20;
+    constexpr int kWarmUpCycles = 5;  ///< caches fill in these
     constexpr int kInterruptedCycle = 7;
+    // The menus' scripts collect their garbage once some hundreds of objects have come: a saw of about 250 kB.
+    constexpr int64_t kAllowedHeapGrowth = 1024 * 1024;  ///< bytes
     const FreshHome home;
     RunningGame game(test::DataRoot());
     // A new player starts in a race: leave it for the menus first.
@@ -107,9 +130,7 @@ TEST(RaceCycles, TwentyTripsFromTheMenusToARaceAndBackLeaveNothingBehind)
     g_game->ChangeState(eMenus::MainMenuLoad, 1);
     ASSERT_TRUE(ReachMenus(game, 3000));
 
-    constexpr int kReadings = 3;
-    long baseline = 0;
-    long end = std::numeric_limits<long>::max();
+    Holdings start;
     for (int cycle = 0; cycle < kCycles; ++cycle)
     {
         if (cycle == kInterruptedCycle)
@@ -124,23 +145,21 @@ TEST(RaceCycles, TwentyTripsFromTheMenusToARaceAndBackLeaveNothingBehind)
         RaceAndLeave(game, cycle);
         if (HasFatalFailure())
             return;
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        // A settled reading still depends on which of the menus' cars stand built, which swings it by tens of MB.
-        // So the baseline is the highest of the first readings and the end the lowest of the last: what a cycle
-        // leaves behind lifts every reading, and shows through the swing.
-        if (cycle < kReadings)
-            baseline = std::max(baseline, SettledHeapKilobytes(game));
-        if (cycle >= kCycles - kReadings)
-            end = std::min(end, SettledHeapKilobytes(game));
-#endif
+        if (cycle == kWarmUpCycles - 1)
+            start = SettledHoldings(game);
     }
-    // The sanitizers' allocators keep their own books, and the address sanitizer finds leaks itself.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    // Reported rather than checked: some runs end tens of MB above their start, for a reason that has still to be
-    // found, and a check would fail at random.
-    RecordProperty("heap_growth_kb", std::to_string(end - baseline));
-    std::printf("heap grown by %ld kB over %d cycles\n", end - baseline, kCycles - 2 * kReadings);
-#endif
+    const Holdings end = SettledHoldings(game);
+
+    EXPECT_EQ(end.textureBytes, start.textureBytes);
+    EXPECT_EQ(end.renderTargetBytes, start.renderTargetBytes);
+    EXPECT_EQ(end.bufferBytes, start.bufferBytes);
+    // The sanitizers' allocators keep the books there, and the address sanitizer finds leaks itself.
+    if (start.heapBytes >= 0)
+    {
+        RecordProperty("heap_growth_kb", std::to_string((end.heapBytes - start.heapBytes) / 1024));
+        EXPECT_LT(end.heapBytes - start.heapBytes, kAllowedHeapGrowth)
+            << "bytes grown over " << kCycles - kWarmUpCycles << " cycles";
+    }
     EXPECT_TRUE(game.Close());
 }
 
