@@ -123,8 +123,11 @@ def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONS
             order=order,
             bracket_unlock_min_price=cup.number("unlock_min_price", 0, 100_000),
             bracket_unlock_price=cup.number("unlock_price", 0, 100_000),
+            car_id=cup.get("car", int, 0),
             cost=r.Cost(price_type=r.PriceType.CASH, price_name=f"championship_{name}"),
         )
+        if championship.car_id and championship.car_id not in cars:
+            raise cup.fail("car", f"no car {championship.car_id!r} in Content/Cars")
         position = 0
         for bracket in cup.tables("bracket"):
             bracket_id = FIRST_BRACKET_ID + len(career.brackets)

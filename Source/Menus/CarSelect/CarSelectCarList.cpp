@@ -6,6 +6,7 @@
 #include "Menus/CarSelect/CarSelectShowroom.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Profile/Crew/MechanicsManager.h"
@@ -197,6 +198,24 @@ void CarDealerToggleRacemod(const swfplayer::FunctionCall& call)
     const int carIndex = CarManager::GetInstance().GetCarIndex(call.arg(0).toInt());
     if (CarSelectShowroom* showroom = GetCarSelectShowroom())
         showroom->SetSecondShowroomCar(carIndex, false);
+}
+
+void CarDealerRedirectToChmpForT0Car(const swfplayer::FunctionCall& call)
+{
+    // The championship that asks for this car, earliest in the career first; the main menu opens it next.
+    const int carId = call.arg(0).toInt();
+    const GameDataManager& data = GameDataManager::GetInstance();
+    for (int order = 1; order <= data.GetChampionshipCount(); ++order)
+    {
+        const CTemplateChampionship& championship = data.GetChampionshipByIndex(order);
+        if (championship.m_carId == carId)
+        {
+            MenuMain::m_lastSelectedChampionshipId = championship.m_id;
+            call.result->setBool(true);
+            return;
+        }
+    }
+    call.result->setBool(false);
 }
 
 void CarDealerIsLoadingCar(const swfplayer::FunctionCall& call)

@@ -234,6 +234,7 @@ void MenuCarSelect::RegisterCallbacks()
         {"CBCheckPlayerName", CheckPlayerName},
         {"CBGetShowroomCarId", GetShowroomCarId},
         {"CBCarDealerToggleRacemod", CarDealerToggleRacemod},
+        {"CBCarDealerRedirectToChmpForT0Car", CarDealerRedirectToChmpForT0Car},
         {"CBCarDealerIsZoomNearZero", CarDealerIsZoomNearZero},
         {"CBCarDealerOnFocusIn", CarDealerOnFocusIn},
         {"CBGetCurrentTleRewardCarId", GetCurrentTleRewardCarId},

@@ -9,6 +9,7 @@
 #include "Menus/CarSelect/CarSelectShowroom.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/MechanicsManager.h"
@@ -427,6 +428,17 @@ TEST_F(GarageMenus, TheDealersZoomGlidesBackToOne)
         garage->update(16, true);
     EXPECT_FALSE(MenuCarSelect::m_zoomResetPending);
     EXPECT_TRUE(Call("CBCarDealerIsZoomNearZero").toBool());
+}
+
+TEST_F(GarageMenus, TheDealerSendsTheBuyerOfAChampionshipsCarToThatChampionship)
+{
+    const CTemplateChampionship& first = owners.data.GetChampionshipByIndex(1);
+    ASSERT_NE(first.m_carId, 0) << "the bundled career names the first championship's car";
+    MenuMain::m_lastSelectedChampionshipId = -1;
+    EXPECT_FALSE(Call("CBCarDealerRedirectToChmpForT0Car", {999}).toBool());
+    EXPECT_EQ(MenuMain::m_lastSelectedChampionshipId, -1) << "nothing changes when no championship asks for the car";
+    EXPECT_TRUE(Call("CBCarDealerRedirectToChmpForT0Car", {first.m_carId}).toBool());
+    EXPECT_EQ(MenuMain::m_lastSelectedChampionshipId, first.m_id);
 }
 
 TEST_F(GarageMenus, ABotCostsItsListedPriceAndAnUnknownOneCostsNothing)
