@@ -188,7 +188,7 @@ void Game::ApplyTimeLimitedEventProgress(int timeLimitedEventId, int eventId)
         };
         mark(2, event->m_coinPrizeStars);
         mark(1, event->m_cashPrizeStars);
-        mark(0, event->m_carPrizeStars);
+        mark(0, event->m_value2);
     }
     m_timeLimitedEventId = -1;
 }

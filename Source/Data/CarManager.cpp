@@ -26,14 +26,14 @@ std::string DataFileName(const CTemplateRaceCar& car)
 void AddUpgrade(UpgradeStats& stats, const CTemplateUpgrade& upgrade, float factor)
 {
     const auto add = [factor](float& total, int bonus) { total += factor * static_cast<float>(bonus); };
-    add(stats.braking, upgrade.m_brakingBonus);
-    add(stats.topSpeed, upgrade.m_topSpeedBonus);
-    add(stats.acceleration, upgrade.m_accelerationBonus);
-    add(stats.grip, upgrade.m_gripBonus);
-    add(stats.inertia, upgrade.m_inertiaBonus);
-    add(stats.handling1, upgrade.m_handlingBonus1);
-    add(stats.handling2, upgrade.m_handlingBonus2);
-    add(stats.handling3, upgrade.m_handlingBonus3);
+    add(stats.braking, upgrade.m_value3);
+    add(stats.topSpeed, upgrade.m_value2);
+    add(stats.acceleration, upgrade.m_value1);
+    add(stats.grip, upgrade.m_value4);
+    add(stats.inertia, upgrade.m_value5);
+    add(stats.handling1, upgrade.m_value6);
+    add(stats.handling2, upgrade.m_value7);
+    add(stats.handling3, upgrade.m_value8);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ public:
     int GetRaceEventAltLaps(int eventId) const { return GetRaceEvent(eventId).m_opponents; }
     RaceType GetRaceEventType(int eventId) const { return GetRaceEvent(eventId).m_eventType; }
     /// The flag that the race set-up hands to the track scene.
-    bool GetRaceEventFlag2(int eventId) const { return GetRaceEvent(eventId).m_reversed; }
+    bool GetRaceEventFlag2(int eventId) const { return GetRaceEvent(eventId).m_flag2; }
     /// The player's place on the grid, from 1; 0 or less is behind every opponent.
     int GetRaceEventSetting(int eventId) const { return GetRaceEvent(eventId).m_startPosition; }
     /// Seconds.

@@ -36,7 +36,7 @@ void ReportHire(const CCrewPlayer& player, bool asMechanic, int32_t crewItemId)
     parameters[SharedKeys::Tracking::kFriendType] = TrackingFriendTypePlayer;
     parameters[SharedKeys::Tracking::kItemCateg] = TrackingCategoryBoost;
     parameters[SharedKeys::Tracking::kItemName] =
-        OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_itemId;
+        OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_value2;
     parameters[SharedKeys::Tracking::kSocialNetwork] = GetTrackingId(player.socialNetwork);
     tracking->addEvent(TrackingFriendHired, parameters);
 }

@@ -10,7 +10,7 @@ void CSocialManager::loadOpenGraphObject(CBinaryStream& stream)
 
 void CSocialManager::loadTeamLogo(CBinaryStream& stream)
 {
-    AppendReplacing(m_teamLogos, ReadRecord<CTemplateTeamLogo>(stream), &CTemplateTeamLogo::m_logoId);
+    AppendReplacing(m_teamLogos, ReadRecord<CTemplateTeamLogo>(stream), &CComponentTeamIcons::m_value);
 }
 
 void CSocialManager::loadTeamLogoColors(CBinaryStream& stream)
@@ -20,6 +20,6 @@ void CSocialManager::loadTeamLogoColors(CBinaryStream& stream)
 
 const CTemplateTeamLogo& CSocialManager::findTeamLogo(int32_t logoId) const
 {
-    const CTemplateTeamLogo* logo = FindBy(m_teamLogos, &CTemplateTeamLogo::m_logoId, logoId);
+    const CTemplateTeamLogo* logo = FindBy(m_teamLogos, &CComponentTeamIcons::m_value, logoId);
     return logo || m_teamLogos.empty() ? OrEmpty(logo) : m_teamLogos.front();
 }

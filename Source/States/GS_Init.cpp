@@ -81,7 +81,7 @@ void GS_Init::StartFirstRace()
     const CComponentRaceTutorial& car = tutorial;
     g_game->m_campaign = false;
     g_game->SetOpponentCount(race.m_opponents);
-    Game::s_eventFlag = race.m_reversed;
+    Game::s_eventFlag = race.m_flag2;
     g_game->SetLapCount(race.m_laps);
     g_game->SetRaceType(1);
 
@@ -95,12 +95,12 @@ void GS_Init::StartFirstRace()
     g_game->m_trackIndex = FindTrackIndex(GetTrackList(), race.m_trackId);
 
     CarSettings player;
-    player.carId = car.m_carId;
+    player.carId = car.m_value;
     g_game->SetCarSettings(0, player);
-    g_game->GetCarSettings(0).racemod = race.m_playerRaceMod;
+    g_game->GetCarSettings(0).racemod = race.m_flag1;
 
     std::vector<CarSettings> candidates;
-    BuildOpponentCarSettings(CarFilter{.specificCarID = car.m_carId}, candidates);
+    BuildOpponentCarSettings(CarFilter{.specificCarID = car.m_value}, candidates);
     g_game->FillOpponentSlots(candidates);
 
     g_game->ChangeState(eMenus::RaceLoad, 1);

@@ -78,8 +78,8 @@ class RaceEventInfo:
     event_type: RaceType = RaceType.STANDARD
     coin_rewards: list[int] = field(default_factory=list)  # By finishing position, first place first.
     xp_rewards: list[int] = field(default_factory=list)
-    player_race_mod: bool = False  # The tutorial lends the player's car its race mod.
-    reversed: bool = False  # The track is driven the other way round.
+    flag1: bool = False  # The tutorial lends the player's car its race mod.
+    flag2: bool = False  # The track is driven the other way round.
     start_position: int = 0  # The player's grid place, from 1; below 1 is last.
     target_time1: float = 0.0  # s
     target_time2: float = 0.0  # s
@@ -103,7 +103,7 @@ class RaceEvent(RaceEventInfo):
 class RaceTutorial(RaceEventInfo):
     """The first race. Its rewards are also those of races outside the career."""
 
-    car_id: int = 0
+    value: int = 0  # The car that the player drives.
 
 
 @dataclass
@@ -192,7 +192,7 @@ class TimeLimitedEvent:
     cash_prize: int = 0
     coin_prize_stars: int = 0
     coin_prize: int = 0
-    car_prize_stars: int = 0  # Stars for the first of the three prizes.
+    value2: int = 0  # Stars for the first of the three prizes.
     prize_car: int = 0
     groups: list[EventGroup] = field(default_factory=list)  # They share the event's time equally.
     item_id: int = 0  # In purchase tracking.
@@ -225,14 +225,14 @@ class Achievement:
 @dataclass
 class DailyRace:
     id: int = 0
-    title_text_id: int = 0
+    value1: int = 0  # The title of its tab, a global string index.
     name: str = ""
     value2: int = 0
     value3: int = 0
     value4: int = 0
     value5: int = 0
-    entry_price: int = 0
-    entry_price_type: PriceType = PriceType.COINS
+    value6: int = 0  # Its entry price.
+    value7: PriceType = PriceType.COINS  # The currency of the entry price.
 
 
 @dataclass
@@ -275,15 +275,15 @@ class CrewItem:
     info_hire_text_id: int = 0
     info_final_text_id: int = 0
     value1: int = 0
-    sort_order: int = 0
-    purchase_mode: int = 0  # 1: bought with currency; otherwise had only by hiring a friend.
+    value2: int = 0  # Orders the catalogue, smallest first.
+    value3: int = 0  # 1: bought with currency; otherwise had only by hiring a friend.
     value4: int = 0
     crew_type: int = 0
     boost_id: int = 0  # The first of its chain of boosts.
     background: str = ""
     flag: bool = False
     group_type: int = 0
-    price_name: str = ""  # In the server's price list.
+    string1: str = ""  # In the server's price list.
 
 
 @dataclass
@@ -293,7 +293,7 @@ class Boost:
     id: int = 0
     strength: int = 0
     affects_opponents: bool = False  # Its strength lowers the race's difficulty.
-    required_level: int = 0  # A hired friend must be above it.
+    value1: int = 0  # A hired friend must be above it.
     percent: int = 0  # As the menus show it.
     price_factor: int = 0  # Coins added to the price for each player level above 1.
     next_boost_id: int = -1  # -1 at the end of the chain.
@@ -310,7 +310,7 @@ class Boost:
     coin_bonus_percent: float = 0.0
     xp_bonus_percent: float = 0.0
     star_multiplier: int = 0
-    item_id: int = 0  # In purchase tracking.
+    value2: int = 0  # In purchase tracking.
     cost: Cost = field(default_factory=Cost)
 
 
@@ -319,13 +319,13 @@ class Mechanic:
     id: int = 0
     name_text_id: int = 0
     skill: int = 0
-    time_reduction: float = 0.0  # The fraction of a job's time that is saved.
+    float1: float = 0.0  # The fraction of a job's time that is saved.
     value1: int = 0
     picture: str = ""
-    price_name: str = ""  # In the server's price list.
-    price: int = 0
-    price_type: PriceType = PriceType.COINS
-    item_id: int = 0  # In purchase tracking.
+    string1: str = ""  # In the server's price list.
+    value2: int = 0  # Its price.
+    value3: PriceType = PriceType.COINS  # The currency of the price.
+    value4: int = 0  # In purchase tracking.
 
 
 @dataclass
@@ -347,9 +347,9 @@ class Car:
     model_name: str = ""  # Base name of the car's files.
     alt_model_name: str = ""  # The same for its race mod; empty when it has none.
     year: int = 0
-    engine_sound_type: int = 0  # 0 to 21.
-    menu_sound1: str = ""  # Sound event of the car in the menus.
-    menu_sound2: str = ""
+    value1: int = 0  # The kind of engine sound, 0 to 21.
+    string1: str = ""  # Sound event of the car in the menus.
+    string2: str = ""  # A second sound event of the car in the menus.
     value2: int = 0
     brakes: int = 0  # The four ratings, as bought.
     acceleration: int = 0
@@ -391,14 +391,14 @@ class Upgrade:
     stage: int = 0
     base_time: int = 0  # s, before the tier's factor.
     float1: float = 0.0
-    acceleration_bonus: int = 0
-    top_speed_bonus: int = 0
-    braking_bonus: int = 0
-    grip_bonus: int = 0  # Shown as cornering.
-    inertia_bonus: int = 0
-    handling_bonus1: int = 0
-    handling_bonus2: int = 0
-    handling_bonus3: int = 0
+    value1: int = 0  # Acceleration, shown as the time to 100 km/h.
+    value2: int = 0  # Top speed.
+    value3: int = 0  # Braking, shown as the braking distance.
+    value4: int = 0  # Grip, shown as cornering.
+    value5: int = 0  # Taken off the body's inertia.
+    value6: int = 0  # Handling.
+    value7: int = 0  # Handling.
+    value8: int = 0  # Handling.
     value9: int = 0
     power_percent: int = 0  # Of the way from the car's base power to its full power.
     value10: int = 0
@@ -551,7 +551,7 @@ class TeamLogoColors:
 @dataclass
 class TeamLogo:
     open_graph: OpenGraph = field(default_factory=OpenGraph)
-    logo_id: int = 0  # What a team stores as its logo.
+    value: int = 0  # The logo id, which a team stores as its logo.
     icon_name: str = ""
 
 

@@ -28,7 +28,7 @@ class CarMesh:
     """A parked car."""
 
     car_name: str = ""
-    color_index: int = 0
+    value: int = 0  # The paint that the car is shown in.
 
 
 @dataclass
@@ -55,14 +55,14 @@ class AnimationFilter:
 
 @dataclass
 class SkeletalAnimation:
-    library: str = ""
-    default_clip: str = ""
-    default_speed: float = 0.0
-    default_loop: bool = False
-    use_mixer: bool = False
-    use_blender: bool = False
+    string1: str = ""  # The animation library.
+    string2: str = ""  # The clip played at first.
+    float_: float = 0.0  # The speed of that clip.
+    flag1: bool = False  # That clip loops.
+    flag2: bool = False  # Plays through a mixer.
+    flag3: bool = False  # Blends between clips.
     flag4: bool = False
-    model: str = ""  # A scene file.
+    string3: str = ""  # A scene file.
     filters: list[AnimationFilter] = field(default_factory=list)
     flag5: bool = False
 
@@ -88,11 +88,11 @@ class CameraZoneData:
     """A camera placement that a trigger box switches to."""
 
     camera_id: int = 0  # Id of the object whose trigger box is the zone.
-    type: int = 0
-    keep_target: bool = False
-    random_view: bool = False
-    view_index: int = 0  # 0 to 4.
-    zone_value: float = 0.0
+    value1: int = 0  # The kind of camera.
+    flag1: bool = False  # The camera keeps its target.
+    flag2: bool = False  # The view is chosen at random.
+    value2: int = 0  # The view, 0 to 4.
+    float_: float = 0.0  # The zone's own value.
 
 
 @dataclass
@@ -120,13 +120,13 @@ class SpeedZoneFilter:
 class SpeedZoneInfo:
     """Changes the target speed of computer drivers within the object's box."""
 
-    speed_factor: float = 1.0
-    target_speed: float = -1.0  # Negative for none.
-    zone_value: int = 0  # Handed to the car as its braking count.
-    passive: bool = False  # Changes neither speed nor factor.
-    point_flag: bool = False  # A car has this flag when all the zones around it do.
+    float1: float = 1.0  # Multiplies the car's speed factor.
+    float2: float = -1.0  # The target speed; negative for none.
+    value1: int = 0  # Handed to the car as its braking count.
+    flag1: bool = False  # Changes neither speed nor factor.
+    flag2: bool = False  # A car has this flag when all the zones around it do.
     variant: int = 0  # Driving direction: 0 both, 1 forward, 2 reversed.
-    tier: int = 0  # 0 for all.
+    value2: int = 0  # The tier of the cars it applies to; 0 for all.
     tier_filters: list[SpeedZoneFilter] = field(default_factory=list)
     car_filters: list[SpeedZoneFilter] = field(default_factory=list)
 

@@ -96,7 +96,7 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
         event_type=event_type,
         coin_rewards=_prizes(first_prize, opponents + 1),
         xp_rewards=_prizes(first_xp, opponents + 1),
-        reversed=table.get("reversed", bool, False),
+        flag2=table.get("reversed", bool, False),
         target_time1=times[0],
         target_time2=times[1],
         target_time3=times[2],
@@ -178,8 +178,8 @@ def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONS
         opponents = 1 if TYPES[kind] == r.RaceType.ONE_ON_ONE else daily.number("opponents", 1, MAX_OPPONENTS,
                                                                                  MAX_OPPONENTS)
         # The four values that the game carries unread describe the race offered: circuit, type, laps, opponents.
-        career.daily_races.append(r.DailyRace(id=FIRST_DAILY_RACE_ID + number, title_text_id=title,
+        career.daily_races.append(r.DailyRace(id=FIRST_DAILY_RACE_ID + number, value1=title,
                                               name=daily.get("title", str), value2=tracks[track],
                                               value3=int(TYPES[kind]), value4=daily.number("laps", 1, 20),
-                                              value5=opponents, entry_price=daily.number("entry", 0, 1_000_000)))
+                                              value5=opponents, value6=daily.number("entry", 0, 1_000_000)))
     return career

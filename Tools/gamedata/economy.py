@@ -36,12 +36,12 @@ PARTS = {
 }
 # Bonus names in the tables, and the upgrade fields they fill.
 UPGRADE_BONUSES = {
-    "acceleration": "acceleration_bonus",
-    "top_speed": "top_speed_bonus",
-    "braking": "braking_bonus",
-    "grip": "grip_bonus",
-    "inertia": "inertia_bonus",
-    "handling": "handling_bonus1",
+    "acceleration": "value1",
+    "top_speed": "value2",
+    "braking": "value3",
+    "grip": "value4",
+    "inertia": "value5",
+    "handling": "value6",
 }
 BOOST_BONUSES = {
     "top_speed": "top_speed_bonus",
@@ -165,8 +165,8 @@ def build(source: Path = ECONOMY) -> list[object]:
         records.append(r.Mechanic(
             id=FIRST_MECHANIC_ID + number, skill=table.number("skill", 0, 10),
             name_text_id=string_packs.global_index(TEXT_PACK, names["mechanic"][number][0]),
-            time_reduction=table.number("time_saved", 0.0, 0.95, kind=float),
-            price_name=cost.price_name, price=cost.price0 or cost.price1, price_type=cost.price_type,
+            float1=table.number("time_saved", 0.0, 0.95, kind=float),
+            string1=cost.price_name, value2=cost.price0 or cost.price1, value3=cost.price_type,
         ))
 
     boost_id = FIRST_BOOST_ID
@@ -175,8 +175,8 @@ def build(source: Path = ECONOMY) -> list[object]:
         if not boosts:
             raise table.fail("boosts", "a crew member needs at least one boost")
         records.append(r.CrewItem(
-            id=FIRST_CREW_ID + number, sort_order=number + 1, purchase_mode=1, crew_type=table.number("kind", 0, 100),
-            boost_id=boost_id, background=table.get("name", str), price_name=f"crew_{number + 1}",
+            id=FIRST_CREW_ID + number, value2=number + 1, value3=1, crew_type=table.number("kind", 0, 100),
+            boost_id=boost_id, background=table.get("name", str), string1=f"crew_{number + 1}",
             title_text_id=string_packs.global_index(TEXT_PACK, names["crew"][number][0]),
         ))
         for level, boost in enumerate(boosts):

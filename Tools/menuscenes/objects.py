@@ -27,5 +27,5 @@ def drifting_clouds(object_id: int, file_name: str, start, end, seconds: float) 
 def parked_car(object_id: int, model: str, position, heading_degrees: float, colour: int) -> PlacedObject:
     return PlacedObject(PARKED_CAR, [
         Base(id=object_id, position=tuple(position), rotation=(0.0, heading_degrees, 0.0)),
-        CarMesh(car_name=f"{model}_hires.bdae", color_index=colour),
+        CarMesh(car_name=f"{model}_hires.bdae", value=colour),
     ])

@@ -69,7 +69,7 @@ def speed_zones(line: CentreLine, first_id: int) -> list[PlacedObject]:
         components = [
             Base(id=first_id + number, position=box.position, rotation=box.rotation),
             BuiltinBox(size=box.size),
-            SpeedZoneInfo(speed_factor=corner.pace, zone_value=_BRAKING_SEGMENTS, point_flag=True),
+            SpeedZoneInfo(float1=corner.pace, value1=_BRAKING_SEGMENTS, flag2=True),
         ]
         zones.append(PlacedObject(SPEED_ZONE, components))
     return zones

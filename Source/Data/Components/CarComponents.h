@@ -17,9 +17,9 @@ struct CComponentCarInfo : DataComponent<CComponentCarInfo, HashTypeName("CarInf
     std::string m_modelName;     ///< Base name of the car's files.
     std::string m_altModelName;  ///< The same for its race mod; empty when it has none.
     int m_year = 0;
-    int m_engineSoundType = 0;  ///< 0 to 21.
-    std::string m_menuSound1;   ///< Sound event of the car in the menus.
-    std::string m_menuSound2;
+    int m_value1 = 0;       ///< The kind of engine sound, 0 to 21.
+    std::string m_string1;  ///< Sound event of the car in the menus.
+    std::string m_string2;  ///< A second sound event of the car in the menus.
     int m_value2 = 0;
     int m_brakes = 0;  ///< The four ratings, as bought.
     int m_acceleration = 0;
@@ -76,14 +76,14 @@ struct CComponentUpgradeComponent : DataComponent<CComponentUpgradeComponent, Ha
     int m_stage = 0;
     int m_baseTime = 0;  ///< s, before the tier's factor.
     float m_float1 = 0.0f;
-    int m_accelerationBonus = 0;
-    int m_topSpeedBonus = 0;
-    int m_brakingBonus = 0;
-    int m_gripBonus = 0;  ///< Shown as cornering.
-    int m_inertiaBonus = 0;
-    int m_handlingBonus1 = 0;
-    int m_handlingBonus2 = 0;
-    int m_handlingBonus3 = 0;
+    int m_value1 = 0;  ///< Acceleration, shown as the time to 100 km/h.
+    int m_value2 = 0;  ///< Top speed.
+    int m_value3 = 0;  ///< Braking, shown as the braking distance.
+    int m_value4 = 0;  ///< Grip, shown as cornering.
+    int m_value5 = 0;  ///< Taken off the body's inertia.
+    int m_value6 = 0;  ///< Handling.
+    int m_value7 = 0;  ///< Handling.
+    int m_value8 = 0;  ///< Handling.
     int m_value9 = 0;
     int m_powerPercent = 0;  ///< Of the way from the car's base power to its full power.
     int m_value10 = 0;

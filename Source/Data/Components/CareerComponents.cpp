@@ -16,14 +16,14 @@ void CContainerPlacementXPRewards::Load(CBinaryStream& stream)
 void CComponentRaceEvent::Load(CBinaryStream& stream)
 {
     stream.Read(m_cupName, m_position, m_id, m_bracketId, m_nameTextId, m_raceName, m_trackId, m_laps, m_opponents,
-                m_eventType, m_coinRewards, m_xpRewards, m_playerRaceMod, m_reversed, m_startPosition, m_targetTime1,
+                m_eventType, m_coinRewards, m_xpRewards, m_flag1, m_flag2, m_startPosition, m_targetTime1,
                 m_targetTime2, m_targetTime3, m_raceValue, m_opponentLevel, m_opponentFactorFirst, m_opponentFactorLast,
                 m_catchUpScale, m_catchUpLimit, m_aiSpeedFactor, m_catchUpPosition);
 }
 
 void CComponentRaceTutorial::Load(CBinaryStream& stream)
 {
-    stream.Read(m_carId);
+    stream.Read(m_value);
 }
 
 void CContainerRewardedCashOnProgress::Load(CBinaryStream& stream)
@@ -86,8 +86,8 @@ void CContainerEventGroups::Load(CBinaryStream& stream)
 
 void CComponentTimeLimitedEvent::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars, m_coinPrize,
-                m_carPrizeStars, m_prizeCar, m_groups, m_itemId);
+    stream.Read(m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars, m_coinPrize, m_value2,
+                m_prizeCar, m_groups, m_itemId);
 }
 
 void CComponentRaceReward::Load(CBinaryStream& stream)
@@ -102,5 +102,5 @@ void CComponentAchievement::Load(CBinaryStream& stream)
 
 void CComponentDailyRaceComponent::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_titleTextId, m_name, m_value2, m_value3, m_value4, m_value5, m_entryPrice, m_entryPriceType);
+    stream.Read(m_id, m_value1, m_name, m_value2, m_value3, m_value4, m_value5, m_value6, m_value7);
 }

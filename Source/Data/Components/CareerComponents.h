@@ -35,12 +35,12 @@ struct CComponentRaceEvent : DataComponent<CComponentRaceEvent, HashTypeName("Ra
     RaceType m_eventType = RaceType::Qualification;
     std::vector<CContainerPlacementCoinRewards> m_coinRewards;  ///< By finishing position, first place first.
     std::vector<CContainerPlacementXPRewards> m_xpRewards;
-    bool m_playerRaceMod = false;  ///< The tutorial lends the player's car its race mod.
-    bool m_reversed = false;       ///< The track is driven the other way round.
-    int m_startPosition = 0;       ///< The player's grid place, from 1; below 1 is last.
-    float m_targetTime1 = 0.0f;    ///< s
-    float m_targetTime2 = 0.0f;    ///< s
-    float m_targetTime3 = 0.0f;    ///< s
+    bool m_flag1 = false;        ///< The tutorial lends the player's car its race mod.
+    bool m_flag2 = false;        ///< The track is driven the other way round.
+    int m_startPosition = 0;     ///< The player's grid place, from 1; below 1 is last.
+    float m_targetTime1 = 0.0f;  ///< s
+    float m_targetTime2 = 0.0f;  ///< s
+    float m_targetTime3 = 0.0f;  ///< s
     int m_raceValue = 0;
     float m_opponentLevel = 0.0f;        ///< The race's difficulty plus 6.
     float m_opponentFactorFirst = 0.0f;  ///< Pace of the fastest opponent.
@@ -55,7 +55,7 @@ struct CComponentRaceEvent : DataComponent<CComponentRaceEvent, HashTypeName("Ra
 
 struct CComponentRaceTutorial : DataComponent<CComponentRaceTutorial, HashTypeName("RaceTutorial")>
 {
-    int m_carId = 0;  ///< The car that the player drives.
+    int m_value = 0;  ///< The car that the player drives.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -184,7 +184,7 @@ struct CComponentTimeLimitedEvent : DataComponent<CComponentTimeLimitedEvent, Ha
     int m_cashPrize = 0;
     int m_coinPrizeStars = 0;
     int m_coinPrize = 0;
-    int m_carPrizeStars = 0;  ///< Stars for the first of the three prizes.
+    int m_value2 = 0;  ///< Stars for the first of the three prizes.
     int m_prizeCar = 0;
     std::vector<CContainerEventGroups> m_groups;  ///< They share the event's time equally.
     int m_itemId = 0;                             ///< In purchase tracking.
@@ -220,14 +220,14 @@ struct CComponentAchievement : DataComponent<CComponentAchievement, HashTypeName
 struct CComponentDailyRaceComponent : DataComponent<CComponentDailyRaceComponent, HashTypeName("DailyRaceComponent")>
 {
     int m_id = 0;
-    int m_titleTextId = 0;
+    int m_value1 = 0;  ///< The title of its tab, a global string index.
     std::string m_name;
     int m_value2 = 0;
     int m_value3 = 0;
     int m_value4 = 0;
     int m_value5 = 0;
-    int m_entryPrice = 0;
-    ePriceType m_entryPriceType = ePriceType::Coins;
+    int m_value6 = 0;                         ///< Its entry price.
+    ePriceType m_value7 = ePriceType::Coins;  ///< The currency of the entry price.
 
     void Load(CBinaryStream& stream) override;
 };

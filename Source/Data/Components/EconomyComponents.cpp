@@ -29,19 +29,18 @@ void CComponentHidenItem::Load(CBinaryStream& stream)
 
 void CComponentCrewInfo::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1, m_sortOrder,
-                m_purchaseMode, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_priceName);
+    stream.Read(m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1, m_value2,
+                m_value3, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_string1);
 }
 
 void CComponentBoostInfo::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor, m_nextBoostId,
+    stream.Read(m_id, m_strength, m_affectsOpponents, m_value1, m_percent, m_priceFactor, m_nextBoostId,
                 m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_bonus4, m_bonus5, m_corneringBonus, m_bonus7,
-                m_bonus8, m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_itemId);
+                m_bonus8, m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_value2);
 }
 
 void CComponentMechanicInfo::Load(CBinaryStream& stream)
 {
-    stream.Read(m_id, m_nameTextId, m_skill, m_timeReduction, m_value1, m_picture, m_priceName, m_price, m_priceType,
-                m_itemId);
+    stream.Read(m_id, m_nameTextId, m_skill, m_float1, m_value1, m_picture, m_string1, m_value2, m_value3, m_value4);
 }

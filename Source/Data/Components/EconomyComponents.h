@@ -65,15 +65,15 @@ struct CComponentCrewInfo : DataComponent<CComponentCrewInfo, HashTypeName("Crew
     int m_infoHireTextId = 0;
     int m_infoFinalTextId = 0;
     int m_value1 = 0;
-    int m_sortOrder = 0;
-    int m_purchaseMode = 0;  ///< 1: bought with currency; otherwise had only by hiring a friend.
+    int m_value2 = 0;  ///< Orders the catalogue, smallest first.
+    int m_value3 = 0;  ///< 1: bought with currency; otherwise had only by hiring a friend.
     int m_value4 = 0;
     int m_crewType = 0;
     int m_boostId = 0;  ///< The first of its chain of boosts.
     std::string m_background;
     bool m_flag = false;
     int m_groupType = 0;
-    std::string m_priceName;  ///< In the server's price list.
+    std::string m_string1;  ///< In the server's price list.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -84,7 +84,7 @@ struct CComponentBoostInfo : DataComponent<CComponentBoostInfo, HashTypeName("Bo
     int m_id = 0;
     int m_strength = 0;
     bool m_affectsOpponents = false;  ///< Its strength lowers the race's difficulty.
-    int m_requiredLevel = 0;          ///< A hired friend must be above it.
+    int m_value1 = 0;                 ///< A hired friend must be above it.
     int m_percent = 0;                ///< As the menus show it.
     int m_priceFactor = 0;            ///< Coins added to the price for each player level above 1.
     int m_nextBoostId = 0;            ///< -1 at the end of the chain.
@@ -101,7 +101,7 @@ struct CComponentBoostInfo : DataComponent<CComponentBoostInfo, HashTypeName("Bo
     float m_coinBonusPercent = 0.0f;
     float m_xpBonusPercent = 0.0f;
     int m_starMultiplier = 0;
-    int m_itemId = 0;  ///< In purchase tracking.
+    int m_value2 = 0;  ///< In purchase tracking.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -111,13 +111,13 @@ struct CComponentMechanicInfo : DataComponent<CComponentMechanicInfo, HashTypeNa
     int m_id = 0;
     int m_nameTextId = 0;
     int m_skill = 0;
-    float m_timeReduction = 0.0f;  ///< The fraction of a job's time that is saved.
+    float m_float1 = 0.0f;  ///< The fraction of a job's time that is saved.
     int m_value1 = 0;
     std::string m_picture;
-    std::string m_priceName;  ///< In the server's price list.
-    int m_price = 0;
-    ePriceType m_priceType = ePriceType::Coins;
-    int m_itemId = 0;  ///< In purchase tracking.
+    std::string m_string1;                    ///< In the server's price list.
+    int m_value2 = 0;                         ///< Its price.
+    ePriceType m_value3 = ePriceType::Coins;  ///< The currency of the price.
+    int m_value4 = 0;                         ///< In purchase tracking.
 
     void Load(CBinaryStream& stream) override;
 };

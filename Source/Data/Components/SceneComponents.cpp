@@ -14,7 +14,7 @@ void CComponentMesh::Load(CBinaryStream& stream)
 
 void CComponentCarMesh::Load(CBinaryStream& stream)
 {
-    stream.Read(m_carName, m_colorIndex);
+    stream.Read(m_carName, m_value);
 }
 
 void CComponentEffect::Load(CBinaryStream& stream)
@@ -39,8 +39,7 @@ void CContainerFilter::Load(CBinaryStream& stream)
 
 void CComponentSkeletalAnimation::Load(CBinaryStream& stream)
 {
-    stream.Read(m_library, m_defaultClip, m_defaultSpeed, m_defaultLoop, m_useMixer, m_useBlender, m_flag4, m_model,
-                m_filters, m_flag5);
+    stream.Read(m_string1, m_string2, m_float, m_flag1, m_flag2, m_flag3, m_flag4, m_string3, m_filters, m_flag5);
 }
 
 void CComponentFunctionalAnimation::Load(CBinaryStream& stream)
@@ -55,7 +54,7 @@ void CComponentParamFloat::Load(CBinaryStream& stream)
 
 void CameraZoneData::Load(CBinaryStream& stream)
 {
-    stream.Read(m_cameraId, m_type, m_keepTarget, m_randomView, m_viewIndex, m_zoneValue);
+    stream.Read(m_cameraId, m_value1, m_flag1, m_flag2, m_value2, m_float);
 }
 
 void CContainerTierFilters::Load(CBinaryStream& stream)
@@ -65,6 +64,5 @@ void CContainerTierFilters::Load(CBinaryStream& stream)
 
 void CComponentSpeedZoneInfo::Load(CBinaryStream& stream)
 {
-    stream.Read(m_speedFactor, m_targetSpeed, m_zoneValue, m_passive, m_pointFlag, m_variant, m_tier, m_tierFilters,
-                m_carFilters);
+    stream.Read(m_float1, m_float2, m_value1, m_flag1, m_flag2, m_variant, m_value2, m_tierFilters, m_carFilters);
 }

@@ -31,7 +31,7 @@ struct CComponentMesh : DataComponent<CComponentMesh, HashTypeName("Mesh")>
 struct CComponentCarMesh : DataComponent<CComponentCarMesh, HashTypeName("CarMesh")>
 {
     std::string m_carName;
-    int m_colorIndex = 0;
+    int m_value = 0;  ///< The paint that the car is shown in.
 
     void Load(CBinaryStream& stream) override;
 };
@@ -68,14 +68,14 @@ struct CContainerFilter
 
 struct CComponentSkeletalAnimation : DataComponent<CComponentSkeletalAnimation, HashTypeName("SkeletalAnimation")>
 {
-    std::string m_library;
-    std::string m_defaultClip;
-    float m_defaultSpeed = 0.0f;
-    bool m_defaultLoop = false;
-    bool m_useMixer = false;
-    bool m_useBlender = false;
+    std::string m_string1;  ///< The animation library.
+    std::string m_string2;  ///< The clip played at first.
+    float m_float = 0.0f;   ///< The speed of that clip.
+    bool m_flag1 = false;   ///< That clip loops.
+    bool m_flag2 = false;   ///< Plays through a mixer.
+    bool m_flag3 = false;   ///< Blends between clips.
     bool m_flag4 = false;
-    std::string m_model;  ///< A scene file.
+    std::string m_string3;  ///< A scene file.
     std::vector<CContainerFilter> m_filters;
     bool m_flag5 = false;
 
@@ -104,12 +104,12 @@ struct CComponentParamFloat : DataComponent<CComponentParamFloat, HashTypeName("
 /// A camera placement that a trigger box switches to.
 struct CameraZoneData
 {
-    int m_cameraId = 0;  ///< Id of the object whose trigger box is the zone.
-    int m_type = 0;
-    bool m_keepTarget = false;
-    bool m_randomView = false;
-    int m_viewIndex = 0;  ///< 0 to 4.
-    float m_zoneValue = 0.0f;
+    int m_cameraId = 0;    ///< Id of the object whose trigger box is the zone.
+    int m_value1 = 0;      ///< The kind of camera.
+    bool m_flag1 = false;  ///< The camera keeps its target.
+    bool m_flag2 = false;  ///< The view is chosen at random.
+    int m_value2 = 0;      ///< The view, 0 to 4.
+    float m_float = 0.0f;  ///< The zone's own value.
 
     void Load(CBinaryStream& stream);
 };
@@ -144,13 +144,13 @@ struct CContainerCarFilters : CContainerTierFilters
 /// Changes the target speed of computer drivers within the object's box.
 struct CComponentSpeedZoneInfo : DataComponent<CComponentSpeedZoneInfo, HashTypeName("SpeedZoneInfo")>
 {
-    float m_speedFactor = 0.0f;
-    float m_targetSpeed = 0.0f;  ///< Negative for none.
-    int m_zoneValue = 0;         ///< Handed to the car as its braking count.
-    bool m_passive = false;      ///< Changes neither speed nor factor.
-    bool m_pointFlag = false;    ///< A car has this flag when all the zones around it do.
-    int m_variant = 0;           ///< Driving direction: 0 both, 1 forward, 2 reversed.
-    int m_tier = 0;              ///< 0 for all.
+    float m_float1 = 0.0f;  ///< Multiplies the car's speed factor.
+    float m_float2 = 0.0f;  ///< The target speed; negative for none.
+    int m_value1 = 0;       ///< Handed to the car as its braking count.
+    bool m_flag1 = false;   ///< Changes neither speed nor factor.
+    bool m_flag2 = false;   ///< A car has this flag when all the zones around it do.
+    int m_variant = 0;      ///< Driving direction: 0 both, 1 forward, 2 reversed.
+    int m_value2 = 0;       ///< The tier of the cars it applies to; 0 for all.
     std::vector<CContainerTierFilters> m_tierFilters;
     std::vector<CContainerCarFilters> m_carFilters;
 

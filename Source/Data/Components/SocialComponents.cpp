@@ -24,5 +24,5 @@ void CComponentTeamColors::Load(CBinaryStream& stream)
 
 void CComponentTeamIcons::Load(CBinaryStream& stream)
 {
-    stream.Read(m_logoId, m_iconName);
+    stream.Read(m_value, m_iconName);
 }

@@ -49,7 +49,7 @@ struct CComponentTeamColors : DataComponent<CComponentTeamColors, HashTypeName("
 
 struct CComponentTeamIcons : DataComponent<CComponentTeamIcons, HashTypeName("TeamIcons")>
 {
-    int m_logoId = 0;  ///< What a team stores as its logo.
+    int m_value = 0;  ///< What a team stores as its logo.
     std::string m_iconName;
 
     void Load(CBinaryStream& stream) override;

@@ -46,16 +46,16 @@ class SpeedZoneInfoComponent : public RuntimeComponent<CComponentSpeedZoneInfo>
 public:
     using RuntimeComponent::RuntimeComponent;
 
-    float GetValue1() const { return GetData().m_speedFactor; }
+    float GetValue1() const { return GetData().m_float1; }
     /// The target speed inside the zone; negative for none.
-    float GetValue2() const { return GetData().m_targetSpeed; }
-    int GetValue3() const { return GetData().m_zoneValue; }
+    float GetValue2() const { return GetData().m_float2; }
+    int GetValue3() const { return GetData().m_value1; }
     /// The driving direction that the zone belongs to: 0 both, 1 forward, 2 reversed.
     int GetVariant() const { return GetData().m_variant; }
     /// The tier of the cars it applies to; 0 for all.
-    int GetValue4() const { return GetData().m_tier; }
-    bool GetFlag1() const { return GetData().m_passive; }
-    bool GetFlag2() const { return GetData().m_pointFlag; }
+    int GetValue4() const { return GetData().m_value2; }
+    bool GetFlag1() const { return GetData().m_flag1; }
+    bool GetFlag2() const { return GetData().m_flag2; }
     /// Copies the overrides; false, with `filters` untouched, without data.
     bool GetTierFilters(std::vector<CContainerTierFilters>& filters) const;
     bool GetCarFilters(std::vector<CContainerCarFilters>& filters) const;

@@ -52,10 +52,10 @@ float UpgradePercent(UpgradeType category, int stage)
     const CComponentUpgradeComponent& upgrade = GameDataManager::GetInstance().GetUpgrade(category, stage);
     switch (category)
     {
-    case UpgradeType::Engine: return static_cast<float>(upgrade.m_accelerationBonus);
-    case UpgradeType::Brakes: return static_cast<float>(upgrade.m_brakingBonus);
-    case UpgradeType::Suspension: return static_cast<float>(upgrade.m_gripBonus);
-    case UpgradeType::Gearbox: return static_cast<float>(upgrade.m_topSpeedBonus);
+    case UpgradeType::Engine: return static_cast<float>(upgrade.m_value1);
+    case UpgradeType::Brakes: return static_cast<float>(upgrade.m_value3);
+    case UpgradeType::Suspension: return static_cast<float>(upgrade.m_value4);
+    case UpgradeType::Gearbox: return static_cast<float>(upgrade.m_value2);
     default: return 0.0f;
     }
 }

@@ -155,8 +155,8 @@ void BuyNewMechanic(const swfplayer::FunctionCall& call)
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
     call.result->setBool(true);
 
-    ReportOfflinePurchase(offer.m_priceName);
-    SetPurchaseTracking(kItemCategoryMechanic, offer.m_itemId, std::max(basePrice - price, 0));
+    ReportOfflinePurchase(offer.m_string1);
+    SetPurchaseTracking(kItemCategoryMechanic, offer.m_value4, std::max(basePrice - price, 0));
 }
 
 void GetHiredFriendForMechanicCooldown(const swfplayer::FunctionCall& call)

@@ -216,7 +216,7 @@ void RetrieveCrewItem(const Call& call)
     const PriceManager& prices = PriceManager::GetInstance();
     CTrackingManager* tracking = CTrackingManager::FindInstance();
     int32_t saved = 0;
-    if (item->m_purchaseMode == kBoughtWithCurrency)
+    if (item->m_value3 == kBoughtWithCurrency)
     {
         const ePriceType type = prices.GetPriceType(level->m_id);
         const bool coins = type == ePriceType::Coins;
@@ -258,7 +258,7 @@ void RetrieveCrewItem(const Call& call)
         const int32_t carId = GetCurrentProfile().GetCurrentCarId();
         Json::Value parameters(Json::objectValue);
         parameters["item_categ"] = kCrewCategory;
-        parameters["item_name"] = level->m_itemId;
+        parameters["item_name"] = level->m_value2;
         parameters["item_number"] = 1;
         parameters["spend_action"] = kSpendAction;
         parameters["price_discount"] = saved;

@@ -48,9 +48,9 @@ void OfferDailyRaces(PlayerProfile& profile)
         race.DRlaps = offer.m_value4;
         race.DRopp = offer.m_value5;
         race.DRcar = kNoCar;
-        race.DR1st = offer.m_entryPrice * kPrizeFactors[0];
-        race.DR2nd = offer.m_entryPrice * kPrizeFactors[1];
-        race.DR3rd = offer.m_entryPrice * kPrizeFactors[2];
+        race.DR1st = offer.m_value6 * kPrizeFactors[0];
+        race.DR2nd = offer.m_value6 * kPrizeFactors[1];
+        race.DR3rd = offer.m_value6 * kPrizeFactors[2];
         race.DR1Type = race.DR2Type = race.DR3Type = kCoinReward;
     }
 }
@@ -78,9 +78,9 @@ swfplayer::ASObject* DailyTab(swfplayer::Player* player, PlayerProfile& profile,
         .Set("rewardTypeSecond", race.DR2Type)
         .Set("rewardTypeThird", race.DR3Type)
         .Set("trackLogo", FindTrack(GetTrackList(), race.DRId).m_logo)
-        .Set("entryPrice", daily.m_entryPrice)
-        .Set("entryPriceType", static_cast<int32_t>(daily.m_entryPriceType))
-        .Set("tabName", FindText(daily.m_titleTextId))
+        .Set("entryPrice", daily.m_value6)
+        .Set("entryPriceType", static_cast<int32_t>(daily.m_value7))
+        .Set("tabName", FindText(daily.m_value1))
         .Get();
 }
 
@@ -123,8 +123,8 @@ void StartDailyRace(const Call& call)
         return;
     const CTemplateDailyRace& offer = templates[static_cast<size_t>(tab)];
     // An entry that cannot be paid opens the profile's pop-up, and the race does not start.
-    if (offer.m_entryPrice > 0 &&
-        !profile.TrySpendAmount(static_cast<uint32_t>(offer.m_entryPrice), offer.m_entryPriceType == ePriceType::Coins))
+    if (offer.m_value6 > 0 &&
+        !profile.TrySpendAmount(static_cast<uint32_t>(offer.m_value6), offer.m_value7 == ePriceType::Coins))
         return;
     MenuFreemium::SetFreemiumBarData();
 

@@ -65,11 +65,11 @@ void CrewManager::LoadCrewItem(CBinaryStream& stream)
 {
     const auto item = ReadRecord<CTemplateCrewItem>(stream);
     AppendReplacing(m_crewItems, item, &CTemplateCrewItem::m_id);
-    std::ranges::stable_sort(m_crewItems, {}, &CTemplateCrewItem::m_sortOrder);
+    std::ranges::stable_sort(m_crewItems, {}, &CTemplateCrewItem::m_value2);
 
     PriceManager& prices = PriceManager::GetInstance();
-    prices.RegisterItem(item.m_priceName, item.m_id, eItemKind::CrewItem);
-    prices.SetPrice(item.m_id, item.m_purchaseMode == kBoughtWithCoins ? ePriceType::Coins : ePriceType::Social, 0);
+    prices.RegisterItem(item.m_string1, item.m_id, eItemKind::CrewItem);
+    prices.SetPrice(item.m_id, item.m_value3 == kBoughtWithCoins ? ePriceType::Coins : ePriceType::Social, 0);
 }
 
 void CrewManager::LoadBoost(CBinaryStream& stream)
@@ -105,7 +105,7 @@ const CTemplateBoost* CrewManager::FollowChain(int32_t crewItemId, int64_t level
     for (size_t length = 1; boost && length < m_boosts.size(); ++length)
     {
         const CTemplateBoost* next = FindSuccessor(*boost);
-        if (!next || next->m_requiredLevel >= level)
+        if (!next || next->m_value1 >= level)
             break;
         boost = next;
     }

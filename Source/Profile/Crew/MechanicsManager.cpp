@@ -111,8 +111,8 @@ void MechanicsManager::LoadMechanicTemplate(CBinaryStream& stream)
 {
     const CTemplateMechanic& mechanic = m_templates.emplace_back(ReadRecord<CTemplateMechanic>(stream));
     PriceManager& prices = PriceManager::GetInstance();
-    prices.SetPrice(mechanic.m_id, mechanic.m_priceType, mechanic.m_price);
-    prices.RegisterItem(mechanic.m_priceName, mechanic.m_id, eItemKind::Mechanic);
+    prices.SetPrice(mechanic.m_id, mechanic.m_value3, mechanic.m_value2);
+    prices.RegisterItem(mechanic.m_string1, mechanic.m_id, eItemKind::Mechanic);
 }
 
 const CTemplateMechanic& MechanicsManager::GetMechanicTemplate(int32_t id) const
@@ -147,7 +147,7 @@ int32_t MechanicsManager::ShortenByMechanics(double seconds, const std::vector<i
 {
     double factor = 1.0;
     for (const int32_t id : mechanicIds)
-        factor *= 1.0f - GetMechanicTemplate(id).m_timeReduction;
+        factor *= 1.0f - GetMechanicTemplate(id).m_float1;
     return TruncateToInt(seconds * factor);
 }
 

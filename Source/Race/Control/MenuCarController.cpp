@@ -60,7 +60,7 @@ void MenuCarController::PlayModeSound()
 
     m_previousMode = m_mode;
     const CTemplateRaceCar& car = m_car->GetTemplate();
-    RaceServices::Get().GetSounds().PlaySound((arrives ? car.m_menuSound2 : car.m_menuSound1).c_str());
+    RaceServices::Get().GetSounds().PlaySound((arrives ? car.m_string2 : car.m_string1).c_str());
 }
 
 bool MenuCarController::HasReachedTarget() const

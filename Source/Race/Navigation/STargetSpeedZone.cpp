@@ -37,12 +37,12 @@ bool ApplyOverrides(const std::vector<Filter>& overrides, Matches matches, Deman
 
 void STargetSpeedZone::Apply(const CarCapabilities& car, ZoneTarget& target) const
 {
-    target.flag = target.flag && info.m_pointFlag;
+    target.flag = target.flag && info.m_flag2;
 
     const auto isCarsTier = [&](int tier) { return tier == kEveryTier || tier == car.tier; };
     const auto isCar = [&](int id) { return id == car.templateId; };
-    Demand demand{info.m_speedFactor, info.m_targetSpeed < 0.0f ? target.speed : info.m_targetSpeed, info.m_zoneValue};
-    if (info.m_passive || !isCarsTier(info.m_tier) || !ApplyOverrides(info.m_tierFilters, isCarsTier, demand) ||
+    Demand demand{info.m_float1, info.m_float2 < 0.0f ? target.speed : info.m_float2, info.m_value1};
+    if (info.m_flag1 || !isCarsTier(info.m_value2) || !ApplyOverrides(info.m_tierFilters, isCarsTier, demand) ||
         !ApplyOverrides(info.m_carFilters, isCar, demand))
         return;
 

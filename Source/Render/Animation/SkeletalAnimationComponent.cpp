@@ -76,14 +76,14 @@ void SkeletalAnimationComponent::Setup()
         return;
     m_target->removeAnimators();
     const CComponentSkeletalAnimation& data = GetData();
-    if (data.m_library.empty())
+    if (data.m_string1.empty())
         return;
-    const int layers = data.m_useMixer && data.m_useBlender ? 4 : data.m_useMixer || data.m_useBlender ? 2 : 1;
+    const int layers = data.m_flag2 && data.m_flag3 ? 4 : data.m_flag2 || data.m_flag3 ? 2 : 1;
 
-    const collada::CColladaDatabase library(data.m_library, &g_customColladaFactory);
+    const collada::CColladaDatabase library(data.m_string1, &g_customColladaFactory);
     if (!library)
     {
-        LogError("skeletal animation: %s could not be loaded", data.m_library.c_str());
+        LogError("skeletal animation: %s could not be loaded", data.m_string1.c_str());
         return;
     }
     m_animationSet = new collada::CAnimationSet();
@@ -135,7 +135,7 @@ void SkeletalAnimationComponent::WireBlenders()
 
 void SkeletalAnimationComponent::LoadSecondModel()
 {
-    const std::string& fileName = GetData().m_model;
+    const std::string& fileName = GetData().m_string3;
     GameSceneManager* scenes = GameSceneManager::GetInstance();
     GameObjectLayer* objects = GetOwner().GetLayer();
     if (fileName.empty() || !scenes || !scenes->getVideoDriver() || !objects || !objects->GetRootNode())
@@ -169,7 +169,7 @@ void SkeletalAnimationComponent::PlayDefaultClip()
         layer.clip = -1;
     if (m_layerCount == 0)
         return;
-    const std::string& name = GetData().m_defaultClip;
+    const std::string& name = GetData().m_string2;
     int clip = 0;
     if (!name.empty())
     {
@@ -186,8 +186,8 @@ void SkeletalAnimationComponent::PlayDefaultClip()
         return;
     ResetBlenderWeights();
     SetLayerClip(0, clip);
-    SetLayerSpeed(0, GetData().m_defaultSpeed);
-    SetLayerLoop(0, GetData().m_defaultLoop);
+    SetLayerSpeed(0, GetData().m_float);
+    SetLayerLoop(0, GetData().m_flag1);
 }
 
 void SkeletalAnimationComponent::SetLayerClip(int index, int clip)

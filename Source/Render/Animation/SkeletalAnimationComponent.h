@@ -78,8 +78,8 @@ private:
     void ResetBlenderWeights();
     void AdvanceFirstLayer(int dtMs);
     void ForwardAnimationEvent(const ombrel::collada::SAnimationEvent& event);
-    bool HasMixer() const { return GetData().m_useMixer; }
-    bool HasPairBlender() const { return GetData().m_useBlender && !GetData().m_useMixer; }
+    bool HasMixer() const { return GetData().m_flag2; }
+    bool HasPairBlender() const { return GetData().m_flag3 && !GetData().m_flag2; }
 
     ombrel::scene::SceneNodePtr m_target;
     ombrel::scene::SceneNodePtr m_secondModel;

@@ -11,11 +11,11 @@ namespace
 PreviewCameraData MakePlacement(const GameObject& owner, const CameraZoneData& data)
 {
     PreviewCameraData placement;
-    placement.type = data.m_type;
-    placement.keepTarget = data.m_keepTarget;
-    placement.randomView = data.m_randomView;
-    placement.viewIndex = data.m_viewIndex;
-    placement.zoneValue = data.m_zoneValue;
+    placement.type = data.m_value1;
+    placement.keepTarget = data.m_flag1;
+    placement.randomView = data.m_flag2;
+    placement.viewIndex = data.m_value2;
+    placement.zoneValue = data.m_float;
     if (const TransformComponent* transform = owner.GetComponent<TransformComponent>())
     {
         placement.position = transform->GetPosition();

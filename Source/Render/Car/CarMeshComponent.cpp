@@ -87,7 +87,7 @@ void CarMeshComponent::Init()
     setup.menuCar = false;
     setup.simpleView = true;
     setup.defaultPaint = isRaceMod;
-    setup.colourIndex = static_cast<uint8_t>(std::clamp(GetData().m_colorIndex, 0, 255));
+    setup.colourIndex = static_cast<uint8_t>(std::clamp(GetData().m_value, 0, 255));
 
     const CarManager& cars = CarManager::GetInstance();
     const int index = cars.GetCarIndex(id);

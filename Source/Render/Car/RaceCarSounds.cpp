@@ -82,7 +82,7 @@ bool UsesInteriorSounds()
 
 void RaceCar::GetEngineSoundBank(std::string& bank, std::string& configuration) const
 {
-    const int type = GetTemplate().m_engineSoundType;
+    const int type = GetTemplate().m_value1;
     bank = kEngineBanks[type >= 0 && type < static_cast<int>(kEngineBanks.size()) ? type : kDefaultEngineBank];
     configuration = "normal";
     if (!IsPlayer() && !GameOptions::GetBoolValue("use_hi_quality_npc_engines", true))

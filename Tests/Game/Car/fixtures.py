@@ -69,6 +69,6 @@ def write(out: Path) -> None:
                      colors=[r.Paint(body=paint) for paint in PAINTS], **({"tier": 2} | rest))
 
     records = [car(1101, MODEL), car(1102, "absent"), car(1103, "broken"),
-               car(1104, MODEL, engine_sound_type=11, tier=3), car(1105, MODEL, engine_sound_type=99),
+               car(1104, MODEL, value1=11, tier=3), car(1105, MODEL, value1=99),
                car(1106, "kit"), car(1107, "noeffect"), car(1108, "badeffect")]
     (out / "gamedata.lvc").write_bytes(game_data.write(records))

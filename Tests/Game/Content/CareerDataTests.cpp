@@ -87,7 +87,7 @@ TEST_F(BundledCareer, EveryBracketHasEventsAndEveryRaceTypeIsRaced)
             {
                 const CTemplateRaceEvent& event = data.GetRaceEvent(eventId);
                 types.insert(event.m_eventType);
-                circuits.insert({event.m_trackId, event.m_reversed});
+                circuits.insert({event.m_trackId, event.m_flag2});
                 EXPECT_GE(FindTrackIndex(GetTrackList(), event.m_trackId), 0) << "event " << eventId;
             }
         }

@@ -90,10 +90,10 @@ void Check(const T& value, const Path& path)
 SOLE_FIELD(CContainerPlacementCoinRewards, m_value)
 SOLE_FIELD(CContainerPlacementXPRewards, m_value)
 FIELDS(CComponentRaceEvent, m_cupName, m_position, m_id, m_bracketId, m_nameTextId, m_raceName, m_trackId, m_laps,
-       m_opponents, m_eventType, m_coinRewards, m_xpRewards, m_playerRaceMod, m_reversed, m_startPosition,
-       m_targetTime1, m_targetTime2, m_targetTime3, m_raceValue, m_opponentLevel, m_opponentFactorFirst,
-       m_opponentFactorLast, m_catchUpScale, m_catchUpLimit, m_aiSpeedFactor, m_catchUpPosition)
-FIELDS(CComponentRaceTutorial, m_carId)
+       m_opponents, m_eventType, m_coinRewards, m_xpRewards, m_flag1, m_flag2, m_startPosition, m_targetTime1,
+       m_targetTime2, m_targetTime3, m_raceValue, m_opponentLevel, m_opponentFactorFirst, m_opponentFactorLast,
+       m_catchUpScale, m_catchUpLimit, m_aiSpeedFactor, m_catchUpPosition)
+FIELDS(CComponentRaceTutorial, m_value)
 FIELDS(CContainerRewardedCashOnProgress, m_progressPercent, m_cash, m_coins)
 SOLE_FIELD(CContainerEvent, m_eventId)
 SOLE_FIELD(CContainerEvent_, m_eventId)
@@ -107,39 +107,37 @@ FIELDS(CComponentTierInfo, m_id, m_value1, m_upgradePriceFactor, m_upgradeTimeFa
 FIELDS(CComponentExperience, m_id, m_level, m_xp, m_reward, m_minutes)
 FIELDS(CContainerEventGroups, m_titleTextId, m_bonus, m_events)
 FIELDS(CComponentTimeLimitedEvent, m_id, m_carId, m_carDiscount, m_cashPrizeStars, m_cashPrize, m_coinPrizeStars,
-       m_coinPrize, m_carPrizeStars, m_prizeCar, m_groups, m_itemId)
+       m_coinPrize, m_value2, m_prizeCar, m_groups, m_itemId)
 FIELDS(CComponentRaceReward, m_id, m_slot, m_textId, m_coins, m_xp)
 FIELDS(CComponentAchievement, m_shopObjectId, m_id, m_titleTextId, m_textTextId, m_iconLabel, m_cashReward, m_label)
-FIELDS(CComponentDailyRaceComponent, m_id, m_titleTextId, m_name, m_value2, m_value3, m_value4, m_value5, m_entryPrice,
-       m_entryPriceType)
+FIELDS(CComponentDailyRaceComponent, m_id, m_value1, m_name, m_value2, m_value3, m_value4, m_value5, m_value6, m_value7)
 FIELDS(CComponentCost, m_price0, m_price1, m_priceFloat, m_priceType, m_priceName)
 FIELDS(CComponentBaseID, m_id)
 FIELDS(CComponentConversion, m_value, m_kind, m_a, m_b, m_c)
 FIELDS(CComponentMiscItem, m_id, m_key, m_value1)
 FIELDS(CComponentHidenItem, m_id, m_key, m_minPrice, m_maxPrice)
 FIELDS(CComponentCrewInfo, m_id, m_titleTextId, m_infoCashCoinsTextId, m_infoHireTextId, m_infoFinalTextId, m_value1,
-       m_sortOrder, m_purchaseMode, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_priceName)
-FIELDS(CComponentBoostInfo, m_id, m_strength, m_affectsOpponents, m_requiredLevel, m_percent, m_priceFactor,
-       m_nextBoostId, m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_bonus4, m_bonus5, m_corneringBonus,
-       m_bonus7, m_bonus8, m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_itemId)
-FIELDS(CComponentMechanicInfo, m_id, m_nameTextId, m_skill, m_timeReduction, m_value1, m_picture, m_priceName, m_price,
-       m_priceType, m_itemId)
+       m_value2, m_value3, m_value4, m_crewType, m_boostId, m_background, m_flag, m_groupType, m_string1)
+FIELDS(CComponentBoostInfo, m_id, m_strength, m_affectsOpponents, m_value1, m_percent, m_priceFactor, m_nextBoostId,
+       m_topSpeedBonus, m_accelerationBonus, m_brakingBonus, m_bonus4, m_bonus5, m_corneringBonus, m_bonus7, m_bonus8,
+       m_gridBonus, m_bonus10, m_coinBonusPercent, m_xpBonusPercent, m_starMultiplier, m_value2)
+FIELDS(CComponentMechanicInfo, m_id, m_nameTextId, m_skill, m_float1, m_value1, m_picture, m_string1, m_value2,
+       m_value3, m_value4)
 FIELDS(CComponentOpenGraphData, m_objectId, m_value, m_urlPath, m_title, m_description)
 FIELDS(CComponentOpenGraphObjectData, m_id, m_objectName, m_string1, m_string2, m_string3, m_string4, m_mode, m_flag)
 SOLE_FIELD(CContainerTeamColor, m_color)
 FIELDS(CComponentTeamColors, m_colors)
-FIELDS(CComponentTeamIcons, m_logoId, m_iconName)
+FIELDS(CComponentTeamIcons, m_value, m_iconName)
 FIELDS(CComponentCarInfo, m_id, m_sortKey, m_modelTextId, m_brandId, m_brandTextId, m_modelName, m_altModelName, m_year,
-       m_engineSoundType, m_menuSound1, m_menuSound2, m_value2, m_brakes, m_acceleration, m_handling, m_topSpeed,
-       m_brakesMax, m_accelerationMax, m_handlingMax, m_topSpeedMax, m_hp, m_maxHp, m_visualTopSpeed, m_visualAccTo100,
+       m_value1, m_string1, m_string2, m_value2, m_brakes, m_acceleration, m_handling, m_topSpeed, m_brakesMax,
+       m_accelerationMax, m_handlingMax, m_topSpeedMax, m_hp, m_maxHp, m_visualTopSpeed, m_visualAccTo100,
        m_visualBrakingDistance, m_visualCornering, m_value3, m_tier, m_drivetrain, m_basePower, m_float1, m_float2,
        m_float3, m_refCarId, m_weight, m_nitroFlameScale, m_itemId)
 FIELDS(CContainerColor, m_body, m_color2, m_color3)
 FIELDS(CComponentCarColors, m_colors)
-FIELDS(CComponentUpgradeComponent, m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_accelerationBonus,
-       m_topSpeedBonus, m_brakingBonus, m_gripBonus, m_inertiaBonus, m_handlingBonus1, m_handlingBonus2,
-       m_handlingBonus3, m_value9, m_powerPercent, m_value10, m_value11, m_value12, m_nameTextId, m_value13, m_float2,
-       m_value14)
+FIELDS(CComponentUpgradeComponent, m_id, m_upgradeType, m_tier, m_stage, m_baseTime, m_float1, m_value1, m_value2,
+       m_value3, m_value4, m_value5, m_value6, m_value7, m_value8, m_value9, m_powerPercent, m_value10, m_value11,
+       m_value12, m_nameTextId, m_value13, m_float2, m_value14)
 FIELDS(WeatherLook, m_reflectionFactor, m_diffuseFactor, m_specularFactor, m_skyFactor, m_lensFlareDimming)
 FIELDS(FogRange, m_percent, m_start, m_end)
 FIELDS(FogVolume, m_start, m_medium, m_end)
@@ -156,19 +154,19 @@ FIELDS(CComponentMenuInfo, m_id, m_name, m_sortKey, m_value2, m_color1, m_fog, m
        m_weather, m_lensFlareIntensity, m_lensFlareSize, m_value10, m_skyReflectionColor, m_value11, m_value12)
 FIELDS(CComponentBase, m_enabled, m_id, m_position, m_rotation, m_scale, m_visible)
 FIELDS(CComponentMesh, m_fileName, m_flag)
-FIELDS(CComponentCarMesh, m_carName, m_colorIndex)
+FIELDS(CComponentCarMesh, m_carName, m_value)
 FIELDS(CComponentEffect, m_effectName, m_flag)
 FIELDS(CComponentScript, m_scriptName)
 FIELDS(CContainerFilterNode, m_nodeName, m_weight)
 FIELDS(CContainerFilter, m_nodes)
-FIELDS(CComponentSkeletalAnimation, m_library, m_defaultClip, m_defaultSpeed, m_defaultLoop, m_useMixer, m_useBlender,
-       m_flag4, m_model, m_filters, m_flag5)
+FIELDS(CComponentSkeletalAnimation, m_string1, m_string2, m_float, m_flag1, m_flag2, m_flag3, m_flag4, m_string3,
+       m_filters, m_flag5)
 FIELDS(CComponentFunctionalAnimation, m_from, m_to, m_animationType, m_interpolation, m_duration)
 FIELDS(CComponentParamFloat, m_value)
-FIELDS(CameraZoneData, m_cameraId, m_type, m_keepTarget, m_randomView, m_viewIndex, m_zoneValue)
+FIELDS(CameraZoneData, m_cameraId, m_value1, m_flag1, m_flag2, m_value2, m_float)
 FIELDS(CContainerTierFilters, m_key, m_exclude, m_speedFactor, m_targetSpeed, m_zoneValue)
-FIELDS(CComponentSpeedZoneInfo, m_speedFactor, m_targetSpeed, m_zoneValue, m_passive, m_pointFlag, m_variant, m_tier,
-       m_tierFilters, m_carFilters)
+FIELDS(CComponentSpeedZoneInfo, m_float1, m_float2, m_value1, m_flag1, m_flag2, m_variant, m_value2, m_tierFilters,
+       m_carFilters)
 FIELDS(BoxFace, m_value, m_color)
 FIELDS(CComponentBuiltinBox, m_size, m_faces)
 FIELDS(CComponentBuiltinCollisionBox, m_size, m_value1, m_value2, m_value3, m_value4, m_value5, m_value6, m_value7)

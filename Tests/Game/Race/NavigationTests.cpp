@@ -51,10 +51,10 @@ protected:
     static CComponentSpeedZoneInfo Zone(float factor, float speed, int brakingCount = 0)
     {
         CComponentSpeedZoneInfo info;
-        info.m_speedFactor = factor;
-        info.m_targetSpeed = speed;
-        info.m_zoneValue = brakingCount;
-        info.m_pointFlag = true;
+        info.m_float1 = factor;
+        info.m_float2 = speed;
+        info.m_value1 = brakingCount;
+        info.m_flag2 = true;
         return info;
     }
 
@@ -128,7 +128,7 @@ TEST_F(Navigation, AMissingOrDamagedFileIsNamedAndLeavesNoLines)
 TEST_F(Navigation, ZonesCombineAndOverridesPickTheirCars)
 {
     CComponentSpeedZoneInfo filtered = Zone(0.8f, 120, 3);
-    filtered.m_pointFlag = false;
+    filtered.m_flag2 = false;
     filtered.m_tierFilters = {{.m_key = 3, .m_speedFactor = 0.5f, .m_targetSpeed = -1, .m_zoneValue = 4}};
     filtered.m_carFilters = {CContainerCarFilters{{.m_key = 9, .m_exclude = true}}};
     CComponentSpeedZoneInfo otherWay = Zone(0.1f, 10);

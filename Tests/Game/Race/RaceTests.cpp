@@ -249,8 +249,8 @@ TEST(Showroom, ACarRollsInStopsAtItsNodeAndLeavesAloud)
 {
     using Mode = MenuCarController::Mode;
     TestRace race;
-    race.carTemplate.m_menuSound1 = "away";
-    race.carTemplate.m_menuSound2 = "in";
+    race.carTemplate.m_string1 = "away";
+    race.carTemplate.m_string2 = "in";
     RaceCarBase& car = race.AddCar("coupe", std::make_unique<MenuCarController>());
     car.GetSetup().menuCar = true;
     auto& controller = static_cast<MenuCarController&>(*car.GetController());

@@ -79,12 +79,12 @@ protected:
     static CComponentSkeletalAnimation Clips(const char* clip, bool loop, bool mixer = false, bool blender = false)
     {
         CComponentSkeletalAnimation data;
-        data.m_library = "animated_box.bdae";
-        data.m_defaultClip = clip;
-        data.m_defaultSpeed = 1.0f;
-        data.m_defaultLoop = loop;
-        data.m_useMixer = mixer;
-        data.m_useBlender = blender;
+        data.m_string1 = "animated_box.bdae";
+        data.m_string2 = clip;
+        data.m_float = 1.0f;
+        data.m_flag1 = loop;
+        data.m_flag2 = mixer;
+        data.m_flag3 = blender;
         return data;
     }
 
@@ -207,7 +207,7 @@ TEST_F(SceneComponents, StaysIdleWithoutAModelALibraryOrTheClip)
               0);
     // A library that cannot be loaded.
     CComponentSkeletalAnimation missing = Clips("drive", false);
-    missing.m_library = "nothere.bdae";
+    missing.m_string1 = "nothere.bdae";
     const auto noLibrary = MakeObject(Place(), Model("animated_box.bdae"), missing);
     EXPECT_EQ(noLibrary->GetComponent<SkeletalAnimationComponent>()->GetLayerCount(), 0);
     noLibrary->Update(100);
