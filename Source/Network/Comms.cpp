@@ -1,5 +1,6 @@
 #include "Network/Comms.h"
 
+#include "Platform/Platform.h"
 #include "host/Clock.h"
 
 #include <arpa/inet.h>
@@ -170,7 +171,7 @@ int Comms::Session::Send(uint16_t peer, std::span<const uint8_t> bytes)
     if (socket == -1 || address == m_peerAddresses.end())
         return 2;
     pollfd writable{.fd = socket, .events = POLLOUT, .revents = 0};
-    poll(&writable, 1, 0);
+    Platform::Poll(&writable, 1, 0);
     const sockaddr_in to = ToSocketAddress(address->second);
     const ssize_t sent =
         sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);

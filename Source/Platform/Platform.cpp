@@ -15,6 +15,8 @@
 #include "host/Reachability.h"
 #include "host/Screens.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -115,6 +117,11 @@ int GetPlatformCode(const std::string& model)
 int GetPlatform()
 {
     return GetPlatformCode(host::Device().machine);
+}
+
+int Poll(pollfd* descriptors, unsigned count, int timeoutMs)
+{
+    return ::poll(descriptors, count, timeoutMs);
 }
 
 int GetDeviceOrientation()

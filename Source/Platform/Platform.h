@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct pollfd;
+
 /// The flat bridge through which the game reaches the platform's services. Plain types only; every caller in the game
 /// goes through it. For the thread that drives the game.
 namespace Platform
@@ -26,6 +28,8 @@ bool IsLocalMultiplayerAvailable();
 void SetGameOrientation(int frameworkOrientation);
 /// Bytes free on the file system that holds the saves.
 uint64_t GetFreeSpace(const std::string& path);
+/// The system's `poll`: waits up to `timeoutMs` for the descriptors; the local multiplayer transport's sockets.
+int Poll(pollfd* descriptors, unsigned count, int timeoutMs);
 
 // Start-up and views
 
