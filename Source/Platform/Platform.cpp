@@ -330,6 +330,11 @@ void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int lan
         host::OpenUrl(link);
 }
 
+void ShowSharePhoto(const char* message)
+{
+    LogInfo("share: %s", message ? message : "");
+}
+
 void InitWelcomeScreen() {}
 
 void SetWelcomeScreenLanguage(int /*languageIndex*/) {}

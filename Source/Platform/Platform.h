@@ -62,6 +62,12 @@ void RateGame(int languageIndex, const char* productCode, const char* gameVersio
 /// The customer-care page in the in-game browser.
 void ShowCustomerCare();
 
+// Sharing
+
+/// The platform's share view with the message and the last screenshot. The desktop has none: the screenshot is in the
+/// photo album already, and the message goes to the log.
+void ShowSharePhoto(const char* message);
+
 // Cross-promotion, welcome screen, ads
 
 void InitWelcomeScreen();

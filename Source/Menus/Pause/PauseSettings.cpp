@@ -16,6 +16,7 @@
 #include "Menus/Race/RaceTutorial.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
+#include "Platform/Platform.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -26,7 +27,6 @@
 #include "Scenes/BaseScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
-#include "host/Log.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
@@ -492,9 +492,7 @@ void GetSharePhotoData(const swfplayer::FunctionCall& call)
 void SharePhoto(const swfplayer::FunctionCall&)
 {
     GameRandomState.Next();
-    const std::string message = ComposeShareMessage(GameRandomState.state);
-    // The desktop has no share view; the picture is in the photo album already, and the message goes to the log.
-    host::Log(host::LogLevel::Info, "game", "share: " + message);
+    Platform::ShowSharePhoto(ComposeShareMessage(GameRandomState.state).c_str());
 }
 
 void TrackSharePhotoVisible(const swfplayer::FunctionCall&)
