@@ -299,7 +299,9 @@ void Game::Update(int dtMs)
         dtMs = 0;
 
     UpdateSlowMotion(dtMs);
-    g_gameClock = static_cast<int64_t>(static_cast<double>(g_gameClock) + dtMs * GetTimeScale());
+    // The game's time stands while a rewind takes the race back.
+    if (!RewindManager::GetInstance().IsRewinding())
+        g_gameClock = static_cast<int64_t>(static_cast<double>(g_gameClock) + dtMs * GetTimeScale());
     if (!RewindManager::GetInstance().IsDisabled())
         RewindClock += static_cast<int32_t>(dtMs * GetTimeScale());
 
