@@ -135,16 +135,38 @@ TEST_F(Menus, TheDealersWheelZoomsWithinItsBoundsAndAPurchaseAsksTheMenuToFinish
     EXPECT_EQ(GS_CarDealer::GetCurrent(), nullptr);
 }
 
-TEST_F(Menus, ALotteryCameraWithoutClipsNeitherFlashesNorTakesClipEnds)
+TEST_F(Menus, TheLotteryFlashesBeforeItsClipEndsAndPlaysTheHallsOnlyClipAgain)
 {
     Enter(eMenus::Lottery106);
     GS_Lottery& lottery = Top<GS_Lottery>();
-    ASSERT_EQ(CameraClips(g_game->GetCurrentCamera()).GetClipCount(), 0) << "the generated lottery hall has none";
-    for (int frame = 0; frame < 30; ++frame)
-        ASSERT_TRUE(game.Step());
+    CameraClips clips(g_game->GetCurrentCamera());
+    ASSERT_EQ(clips.GetClipCount(), 1) << "the generated hall has one glide";
+    EXPECT_THAT(lottery.GetClipDeck(), IsEmpty()) << "the only clip is the one playing";
+
+    // The frame limiter makes every frame last 33 ms on the test's clock.
+    constexpr int kFrameMs = 33;
+    const int clipMs = static_cast<int>(clips.GetClipDuration(0));
+    ASSERT_GT(clipMs, GS_Lottery::kFlashLeadMs);
+    const auto msUntilFlash = [&] {
+        int elapsedMs = 0;
+        while (!lottery.HasFlashStarted() && elapsedMs < clipMs + 1000)
+        {
+            EXPECT_TRUE(game.Step());
+            elapsedMs += kFrameMs;
+        }
+        return elapsedMs;
+    };
+    msUntilFlash();
+    ASSERT_TRUE(lottery.HasFlashStarted());
+
+    // Behind the flash the menu's event plays the clip again, and the next flash comes in its last kFlashLeadMs.
     lottery.OnEvent(0);
     EXPECT_FALSE(lottery.HasFlashStarted());
-    EXPECT_THAT(lottery.GetClipDeck(), IsEmpty());
+    EXPECT_EQ(clips.GetCurrentClip(), 0);
+    const int elapsedMs = msUntilFlash();
+    EXPECT_TRUE(lottery.HasFlashStarted());
+    EXPECT_GE(elapsedMs, clipMs - GS_Lottery::kFlashLeadMs);
+    EXPECT_LE(elapsedMs, clipMs - GS_Lottery::kFlashLeadMs + kFrameMs);
     EXPECT_FLOAT_EQ(g_game->GetCurrentCamera()->GetCameraSceneNode()->getFOV(), GS_Lottery::kFieldOfView);
 }
 
