@@ -74,7 +74,8 @@ bool TrackScene::SpawnNextRacer()
     if (cars.GetCarCount() > 0)
     {
         CarSetup setup;
-        setup.simpleView = !(g_game && g_game->UseHighCarLod(false, player));
+        // The player's car may take the one-level hi-res model; the others keep the levels of detail of the full one.
+        setup.simpleView = g_game && g_game->UseHighCarLod(false, player);
         setup.materialLevel = player ? kPerPixelLighting
                               : GameOptions::GetBoolValue("use_opponent_car_per_vertex_light", false)
                                   ? kPerVertexLighting

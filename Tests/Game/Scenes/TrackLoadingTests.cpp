@@ -189,6 +189,9 @@ TEST_F(TrackLoading, LoadsAGeneratedTrackForwardAndReversedWithTwentyCars)
         ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
         ASSERT_EQ(scene.GetRacerCount(), kOpponents + 1);
         EXPECT_TRUE(scene.GetRaceCars().front()->HasModels());
+        // Outside a game no car takes the one-level hi-res model: each can step down to its mid detail.
+        for (const RaceCar* car : scene.GetRaceCars())
+            EXPECT_TRUE(car->GetPartNode(static_cast<int>(CarPart::MidRes))) << car->GetRacerId();
 
         EXPECT_TRUE(std::ranges::is_sorted(progress));
         EXPECT_EQ(progress.back(), 100);
