@@ -3,6 +3,9 @@
 // one line of JSON: frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls, start_ms
 // (process start to the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the window
 // and cover it three times with a blended, mip-mapped texture. Frame times include glFinish.
+//
+// Under callgrind started with --instr-atstart=no, only the racing frames are counted, and only the first
+// kCountedFrames of them, so that the total of instructions divided by that number is the cost of one frame.
 
 #include "App/Game.h"
 #include "Drive/Driver/GameSession.h"
@@ -22,6 +25,14 @@
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +51,7 @@ const Clock::time_point g_processStart = Clock::now();
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 constexpr int kMeasuredFrames = 600;
+constexpr int kCountedFrames = 20;  ///< under valgrind, where the times mean nothing
 constexpr int kUpdateFrames = 200;
 constexpr int kFloorRepeats = 60;
 constexpr int kFrameMs = 33;
@@ -223,7 +235,9 @@ int main(int argc, char** argv)
 
     std::vector<double> frameTimes;
     uint32_t drawCalls = 0;
-    for (int frame = 0; frame < kMeasuredFrames; ++frame)
+    const int measuredFrames = RUNNING_ON_VALGRIND ? kCountedFrames : kMeasuredFrames;
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int frame = 0; frame < measuredFrames; ++frame)
     {
         const Clock::time_point start = Clock::now();
         if (!Step())
@@ -233,6 +247,7 @@ int main(int argc, char** argv)
         if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
             drawCalls = std::max(drawCalls, driver->getStatistics().lastFrame.drawCalls());
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
 
     const double floorMs = MeasureFloor();
     rusage usage{};
