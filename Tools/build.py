@@ -20,6 +20,7 @@ from Tools import recipes
 from Tools.job import PROJECT, ContentError, Job
 
 ARCHIVE_SUFFIX = ".cvk"
+TEXTURE_FOLDER = "tex_pvx"
 
 
 def all_jobs() -> list[Job]:
@@ -70,6 +71,16 @@ def split_entry(path: str) -> tuple[str | None, str]:
     """The archive that holds an output and its name there, or None and the path for a loose file."""
     archive, separator, entry = path.partition(ARCHIVE_SUFFIX + "/")
     return (archive + ARCHIVE_SUFFIX, entry) if separator else (None, path)
+
+
+def pack_archive(archive: str, entries: dict[str, bytes]) -> bytes:
+    """Textures go into a deflated scrambled zip, since they shrink to a third or less and are read whole; the rest
+    into a custom pak, which the game reads in place."""
+    from Tools.formats import cvk
+
+    if archive.startswith(TEXTURE_FOLDER + "/"):
+        return cvk.pack_scrambled(entries, deflate=True)
+    return cvk.pack(entries)
 
 
 def write(path: Path, contents: bytes) -> None:
@@ -147,9 +158,8 @@ class DataRoot:
             if archive in makers:
                 raise ContentError(archive, "", f"made whole by {makers[archive]} and given entries by {name}")
         for archive, entries in archives.items():
-            from Tools.formats import cvk
-
-            write(self.root / archive, cvk.pack({entry: entries[entry].read_bytes() for entry in sorted(entries)}))
+            contents = {entry: entries[entry].read_bytes() for entry in sorted(entries)}
+            write(self.root / archive, pack_archive(archive, contents))
 
 
 def main(arguments: list[str]) -> int:
