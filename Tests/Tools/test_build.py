@@ -1,5 +1,8 @@
+import struct
 import tempfile
 import unittest
+import zlib
+from itertools import cycle
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -50,6 +53,26 @@ class DataBuildTest(FolderTest):
         self.assertEqual(data.update([whole]), ["whole"])
         with self.assertRaisesRegex(ContentError, "data/a.cvk: made whole by whole and given entries by entry"):
             data.update([whole, entry])
+
+    def test_textures_are_packed_deflated_and_the_rest_stored(self):
+        data = DataRoot(self.folder / "root")
+        picture = bytes(range(256)) * 64
+        (self.folder / "picture").write_bytes(picture)
+        source = self.folder / "picture"
+        data.update([Job(folder, copy, (source, f"{folder}/a.cvk/a.tga"), []) for folder in ("tex_pvx", "data")])
+
+        textures = (data.root / "tex_pvx/a.cvk").read_bytes()
+        self.assertEqual(textures[:2], b"SB")
+        (length,) = struct.unpack_from("<H", textures, 2)
+        key = f"speedhall2:{length}".encode()
+        header = bytes(byte ^ mask for byte, mask in zip(textures[4 : 4 + length], cycle(key)))
+        method, packed_size, size = struct.unpack_from("<H", header, 4)[0], *struct.unpack_from("<2I", header, 14)
+        self.assertEqual((method, header[26:], size), (8, b"a.tga", len(picture)))
+        self.assertLess(packed_size, len(picture) // 10)
+        self.assertEqual(zlib.decompress(textures[4 + length : 4 + length + packed_size], wbits=-15), picture)
+
+        stored = (data.root / "data/a.cvk").read_bytes()
+        self.assertIn(picture, stored)
 
 
 @dataclass
