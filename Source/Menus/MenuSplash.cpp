@@ -1,6 +1,7 @@
 #include "Menus/MenuSplash.h"
 
 #include "Data/TrackList.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuServices.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/COnlineManager.h"
@@ -26,6 +27,7 @@ namespace
 const MenuFactoryRegistrar kRegistrar{kMovieLoadingScreen, &CreateMenuSplash};
 
 constexpr int kFirstTutorialStep = 0;  ///< passed when the first car is bought
+constexpr int kFirstCarTier = 2;       ///< the dealer's tier until then
 constexpr float kFourByThree = 1.3333334f;
 
 ombrel::video::IVideoDriver* GetDriver()
@@ -51,12 +53,19 @@ void ChangeState(eMenus id)
         manager->GetServices()->ChangeState(id, true);
 }
 
+/// The first car is bought among the tier that the first race was driven in.
+void OfferFirstCarTier()
+{
+    MenuCarSelect::m_carDealerFilter.requiredTier = kFirstCarTier;
+}
+
 void Continue(const swfplayer::FunctionCall&)
 {
     PlayerProfile& profile = GetCurrentProfile();
     eMenus next = eMenus::MainMenu101;
     if (!profile.IsTutorialDone(kFirstTutorialStep) && HasRaced(profile))
     {
+        OfferFirstCarTier();
         if (MenuManager* manager = Manager())
             manager->PushMenuStack(eMenus::MainMenu101);
         next = eMenus::CarDealer206;
@@ -206,7 +215,10 @@ void MenuSplash::OnContinue(bool leaving)
     const MenuTutorial& tutorial = MenuTutorial::GetInstance();
     eMenus next = eMenus::MainMenu101;
     if (!tutorial.IsStepDone(kFirstTutorialStep))
+    {
+        OfferFirstCarTier();
         next = eMenus::CarDealer206;
+    }
     else if (tutorial.IsStepDone(4) && !tutorial.IsStepDone(5))
         next = eMenus::Garage201;
     else if (services && services->IsInCampaign())

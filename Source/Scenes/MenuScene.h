@@ -112,6 +112,8 @@ public:
     void BuildBracketSlots();
     /// Finds the car nodes and shows the player's current car.
     void SetupShowroom();
+    /// Builds the profile's current car, in its paint, as the showroom car; nothing without one.
+    void LoadProfileCar();
     /// Shows one sub-scene and hides the previous one; -1, the shown index or an unknown one change nothing.
     void ShowSubScene(int index);
     /// Switches the menu depth of field on when the device allows it and there is something to focus on.
@@ -142,7 +144,8 @@ public:
     void ShowDealerCarNow(int carIndex, bool racemod);
     /// Switches the dealer's car; -1 only drops the present one. Always true.
     bool SetSecondShowroomCar(int carIndex, bool racemod);
-    /// Makes a bracket car the showroom car when it is the profile's current car.
+    /// Makes the profile's current car the showroom car: a bracket car when one is it, else, outside the bracket
+    /// view, the car built anew (as after the first purchase, which the dealer showed as its second car).
     void SyncShowroomWithProfile();
     void ClearSecondShowroomCar();
     /// Null when there is none.

@@ -313,7 +313,12 @@ void MenuScene::SyncShowroomWithProfile()
         return;
     for (const BracketSlot& slot : m_bracketSlots)
         if (slot.car && slot.car->GetCarId() == id)
+        {
             m_showroomCar = slot.car;
+            return;
+        }
+    if (!m_bracketViewActive)
+        LoadProfileCar();
 }
 
 void MenuScene::ClearSecondShowroomCar()

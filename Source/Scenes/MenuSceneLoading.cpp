@@ -544,23 +544,27 @@ void MenuScene::SetupShowroom()
         if (!node)
             LogWarning("menu scene: no node %s", name);
 
+    LoadProfileCar();
+    m_loadForSecondCar = 0;
+}
+
+void MenuScene::LoadProfileCar()
+{
     PlayerProfile& profile = ProfileSaveManager::GetInstance().GetProfile(-1);
     const int carIndex = profile.GetCurrentCarIndex();
-    if (carIndex != -1)
+    if (carIndex == -1)
+        return;
+    CarSettings settings;
+    bool racemod = false;
+    if (const PlayerProfile::CarsData* data = profile.GetCurrentCarData())
     {
-        CarSettings settings;
-        bool racemod = false;
-        if (const PlayerProfile::CarsData* data = profile.GetCurrentCarData())
-        {
-            data->ToCarSettings(settings);
-            racemod = data->IsRacemodEnabled();
-        }
-        if (g_game)
-            g_game->SetCarSettings(0, settings);
-        if (!m_carLoadingTask && carIndex >= 0 && carIndex < CarManager::GetInstance().GetCarCount())
-            RequestCarLoad(carIndex, true, CarLoadingThread::kGameView, racemod);
-        if (m_showroomCar)
-            m_showroomCar->StopWheelSpin();
+        data->ToCarSettings(settings);
+        racemod = data->IsRacemodEnabled();
     }
-    m_loadForSecondCar = 0;
+    if (g_game)
+        g_game->SetCarSettings(0, settings);
+    if (!m_carLoadingTask && carIndex >= 0 && carIndex < CarManager::GetInstance().GetCarCount())
+        RequestCarLoad(carIndex, true, CarLoadingThread::kGameView, racemod);
+    if (m_showroomCar)
+        m_showroomCar->StopWheelSpin();
 }

@@ -77,7 +77,8 @@ class DealerScreen extends Screen {
 			choices.push(t);
 		for (i in 0...choices.length) {
 			final choice = choices[i];
-			final chosen = choice == tier || (tier == -1 && choice == ALL_CARS && tiers.length == 0);
+			// With a single tier on sale, all cars are the cars of that tier.
+			final chosen = choice == tier || (choice == ALL_CARS && tiers.length == 0);
 			final button = new Button("btnTier" + choice, choice == ALL_CARS ? "ALL" : "T" + choice, () -> filter(choice),
 				FILTER_BUTTON, 48, chosen ? Look.ACCENT : Look.INK_MUTED);
 			Ui.put(plate, button, Ui.PAD + i * (FILTER_BUTTON + 8), 72);

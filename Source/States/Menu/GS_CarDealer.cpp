@@ -173,6 +173,8 @@ void GS_CarDealer::OnExit(bool fullExit)
     BaseState::OnExit(fullExit);
     if (MenuScene* scene = showroom::GetMenuScene())
     {
+        // A car bought here becomes the current one, which the next screens show.
+        scene->SyncShowroomWithProfile();
         if (RaceCar* car = scene->GetShowroomCar(); car && car->GetRootNode())
             car->GetRootNode()->setVisible(true);
         scene->ClearSecondShowroomCar();

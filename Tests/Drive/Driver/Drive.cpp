@@ -7,12 +7,15 @@
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
+#include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/MenuScene.h"
 #include "States/eMenus.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
@@ -81,6 +84,13 @@ std::map<std::string, double> Snapshot()
         fields["cash"] = profile.career.Cash.Get();
         fields["coins"] = profile.career.Coins.Get();
         fields["cars"] = profile.GetOwnedCarCount();
+        fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
+    }
+    if (const MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr)
+    {
+        const RaceCar* car = scene->GetShowroomCar();
+        const bool visible = car && car->GetRootNode() && car->GetRootNode()->isVisible();
+        fields["showroom_car"] = visible ? car->GetCarId() : -1;
     }
     if (const RaceCarBase* car = GetPlayerCar())
     {
@@ -114,7 +124,8 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "scene", "cash", "coins", "cars", "speed_kmh", "gear", "lap", "place"})
+    for (const char* name : {"state", "scene", "cash", "coins", "cars", "dealer_tier", "showroom_car", "speed_kmh",
+                             "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
