@@ -20,6 +20,7 @@
 #include "Race/Rewind/RewindManager.h"
 #include "Race/Script/ScriptManager.h"
 #include "Render/Animation/IAnimator.h"
+#include "Render/Car/CarLodSettings.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Render/PostEffects/PostEffects.h"
@@ -90,6 +91,7 @@ void Game::Init()
     if (m_device)
         m_sceneManager = dynamic_cast<GameSceneManager*>(m_device->getSceneManager());
     InitDeviceProfile();
+    LoadCarLodSettings();
 
     g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
     if (ombrel::io::IFileSystem* fileSystem = GetFileSystem())

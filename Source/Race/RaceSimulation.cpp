@@ -69,7 +69,7 @@ void RaceSimulation::Restart()
         car->ResetRace();
         car->ResetPhysics();
         car->Reinstate();
-        car->GetChronometer() = {};
+        car->GetChronometer().Reset();
     }
     m_ranking.clear();
     m_topSpeed = 0.0f;

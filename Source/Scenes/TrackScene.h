@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Race/Cars/Chronometer.h"
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Scenes/BaseScene.h"
-#include "Scenes/Chronometer.h"
 #include "ombrel/video/SColor.h"
 
 #include <boost/shared_ptr.hpp>

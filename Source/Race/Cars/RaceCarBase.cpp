@@ -45,7 +45,7 @@ void RaceCarBase::AttachController(std::unique_ptr<CarController> controller)
 
 void RaceCarBase::Update(int dtMs)
 {
-    m_chronometer.Update(dtMs);
+    m_chronometer.AddTime(dtMs);
     if (GetControlType() == eControlType::None)
         return;
     LogicCar::Update(dtMs);
@@ -157,7 +157,7 @@ void RaceCarBase::SetLap(int lap)
     if (lap < 0)
         return;
     LogicCar::SetLap(lap);
-    m_chronometer.split = 0;
+    m_chronometer.ClearLapTime();
 }
 
 void RaceCarBase::OnLapCompleted()

@@ -1,20 +1,8 @@
 #pragma once
 
+#include "Race/Cars/CarChronometer.h"
 #include "Race/Cars/CarSetup.h"
 #include "Race/Cars/LogicCar.h"
-
-/// Both in ms.
-struct CarChronometer
-{
-    void Update(int dtMs)
-    {
-        total += dtMs;
-        split += dtMs;
-    }
-
-    int total = 0;
-    int split = 0;  ///< Since the last change of lap.
-};
 
 constexpr int kNoPlace = -1;
 constexpr int kMaxRacers = 20;

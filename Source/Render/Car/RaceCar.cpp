@@ -9,8 +9,8 @@
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/RaceServices.h"
+#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
-#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CZoltEffect.h"
@@ -103,7 +103,7 @@ RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int drive
         FinishLoadOnMainThread();
     SetRootNodeVisible(true);
     Reinstate();
-    m_chronometer = {};
+    m_chronometer.Reset();
 
     if (!IsMenuCar())
         AttachDriverFigure(m_driverFigure);

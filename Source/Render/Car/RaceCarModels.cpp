@@ -4,8 +4,8 @@
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
+#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
-#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "dravo/Thread.h"
 #include "ombrel/IDevice.h"
@@ -96,7 +96,7 @@ void RaceCar::LoadModels(int carIndex, int carId)
     const auto baseRoot = LoadScene(*driver, baseFile, 0);
     m_hiResModel = m_setup.simpleView;
     const std::string detailFile = Stem(baseFile) + (m_hiResModel ? "_hires.bdae" : "_fullres.bdae");
-    if (!IsMenuCar() && !IsShowcaseCopy() && GetCarRenderSettings().useDamageScratches)
+    if (!IsMenuCar() && !IsShowcaseCopy() && GetCarLodSettings().useDamageScratches)
         if (collada::CResFileManager* files = collada::CResFileManager::getInstance())
             g_customColladaFactory.isFullResolution =
                 files->getResFile(detailFile, collada::EBUILD_ONLY_IF_CACHED) != nullptr;
@@ -285,7 +285,7 @@ void RaceCar::BindWheelNodes()
 
 void RaceCar::RefreshMeshBuffers(scene::ISceneNode& node, bool dynamicBody)
 {
-    if (!IsMenuCar() && GetCarRenderSettings().useDamageScratches && &node == m_partMeshes[PartRow(CarPart::Body)])
+    if (!IsMenuCar() && GetCarLodSettings().useDamageScratches && &node == m_partMeshes[PartRow(CarPart::Body)])
         dynamicBody = true;
     for (scene::ISceneNode* child : node.getChildren())
         RefreshMeshBuffers(*child, dynamicBody);

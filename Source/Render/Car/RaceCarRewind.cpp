@@ -147,8 +147,7 @@ void RaceCar::ShowRewindFrame(const RaceCarFrame& a, const RaceCarFrame& b, int 
     ShowInterpolatedFrame(a, b, timeMs, f);
     if (m_rootNode)
         m_rootNode->updateWorldTransform(true);
-    m_chronometer.total -= stepMs;
-    m_chronometer.split -= stepMs;
+    m_chronometer.AddTime(-stepMs);
     m_state.engine.rpm = Lerp(a.engineRpm, b.engineRpm, f) * playbackFactor;
     m_body.position = Lerp(a.position, b.position, f);
     UpdateGroundTint();

@@ -1,7 +1,7 @@
 #include "Render/Car/RaceCarScene.h"
 
 #include "GameOptions/GameOptions.h"
-#include "Render/Car/CarRenderSettings.h"
+#include "Render/Car/CarLodSettings.h"
 #include "host/Clock.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/scene/CSceneManager.h"
@@ -45,7 +45,7 @@ ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const
 
 bool RaceCarGame::UsesSimpleMenuView() const
 {
-    return GetCarRenderSettings().menuCarLod == CarRenderSettings::kFixedLod;
+    return GetCarLodSettings().menuCarLod == CarLodSettings::kFixedLod;
 }
 
 uint64_t RaceCarGame::GetMilliseconds() const

@@ -5,8 +5,8 @@
 #include "App/GameRandom.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
+#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
-#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -99,7 +99,7 @@ float ShakeScale(float speedKmh)
 
 void RaceCar::ChooseLevelOfDetail()
 {
-    const CarRenderSettings& settings = GetCarRenderSettings();
+    const CarLodSettings& settings = GetCarLodSettings();
     int lod = m_lodLevel;
     bool near = true;
     if (!m_scene)
@@ -378,7 +378,7 @@ void RaceCar::UpdateLightFlags()
 
 void RaceCar::UpdateShowroom(int dtMs)
 {
-    m_chronometer.Update(dtMs);
+    m_chronometer.AddTime(dtMs);
     LogicCar::Update(dtMs);
     if (GetControlType() == eControlType::Grid)
         return;

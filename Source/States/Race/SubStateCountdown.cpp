@@ -74,6 +74,6 @@ void SubStateCountdown::Exit()
     RewindManager::GetInstance().SetDisabled(false);
     raceflow::ForEachCar([](RaceCarBase& car, int) {
         car.EnableSpeedCap();
-        car.GetChronometer() = {};
+        car.GetChronometer().Reset();
     });
 }

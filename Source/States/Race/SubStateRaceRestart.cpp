@@ -250,7 +250,7 @@ void SubStateRaceRestart::Exit()
             car.SetFollowedLine(0);
         }
         car.EnableSpeedCap();
-        car.GetChronometer() = {};
+        car.GetChronometer().Reset();
     });
     RewindManager::GetInstance().Reset();
     RewindManager::GetInstance().ResetRewindsLeft();

@@ -13,6 +13,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
+#include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/MenuScene.h"
@@ -85,6 +86,8 @@ std::map<std::string, double> Snapshot()
         fields["coins"] = profile.career.Coins.Get();
         fields["cars"] = profile.GetOwnedCarCount();
         fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
+        if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
+            fields["camera"] = scene->GetCamera()->GetMode();
     }
     if (const MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr)
     {
@@ -124,8 +127,8 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "scene", "cash", "coins", "cars", "dealer_tier", "showroom_car", "speed_kmh",
-                             "gear", "lap", "place"})
+    for (const char* name : {"state", "scene", "camera", "cash", "coins", "cars", "dealer_tier", "showroom_car",
+                             "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
@@ -200,6 +203,24 @@ public:
             host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = command.x, .y = command.y});
             host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = command.x, .y = command.y});
             return {};
+        case Kind::Drag: {
+            host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = command.x, .y = command.y});
+            float x = command.x;
+            float y = command.y;
+            for (int i = 1; i <= command.count; ++i)
+            {
+                if (!Frame())
+                    return "the game ended";
+                const float share = static_cast<float>(i) / static_cast<float>(command.count);
+                x = command.x + (command.x2 - command.x) * share;
+                y = command.y + (command.y2 - command.y) * share;
+                host::InjectTouch(host::TouchPhase::Moved, {.id = 1, .x = x, .y = y});
+            }
+            if (!Frame())
+                return "the game ended";
+            host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = x, .y = y});
+            return {};
+        }
         case Kind::Press: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             const std::optional<WindowPoint> point =

@@ -13,6 +13,7 @@ const std::map<std::string, Kind> kKinds = {
     {"frames", Kind::Frames},
     {"wait-state", Kind::WaitState},
     {"tap", Kind::Tap},
+    {"drag", Kind::Drag},
     {"press", Kind::Press},
     {"key-down", Kind::KeyDown},
     {"key-up", Kind::KeyUp},
@@ -72,6 +73,9 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
         return ReadInt(again, command.limit) && AtEnd(again);
     }
     case Kind::Tap: return ReadFraction(words, command.x) && ReadFraction(words, command.y) && AtEnd(words);
+    case Kind::Drag:
+        return ReadFraction(words, command.x) && ReadFraction(words, command.y) && ReadFraction(words, command.x2) &&
+               ReadFraction(words, command.y2) && ReadInt(words, command.count) && command.count > 0 && AtEnd(words);
     case Kind::Press:
     case Kind::KeyDown:
     case Kind::KeyUp:

@@ -12,6 +12,7 @@ struct DriveCommand
         Frames,        ///< `frames N`
         WaitState,     ///< `wait-state ID [LIMIT]`
         Tap,           ///< `tap X Y`, fractions of the window
+        Drag,          ///< `drag X Y X2 Y2 N`: a finger moved from one point to the other over N frames
         Press,         ///< `press NAME`
         KeyDown,       ///< `key-down KEY`, by SDL's name
         KeyUp,         ///< `key-up KEY`
@@ -32,6 +33,8 @@ struct DriveCommand
     int limit = kDefaultWaitLimit;
     float x = 0.0f;
     float y = 0.0f;
+    float x2 = 0.0f;  ///< where a drag ends
+    float y2 = 0.0f;
     bool on = false;
     std::string name;  ///< key, clip, file or field
     std::string op;    ///< "==", "<" or ">"

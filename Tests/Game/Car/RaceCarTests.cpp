@@ -3,7 +3,7 @@
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Control/CarController.h"
 #include "Render/Car/CarLoadingThread.h"
-#include "Render/Car/CarRenderSettings.h"
+#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Effects/CarSpotlights.h"
@@ -69,7 +69,7 @@ protected:
         m_scene.camera->setAspectRatio(static_cast<float>(kWidth) / kHeight);
         m_sceneManager.getRootSceneNode()->addChild(m_scene.camera);
         m_sceneManager.setCurrentCamera(m_scene.camera);
-        SetCarRenderSettings({});
+        LoadCarLodSettings();
     }
 
     /// An opponent's car, at the origin, facing +z, which nobody drives.
@@ -232,7 +232,7 @@ TEST_F(RaceCarTest, PaintOutsideTheListTakesTheFirst)
 TEST_F(RaceCarTest, LevelOfDetailBoundariesAndTheMaterialLevel)
 {
     const auto car = Build(1101);
-    const CarRenderSettings settings;
+    const CarLodSettings& settings = GetCarLodSettings();
     // Exactly at a boundary a car keeps the nearer level.
     for (const auto& [distanceSq, lod] : {std::pair{settings.boxDistanceSq, 1},
                                           {settings.lowDistanceSq, 2},

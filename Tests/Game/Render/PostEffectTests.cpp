@@ -1,5 +1,6 @@
 #include "Render/PostEffects/PostEffectPasses.h"
 #include "Render/PostEffects/PostEffects.h"
+#include "Render/Targets/RenderTargetSet.h"
 #include "RenderTest.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IFileSystem.h"
@@ -202,6 +203,33 @@ TEST_F(PostEffectChain, DepthOfFieldBlursWhatLiesAwayFromTheFocus)
         EXPECT_TRUE(test::ColorsMatch(focused->getPixel(nearMiddle, 24), kRed, 4))
             << name << ": the near box stays sharp";
     }
+}
+
+TEST_F(PostEffectChain, SpecularGlowAddsTheHighlightsWhereTheyLie)
+{
+    // The highlights: an opaque white block in the top left quarter of a half-size target.
+    TextureRenderTarget& highlights = RenderTargetSet::GetInstance().GetSpecularTarget();
+    highlights.Create("SpecularRTT", true, {kWidth / 2, kHeight / 2}, E_ANTIALIASING_SETTING::None,
+                      TextureRenderTarget::kDepthAndColour, true);
+    m_device.BeginFrame(kBlack);
+    highlights.Begin(m_driver);
+    m_driver.setClearColor(SColor(0, 0, 0, 0));
+    m_driver.clearBuffers(ECF_COLOR | ECF_DEPTH);
+    m_driver.beginScene2D();
+    m_driver.draw2DRectangle(kWhite, {0, 0, kWidth / 4, kHeight / 4});
+    m_driver.endScene2D();
+    highlights.End(m_driver);
+    m_driver.endScene();
+
+    m_chain->SetActiveEffect(PostEffects::k_effectSpecularGlow);
+    const ImagePtr shot = Run([this] { m_driver.draw2DRectangle(kGrey, {0, 0, kWidth, kHeight}); });
+    RenderTargetSet::GetInstance().ReleaseAll();
+
+    // Inside the block all four samples are white: grey plus 4 x 0.15 of white. Far from it the scene stays.
+    const int lit = std::min(255, 128 + static_cast<int>(std::lround(255 * 4 * 0.15f)));
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(6, 5), SColor(lit, lit, lit), 4)) << "the top left glows";
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(6, 42), kGrey, 2)) << "the bottom left does not";
+    EXPECT_TRUE(test::ColorsMatch(shot->getPixel(58, 5), kGrey, 2)) << "nor the top right";
 }
 
 TEST_F(PostEffectChain, ActivationFollowsTheRequests)

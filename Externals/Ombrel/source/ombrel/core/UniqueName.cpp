@@ -1,5 +1,19 @@
 #include "ombrel/core/UniqueName.h"
 
+#include <cstdlib>
+
+namespace ombrel::core
+{
+std::string makeRandomName(int length)
+{
+    constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string name;
+    for (int i = 0; i < length; ++i)
+        name += kAlphabet[static_cast<size_t>(std::rand()) % kAlphabet.size()];
+    return name;
+}
+}  // namespace ombrel::core
+
 namespace ombrel::core::detail
 {
 namespace

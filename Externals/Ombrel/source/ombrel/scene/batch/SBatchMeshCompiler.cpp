@@ -1,5 +1,6 @@
 #include "ombrel/scene/batch/SBatchMeshCompiler.h"
 
+#include "ombrel/core/UniqueName.h"
 #include "ombrel/scene/mesh/CAppendMeshBuffer.h"
 #include "ombrel/video/batching/CShaderBatchingPolicy.h"
 #include "ombrel/video/batching/TriangleUnpacking.h"
@@ -53,7 +54,8 @@ MaterialPtr SBatchMeshCompiler::createBatchMaterial(const video::CMaterial& sour
         renderers.createRendererFromTechnique(source.getRenderer(), source.getTechnique(), rendererName));
 
     const std::string sourceName(source.getName().view());
-    const std::string name = sourceName + (sourceName.empty() ? "" : "_") + video::createRandomNameSuffix();
+    const std::string name =
+        sourceName + (sourceName.empty() ? "" : "_") + core::makeRandomName(video::kUniqueSuffixLength);
     if (!renderer)
         return source.clone(name.c_str());
     renderer->initParametersToIdentity();

@@ -1,5 +1,6 @@
 #include "ombrel/video/batching/CShaderBatchingPolicy.h"
 
+#include "ombrel/core/UniqueName.h"
 #include "ombrel/scene/mesh/CAppendMeshBuffer.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/batching/SInterleavedLayout.h"
@@ -136,7 +137,7 @@ CShaderBatchingPolicy::SVariant CShaderBatchingPolicy::createVariant(const CMate
         return {};
     renderer->initParametersToIdentity();
 
-    const std::string name = std::string(item.getName().c_str()) + "_" + createRandomNameSuffix();
+    const std::string name = std::string(item.getName().c_str()) + "_" + core::makeRandomName(kUniqueSuffixLength);
     const auto material = CMaterial::allocate(renderer, name.c_str());
     return {material, getBatchAttributeMap(material.get())};
 }

@@ -21,17 +21,6 @@ bool hasOneHolder(const Pointer& pointer)
 }
 }  // namespace
 
-std::string createRandomNameSuffix()
-{
-    constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    constexpr size_t kLength = 10;
-
-    std::string suffix;
-    while (suffix.size() < kLength)
-        suffix += kAlphabet[std::rand() % kAlphabet.size()];
-    return suffix;
-}
-
 CMaterialRendererManager::CMaterialRendererManager(IVideoDriver& driver) : m_driver(driver)
 {
     for (auto& id : m_builtInIds)
@@ -166,7 +155,7 @@ std::string CMaterialRendererManager::createUniqueRendererName(std::string_view 
 {
     std::string name;
     do
-        name = std::string(base) + '_' + createRandomNameSuffix();
+        name = std::string(base) + '_' + core::makeRandomName(kUniqueSuffixLength);
     while (getId(name) != core::kInvalidId);
     return name;
 }

@@ -99,6 +99,6 @@ private:
     STechniqueMaps m_techniqueMaps;
 };
 
-/// Ten characters of 0-9, A-Z and a-z, drawn with `rand()`.
-std::string createRandomNameSuffix();
+/// The length of the random endings that make the names of copied renderers and batches unique.
+constexpr int kUniqueSuffixLength = 10;
 }  // namespace ombrel::video
