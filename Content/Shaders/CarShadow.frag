@@ -11,6 +11,8 @@ uniform vec2 BRANCH;  // 1 where a frame is drawn as it is, 0 where it is mirror
 uniform float ShadowUVfactor;
 uniform int ShadowUVslot1;  // the channels of the two frames
 uniform int ShadowUVslot2;
+uniform vec4 channelFilter1;  // or, on devices that choose them so, 1 in each frame's channel and 0 elsewhere
+uniform vec4 channelFilter2;
 #endif
 
 varying highp vec2 vTexCoord0;
@@ -18,19 +20,20 @@ varying highp vec2 vTexCoord0;
 const vec4 kSlots = vec4(0.0, 1.0, 2.0, 3.0);
 
 #ifdef ANIMATED
-float Frame(vec2 origin, float asItIs, int slot)
+float Frame(vec2 origin, float asItIs, int slot, vec4 pick)
 {
     vec2 inTile = vTexCoord0 * 0.25;
     vec2 uv = asItIs > 0.5 ? origin + inTile : vec2(origin.x - inTile.x, origin.y + inTile.y);
-    return dot(texture2D(ShadowSampler, uv), vec4(equal(kSlots, vec4(float(slot)))));
+    vec4 channel = any(notEqual(pick, vec4(0.0))) ? pick : vec4(equal(kSlots, vec4(float(slot))));
+    return dot(texture2D(ShadowSampler, uv), channel);
 }
 #endif
 
 void main()
 {
 #ifdef ANIMATED
-    float shade = mix(Frame(ShadowUVcurr, BRANCH.x, ShadowUVslot1), Frame(ShadowUVnext, BRANCH.y, ShadowUVslot2),
-                      ShadowUVfactor);
+    float shade = mix(Frame(ShadowUVcurr, BRANCH.x, ShadowUVslot1, channelFilter1),
+                      Frame(ShadowUVnext, BRANCH.y, ShadowUVslot2, channelFilter2), ShadowUVfactor);
 #else
     float shade = texture2D(ShadowSampler, vTexCoord0 * 0.25).r;
 #endif

@@ -29,6 +29,8 @@ EFFECT = bdae.Effect(
         bdae.Parameter("ShadowUVfactor", 0.0),
         bdae.Parameter("ShadowUVslot1", 0),
         bdae.Parameter("ShadowUVslot2", 0),
+        bdae.Parameter("channelFilter1", (0.0, 0.0, 0.0, 0.0)),
+        bdae.Parameter("channelFilter2", (0.0, 0.0, 0.0, 0.0)),
     ],
 )
 

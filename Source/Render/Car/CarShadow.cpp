@@ -1,5 +1,6 @@
 #include "Render/Car/CarShadow.h"
 
+#include "App/GameApp.h"
 #include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
@@ -14,6 +15,7 @@
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ombrel;
@@ -29,6 +31,21 @@ constexpr int kWrapStep = 126;
 constexpr float kPausedHeightRange = 15.0f;  ///< m
 constexpr int kNoFrame = 1000;
 constexpr float kNoFactor = 2.0f;
+/// The device models whose shaders pick a frame's channel by a filter vector: iPhone4,1, iPad2 and iPad3.
+constexpr int kChannelFilterDevices[] = {4, 14, 16};
+
+bool UsesChannelFilters(bool lowEndShaders)
+{
+    return lowEndShaders ||
+           std::ranges::find(kChannelFilterDevices, GameApp::GetDeviceType()) != std::end(kChannelFilterDevices);
+}
+
+/// 1 in the frame's channel of the atlas, 0 in the others.
+core::vector4d<float> ChannelFilter(int channel)
+{
+    const auto is = [channel](int index) { return channel == index ? 1.0f : 0.0f; };
+    return core::vector4d<float>(is(0), is(1), is(2), is(3));
+}
 
 float VisibleHeightRange(int trackIndex)
 {
@@ -72,7 +89,8 @@ CarShadow::Frame CarShadow::GetFrame(int step)
 }
 
 CarShadow::CarShadow(RaceCar& car)
-    : m_car(car), m_lowEndShaders(GameOptions::GetBoolValue("use_low_end_shaders", false))
+    : m_car(car), m_lowEndShaders(GameOptions::GetBoolValue("use_low_end_shaders", false)),
+      m_useChannelFilters(UsesChannelFilters(m_lowEndShaders))
 {
     video::IVideoDriver* driver = RaceCarGame::Get().GetVideoDriver();
     scene::CSceneManager* manager = RaceCarGame::Get().GetSceneManager();
@@ -230,8 +248,16 @@ void CarShadow::UpdateShadowUV(bool force)
         SetMaterialParameterVector2(material, "ShadowUVnext", next.uv);
         SetMaterialParameterVector2(material, "BRANCH",
                                     core::vector2df(current.asItIs ? 1.0f : 0.0f, next.asItIs ? 1.0f : 0.0f));
-        SetMaterialParameterInt(material, "ShadowUVslot1", current.channel);
-        SetMaterialParameterInt(material, "ShadowUVslot2", next.channel);
+        if (m_useChannelFilters)
+        {
+            SetMaterialParameterVector4(material, "channelFilter1", ChannelFilter(current.channel));
+            SetMaterialParameterVector4(material, "channelFilter2", ChannelFilter(next.channel));
+        }
+        else
+        {
+            SetMaterialParameterInt(material, "ShadowUVslot1", current.channel);
+            SetMaterialParameterInt(material, "ShadowUVslot2", next.channel);
+        }
         m_lastFrame = step;
     }
     if (IsIdentity(toCar))

@@ -51,7 +51,8 @@ private:
     float m_groundOffset = 0.0f;        ///< m below the car's origin
     float m_visibleHeightRange = 7.0f;  ///< m of height between car and camera within which an opponent's shows
     bool m_lowEndShaders = false;
-    int m_lastFrame = 1000;     ///< Written last, so that equal frames are not written again; 1000 for none.
-    float m_lastFactor = 2.0f;  ///< 2 for none
+    bool m_useChannelFilters = false;  ///< choose a frame's channel by a filter vector, not by its number
+    int m_lastFrame = 1000;            ///< Written last, so that equal frames are not written again; 1000 for none.
+    float m_lastFactor = 2.0f;         ///< 2 for none
     ombrel::core::aabbox3df m_box;
 };

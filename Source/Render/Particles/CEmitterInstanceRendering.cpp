@@ -133,9 +133,13 @@ bool CEmitterInstance::FillVertexBuffer()
     for (auto particle = particles.rbegin(); particle != particles.rend(); ++particle)
     {
         particle->SetKind(m_settings.particleKind);
+        // The fade dims what is drawn, not the particle: stored, it would compound with every pass and frame until
+        // the particle's alpha reached 0 and it died.
+        const SColor colour = particle->colour;
         if (m_settings.fade < 1.0f)
-            particle->colour = Dim(particle->colour, std::max(m_settings.fade, 0.0f));
+            particle->colour = Dim(colour, std::max(m_settings.fade, 0.0f));
         particle->FillVertices(vertices);
+        particle->colour = colour;
         vertices += VertexCount(particle->kind);
     }
     return true;

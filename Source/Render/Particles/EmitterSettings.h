@@ -94,7 +94,7 @@ struct EmitterSettings
     bool screenSpaceData = true;  ///< Sprites that face the camera, and meshes, point the way they move.
     bool followParentScale = false;
     bool useVisibilityHook = false;
-    float fade = 1.0f;  ///< Below 1, every draw dims the particles by this factor.
+    float fade = 1.0f;  ///< Below 1, the particles are drawn dimmed by this factor.
 
     // Material and texture
     std::string materialFile;

@@ -51,6 +51,31 @@ TEST_F(Drawing, LocalParticlesFollowTheirEmitterByTheirWeight)
     }
 }
 
+TEST_F(Drawing, AFadeDimsEachDrawAlikeAndLeavesTheParticle)
+{
+    CEmitterInstance& emitter = StartEmitter("sprite");
+    Run(1);
+    Draw();
+    const SColor full = m_device.PixelAt(42, 42);
+    ASSERT_GT(full.G, 200);
+    const SColor colour = emitter.GetParticles()[0].colour;
+
+    emitter.setFade(0.5f);
+    SColor first;
+    for (int draw = 0; draw < 10; ++draw)
+    {
+        Draw();
+        if (draw == 0)
+            first = m_device.PixelAt(42, 42);
+        EXPECT_TRUE(test::ColorsMatch(m_device.PixelAt(42, 42), first, 1)) << "draw " << draw;
+    }
+    EXPECT_LT(first.G, full.G * 3 / 4);
+    EXPECT_GT(first.G, full.G / 8);
+    EXPECT_EQ(emitter.GetParticles()[0].colour, colour);
+    Run(1);
+    EXPECT_EQ(emitter.getParticleCount(), 1u) << "it lives on";
+}
+
 TEST_F(Drawing, BuffersGrowWithTheParticles)
 {
     CEmitterInstance& emitter = StartEmitter("flood");
