@@ -129,7 +129,7 @@ WeatherEffects::WeatherEffects(video::IVideoDriver* driver, bool lowEndShaders)
         m_streams->getStream(video::EVA_TEXCOORD0)
             .bind(m_vertexBuffer, offsetof(Vertex, u), video::EVCT_FLOAT, 2, sizeof(Vertex));
     }
-    m_drops.assign(kMaxDrops, Drop{});
+    m_drops.assign(kMaxDrops, WeatherDrop{});
     m_vertices.assign(kMaxDrops * kVerticesPerDrop, Vertex{});
 
     for (int i = 0; i < kMaxDrops; ++i)
@@ -233,7 +233,7 @@ void WeatherEffects::ConfigureForTrack(int trackIndex)
 void WeatherEffects::ScatterDrops()
 {
     // The box of the previous track, until the drops respawn in this one's.
-    for (Drop& drop : m_drops)
+    for (WeatherDrop& drop : m_drops)
     {
         drop.x = RandomBetween(m_settings.boxMinX, m_settings.boxMaxX);
         drop.y = RandomBetween(m_settings.boxMinY, m_settings.boxMaxY);
@@ -398,7 +398,7 @@ void WeatherEffects::UpdateWorldDrops(int dtMs, const View& view)
     const vector3df F = basis.back;
     for (int i = 0; i < m_settings.dropCount; ++i)
     {
-        Drop& drop = m_drops[i];
+        WeatherDrop& drop = m_drops[i];
         Vertex* vertex = &m_vertices[i * kVerticesPerDrop];
         vertex[2].x = drop.x;
         vertex[2].y = drop.y + kStreakLength;
@@ -429,7 +429,7 @@ void WeatherEffects::RespawnDrop(int index, const Basis& basis)
     const float x = RandomBetween(m_settings.boxMinX, m_settings.boxMaxX);
     const float y = RandomBetween(m_settings.boxMinY, m_settings.boxMaxY);
     const float z = RandomBetween(m_settings.boxMinZ, m_settings.boxMaxZ);
-    Drop& drop = m_drops[index];
+    WeatherDrop& drop = m_drops[index];
     drop.life = ToLife(m_settings.dropLifeMin + RandomBelow(m_settings.dropLifeMax - m_settings.dropLifeMin + 1));
     const vector3df position = basis.translation + basis.right * x + basis.up * y + basis.back * z;
     drop.x = position.X;
@@ -485,7 +485,7 @@ void WeatherEffects::AgeSplashes(int dtMs, float lookDownY)
     const int age = static_cast<int>(static_cast<float>(dtMs) * ageing);
     for (int i = 0; i < kMaxSplashes; ++i)
     {
-        Splash& splash = m_splashes[i];
+        ScreenSplash& splash = m_splashes[i];
         if (splash.life > age)
             splash.life = static_cast<int16_t>(splash.life - age);
         else if (i < m_settings.splashCount)
@@ -497,7 +497,7 @@ void WeatherEffects::RespawnSplash(int index, float lookDownY)
 {
     const auto [x0, y0, x1, y1] = m_viewport;
     const int height = y1 - y0;
-    Splash& splash = m_splashes[index];
+    ScreenSplash& splash = m_splashes[index];
     splash.x = static_cast<int16_t>(RandomBelow(x1 - x0 + 1));
     // The lower half of the screen when the camera looks level, all of it when it looks straight down.
     const int half = height / 2;
@@ -515,7 +515,7 @@ void WeatherEffects::DrawSplashes()
     // Snow has a splash texture of its own, but both kinds show the rain's.
     for (int i = 0; i < m_settings.splashCount; ++i)
     {
-        const Splash& splash = m_splashes[i];
+        const ScreenSplash& splash = m_splashes[i];
         m_driver->beginScene2D();
         {
             const video::CScopedDriverOption noBatching(*m_driver, video::EDO_BATCHING, false);

@@ -42,7 +42,7 @@ public:
     /// Width of one cell of the splash strip, in texels.
     static constexpr int kSplashCellWidth = 8;
 
-    struct Drop
+    struct WeatherDrop
     {
         float x = 0.0f, y = 0.0f, z = 0.0f;  ///< world
         uint16_t life = 0;                   ///< ms left
@@ -57,7 +57,7 @@ public:
         float u = 0.0f, v = 0.0f;
     };
 
-    struct Splash
+    struct ScreenSplash
     {
         int16_t x = 0, y = 0;  ///< pixels
         int16_t life = 0;      ///< its low byte is the alpha it is drawn with
@@ -145,9 +145,9 @@ public:
     void SetViewport(const std::array<int, 4>& viewport) { m_viewport = viewport; }
 
     const Settings& GetSettings() const { return m_settings; }
-    const Drop& GetDrop(int index) const { return m_drops[index]; }
+    const WeatherDrop& GetDrop(int index) const { return m_drops[index]; }
     const Vertex& GetVertex(int index) const { return m_vertices[index]; }
-    const Splash& GetSplash(int index) const { return m_splashes[index]; }
+    const ScreenSplash& GetSplash(int index) const { return m_splashes[index]; }
     void SetSplashLife(int index, int16_t life) { m_splashes[index].life = life; }
     bool IsCovered() const { return m_covered; }
     void SetCovered(bool covered) { m_covered = covered; }
@@ -183,9 +183,9 @@ private:
     boost::intrusive_ptr<ombrel::video::CVertexStreams> m_streams;
     boost::intrusive_ptr<ombrel::video::IBuffer> m_vertexBuffer;
 
-    std::vector<Drop> m_drops;       ///< kMaxDrops, or none when inert
-    std::vector<Vertex> m_vertices;  ///< kVerticesPerDrop to a drop
-    std::array<Splash, kMaxSplashes> m_splashes{};
+    std::vector<WeatherDrop> m_drops;  ///< kMaxDrops, or none when inert
+    std::vector<Vertex> m_vertices;    ///< kVerticesPerDrop to a drop
+    std::array<ScreenSplash, kMaxSplashes> m_splashes{};
     std::array<int, 4> m_viewport{};  ///< x0, y0, x1, y1
 
     RaceCar* m_playerCar = nullptr;  ///< not owned

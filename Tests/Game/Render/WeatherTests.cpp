@@ -105,7 +105,7 @@ TEST(WeatherEffects, GivesEachDropACellOfTheTextureAndScattersThemOverTheBox)
         const float y = oracle.Between(0, 800);
         const float z = oracle.Between(-3000, -100);
         const int life = oracle.B() % 2001;
-        const WeatherEffects::Drop& drop = weather.GetDrop(i);
+        const WeatherEffects::WeatherDrop& drop = weather.GetDrop(i);
         ASSERT_NEAR(drop.x, x, 1e-3f) << i;
         ASSERT_NEAR(drop.y, y, 1e-3f) << i;
         ASSERT_NEAR(drop.z, z, 1e-3f) << i;
@@ -131,7 +131,7 @@ TEST(WeatherEffects, RespawnsADropInTheCameraFrameWithTheTracksWindAndLife)
         const float z = oracle.Between(-160, -8);
         const int life = 900 + oracle.B() % 601;
         weather.RespawnDrop(i, basis);
-        const WeatherEffects::Drop& drop = weather.GetDrop(i);
+        const WeatherEffects::WeatherDrop& drop = weather.GetDrop(i);
         ExpectNear({drop.x, drop.y, drop.z}, vector3df(10 - z, 2 + y, 3 - x), "drop", i);
         EXPECT_EQ(drop.life, life) << i;
         EXPECT_EQ(drop.windX, static_cast<int>(std::cos(0.25) * 40)) << i;
@@ -156,8 +156,8 @@ TEST(WeatherEffects, MovesEveryDropByItsFallWindAndTheCamerasTravel)
     weather.UpdateWorldDrops(40, view);
     EXPECT_EQ(weather.GetCameraSpeed(), 0.0f) << "no speed before the camera has a last place";
 
-    const std::vector<WeatherEffects::Drop> before(&weather.GetDrop(0),
-                                                   &weather.GetDrop(0) + WeatherEffects::kMaxDrops);
+    const std::vector<WeatherEffects::WeatherDrop> before(&weather.GetDrop(0),
+                                                          &weather.GetDrop(0) + WeatherEffects::kMaxDrops);
     view.position = {3, 0, 4};  // 5 units in 40 ms: 125 a second
     view.target += view.position;
     weather.UpdateWorldDrops(40, view);
@@ -169,18 +169,18 @@ TEST(WeatherEffects, MovesEveryDropByItsFallWindAndTheCamerasTravel)
     const float drift = 2.0f * right.Z * 125.0f * 0.040f;
     for (int i = 0; i < WeatherEffects::kMaxDrops; i += 97)
     {
-        const WeatherEffects::Drop& old = before[i];
+        const WeatherEffects::WeatherDrop& old = before[i];
         const vector3df moved(old.x + old.windX - drift, old.y + fall, old.z + old.windZ);
         ExpectNear(Position(weather.GetVertex(i * 3 + 2)), {old.x, old.y + 40, old.z}, "tip", i);
         ExpectNear(Position(weather.GetVertex(i * 3)), moved + vector3df(-back.Z * 2, 0, back.X * 2), "base 0", i);
         ExpectNear(Position(weather.GetVertex(i * 3 + 1)), moved + vector3df(back.Z * 2, 0, -back.X * 2), "base 1", i);
-        const WeatherEffects::Drop& now = weather.GetDrop(i);
+        const WeatherEffects::WeatherDrop& now = weather.GetDrop(i);
         ExpectNear({now.x, now.y, now.z}, moved, "drop", i);
         EXPECT_EQ(now.life, old.life - 40) << i;
     }
 
     // Paused, nothing moves.
-    const WeatherEffects::Drop frozen = weather.GetDrop(7);
+    const WeatherEffects::WeatherDrop frozen = weather.GetDrop(7);
     view.paused = true;
     weather.UpdateWorldDrops(40, view);
     EXPECT_EQ(weather.GetDrop(7).y, frozen.y);
@@ -239,7 +239,7 @@ TEST(WeatherEffects, PutsSplashesLowOnTheScreenLookingLevelAndAnywhereLookingDow
         const int cell = oracle.B() & 3;
         const int life = 255 + oracle.B() % 258;
         weather.RespawnSplash(3, down);
-        const WeatherEffects::Splash& splash = weather.GetSplash(3);
+        const WeatherEffects::ScreenSplash& splash = weather.GetSplash(3);
         EXPECT_EQ(splash.x, x) << down;
         EXPECT_EQ(splash.y, y) << down;
         EXPECT_EQ(splash.cell, cell) << down;
