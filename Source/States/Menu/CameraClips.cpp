@@ -5,6 +5,7 @@
 #include "ombrel/collada/animation/CAnimationFilter.h"
 #include "ombrel/collada/animation/animators/ISceneNodeAnimator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -82,8 +83,12 @@ std::vector<int> ShuffledClipDeck(int count, int excluded)
 
 int CameraClips::PlayNextFromDeck(std::vector<int>& deck, int clipCount)
 {
+    // The deck was dealt for the scene that the camera showed when the state began; the hall shown since, which the
+    // camera plays now, may hold fewer clips.
+    clipCount = std::min(clipCount, GetClipCount());
     if (clipCount <= 0 || !HasAnimator())
         return -1;
+    std::erase_if(deck, [clipCount](int clip) { return clip >= clipCount; });
     if (deck.empty())
         deck = ShuffledClipDeck(clipCount, -1);
     const int clip = deck.back();
