@@ -243,6 +243,9 @@ public:
             return "no player car";
         case Kind::AdvanceClock: host::AdvanceCalendar(command.count); return {};
         case Kind::Opponents: m_opponents = command.count; return {};
+        case Kind::Focus:
+            host::InjectWindowEvent(command.on ? host::WindowEvent::FocusGained : host::WindowEvent::FocusLost);
+            return {};
         case Kind::Screenshot: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             if (!window)

@@ -23,6 +23,7 @@ const std::map<std::string, Kind> kKinds = {
     {"dump", Kind::Dump},
     {"expect", Kind::Expect},
     {"opponents", Kind::Opponents},
+    {"focus", Kind::Focus},
 };
 
 bool ReadInt(std::istringstream& words, int& value)
@@ -54,6 +55,16 @@ bool AtEnd(std::istringstream& words)
     return !(words >> rest);
 }
 
+/// One of two words, and nothing after it; `on` tells which.
+bool ReadSwitch(std::istringstream& words, const char* onWord, const char* offWord, bool& on)
+{
+    std::string word;
+    if (!(words >> word) || (word != onWord && word != offWord))
+        return false;
+    on = word == onWord;
+    return AtEnd(words);
+}
+
 /// False when the arguments do not fit the command.
 bool ReadArguments(DriveCommand& command, std::istringstream& words)
 {
@@ -80,13 +91,8 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::KeyDown:
     case Kind::KeyUp:
     case Kind::Screenshot: return static_cast<bool>(words >> command.name) && AtEnd(words);
-    case Kind::Autopilot: {
-        std::string state;
-        if (!(words >> state) || (state != "on" && state != "off"))
-            return false;
-        command.on = state == "on";
-        return AtEnd(words);
-    }
+    case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
+    case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Dump: return AtEnd(words);
     case Kind::Expect: {
         std::string value;

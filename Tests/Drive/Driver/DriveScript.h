@@ -22,6 +22,7 @@ struct DriveCommand
         Dump,          ///< `dump`
         Expect,        ///< `expect FIELD OP VALUE`
         Opponents,     ///< `opponents N`: every later race loads with N opponents
+        Focus,         ///< `focus lost|gained`: the window loses or gains the focus
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
@@ -35,7 +36,7 @@ struct DriveCommand
     float y = 0.0f;
     float x2 = 0.0f;  ///< where a drag ends
     float y2 = 0.0f;
-    bool on = false;
+    bool on = false;  ///< autopilot on, focus gained
     std::string name;  ///< key, clip, file or field
     std::string op;    ///< "==", "<" or ">"
     double value = 0.0;

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Plays the game roughly: seeded random taps, keys and focus changes, with restarts on one home.
+
+    rough_play.py DRIVE [--prepare SCRIPT] [--seed N] [--frames N] [--run-frames N] [--stuck-frames N] [--growth-mb N]
+
+Each run of the drive program gets a script of random input for about --run-frames frames; the next run starts the
+game again on the same home, so the profile that the last one saved is loaded. --prepare runs a script first on that
+home, such as a new player's first race, which random input seldom finishes. The check fails on a run that does not
+end with 0 (a crash, or a signal), on a game state that does not change for --stuck-frames frames of input (a screen
+that cannot be left), and on a run whose resident memory, after its first quarter, grows by more than --growth-mb.
+"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+# The game's keys, by SDL's names.
+KEYS = ["Left", "Right", "Up", "Down", "Escape", "R", "C", "B", "A", "Z", "Space"]
+DUMP_EVERY = 100  # frames between two samples of the state and the memory
+
+
+def random_script(rng, frames, dump_every=DUMP_EVERY):
+    """A script of about `frames` frames of random input, with a dump every `dump_every` frames."""
+    lines = []
+    since_dump = 0
+
+    def run(count):
+        nonlocal since_dump
+        while count > 0:
+            step = min(count, dump_every - since_dump)
+            lines.append(f"frames {step}")
+            count -= step
+            since_dump += step
+            if since_dump == dump_every:
+                lines.append("dump")
+                since_dump = 0
+
+    total = 0
+    while total < frames:
+        roll = rng.random()
+        if roll < 0.45:
+            lines.append(f"tap {rng.random():.3f} {rng.random():.3f}")
+            held = rng.randint(1, 40)
+        elif roll < 0.9:
+            key = rng.choice(KEYS)
+            # The throttle is held long enough to get somewhere.
+            held = rng.randint(30, 600) if key == "Up" else rng.randint(1, 30)
+            lines.append(f"key-down {key}")
+            run(held)
+            lines.append(f"key-up {key}")
+            total += held
+            held = rng.randint(0, 20)
+        else:
+            lines.append("focus lost")
+            held = rng.randint(1, 120)
+            run(held)
+            lines.append("focus gained")
+            total += held
+            held = rng.randint(1, 20)
+        run(held)
+        total += held
+    return "\n".join(lines) + "\n"
+
+
+def resident_kb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+class Watch:
+    """What one run showed: its states, its memory and a screen held too long."""
+
+    def __init__(self, stuck_frames):
+        self.stuck_frames = stuck_frames
+        self.state = None
+        self.frames_in_state = 0
+        self.stuck = None  # (state, frame)
+        self.samples = []  # resident kB at each dump
+        self.states = set()
+
+    def line(self, text, pid, frame):
+        if text.startswith("state "):
+            self.state = int(text.split()[1])
+            self.states.add(self.state)
+            self.frames_in_state = 0
+        elif text.startswith("{"):
+            self.frames_in_state += DUMP_EVERY
+            if self.frames_in_state >= self.stuck_frames and self.stuck is None:
+                self.stuck = (self.state, frame)
+            kb = resident_kb(pid)
+            if kb is not None:
+                self.samples.append(kb)
+
+    def growth_kb(self):
+        """The least memory of the last quarter less the least of the second: transient peaks do not count."""
+        quarter = len(self.samples) // 4
+        if quarter < 2:
+            return 0
+        return min(self.samples[-quarter:]) - min(self.samples[quarter : 2 * quarter])
+
+
+def play(drive, home, script_path, watch, log):
+    env = dict(os.environ, SPEEDHALL_HOME=home)
+    process = subprocess.Popen([drive, script_path], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    frame = 0
+    for text in process.stdout:
+        if text.startswith("{"):
+            frame += DUMP_EVERY
+        watch.line(text.strip(), process.pid, frame)
+        log.write(text)
+    errors = process.stderr.read()
+    log.write(errors)
+    return process.wait(), errors.strip()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("drive")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--frames", type=int, default=3000, help="game frames in all; an hour is 109000")
+    parser.add_argument("--run-frames", type=int, default=1500, help="frames of a run before the game starts again")
+    parser.add_argument("--stuck-frames", type=int, default=6000)
+    parser.add_argument("--growth-mb", type=float, default=64)
+    parser.add_argument("--prepare", help="a script that runs first on the home")
+    parser.add_argument("--log", help="keeps every run's output in this file")
+    args = parser.parse_args()
+
+    rng = random.Random(args.seed)
+    failures = []
+    played = 0
+    with tempfile.TemporaryDirectory() as home, open(args.log or os.devnull, "w") as log:
+        script_path = os.path.join(home, "rough.drive")
+        run = 0
+        if args.prepare:
+            status, errors = play(args.drive, os.path.join(home, "home"), args.prepare, Watch(args.stuck_frames), log)
+            if status != 0:
+                print(f"{args.prepare} failed with {status}: {errors[-400:]}", file=sys.stderr)
+                return 1
+        while played < args.frames:
+            run += 1
+            frames = min(args.run_frames, args.frames - played)
+            with open(script_path, "w") as script:
+                script.write(random_script(rng, frames))
+            watch = Watch(args.stuck_frames)
+            log.write(f"# run {run}, seed {args.seed}, from frame {played}\n")
+            status, errors = play(args.drive, os.path.join(home, "home"), script_path, watch, log)
+            where = f"seed {args.seed}, run {run} (game frame {played})"
+            peak = max(watch.samples, default=0) // 1024
+            print(f"run {run}: {frames} frames, status {status}, states {sorted(watch.states)}, "
+                  f"peak {peak} MB, growth {watch.growth_kb() // 1024} MB", flush=True)
+            if status != 0:
+                failures.append(f"{where}: ended with {status}: {errors[-400:]}")
+            if watch.stuck:
+                state, frame = watch.stuck
+                failures.append(f"{where}: state {state} held {args.stuck_frames} frames, up to frame {frame}")
+            if watch.growth_kb() > args.growth_mb * 1024:
+                failures.append(f"{where}: memory grew by {watch.growth_kb() // 1024} MB")
+            played += frames
+            if status != 0:
+                # Keep the script that crashed it beside the log.
+                if args.log:
+                    with open(args.log + f".run{run}.drive", "w") as kept, open(script_path) as script:
+                        kept.write(script.read())
+
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"{played} frames in {run} runs, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
