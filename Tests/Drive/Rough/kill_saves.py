@@ -19,9 +19,8 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-from rough_play import random_script
+from rough_play import random_script, report
 
 CHECK_SCRIPT = "wait-state 2 600\nframes 30\ndump\n"
 KILLED_RUN_FRAMES = 3000
@@ -113,10 +112,7 @@ def main():
             seen.add(loaded[-1])
             print(f"kill {kill}: after {kill_after:.2f} s, saved: {saved}, loaded {loaded[-1]}", flush=True)
 
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    print(f"{kill} kills, {killed_after_save} in runs that had saved, {len(failures)} failures")
-    return 1 if failures else 0
+    return report(failures, f"{kill} kills, {killed_after_save} in runs that had saved")
 
 
 if __name__ == "__main__":

@@ -108,6 +108,14 @@ class Watch:
         return min(self.samples[-quarter:]) - min(self.samples[quarter : 2 * quarter])
 
 
+def report(failures, summary):
+    """Prints the failures and the summary; answers the exit status."""
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"{summary}, {len(failures)} failures")
+    return 1 if failures else 0
+
+
 def play(drive, home, script_path, watch, log):
     env = dict(os.environ, SPEEDHALL_HOME=home)
     process = subprocess.Popen([drive, script_path], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
@@ -171,10 +179,7 @@ def main():
                     with open(args.log + f".run{run}.drive", "w") as kept, open(script_path) as script:
                         kept.write(script.read())
 
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    print(f"{played} frames in {run} runs, {len(failures)} failures")
-    return 1 if failures else 0
+    return report(failures, f"{played} frames in {run} runs")
 
 
 if __name__ == "__main__":
