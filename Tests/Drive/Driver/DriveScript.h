@@ -36,7 +36,7 @@ struct DriveCommand
     float y = 0.0f;
     float x2 = 0.0f;  ///< where a drag ends
     float y2 = 0.0f;
-    bool on = false;  ///< autopilot on, focus gained
+    bool on = false;   ///< autopilot on, focus gained
     std::string name;  ///< key, clip, file or field
     std::string op;    ///< "==", "<" or ">"
     double value = 0.0;
