@@ -13,6 +13,7 @@ that cannot be left), and on a run whose resident memory, after its first quarte
 import argparse
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -139,11 +140,13 @@ def main():
     parser.add_argument("--stuck-frames", type=int, default=6000)
     parser.add_argument("--growth-mb", type=float, default=64)
     parser.add_argument("--prepare", help="a script that runs first on the home")
-    parser.add_argument("--log", help="keeps every run's output in this file")
+    parser.add_argument("--log", help="keeps every run's output in this file, and beside it each failing run's script "
+                        "and the home that it started with")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
     failures = []
+    reported = 0
     played = 0
     with tempfile.TemporaryDirectory() as home, open(args.log or os.devnull, "w") as log:
         script_path = os.path.join(home, "rough.drive")
@@ -160,7 +163,12 @@ def main():
                 script.write(random_script(rng, frames))
             watch = Watch(args.stuck_frames)
             log.write(f"# run {run}, seed {args.seed}, from frame {played}\n")
-            status, errors = play(args.drive, os.path.join(home, "home"), script_path, watch, log)
+            game_home = os.path.join(home, "home")
+            # The home as the run found it, so that a failure can be played again.
+            shutil.rmtree(os.path.join(home, "before"), ignore_errors=True)
+            if os.path.isdir(game_home):
+                shutil.copytree(game_home, os.path.join(home, "before"))
+            status, errors = play(args.drive, game_home, script_path, watch, log)
             where = f"seed {args.seed}, run {run} (game frame {played})"
             peak = max(watch.samples, default=0) // 1024
             print(f"run {run}: {frames} frames, status {status}, states {sorted(watch.states)}, "
@@ -173,11 +181,14 @@ def main():
             if watch.growth_kb() > args.growth_mb * 1024:
                 failures.append(f"{where}: memory grew by {watch.growth_kb() // 1024} MB")
             played += frames
-            if status != 0:
-                # Keep the script that crashed it beside the log.
-                if args.log:
-                    with open(args.log + f".run{run}.drive", "w") as kept, open(script_path) as script:
-                        kept.write(script.read())
+            for failure in failures[reported:]:
+                print(failure, flush=True)
+            if len(failures) > reported and args.log:
+                # Beside the log: the failing run's script and the home it started with.
+                shutil.copy(script_path, f"{args.log}.run{run}.drive")
+                if os.path.isdir(os.path.join(home, "before")):
+                    shutil.copytree(os.path.join(home, "before"), f"{args.log}.run{run}.home", dirs_exist_ok=True)
+            reported = len(failures)
 
     return report(failures, f"{played} frames in {run} runs")
 
