@@ -7,6 +7,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
 #include "States/LoadingProgress.h"
 #include "States/Race/GameRaceServices.h"
@@ -40,6 +41,9 @@ void GS_Race_Load::OnPush()
     // The cars that the scene makes ask the race services for their grid slots.
     GameRaceServices::InstallForRace();
     Reset();
+    // The last race's history would let a rewind asked for while this one loads play back cars and a track that are
+    // gone.
+    RewindManager::GetInstance().Reset();
 
     if (!GetCurrentProfile().settings.TutPwnd)
         MenuSplash::HideLoadingTip();
