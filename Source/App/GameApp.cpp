@@ -144,8 +144,10 @@ GameApp::~GameApp()
     ProfileGameHooks::Install(nullptr);
     if (!g_cpuThreads.empty())
     {
-        dravo::TaskDirector::GetInstance().StopThreads(g_cpuThreads);
+        dravo::TaskDirector& director = dravo::TaskDirector::GetInstance();
+        director.StopThreads(g_cpuThreads);
         host::SleepMilliseconds(100);
+        director.ReapThreads();
     }
     g_gameInitialised = false;
     g_resourcesLoaded = false;
