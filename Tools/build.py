@@ -21,6 +21,8 @@ from Tools.job import PROJECT, ContentError, Job
 
 ARCHIVE_SUFFIX = ".cvk"
 TEXTURE_FOLDER = "tex_pvx"
+# How pack_archive lays archives out; a change to it must change this, so that archives packed before are packed anew.
+ARCHIVE_LAYOUT = "textures deflated"
 
 
 def all_jobs() -> list[Job]:
@@ -95,6 +97,7 @@ class DataRoot:
         self.root = root
         self.work = root.with_name(root.name + "-work")
         self.record = self.work / "jobs.json"
+        self.layout = self.work / "archive-layout"
 
     def location(self, output: str) -> Path:
         return (self.work if split_entry(output)[0] else self.root) / output
@@ -114,7 +117,9 @@ class DataRoot:
                 done[job.name] = {"fingerprint": wanted[job.name], "outputs": outputs}
         finally:
             write(self.record, json.dumps(done, indent=1, sort_keys=True).encode())
+        self._forget_archives_of_another_layout(done)
         self._pack_missing_archives(done)
+        write(self.layout, ARCHIVE_LAYOUT.encode())
         return [job.name for job in stale]
 
     def _is_current(self, record: dict | None, wanted: str) -> bool:
@@ -142,6 +147,14 @@ class DataRoot:
             yield from ((job, run.result()) for job, run in runs if not run.exception())
         for _, run in runs:
             run.result()
+
+    def _forget_archives_of_another_layout(self, done: dict) -> None:
+        if self.layout.exists() and self.layout.read_text() == ARCHIVE_LAYOUT:
+            return
+        for record in done.values():
+            for output in record["outputs"]:
+                if archive := split_entry(output)[0]:
+                    (self.root / archive).unlink(missing_ok=True)
 
     def _pack_missing_archives(self, done: dict) -> None:
         makers: dict[str, str] = {}

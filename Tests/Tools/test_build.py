@@ -74,6 +74,18 @@ class DataBuildTest(FolderTest):
         stored = (data.root / "data/a.cvk").read_bytes()
         self.assertIn(picture, stored)
 
+    def test_archives_packed_in_another_layout_are_packed_anew(self):
+        data = DataRoot(self.folder / "root")
+        job = self.job("entry", "one", "tex_pvx/a.cvk/a.tga")
+        data.update([job])
+        packed = (data.root / "tex_pvx/a.cvk").read_bytes()
+        (data.root / "tex_pvx/a.cvk").write_bytes(b"old layout")
+        data.update([job])
+        self.assertEqual((data.root / "tex_pvx/a.cvk").read_bytes(), b"old layout", "the same layout is kept")
+        data.layout.write_text("stored")
+        self.assertEqual(data.update([job]), [])
+        self.assertEqual((data.root / "tex_pvx/a.cvk").read_bytes(), packed)
+
 
 @dataclass
 class Corner:
