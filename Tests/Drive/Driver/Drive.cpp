@@ -1,7 +1,7 @@
-// speedhall-drive SCRIPT
+// speedhall-drive [--size WIDTHxHEIGHT] SCRIPT
 // Runs the whole game offscreen, 33 ms a frame with a manual clock and fixed seeds, and carries out the script's lines
-// (see Tests/Drive/README.md). Prints "state ID" at each change of game state; exits with 1, naming the line, when a
-// line fails.
+// (see Tests/Drive/README.md). The screen is 568x320 unless --size names another landscape size. Prints "state ID" at
+// each change of game state; exits with 1, naming the line, when a line fails.
 
 #include "App/Game.h"
 #include "Drive/Driver/DriveScript.h"
@@ -41,8 +41,13 @@ namespace
 
 constexpr int kFrameMs = 33;
 constexpr uint32_t kSeed = 1;
-constexpr int kScreenWidth = 568;
-constexpr int kScreenHeight = 320;
+
+/// The landscape screen that the game runs on, in pixels.
+struct ScreenSize
+{
+    int width = 568;
+    int height = 320;
+};
 
 bool WritePng(const host::Image& image, const std::string& path)
 {
@@ -87,7 +92,11 @@ std::map<std::string, double> Snapshot()
         fields["cars"] = profile.GetOwnedCarCount();
         fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
         if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
+        {
             fields["camera"] = scene->GetCamera()->GetMode();
+            if (const auto& node = scene->GetCamera()->GetCameraSceneNode())
+                fields["camera_distance"] = (node->getWorldPosition() - node->getTarget()).getLength();
+        }
     }
     if (const MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr)
     {
@@ -127,8 +136,8 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "scene", "camera", "cash", "coins", "cars", "dealer_tier", "showroom_car",
-                             "speed_kmh", "gear", "lap", "place"})
+    for (const char* name : {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "dealer_tier",
+                             "showroom_car", "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
@@ -277,6 +286,20 @@ private:
     int m_opponents = -1;  ///< -1: each race keeps its own count
 };
 
+/// "WIDTHxHEIGHT", landscape, each side between 64 and 4096 pixels.
+std::optional<ScreenSize> ParseScreenSize(const std::string& text)
+{
+    ScreenSize size;
+    char separator = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &size.width, &separator, &size.height, &rest) != 3 || separator != 'x')
+        return std::nullopt;
+    const auto inRange = [](int side) { return side >= 64 && side <= 4096; };
+    if (!inRange(size.width) || !inRange(size.height) || size.width < size.height)
+        return std::nullopt;
+    return size;
+}
+
 std::optional<std::string> ReadFile(const char* path)
 {
     std::ifstream file(path);
@@ -291,21 +314,27 @@ std::optional<std::string> ReadFile(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    std::optional<ScreenSize> screen = ScreenSize{};
+    if (argc == 4 && std::string(argv[1]) == "--size")
+        screen = ParseScreenSize(argv[2]);
+    else if (argc != 2)
+        screen = std::nullopt;
+    if (!screen)
     {
-        std::fprintf(stderr, "usage: speedhall-drive SCRIPT\n");
+        std::fprintf(stderr, "usage: speedhall-drive [--size WIDTHxHEIGHT] SCRIPT\n");
         return 2;
     }
-    const std::optional<std::string> text = ReadFile(argv[1]);
+    const char* scriptPath = argv[argc - 1];
+    const std::optional<std::string> text = ReadFile(scriptPath);
     if (!text)
     {
-        std::fprintf(stderr, "%s: cannot read the script\n", argv[1]);
+        std::fprintf(stderr, "%s: cannot read the script\n", scriptPath);
         return 2;
     }
     const DriveScript script = DriveScript::Parse(*text);
     if (!script.error.empty())
     {
-        std::fprintf(stderr, "%s: %s\n", argv[1], script.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", scriptPath, script.error.c_str());
         return 2;
     }
 
@@ -315,8 +344,8 @@ int main(int argc, char** argv)
     host::AudioSink sound;
 
     // A small landscape screen keeps the software renderer quick; taps and presses are in fractions of it.
-    host::Device().screenWidthPoints = kScreenHeight;
-    host::Device().screenHeightPoints = kScreenWidth;
+    host::Device().screenWidthPoints = screen->height;
+    host::Device().screenHeightPoints = screen->width;
     host::Device().screenScale = 1.0f;
 
     NewDelegate delegate;
@@ -327,7 +356,7 @@ int main(int argc, char** argv)
         const std::string failure = driver.Run(command);
         if (!failure.empty())
         {
-            std::fprintf(stderr, "%s:%d: %s: %s\n", argv[1], command.line, command.text.c_str(), failure.c_str());
+            std::fprintf(stderr, "%s:%d: %s: %s\n", scriptPath, command.line, command.text.c_str(), failure.c_str());
             host::RunLoop::Main().Quit();
             host::RunLoop::Main().Step();
             return 1;
