@@ -365,7 +365,10 @@ void GS_CarDealer::UpdateDealerCamera()
     turn.Y *= kCameraTurnShare;
     turn.Z *= kCameraTurnShare;
     turn.W *= kCameraTurnShare;
-    camera->setPosition(look + RotateByQuaternion(turn, direction) * distance);
+    // The camera hangs under the holder that its clips move: its place is a world position, so it is set in the world.
+    ombrel::core::matrix4f transform = camera->getWorldTransform();
+    transform.setTranslation(look + RotateByQuaternion(turn, direction) * distance);
+    camera->setWorldTransform(transform);
     camera->setTarget(Lerp(camera->getTarget(), look, kCameraEase));
     camera->setUpVector(Lerp(camera->getUpVector(), vector3df(0.0f, 1.0f, 0.0f), kCameraEase));
     camera->setFOV(camera->getFOV() + (kFieldOfView - camera->getFOV()) * kCameraEase);
@@ -395,7 +398,7 @@ void GS_CarDealer::SaveCameraPosition()
     const MenuScene* scene = showroom::GetMenuScene();
     if (m_clipCount <= 0 || !node || !scene || !scene->GetCarStoreNode())
         return;
-    m_savedCameraPosition = node->getWorldPosition();
+    m_savedCameraPosition = node->getPosition();
     showroom::GetCamera()->SetActive(false);
 }
 

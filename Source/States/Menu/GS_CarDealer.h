@@ -106,8 +106,9 @@ private:
     float m_zoom = 1.0f;
     float m_pendingZoom = 0.0f;
     uint8_t m_interfaceShown = 1;
-    uint8_t m_attractMode = 0;                      ///< the camera plays its clips
-    ombrel::core::vector3df m_savedCameraPosition;  ///< world units; kept while the attract loop runs
+    uint8_t m_attractMode = 0;  ///< the camera plays its clips
+    /// The camera node's place in its holder as the attract loop stopped, which the loop's clips start from again. m
+    ombrel::core::vector3df m_savedCameraPosition;
     std::unique_ptr<TurntableAnimation> m_turntable;
     WheelHooks m_wheelHooks{*this};
 };
