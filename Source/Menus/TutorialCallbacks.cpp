@@ -1,62 +1,29 @@
 // Alert boxes, the menu tutorial's steps and highlighted objects, and the tracked tutorial interactions.
 
+#include "Data/GameEnums.h"
 #include "Menus/AlertBoxes.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
-#include "Profile/ProfileSaveManager.h"
 #include "Sound/MusicManager.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
 
-#include <json/value.h>
-
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace
 {
 
-using swfplayer::FunctionCall;
-
-constexpr int kTutorialActionStart = 52244;
-constexpr int kTutorialActionEnd = 52245;
-
-struct TrackedInteraction
-{
-    std::string_view name;
-    int progressId;
-};
-
-/// By its "TutInter" marker.
-constexpr TrackedInteraction kInteractions[] = {
-    {"change_of_controls", 120245}, {"finish_race", 120246},
-    {"enter_your_name", 120247},    {"buy_car", 120248},
-    {"enter_first_race", 120249},   {"purchase_boost", 120250},
-    {"finish_first_race", 120253},  {"buy_mechanic", 120254},
-    {"upgrade_car", 120255},        {"start_second_race", 120256},
-};
-
-/// Text arguments that are not strings read as the empty text.
-std::string TextArg(const FunctionCall& fn, int index)
-{
-    return fn.arg(index).getString().c_str();
-}
-
-MenuMovie* LoadedMovie(int movieIndex)
-{
-    MenuManager* manager = MenuManager::Instance();
-    return manager && IsMovieIndex(movieIndex) ? manager->GetMovie(movieIndex) : nullptr;
-}
+using namespace menu_callbacks;
 
 void AlertBoxRegister(const FunctionCall& fn)
 {
-    const int movieIndex = fn.arg(0).toInt();
+    const int movieIndex = IntArg(fn, 0);
     const std::string path = TextArg(fn, 1);
-    const int duration = fn.arg(2).toInt();
+    const int duration = IntArg(fn, 2);
     if (MenuMovie* movie = LoadedMovie(movieIndex))
         AlertBoxes::GetInstance().Register(movieIndex, movie->find(path.c_str()), duration);
 }
@@ -64,13 +31,13 @@ void AlertBoxRegister(const FunctionCall& fn)
 /// arg 1, forcing the voice over the player's settings, counts only in a call of exactly two arguments.
 void PlayVoice(const FunctionCall& fn)
 {
-    MusicManager::GetInstance().PlayVoiceOverNow(TextArg(fn, 0), fn.nargs == 2 && fn.arg(1).toBool());
+    MusicManager::GetInstance().PlayVoiceOverNow(TextArg(fn, 0), fn.nargs == 2 && BoolArg(fn, 1));
 }
 
 void SetHighlightCharacter(const FunctionCall& fn)
 {
-    const int id = fn.arg(0).toInt();
-    const int movieIndex = fn.arg(1).toInt();
+    const int id = IntArg(fn, 0);
+    const int movieIndex = IntArg(fn, 1);
     const std::string path = TextArg(fn, 2);
     MenuMovie* movie = LoadedMovie(movieIndex);
     if (!movie)
@@ -97,22 +64,23 @@ void SetHighlightCharacter(const FunctionCall& fn)
 
 void SetCustomTutorialHighlight(const FunctionCall& fn)
 {
-    MenuTutorial::GetInstance().SetTutorialHighlightedObject(fn.arg(1).toInt(), TextArg(fn, 2), fn.arg(0).toInt());
+    MenuTutorial::GetInstance().SetTutorialHighlightedObject(IntArg(fn, 1), TextArg(fn, 2), IntArg(fn, 0));
 }
 
+/// The flag that answers is the one of the race-mode hints that belongs to race type 3.
 void IsTutorialRacePassed(const FunctionCall& fn)
 {
-    *fn.result = GetCurrentProfile().settings.TutPwnd;
+    *fn.result = Profile().settings.raceTuts[static_cast<size_t>(RaceType::Overtake)];
 }
 
 void IsMenuTutorialPassed(const FunctionCall& fn)
 {
-    *fn.result = MenuTutorial::GetInstance().IsStepDone(fn.arg(0).toInt());
+    *fn.result = MenuTutorial::GetInstance().IsStepDone(IntArg(fn, 0));
 }
 
 void SetMenuTutorialPassed(const FunctionCall& fn)
 {
-    MenuTutorial::GetInstance().SetStepDone(fn.arg(0).toInt());
+    MenuTutorial::GetInstance().SetStepDone(IntArg(fn, 0));
 }
 
 void GetActiveMenuTutorial(const FunctionCall& fn)
@@ -120,24 +88,15 @@ void GetActiveMenuTutorial(const FunctionCall& fn)
     *fn.result = MenuTutorial::GetInstance().GetActiveStep();
 }
 
+/// Only while tracking runs; an unknown name changes nothing. A start is saved at once, an end with the next save.
 void TrackProgress(const FunctionCall& fn, bool start)
 {
-    const std::string name = TextArg(fn, 0);
-    for (size_t marker = 0; marker < std::size(kInteractions); ++marker)
-    {
-        if (kInteractions[marker].name != name)
-            continue;
-        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        {
-            Json::Value parameters;
-            parameters["tutorial_action"] = start ? kTutorialActionStart : kTutorialActionEnd;
-            parameters["tutorial_progress"] = kInteractions[marker].progressId;
-            tracking->addEvent(TrackingTutorialProgress, parameters);
-        }
-        GetCurrentProfile().online.TutInter[marker] = start;
-        ProfileSaveManager::GetInstance().SaveCurrentProfile();
+    const std::optional<MenuTutorial::Interaction> interaction = MenuTutorial::FindInteraction(TextArg(fn, 0));
+    if (!interaction || !CTrackingManager::FindInstance())
         return;
-    }
+    MenuTutorial::ReportInteraction(*interaction, start);
+    if (start)
+        SaveProfile();
 }
 
 void TrackProgressStart(const FunctionCall& fn)
@@ -167,6 +126,5 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
 
 void RegisterMenuTutorialCallbacks()
 {
-    for (const swfplayer::NativeMethod& callback : kCallbacks)
-        swfplayer::registerNativeFunction(callback.name, callback.callback);
+    Register(kCallbacks);
 }

@@ -69,6 +69,12 @@ swfplayer::ASObject* Answer(const FunctionCall& fn)
     return object;
 }
 
+MenuMovie* LoadedMovie(int movieIndex)
+{
+    MenuManager* manager = MenuManager::Instance();
+    return manager && IsMovieIndex(movieIndex) ? manager->GetMovie(movieIndex) : nullptr;
+}
+
 PlayerProfile& Profile()
 {
     return GetCurrentProfile();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class MenuMovie;
 class PlayerProfile;
 
 namespace swfplayer
@@ -72,6 +73,9 @@ int IntMember(swfplayer::ASObject& object, const char* name);
 swfplayer::ASObject* Answer(const FunctionCall& fn);
 swfplayer::ASObject* NewObject(const FunctionCall& fn);
 swfplayer::ASArray* NewArray(const FunctionCall& fn);
+
+/// The movie of that index, 0-11; null when it is not loaded or the index names no movie.
+MenuMovie* LoadedMovie(int movieIndex);
 
 /// The current profile, and the save of it.
 PlayerProfile& Profile();

@@ -25,12 +25,6 @@ constexpr int kFriendsListLocation = 119236;
 constexpr int kFirstShoplessConfig = 17;
 constexpr int kLastShopConfig = -1;
 
-MenuMovie* LoadedMovie(int movieIndex)
-{
-    MenuManager* manager = MenuManager::Instance();
-    return manager && IsMovieIndex(movieIndex) ? manager->GetMovie(movieIndex) : nullptr;
-}
-
 /// Calls a method of the bar's root; undefined when the bar is not loaded.
 swfplayer::ASValue CallBar(const char* method, std::initializer_list<swfplayer::ASValue> arguments)
 {

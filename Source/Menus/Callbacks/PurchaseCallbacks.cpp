@@ -25,11 +25,7 @@ namespace
 
 using namespace menu_callbacks;
 
-/// What a purchase callback answers.
 constexpr int kBuyCarTutorialStep = 0;
-constexpr size_t kBuyCarInteraction = 3;
-constexpr int kTutorialActionEnd = 52245;
-constexpr int kTutorialProgressBuyCar = 120248;
 constexpr int kCategoryMissedEventGroup = 117037;
 constexpr int kActionBuy = 109387;
 constexpr int kSpendAction = 111547;
@@ -59,19 +55,13 @@ Json::Value SpendParams(int category, int itemName, int discount)
     return parameters;
 }
 
+/// The first car bought ends the tutorial's step, and the interaction that tracking followed.
 void CompleteBuyCarTutorial(PlayerProfile& profile)
 {
-    if (!MenuTutorial::GetInstance().IsStepDone(kBuyCarTutorialStep))
+    if (!MenuTutorial::GetInstance().IsStepDone(kBuyCarTutorialStep) && CTrackingManager::FindInstance())
     {
-        if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        {
-            Json::Value parameters(Json::objectValue);
-            parameters["tutorial_action"] = kTutorialActionEnd;
-            parameters["tutorial_progress"] = kTutorialProgressBuyCar;
-            tracking->addEvent(TrackingTutorialProgress, parameters);
-            profile.online.TutInter[kBuyCarInteraction] = false;
-            SaveProfile();
-        }
+        MenuTutorial::ReportInteraction(MenuTutorial::Interaction::BuyCar, false);
+        SaveProfile();
     }
     profile.SetTutorialDone(kBuyCarTutorialStep, true);
     SaveProfile();

@@ -3,6 +3,7 @@
 #include "Data/Templates.h"
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuCallbacks.h"
+#include "Online/CChallenge.h"
 #include "Online/CChallengeManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
@@ -87,11 +88,13 @@ void AwardMPRating(const FunctionCall& fn)
 
 void GetAsyncChallengeInfo(const FunctionCall& fn)
 {
-    const bool challenge = CChallengeManager::GetInstance().isChallengeRaceActive();
+    const CChallengeManager& challenges = CChallengeManager::GetInstance();
+    const bool challenge = challenges.isChallengeRaceActive();
+    const boost::shared_ptr<CChallenge> current =
+        challenge ? challenges.getCurrentChallenge() : boost::shared_ptr<CChallenge>();
     swfplayer::ASObject* answer = Answer(fn);
     answer->setMember("isChallenge", challenge);
-    // Pro challenges are only raced online.
-    answer->setMember("isPro", false);
+    answer->setMember("isPro", current && current->isPro);
 }
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {

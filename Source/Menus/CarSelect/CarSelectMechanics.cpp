@@ -2,6 +2,7 @@
 
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/CarSelect/CarSelectCallbacks.h"
 #include "Menus/CarSelect/CarSelectPurchase.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -155,7 +156,7 @@ void BuyNewMechanic(const swfplayer::FunctionCall& call)
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
     call.result->setBool(true);
 
-    ReportOfflinePurchase(offer.m_string1);
+    menu_callbacks::PushPurchaseEvent(offer.m_string1);
     SetPurchaseTracking(kItemCategoryMechanic, offer.m_value4, std::max(basePrice - price, 0));
 }
 

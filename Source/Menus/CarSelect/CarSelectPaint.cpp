@@ -2,6 +2,7 @@
 
 #include "Data/CarManager.h"
 #include "Data/MiscItemsManager.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/CarSelect/CarSelectCallbacks.h"
 #include "Menus/CarSelect/CarSelectPurchase.h"
 #include "Menus/CarSelect/CarSelectShowroom.h"
@@ -99,7 +100,7 @@ void BuyPaint(const swfplayer::FunctionCall& call)
     {
         profile.TrySpendAmountSilently(static_cast<uint32_t>(price), inCoins);
         SoundManager::GetInstance().PlaySound("ev_sfx_menu_buy_upgrade");
-        ReportOfflinePurchase("Apply Paint");
+        menu_callbacks::PushPurchaseEvent("Apply Paint");
         const int paint = showroom->GetShowroomPaint();
         if (PlayerProfile::CarsData* record = profile.GetCarData(showroom->GetShowroomCarId()))
             record->Cr = static_cast<uint8_t>(paint);

@@ -1,10 +1,8 @@
 #pragma once
 
-// The steps that every purchase of the garage takes around its payment: one tracking frame, and the offline store's
-// report to the CRM queue.
+// The tracking frame that every purchase of the garage puts around its payment.
 
 #include <cstdint>
-#include <string>
 
 namespace carselect
 {
@@ -18,8 +16,6 @@ constexpr int32_t kItemNamePaint = 108930;
 void KeepPurchaseTracking();
 /// After paying: the item's values, the spend action, the current car and where it was bought.
 void SetPurchaseTracking(int32_t category, int32_t itemName, int32_t priceDiscount);
-/// The CRM event "purchase" of one item in the offline store.
-void ReportOfflinePurchase(const std::string& item);
 
 /// The player closed the log-in prompt, and has bought no upgrade since.
 bool IsConnectPopUpClosed();

@@ -13,22 +13,23 @@ namespace
 {
 
 constexpr int kLastStepLockingBar = 10;  ///< Up to this step the currency bar's buttons are disabled.
-constexpr TRACKING_EVENTS kTrackingTutorial = static_cast<TRACKING_EVENTS>(51833);
 constexpr int kTutorialActionStart = 52244;
 constexpr int kTutorialActionEnd = 52245;
 constexpr int kMovieWidth = 1024;
 
 struct InteractionInfo
 {
-    int progressId;
-    size_t marker;  ///< In the profile's tracked tutorial interactions.
+    std::string_view name;  ///< The movies'
+    int progressId;         ///< Its "tutorial_progress" in tracking
 };
 
+/// By interaction.
 constexpr InteractionInfo kInteractions[] = {
-    {120249, 4},  // "enter_first_race"
-    {120250, 5},  // "purchase_boost"
-    {120254, 7},  // "buy_mechanic"
-    {120255, 8},  // "upgrade_car"
+    {"change_of_controls", 120245}, {"finish_race", 120246},
+    {"enter_your_name", 120247},    {"buy_car", 120248},
+    {"enter_first_race", 120249},   {"purchase_boost", 120250},
+    {"finish_first_race", 120253},  {"buy_mechanic", 120254},
+    {"upgrade_car", 120255},        {"start_second_race", 120256},
 };
 
 bool IsInsideBounds(const swfplayer::CharacterHandle& zone, int x, int y)
@@ -241,17 +242,30 @@ void MenuTutorial::EndInteraction(Interaction interaction)
     TrackInteraction(interaction, false);
 }
 
-void MenuTutorial::TrackInteraction(Interaction interaction, bool start)
+std::optional<MenuTutorial::Interaction> MenuTutorial::FindInteraction(std::string_view name)
 {
-    const InteractionInfo& info = kInteractions[static_cast<size_t>(interaction)];
+    for (size_t index = 0; index < std::size(kInteractions); ++index)
+        if (kInteractions[index].name == name)
+            return static_cast<Interaction>(index);
+    return std::nullopt;
+}
+
+void MenuTutorial::ReportInteraction(Interaction interaction, bool start)
+{
+    const auto marker = static_cast<size_t>(interaction);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
     {
         Json::Value parameters(Json::objectValue);
         parameters["tutorial_action"] = start ? kTutorialActionStart : kTutorialActionEnd;
-        parameters["tutorial_progress"] = info.progressId;
-        tracking->addEvent(kTrackingTutorial, parameters);
+        parameters["tutorial_progress"] = kInteractions[marker].progressId;
+        tracking->addEvent(TrackingTutorialProgress, parameters);
     }
-    GetCurrentProfile().online.TutInter[info.marker] = start;
+    GetCurrentProfile().online.TutInter[marker] = start;
+}
+
+void MenuTutorial::TrackInteraction(Interaction interaction, bool start)
+{
+    ReportInteraction(interaction, start);
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 

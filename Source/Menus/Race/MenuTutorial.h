@@ -3,7 +3,9 @@
 #include "swfplayer/host/CharacterHandle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Guides a new player through the first menu screens. Each time a menu state is shown it chooses the active step
@@ -26,6 +28,22 @@ public:
         swfplayer::CharacterHandle hitZone;
     };
 
+    /// The interactions that tracking follows while a new player learns them, by their marker in the profile's
+    /// "TutInter".
+    enum class Interaction : int
+    {
+        ChangeOfControls = 0,
+        FinishRace = 1,
+        EnterYourName = 2,
+        BuyCar = 3,
+        EnterFirstRace = 4,
+        PurchaseBoost = 5,
+        FinishFirstRace = 6,
+        BuyMechanic = 7,
+        UpgradeCar = 8,
+        StartSecondRace = 9,
+    };
+
     enum TouchType : int
     {
         TouchPress = 0,
@@ -34,6 +52,12 @@ public:
     };
 
     static MenuTutorial& GetInstance();
+
+    /// The interaction of the movies' name for it ("buy_car"); none for any other name.
+    static std::optional<Interaction> FindInteraction(std::string_view name);
+    /// Sends the tracking event of an interaction's start or end and sets or clears its marker; the profile is not
+    /// saved.
+    static void ReportInteraction(Interaction interaction, bool start);
 
     MenuTutorial() = default;
     virtual ~MenuTutorial() = default;
@@ -66,14 +90,6 @@ public:
     bool IsHighlighting() const { return m_activeStep != kNoStep && !m_highlights.empty(); }
 
 private:
-    enum class Interaction
-    {
-        EnterFirstRace,
-        PurchaseBoost,
-        BuyMechanic,
-        UpgradeCar,
-    };
-
     void StartInteraction(Interaction interaction);
     void EndInteraction(Interaction interaction);
     void TrackInteraction(Interaction interaction, bool start);

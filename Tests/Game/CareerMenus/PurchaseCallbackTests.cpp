@@ -4,6 +4,7 @@
 #include "Profile/Crew/CrewManager.h"
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,14 @@ protected:
     }
 
     static const PlayerProfile::CarsData& CurrentCar() { return *Profile().GetCurrentCarData(); }
+
+    /// The notifications that the device will show when a job is done.
+    int UpgradeNotifications() const
+    {
+        Json::Value section;
+        run->notifications.Save(section);
+        return static_cast<int>(section["upgrade_complete_times"].size());
+    }
 
     void HireMechanics()
     {
@@ -180,14 +189,21 @@ TEST_F(Purchases, AJobThatIsSkippedAloneCostsItsOwnTime)
     const int seconds = Mechanics().GetJobs()[0].GetTimeLeft();
     const int skipPrice = GameDataManager::GetInstance().ComputePriceCurve(seconds);
     ASSERT_GT(skipPrice, 0);
-    Profile().AddCash(skipPrice - Cash());
+    ASSERT_EQ(UpgradeNotifications(), 1);
 
+    Profile().AddCash(skipPrice - 1 - Cash());
+    EXPECT_EQ(Call("CBGInstantFinishSingleMechanicUpgradeJob", {kCheapCar, Gearbox, 1}).toInt(), 3);
+    EXPECT_EQ(Cash(), skipPrice - 1);
+    EXPECT_EQ(UpgradeNotifications(), 1) << "a job that goes on keeps its notification";
+
+    Profile().AddCash(1);
     EXPECT_EQ(Call("CBGInstantFinishSingleMechanicUpgradeJob", {kCheapCar, Gearbox, 2}).toInt(), 0)
         << "no job: nothing to pay";
     EXPECT_EQ(Cash(), skipPrice);
     EXPECT_EQ(Call("CBGInstantFinishSingleMechanicUpgradeJob", {kCheapCar, Gearbox, 1}).toInt(), 0);
     EXPECT_EQ(Cash(), 0);
     EXPECT_EQ(CurrentCar().Upg[Gearbox], 1u);
+    EXPECT_EQ(UpgradeNotifications(), 0);
 }
 
 TEST_F(Purchases, MechanicsInstallOnlyStagesThatWereBought)

@@ -2,6 +2,7 @@
 
 #include "Data/CarManager.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
+#include "Online/CTrackingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +262,23 @@ TEST_F(Queries, AChampionshipWithoutAnAwardDueClaimsNothing)
     Call("CBClaimChampionshipProgressRewards");
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Cash(), cash);
+}
+
+TEST_F(Queries, TutorialInteractionsAreMarkedOnlyWhileTrackingRuns)
+{
+    constexpr size_t kBuyCar = 3;
+    Call("CBTutorial_TrackProgress", {"buy_car"});
+    EXPECT_FALSE(Profile().online.TutInter[kBuyCar]) << "without tracking nothing is followed";
+
+    CTrackingManager tracking;
+    Call("CBTutorial_TrackProgress", {"Buy_Car"});
+    EXPECT_FALSE(Profile().online.TutInter[kBuyCar]) << "names are matched exactly";
+    Call("CBTutorial_TrackProgress", {"buy_car"});
+    Restart();
+    EXPECT_TRUE(Profile().online.TutInter[kBuyCar]) << "a start is saved at once";
+
+    Call("CBTutorial_TrackProgressEnd", {"buy_car"});
+    EXPECT_FALSE(Profile().online.TutInter[kBuyCar]);
+    Restart();
+    EXPECT_TRUE(Profile().online.TutInter[kBuyCar]) << "an end waits for the next save";
 }
