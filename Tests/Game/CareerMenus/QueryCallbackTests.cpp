@@ -1,6 +1,7 @@
 #include "Game/CareerMenus/CareerRig.h"
 
 #include "Data/CarManager.h"
+#include "Data/TrackList.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Online/CTrackingManager.h"
 
@@ -281,4 +282,41 @@ TEST_F(Queries, TutorialInteractionsAreMarkedOnlyWhileTrackingRuns)
     EXPECT_FALSE(Profile().online.TutInter[kBuyCar]);
     Restart();
     EXPECT_TRUE(Profile().online.TutInter[kBuyCar]) << "an end waits for the next save";
+}
+
+TEST_F(Queries, ACarIsDescribedByItsTemplateAndItsListedPrice)
+{
+    const CTemplateRaceCar& template_ = CarManager::GetInstance().GetCar(kCheapCar);
+    const ASValue car = Call("CBGGetCarData", {kCheapCar});
+    EXPECT_EQ(Member(car, "id").toInt(), kCheapCar);
+    EXPECT_EQ(Member(car, "HP").toInt(), template_.m_hp);
+    EXPECT_EQ(Member(car, "tier").toInt(), template_.m_tier);
+    EXPECT_EQ(Member(car, "price").toInt(), 12000) << "of Content/GameData/economy.toml";
+    EXPECT_EQ(Member(car, "oldPrice").toInt(), 12000);
+    EXPECT_EQ(Member(car, "percentDiscount").toInt(), 0);
+    EXPECT_EQ(Member(car, "timeRemainingPromotion").toInt(), 0);
+    EXPECT_EQ(Member(Call("CBGGetCarPrice", {kCheapCar}), "price").toInt(), 12000);
+    EXPECT_EQ(Call("CBGGetCarModelName", {kCheapCar}).toString(), Member(car, "strModel").toString());
+    EXPECT_TRUE(Call("CBGGetCarData", {4242}).isUndefined()) << "no car has that id";
+
+    EXPECT_EQ(std::string(Call("CBGGetCarThumbnail", {kCheapCar}).toString().c_str()), "Garage/car_001001_0_g.tga");
+    OwnCar(kCheapCar);
+    Profile().GetCurrentCarData()->Clr = 2;
+    EXPECT_EQ(std::string(Call("CBGGetCarThumbnail", {kCheapCar}).toString().c_str()), "Garage/car_001001_2_g.tga");
+}
+
+TEST_F(Queries, TracksAndChampionshipsAreNamedFromTheGameData)
+{
+    const auto text = [&](const char* name, int id) { return std::string(Call(name, {id}).toString().c_str()); };
+    const int first = GetTrackIdAt(GetTrackList(), 0);
+    const int second = GetTrackIdAt(GetTrackList(), 1);
+    ASSERT_NE(text("CBGGetTrackNameString", first), "");
+    EXPECT_NE(text("CBGGetTrackNameString", second), text("CBGGetTrackNameString", first));
+    EXPECT_EQ(text("CBGGetTrackNameString", -1), text("CBGGetTrackNameString", first))
+        << "an unknown track is the first";
+    EXPECT_EQ(text("CBGGetTrackStringId", second), text("CBGGetTrackLogoString", second));
+    EXPECT_EQ(text("CBGGetTrackLogoString", -1), "");
+
+    EXPECT_EQ(text("CBGGetChampionshipNameString", -7), "");
+    EXPECT_EQ(text("CBGGetChampionshipLogoString", -7), "");
 }

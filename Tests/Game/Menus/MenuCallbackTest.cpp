@@ -102,6 +102,32 @@ TEST_F(MenuCallbacks, AlertBoxesCloseAfterTheirTimeOrAtTheNextTouch)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
+TEST_F(MenuCallbacks, APopUpSignalWalksThePathAndCallsItsLastPart)
+{
+    Probe("takeCalls");
+    const struct
+    {
+        int movie;
+        const char* path;
+        const char* calls;
+    } kSignals[] = {
+        {kMoviePlayerProfile, "signal", "root 7;"},
+        {kMoviePlayerProfile, "signal.", "root 7;"},
+        {kMoviePlayerProfile, "animatedBox.signal", "box 7;"},
+        {kMoviePlayerProfile, "nothing.animatedBox.signal", "box 7;"},
+        {kMoviePlayerProfile, "animatedBox.nothing.signal", "box 7;"},
+        {kMoviePlayerProfile, "", ""},
+        {kMoviePlayerProfile, "noSuchMethod", ""},
+        {kMovieCount, "signal", ""},
+        {-1, "signal", ""},
+    };
+    for (const auto& [movie, path, calls] : kSignals)
+    {
+        Probe("popUpSignal", {movie, path, 7});
+        EXPECT_EQ(ProbeText("takeCalls"), calls) << movie << " " << path;
+    }
+}
+
 TEST(HostFonts, FindTheFileOfAFace)
 {
     const struct

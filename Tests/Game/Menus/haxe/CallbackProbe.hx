@@ -1,7 +1,8 @@
 import boot.Natives;
 import flash.display.MovieClip;
 
-/** Calls the game's callbacks for a test, and shows two alert boxes: one that hides itself, one that cannot. **/
+/** Calls the game's callbacks for a test, and shows two alert boxes: one that hides itself, one that cannot. The root and
+	the first box report the signals that they are given. **/
 class CallbackProbe extends TestMenu {
 	public function new() {
 		super();
@@ -9,6 +10,7 @@ class CallbackProbe extends TestMenu {
 		animated.name = "animatedBox";
 		Reflect.setField(animated, "_dir", 1);
 		Reflect.setField(animated, "hide", () -> calls += "hide;");
+		Reflect.setField(animated, "signal", (value:Dynamic) -> calls += "box " + value + ";");
 		addChild(animated);
 		final plain = new MovieClip();
 		plain.name = "plainBox";
@@ -21,6 +23,10 @@ class CallbackProbe extends TestMenu {
 
 	@:keep public function showAlert(movie:Int, path:String, milliseconds:Int):Void
 		Natives.call.CBAlertBox_Register(movie, path, milliseconds);
+
+	@:keep public function signal(value:Dynamic):Void calls += "root " + value + ";";
+
+	@:keep public function popUpSignal(movie:Int, path:Dynamic, value:Dynamic):Void Natives.call.CBPopUpSetSignal(movie, path, value);
 
 	@:keep public function visibleBoxes():String {
 		var shown = "";
