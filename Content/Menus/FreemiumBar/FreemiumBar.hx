@@ -120,7 +120,22 @@ class FreemiumBar extends MenuRoot {
 		Natives.call.CBSetModal(BAR_MOVIE);
 	}
 
-	@:keep public function PopupManager_CreateNewPopUp(name:String, type:Int):Void CreateNewPopUp(name, type);
+	// What other movies reach through the game's callbacks. The bar has no use for the caller's number.
+
+	@:keep public function PopupManager_CreateNewPopUp(caller:Int, name:String, type:Int):Void CreateNewPopUp(name, type);
+
+	@:keep public function PopupManager_ApplyUserState(name:String, state:Dynamic):Void UpdatePopupState(name, state);
+
+	@:keep public function PopupManager_SetPopupUserData(name:String, data:Dynamic):Void {
+		final popup = find(name);
+		if (popup != null)
+			popup.userData = data;
+	}
+
+	@:keep public function PopUpManager_GetPopupUserData(name:String):Dynamic {
+		final popup = find(name);
+		return popup != null ? popup.userData : null;
+	}
 
 	@:keep public function UpdatePopupState(name:String, state:Dynamic):Void {
 		final popup = find(name);

@@ -19,6 +19,8 @@ class PopUp extends Sprite {
 	public final id:String;
 	public final type:Int;
 	public var negativeAction:String = "";
+	/** Whatever the movie that asked for the pop-up keeps with it. **/
+	public var userData:Dynamic = null;
 
 	var header = "";
 	var text = "";

@@ -477,3 +477,20 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
     }
 }
+
+TEST_F(MainMenu, AMovieKeepsItsDataWithAPopUpOfTheBar)
+{
+    const auto probe = [&](const char* method, std::initializer_list<swfplayer::ASValue> arguments) {
+        return Value(menus.CallMovie(kMoviePlayerProfile, "", method, arguments));
+    };
+    EXPECT_FALSE(Call("CBPopUpExist", "note").Bool());
+    probe("openPopUp", {"note"});
+    EXPECT_TRUE(Call("CBPopUpExist", "note").Bool());
+    EXPECT_EQ(probe("keptBy", {"note"}).Int(), -1) << "nothing kept yet";
+    probe("keep", {"note", 7});
+    probe("keep", {"other", 8});
+    EXPECT_EQ(probe("keptBy", {"note"}).Int(), 7);
+    EXPECT_EQ(probe("keptBy", {"other"}).Int(), -1) << "no such pop-up";
+    probe("closePopUp", {"note"});
+    EXPECT_FALSE(Call("CBPopUpExist", "note").Bool());
+}
