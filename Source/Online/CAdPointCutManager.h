@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Profile/MenuListener.h"
+
 /// Decides where advertisements and offers appear, screen by screen. The application creates the one instance; it
 /// starts once the online services have an offer address.
 class CAdPointCutManager
@@ -23,8 +25,11 @@ public:
     void pause() {}
     void onInterstitialOpened();
     void onInterstitialClosed();
+    /// The currency bar's listener, told about credited ad rewards.
+    void setRewardListener(MenuListener listener) { m_rewardListener = std::move(listener); }
 
 private:
     bool m_started = false;
     bool m_bannerShown = false;
+    MenuListener m_rewardListener;
 };

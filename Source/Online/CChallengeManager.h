@@ -29,6 +29,8 @@ public:
     void onChallengeRaceFinished(std::shared_ptr<TrackCheckpointsData> playerRun,
                                  const std::map<int, std::shared_ptr<TrackCheckpointsData>>& opponentRuns,
                                  int playerFinishTimeMs, const std::map<int, int>& finishTimesMs);
+    /// The player quits the challenge race: its result is sent and the race is no longer active.
+    void finishChallengeRace();
     /// Challenges received and not yet looked at.
     int32_t countUnviewedChallenges() const;
     /// Forgets the current challenge race and empties the lists.

@@ -35,6 +35,9 @@ public:
     void onApplicationResumed();
     /// Opens the connection-error dialog on the multiplayer screens when the network is reachable but not used.
     void showNetworkErrors();
+    /// Set while an online error pop-up is on screen; no further one opens until the menus clear it.
+    void setErrorDialogShown(bool shown) { m_errorDialogShown = shown; }
+    bool isErrorDialogShown() const { return m_errorDialogShown; }
 
     bool isInitialized() const { return m_initialized; }
     LoginState getLoginState() const { return m_loginState; }
@@ -92,6 +95,8 @@ public:
     void writeLoginSave();
     /// Keeps the device's save: the next update uploads it in place of the online copy.
     void requestImmediateSync();
+    /// Asks the storage service to delete the save kept online, after a reset of the progress.
+    void deleteOnlineSave();
     /// The player's account name on the online services; empty without one.
     const std::string& getUserName() const { return m_userName; }
 
@@ -112,6 +117,7 @@ private:
     bool m_mainMenuSeen = false;
     bool m_firstMainMenuEvent = false;
     bool m_saveConflictPending = false;
+    bool m_errorDialogShown = false;
     std::string m_userName;
 
     MenuListener m_listener;

@@ -3,6 +3,7 @@
 #include "App/OwnedSingleton.h"
 #include "Online/CPlayerProfileOnline.h"
 #include "Online/SocialNetwork.h"
+#include "Profile/MenuListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
     /// The local player's cached avatar picture; empty when there is none.
     std::string getMyAvatarPath() const;
+    /// The currency bar's listener: told 0x90000 with 1 when the friends to invite have loaded, 0 when that failed.
+    void setThirdListener(MenuListener listener) { m_thirdListener = std::move(listener); }
     /// The profile that the profile explorer shows next, by credential.
     void setProfileToView(const std::string& credential);
 
@@ -101,6 +104,7 @@ private:
     const CCrewPlayer& getCrewPlayer(int32_t index, bool friendsOnly) const;
 
     CPlayerProfileOnline m_myProfile;
+    MenuListener m_thirdListener;
     std::vector<CCrewPlayer> m_crewPlayers;
     std::vector<CTemplateOpenGraphObject> m_openGraphObjects;
     std::vector<CTemplateTeamLogo> m_teamLogos;

@@ -20,6 +20,11 @@ void CChallengeManager::load(const Json::Value& section)
     m_savedSection = section;
 }
 
+void CChallengeManager::finishChallengeRace()
+{
+    // No challenge race is ever active, so there is no result to send.
+}
+
 int32_t CChallengeManager::countUnviewedChallenges() const
 {
     return 0;

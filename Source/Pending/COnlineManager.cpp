@@ -119,6 +119,11 @@ void COnlineManager::setMyRating(uint32_t) {}
 
 void COnlineManager::addCarToInventory(int32_t) {}
 
+void COnlineManager::deleteOnlineSave()
+{
+    // With no storage service reachable there is no online save to delete.
+}
+
 void COnlineManager::showNetworkErrors()
 {
     // The dialog only opens while the network is reachable, and with no server configured it never is.

@@ -11,6 +11,7 @@
 #include "Menus/MenuManager.h"
 #include "Menus/MenuTables.h"
 #include "Menus/Race/MenuTutorial.h"
+#include "Online/CAdPointCutManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Profile/Crew/TimersManager.h"
@@ -137,6 +138,10 @@ MenuFreemium::MenuFreemium(const MenuMovieDesc& row) : BaseMenu<MenuFreemium>(ro
     auto listener = [this](int32_t code, int32_t value) { OnManagerEvent(code, value, this); };
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetPriceListener(listener);
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->setRewardListener(listener);
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->setThirdListener(listener);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->SetListener(listener);
     if (COnlineManager::HasInstance())
@@ -150,6 +155,10 @@ MenuFreemium::~MenuFreemium()
     // The managers outlive the menu: they must not report to it once it is gone.
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetPriceListener(nullptr);
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->setRewardListener(nullptr);
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->setThirdListener(nullptr);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->SetListener(nullptr);
     if (COnlineManager::HasInstance())
@@ -383,6 +392,7 @@ void MenuFreemium::ResetConnectionErrorPopUp()
 void MenuFreemium::CloseConnectionErrorPopUp()
 {
     ClosePopUp("connection_error");
+    COnlineManager::GetInstance().setErrorDialogShown(false);
 }
 
 std::string MenuFreemium::NextCustomerCarePopUpName()

@@ -8,6 +8,7 @@
 #include "Menus/MenuTables.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CChallengeManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
@@ -30,17 +31,24 @@
 namespace
 {
 
-/// The race summary of a new attempt.
+// Outcomes of the pending race summary.
+constexpr int kSummaryQuit = 111516;
+constexpr int kSummaryAbandonedAttempt = 111520;
 constexpr int kSummaryNewAttempt = 111518;
+/// The instant-upgrade offer was never made in a race that was left.
+constexpr int kInstantUpgradeNotReached = 119398;
 
 /// Touch drags turn the pause camera while this is set.
 bool s_cameraMovementEnabled = true;
 
-/// The tracking manager sends the summary of the race left once these are complete.
-void SetAbandonedRaceSummary(CTrackingManager& tracking)
+/// Completes the summary of the race that is left, and sends it with that outcome.
+void SendAbandonedRaceSummary(CTrackingManager& tracking, int outcome)
 {
+    tracking.setSummaryParam("inst_upd", kInstantUpgradeNotReached);
+    tracking.setSummaryParam("inst_upd_it_name", 0);
     tracking.setRaceSummaryParam("stars_earned", 0);
     tracking.setEventSummaryParam("platinum_stars", 0);
+    tracking.updateRaceSummary(0, 1, outcome);
 }
 
 }  // namespace
@@ -106,9 +114,7 @@ struct MenuIGMCallbacks
             crm->pushEvent("abort_mission", mission);
         }
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        {
-            SetAbandonedRaceSummary(*tracking);
-        }
+            SendAbandonedRaceSummary(*tracking, kSummaryQuit);
         if (eventId != -1 && GameDataManager::HasInstance())
         {
             GameDataManager& data = GameDataManager::GetInstance();
@@ -116,6 +122,9 @@ struct MenuIGMCallbacks
             if (bracketId >= 1)
                 data.GetCrewManager().RemoveUsedBoosts(data.GetRaceEventType(eventId), bracketId == -1);
         }
+        CChallengeManager& challenges = CChallengeManager::GetInstance();
+        if (challenges.isChallengeRaceActive())
+            challenges.finishChallengeRace();
     }
 
     static void Resume(const swfplayer::FunctionCall&) { MenuHUD::RequestControlSchemeRefresh(); }
@@ -133,7 +142,7 @@ struct MenuIGMCallbacks
                 scene->RestorePlayerCamera();
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         {
-            SetAbandonedRaceSummary(*tracking);
+            SendAbandonedRaceSummary(*tracking, kSummaryAbandonedAttempt);
             const int boosts = GameDataManager::HasInstance()
                                    ? GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true)
                                    : 0;

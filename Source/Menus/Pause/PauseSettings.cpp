@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "App/GameRandom.h"
 #include "App/Language.h"
+#include "App/LocalNotificationManager.h"
 #include "App/StringManager.h"
 #include "App/TextUtils.h"
 #include "Data/CarManager.h"
@@ -14,6 +15,7 @@
 #include "Menus/Pause/MenuIGM.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Menus/Race/RaceTutorial.h"
+#include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Platform/Platform.h"
@@ -23,10 +25,14 @@
 #include "Profile/ProfileTexts.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarControls.h"
+#include "Render/Car/RaceCar.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Targets/ScreenCapture.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/MenuScene.h"
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
+#include "States/Menu/ShowroomView.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/FunctionCall.h"
@@ -206,9 +212,14 @@ void ApplyMasterVolume(int32_t percent)
 void ApplyMusicVolume(int32_t percent)
 {
     const float v = VolumeFromPercent(percent);
+    SoundManager& sound = SoundManager::GetInstance();
+    const float old = sound.GetGroupVolume("music");
     Settings().MusicVol = v;
-    // The desktop has no music library of its own to hand the volume to.
-    SoundManager::GetInstance().SetGroupVolume("music", v, kVolumeFade);
+    sound.SetGroupVolume("music", v, kVolumeFade);
+    // While the device's own music plays, its player is told at once.
+    ExternalMusicPlayer& deviceMusic = sound.GetExternalPlayer();
+    if (!SameFloat(v, old) && deviceMusic.IsPlaying() && v > 0.0f)
+        deviceMusic.Poll();
 }
 
 void ApplyEngineVolume(int32_t percent)
@@ -254,9 +265,10 @@ void ApplyPlaylist(int32_t playlist)
 namespace
 {
 
-void PlayPreview()
+/// Plays the menu music and starts it again each time it ends.
+void PlayIGMPreviewMusic()
 {
-    s_previewMusic = SoundManager::GetInstance().PlaySoundWithCallback("evn_music_menu", &PlayPreview);
+    s_previewMusic = SoundManager::GetInstance().PlaySoundWithCallback("evn_music_menu", &PlayIGMPreviewMusic);
 }
 
 }  // namespace
@@ -311,6 +323,12 @@ void ApplyUserSettings(swfplayer::ASObject& object)
         s_dynamicCamera[0] = s_dynamicCamera[1] = value.toBool();
     if (ReadMember(object, "bCameraTilt", value))
         settings.CameraTilt = s_cameraTilt = value.toBool();
+    if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
+    {
+        notifications->SetChallengesNotifications(settings.DspCrew);
+        notifications->SetDailyRaceNotifications(settings.DspDaily);
+        notifications->SetMechanicsNotifications(settings.DspMechs);
+    }
     ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
 }
 
@@ -327,10 +345,18 @@ bool ApplyLanguage(std::string_view name)
     ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     if (g_stringManager)
         g_stringManager->LoadPack(true);
-    // The bar's texts follow the language in the menus; the race shows no bar.
-    if (BaseScene::s_currentKind != static_cast<int>(SceneKind::Track))
-        if (MenuManager* menus = MenuManager::Instance(); menus && menus->IsMovieLoaded(kMovieFreemiumBar))
-            menus->CallMovie(kMovieFreemiumBar, "", "initFreemiumBar");
+    // In the menus the showroom car's plate and the bar are drawn again in the new language; the race has neither.
+    if (BaseScene::s_currentKind == static_cast<int>(SceneKind::Track))
+        return true;
+    const MenuScene* scene = showroom::GetMenuScene();
+    const RaceCar* car = scene ? scene->GetShowroomCar() : nullptr;
+    if (!car)
+        return true;
+    const CComponentCarInfo& info = car->GetTemplate();
+    NameplatesManager::GetInstance().SetLocalNameplate(
+        std::to_string(info.m_brandId), FindTextOrEmpty(info.m_brandTextId), FindTextOrEmpty(info.m_modelTextId));
+    if (MenuManager* menus = MenuManager::Instance(); menus && menus->IsMovieLoaded(kMovieFreemiumBar))
+        menus->CallMovie(kMovieFreemiumBar, "", "initFreemiumBar");
     return true;
 }
 
@@ -338,6 +364,7 @@ void ResetSave()
 {
     DataBase::GetInstance().Reset();
     ProfileSaveManager::GetInstance().ResetCurrentProfile();
+    COnlineManager::GetInstance().deleteOnlineSave();
     if (g_game)
         g_game->ChangeState(eMenus::Init, 1);
 }
@@ -447,7 +474,7 @@ void SetPlaylist(const swfplayer::FunctionCall& call)
 
 void PlayPreviewMusic(const swfplayer::FunctionCall&)
 {
-    PlayPreview();
+    PlayIGMPreviewMusic();
 }
 
 void StopPreviewMusic(const swfplayer::FunctionCall&)

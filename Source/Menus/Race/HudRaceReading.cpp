@@ -1,6 +1,8 @@
 #include "App/Game.h"
 #include "Data/TrackList.h"
 #include "Menus/Race/RaceMenuLinks.h"
+#include "Online/CChallenge.h"
+#include "Online/CChallengeManager.h"
 #include "Online/CSocialManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -8,6 +10,7 @@
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
+#include "Render/Nameplates/NameplatesManager.h"
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceOverlay.h"
 #include "States/Race/SubStateRacing.h"
@@ -91,9 +94,11 @@ void ReadHillRanking(HudRaceView& view, const RaceCarBase& player)
 
 bool IsProChallengeRace()
 {
-    // A pro challenge is raced without aids. The challenge manager keeps no challenge records yet, so no race that
-    // it runs can be a pro one.
-    return false;
+    const CChallengeManager& challenges = CChallengeManager::GetInstance();
+    if (!challenges.isChallengeRaceActive())
+        return false;
+    const boost::shared_ptr<CChallenge> challenge = challenges.getCurrentChallenge();
+    return challenge && challenge->isPro;
 }
 
 void RequestCameraChange()
@@ -108,7 +113,11 @@ void SetLookBack(bool held)
         racing->SetLookBack(held);
 }
 
-void SetOpponentNameplatesVisible(bool /*visible*/) {}
+void SetOpponentNameplatesVisible(bool visible)
+{
+    if (const boost::intrusive_ptr<NameplateNode> plate = NameplatesManager::GetInstance().GetOpponentPlateNode())
+        plate->setVisible(visible);
+}
 
 RaceCarBase* FindLocalRacer()
 {

@@ -448,7 +448,7 @@ struct MenuRewardExtraCallbacks
                 .Set("promoDescription", text(strings ? strings->FindText(upgrade.m_value13) : nullptr))
                 .Set("upgrDescription", text(strings ? strings->FindText(upgrade.m_nameTextId) : nullptr));
             if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-                tracking->setRaceSummaryParam("inst_upd_it_name", Json::Value(upgrade.m_value14));
+                tracking->setSummaryParam("inst_upd_it_name", Json::Value(upgrade.m_value14));
         }
         result.Set("canUseRaceMode", false);
         call.result->setObject(result.Get());
@@ -486,7 +486,7 @@ struct MenuRewardExtraCallbacks
     static void SetInstantUpgradeSummary(int value)
     {
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-            tracking->setRaceSummaryParam("inst_upd", Json::Value(value));
+            tracking->setSummaryParam("inst_upd", Json::Value(value));
     }
 
     static void TrackingInstantUpgradeCancel(const swfplayer::FunctionCall&) { SetInstantUpgradeSummary(119394); }

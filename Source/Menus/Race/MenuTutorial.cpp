@@ -1,6 +1,7 @@
 #include "Menus/Race/MenuTutorial.h"
 
 #include "Data/GameDataManager.h"
+#include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuIds.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Online/CTrackingManager.h"
@@ -145,9 +146,9 @@ void MenuTutorial::Show(int stateId)
     }
 
     if (m_activeStep >= 0 && m_activeStep <= kLastStepLockingBar)
-        hud::DisableFreemiumBarButtons(true);
+        MenuFreemium::DisableAllFreemiumBarButtons(true);
     else if (previous != kNoStep)
-        hud::DisableFreemiumBarButtons(false);
+        MenuFreemium::DisableAllFreemiumBarButtons(false);
 }
 
 bool MenuTutorial::SelectedEventTeachesRaceModes() const
@@ -162,26 +163,26 @@ bool MenuTutorial::SelectedEventTeachesRaceModes() const
 void MenuTutorial::UpdateToolTip(int stateId)
 {
     if (m_activeStep == kNoStep)
-        hud::HideFreemiumToolTip();
+        MenuFreemium::HideTutotialToolTip();
     else
-        hud::ShowFreemiumToolTip(m_activeStep, stateId);
+        MenuFreemium::ShowTutotialToolTip(m_activeStep, stateId);
 }
 
 void MenuTutorial::OnFriendsListShown()
 {
     constexpr int kFriendsStep = 14;
     if (m_activeStep > kLastStepLockingBar)
-        hud::DisableFreemiumBarButtons(false);
+        MenuFreemium::DisableAllFreemiumBarButtons(false);
     ClearHighlights();
     m_activeStep = kNoStep;
     if (!IsStepDone(kFriendsStep))
     {
         m_activeStep = kFriendsStep;
-        hud::ShowFreemiumToolTip(kFriendsStep, 0);
+        MenuFreemium::ShowTutotialToolTip(kFriendsStep, 0);
     }
     else
     {
-        hud::HideFreemiumToolTip();
+        MenuFreemium::HideTutotialToolTip();
     }
 }
 
@@ -222,7 +223,7 @@ void MenuTutorial::SetStepDone(int step)
         SetFlag(step);
         m_activeStep = kNoStep;
         ClearHighlights();
-        hud::HideFreemiumToolTip();
+        MenuFreemium::HideTutotialToolTip();
         break;
     case 15:
         hud::StartGameCenter();

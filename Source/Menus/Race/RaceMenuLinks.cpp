@@ -51,25 +51,6 @@ void DrawAboveMenus(int movieIndex, swfplayer::Character& character)
     swfplayer::RenderHandler::flush();
 }
 
-void DisableFreemiumBarButtons(bool disabled)
-{
-    if (MenuManager* manager = Manager())
-        manager->CallMovie(kMovieFreemiumBar, "", "disableAllFreemiumBarButtons", {disabled});
-}
-
-void ShowFreemiumToolTip(int step, int stateId)
-{
-    const int id = IsMenuId(stateId) ? stateId : 0;
-    if (MenuManager* manager = Manager())
-        manager->CallMovie(kMovieFreemiumBar, "", "ShowTutotialToolTip", {step, GetMenuDesc(id).menuId});
-}
-
-void HideFreemiumToolTip()
-{
-    if (MenuManager* manager = Manager())
-        manager->CallMovie(kMovieFreemiumBar, "", "HideTutotialToolTip");
-}
-
 float GetFlashScaleCoefficient()
 {
     return static_cast<float>(MenuManager::GetFlashScaleCoefficient());

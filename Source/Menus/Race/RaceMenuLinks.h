@@ -105,10 +105,7 @@ swfplayer::CharacterHandle FindInMovie(int movieIndex, const char* path);
 /// Draws the character of a loaded movie once more, over everything drawn so far.
 void DrawAboveMenus(int movieIndex, swfplayer::Character& character);
 
-// The currency bar and the menu manager, for the menu tutorial.
-void DisableFreemiumBarButtons(bool disabled);
-void ShowFreemiumToolTip(int step, int stateId);
-void HideFreemiumToolTip();
+// The menu manager, for the menu tutorial.
 float GetFlashScaleCoefficient();
 /// In pixels, the width that the scale coefficient is computed from.
 int GetScreenWidth();
