@@ -19,6 +19,13 @@ class HUD extends MenuRoot {
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
 
+	// The race types, as the game numbers them.
+	static inline var QUALIFICATION = 0;
+	static inline var STANDARD = 1;
+	static inline var KNOCKOUT = 2;
+	static inline var OVERTAKE = 3;
+	static inline var KING_OF_THE_HILL = 5;
+
 	final controls = new Controls();
 	final info = new Sprite();
 
@@ -48,9 +55,12 @@ class HUD extends MenuRoot {
 	final wrongWay = Text.label("WRONG WAY", 600, Look.TITLE, Look.BAD, "center", true);
 	final touchToContinue = new Sprite();
 	final rival = Text.label("", 400, Look.TEXT, Look.INK_MUTED, "center");
+	// The driving aids, shown for a moment after the start; a press switches one on or off.
 	final assists = new Sprite();
-	final brakingAid = Text.label("BRAKING AID", 200, Look.TEXT_SMALL, Look.GOOD, "center", true);
-	final steeringAid = Text.label("STEERING AID", 200, Look.TEXT_SMALL, Look.GOOD, "center", true);
+	final brakingAid = new Button("btnBrakingAid", "BRAKING AID", () -> Natives.call.CBSwitchBreakingAssist(), 200, 56,
+		Look.GOOD);
+	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(), 200,
+		56, Look.GOOD);
 	final schemeTutorial = new Sprite();
 	final xpPopup = Text.label("", 400, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 	final hillLines:Array<Label> = [];
@@ -104,7 +114,7 @@ class HUD extends MenuRoot {
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 210, 0);
-		put(info, assists, Look.STAGE_WIDTH - 410 - Look.GAP * 2, meterTop() - Look.GAP / 2 - 24);
+		put(info, assists, Look.STAGE_WIDTH - 410 - Look.GAP * 2, meterTop() - Look.GAP - 56);
 		put(this, xpPopup, (Look.STAGE_WIDTH - 400) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
 
@@ -125,6 +135,7 @@ class HUD extends MenuRoot {
 
 	/** The race runs again: also after a pause, which ends here. **/
 	public function ShowHUD():Void {
+		layOutForRaceType();
 		info.visible = true;
 		meter.visible = true;
 		pause.visible = camera.visible = true;
@@ -146,7 +157,17 @@ class HUD extends MenuRoot {
 		lookBack.visible = false;
 	}
 
-	public function InitCameraMode():Void lookBack.release();
+	public function InitCameraMode():Void {
+		layOutForRaceType();
+		lookBack.release();
+	}
+
+	/** Only the boxes that the race type fills: places and laps where there are places, a clock where it runs. **/
+	function layOutForRaceType():Void {
+		final type:Int = Natives.call.CBGetRaceType();
+		placeBox.visible = lapBox.visible = type == STANDARD || type == KNOCKOUT || type == KING_OF_THE_HILL;
+		timeBox.visible = type == QUALIFICATION || type == STANDARD || type == OVERTAKE;
+	}
 
 	public function ShowLookBackButton():Void lookBack.visible = true;
 

@@ -150,6 +150,64 @@ TEST_F(RaceMenus, HudShowsTheRaceAndLapTimes)
     EXPECT_EQ(TextOf(kMovieHUD, "info.timeBox.lapTime"), "LAP 00:01.23");
 }
 
+TEST_F(RaceMenus, HudShowsOnlyTheBoxesThatTheRaceTypeFills)
+{
+    struct Case
+    {
+        RaceType type;
+        bool places;  // place and laps
+        bool clock;   // time left, race and lap times, or time to overtake
+    };
+    const Case cases[] = {
+        {RaceType::Qualification, false, true}, {RaceType::Standard, true, true},
+        {RaceType::Knockout, true, false},      {RaceType::Overtake, false, true},
+        {RaceType::OneOnOne, false, false},     {RaceType::KingOfTheHill, true, false},
+    };
+    Go(eMenus::Racing);
+    view = RunningRace();
+    for (const Case& c : cases)
+    {
+        g_game->SetRaceType(static_cast<int>(c.type));
+        view.raceType = static_cast<int>(c.type);
+        MenuHUD::HideHUD();
+        Frames(2);
+        EXPECT_EQ(IsVisible(kMovieHUD, "info.placeBox"), c.places) << static_cast<int>(c.type);
+        EXPECT_EQ(IsVisible(kMovieHUD, "info.lapBox"), c.places) << static_cast<int>(c.type);
+        EXPECT_EQ(IsVisible(kMovieHUD, "info.timeBox"), c.clock) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(RaceMenus, HudAidButtonsSwitchThePlayersOwnAidLevels)
+{
+    PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
+    ASSERT_EQ(settings.DASetting, 1) << "a new profile drives with the aid preset";
+    ASSERT_EQ(settings.DABreaks, 100);
+    ASSERT_EQ(settings.DASteer, 100);
+    Go(eMenus::Racing);
+    view = RunningRace();
+    Frames(2);
+    MenuHUD::ShowGo();
+    Frames();
+    ASSERT_TRUE(IsVisible(kMovieHUD, "info.assists"));
+
+    const auto press = [this](const char* button) {
+        const std::string path = std::string("info.assists.") + button;
+        const auto at = [&](const char* axis) {
+            return Movie(kMovieHUD).find("info.assists").getMemberByString(axis).toNumber() +
+                   Movie(kMovieHUD).find(path.c_str()).getMemberByString(axis).toNumber();
+        };
+        Tap(ToScreen(at("x") + 100), ToScreen(at("y") + 28));
+    };
+    press("btnBrakingAid");
+    EXPECT_EQ(settings.DASetting, 0);
+    EXPECT_EQ(settings.DABreaks, 0);
+    EXPECT_EQ(settings.DASteer, 100);
+    press("btnSteeringAid");
+    press("btnBrakingAid");
+    EXPECT_EQ(settings.DABreaks, 100);
+    EXPECT_EQ(settings.DASteer, 0);
+}
+
 TEST_F(RaceMenus, TwoFingersHoldASteeringButtonAndABrakeTogether)
 {
     DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);
