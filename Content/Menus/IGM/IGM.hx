@@ -252,13 +252,19 @@ class IGM extends MenuRoot {
 		put(dialog, new Button("btnNo", "NO", closeDialog, 200, null, Look.INK_MUTED), width / 2 + Look.GAP / 2,
 			height - Look.BUTTON_HEIGHT - 28);
 		put(this, dialog, (Look.STAGE_WIDTH - width) / 2, (Look.STAGE_HEIGHT - height) / 2);
+		allowCameraTurns();
 	}
 
 	function closeDialog():Void {
 		if (dialog != null)
 			removeChild(dialog);
 		dialog = null;
+		allowCameraTurns();
 	}
+
+	/** Drags turn the camera round the paused car only on the pause page itself, where no setting is under them. **/
+	function allowCameraTurns():Void
+		Natives.call.CBEnableIGMCameraMovement(dialog == null && page != null && page.name == "pagePause");
 
 	function newPage(name:String, title:String, rows:Int):Sprite {
 		clearPage();
@@ -268,6 +274,7 @@ class IGM extends MenuRoot {
 		page.addChild(new Panel(PAGE_WIDTH, height, Look.PANEL, 0.97));
 		put(page, new Label(title, PAGE_WIDTH, Look.TITLE, Look.ACCENT, "center", true), 0, 18, "title");
 		put(this, page, (Look.STAGE_WIDTH - PAGE_WIDTH) / 2, (Look.STAGE_HEIGHT - height) / 2);
+		allowCameraTurns();
 		return page;
 	}
 

@@ -21,6 +21,8 @@ class Rewards extends MenuRoot {
 	static inline var MAX_ROWS = 10;
 
 	var screen:Sprite;
+	/** The level reward of this race has been collected; the movie is loaded anew for every race's results. **/
+	var levelRewardCollected = false;
 
 	public function new() {
 		super();
@@ -88,11 +90,14 @@ class Rewards extends MenuRoot {
 		final level = levelUp ? "LEVEL UP! LEVEL " + data.nCurrentLevel : "LEVEL " + data.nCurrentLevel + "   "
 			+ data.remainingXP + " XP TO THE NEXT";
 		label(level, Look.TEXT, levelUp ? Look.ACCENT : Look.INK_MUTED, left, y, "level", levelUp);
+		if (levelUp)
+			collectLevelReward(data.nRewardCash);
 
 		buttons(plate.y + height + Look.GAP * 2, [
-			new Button("btnRanking", "RANKING", () -> Natives.call.CBShowMenu(RANKING), 220),
-			new Button("btnRestart", "RESTART", restart, 220),
-			new Button("btnContinue", "CONTINUE", leave, 220),
+			new Button("btnRanking", "RANKING", () -> Natives.call.CBShowMenu(RANKING), 200),
+			new Button("btnReplay", "REPLAY", () -> Natives.call.CBRaceEndReplay(), 200),
+			new Button("btnRestart", "RESTART", restart, 200),
+			new Button("btnContinue", "CONTINUE", leave, 200),
 		]);
 	}
 
@@ -128,6 +133,15 @@ class Rewards extends MenuRoot {
 			new Button("btnReplayForward", "\u25B6", () -> Natives.call.CBPlayReplayFwd(), 140),
 			new Button("btnDone", "DONE", () -> Natives.call.CBShowMenu(RESULTS), 200),
 		]);
+	}
+
+	/** The cash of the levels reached is the game's to pay once the player has seen it, and only once. **/
+	function collectLevelReward(cash:Int):Void {
+		if (levelRewardCollected)
+			return;
+		levelRewardCollected = true;
+		Natives.call.CBGGiveLevelUpCoinsAndCash(0, cash);
+		Natives.call.CBSetLevelUp(false);
 	}
 
 	function restart():Void {

@@ -260,6 +260,35 @@ TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceived)
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), "FINISHED 2ND");
 }
 
+std::vector<std::pair<int, int>> g_levelRewards;
+
+void RecordLevelReward(const swfplayer::FunctionCall& call)
+{
+    g_levelRewards.emplace_back(call.arg(0).toInt(), call.arg(1).toInt());
+}
+
+TEST_F(RaceMenus, ResultsCollectTheLevelRewardOnceAndClearTheLevelUpFlag)
+{
+    PlayerProfile& profile = GetCurrentProfile();
+    AchievementsManager::GetInstance().Update();  // the level at the race's start
+    profile.career.Lvl = profile.career.Lvl + 1;
+    profile.levelUp = true;
+    g_levelRewards.clear();
+    swfplayer::registerNativeFunction("CBGGiveLevelUpCoinsAndCash", RecordLevelReward);
+
+    Go(eMenus::Results501);
+    Frames(5);
+    const int cash = GameDataManager::GetInstance().GetLevelReward(static_cast<int>(profile.career.Lvl));
+    EXPECT_EQ(g_levelRewards, (std::vector<std::pair<int, int>>{{0, cash}}));
+    EXPECT_FALSE(profile.levelUp);
+
+    Go(eMenus::Results502);
+    Frames(5);
+    Go(eMenus::Results501);
+    Frames(5);
+    EXPECT_EQ(g_levelRewards.size(), 1u) << "the results shown again pay nothing more";
+}
+
 TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
 {
     const auto race = [this](int frame) {
