@@ -304,8 +304,6 @@ void PostRaceResult(int rewardType, int positionText)
         social->postRaceResult(rewardType, positionText);
 }
 
-void ViewRacerProfile(int /*racerIndex*/) {}
-
 }  // namespace hud
 
 namespace hud

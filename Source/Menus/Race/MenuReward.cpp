@@ -351,14 +351,9 @@ struct MenuRankingCallbacks
     {
         constexpr int kOwnProfile = 1;
         constexpr int kOtherProfile = 0;
-        const int racerIndex = call.arg(0).toInt();
-        if (call.arg(1).toBool())
-        {
-            hud::SetPlayerProfileMode(kOwnProfile);
-            return;
-        }
-        hud::SetPlayerProfileMode(kOtherProfile);
-        hud::ViewRacerProfile(racerIndex);
+        // Another racer's profile is asked for by its online credential, which only the opponents of a challenge
+        // race carry; the movie offers the button only on such rows, and without the server no such race is run.
+        hud::SetPlayerProfileMode(call.arg(1).toBool() ? kOwnProfile : kOtherProfile);
     }
 };
 

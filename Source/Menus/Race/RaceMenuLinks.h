@@ -131,7 +131,5 @@ void PostRaceResult(int rewardType, int positionText);
 /// 1 the local player's own profile, 0 another's.
 void SetPlayerProfileMode(int mode);
 int GetPlayerProfileMode();
-/// Asks the social manager for the profile of the racer at that index of the scene's racer list.
-void ViewRacerProfile(int racerIndex);
 
 }  // namespace hud
