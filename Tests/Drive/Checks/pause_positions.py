@@ -1,0 +1,47 @@
+"""Runs the pause-and-restart scenario and checks that a pause holds every car where it stood, that the race runs on
+after the resume, and that a restart puts every car back on its place of the grid.
+
+usage: pause_positions.py DRIVE-PROGRAM SCRIPT
+"""
+
+import json
+import math
+import subprocess
+import sys
+
+# The dumps round to millimetres.
+TOLERANCE_M = 0.002
+# At racing speed the player's car covers more than this in the 30 frames after the resume.
+MOVED_ON_M = 5.0
+
+
+def worst(a: dict, b: dict) -> float:
+    return max(math.dist(p, q) for p, q in zip(a["racers"], b["racers"]))
+
+
+def main() -> int:
+    program, script = sys.argv[1:3]
+    run = subprocess.run([program, script], capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        print(run.stdout, run.stderr, sep="\n")
+        return 1
+    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+    if len(dumps) != 5:
+        print(f"expected five dumps, got {len(dumps)}")
+        return 1
+    grid, paused, later, resumed, restarted = dumps
+    if len({len(dump["racers"]) for dump in dumps}) != 1 or len(grid["racers"]) < 2:
+        print("expected the same field of several cars in every dump")
+        return 1
+    held = worst(paused, later)
+    moved_on = math.dist(later["position"], resumed["position"])
+    off_grid = worst(grid, restarted)
+    print(f"paused: cars moved {held:.4f} m; resumed: the player's car went {moved_on:.1f} m; "
+          f"restarted: cars stand within {off_grid:.4f} m of the grid")
+    ok = held <= TOLERANCE_M and moved_on > MOVED_ON_M and off_grid <= TOLERANCE_M
+    ok = ok and paused["state"] == later["state"] == 38 and restarted["state"] == 33
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
