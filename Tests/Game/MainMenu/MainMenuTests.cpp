@@ -371,6 +371,47 @@ TEST_F(MainMenu, CrewIsHiredALevelAtATimeAndWhatCannotBeAffordedCostsNothing)
     EXPECT_EQ(player.career.Coins.Get(), atTop);
 }
 
+TEST_F(MainMenu, TheBarDrawsTheBalanceThatAPurchaseLeavesAndAShortfallOpensItsPopUp)
+{
+    const auto drawnCoins = [this] {
+        return std::string(
+            menus.GetMovie(kMovieFreemiumBar)->find("bar.coins").getMemberByString("text").toString().c_str());
+    };
+    // English groups the digits by three with commas.
+    const auto grouped = [](uint32_t value) {
+        std::string digits = std::to_string(value);
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<size_t>(at), ",");
+        return digits;
+    };
+    PlayerProfile& player = Profile();
+    const Value crew = Call("CBGetCrewData")["arrCrewItems"];
+    ASSERT_GT(crew.Size(), 0);
+    const int id = crew[0]["objectId"].Int();
+    const int price = crew[0]["price"].Int();
+    ASSERT_TRUE(crew[0]["isCoins"].Bool());
+
+    player.AddCoins(100000);
+    MenuFreemium::SetFreemiumBarData();
+    Frames();
+    const uint32_t coins = player.career.Coins.Get();
+    EXPECT_EQ(drawnCoins(), grouped(coins));
+    ASSERT_EQ(Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id})).Int(), 0);
+    Frames();
+    EXPECT_EQ(drawnCoins(), grouped(coins - static_cast<uint32_t>(price))) << "the price is " << price;
+    EXPECT_FALSE(MenuFreemium::PopUpExist("nec"));
+
+    player.SubtractCurrency(player.career.Coins.Get() - 5, 0);
+    MenuFreemium::SetFreemiumBarData();
+    Frames();
+    ASSERT_GT(Call("CBGetCrewData")["arrCrewItems"][0]["price"].Int(), 5);
+    EXPECT_EQ(Value(menus.CallMovie(kMoviePlayerProfile, "", "buyCrew", {id})).Int(), 2);
+    Frames();
+    EXPECT_EQ(player.career.Coins.Get(), 5u);
+    EXPECT_EQ(drawnCoins(), "5");
+    EXPECT_TRUE(MenuFreemium::PopUpExist("nec")) << "the shortfall opens the not-enough-coins pop-up";
+}
+
 TEST_F(MainMenu, DailyRacesOfferTheirRaceAndChargeTheEntryOnce)
 {
     PlayerProfile& player = Profile();
