@@ -4,10 +4,10 @@ after the resume, and that a restart puts every car back on its place of the gri
 usage: pause_positions.py DRIVE-PROGRAM SCRIPT
 """
 
-import json
 import math
-import subprocess
 import sys
+
+from drive_dumps import run_dumps
 
 # The dumps round to millimetres.
 TOLERANCE_M = 0.002
@@ -21,11 +21,9 @@ def worst(a: dict, b: dict) -> float:
 
 def main() -> int:
     program, script = sys.argv[1:3]
-    run = subprocess.run([program, script], capture_output=True, text=True, check=False)
-    if run.returncode != 0:
-        print(run.stdout, run.stderr, sep="\n")
+    dumps = run_dumps(program, script)
+    if dumps is None:
         return 1
-    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     if len(dumps) != 5:
         print(f"expected five dumps, got {len(dumps)}")
         return 1

@@ -4,10 +4,10 @@ in the race.
 usage: replay_path.py DRIVE-PROGRAM SCRIPT
 """
 
-import json
 import math
-import subprocess
 import sys
+
+from drive_dumps import run_dumps
 
 RACING = 34
 RESULTS = 45
@@ -23,11 +23,9 @@ def distance_to_segment(p, a, b) -> float:
 
 def main() -> int:
     program, script = sys.argv[1:3]
-    run = subprocess.run([program, script], capture_output=True, text=True, check=False)
-    if run.returncode != 0:
-        print(run.stdout, run.stderr, sep="\n")
+    dumps = run_dumps(program, script)
+    if dumps is None:
         return 1
-    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     driven = [d["position"] for d in dumps if d["state"] == RACING and "position" in d]
     replayed = [d["position"] for d in dumps if d["state"] == RESULTS and "position" in d]
     if len(driven) < 20 or len(replayed) < 20:

@@ -4,10 +4,10 @@ drove through, and not where the cars stood when the rewind began.
 usage: rewind_positions.py DRIVE-PROGRAM SCRIPT
 """
 
-import json
 import math
-import subprocess
 import sys
+
+from drive_dumps import run_dumps
 
 # Every car must be back at the same recorded moment; the dumps round to millimetres, so two of them may differ by
 # one in each coordinate.
@@ -17,11 +17,9 @@ MOVED_BACK_M = 20.0
 
 def main() -> int:
     program, script = sys.argv[1:3]
-    run = subprocess.run([program, script], capture_output=True, text=True, check=False)
-    if run.returncode != 0:
-        print(run.stdout, run.stderr, sep="\n")
+    dumps = run_dumps(program, script)
+    if dumps is None:
         return 1
-    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     # 21 dumps round the moment returned to, one just before the rewind, one just after it.
     window, before, after = dumps[:21], dumps[21], dumps[22]
     racers = after["racers"]

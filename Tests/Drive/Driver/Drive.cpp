@@ -8,6 +8,7 @@
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -90,6 +91,7 @@ std::map<std::string, double> Snapshot()
         fields["cash"] = profile.career.Cash.Get();
         fields["coins"] = profile.career.Coins.Get();
         fields["cars"] = profile.GetOwnedCarCount();
+        fields["units"] = profile.GetUnits();
         fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
         if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
         {
@@ -136,8 +138,8 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "dealer_tier",
-                             "showroom_car", "speed_kmh", "gear", "lap", "place"})
+    for (const char* name : {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "units",
+                             "dealer_tier", "showroom_car", "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
@@ -157,6 +159,17 @@ std::string DumpLine()
             line << (index ? ", " : "") << (racer ? FormatPosition(racer->GetPosition()) : "null");
         }
         line << ']';
+    }
+    if (MenuHUD* hud = MenuHUD::GetLoaded())
+    {
+        // What the HUD shows, as the player reads it.
+        const auto text = [hud](const char* path) {
+            std::string shown = hud->find(path).getMemberByString("text").toString().c_str();
+            std::erase_if(shown, [](char c) { return c == '"' || c == '\\'; });
+            return '"' + shown + '"';
+        };
+        line << ", \"hud\": {\"speed\": " << text("meter.speed") << ", \"gear\": " << text("meter.gear")
+             << ", \"lap\": " << text("info.lapBox.lap") << ", \"place\": " << text("info.placeBox.place") << '}';
     }
     line << '}';
     return line.str();

@@ -6,6 +6,7 @@
 #include "swfplayer/host/CharacterHandle.h"
 #include "swfplayer/host/Root.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -25,6 +26,23 @@ swfplayer::Character* FindVisible(const swfplayer::CharacterHandle& clip, const 
     return nullptr;
 }
 
+/// Each name of a dotted path is looked for below the clip that the name before it found.
+swfplayer::Character* FindVisiblePath(const swfplayer::CharacterHandle& clip, const std::string& path)
+{
+    swfplayer::Character* found = nullptr;
+    swfplayer::CharacterHandle from = clip;
+    for (size_t start = 0; start <= path.size();)
+    {
+        const size_t end = std::min(path.find('.', start), path.size());
+        found = FindVisible(from, path.substr(start, end - start));
+        if (!found)
+            return nullptr;
+        from = swfplayer::CharacterHandle(found);
+        start = end + 1;
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int windowWidth, int windowHeight)
@@ -41,7 +59,7 @@ std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int wind
         MenuMovie* movie = menus->GetMovie(*index);
         swfplayer::Root* root = movie ? movie->getRoot() : nullptr;
         swfplayer::Character* top = root ? root->getDisplayRoot() : nullptr;
-        swfplayer::Character* clip = top ? FindVisible(swfplayer::CharacterHandle(top), name) : nullptr;
+        swfplayer::Character* clip = top ? FindVisiblePath(swfplayer::CharacterHandle(top), name) : nullptr;
         if (!clip)
             continue;
         const swfplayer::Rect bound = clip->getStageBound();

@@ -10,6 +10,6 @@ struct WindowPoint
     float y = 0.0f;
 };
 
-/// The centre of the first visible clip of that name in the active menu movies, in drawing order; nothing when none
-/// shows. `windowWidth` and `windowHeight` are in pixels.
+/// The centre of the first visible clip of that name, or of that dotted path of names ("stepUnits.btnUp"), in the
+/// active menu movies, in drawing order; nothing when none shows. `windowWidth` and `windowHeight` are in pixels.
 std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int windowWidth, int windowHeight);
