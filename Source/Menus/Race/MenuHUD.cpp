@@ -480,7 +480,7 @@ void MenuHUD::SendOneOnOneInfo(const HudRaceView& view)
     std::string text;
     if (gap > 0.0f)
     {
-        text = PlainText(kTextLeading);
+        text = PlainText(kTextRivalAhead);
     }
     else
     {

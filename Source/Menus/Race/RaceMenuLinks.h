@@ -16,7 +16,7 @@ namespace hud
 
 // Texts of string pack 0.
 constexpr int kTextLeadMissing = 98;  ///< Format: an int distance and the unit.
-constexpr int kTextLeading = 99;
+constexpr int kTextRivalAhead = 99;
 constexpr int kTextDistanceToLast = 101;      ///< Format.
 constexpr int kTextDistanceAhead = 102;       ///< Format.
 constexpr int kTextDistanceToOvertake = 105;  ///< Format.

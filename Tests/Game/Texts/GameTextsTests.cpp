@@ -62,7 +62,7 @@ TEST_F(GameTexts, FormatsTakeTheArgumentsTheirCallersPass)
         {MakeTextId(0, hud::kTextDistanceToLast), "ds"},
         {MakeTextId(0, hud::kTextDistanceAhead), "ds"},
         {MakeTextId(0, hud::kTextDistanceToOvertake), "ds"},
-        {MakeTextId(0, hud::kTextLeading), ""},
+        {MakeTextId(0, hud::kTextRivalAhead), ""},
         {MakeTextId(0, hud::kTextMetres), ""},
         {MakeTextId(0, hud::kTextFeet), ""},
         // Notifications: upgrade and car; a friend's name; none.
