@@ -11,6 +11,8 @@ find_package(benchmark REQUIRED)
 find_library(MPCDEC_LIBRARY mpcdec REQUIRED)
 
 find_package(PkgConfig REQUIRED)
+# The film player's decoding.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)

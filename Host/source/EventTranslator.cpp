@@ -1,5 +1,6 @@
 #include "EventTranslator.h"
 
+#include "ViewScreen.h"
 #include "host/Motion.h"
 #include "host/RunLoop.h"
 #include "host/TextField.h"
@@ -122,6 +123,8 @@ bool EventTranslator::OnKey(const SDL_KeyboardEvent& event)
     if (row == std::end(kKeyMap) || event.repeat || m_heldKeys.contains(row->second) == pressed)
         return true;
     const PhoneKey key = row->second;
+    if (pressed && IsViewPresented())
+        return true;  // a film or another presented view covers the game
     if (pressed)
     {
         m_heldKeys.insert(key);
@@ -140,28 +143,64 @@ bool EventTranslator::OnKey(const SDL_KeyboardEvent& event)
 
 bool EventTranslator::OnTouch(TouchPhase phase, Touch touch)
 {
-    if (!m_listener || (phase != TouchPhase::Began && !m_heldTouches.contains(touch.id)))
+    const bool known = m_heldTouches.contains(touch.id);
+    if (phase != TouchPhase::Began && !known)
         return true;
+    if (phase == TouchPhase::Ended && m_touchesBegunThisTurn.contains(touch.id))
+        return false;
 
     // A drag may leave the window; a finger cannot leave the screen.
     touch.x = std::clamp(touch.x, 0.0f, 1.0f);
     touch.y = std::clamp(touch.y, 0.0f, 1.0f);
-    switch (phase)
+    if (phase == TouchPhase::Began)
     {
-    case TouchPhase::Began:
+        if (View* view = known ? nullptr : ViewAtWindowPoint(ToWindowPixels(touch)))
+            m_viewTouches[touch.id] = view->Id();
+        else if (!m_listener)
+            return true;
         m_heldTouches.insert(touch.id);
         m_touchesBegunThisTurn.insert(touch.id);
-        m_listener->touchesBegan(touch);
-        break;
-    case TouchPhase::Moved: m_listener->touchesMoved(touch); break;
-    case TouchPhase::Ended:
-        if (m_touchesBegunThisTurn.contains(touch.id))
-            return false;
+    }
+    if (phase == TouchPhase::Ended)
         m_heldTouches.erase(touch.id);
-        m_listener->touchesEnded(touch);
-        break;
+
+    if (const auto owner = m_viewTouches.find(touch.id); owner != m_viewTouches.end())
+    {
+        DeliverToView(owner->second, phase, touch);
+        if (phase == TouchPhase::Ended)
+            m_viewTouches.erase(touch.id);
+        return true;
+    }
+    if (!m_listener)
+        return true;
+    switch (phase)
+    {
+    case TouchPhase::Began: m_listener->touchesBegan(touch); break;
+    case TouchPhase::Moved: m_listener->touchesMoved(touch); break;
+    case TouchPhase::Ended: m_listener->touchesEnded(touch); break;
     }
     return true;
+}
+
+Point EventTranslator::ToWindowPixels(const Touch& touch) const
+{
+    const auto [width, height] = ScreenSize();
+    return {touch.x * static_cast<float>(width), touch.y * static_cast<float>(height)};
+}
+
+void EventTranslator::DeliverToView(uint64_t viewId, TouchPhase phase, const Touch& touch) const
+{
+    // The view may have gone while the finger was down.
+    View* view = FindLiveView(viewId);
+    if (!view)
+        return;
+    const Point local = view->FromWindow(ToWindowPixels(touch));
+    switch (phase)
+    {
+    case TouchPhase::Began: view->TouchesBegan(local); break;
+    case TouchPhase::Moved: view->TouchesMoved(local); break;
+    case TouchPhase::Ended: view->TouchesEnded(local); break;
+    }
 }
 
 void EventTranslator::OnWindowEvent(const SDL_WindowEvent& event)

@@ -2,8 +2,10 @@
 
 #include "host/ApplicationDelegate.h"
 #include "host/Input.h"
+#include "host/Views.h"
 
 #include <SDL.h>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -31,6 +33,8 @@ private:
     bool OnKey(const SDL_KeyboardEvent& event);
     bool OnTouch(TouchPhase phase, Touch touch);
     void OnWindowEvent(const SDL_WindowEvent& event);
+    Point ToWindowPixels(const Touch& touch) const;
+    void DeliverToView(uint64_t viewId, TouchPhase phase, const Touch& touch) const;
 
     InputListener* m_listener = nullptr;
     std::optional<SDL_Event> m_putOff;
@@ -38,6 +42,7 @@ private:
     std::set<PhoneKey> m_keysPressedThisTurn;
     std::set<int> m_heldTouches;
     std::set<int> m_touchesBegunThisTurn;
+    std::map<int, uint64_t> m_viewTouches;  ///< touches that began on a view go on to it, by its id
     bool m_focused = true;  ///< without a window manager no focus event ever comes
     bool m_minimized = false;
 };

@@ -1,5 +1,6 @@
 #include "host/Window.h"
 
+#include "ViewScreen.h"
 #include "host/Log.h"
 
 #include <GLES2/gl2.h>
@@ -78,6 +79,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings)
         return Fail("no OpenGL ES 2", SDL_GetError());
 
     window->m_ownedContexts.push_back(window->m_mainContext);
+    window->m_showsViews = true;
+    LayOutScreen(settings.width, settings.height);
     window->m_offscreen = !HasVisibleDisplay();
     SDL_GL_LoadLibrary(nullptr);  // never released: Mesa leaks when it is unloaded
     SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
@@ -137,6 +140,8 @@ void Window::Present()
     // A swap shows the frame only once it is drawn, and so keeps the game at most a frame ahead of the driver. The
     // offscreen driver's surface takes no swap: without the wait, a software renderer queues frame after frame, each
     // with all of its geometry.
+    if (m_showsViews)
+        DrawViews(m_width, m_height);
     if (m_offscreen)
         glFinish();
     SDL_GL_SwapWindow(m_window);

@@ -27,6 +27,7 @@ public:
     {
         Once,
         EveryFrame,
+        Interval,  ///< again each time its interval has passed, in `Step` too
     };
 
     static RunLoop& Main();

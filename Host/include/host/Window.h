@@ -53,7 +53,8 @@ public:
     /// On the calling thread; null leaves it without a context.
     bool MakeCurrent(GlContext context);
 
-    /// Shows frame buffer 0, whose content is undefined afterwards. Returns once the frame is drawn.
+    /// Shows frame buffer 0, whose content is undefined afterwards, with the views (host/Views.h) drawn over the main
+    /// window's. Returns once the frame is drawn.
     void Present();
 
     /// Frame buffer 0 as it is now, made opaque. Leaves the GL state as it was.
@@ -70,6 +71,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_offscreen = false;  ///< its swap does not wait for the frame
+    bool m_showsViews = false;  ///< the main window, which the phone's views lie on
 };
 
 /// False before a window has opened, and with the offscreen driver.
