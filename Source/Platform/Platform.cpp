@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/Log.h"
+#include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
 #include "cvwebtools/UrlEncoding.h"
 #include "dravo/iphone/AppDelegate.h"
@@ -420,13 +421,20 @@ void EnableMotionSensors(int /*on*/)
     // Nothing switches the motion-control flag on, so the accelerometer stays the only motion source.
 }
 
-bool PlayMovie(const char* fileName, bool /*hideControls*/)
+bool PlayMovie(const char* fileName, bool hideControls)
 {
-    LogInfo("movie %s: no movie player on this platform", fileName ? fileName : "");
-    return false;
+    g_moviePlayer.reset();
+    if (!fileName)
+        return false;
+    g_moviePlayer = MoviePlayer::initWithFile(fileName, hideControls);
+    return g_moviePlayer != nullptr;
 }
 
-void StopMovie() {}
+void StopMovie()
+{
+    if (g_moviePlayer)
+        g_moviePlayer->stopMovie();
+}
 
 bool IsWiFiAvailable()
 {

@@ -96,7 +96,10 @@ void SendResumeReport(int languageIndex, const char* gameVersion, const char* ga
 /// The report's index of a game language: each language under its own code, English 0.
 int ToReportLanguageIndex(int languageIndex);
 void EnableMotionSensors(int on);
+/// Releases the film that played last and plays the file over the whole window, with the skip overlay unless
+/// `hideControls`. False, with the reason logged, when the file cannot be opened as a film.
 bool PlayMovie(const char* fileName, bool hideControls);
+/// Stops the current film, if any.
 void StopMovie();
 
 // Network reachability
