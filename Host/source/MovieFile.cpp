@@ -141,6 +141,8 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path)
         return fail("its pictures have no size");
     file->m_width = codecs.video->width;
     file->m_height = codecs.video->height;
+    if (const AVRational rate = av_guess_frame_rate(codecs.format, &video, nullptr); rate.num > 0 && rate.den > 0)
+        file->m_pictureSeconds = static_cast<double>(rate.den) / rate.num;
     if (const AVRational aspect = av_guess_sample_aspect_ratio(codecs.format, &video, nullptr); aspect.num > 0)
         file->m_pixelAspect = av_q2d(aspect);
 
@@ -266,13 +268,10 @@ MovieFile::Result MovieFile::ReceivePicture(Image& picture, double& seconds)
     if (stamp != AV_NOPTS_VALUE)
     {
         const int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-        seconds = static_cast<double>(stamp - start) * av_q2d(stream.time_base);
+        seconds = static_cast<double>(stamp - start) * stream.time_base.num / stream.time_base.den;
     }
     else
-    {
-        const AVRational rate = av_guess_frame_rate(codecs.format, const_cast<AVStream*>(&stream), &frame);
-        seconds = rate.num > 0 ? static_cast<double>(m_picturesDecoded) / av_q2d(rate) : 0.0;
-    }
+        seconds = static_cast<double>(m_picturesDecoded) * m_pictureSeconds;
     ++m_picturesDecoded;
 
     codecs.scaler = sws_getCachedContext(codecs.scaler, frame.width, frame.height,

@@ -161,6 +161,7 @@ bool MoviePlayerController::Rewind()
         return false;
     }
     m_picture = std::move(first.picture);
+    m_shownSeconds = first.seconds;
     ++m_pictureVersion;
     return true;
 }
@@ -220,7 +221,8 @@ void MoviePlayerController::Tick()
         return;
     FillQueue();
     ShowDuePictures();
-    if (m_atEnd && m_queue.empty())
+    // The last picture is shown for as long as the others.
+    if (m_atEnd && m_queue.empty() && CurrentPlaybackTime() >= m_shownSeconds + m_file->PictureSeconds())
         Finish(m_finishReason);
 }
 
@@ -257,6 +259,7 @@ void MoviePlayerController::ShowDuePictures()
     while (!m_queue.empty() && m_queue.front().seconds <= now)
     {
         m_picture = std::move(m_queue.front().picture);
+        m_shownSeconds = m_queue.front().seconds;
         m_queue.pop_front();
         shown = true;
     }

@@ -35,6 +35,8 @@ public:
     /// A pixel's width over its height; 1 for square pixels.
     double PixelAspect() const { return m_pixelAspect; }
     bool HasSound() const;
+    /// How long each picture is shown, from the film's frame rate; 0 when it has none.
+    double PictureSeconds() const { return m_pictureSeconds; }
 
     /// Decodes on to the next picture: RGBA, top row first, with its time from the film's start in seconds. The sound
     /// read on the way is kept for `TakeSound`.
@@ -60,6 +62,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     double m_pixelAspect = 1.0;
+    double m_pictureSeconds = 0.0;
     bool m_draining = false;  ///< the file has been read to its end; the decoders give what they hold
     bool m_finished = false;
     int64_t m_picturesDecoded = 0;

@@ -149,6 +149,7 @@ private:
     std::deque<QueuedPicture> m_queue;
     Image m_picture;
     uint64_t m_pictureVersion = 0;
+    double m_shownSeconds = 0.0;  ///< the film's time of the picture shown
     double m_playedSeconds = 0.0;   ///< before the last `Play`
     uint64_t m_resumedAt = 0;       ///< µs of the monotonic clock at the last `Play`
 
