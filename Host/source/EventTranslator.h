@@ -43,7 +43,7 @@ private:
     std::set<int> m_heldTouches;
     std::set<int> m_touchesBegunThisTurn;
     std::map<int, uint64_t> m_viewTouches;  ///< touches that began on a view go on to it, by its id
-    bool m_focused = true;  ///< without a window manager no focus event ever comes
+    bool m_focused = true;                  ///< without a window manager no focus event ever comes
     bool m_minimized = false;
 };
 

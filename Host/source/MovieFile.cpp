@@ -111,8 +111,7 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path)
     std::unique_ptr<MovieFile> file(new MovieFile(path));
     Codecs& codecs = *file->m_codecs;
     const auto fail = [&](std::string_view reason) {
-        LogFormat(LogLevel::Warning, "movie", "%s: %.*s", path.c_str(), static_cast<int>(reason.size()),
-                  reason.data());
+        LogFormat(LogLevel::Warning, "movie", "%s: %.*s", path.c_str(), static_cast<int>(reason.size()), reason.data());
         return nullptr;
     };
     if (!codecs.packet || !codecs.frame)
@@ -274,9 +273,9 @@ MovieFile::Result MovieFile::ReceivePicture(Image& picture, double& seconds)
         seconds = static_cast<double>(m_picturesDecoded) * m_pictureSeconds;
     ++m_picturesDecoded;
 
-    codecs.scaler = sws_getCachedContext(codecs.scaler, frame.width, frame.height,
-                                         static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    codecs.scaler =
+        sws_getCachedContext(codecs.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                             frame.width, frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!codecs.scaler || frame.width <= 0 || frame.height <= 0)
     {
         av_frame_unref(&frame);

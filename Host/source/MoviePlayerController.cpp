@@ -51,10 +51,7 @@ class MoviePlayerController::Screen final : public View
 public:
     explicit Screen(const MoviePlayerController& player) : m_player(player) { backgroundColor = kBlack; }
 
-    const Image* Content() const override
-    {
-        return m_player.Picture().pixels.empty() ? nullptr : &m_player.Picture();
-    }
+    const Image* Content() const override { return m_player.Picture().pixels.empty() ? nullptr : &m_player.Picture(); }
     uint64_t ContentVersion() const override { return m_player.PictureVersion(); }
 
     Rect ContentRect() const override
@@ -102,8 +99,7 @@ MoviePlayerController::~MoviePlayerController()
     StopSound();
 }
 
-MoviePlayerController::ObserverId MoviePlayerController::AddObserver(MovieNotification notification,
-                                                                     Observer observer)
+MoviePlayerController::ObserverId MoviePlayerController::AddObserver(MovieNotification notification, Observer observer)
 {
     m_observers.emplace(notification, std::pair{++m_lastObserver, std::move(observer)});
     return m_lastObserver;
@@ -221,16 +217,14 @@ void MoviePlayerController::Tick()
         return;
     FillQueue();
     ShowDuePictures();
-    // The last picture is shown for as long as the others.
-    if (m_atEnd && m_queue.empty() && CurrentPlaybackTime() >= m_shownSeconds + m_file->PictureSeconds())
+    // The last picture is shown for as long as the others, to the clock's microsecond.
+    if (m_atEnd && m_queue.empty() && CurrentPlaybackTime() + 1e-6 >= m_shownSeconds + m_file->PictureSeconds())
         Finish(m_finishReason);
 }
 
 void MoviePlayerController::FillQueue()
 {
-    const auto soundAhead = [this] {
-        return static_cast<double>(m_sound->Size()) / kAudioChannels / kAudioSampleRate;
-    };
+    const auto soundAhead = [this] { return static_cast<double>(m_sound->Size()) / kAudioChannels / kAudioSampleRate; };
     while (!m_atEnd && m_queue.size() < kMostQueuedPictures &&
            (m_queue.size() < kLeastQueuedPictures || (HasSound() && soundAhead() < kSoundAheadSeconds)))
     {
@@ -246,8 +240,8 @@ void MoviePlayerController::FillQueue()
         else
         {
             m_atEnd = true;
-            m_finishReason =
-                result == MovieFile::Result::Damaged ? MovieFinishReason::PlaybackError : MovieFinishReason::PlaybackEnded;
+            m_finishReason = result == MovieFile::Result::Damaged ? MovieFinishReason::PlaybackError
+                                                                  : MovieFinishReason::PlaybackEnded;
         }
     }
 }
@@ -310,7 +304,8 @@ void MoviePlayerController::Notify(MovieNotification notification)
         ids.push_back(entry->second.first);
     for (const ObserverId id : ids)
     {
-        const auto found = std::ranges::find_if(m_observers, [id](const auto& entry) { return entry.second.first == id; });
+        const auto found =
+            std::ranges::find_if(m_observers, [id](const auto& entry) { return entry.second.first == id; });
         if (found != m_observers.end())
         {
             const Observer observer = found->second.second;

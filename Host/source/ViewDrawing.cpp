@@ -108,8 +108,7 @@ void BlendPixel(Image& image, int x, int y, Colour colour, float coverage)
         return;
     const uint8_t channels[] = {colour.red, colour.green, colour.blue};
     for (int k = 0; k < 3; ++k)
-        pixel[k] = static_cast<uint8_t>(
-            std::lround((channels[k] * source + pixel[k] * below * (1.0f - source)) / out));
+        pixel[k] = static_cast<uint8_t>(std::lround((channels[k] * source + pixel[k] * below * (1.0f - source)) / out));
     pixel[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
 }
 

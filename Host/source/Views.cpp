@@ -64,9 +64,12 @@ View::Transform UprightToLandscape(DeviceOrientation orientation, float uprightW
 
 View::Transform View::Transform::Then(const Transform& outer) const
 {
-    return {outer.a * a + outer.c * b,         outer.b * a + outer.d * b,
-            outer.a * c + outer.c * d,         outer.b * c + outer.d * d,
-            outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+    return {outer.a * a + outer.c * b,
+            outer.b * a + outer.d * b,
+            outer.a * c + outer.c * d,
+            outer.b * c + outer.d * d,
+            outer.a * tx + outer.c * ty + outer.tx,
+            outer.b * tx + outer.d * ty + outer.ty};
 }
 
 View::Transform View::Transform::Inverse() const

@@ -36,10 +36,7 @@ public:
     void substView_init();
 
     /// It rotates to every orientation.
-    bool ShouldAutorotateToInterfaceOrientation(host::DeviceOrientation /*orientation*/) const override
-    {
-        return true;
-    }
+    bool ShouldAutorotateToInterfaceOrientation(host::DeviceOrientation /*orientation*/) const override { return true; }
 
     bool IsMoviePlaying() const { return isMoviePlaying; }
     bool IsMovieStarted() const { return isMovieStarted; }

@@ -16,8 +16,8 @@ constexpr host::Colour kClear{};
 /// Subtitles run down the upright key window, so that they read across the phone held sideways.
 void TurnAndPlace(host::Label& label, host::Label& shadow, host::Button& skipButton, float height)
 {
-    for (host::View* view : {static_cast<host::View*>(&label), static_cast<host::View*>(&shadow),
-                             static_cast<host::View*>(&skipButton)})
+    for (host::View* view :
+         {static_cast<host::View*>(&label), static_cast<host::View*>(&shadow), static_cast<host::View*>(&skipButton)})
         view->SetRotation(kQuarterTurn);
     const float width = label.Frame().width;
     label.SetFrame({0.0f, 10.0f, width, height - 30.0f});
@@ -45,11 +45,10 @@ substView::substView(const host::Rect& frame, bool upsideDown) : host::View(fram
 
     TurnAndPlace(*m_label, *m_shadowLabel, *m_btnSkip, h);
     TurnAndPlace(*m_labelRotate, *m_shadowLabelRotate, *m_btnSkipRotate, h);
-    for (host::View* view : {static_cast<host::View*>(m_shadowLabel.get()), static_cast<host::View*>(m_label.get()),
-                             static_cast<host::View*>(m_btnSkip.get()),
-                             static_cast<host::View*>(m_shadowLabelRotate.get()),
-                             static_cast<host::View*>(m_labelRotate.get()),
-                             static_cast<host::View*>(m_btnSkipRotate.get())})
+    for (host::View* view :
+         {static_cast<host::View*>(m_shadowLabel.get()), static_cast<host::View*>(m_label.get()),
+          static_cast<host::View*>(m_btnSkip.get()), static_cast<host::View*>(m_shadowLabelRotate.get()),
+          static_cast<host::View*>(m_labelRotate.get()), static_cast<host::View*>(m_btnSkipRotate.get())})
         AddSubview(*view);
     Rotate(upsideDown);
 }
@@ -101,8 +100,8 @@ void substView::TouchesBegan(host::Point /*local*/)
     m_btnsTimeBeforeFade = kTicksBeforeFade;
     // One fade at a time: a timer left from an earlier touch would make the next fade twice as fast.
     StopFadeTimer();
-    m_fadeTimer = host::RunLoop::Main().AddTimer(kTickSeconds, host::RunLoop::Repeat::Interval,
-                                                 [this] { FadebuttonOnTime(); });
+    m_fadeTimer =
+        host::RunLoop::Main().AddTimer(kTickSeconds, host::RunLoop::Repeat::Interval, [this] { FadebuttonOnTime(); });
 }
 
 void substView::FadebuttonOnTime()

@@ -12,7 +12,8 @@ _TO_CB = np.array([-37.797, -74.203, 112.0])
 _TO_CR = np.array([112.0, -93.786, -18.214])
 
 
-def _planes(picture: np.ndarray) -> bytes:
+def yuv420_planes(picture: np.ndarray) -> bytes:
+    """The Y, Cb and Cr planes of an RGB picture, one after the other."""
     rgb = picture.astype(np.float64) / 255.0
     y = 16.0 + rgb @ _TO_Y
     # Chroma is the mean of each 2x2 block.
@@ -29,4 +30,4 @@ def pack_y4m(pictures: list[np.ndarray], frame_rate: tuple[int, int] = (25, 1)) 
     if width % 2 or height % 2 or any(picture.shape != pictures[0].shape for picture in pictures):
         raise ValueError("the pictures need one even size")
     header = f"YUV4MPEG2 W{width} H{height} F{frame_rate[0]}:{frame_rate[1]} Ip A1:1 C420jpeg\n".encode()
-    return header + b"".join(b"FRAME\n" + _planes(picture) for picture in pictures)
+    return header + b"".join(b"FRAME\n" + yuv420_planes(picture) for picture in pictures)

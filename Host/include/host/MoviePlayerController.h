@@ -138,7 +138,7 @@ private:
     MoviePlaybackState m_state = MoviePlaybackState::Stopped;
     MovieFinishReason m_finishReason = MovieFinishReason::PlaybackEnded;
     bool m_preloaded = false;
-    bool m_atEnd = false;       ///< the file has no more pictures; the queue may still hold some
+    bool m_atEnd = false;        ///< the file has no more pictures; the queue may still hold some
     bool m_needsRewind = false;  ///< stopped or finished: the next `Play` opens the file again
 
     struct QueuedPicture
@@ -149,9 +149,9 @@ private:
     std::deque<QueuedPicture> m_queue;
     Image m_picture;
     uint64_t m_pictureVersion = 0;
-    double m_shownSeconds = 0.0;  ///< the film's time of the picture shown
-    double m_playedSeconds = 0.0;   ///< before the last `Play`
-    uint64_t m_resumedAt = 0;       ///< µs of the monotonic clock at the last `Play`
+    double m_shownSeconds = 0.0;   ///< the film's time of the picture shown
+    double m_playedSeconds = 0.0;  ///< before the last `Play`
+    uint64_t m_resumedAt = 0;      ///< µs of the monotonic clock at the last `Play`
 
     std::shared_ptr<SoundQueue> m_sound;
     std::unique_ptr<AudioOutput> m_output;

@@ -70,7 +70,7 @@ private:
     std::vector<GlContext> m_ownedContexts;
     int m_width = 0;
     int m_height = 0;
-    bool m_offscreen = false;  ///< its swap does not wait for the frame
+    bool m_offscreen = false;   ///< its swap does not wait for the frame
     bool m_showsViews = false;  ///< the main window, which the phone's views lie on
 };
 

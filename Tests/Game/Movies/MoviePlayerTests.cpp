@@ -11,9 +11,9 @@
 namespace
 {
 
-constexpr int kTickMs = 50;           ///< the overlay's timer
-constexpr int kFilmMs = 3000;         ///< the fixture's film
-constexpr int kTicksToFadeOut = 39;   ///< 20 before the fade, then 20 steps of 0.05 from 1, the last of which ends it
+constexpr int kTickMs = 50;          ///< the overlay's timer
+constexpr int kFilmMs = 3000;        ///< the fixture's film
+constexpr int kTicksToFadeOut = 39;  ///< 20 before the fade, then 20 steps of 0.05 from 1, the last of which ends it
 
 class MoviePlayerTest : public testing::Test
 {

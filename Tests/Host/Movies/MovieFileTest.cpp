@@ -1,10 +1,11 @@
+#include "host/MovieFile.h"
 #include "Support/TestFiles.h"
 #include "host/Log.h"
-#include "host/MovieFile.h"
 
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -30,9 +31,10 @@ std::array<int, 3> PixelAt(const Image& picture, int x, int y)
 /// The colour at the middle of each quadrant is the one that the writer put there.
 void ExpectQuadrants(const Image& picture, int turn)
 {
-    const std::array<std::pair<int, int>, 4> centres = {
-        {{kWidth / 4, kHeight / 4}, {3 * kWidth / 4, kHeight / 4}, {kWidth / 4, 3 * kHeight / 4},
-         {3 * kWidth / 4, 3 * kHeight / 4}}};
+    const std::array<std::pair<int, int>, 4> centres = {{{kWidth / 4, kHeight / 4},
+                                                         {3 * kWidth / 4, kHeight / 4},
+                                                         {kWidth / 4, 3 * kHeight / 4},
+                                                         {3 * kWidth / 4, 3 * kHeight / 4}}};
     for (size_t quadrant = 0; quadrant < centres.size(); ++quadrant)
     {
         const auto [x, y] = centres[quadrant];
@@ -75,6 +77,50 @@ TEST(MovieFile, DecodesEachPictureAtItsSizeColoursAndTime)
     }
     EXPECT_EQ(film->NextPicture(picture, seconds), MovieFile::Result::End);
     EXPECT_EQ(film->NextPicture(picture, seconds), MovieFile::Result::End);
+}
+
+/// Root mean square of one channel, and how often it crosses zero.
+std::pair<double, int> Measure(const std::vector<int16_t>& stereo, size_t channel)
+{
+    double sum = 0.0;
+    int crossings = 0;
+    for (size_t i = channel; i < stereo.size(); i += 2)
+    {
+        sum += static_cast<double>(stereo[i]) * stereo[i];
+        if (i >= 2 && (stereo[i - 2] < 0) != (stereo[i] < 0))
+            ++crossings;
+    }
+    return {std::sqrt(sum / static_cast<double>(stereo.size() / 2)), crossings};
+}
+
+TEST(MovieFile, DecodesTheSoundBesideThePictures)
+{
+    const std::unique_ptr<MovieFile> film = MovieFile::Open(test::Fixture("tone.avi"));
+    ASSERT_TRUE(film);
+    ASSERT_TRUE(film->HasSound());
+    std::vector<int16_t> sound;
+    Image picture;
+    double seconds = 0.0;
+    int pictures = 0;
+    while (film->NextPicture(picture, seconds) == MovieFile::Result::Picture)
+    {
+        ExpectQuadrants(picture, pictures++);
+        const std::vector<int16_t> more = film->TakeSound();
+        sound.insert(sound.end(), more.begin(), more.end());
+    }
+    const std::vector<int16_t> rest = film->TakeSound();
+    sound.insert(sound.end(), rest.begin(), rest.end());
+    EXPECT_EQ(pictures, kFrames);
+
+    // 0.24 s of a 440 Hz sine at half the full scale, on both sides.
+    const double length = kFrames * kFrameSeconds;
+    EXPECT_NEAR(static_cast<double>(sound.size()), 2 * 44100 * length, 2 * 64);
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const auto [rms, crossings] = Measure(sound, channel);
+        EXPECT_NEAR(rms, 0.5 * 32767 / std::sqrt(2.0), 100.0) << channel;
+        EXPECT_NEAR(crossings, 2 * 440 * length, 2) << channel;
+    }
 }
 
 TEST(MovieFile, RefusesWhatIsNoFilmAndSaysWhy)

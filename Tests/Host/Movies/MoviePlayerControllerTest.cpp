@@ -1,7 +1,8 @@
+#include "host/MoviePlayerController.h"
 #include "Support/TestFiles.h"
+#include "host/AudioOutput.h"
 #include "host/Clock.h"
 #include "host/Log.h"
-#include "host/MoviePlayerController.h"
 #include "host/RunLoop.h"
 
 #include <gmock/gmock.h>
@@ -112,6 +113,27 @@ TEST_F(MoviePlayerTest, DamagedFilmFinishesWithAnError)
     EXPECT_EQ(m_seen, "ps1s0f");
     EXPECT_EQ(player->FinishReason(), MovieFinishReason::PlaybackError);
     EXPECT_TRUE(log.Contains("damaged.y4m: damaged")) << log.Text();
+}
+
+TEST_F(MoviePlayerTest, SoundPlaysBesideTheGamesWhilePlaying)
+{
+    AudioSink sink;
+    const std::shared_ptr<MoviePlayerController> player = MoviePlayerController::Create(test::Fixture("tone.avi"));
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->HasSound());
+    RunLoop::Main().Step();
+    Frame();
+
+    const auto loudest = [](const std::vector<int16_t>& samples) {
+        int most = 0;
+        for (const int16_t sample : samples)
+            most = std::max(most, std::abs(int{sample}));
+        return most;
+    };
+    // The tone is at half the full scale; the output's first blocks come from the sound decoded ahead.
+    EXPECT_NEAR(loudest(sink.Pull(4410)), 16384, 64);
+    player->Pause();
+    EXPECT_EQ(loudest(sink.Pull(4410)), 0);
 }
 
 TEST_F(MoviePlayerTest, NoPlayerForWhatIsNoFilm)

@@ -1,6 +1,6 @@
+#include "host/Views.h"
 #include "host/Input.h"
 #include "host/RunLoop.h"
-#include "host/Views.h"
 #include "host/Window.h"
 
 #include <GLES2/gl2.h>

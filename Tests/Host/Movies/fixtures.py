@@ -5,6 +5,7 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+from Tools.formats.avi import SOUND_RATE, pack_avi
 from Tools.formats.y4m import pack_y4m
 
 WIDTH, HEIGHT = 64, 48
@@ -34,6 +35,11 @@ def write(out: Path) -> None:
     damaged[start + 3 * frame:start + 3 * frame + 5] = b"FRAXE"
     (out / "damaged.y4m").write_bytes(bytes(damaged))
     (out / "cut-short.y4m").write_bytes(film[:start + 2 * frame + frame // 2])
+
+    # The same pictures over a tone of 440 Hz at half the full scale, left and right.
+    time = np.arange(SOUND_RATE * FRAMES // 25) / SOUND_RATE
+    tone = np.rint(0.5 * 32767 * np.sin(2 * np.pi * 440 * time)).astype(np.int16)
+    (out / "tone.avi").write_bytes(pack_avi([quadrants(k) for k in range(FRAMES)], np.stack([tone, tone], axis=1)))
 
     (out / "empty.mp4").write_bytes(b"")
     (out / "notes.txt").write_text("These are the notes of a film, not a film.\n" * 20)
