@@ -264,13 +264,7 @@ void MoviePlayerController::ShowDuePictures()
 void MoviePlayerController::Finish(MovieFinishReason reason)
 {
     m_finishReason = reason;
-    m_playedSeconds = 0.0;
-    m_needsRewind = true;
-    StopSound();
-    if (!m_ownedByViewController)
-        m_view->RemoveFromSuperview();
-    if (m_state != MoviePlaybackState::Stopped)
-        SetState(MoviePlaybackState::Stopped);
+    Stop();
     Notify(MovieNotification::PlaybackDidFinish);
 }
 
