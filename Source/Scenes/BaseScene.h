@@ -101,6 +101,8 @@ public:
     const ombrel::core::vector3df& GetLensFlarePosition() const { return m_lensFlarePosition; }
     void SetSunPosition(const ombrel::core::vector3df& position) { m_sunPosition = position; }
     void SetLensFlarePosition(const ombrel::core::vector3df& position) { m_lensFlarePosition = position; }
+    /// Null unless the scene built one.
+    ombrel::scene::ISceneNode* GetLensEffectsNode() const { return m_lensEffectsNode.get(); }
 
 protected:
     ombrel::scene::SceneNodePtr m_sceneRoot;            ///< root of the scene model

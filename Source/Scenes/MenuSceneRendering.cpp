@@ -10,6 +10,7 @@
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/PostEffects/PostEffects.h"
+#include "Render/Sky/LensEffectsNode.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -232,6 +233,9 @@ void MenuScene::ApplySubSceneGlobals()
         RenderTargetSet::GetInstance().GetReflectionMapTarget().GetTexture(reflection);
         SetMaterialParameterTexture(nullptr, reflection, "ReflectionRTT");
     }
+    // The flare is built at the origin, where the garage's car stands; the hall says where its flare is.
+    if (auto* lens = dynamic_cast<LensEffectsNode*>(m_lensEffectsNode.get()))
+        lens->SetSunPosition(shown->GetLensFlarePosition());
     SetMaterialParameterFloat(nullptr, "ProjFlipFactor", -1.0f);
 }
 

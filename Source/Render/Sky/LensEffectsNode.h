@@ -45,9 +45,13 @@ public:
         kRainbowLeaving = 3,
     };
 
-    /// The sun stays where it is for the node's life; the creator attaches the node to the scene.
+    /// The creator attaches the node to the scene.
     LensEffectsNode(ombrel::video::IVideoDriver& driver, const ombrel::core::vector3df& sunPosition);
     ~LensEffectsNode() override;
+
+    /// A track's sun stays where the track put it; the menus move it to the flare of the hall that they show. World
+    void SetSunPosition(const ombrel::core::vector3df& position) { m_sunPosition = position; }
+    const ombrel::core::vector3df& GetSunPosition() const { return m_sunPosition; }
 
     ombrel::scene::SceneNodeType getType() const override { return ombrel::scene::ESNT_BILLBOARD; }
     const ombrel::core::aabbox3df& getBoundingBox() const override { return m_box; }

@@ -4,6 +4,7 @@
 #include "Data/MenuSceneList.h"
 #include "Data/Objects/GameObjectManager.h"
 #include "Game/Support/GameDataOwners.h"
+#include "GameOptions/GameOptions.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -13,6 +14,7 @@
 #include "Render/Camera/CameraView.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Sky/LensEffectsNode.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/MenuScene.h"
@@ -408,6 +410,31 @@ TEST_F(MenuSceneLoading, LinesUpAtMostFourBracketCarsAndStepsBetweenThem)
     scene.NextBracketCar();
     scene.PreviousBracketCar();
     EXPECT_EQ(scene.GetBracketSlotCount(), 0);
+}
+
+TEST_F(MenuSceneLoading, PutsTheLensFlareWhereTheShownHallHasItAndNotOnTheCar)
+{
+    const test::TempDir saved;
+    GameOptions options;
+    options.init({"options", saved.Path(),
+                  [](const std::string&) {
+                      return std::string(R"({"header": {"library_version": 1}, "profiles": {"GPU": {"defaults":
+                          {"scene": [["use_lens_flare", true]]}}}})");
+                  }},
+                 {});
+    UseGeneratedData();
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    const auto* lens = dynamic_cast<const LensEffectsNode*>(scene.GetLensEffectsNode());
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->GetSunPosition(), core::vector3df()) << "built at the origin";
+    for (const int index : {0, 1, 0})
+    {
+        scene.ShowSubScene(index);
+        EXPECT_EQ(lens->GetSunPosition(), scene.GetSubScene(index)->GetLensFlarePosition()) << index;
+    }
+    // Neither hall names a flare, so it stays high above the garage, far from the car that turns at the origin.
+    EXPECT_EQ(lens->GetSunPosition(), core::vector3df(0.0f, 500.0f, 0.0f));
 }
 
 TEST(MenuSceneNames, CutsTheCarsNameAtItsFirstDotForTheMirrorImage)
