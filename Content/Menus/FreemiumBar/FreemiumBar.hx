@@ -110,6 +110,19 @@ class FreemiumBar extends MenuRoot {
 			Natives.call.CBHideMenu();
 	}
 
+	/** The desktop's Escape key: the newest pop-up's negative action, else the back button where the bar shows it.
+		False when neither is there. **/
+	@:keep public function onBackKey():Bool {
+		if (open.length > 0) {
+			open[open.length - 1].negative();
+			return true;
+		}
+		if (!visible || !bar.visible || !backHolder.visible || !back.enabled)
+			return false;
+		callGame("CBFreemiumBarBackBtnClicked");
+		return true;
+	}
+
 	// The pop-up manager.
 
 	@:keep public function CreateNewPopUp(name:String, type:Int):Void {

@@ -278,6 +278,12 @@ void MenuFreemium::SetBackButtonVisible(bool visible)
     bar->m_backButtonIPhone5.setVisible(visible);
 }
 
+bool MenuFreemium::OnBackKey()
+{
+    swfplayer::CharacterHandle root = BarRoot();
+    return root.isValid() && root.invokeMethod("onBackKey").toBool();
+}
+
 bool MenuFreemium::SetDisabledShopButton(bool disabled)
 {
     swfplayer::CharacterHandle root = BarRoot();

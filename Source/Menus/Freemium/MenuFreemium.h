@@ -48,6 +48,9 @@ public:
     static void SetFreemiumBarType(int32_t type);
     static void CallFreemiumBarOnNewMenu(int32_t scriptMenuId);
     static void SetBackButtonVisible(bool visible);
+    /// The desktop's Escape key: closes the newest pop-up as its negative button does, else presses the bar's back
+    /// button where the bar shows it. False when neither is there, or the movie is not loaded.
+    static bool OnBackKey();
     /// The movie's answer; false when it is not loaded.
     static bool SetDisabledShopButton(bool disabled);
     static void DisableAllFreemiumBarButtons(bool disabled);

@@ -2,6 +2,8 @@
 
 #include "App/GameApp.h"
 #include "Data/DataBase.h"
+#include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
@@ -10,6 +12,8 @@
 #include "Render/PostEffects/PostEffects.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
+#include "dravo/CoreEvent.h"
+#include "host/Input.h"
 
 namespace
 {
@@ -181,6 +185,14 @@ void SubStateRacing::Suspend()
 
 void SubStateMenuScene::OnKey(int eventType, int keyCode)
 {
+    // A desktop has no back button of its own: Escape acts as the screen's, where it shows one. The main menu's
+    // screens other than its home have one of their own while the menu tutorial locks the bar's.
+    if (eventType == dravo::IET_KEY_RELEASED && keyCode == static_cast<int>(host::PhoneKey::Escape) &&
+        !MenuFreemium::OnBackKey())
+    {
+        if (auto* menu = dynamic_cast<MenuMain*>(GetCurrentMenu()))
+            menu->GoBack();
+    }
     if (eventType != kKeyPressed || keyCode != kRebuildTargetsKey)
         return;
     if (PostEffects* effects = g_game->GetPostEffects())

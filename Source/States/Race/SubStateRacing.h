@@ -45,6 +45,6 @@ class SubStateMenuScene : public SubState
 {
 public:
     void Update(int /*dtMs*/) override {}
-    /// Space rebuilds the screen render targets, behind a white flash.
+    /// Space rebuilds the screen render targets, behind a white flash; Escape goes back where the screen can.
     void OnKey(int eventType, int keyCode) override;
 };
