@@ -22,9 +22,13 @@ const vec3 kPrimer = vec3(0.3);
 void main()
 {
     vec4 detail = texture2D(DetailSampler, vTexCoord0);
-    float scratched = vLight.a * step(0.5, fract(vTexCoord0.y * 70.0 + vTexCoord0.x * 9.0));
-    float gloss = min(2.0 * detail.a, 1.0) * (1.0 - vLight.a);
-    vec3 paint = mix(texture2D(DiffSampler, vec2(0.5)).rgb, kPrimer, 0.7 * scratched);
+    // Scratches are fine strokes that cover more of the panel as the damage grows, so that one scrape (a damage of
+    // a few hundredths) already shows some and a hard knock bares most of the panel.
+    float wear = min(10.0 * vLight.a, 1.0);
+    float scratched = step(1.0 - 0.65 * wear, fract(vTexCoord0.y * 70.0 + vTexCoord0.x * 9.0)) *
+                      step(0.3, fract(vTexCoord0.x * 23.0 - vTexCoord0.y * 5.0));
+    float gloss = min(2.0 * detail.a, 1.0) * (1.0 - 0.8 * scratched);
+    vec3 paint = mix(texture2D(DiffSampler, vec2(0.5)).rgb, kPrimer, 0.85 * scratched);
     vec3 color = (detail.rgb + paint * max(2.0 * detail.a - 1.0, 0.0)) * vLight.rgb;
 
     vec3 normal = normalize(vNormal);

@@ -33,6 +33,15 @@ bool Has(uint32_t flags, uint32_t bit)
     return (flags & bit) != 0;
 }
 
+/// Whether the buffer holds the stream's values for `count` vertices: the last one ends a stride short of where
+/// the next would start, so a value that is not first in its vertex still fits.
+bool HoldsVertices(const video::SVertexStream& stream, uint32_t count)
+{
+    const uint64_t valueBytes = uint64_t{video::getComponentSize(stream.type)} * stream.count;
+    return stream.buffer &&
+           (count == 0 || stream.offset + uint64_t{count - 1} * stream.stride + valueBytes <= stream.buffer->getSize());
+}
+
 }  // namespace
 
 void RaceCar::AddSideImpact(int side, float amount)
@@ -205,9 +214,7 @@ void RaceCar::PaintScratches(int side, float strength, bool scrape)
     const std::byte* positionData = shared                        ? colourMap.data()
                                     : positionMap && *positionMap ? positionMap->data()
                                                                   : nullptr;
-    if (!positionData ||
-        colours->offset + static_cast<uint64_t>(count) * colours->stride > colours->buffer->getSize() ||
-        positions->offset + static_cast<uint64_t>(count) * positions->stride > positions->buffer->getSize())
+    if (!positionData || !HoldsVertices(*colours, count) || !HoldsVertices(*positions, count))
         return;
     for (uint32_t vertex = 0; vertex < count; ++vertex)
     {
@@ -229,9 +236,7 @@ void RaceCar::ResetDamageVisual()
     {
         const auto& streams = body->getMesh()->getMeshBuffer(m_scratchBuffer)->getVertexStreams();
         if (video::SVertexStream* colours = streams ? streams->findStream(video::EVA_COLOR0) : nullptr;
-            colours && colours->buffer && colours->type == video::EVCT_UNSIGNED_BYTE &&
-            colours->offset + static_cast<uint64_t>(streams->getVertexCount()) * colours->stride <=
-                colours->buffer->getSize())
+            colours && colours->type == video::EVCT_UNSIGNED_BYTE && HoldsVertices(*colours, streams->getVertexCount()))
             if (const video::CScopedBufferMap map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite); map)
                 for (uint32_t vertex = 0; vertex < streams->getVertexCount(); ++vertex)
                     reinterpret_cast<uint8_t*>(map.data() + colours->offset + vertex * colours->stride)[kDamageByte] =

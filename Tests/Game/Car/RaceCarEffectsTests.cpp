@@ -226,6 +226,46 @@ TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
     EXPECT_EQ(car.GetEffectSlot(4).instance, nullptr);
 }
 
+TEST_F(RaceCarEffectsTest, WallSparksFlyBackAndAwayFromTheWallAndAreSeen)
+{
+    // The wall stands at x = 0.9, facing the car, which drives up +z.
+    RaceCar& car = Build(2);
+    CarState& state = car.GetState();
+    state.speedKmh = 80.0f;
+    state.contact.flags = ContactFlag::WallImpact;
+    state.contact.point = {0.9f, 0.0f, 0.4f};
+    state.contact.normal = {-1.0f, 0.0f, 0.0f};
+    const auto drawn = [this] {
+        m_device.BeginFrame(video::kBlack);
+        m_sceneManager.drawAll();
+        return m_device.Screenshot();
+    };
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        car.SyncSceneNode(33);
+        m_sceneManager.animate(33.0f);
+        drawn();
+    }
+    const CarEffectSlot& sparks = car.GetEffectSlot(4);
+    ASSERT_NE(sparks.instance, nullptr);
+    const spark::CEmitterInstance& emitter = *sparks.instance->GetEmitters().at(0);
+    ASSERT_GT(emitter.getParticleCount(), 10u);
+    int outside = 0, behind = 0;
+    for (const spark::Particle& particle : emitter.GetParticles())
+    {
+        const vector3df at = emitter.isWorldSpace() ? particle.position : emitter.ToWorld(particle.position);
+        outside += at.X < 0.9f;
+        behind += at.Z < 0.4f;
+    }
+    const int count = static_cast<int>(emitter.getParticleCount());
+    EXPECT_GE(outside, count * 9 / 10);
+    EXPECT_GE(behind, count * 9 / 10);
+
+    const video::ImagePtr withSparks = drawn();
+    sparks.instance->SetVisible(false);
+    EXPECT_GT(test::CountDifferentPixels(*withSparks, *drawn(), 16), 8);
+}
+
 TEST_F(RaceCarEffectsTest, ARewindPutsTheSparksBackWhereTheyWere)
 {
     RaceCar& car = Build(2);

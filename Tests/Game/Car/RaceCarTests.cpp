@@ -12,12 +12,16 @@
 #include "host/Log.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
+#include "ombrel/scene/mesh/CMeshBuffer.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
+#include "ombrel/video/CVertexStreams.h"
+#include "ombrel/video/buffer/IBuffer.h"
 #include "ombrel/video/image/CImage.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -377,6 +381,56 @@ TEST_F(RaceCarTest, AGroupedPartIsItsMeshAtThePivot)
     EXPECT_EQ(hood.get(), static_cast<scene::ISceneNode*>(car->GetPartMesh(PartRow(CarPart::Hood))));
     EXPECT_TRUE(core::nearlyEqual(hood->getPosition(), vector3df(0.0f, 0.9f, 1.2f)));
     EXPECT_TRUE(core::nearlyEqual(car->GetHoodNodePosition(), vector3df(0.0f, 0.9f, 1.2f)));
+}
+
+/// The damage byte of each vertex of the body's first buffer, and where the vertex is.
+std::vector<std::pair<vector3df, int>> ReadDamage(const RaceCar& car)
+{
+    std::vector<std::pair<vector3df, int>> vertices;
+    const scene::IMeshSceneNode* body = car.GetPartMesh(PartRow(CarPart::Body));
+    if (!body || !body->getMesh())
+        return vertices;
+    const auto& streams = body->getMesh()->getMeshBuffer(0)->getVertexStreams();
+    const video::SVertexStream* colours = streams->findStream(video::EVA_COLOR0);
+    const video::SVertexStream* positions = streams->findStream(video::EVA_POSITION);
+    if (!colours || !positions || colours->buffer != positions->buffer)
+        return vertices;
+    const video::CScopedBufferMap map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::Read);
+    for (uint32_t vertex = 0; map && vertex < streams->getVertexCount(); ++vertex)
+    {
+        vector3df position;
+        std::memcpy(&position, map.data() + positions->offset + vertex * positions->stride, sizeof position);
+        vertices.emplace_back(position, static_cast<int>(map.data()[colours->offset + vertex * colours->stride + 2]));
+    }
+    return vertices;
+}
+
+TEST_F(RaceCarTest, AKnockScratchesThePaintWithinItsReach)
+{
+    const auto car = Build(kKitCar);
+    // 20 m/s is past the strongest knock, whose reach is 1.8 m from a point below the middle of the front.
+    car->GetBody().velocity = {0.0f, 0.0f, 20.0f};
+    car->GetState().contact.flags = ContactFlag::Front;
+    const auto& extents = car->GetBox().GetExtents();
+    const vector3df impact(0.0f, -0.5f, (extents.front + extents.rear) / 2.0f - 0.2f);
+    // Each knock adds 25.5 and drops the fraction: 25, 50, 75 ... 250, then no more than 255.
+    int knocks = 0;
+    for (const auto& [after, paint] : {std::pair(1, 25), std::pair(2, 50), std::pair(11, 255), std::pair(12, 255)})
+    {
+        for (; knocks < after; ++knocks)
+            car->ApplyDamage(false);
+        const auto vertices = ReadDamage(*car);
+        ASSERT_FALSE(vertices.empty());
+        int reached = 0;
+        for (const auto& [position, damage] : vertices)
+        {
+            const bool within = position.getDistanceSquared(impact) < 1.8f * 1.8f;
+            reached += within;
+            EXPECT_EQ(damage, within ? paint : 0) << after << " knocks, at " << position.X << " " << position.Z;
+        }
+        EXPECT_GT(reached, 0);
+        EXPECT_LT(reached, static_cast<int>(vertices.size()));
+    }
 }
 
 TEST_F(RaceCarTest, KnocksSetTheHoodAndBumpersSwinging)
