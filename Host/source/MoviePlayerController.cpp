@@ -183,6 +183,8 @@ void MoviePlayerController::Play()
 
 void MoviePlayerController::Pause()
 {
+    if (m_state == MoviePlaybackState::Interrupted)
+        SetState(MoviePlaybackState::Paused);
     if (m_state != MoviePlaybackState::Playing)
         return;
     m_playedSeconds = CurrentPlaybackTime();
@@ -213,6 +215,7 @@ void MoviePlayerController::Tick()
             Play();
         return;
     }
+    FollowTheApplication();
     if (m_state != MoviePlaybackState::Playing)
         return;
     FillQueue();
@@ -220,6 +223,19 @@ void MoviePlayerController::Tick()
     // The last picture is shown for as long as the others, to the clock's microsecond.
     if (m_atEnd && m_queue.empty() && CurrentPlaybackTime() + 1e-6 >= m_shownSeconds + m_file->PictureSeconds())
         Finish(m_finishReason);
+}
+
+void MoviePlayerController::FollowTheApplication()
+{
+    const bool active = RunLoop::Main().GetState() == ApplicationState::Active;
+    if (m_state == MoviePlaybackState::Playing && !active)
+    {
+        m_playedSeconds = CurrentPlaybackTime();
+        StopSound();
+        SetState(MoviePlaybackState::Interrupted);
+    }
+    else if (m_state == MoviePlaybackState::Interrupted && active)
+        Play();
 }
 
 void MoviePlayerController::FillQueue()

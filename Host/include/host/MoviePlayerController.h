@@ -62,8 +62,9 @@ enum class MovieFinishReason
 
 /// Plays a film: its pictures follow the monotonic clock from `Play`, its sound goes to an audio output of its own,
 /// beside the game's. It finishes preloading in the run loop's next turn, and then plays unless `shouldAutoplay`
-/// is cleared. Notifications are delivered as the change happens. Without a view controller it shows itself over
-/// the whole window while it plays, as the older system's player did.
+/// is cleared. While the application is not active a playing film is interrupted, and it plays on after.
+/// Notifications are delivered as the change happens. Without a view controller it shows itself over the whole window
+/// while it plays, as the older system's player did.
 class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController>
 {
 public:
@@ -119,6 +120,8 @@ private:
 
     bool Rewind();
     void Tick();
+    /// Interrupted while the application is not active, as the game and its sound pause then.
+    void FollowTheApplication();
     void FillQueue();
     void ShowDuePictures();
     void Finish(MovieFinishReason reason);

@@ -15,9 +15,11 @@ constexpr int kTickMs = 50;          ///< the overlay's timer
 constexpr int kFilmMs = 3000;        ///< the fixture's film
 constexpr int kTicksToFadeOut = 39;  ///< 20 before the fade, then 20 steps of 0.05 from 1, the last of which ends it
 
-class MoviePlayerTest : public testing::Test
+/// Films play while the application is active, as the game is while it is shown.
+class MoviePlayerTest : public testing::Test, public host::ApplicationDelegate
 {
 protected:
+    void SetUp() override { host::RunLoop::Main().Launch(*this); }
     void TearDown() override
     {
         g_moviePlayer.reset();

@@ -2,8 +2,10 @@
 #include "Support/TestFiles.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/RunLoop.h"
+#include "host/Window.h"
 
 #include <gmock/gmock.h>
 
@@ -16,9 +18,11 @@ using testing::ElementsAre;
 constexpr int kFrameMs = 40;  ///< the fixtures' films run at 25 pictures a second
 constexpr int kFrames = 6;
 
-class MoviePlayerTest : public testing::Test
+/// An active application, as the game is while it is shown.
+class MoviePlayerTest : public testing::Test, public ApplicationDelegate
 {
 protected:
+    void SetUp() override { RunLoop::Main().Launch(*this); }
     void TearDown() override { RunLoop::Main().Reset(); }
 
     /// Records each notification by a letter: p(reloaded), s(tate) with the state's number, f(inished).
@@ -100,6 +104,30 @@ TEST_F(MoviePlayerTest, PausesHoldTheClockAndStopStartsOver)
     player->Play();
     EXPECT_NEAR(player->CurrentPlaybackTime(), 0.0, 1e-6);
     EXPECT_GT(TopLeftRed(*player), 200);
+}
+
+TEST_F(MoviePlayerTest, InterruptedWhileTheWindowHasNoFocus)
+{
+    const std::unique_ptr<Window> window = Window::Open({.width = 64, .height = 48});
+    ASSERT_TRUE(window);
+    const std::shared_ptr<MoviePlayerController> player = MoviePlayerController::Create(test::Fixture("quadrants.y4m"));
+    ASSERT_TRUE(player);
+    Watch(*player);
+    RunLoop::Main().Step();
+    Frame();
+
+    InjectWindowEvent(WindowEvent::FocusLost);
+    Frame();
+    EXPECT_EQ(m_seen, "ps1s3");
+    const uint64_t shown = player->PictureVersion();
+    Frame(10 * kFrameMs);
+    EXPECT_EQ(player->PictureVersion(), shown);
+    EXPECT_NEAR(player->CurrentPlaybackTime(), 0.08, 1e-6);
+
+    InjectWindowEvent(WindowEvent::FocusGained);
+    Frame();
+    EXPECT_EQ(m_seen, "ps1s3s1");
+    EXPECT_NEAR(player->CurrentPlaybackTime(), 0.08, 1e-6);
 }
 
 TEST_F(MoviePlayerTest, DamagedFilmFinishesWithAnError)
