@@ -72,6 +72,8 @@ constexpr int32_t kScreenDisconnected = 120427;
 constexpr int32_t kScreenTypeExternal = 120424;
 constexpr int kStateRaceFirstInterruptible = 33;  ///< restart, racing and rewind can be interrupted
 constexpr int kStateRaceLastInterruptible = 35;
+/// How long shutting down waits for the task workers to finish, in real time.
+constexpr unsigned kWorkerExitLimitMs = 100;
 constexpr int32_t kRaceClockRestartMs = 3200;
 
 constexpr std::array<const char*, 18> kDeviceModelNames = {
@@ -143,12 +145,7 @@ GameApp::~GameApp()
     g_services.prices.reset();
     ProfileGameHooks::Install(nullptr);
     if (!g_cpuThreads.empty())
-    {
-        dravo::TaskDirector& director = dravo::TaskDirector::GetInstance();
-        director.StopThreads(g_cpuThreads);
-        host::SleepMilliseconds(100);
-        director.ReapThreads();
-    }
+        dravo::TaskDirector::GetInstance().StopAndReapThreads(g_cpuThreads, kWorkerExitLimitMs);
     g_gameInitialised = false;
     g_resourcesLoaded = false;
     if (g_application == this)

@@ -21,17 +21,17 @@ auto OnAnotherThread(Body body)
     return std::async(std::launch::async, body).get();
 }
 
+/// Longer than any worker here takes to finish; ms.
+constexpr unsigned kWorkerExitLimitMs = 10'000;
+
 template <class Type>
 class Workers
 {
 public:
     explicit Workers(size_t count) { TaskDirector::GetInstance().StartThread<TaskThread<Type>>(m_list, count); }
-    ~Workers()
-    {
-        TaskDirector::GetInstance().StopThreads(m_list);
-        while (!TaskDirector::GetInstance().ReapThreads())
-            Thread::Sleep(1);
-    }
+    ~Workers() { EXPECT_TRUE(TaskDirector::GetInstance().StopAndReapThreads(m_list, kWorkerExitLimitMs)); }
+
+    TaskDirector::ThreadList& List() { return m_list; }
 
 private:
     TaskDirector::ThreadList m_list;
@@ -105,6 +105,37 @@ TEST(Tasks, AWorkerNeverMissesAWakeUp)
     for (int i = 0; i < 3000; ++i)
         RunTaskAndWait<Ping>([&] { ++count; });
     EXPECT_EQ(count, 3000);
+}
+
+// A test or a scripted game owns a manual clock, on which the host's sleeps take no time at all.
+TEST(Tasks, StoppingWorkersWaitsInRealTimeForThemToFinishButNotForever)
+{
+    struct Stuck;
+    const host::ManualClock clock;
+    TaskDirector& director = TaskDirector::GetInstance();
+    {
+        Workers<CPU_TASK> workers(2);
+        ASSERT_EQ(workers.List().size(), 2u);
+        EXPECT_TRUE(director.StopAndReapThreads(workers.List(), kWorkerExitLimitMs));
+        EXPECT_TRUE(workers.List().empty());
+    }
+
+    constexpr unsigned kShortLimitMs = 20;
+    std::atomic<bool> started = false;
+    std::atomic<bool> release = false;
+    Workers<Stuck> workers(1);
+    PushTask<Stuck>([&] {
+        started = true;
+        while (!release)
+            Thread::Sleep(1);
+    });
+    while (!started)
+        Thread::Sleep(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(director.StopAndReapThreads(workers.List(), kShortLimitMs)) << "the worker is still in its task";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    release = true;
+    EXPECT_TRUE(director.StopAndReapThreads(workers.List(), kWorkerExitLimitMs));
 }
 
 TEST(Tasks, ATimeSliceRunsAtLeastOneTaskInPushOrder)

@@ -243,9 +243,8 @@ protected:
 
     ~BackgroundLoading() override
     {
-        Director().StopThreads(Workers());
-        while (!Director().ReapThreads())
-            std::this_thread::yield();
+        constexpr unsigned kWorkerExitLimitMs = 10'000;
+        EXPECT_TRUE(Director().StopAndReapThreads(Workers(), kWorkerExitLimitMs));
     }
 
     /// A frame that draws these textures.

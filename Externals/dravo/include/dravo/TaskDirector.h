@@ -47,6 +47,9 @@ public:
     void StopThreads(ThreadList& list) { Retire(list, 0); }
     /// Deletes the retired workers that have finished. True when none remains.
     bool ReapThreads();
+    /// Stops the list's workers and reaps them as they finish, waiting at most `limitMs` of real time, whatever the
+    /// host's clock says. True when none remains.
+    bool StopAndReapThreads(ThreadList& list, unsigned limitMs);
 
     void AddHandler(TaskHandlerBase& handler, std::thread::id thread = std::this_thread::get_id());
     void RemoveHandler(TaskHandlerBase& handler, std::thread::id thread = std::this_thread::get_id());

@@ -2,6 +2,8 @@
 
 #include "dravo/ScopedLock.h"
 
+#include <chrono>
+
 namespace dravo
 {
 
@@ -15,6 +17,20 @@ bool TaskDirector::ReapThreads()
 {
     std::erase_if(m_retired, [](const auto& worker) { return worker->GetState() == Thread::State::Idle; });
     return m_retired.empty();
+}
+
+bool TaskDirector::StopAndReapThreads(ThreadList& list, unsigned limitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    StopThreads(list);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!ReapThreads())
+    {
+        if (Clock::now() >= end)
+            return false;
+        Thread::Sleep(1);
+    }
+    return true;
 }
 
 void TaskDirector::AddHandler(TaskHandlerBase& handler, std::thread::id thread)
