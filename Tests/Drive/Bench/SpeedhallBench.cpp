@@ -13,6 +13,7 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
 #include "States/StateMachine.h"
+#include "Support/GlProgram.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
@@ -82,14 +83,6 @@ bool IsRaceState(int id)
     return id >= ToInt(eMenus::RaceIntro) && id <= ToInt(eMenus::RaceIdle);
 }
 
-GLuint CompileShader(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 /// Clears the window and covers it three times with a blended, mip-mapped texture; ms, median of several runs.
 double MeasureFloor()
 {
@@ -97,11 +90,7 @@ double MeasureFloor()
         "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
     const char* fragment = "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor "
                            "= texture2D(t, uv); }";
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, CompileShader(GL_VERTEX_SHADER, vertex));
-    glAttachShader(program, CompileShader(GL_FRAGMENT_SHADER, fragment));
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
+    const GLuint program = test::LinkProgram(vertex, fragment, "p");
 
     constexpr int kSize = 512;
     std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4);

@@ -1,4 +1,5 @@
 #include "host/Window.h"
+#include "Support/GlProgram.h"
 #include "host/Clock.h"
 #include "host/Input.h"
 #include "host/Motion.h"
@@ -16,14 +17,6 @@ namespace
 
 using namespace host;
 using testing::ElementsAre;
-
-GLuint CompileShader(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
 
 /// The heap that the process holds in use, the graphics driver's included; kB.
 long HeapInUseKilobytes()
@@ -135,13 +128,8 @@ TEST(HostPresent, WaitsUntilTheFrameIsDrawnSoThatFramesDoNotPileUp)
     const std::unique_ptr<Window> window = Window::Open({.width = 256, .height = 256});
     ASSERT_TRUE(window);
 
-    const GLuint program = glCreateProgram();
-    glAttachShader(
-        program, CompileShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }"));
-    glAttachShader(program, CompileShader(GL_FRAGMENT_SHADER,
-                                          "precision mediump float; void main() { gl_FragColor = vec4(1.0); }"));
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
+    const GLuint program = test::LinkProgram("attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }",
+                                             "precision mediump float; void main() { gl_FragColor = vec4(1.0); }", "p");
     glUseProgram(program);
     // Each triangle covers the whole window.
     std::vector<float> corners;

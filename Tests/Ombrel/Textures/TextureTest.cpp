@@ -1,5 +1,6 @@
 #include "TextureTest.h"
 
+#include "Support/GlProgram.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IReadFile.h"
 
@@ -14,21 +15,10 @@ namespace
 /// Shows one texel in each pixel, the first row at the bottom, where reading starts.
 GLuint MakeProgram()
 {
-    const std::pair<GLenum, const char*> stages[] = {
-        {GL_VERTEX_SHADER, "attribute vec4 corner; void main() { gl_Position = corner; }"},
-        {GL_FRAGMENT_SHADER, "precision highp float; uniform sampler2D map; uniform vec2 size;"
-                             "void main() { gl_FragColor = texture2D(map, gl_FragCoord.xy / size); }"}};
-    const GLuint program = glCreateProgram();
-    for (const auto& [type, source] : stages)
-    {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    return program;
+    return test::LinkProgram("attribute vec4 corner; void main() { gl_Position = corner; }",
+                             "precision highp float; uniform sampler2D map; uniform vec2 size;"
+                             "void main() { gl_FragColor = texture2D(map, gl_FragCoord.xy / size); }",
+                             "corner");
 }
 
 }  // namespace
