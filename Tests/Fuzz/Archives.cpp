@@ -66,21 +66,16 @@ void ReadSoundArchives(std::string_view bytes, std::string_view name)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view input)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const auto files = fuzz::SplitFiles(fuzz::Bytes(data, size));
+    const auto files = fuzz::SplitFiles(input);
     const std::string_view archive = files[0];
     const std::string_view name = fuzz::FileAt(files, 1);
     ReadEngineArchives(archive);
     ReadGameArchives(archive, name);
     ReadSoundArchives(archive, name);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

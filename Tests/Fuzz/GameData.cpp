@@ -91,20 +91,12 @@ void RunEffect(test::MemoryFileSystem& files, const std::string& name)
         scene.animate(kEffectStepMs);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view input)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0)
-        return 0;
-    const auto kind = static_cast<Kind>(data[0] % static_cast<uint8_t>(Kind::Count));
-    const auto files = fuzz::SplitFiles(fuzz::Bytes(data + 1, size - 1));
+    if (input.empty())
+        return;
+    const auto kind = static_cast<Kind>(static_cast<uint8_t>(input[0]) % static_cast<uint8_t>(Kind::Count));
+    const auto files = fuzz::SplitFiles(input.substr(1));
     const auto fileSystemOf = [&files](std::initializer_list<const char*> names) {
         auto fileSystem = ombrel::makeCounted<test::MemoryFileSystem>();
         size_t index = 0;
@@ -123,5 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case Kind::Effects: RunEffect(*fileSystemOf({"effects.bin"}), std::string(fuzz::FileAt(files, 1))); break;
     case Kind::Count: break;
     }
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

@@ -39,18 +39,13 @@ void LoadTexture(std::string_view bytes)
         textures.releaseTexture(texture);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUp()
 {
-    fuzz::Initialize();
     fuzz::NullDevice();
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Read(std::string_view bytes)
 {
-    const std::string_view bytes = fuzz::Bytes(data, size);
     Load<CImageLoaderPVR>(bytes);
     Load<CImageLoaderDDS>(bytes);
     Load<CImageLoaderKTX>(bytes);
@@ -59,5 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Load<CImageLoaderTGA>(bytes);
     Load<CImageLoaderPng>(bytes);
     LoadTexture(bytes);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.setUp = &SetUp, .read = &Read};

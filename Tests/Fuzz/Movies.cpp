@@ -10,19 +10,10 @@ namespace
 
 constexpr int kLastFrameVisited = 50;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Initialize();
-    fuzz::StartPlayer();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Read(std::string_view input)
 {
     using namespace swfplayer;
-    const std::string path = fuzz::WriteScratchFile("movie.swf", fuzz::Bytes(data, size)).string();
+    const std::string path = fuzz::WriteScratchFile("movie.swf", input).string();
     cvuic::ExtensionFX surface;
     fuzz::LoadAndPlay(surface, path);
     surface.setCursorState({100, 100, true}, 0);
@@ -35,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     surface.render();
     surface.unload();
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.setUp = &fuzz::StartPlayer, .read = &Read};

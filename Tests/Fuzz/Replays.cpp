@@ -9,19 +9,11 @@ namespace
 constexpr int kFrameMs = 33;
 constexpr int kPlaybackFrames = 300;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Read(std::string_view input)
 {
     ReplayManager replay;
-    if (!replay.LoadReplay(fuzz::WriteScratchFile("replay.rep", fuzz::Bytes(data, size)).string()))
-        return 0;
+    if (!replay.LoadReplay(fuzz::WriteScratchFile("replay.rep", input).string()))
+        return;
     while (replay.NextCarRenderFlags())
     {
     }
@@ -35,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         replay.CollectEvents(0, replay.GetPosition(), kFrameMs, events);
     }
     replay.StopPlayback();
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

@@ -30,20 +30,12 @@ bool WriteSave(const std::string& path, std::string_view file, bool asText)
     return cvwebtools::json::Parse(file, save.document) && save.document.isObject() && save.Write(path);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view input)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0)
-        return 0;
-    const bool asText = data[0] % 2 == 1;
-    const auto files = fuzz::SplitFiles(fuzz::Bytes(data + 1, size - 1));
+    if (input.empty())
+        return;
+    const bool asText = static_cast<uint8_t>(input[0]) % 2 == 1;
+    const auto files = fuzz::SplitFiles(input.substr(1));
     const std::string path = ProfileSaveManager::GetSaveFilePath(kSlot);
     if (WriteSave(path, files[0], asText))
     {
@@ -57,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Set-aside copies would pile up.
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         std::filesystem::remove_all(entry.path());
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

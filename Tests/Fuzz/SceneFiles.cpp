@@ -39,20 +39,19 @@ void BuildScene(std::string_view file)
     device.getResFileManager()->unloadUnused();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUp()
 {
-    fuzz::Initialize();
     fuzz::WriteScratchFile(kSceneName, {});
     fuzz::NullDevice().getFileSystem()->addUnzipArchive(fuzz::ScratchFolder().string());
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Read(std::string_view input)
 {
-    const auto files = fuzz::SplitFiles(fuzz::Bytes(data, size));
+    const auto files = fuzz::SplitFiles(input);
     LoadImage(files);
     BuildScene(files[0]);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.setUp = &SetUp, .read = &Read};

@@ -95,25 +95,19 @@ void runActions(std::string_view actions)
     surface.unload();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view input)
 {
-    fuzz::Initialize();
-    fuzz::StartPlayer();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0)
-        return 0;
-    const std::string_view payload = fuzz::Bytes(data + 1, size - 1);
-    switch (static_cast<Kind>(data[0] % 3))
+    if (input.empty())
+        return;
+    const std::string_view payload = input.substr(1);
+    switch (static_cast<Kind>(static_cast<uint8_t>(input[0]) % 3))
     {
     case Kind::ByteCodeUnit: runUnit(payload, false); break;
     case Kind::SizedByteCodeUnit: runUnit(payload, true); break;
     case Kind::Actions: runActions(payload); break;
     }
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.setUp = &fuzz::StartPlayer, .read = &Read};

@@ -64,17 +64,8 @@ void ReadBanks(std::string_view bytes)
         reverbs.getPreset("Short", preset);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view bytes)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const std::string_view bytes = fuzz::Bytes(data, size);
     for (const auto factory : {&tny::DecoderMSWavFactory, &tny::DecoderStbVorbisFactory, &tny::DecoderMPC8Factory,
                                &tny::DecoderNativeFactory})
     {
@@ -82,5 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Play(*decoder, bytes);
     }
     ReadBanks(bytes);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

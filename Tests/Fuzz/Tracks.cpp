@@ -38,24 +38,19 @@ void BuildNavigation(test::MemoryFileSystem& files)
     lines.Clear();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view input)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const auto input = fuzz::SplitFiles(fuzz::Bytes(data, size));
+    const auto given = fuzz::SplitFiles(input);
     const auto files = ombrel::makeCounted<test::MemoryFileSystem>();
-    files->files["track.cln"] = std::string(input[0]);
-    files->files["trackNav.NVL"] = std::string(fuzz::FileAt(input, 1));
+    files->files["track.cln"] = std::string(given[0]);
+    files->files["trackNav.NVL"] = std::string(fuzz::FileAt(given, 1));
 
     TrackCollision collision;
     if (collision.Load(*files, "track.cln") && collision.BuildSelectors())
         QueryCollision(collision);
     BuildNavigation(*files);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

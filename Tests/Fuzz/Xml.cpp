@@ -47,21 +47,15 @@ void ReadSoundPack(std::string_view bytes)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Read(std::string_view bytes)
 {
-    fuzz::Initialize();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const std::string_view bytes = fuzz::Bytes(data, size);
     const auto file = fuzz::MemoryFile(bytes, "fuzz.xml");
     WalkDocument(*createXMLReaderChar(file.get()));
     WalkDocument(*createXMLReaderWide(fuzz::MemoryFile(bytes, "fuzz.xml").get()));
     ReadAttributes(bytes);
     ReadSoundPack(bytes);
-    return 0;
 }
+
+}  // namespace
+
+const fuzz::Fuzzer fuzz::kFuzzer = {.read = &Read};

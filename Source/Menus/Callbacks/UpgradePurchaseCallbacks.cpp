@@ -44,7 +44,7 @@ std::vector<int> FreeMechanics(std::vector<int> ids)
 {
     const MechanicsManager& mechanics = GameDataManager::GetInstance().GetMechanicsManager();
     std::ranges::sort(ids);
-    ids.erase(std::ranges::unique(ids).begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());  // clang 14 cannot take the ranges form
     const bool allFree = std::ranges::all_of(ids, [&](int id) {
         const Mechanic* mechanic = mechanics.FindMechanic(id);
         return mechanic && mechanic->mIdle;

@@ -1,24 +1,11 @@
 #include "Fuzz/Support/FuzzInput.h"
 
-#include "host/Directories.h"
-#include "host/Log.h"
-
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 namespace fuzz
 {
-
-void Initialize()
-{
-    if (!std::getenv("SPEEDHALL_LOG"))
-        host::SetLogLevel(host::LogLevel::Off);
-    std::filesystem::create_directories(ScratchFolder());
-    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-    host::SetHomeDirectory(ScratchFolder().string());
-}
 
 std::vector<std::string_view> SplitFiles(std::string_view input)
 {

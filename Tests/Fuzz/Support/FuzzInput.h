@@ -18,15 +18,16 @@ namespace fuzz
 /// Stands between the files of one input. The seed writer in `seeds.py` uses the same bytes.
 constexpr std::string_view kFileSeparator = "\n--file--\n";
 
-/// Hides the readers' log lines, which would slow a run down and hide its report, unless `SPEEDHALL_LOG` is set.
-/// Gives every fuzzer a home folder of its own. Call it from `LLVMFuzzerInitialize`.
-void Initialize();
-
-/// The input as text.
-inline std::string_view Bytes(const uint8_t* data, size_t size)
+/// What one fuzzer defines, as `const fuzz::Fuzzer fuzz::kFuzzer`. The entry points that libFuzzer calls, in
+/// `FuzzMain.cpp`, hide the readers' log lines, which would slow a run down and hide its report, unless
+/// `SPEEDHALL_LOG` is set, and give every fuzzer a home folder of its own before `setUp`.
+struct Fuzzer
 {
-    return {reinterpret_cast<const char*>(data), size};
-}
+    void (*setUp)() = nullptr;                       ///< once, before the first input; may be null
+    void (*read)(std::string_view input) = nullptr;  ///< each input
+};
+
+extern const Fuzzer kFuzzer;
 
 /// The files of an input, in order; an input without a separator is one file.
 std::vector<std::string_view> SplitFiles(std::string_view input);

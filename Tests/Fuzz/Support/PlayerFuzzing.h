@@ -13,7 +13,7 @@ namespace fuzz
 
 /// Starts the player with a host that drops the log and gives every font one face of Debian's, so that text is laid
 /// out and its glyphs are drawn. Scripts get far fewer steps than a menu may take, so that a runaway one ends the
-/// input quickly. Call it from `LLVMFuzzerInitialize`, after `Initialize`.
+/// input quickly. A fuzzer of the player makes it its `setUp`.
 inline void StartPlayer()
 {
     class QuietHost final : public swfplayer::HostInterface
