@@ -101,6 +101,7 @@ public:
     double PixelAspect() const;
     bool HasSound() const;
 
+    /// The system's own controls are not drawn here, whatever these say, and a film is always shown full screen.
     MovieControlStyle controlStyle = MovieControlStyle::Embedded;
     MovieControlMode movieControlMode = MovieControlMode::Default;
     bool fullscreen = false;

@@ -73,6 +73,7 @@ public:
     float alpha = 1.0f;  ///< 0 to 1; it multiplies the subviews' own
     bool hidden = false;
     bool userInteractionEnabled = true;
+    /// The phone's; the desktop's one finger leaves nothing for these two to decide.
     bool multipleTouchEnabled = false;
     bool exclusiveTouch = false;
     Colour backgroundColor;  ///< clear
