@@ -14,12 +14,18 @@ class FreemiumBar extends MenuRoot {
 	static inline var NOTICE_FRAMES = 90;
 	/** This movie's slot in the game: while a pop-up is open, it takes every press. **/
 	static inline var BAR_MOVIE = 3;
+	/** The game's keyboard for the player's name, and the pop-up that asks for it. **/
+	static inline var NAME_KEYBOARD = 1;
+	static inline var ENTER_NAME = "enter_name";
+	static inline var NAME_HINT = "Type 3 to 17 letters, then press Return or OK.";
 
 	final bar = new Sprite();
 	final coins = new Label("", 200, Look.TEXT, Look.ACCENT, "left", true, true);
 	final cash = new Label("", 160, Look.TEXT, Look.GOOD, "left", true, true);
 	final stars = new Label("", 120, Look.TEXT, Look.INK, "left", true, true);
 	final playerName = new Label("", 240, Look.TEXT, Look.INK_MUTED, "right", false, true);
+	/** Stands in for the name until the player has one. **/
+	final nameButton:Button;
 	final backHolder = new Sprite();
 	final back:Button;
 	final shop:Button;
@@ -31,6 +37,7 @@ class FreemiumBar extends MenuRoot {
 	var layout = "full";
 	var noticeFrames = 0;
 	var buttonsDisabled = false;
+	var enteredName = "";
 
 	public function new() {
 		super();
@@ -47,6 +54,9 @@ class FreemiumBar extends MenuRoot {
 		put(bar, label("STARS"), 550, 4);
 		put(bar, stars, 550, 26, "stars");
 		put(bar, playerName, 660, 20, "playerName");
+		nameButton = new Button("btnEnterName", "YOUR NAME", ShowEnterNamePopUp, 200, HEIGHT - 12, Look.INK_MUTED);
+		put(bar, nameButton, 700, 6);
+		nameButton.visible = false;
 		shop = new Button("btnShop", "SHOP", () -> callGame("CBFreemiumBarQZXClicked"), 110, HEIGHT - 12);
 		put(bar, shop, Look.STAGE_WIDTH - 110 - 6, 6);
 		addChild(bar);
@@ -71,6 +81,7 @@ class FreemiumBar extends MenuRoot {
 		cash.text = data.sCash;
 		stars.text = data.sStars;
 		playerName.text = data.sPlayerName;
+		nameButton.visible = data.sPlayerName == "";
 	}
 
 	@:keep public function initFreemiumBar():Void set_freemium_bar_data(Natives.call.CBCgetFreemiumBarData());
@@ -98,7 +109,16 @@ class FreemiumBar extends MenuRoot {
 		back.enabled = shop.enabled = !disabled;
 	}
 
-	@:keep public function updateUserName(text:String, editing:Bool):Void playerName.text = text;
+	/** The keyboard's text for the player's name; when not editing, the player has pressed Return. **/
+	@:keep public function updateUserName(text:String, editing:Bool):Void {
+		if (find(ENTER_NAME) == null)
+			return;
+		enteredName = text;
+		if (editing)
+			showEnterName(NAME_HINT);
+		else
+			acceptName();
+	}
 
 	@:keep public function updateTeamName(text:String, editing:Bool):Void {}
 
@@ -193,7 +213,15 @@ class FreemiumBar extends MenuRoot {
 			showNotice(texts[kind]);
 	}
 
-	@:keep public function ShowEnterNamePopUp():Void {}
+	@:keep public function ShowEnterNamePopUp():Void {
+		if (find(ENTER_NAME) != null)
+			return;
+		enteredName = "";
+		CreateNewPopUp(ENTER_NAME, 1);
+		showEnterName(NAME_HINT);
+		Natives.call.CBShowKeyboard(NAME_KEYBOARD, enteredName);
+		Natives.call.CBTutorial_TrackProgress("enter_your_name");
+	}
 
 	@:keep public function ShowTutotialToolTip(step:Int, menuId:Int):Void {}
 
@@ -201,6 +229,45 @@ class FreemiumBar extends MenuRoot {
 
 	@:keep public function ShowAlertbox_Refund(name:String, amount:Int, isCoins:Bool):Void {
 		message("refund", "REFUND", name + ": " + amount + (isCoins ? " coins" : " cash") + " returned.");
+	}
+
+	function showEnterName(hint:String):Void {
+		final popup = find(ENTER_NAME);
+		popup.update({
+			m_desiredState: PopUp.NORMAL,
+			HeaderStateText_state: {m_text: "YOUR NAME"},
+			NormalStateText_state: {m_text: (enteredName == "" ? "_" : enteredName) + "\n\n" + hint},
+		});
+		final ok = new Button("btnOk", "OK", acceptName, 200);
+		final cancel = new Button("btnCancel", "LATER", closeEnterName, 200, null, Look.INK_MUTED);
+		ok.y = cancel.y = 340 - Look.BUTTON_HEIGHT - 24;
+		cancel.x = 640 / 2 - Look.GAP / 2 - 200;
+		ok.x = 640 / 2 + Look.GAP / 2;
+		popup.addChild(cancel);
+		popup.addChild(ok);
+		popup.negativeAction = "";
+	}
+
+	/** A name that the game refuses leaves the keyboard open for another. **/
+	function acceptName():Void {
+		final name:String = Natives.call.CBProfanityFilter_NameTrim(enteredName);
+		final refusal = Natives.call.CBProfanityFilter_NameLength(name) != true ? "A name has 3 to 17 letters."
+			: Natives.call.CBProfanityFilter_NameProfanity(name) == true ? "Please choose another name." : "";
+		if (refusal != "") {
+			showEnterName(refusal);
+			Natives.call.CBShowKeyboard(NAME_KEYBOARD, enteredName);
+			return;
+		}
+		Natives.call.CBSetPlayerName(name);
+		Natives.call.CBGSaveProfile();
+		Natives.call.CBTutorial_TrackProgressEnd("enter_your_name");
+		closeEnterName();
+		initFreemiumBar();
+	}
+
+	function closeEnterName():Void {
+		Natives.call.CBHideKeyboard();
+		DeletePopup(ENTER_NAME);
 	}
 
 	/** A pop-up of this movie with an OK button that closes it. **/

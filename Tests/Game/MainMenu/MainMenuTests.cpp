@@ -2,6 +2,7 @@
 
 #include "App/Game.h"
 #include "App/StringManager.h"
+#include "App/TextInput.h"
 #include "Data/TrackList.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"
@@ -10,6 +11,7 @@
 #include "Menus/MainMenu/MenuMain.h"
 #include "Profile/Crew/CrewManager.h"
 #include "host/Directories.h"
+#include "host/TextField.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
@@ -534,4 +536,31 @@ TEST_F(MainMenu, AMovieKeepsItsDataWithAPopUpOfTheBar)
     EXPECT_EQ(probe("keptBy", {"other"}).Int(), -1) << "no such pop-up";
     probe("closePopUp", {"note"});
     EXPECT_FALSE(Call("CBPopUpExist", "note").Bool());
+}
+
+TEST_F(MainMenu, ANewPlayerIsAskedForANameUntilTheGameTakesOne)
+{
+    TextInput keyboard;
+    ASSERT_TRUE(Profile().GetName().empty());
+    const auto type = [&](const char* text) {
+        host::TextField* field = host::TextField::Focused();
+        ASSERT_NE(field, nullptr) << "the keyboard is up";
+        field->Type(text);
+        Frames();
+        field->Return();
+        Frames();
+    };
+
+    MenuFreemium::ShowEnterNamePopUp();
+    Frames();
+    ASSERT_TRUE(Call("CBPopUpExist", "enter_name").Bool());
+    type("Al");
+    Shoot("enter-name");
+    EXPECT_TRUE(Profile().GetName().empty()) << "too short";
+    EXPECT_TRUE(Call("CBPopUpExist", "enter_name").Bool());
+    type("an  ");
+    EXPECT_EQ(Profile().GetName(), "Alan") << "trimmed";
+    EXPECT_FALSE(Call("CBPopUpExist", "enter_name").Bool());
+    EXPECT_EQ(host::TextField::Focused(), nullptr) << "the keyboard is down";
+    EXPECT_EQ(menus.GetKeyboardRequestId(), 0);
 }
