@@ -61,7 +61,7 @@ class Rewards extends MenuRoot {
 		final levelUp:Bool = data.isLevelUp;
 		final awards:Array<Dynamic> = data.awards;
 
-		final height = 420;
+		final height = 460;
 		final plate = new Panel(WIDTH, height);
 		place(plate, (Look.STAGE_WIDTH - WIDTH) / 2, 80);
 		final left = plate.x + 30;
@@ -92,6 +92,11 @@ class Rewards extends MenuRoot {
 		label(level, Look.TEXT, levelUp ? Look.ACCENT : Look.INK_MUTED, left, y, "level", levelUp);
 		if (levelUp)
 			collectLevelReward(data.nRewardCash);
+		y += 44;
+		final suggestion:Dynamic = Natives.call.CBGetSuggestionUpgrade();
+		final upgrade:String = suggestion == null ? null : suggestion.upgrName;
+		label(upgrade == null ? "" : "NEXT IN THE GARAGE: " + upgrade + ", STAGE " + suggestion.stage, Look.TEXT_SMALL,
+			Look.INK_MUTED, left, y, "suggestion", false);
 
 		buttons(plate.y + height + Look.GAP * 2, [
 			new Button("btnRanking", "RANKING", () -> Natives.call.CBShowMenu(RANKING), 200),

@@ -420,6 +420,9 @@ TEST_F(RaceMenus, UpgradeSuggestionIsTheNextStageOfAPartNotFullyUpgraded)
     profile.cars[kCar].i = kCar;
     profile.cars[kCar].Upg = {5, 5, 2, 5};
     Go(eMenus::Results501);
+    Frames(5);
+    EXPECT_NE(TextOf(kMovieRewardsMenu, "screen.suggestion").find("STAGE 3"), std::string::npos)
+        << "the results name the suggestion";
     const auto suggest = [this] {
         return Movie(kMovieRewardsMenu).getRootHandle().invokeMethod("CBGetSuggestionUpgrade");
     };
