@@ -1,5 +1,7 @@
 #include "Render/Car/CarMaterialAccess.h"
 
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/material/CMaterialRendererManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 namespace car_materials
@@ -25,6 +27,36 @@ bool IsBlended(const video::CMaterial& material)
 bool SetTechnique(video::CMaterial& material, uint8_t technique)
 {
     return technique < material.getRenderer()->getTechniqueCount() && material.setTechnique(technique);
+}
+
+void DrawBothFaces(const scene::IMeshSceneNode* node)
+{
+    const auto mesh = node ? node->getMesh() : nullptr;
+    for (uint32_t i = 0; mesh && i < mesh->getMeshBufferCount(); ++i)
+    {
+        const auto material = mesh->getMaterial(i);
+        if (!material)
+            continue;
+        const boost::intrusive_ptr<video::CMaterialRenderer>& effect = material->getRenderer();
+        const uint8_t technique = material->getTechnique();
+        bool culls = false;
+        for (unsigned pass = 0; pass < effect->getPassCount(technique); ++pass)
+            culls = culls || effect->getRenderState(technique, pass).cull;
+        video::IVideoDriver* driver = effect->getDriver();
+        if (!culls || !driver)
+            continue;
+
+        const auto bothFaces = driver->getMaterialRendererManager()->createRendererCopy(
+            effect, effect->getName() + " two-sided", [](uint8_t, auto& state) { state.cull = false; });
+        const auto copy = video::CMaterial::allocate(bothFaces, material->getName().c_str());
+        if (!copy)
+            continue;
+        for (uint16_t parameter = 0; parameter < material->getParameterCount(); ++parameter)
+            video::copyParameterValue(*copy, parameter, *material, parameter);
+        copy->setTechnique(material->getRequestedTechnique());
+        copy->setTechniqueMapSlot(material->getTechniqueMapSlot());
+        mesh->setMaterial(i, copy, mesh->getMaterialVertexAttributeMap(i));
+    }
 }
 
 namespace

@@ -62,6 +62,11 @@ inline void SetParameter(ombrel::video::CMaterial& material, std::string_view na
     SetMaterialParameterVector4(&material, name, value);
 }
 
+/// Draws both faces of every material of the mesh whose technique culls one. Render states belong to an effect and
+/// not to a material, so such a material moves to a copy of its effect without culling, shared by all that need it,
+/// and keeps its technique and values. Others that use the first effect keep their culling.
+void DrawBothFaces(const ombrel::scene::IMeshSceneNode* node);
+
 /// "LightingZoneFactor" of every material of the mesh.
 void SetMeshLightingZoneFactor(const ombrel::scene::IMeshSceneNode* mesh, const ombrel::core::vector3df& factor);
 /// The cell of the baked interior shadow for the sun's step (0 to 63), and the share of the way to the next step.

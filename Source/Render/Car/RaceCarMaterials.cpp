@@ -66,6 +66,9 @@ constexpr core::vector2df kCockpitExteriorZone{0.0f, 0.5f};
 
 constexpr std::array<CarPart, 5> kWindowRows = {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft,
                                                 CarPart::WindowRight, CarPart::Windows};
+/// The four windows of their own, without `windows_`.
+constexpr std::array<CarPart, 4> kSingleWindowRows = {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft,
+                                                      CarPart::WindowRight};
 /// By side: 0 front, 1 the -x side, 2 rear, 3 the +x side.
 constexpr std::array<CarPart, 4> kWindowBySide = {CarPart::WindowFront, CarPart::WindowRight, CarPart::WindowRear,
                                                   CarPart::WindowLeft};
@@ -292,6 +295,10 @@ void RaceCar::BuildMaterials()
         SetParameter(material, "LightingZoneFactor", kFullLight);
         setWeather(material);
     });
+    // From the player's seat the side and rear windows are seen from within.
+    if (IsPlayer() && !IsMenuCar())
+        for (const CarPart row : kSingleWindowRows)
+            car_materials::DrawBothFaces(m_partMeshes[PartRow(row)]);
     if (m_shadow)
         m_shadow->SetDiffuseFactor(environment.shadowColour);
 }

@@ -4,6 +4,7 @@
 #include "Race/Control/CarController.h"
 #include "Render/Car/CarLoadingThread.h"
 #include "Render/Car/CarLodSettings.h"
+#include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Effects/CarSpotlights.h"
@@ -76,11 +77,11 @@ protected:
         LoadCarLodSettings();
     }
 
-    /// An opponent's car, at the origin, facing +z, which nobody drives.
-    std::unique_ptr<RaceCar> Build(int carId, CarSetup setup = {}, RaceCarScene* scene = nullptr)
+    /// An opponent's car, or racer 0's, the player's, at the origin, facing +z, which nobody drives.
+    std::unique_ptr<RaceCar> Build(int carId, CarSetup setup = {}, RaceCarScene* scene = nullptr, int racerId = 1)
     {
         const int index = cars.GetCarIndex(carId);
-        const RacerIdentity identity{cars.GetCarAt(index), index, 1, eControlType::None};
+        const RacerIdentity identity{cars.GetCarAt(index), index, racerId, eControlType::None};
         setup.simpleView = false;
         return std::make_unique<RaceCar>(identity, setup, 0, scene ? scene : &m_scene,
                                          std::make_unique<CarController>());
@@ -206,7 +207,7 @@ TEST_F(RaceCarTest, MissingOrDamagedModelsLeaveACarWithoutLooks)
 
 TEST_F(RaceCarTest, AMissingOrDamagedEffectFileIsNamedAndTheCarRacesOn)
 {
-    for (const auto [id, file] : {std::pair{1107, "noeffect_effects.bdae"}, std::pair{1108, "badeffect_effects.bdae"}})
+    for (const auto& [id, file] : {std::pair{1107, "noeffect_effects.bdae"}, std::pair{1108, "badeffect_effects.bdae"}})
     {
         const auto car = Build(id);
         car->SyncSceneNode(33);
@@ -433,6 +434,36 @@ TEST_F(RaceCarTest, AKnockScratchesThePaintWithinItsReach)
     }
 }
 
+TEST_F(RaceCarTest, OnlyThePlayersOwnWindowsShowBothFaces)
+{
+    const auto culls = [](const RaceCar& car, CarPart part) {
+        bool any = false;
+        car_materials::ForEachMaterial(car.GetPartMesh(PartRow(part)), [&any](const video::CMaterial& material) {
+            any = any || material.getPass().renderState.cull;
+        });
+        return any;
+    };
+    const auto opponent = Build(kKitCar);
+    const auto player = Build(kKitCar, {}, nullptr, 0);
+    for (const CarPart window : {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft, CarPart::WindowRight})
+    {
+        ASSERT_NE(player->GetPartMesh(PartRow(window)), nullptr);
+        EXPECT_FALSE(culls(*player, window)) << PartRow(window);
+        EXPECT_TRUE(culls(*opponent, window)) << PartRow(window);
+    }
+    EXPECT_TRUE(culls(*player, CarPart::Body));
+
+    // The windows keep their technique and values, and building the materials again changes nothing more.
+    const auto* window = player->GetPartMesh(PartRow(CarPart::WindowLeft));
+    const auto before = window->getMesh()->getMaterial(0);
+    const auto* opponentWindow = opponent->GetPartMesh(PartRow(CarPart::WindowLeft));
+    EXPECT_EQ(before->getTechnique(), opponentWindow->getMesh()->getMaterial(0)->getTechnique());
+    EXPECT_NE(before->getRenderer(), opponentWindow->getMesh()->getMaterial(0)->getRenderer());
+    player->BuildMaterials();
+    EXPECT_EQ(window->getMesh()->getMaterial(0), before);
+    EXPECT_TRUE(car_materials::IsReflective(*before));
+}
+
 TEST_F(RaceCarTest, KnocksSetTheHoodAndBumpersSwinging)
 {
     const auto car = Build(kKitCar);
@@ -479,8 +510,8 @@ TEST_F(RaceCarTest, LampGlowsStayOnTheirLampsUnderTheLampDummies)
 {
     const auto car = Build(1101);
     car->GetRootNode()->updateWorldTransform(true);
-    for (const auto [glow, lamp] : {std::pair{CarPart::GlowBacklightL, CarPart::BacklightL},
-                                    std::pair{CarPart::GlowBacklightR, CarPart::BacklightR}})
+    for (const auto& [glow, lamp] : {std::pair{CarPart::GlowBacklightL, CarPart::BacklightL},
+                                     std::pair{CarPart::GlowBacklightR, CarPart::BacklightR}})
     {
         const auto glowNode = car->GetPartNode(PartRow(glow));
         const auto lampNode = car->GetPartNode(PartRow(lamp));

@@ -16,7 +16,7 @@ def _box(name: str, centre: tuple[float, float, float], size: float = 0.3, effec
     """A small square facing up, with vertex colours whose third byte the damage paints."""
     x, y, z = centre
     corners = [(x - size, y, z - size), (x + size, y, z - size), (x + size, y, z + size), (x - size, y, z + size)]
-    material = bdae.External(effect_file, effects.BODY)
+    material = bdae.Material(f"{name}-material", bdae.External(effect_file, effects.BODY))
     return bdae.Mesh(f"{name}-mesh", corners, [bdae.Group([0, 2, 1, 0, 3, 2], material)], normals=[(0, 1, 0)] * 4,
                      uvs=[(0, 0)] * 4, colors=[(255, 0, 0, 255)] * 4)
 

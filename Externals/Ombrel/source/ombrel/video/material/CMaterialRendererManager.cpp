@@ -151,6 +151,33 @@ uint16_t CMaterialRendererManager::createRendererFromTechnique(const boost::intr
     return endMaterialRenderer(context);
 }
 
+boost::intrusive_ptr<CMaterialRenderer> CMaterialRendererManager::createRendererCopy(
+    const boost::intrusive_ptr<CMaterialRenderer>& source, const std::string& name,
+    const std::function<void(uint8_t technique, detail::renderpass::SRenderState&)>& edit)
+{
+    if (!source)
+        return nullptr;
+    if (const boost::intrusive_ptr<CMaterialRenderer>& existing = findRenderer(name))
+        return existing;
+
+    std::vector<STechnique> techniques(source->getTechniques().begin(), source->getTechniques().end());
+    for (uint8_t technique = 0; technique < techniques.size(); ++technique)
+        for (SRenderPass& pass : techniques[technique].passes)
+        {
+            // The new renderer sorts the parameter map into these lists afresh.
+            pass.automatic.clear();
+            pass.plainBindings.clear();
+            pass.drawBindings.clear();
+            pass.globalBindings.clear();
+            pass.stateDirty = pass.hashDirty = true;
+            edit(technique, pass.renderState);
+        }
+    const std::span<const SShaderParameterDef> parameters = source->getParameterDefs();
+    const boost::intrusive_ptr<CMaterialRenderer> copy(
+        new CMaterialRenderer(&m_driver, name, std::move(techniques), {parameters.begin(), parameters.end()}));
+    return getRenderer(registerRenderer(copy));
+}
+
 std::string CMaterialRendererManager::createUniqueRendererName(std::string_view base) const
 {
     std::string name;

@@ -6,6 +6,7 @@
 #include "ombrel/video/material/STechniqueMaps.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -64,6 +65,11 @@ public:
     /// A renderer with the first pass of one technique of `source`, and just the parameters that it uses.
     uint16_t createRendererFromTechnique(const boost::intrusive_ptr<CMaterialRenderer>& source, uint8_t technique,
                                          const std::string& name);
+    /// A registered copy of all of `source` under `name`, with its passes' render states as `edit` leaves them.
+    /// The renderer of that name when there is one already; null for a null source.
+    boost::intrusive_ptr<CMaterialRenderer> createRendererCopy(
+        const boost::intrusive_ptr<CMaterialRenderer>& source, const std::string& name,
+        const std::function<void(uint8_t technique, detail::renderpass::SRenderState&)>& edit);
     /// `base`, an underscore and ten random letters and digits that no renderer is called yet.
     std::string createUniqueRendererName(std::string_view base) const;
     boost::intrusive_ptr<CMaterialRenderer> getPinkWireframeRenderer(const char* name = kPinkWireframeName);
