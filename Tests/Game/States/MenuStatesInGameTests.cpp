@@ -24,18 +24,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-bool Reach(RunningGame& game, eMenus id, int limit)
-{
-    for (int frame = 0; frame < limit; ++frame)
-    {
-        if (!game.Step())
-            return false;
-        if (g_game->GetCurrentStateId() == ToInt(id))
-            return true;
-    }
-    return false;
-}
-
 MenuScene* Scene()
 {
     return dynamic_cast<MenuScene*>(g_game->GetCurrentScene());
@@ -47,16 +35,16 @@ class Menus : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000));
+        ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000));
         g_game->ChangeState(eMenus::MainMenuLoad, 1);
-        ASSERT_TRUE(Reach(game, eMenus::CarDealer206, 300));
+        ASSERT_TRUE(game.StepUntilState(eMenus::CarDealer206, 300));
         ASSERT_NE(Scene(), nullptr);
     }
 
     void Enter(eMenus id)
     {
         g_game->ChangeState(id, 1);
-        ASSERT_TRUE(Reach(game, id, 30)) << ToInt(id);
+        ASSERT_TRUE(game.StepUntilState(id, 30)) << ToInt(id);
     }
 
     template <class State>

@@ -17,18 +17,6 @@ namespace
 using test::FreshHome;
 using test::RunningGame;
 
-bool Reach(RunningGame& game, eMenus id, int limit)
-{
-    for (int frame = 0; frame < limit; ++frame)
-    {
-        if (!game.Step())
-            return false;
-        if (g_game->GetCurrentStateId() == ToInt(id))
-            return true;
-    }
-    return false;
-}
-
 /// Runs frames until the menus stand on their loaded scene; false when they do not within the limit.
 bool ReachMenus(RunningGame& game, int limit)
 {
@@ -92,11 +80,11 @@ Holdings SettledHoldings(RunningGame& game)
 void RaceAndLeave(RunningGame& game, int cycle)
 {
     g_game->ChangeState(eMenus::RaceLoad, 1);
-    ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000)) << "the race of cycle " << cycle;
+    ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000)) << "the race of cycle " << cycle;
     for (int frame = 0; frame < 5; ++frame)
         ASSERT_TRUE(game.Step());
     g_game->ChangeState(eMenus::Pause401, 1);
-    ASSERT_TRUE(Reach(game, eMenus::Pause401, 10)) << "the pause menu of cycle " << cycle;
+    ASSERT_TRUE(game.StepUntilState(eMenus::Pause401, 10)) << "the pause menu of cycle " << cycle;
     g_game->ChangeState(eMenus::MainMenuLoad, 1);
     ASSERT_TRUE(ReachMenus(game, 3000)) << "the menus after cycle " << cycle;
 }
@@ -107,7 +95,7 @@ TEST(RaceCycles, TwoGamesRunOneAfterTheOtherInOneProcess)
     {
         const FreshHome home;
         RunningGame game(test::DataRoot());
-        ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000)) << "the first race of game " << run;
+        ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000)) << "the first race of game " << run;
         for (int frame = 0; frame < 3; ++frame)
             ASSERT_TRUE(game.Step()) << "game " << run;
         EXPECT_TRUE(game.Close()) << "game " << run;
@@ -126,7 +114,7 @@ TEST(RaceCycles, TwentyTripsFromTheMenusToARaceAndBackLeaveNothingBehind)
     const FreshHome home;
     RunningGame game(test::DataRoot());
     // A new player starts in a race: leave it for the menus first.
-    ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000));
+    ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000));
     g_game->ChangeState(eMenus::MainMenuLoad, 1);
     ASSERT_TRUE(ReachMenus(game, 3000));
 

@@ -19,18 +19,6 @@ using test::RunningGame;
 
 constexpr float kKmhPerMetrePerSecond = 3.6f;
 
-bool Reach(RunningGame& game, eMenus id, int limit)
-{
-    for (int frame = 0; frame < limit; ++frame)
-    {
-        if (!game.Step())
-            return false;
-        if (g_game->GetCurrentStateId() == ToInt(id))
-            return true;
-    }
-    return false;
-}
-
 void ForEachCar(const std::function<void(RaceCarBase&, int)>& visit)
 {
     for (int index = 0; index < g_game->GetRacerCount(); ++index)
@@ -42,13 +30,13 @@ void ForEachCar(const std::function<void(RaceCarBase&, int)>& visit)
 class FirstRace : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(Reach(game, eMenus::RaceIntro, 3000)); }
+    void SetUp() override { ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000)); }
 
     /// Changes to the screen and runs one frame of it.
     void Enter(eMenus id)
     {
         g_game->ChangeState(id, 1);
-        ASSERT_TRUE(Reach(game, id, 10)) << ToInt(id);
+        ASSERT_TRUE(game.StepUntilState(id, 10)) << ToInt(id);
     }
 
     const FreshHome home;
@@ -84,7 +72,7 @@ TEST_F(FirstRace, AQualificationStartsRollingAndHandsThePlayersCarBackAtTheGo)
         }
     });
 
-    ASSERT_TRUE(Reach(game, eMenus::Racing, 200));
+    ASSERT_TRUE(game.StepUntilState(eMenus::Racing, 200));
     RaceCarBase* player = dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetControlType(), eControlType::Player);
@@ -94,16 +82,16 @@ TEST_F(FirstRace, AQualificationStartsRollingAndHandsThePlayersCarBackAtTheGo)
 TEST_F(FirstRace, TheRaceEndLetsEveryCarCollideAgainAndLeadsToTheResultsAndTheMainMenu)
 {
     Enter(eMenus::RaceRestart);
-    ASSERT_TRUE(Reach(game, eMenus::Racing, 200));
+    ASSERT_TRUE(game.StepUntilState(eMenus::Racing, 200));
     Enter(eMenus::RaceEnd);
     ForEachCar([](RaceCarBase& car, int index) {
         EXPECT_TRUE(car.HasContact(ContactFlag::RaceEnded)) << "racer " << index;
         EXPECT_EQ(car.GetControlType(), eControlType::Controller) << "racer " << index;
     });
 
-    ASSERT_TRUE(Reach(game, eMenus::Results501, 200));
+    ASSERT_TRUE(game.StepUntilState(eMenus::Results501, 200));
     g_game->ChangeState(eMenus::MainMenuLoad, 1);
-    ASSERT_TRUE(Reach(game, eMenus::MainMenuLoad, 10));
+    ASSERT_TRUE(game.StepUntilState(eMenus::MainMenuLoad, 10));
     EXPECT_EQ(game.TopName(), "GS_MenuMain_Load");
     EXPECT_EQ(game.Machine().GetStackDepth(), 1);
 }

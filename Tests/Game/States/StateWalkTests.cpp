@@ -16,11 +16,6 @@ namespace
 using test::FreshHome;
 using test::RunningGame;
 
-int CurrentId()
-{
-    return g_game->GetCurrentStateId();
-}
-
 /// The state that the screen's row names; null for a row that keeps the state on top.
 const BaseState* StateOf(int id)
 {
@@ -31,19 +26,6 @@ const BaseState* StateOf(int id)
 bool IsServed(int id)
 {
     return GetStateConfig(id).stateSlot < 0 || StateOf(id) != nullptr;
-}
-
-/// Runs frames until the screen is current; false when it is not within the limit.
-bool Reach(RunningGame& game, int id, int limit)
-{
-    for (int frame = 0; frame < limit; ++frame)
-    {
-        if (!game.Step())
-            return false;
-        if (CurrentId() == id)
-            return true;
-    }
-    return false;
 }
 
 /// The walk in an order that the game allows: the first race from its intro through its phases, pause screens and
@@ -65,7 +47,7 @@ TEST(StateWalk, EveryScreenOfTheTableIsEnteredAndLeft)
 {
     const FreshHome home;
     RunningGame game(test::DataRoot());
-    ASSERT_TRUE(Reach(game, ToInt(eMenus::RaceIntro), 3000)) << "the first race's intro";
+    ASSERT_TRUE(game.StepUntilState(eMenus::RaceIntro, 3000)) << "the first race's intro";
 
     std::set<int> entered = {ToInt(eMenus::Init), ToInt(eMenus::RaceLoad), ToInt(eMenus::RaceIntro)};
     for (const int id : WalkOrder())
@@ -74,7 +56,7 @@ TEST(StateWalk, EveryScreenOfTheTableIsEnteredAndLeft)
             continue;
         const BaseState* before = game.Machine().GetTopState();
         g_game->ChangeState(id, 1);
-        ASSERT_TRUE(Reach(game, id, 600)) << "screen " << id << " was not reached";
+        ASSERT_TRUE(game.StepUntilState(static_cast<eMenus>(id), 600)) << "screen " << id << " was not reached";
         const BaseState* expected = StateOf(id) ? StateOf(id) : before;
         EXPECT_EQ(game.Machine().GetTopState(), expected) << "screen " << id;
         if (const int kind = GetStateConfig(id).sceneKind; kind > 0)

@@ -55,6 +55,18 @@ bool RunningGame::Step()
     return host::RunLoop::Main().Step();
 }
 
+bool RunningGame::StepUntilState(eMenus id, int limitFrames)
+{
+    for (int frame = 0; frame < limitFrames; ++frame)
+    {
+        if (!Step())
+            return false;
+        if (g_game->GetCurrentStateId() == ToInt(id))
+            return true;
+    }
+    return false;
+}
+
 bool RunningGame::Close()
 {
     host::RunLoop::Main().Quit();

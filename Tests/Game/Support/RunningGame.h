@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/NewDelegate.h"
+#include "States/eMenus.h"
 #include "Support/TestFiles.h"
 #include "host/Clock.h"
 
@@ -37,6 +38,8 @@ public:
 
     /// One frame; false once the game has ended.
     bool Step();
+    /// Runs frames until the game state is `id`; false when it is not within `limitFrames`, or the game ends.
+    bool StepUntilState(eMenus id, int limitFrames);
     /// As closing the window does; answers whether the game ended.
     bool Close();
 
