@@ -1,4 +1,5 @@
 // Circuit scenery: a texture times its baked light, plus the fog. CUT_OUT drops the texels that are mostly clear.
+// MIRROR_FLOOR shows the showroom car's mirror image, drawn from the same eye, where the floor lies under it.
 
 precision highp float;
 
@@ -15,6 +16,12 @@ uniform vec3 Brightest;
 varying highp vec2 vLightMapCoord;
 #endif
 
+#ifdef MIRROR_FLOOR
+uniform lowp sampler2D global_CarMirrorRTT;  // upright, clear where the mirror image is not
+varying highp vec3 vMirrorCoord;
+const float kMirrorShare = 0.4;  // of the light off a polished floor that is the mirror image
+#endif
+
 // Most of a circuit is seen at a grazing angle, where the mip level that the hardware picks is a blur.
 const float kSharpening = -1.0;
 
@@ -28,5 +35,10 @@ void main()
 #ifdef LIGHT_MAP
     texel.rgb *= mix(Darkest, Brightest, texture2D(LightMapSampler, vLightMapCoord, 2.0 * kSharpening).r);
 #endif
-    gl_FragColor = vec4(texel.rgb * vLight + vFog, texel.a);
+    vec3 colour = texel.rgb * vLight + vFog;
+#ifdef MIRROR_FLOOR
+    vec4 mirrored = texture2D(global_CarMirrorRTT, vec2(0.5, 0.5) + 0.5 * vMirrorCoord.xy / vMirrorCoord.z);
+    colour = mix(colour, mirrored.rgb, kMirrorShare * mirrored.a);
+#endif
+    gl_FragColor = vec4(colour, texel.a);
 }

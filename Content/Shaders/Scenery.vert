@@ -1,5 +1,6 @@
 // Circuit scenery. Its light is baked: the vertex colour holds half of it, so that it can also brighten.
 // LIGHT_MAP adds the shadows and lamps that lie on the ground, from a picture of the circuit seen from above.
+// MIRROR_FLOOR finds where the floor lies in the picture of the showroom car's mirror image.
 
 attribute highp vec4 Position;
 attribute highp vec2 TexCoord0;
@@ -14,6 +15,11 @@ uniform highp float global_fogFactor;
 varying highp vec2 vTexCoord;
 varying highp vec3 vLight;  // dimmed by the fog
 varying highp vec3 vFog;
+
+#ifdef MIRROR_FLOOR
+uniform highp float global_ProjFlipFactor;  // 1 while the scene is drawn into a target, which turns it upside down
+varying highp vec3 vMirrorCoord;            // clip x and y, made upright, and w
+#endif
 
 #ifdef LIGHT_MAP
 uniform highp mat4 World;
@@ -31,6 +37,10 @@ void main()
     highp float fog = global_fogFactor * (1.0 - clarity * clarity);
     vFog = global_fogcolor.rgb * fog;
     vLight = Color.rgb * (2.0 - 2.0 * fog);
+
+#ifdef MIRROR_FLOOR
+    vMirrorCoord = vec3(gl_Position.x, global_ProjFlipFactor * gl_Position.y, gl_Position.w);
+#endif
 
 #ifdef LIGHT_MAP
     vLightMapCoord = clamp((World * Position).xz * LightMapArea.xy + LightMapArea.zw, 0.002, 0.998);

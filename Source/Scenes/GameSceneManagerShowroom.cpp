@@ -86,8 +86,9 @@ void GameSceneManager::DrawCarMirrorPass(scene::ISceneNode& mirror)
     drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
     TakeDepthRange(2);
 
+    // Hidden, the model's parts have followed none of its moves: they all catch up before they are culled.
     mirror.setVisible(true);
-    mirror.updateWorldTransform();
+    mirror.updateWorldTransform(true);
     RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller), mirror);
     mirror.setVisible(false);
 

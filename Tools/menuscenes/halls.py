@@ -38,6 +38,9 @@ HALL_EFFECT = bdae.Effect(
     {
         "Solid": bdae.shader_pass(_SHADER),
         "Blended": bdae.shader_pass(_SHADER, blend="alpha", depth="test", cull=False),
+        # The dealer's polished floor, which shows the second showroom car's mirror image that the game draws into
+        # "CarMirrorRTT" before the hall.
+        "Mirror": bdae.shader_pass(_SHADER, "MIRROR_FLOOR"),
     },
     [bdae.Parameter("DiffuseMapSampler")],
 )
@@ -282,11 +285,13 @@ def dealer() -> Hall:
         ],
         occluders=[(o + (0.0, 0.0, 0.0), 2.4, 0.3), (o + (-8.0, 0.3, -4.0), 2.2, 0.3), (o + (8.0, 0.3, -4.0), 2.2, 0.3)],
     )
-    materials = _materials(DEALER, {"floor": "Solid", "wall": "Solid", "trim": "Solid", "glow": "Solid", "sky": "Solid",
+    materials = _materials(DEALER, {"floor": "Mirror", "wall": "Solid", "trim": "Solid", "glow": "Solid", "sky": "Solid",
                                     "glass": "Blended"})
+    materials["turntable"] = bdae.Material(f"{DEALER}_turntable", HALL_EFFECT, {"DiffuseMapSampler": f"{DEALER}_wall.tga"},
+                                           "Mirror")
     floor = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (52, 32), 2.0)]
     turntable = [
-        disc("wall", o + (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
+        disc("turntable", o + (0.0, _TURNTABLE_TOP, 0.0), _TURNTABLE_RADIUS, 72, 6, 2.0),
         band("glow", o, _TURNTABLE_RADIUS + 0.02, -0.02, _TURNTABLE_TOP + 0.01, 72, glow=(1.5, 1.45, 1.35)),
     ]
     plinths = []

@@ -1,6 +1,7 @@
 #include "App/Angles.h"
 #include "App/StringManager.h"
 #include "Data/Archives/CCustomFileSystem.h"
+#include "Data/CCustomColladaFactory.h"
 #include "Data/MenuSceneList.h"
 #include "Data/Objects/GameObjectManager.h"
 #include "Game/Support/GameDataOwners.h"
@@ -14,7 +15,9 @@
 #include "Render/Camera/CameraView.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Nodes/RenderServices.h"
 #include "Render/Sky/LensEffectsNode.h"
+#include "Render/Targets/RenderTargetSet.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/MenuScene.h"
@@ -22,8 +25,11 @@
 #include "Support/TestFiles.h"
 #include "dravo/TaskManager.h"
 #include "host/Log.h"
+#include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/video/IVideoDriver.h"
 
 #include <gmock/gmock.h>
 
@@ -264,6 +270,47 @@ TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
 #else
     (void)afterFirst;
 #endif
+}
+
+TEST_F(MenuSceneLoading, TheDealersMirrorImageIsDrawnWhereTheCarStands)
+{
+    UseGeneratedData();
+    RenderServices::SetDevice(&device.Device());  // the target takes the window's size
+    MenuScene scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    scene.ShowSubScene(1);
+    ASSERT_TRUE(RenderTargetSet::GetInstance().GetCarMirrorTarget().IsCreated());
+    const auto camera = LookThrough("showroom_camera_node");
+
+    // As the menu scene keeps it: a model built hidden under the object layer, then moved as a whole onto the
+    // turntable, far from where it was built, and turned upside down. Its parts must follow it into the picture.
+    video::IVideoDriver& driver = *manager->getVideoDriver();
+    const scene::SceneNodePtr mirror =
+        collada::CColladaDatabase::constructScene(driver, "pellin_zest_hires.bdae", 0, &g_customColladaFactory);
+    ASSERT_TRUE(mirror);
+    manager->GetObjectLayer().addChild(mirror);
+    mirror->setVisible(false);
+    mirror->setScale({1.0f, -1.0f, 1.0f});
+    const core::vector3df turntable = scene.GetCarStoreNode()->getWorldPosition();
+    mirror->setPosition(turntable);
+    manager->animate(0.0f);
+    device.BeginFrame();
+    manager->SetupPassCamera(camera->getPosition(), camera->getTarget(), camera->getFOV(), camera->getUpVector());
+    manager->DrawCarMirrorPass(*mirror);
+
+    int parts = 0;
+    for (scene::ISceneNode* part : mirror->getChildren())
+    {
+        const core::vector3df expected = mirror->getWorldTransform().transformPoint(part->getPosition());
+        EXPECT_LT(part->getWorldPosition().getDistance(expected), 1e-3f) << part->getName();
+        ++parts;
+    }
+    EXPECT_GT(parts, 3);
+    EXPECT_FALSE(mirror->isVisible());
+    mirror->remove();
+    camera->remove();
+    RenderTargetSet::GetInstance().ReleaseCarMirrorTarget();
+    RenderServices::SetDevice(nullptr);
 }
 
 TEST_F(MenuSceneLoading, HandsOverACarBuiltOnAWorker)
