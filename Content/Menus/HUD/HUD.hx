@@ -62,7 +62,7 @@ class HUD extends MenuRoot {
 	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(), 200,
 		56, Look.GOOD);
 	final schemeTutorial = new Sprite();
-	final xpPopup = Text.label("", 400, Look.TEXT_LARGE, Look.ACCENT, "center", true);
+	final xpPopup = Text.label("", 600, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 	final hillLines:Array<Label> = [];
 	final eliminated:Array<Label> = [];
 
@@ -115,7 +115,7 @@ class HUD extends MenuRoot {
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 210, 0);
 		put(info, assists, Look.STAGE_WIDTH - 410 - Look.GAP * 2, meterTop() - Look.GAP - 56);
-		put(this, xpPopup, (Look.STAGE_WIDTH - 400) / 2, 330, "xpPopup");
+		put(this, xpPopup, (Look.STAGE_WIDTH - 600) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
 
 		addChild(controls);
@@ -300,8 +300,11 @@ class HUD extends MenuRoot {
 
 	// Pop-ups and the control tutorial.
 
-	public function ShowDynamicXP(kind:Int, xp:Int):Void {
-		xpPopup.text = "+" + xp + " XP";
+	/** A bonus of the race paid at once: `kind` is its reward slot, `amount` its coins. **/
+	public function ShowDynamicXP(kind:Int, amount:Int):Void {
+		final names = ["", "OVERTAKE", "CLEAN TURN", "IN THE LEAD", "BEST LAP"];
+		final name = kind > 0 && kind < names.length ? names[kind] + "  " : "";
+		xpPopup.text = name + "+" + amount + " COINS";
 		xpPopup.visible = true;
 		xpFrames = POPUP_FRAMES;
 	}

@@ -10,6 +10,7 @@
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuTables.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/COnlineManager.h"
@@ -113,6 +114,8 @@ public:
     }
     void ShowPopUpNotEnoughCash(int32_t missingCash) override { MenuFreemium::ShowPopUpNotEnoughCash(missingCash); }
     void ShowAchievement(int32_t id) override { MenuFreemium::ShowAchievement(id); }
+    void ShowDynamicXP(int32_t slot, int32_t coins) override { MenuHUD::ShowDynamicXP(slot, coins); }
+    void ClearDynamicXPPopUps() override { MenuHUD::ClearDynamicXPPopUps(); }
     void CreatePopUp(const PopUp& popUp) override
     {
         MenuFreemium::CreatePopUp(popUp.name, "", "", "", "", popUp.okText, popUp.okHandler, popUp.body, popUp.kind,

@@ -177,6 +177,20 @@ TEST_F(RaceMenus, HudShowsOnlyTheBoxesThatTheRaceTypeFills)
     }
 }
 
+TEST_F(RaceMenus, HudNamesABonusPaidDuringTheRace)
+{
+    Go(eMenus::Racing);
+    view = RunningRace();
+    Frames(2);
+    MenuHUD::ShowDynamicXP(1, 250);
+    Frames();
+    EXPECT_TRUE(IsVisible(kMovieHUD, "xpPopup"));
+    EXPECT_EQ(TextOf(kMovieHUD, "xpPopup"), "OVERTAKE  +250 COINS");
+    MenuHUD::ClearDynamicXPPopUps();
+    Frames();
+    EXPECT_FALSE(IsVisible(kMovieHUD, "xpPopup"));
+}
+
 TEST_F(RaceMenus, HudAidButtonsSwitchThePlayersOwnAidLevels)
 {
     PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
