@@ -114,6 +114,13 @@ public:
     }
     void ShowPopUpNotEnoughCash(int32_t missingCash) override { MenuFreemium::ShowPopUpNotEnoughCash(missingCash); }
     void ShowAchievement(int32_t id) override { MenuFreemium::ShowAchievement(id); }
+    /// The messages of the game's inbox and its gifts: a customer-care pop-up under the customer-care heading.
+    void ShowMessagePopup(const std::string& message) override
+    {
+        constexpr int32_t kCustomerCareHeading = 1;
+        constexpr int32_t kMessageType = 2;
+        MenuFreemium::ShowCustomerCarePopUp(message.c_str(), kCustomerCareHeading, kMessageType);
+    }
     void ShowDynamicXP(int32_t slot, int32_t coins) override { MenuHUD::ShowDynamicXP(slot, coins); }
     void ClearDynamicXPPopUps() override { MenuHUD::ClearDynamicXPPopUps(); }
     void CreatePopUp(const PopUp& popUp) override
