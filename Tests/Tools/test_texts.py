@@ -1,13 +1,14 @@
-"""The game's texts: every pack complete, and a mistake named by file and field."""
+"""The game's texts: every pack complete, and a mistake named by file and field; and the words that names may not hold."""
 
 import struct
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 from Tools.formats import string_packs
 from Tools.job import ContentError
-from Tools.recipes import texts
+from Tools.recipes import name_filter, texts
 
 
 def entry_counts(data: bytes) -> list[int]:
@@ -58,3 +59,15 @@ class TextFilesTests(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ForbiddenWordsTests(unittest.TestCase):
+    def test_the_words_are_written_as_the_game_reads_them(self):
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "words.txt"
+            source.write_text("# not a word\nFoo\n\n  bar  \n")
+            with mock.patch.object(name_filter, "SOURCE", source):
+                self.assertEqual(name_filter.make(), {"data/other.cvk/badWordList.csv": b"FOO\nBAR\n"})
+                source.write_text("two words\n")
+                with self.assertRaises(ContentError):
+                    name_filter.make()

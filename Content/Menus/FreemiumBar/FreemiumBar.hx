@@ -113,11 +113,13 @@ class FreemiumBar extends MenuRoot {
 	@:keep public function updateUserName(text:String, editing:Bool):Void {
 		if (find(ENTER_NAME) == null)
 			return;
+		// A refused name keeps its reason on show until the player types again.
+		final changed = text != enteredName;
 		enteredName = text;
-		if (editing)
-			showEnterName(NAME_HINT);
-		else
+		if (!editing)
 			acceptName();
+		else if (changed)
+			showEnterName(NAME_HINT);
 	}
 
 	@:keep public function updateTeamName(text:String, editing:Bool):Void {}

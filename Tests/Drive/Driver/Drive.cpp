@@ -256,6 +256,7 @@ public:
         case Kind::KeyDown:
         case Kind::KeyUp:
             return host::InjectKey(command.name, command.kind == Kind::KeyDown) ? "" : "no key named " + command.name;
+        case Kind::Type: host::InjectText(command.name); return {};
         case Kind::Autopilot:
             if (RaceCarBase* car = GetPlayerCar())
             {

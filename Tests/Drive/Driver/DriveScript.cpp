@@ -17,6 +17,7 @@ const std::map<std::string, Kind> kKinds = {
     {"press", Kind::Press},
     {"key-down", Kind::KeyDown},
     {"key-up", Kind::KeyUp},
+    {"type", Kind::Type},
     {"autopilot", Kind::Autopilot},
     {"advance-clock", Kind::AdvanceClock},
     {"screenshot", Kind::Screenshot},
@@ -91,6 +92,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::KeyDown:
     case Kind::KeyUp:
     case Kind::Screenshot: return static_cast<bool>(words >> command.name) && AtEnd(words);
+    case Kind::Type: std::getline(words >> std::ws, command.name); return !command.name.empty();
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Dump: return AtEnd(words);

@@ -16,6 +16,7 @@ struct DriveCommand
         Press,         ///< `press NAME`
         KeyDown,       ///< `key-down KEY`, by SDL's name
         KeyUp,         ///< `key-up KEY`
+        Type,          ///< `type TEXT`: the rest of the line, typed into the keyboard's field
         Autopilot,     ///< `autopilot on|off`
         AdvanceClock,  ///< `advance-clock SECONDS`
         Screenshot,    ///< `screenshot FILE`
@@ -37,7 +38,7 @@ struct DriveCommand
     float x2 = 0.0f;  ///< where a drag ends
     float y2 = 0.0f;
     bool on = false;   ///< autopilot on, focus gained
-    std::string name;  ///< key, clip, file or field
+    std::string name;  ///< key, clip, file, field or typed text
     std::string op;    ///< "==", "<" or ">"
     double value = 0.0;
 };
