@@ -325,7 +325,7 @@ def dealer() -> Hall:
     nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)]) for name, surfaces in parts.items()]
     nodes += [
         _place("Car_Store_node", o, bdae.axis_angle((0, 1, 0), math.radians(60))),
-        bdae.Node("dealer_target_node", position=tuple((o + (0.0, 0.6, 0.0)).tolist())),
+        bdae.Node("dealer_target_node", position=tuple((o + _DEALER_TARGET).tolist())),
         bdae.Node("lottery_target_node", position=tuple((o + (0.0, 0.8, -2.0)).tolist())),
         _camera("showroom_camera_node", o + _SHOWROOM_CAMERA, "dealer_target_node", 48.0),
         _camera("timelimited_camera_node", o + _LOTTERY_CAMERA, "lottery_target_node", 55.0),
@@ -345,22 +345,37 @@ def dealer() -> Hall:
 
 _SHOWROOM_CAMERA = np.array([6.2, 1.55, 6.6])
 _LOTTERY_CAMERA = np.array([-6.5, 2.3, 8.5])
-# The clip that the dealer and the lottery play as they open: each camera glides in from further out and higher up to
-# its place, where the clip leaves it.
+# The clip that the dealer and the lottery play as they open, and that the dealer plays again while nobody touches the
+# screen, behind a white flash as it ends: each camera glides in from further out and higher up to its place; the
+# dealer's then drifts slowly round the turntable, so that the flashes come seldom.
 _ENTRANCE_CLIP = "showroom_clip_1"
 _ENTRANCE_MS = 1500
 _ENTRANCE_START = np.array([2.5, 1.2, 3.0])  # m, from the camera's place
+_DRIFT_MS = 10000
+_DRIFT_KEYS = 8
+_DRIFT_TURN = math.radians(-30.0)  # about the turntable's axis, over the whole drift
+_DEALER_TARGET = np.array([0.0, 0.6, 0.0])  # m, from the hall's origin: what the dealer's camera looks at
 
 
 def _showroom_entrance(origin: np.ndarray) -> bdae.Animation:
     times = [0, _ENTRANCE_MS * 0.6, _ENTRANCE_MS]
     easing = (1.0, 0.15, 0.0)  # of the way still to go at each key
+    entrance = {mount: [tuple((origin + place + _ENTRANCE_START * left).tolist()) for left in easing]
+                for mount, place in (("showroom_camera", _SHOWROOM_CAMERA), ("timelimited_camera", _LOTTERY_CAMERA))}
+    drift_times = [_ENTRANCE_MS + _DRIFT_MS * (k + 1) / _DRIFT_KEYS for k in range(_DRIFT_KEYS)]
+    offset = _SHOWROOM_CAMERA - _DEALER_TARGET
+    drift = []
+    for k in range(1, _DRIFT_KEYS + 1):
+        angle = _DRIFT_TURN * k / _DRIFT_KEYS
+        c, s = math.cos(angle), math.sin(angle)
+        turned = np.array([c * offset[0] + s * offset[2], offset[1], -s * offset[0] + c * offset[2]])
+        drift.append(tuple((origin + _DEALER_TARGET + turned).tolist()))
     channels = [
-        bdae.Channel(mount, bdae.Target.POSITION, times,
-                     [tuple((origin + place + _ENTRANCE_START * left).tolist()) for left in easing])
-        for mount, place in (("showroom_camera", _SHOWROOM_CAMERA), ("timelimited_camera", _LOTTERY_CAMERA))
+        bdae.Channel("showroom_camera", bdae.Target.POSITION, times + drift_times, entrance["showroom_camera"] + drift),
+        bdae.Channel("timelimited_camera", bdae.Target.POSITION, times + drift_times[-1:],
+                     entrance["timelimited_camera"] + entrance["timelimited_camera"][-1:]),
     ]
-    return bdae.Animation(channels, clips=[bdae.Clip(_ENTRANCE_CLIP, 0, _ENTRANCE_MS)])
+    return bdae.Animation(channels, clips=[bdae.Clip(_ENTRANCE_CLIP, 0, _ENTRANCE_MS + _DRIFT_MS)])
 
 
 def clouds() -> tuple[bytes, dict[str, np.ndarray]]:

@@ -66,6 +66,8 @@ public:
     void ShuffleClipOrder(int count, int exclude);
 
     bool IsAttractModeOn() const { return m_attractMode != 0; }
+    /// The white flash before the attract loop's clip ends has started.
+    bool HasClipFadeStarted() const { return m_clipFadeStarted != 0; }
     bool IsInterfaceShown() const { return m_interfaceShown != 0; }
     float GetZoom() const { return m_zoom; }
     float GetZoomTarget() const { return m_zoomTarget; }

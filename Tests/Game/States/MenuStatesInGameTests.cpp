@@ -123,6 +123,24 @@ TEST_F(Menus, TheDealersWheelZoomsWithinItsBoundsAndAPurchaseAsksTheMenuToFinish
     EXPECT_EQ(GS_CarDealer::GetCurrent(), nullptr);
 }
 
+TEST_F(Menus, TheDealersAttractLoopFlashesWhiteAtMostOnceInTenSeconds)
+{
+    const GS_CarDealer& dealer = Top<GS_CarDealer>();
+    ASSERT_TRUE(dealer.IsAttractModeOn());
+    // The frame limiter makes every frame last 33 ms on the test's clock.
+    constexpr int kFrames = 10000 / 33;
+    int flashes = 0;
+    bool flashing = dealer.HasClipFadeStarted();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        if (dealer.HasClipFadeStarted() && !flashing)
+            ++flashes;
+        flashing = dealer.HasClipFadeStarted();
+    }
+    EXPECT_LE(flashes, 1);
+}
+
 TEST_F(Menus, TheLotteryFlashesBeforeItsClipEndsAndPlaysTheHallsOnlyClipAgain)
 {
     Enter(eMenus::Lottery106);
