@@ -11,7 +11,9 @@ import kit.ProgressBar;
 	start with its crew), and the daily races. The game draws its picture under the career screens where their
 	markers stand, and renders the player's name plate from this movie. **/
 class MainMenu extends MenuRoot {
-	static inline var SIDE_WIDTH = 320;
+	/** The sidebar stands at the stage's right edge, narrow enough to leave the showroom's car clear. **/
+	static inline var SIDE_WIDTH = 276;
+	static inline var SIDE_MARGIN = 16;
 	static inline var MAX_SIDEBAR_EVENTS = 6;
 	/** The menu tutorial's step of the home screen. **/
 	static inline var HOME_STEP = 1;
@@ -21,9 +23,14 @@ class MainMenu extends MenuRoot {
 	final trackSelect = new Sprite();
 	var screen:Sprite = null;
 
+	// The name plate that the game draws into a texture over the showroom's car, pixel for pixel from the stage's top
+	// left corner: the texture is 512 x 100 pixels.
+	static inline var PLATE_WIDTH = 512;
+	static inline var PLATE_HEIGHT = 100;
+
 	final plate = new Sprite();
-	final plateName = new Label("", 1000, 150, Look.INK, "center", true, true);
-	final plateLine = new Label("", 1000, 96, Look.ACCENT, "center", true, true);
+	final plateName = new Label("", PLATE_WIDTH - 20, 44, Look.INK, "center", true, true);
+	final plateLine = new Label("", PLATE_WIDTH - 20, 26, Look.ACCENT, "center", true, true);
 
 	public function new() {
 		super();
@@ -39,9 +46,9 @@ class MainMenu extends MenuRoot {
 		Ui.put(this, campaignEvent, 0, 0, "menu_campaignEvent");
 		Ui.put(this, trackSelect, 0, 0, "menu_trackselect");
 
-		plate.addChild(new Panel(Look.STAGE_WIDTH, Look.STAGE_HEIGHT, Look.PANEL, 0.9));
-		Ui.put(plate, plateName, 12, 150);
-		Ui.put(plate, plateLine, 12, 420);
+		plate.addChild(new Panel(PLATE_WIDTH, PLATE_HEIGHT, Look.PANEL, 0.9));
+		Ui.put(plate, plateName, 10, 4);
+		Ui.put(plate, plateLine, 10, 60);
 		plate.visible = false;
 		Ui.put(this, plate, 0, 0, "menu_playerNamePlate");
 		visible = false;
@@ -125,9 +132,12 @@ class MainMenu extends MenuRoot {
 
 	@:keep public function globalSetInfoConnectBtnNamesOnSnsLogin():Void {}
 
+	/** The showroom's car: its type number, make and model. The plate names the model over its make. **/
 	@:keep public function SetNameplateData(first:String, second:String, third:String):Void {
-		plateName.text = first;
-		plateLine.text = third == null || third == "" ? second : second + " " + third;
+		final model = third == null ? "" : third;
+		final make = second == null ? "" : second;
+		plateName.text = model != "" ? model : make;
+		plateLine.text = model != "" ? make.toUpperCase() : "";
 	}
 
 	// The home screen: where to go on the left, the player's car on the right, the showroom between.
@@ -177,12 +187,13 @@ class MainMenu extends MenuRoot {
 		final brackets:Dynamic = Natives.call.CBGetCarBracketsData();
 		final carId = brackets == null ? -1 : Ui.number(brackets.carID);
 		final summary:Dynamic = carId > 0 ? Natives.call.CBGetSidebarData(carId) : null;
-		final height = 470;
-		side.addChild(new Panel(SIDE_WIDTH, height));
+		// The plate goes under the lines once they are laid out, as tall as they need.
+		var bottom = 0.0;
 		final width = SIDE_WIDTH - 32;
 		Ui.put(side, Ui.label("YOUR CAR", width, Look.TEXT_SMALL, Look.INK_MUTED), 16, 14);
 		if (summary == null) {
 			Ui.put(side, Ui.label("No car yet: buy one at the car dealer.", width, Look.TEXT, Look.INK), 16, 44, "carModel");
+			bottom = 44 + 2 * 36;
 		} else {
 			Ui.put(side, Ui.label(Ui.text(summary.carModel), width, Look.TEXT_LARGE, Look.INK, "left", true, true), 16, 38,
 				"carModel");
@@ -198,12 +209,17 @@ class MainMenu extends MenuRoot {
 				Ui.put(side, Ui.label(Ui.text(events[i].eventNameStr), width, Look.TEXT, Look.INK, "left", false, true), 16, y);
 				Ui.put(side, Ui.label(Ui.raceType(Ui.number(events[i].eventType)), width, 14, Look.INK_MUTED), 16, y + 26);
 			}
-			if (events == null || events.length == 0)
+			bottom = 156 + shown * 48;
+			if (events == null || events.length == 0) {
 				Ui.put(side, Ui.label("Open series of its tier welcome it.", width, Look.TEXT, Look.INK), 16, 156);
-			else if (events.length > shown)
+				bottom = 156 + 2 * 36;
+			} else if (events.length > shown) {
 				Ui.put(side, Ui.label("and " + (events.length - shown) + " more", width, Look.TEXT_SMALL, Look.INK_MUTED), 16,
-					156 + shown * 48);
+					bottom);
+				bottom += 30;
+			}
 		}
-		Ui.put(screen, side, Look.STAGE_WIDTH - SIDE_WIDTH - 40, Ui.TOP + 24, "sidebar");
+		side.addChildAt(new Panel(SIDE_WIDTH, bottom + 12), 0);
+		Ui.put(screen, side, Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, Ui.TOP + 24, "sidebar");
 	}
 }

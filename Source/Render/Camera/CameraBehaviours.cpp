@@ -4,6 +4,7 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Render/Animation/AnimationEvents.h"
+#include "ombrel/collada/nodes/CColladaCameraSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
@@ -11,6 +12,8 @@
 #include "ombrel/scene/nodes/CTrackingCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/target/IFramebuffer.h"
+
+#include <cmath>
 
 using ombrel::core::vector3df;
 using ombrel::scene::CCameraSceneNode;
@@ -23,6 +26,18 @@ constexpr float kNearPlane = 0.2f;
 constexpr float kRaceFovRadians = 1.3089969f;
 constexpr float kPlacementMinHeight = 0.478f;
 constexpr float kPlacementMinDistance = 2.5f;
+
+/// The screen's shape that the menus' scenes are framed for: 1136 x 640.
+constexpr float kMenuDesignAspect = 1136.0f / 640.0f;
+
+/// The vertical field of view that shows a narrower screen as much of the scene's width as the design's shape shows,
+/// so that the menus' panels on both sides leave the car clear. Wider screens keep the scene's own.
+float WidenForNarrowScreen(float fovRadians, float aspect)
+{
+    if (aspect <= 0.0f || aspect >= kMenuDesignAspect)
+        return fovRadians;
+    return 2.0f * std::atan(std::tan(0.5f * fovRadians) * kMenuDesignAspect / aspect);
+}
 
 boost::intrusive_ptr<CCameraSceneNode> AsCamera(const ombrel::scene::SceneNodePtr& node)
 {
@@ -118,7 +133,15 @@ void Camera::SetBehaviour(CameraBehaviour behaviour, const char* cameraNodeName,
             {
                 const ombrel::core::dimension2di size = screen->getSize();
                 if (size.Height > 0)
-                    m_cameraNode->setAspectRatio(static_cast<float>(size.Width) / static_cast<float>(size.Height));
+                {
+                    const float aspect = static_cast<float>(size.Width) / static_cast<float>(size.Height);
+                    m_cameraNode->setAspectRatio(aspect);
+                    // From the file's own angle each time, so that applying the preset again widens nothing twice.
+                    const auto* fromFile =
+                        dynamic_cast<const ombrel::collada::CColladaCameraSceneNode*>(m_cameraNode.get());
+                    if (fromFile && !fromFile->getRecord().isOrthographic)
+                        m_cameraNode->setFOV(WidenForNarrowScreen(fromFile->getRecord().fovyOrMagy, aspect));
+                }
             }
         break;
     case CameraBehaviour::DebugFly:

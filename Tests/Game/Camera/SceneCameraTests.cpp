@@ -8,6 +8,9 @@
 #include "ombrel/collada/nodes/NodeTypes.h"
 #include "ombrel/io/IFileSystem.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace test
 {
 namespace
@@ -52,6 +55,19 @@ TEST_F(SceneCamera, FollowsTheSceneFilesCameraThroughItsClip)
 
     camera->Update(33);
     EXPECT_EQ(services.endings, std::vector<bool>{false});
+}
+
+TEST_F(SceneCamera, ShowsANarrowerScreenAsMuchOfTheMenusWidthAsTheWideScreenItIsFramedFor)
+{
+    // The test's screen is 4:3; the menus are framed for 1136 x 640, through the file's 50 degrees.
+    const float wideHalfWidth = std::tan(0.5f * 50.0f * std::numbers::pi_v<float> / 180.0f) * 1136.0f / 640.0f;
+    for (int apply = 0; apply < 2; ++apply)
+    {
+        camera->SetBehaviour(CameraBehaviour::SceneCamera, "showroom_camera_node", "open", nullptr);
+        ASSERT_TRUE(camera->GetCameraSceneNode());
+        EXPECT_FLOAT_EQ(Node().getAspectRatio(), 64.0f / 48.0f);
+        EXPECT_NEAR(std::tan(0.5f * Node().getFOV()) * Node().getAspectRatio(), wideHalfWidth, 1e-4f) << apply;
+    }
 }
 
 TEST_F(SceneCamera, FallsBackToACameraOfItsOwnAndFreezesTheScene)

@@ -23,8 +23,9 @@ class Button extends Sprite {
 		final h = height == null ? Look.BUTTON_HEIGHT : height;
 		plate = new Panel(w, h, this.colour, 1.0);
 		addChild(plate);
-		label = new Label(text, w - Look.GAP, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
-		label.x = Look.GAP / 2;
+		// A margin of a gap on either side: a long label shrinks rather than touch the plate's edges.
+		label = new Label(text, w - 2 * Look.GAP, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
+		label.x = Look.GAP;
 		label.y = (h - Look.TEXT_LARGE * 1.3) / 2;
 		addChild(label);
 		hitzone.name = "hitzone";
