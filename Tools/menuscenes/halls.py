@@ -168,7 +168,8 @@ def garage() -> Hall:
         bdae.Node("garage_target_node", position=(0.0, 0.55, 0.0)),
         bdae.Node("bracket_target_node", position=(0.0, 0.6, -2.6)),
         _camera("main_camera_node", _MAIN_CAMERA, "garage_target_node", 50.0),
-        _camera("carselection_camera_node", (-5.6, 1.15, 5.9), "garage_target_node", 48.0),
+        # Far enough that the car stands clear between the garage's two panels.
+        _camera("carselection_camera_node", (-8.9, 1.6, 9.4), "garage_target_node", 48.0),
         _camera("bracket_camera_node", (0.0, 2.6, 9.0), "bracket_target_node", 55.0),
         bdae.Node("garage_sun", position=(-30.0, 80.0, 40.0)),
     ]

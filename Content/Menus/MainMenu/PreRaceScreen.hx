@@ -10,7 +10,8 @@ import kit.Stars;
 class PreRaceScreen extends Sprite {
 	static inline var LEFT_WIDTH = 420;
 	static inline var CREW_WIDTH = 500;
-	static inline var CREW_ROW = 118;
+	/** Four rows of crew fit the panel, with a gap under the last. **/
+	static inline var CREW_ROW = 110;
 	static inline var START_POSITION = 4;
 	/** The menu tutorial's step of this screen: it teaches the crew, and its passing ends the first steps. **/
 	static inline var STEP = 4;

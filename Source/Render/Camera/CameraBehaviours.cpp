@@ -231,7 +231,7 @@ void Camera::MoveTo(const vector3df& centre)
         SetTracking(*m_cameraNode, false);
     ombrel::core::matrix4f placement = m_cameraNode->getWorldTransform();
     placement.setTranslation(m_homePosition);
-    m_cameraNode->setTransformFromMatrix(placement);
+    m_cameraNode->setWorldTransform(placement);
     m_cameraNode->setTarget(m_homeTarget);
     m_cameraNode->setFOV(m_homeFov);
     m_placement.Start();

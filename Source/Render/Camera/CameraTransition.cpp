@@ -53,10 +53,9 @@ void CameraTransition::Step(ombrel::scene::CCameraSceneNode* node)
 {
     if (!node)
         return;
-    ombrel::core::matrix4f placement = node->getLocalTransform();
-    const vector3df position = node->hasFlags(ombrel::scene::ESNF_POSITION_FROM_BOX)
-                                   ? node->getTransformedBoundingBox().getCenter()
-                                   : placement.getTranslation();
+    // The centre, the wanted place and the lowest height are the world's; a scene's camera hangs under a holder.
+    ombrel::core::matrix4f placement = node->getWorldTransform();
+    const vector3df position = node->getWorldPosition();
     vector3df relative = position - centre;
     bool moving = true;
 
@@ -83,7 +82,7 @@ void CameraTransition::Step(ombrel::scene::CCameraSceneNode* node)
         next.Y = height > kHighest ? kHighest : std::max(height, minHeight);
         placement.setTranslation(next);
     }
-    node->setTransformFromMatrix(placement);
+    node->setWorldTransform(placement);
 
     const vector3df oldTarget = node->getTarget();
     const vector3df newTarget = oldTarget + (target - oldTarget) * blend;
@@ -103,9 +102,9 @@ void CameraTransition::Finish(ombrel::scene::CCameraSceneNode* node)
     if (!active || !node)
         return;
     active = false;
-    ombrel::core::matrix4f placement = node->getLocalTransform();
+    ombrel::core::matrix4f placement = node->getWorldTransform();
     placement.setTranslation(centre + offset);
-    node->setTransformFromMatrix(placement);
+    node->setWorldTransform(placement);
     node->setTarget(target);
     node->setFOV(fov);
 }
