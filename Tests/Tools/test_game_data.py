@@ -145,6 +145,24 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
                 economy.build(source)
             self.assertIn("economy.toml: mechanic[0].name:", str(raised.exception))
 
+    def test_every_achievement_has_its_title_and_text_in_its_text_pack(self):
+        with economy.ECONOMY.open("rb") as file:
+            table = tomllib.load(file)["achievement"]
+        self.assertEqual(len(table), economy.MAX_ACHIEVEMENTS)
+        by_index = {economy.string_packs.global_index(economy.ACHIEVEMENT_PACK, entry): text
+                    for entry, (_, text) in economy.achievement_texts().items()}
+        records = [record for record in economy.build() if isinstance(record, economy.r.Achievement)]
+        self.assertEqual([record.id for record in records], list(range(economy.MAX_ACHIEVEMENTS)))
+        self.assertEqual([by_index.get(record.title_text_id) for record in records], [each["title"] for each in table])
+        self.assertEqual([by_index.get(record.text_text_id) for record in records], [each["text"] for each in table])
+        text = economy.ECONOMY.read_text()
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "economy.toml"
+            source.write_text(text.replace('label = "no_assists"', 'label = "backwards_finish"', 1))
+            with self.assertRaises(ContentError) as raised:
+                economy.build(source)
+            self.assertIn("economy.toml: achievement[1].label:", str(raised.exception))
+
 
 if __name__ == "__main__":
     unittest.main()

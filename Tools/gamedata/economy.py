@@ -27,6 +27,10 @@ MAX_ACHIEVEMENTS = 31
 # The names that the menus show, in string pack 8 in the order of the file: the mechanics' at 0-7, the crew's at 8-15.
 TEXT_PACK = 8
 NAME_SLOTS = {"mechanic": range(0, 8), "crew": range(8, 16)}
+# The achievements' titles and texts, in string pack 4 in the order of the file.
+ACHIEVEMENT_PACK = 4
+ACHIEVEMENT_TITLES = range(40, 40 + MAX_ACHIEVEMENTS)
+ACHIEVEMENT_TEXTS = range(71, 71 + MAX_ACHIEVEMENTS)
 
 PARTS = {
     "engine": r.UpgradeType.ENGINE,
@@ -132,6 +136,35 @@ def _names(root: Table) -> dict[str, list[tuple[int, str]]]:
     return names
 
 
+def _achievements(root: Table) -> list[tuple[str, str, str, int]]:
+    """The label, title, text and cash of every achievement, checked."""
+    tables = root.tables("achievement")
+    if len(tables) > MAX_ACHIEVEMENTS:
+        raise root.fail("achievement", f"{len(tables)} achievements, more than {MAX_ACHIEVEMENTS}")
+    achievements, labels = [], set()
+    for table in tables:
+        label = table.get("label", str)
+        if not label.isidentifier() or label in labels:
+            raise table.fail("label", f"{label!r}: a label is a word of letters, digits and '_', given once")
+        labels.add(label)
+        words = []
+        for field in ("title", "text"):
+            words.append(table.get(field, str))
+            if not words[-1].strip() or "%" in words[-1]:
+                raise table.fail(field, f"a {field} without '%' is required")
+        achievements.append((label, *words, table.number("cash", 0, 100_000)))
+    return achievements
+
+
+def achievement_texts(source: Path = ECONOMY) -> dict[int, tuple[str, str]]:
+    """Entry of pack 4 to the name and the English text of an achievement's title or text."""
+    texts = {}
+    for number, (label, title, text, _) in enumerate(_achievements(Table(source, load(source)))):
+        texts[ACHIEVEMENT_TITLES[number]] = (f"achievement_{label}_title", title)
+        texts[ACHIEVEMENT_TEXTS[number]] = (f"achievement_{label}_text", text)
+    return texts
+
+
 def texts(source: Path = ECONOMY) -> dict[int, tuple[str, str]]:
     """Entry of pack 8 to the name and the English text of a mechanic or crew member."""
     names = _names(Table(source, load(source)))
@@ -223,11 +256,10 @@ def build(source: Path = ECONOMY) -> list[object]:
                                     text_id=reward.number("text", 0, 100_000, 0),
                                     coins=reward.number("coins", 0, 1_000_000), xp=reward.number("xp", 0, 1_000_000)))
 
-    achievements = root.tables("achievement")
-    if len(achievements) > MAX_ACHIEVEMENTS:
-        raise root.fail("achievement", f"{len(achievements)} achievements, more than {MAX_ACHIEVEMENTS}")
-    for number, table in enumerate(achievements):
-        label = table.get("label", str)
-        records.append(r.Achievement(id=number, icon_label=f"achievement_{label}", label=label,
-                                     cash_reward=table.number("cash", 0, 100_000)))
+    for number, (label, _, _, cash) in enumerate(_achievements(root)):
+        records.append(r.Achievement(
+            id=number, icon_label=f"achievement_{label}", label=label, cash_reward=cash,
+            title_text_id=string_packs.global_index(ACHIEVEMENT_PACK, ACHIEVEMENT_TITLES[number]),
+            text_text_id=string_packs.global_index(ACHIEVEMENT_PACK, ACHIEVEMENT_TEXTS[number]),
+        ))
     return records

@@ -5,7 +5,8 @@ and its text. The computer drivers' names of pack 6 come from Content/GameData/c
 of the cars and the names of the circuits in pack 7 from their own files in Content/Cars and Content/Tracks, in the
 sorted order of the files; the game data names them by `car_make`, `car_model` and `track_name`. The career's names in
 pack 10 (championships, brackets, events and daily races) are the titles of Content/GameData/championships.toml, and
-the names of the mechanics and the crew in pack 8 those of Content/GameData/economy.toml.
+the names of the mechanics and the crew in pack 8 and the achievements' titles and texts in pack 4 those of
+Content/GameData/economy.toml.
 """
 
 import re
@@ -61,6 +62,8 @@ def _generated(pack: int) -> set[int]:
         return {*career.CHAMPIONSHIP_NAMES, *career.BRACKET_NAMES, *career.DAILY_RACE_NAMES, *career.EVENT_NAMES}
     if pack == economy.TEXT_PACK:
         return {slot for slots in economy.NAME_SLOTS.values() for slot in slots}
+    if pack == economy.ACHIEVEMENT_PACK:
+        return {*economy.ACHIEVEMENT_TITLES, *economy.ACHIEVEMENT_TEXTS}
     return set()
 
 
@@ -83,6 +86,13 @@ def _economy_texts() -> dict[int, tuple[str, str]]:
     texts = economy.texts()
     return {entry: texts.get(entry, (f"unused_{economy.TEXT_PACK}_{entry}", ""))
             for entry in _generated(economy.TEXT_PACK)}
+
+
+def _achievement_texts() -> dict[int, tuple[str, str]]:
+    """The achievements' titles and texts; the slots that no achievement fills stay named."""
+    texts = economy.achievement_texts()
+    return {entry: texts.get(entry, (f"unused_{economy.ACHIEVEMENT_PACK}_{entry}", ""))
+            for entry in _generated(economy.ACHIEVEMENT_PACK)}
 
 
 def _numbered(folder: Path, slots: range, kind: str) -> list[Path]:
@@ -192,6 +202,8 @@ def make() -> Files:
             entries |= _career_texts()
         if pack == economy.TEXT_PACK:
             entries |= _economy_texts()
+        if pack == economy.ACHIEVEMENT_PACK:
+            entries |= _achievement_texts()
         for entry, (name, text) in sorted(entries.items()):
             if name in seen:
                 raise ContentError(source, f"text.{entry}.name", f"{name!r} is also the name of {seen[name]}")
