@@ -6,9 +6,9 @@ import kit.Look;
 import kit.MenuRoot;
 import kit.Panel;
 
-/** The currency bar over the menus: coins, cash, stars and the player's name, with back and shop buttons where the
-	game offers them; and the pop-up windows and notices of the whole game, which stay up whether the bar shows or
-	not. **/
+/** The currency bar over the menus: coins, cash, stars and the player's name, with back, achievements and shop
+	buttons; and the pop-up windows and notices of the whole game, which stay up whether the bar shows or not. The
+	achievements open over the screen below. **/
 class FreemiumBar extends MenuRoot {
 	static inline var HEIGHT = 64;
 	static inline var NOTICE_FRAMES = 90;
@@ -20,15 +20,19 @@ class FreemiumBar extends MenuRoot {
 	static inline var NAME_HINT = "Type 3 to 17 letters, then press Return or OK.";
 
 	final bar = new Sprite();
-	final coins = new Label("", 200, Look.TEXT, Look.ACCENT, "left", true, true);
-	final cash = new Label("", 160, Look.TEXT, Look.GOOD, "left", true, true);
-	final stars = new Label("", 120, Look.TEXT, Look.INK, "left", true, true);
-	final playerName = new Label("", 240, Look.TEXT, Look.INK_MUTED, "right", false, true);
+	final coins = new Label("", 170, Look.TEXT, Look.ACCENT, "left", true, true);
+	final cash = new Label("", 130, Look.TEXT, Look.GOOD, "left", true, true);
+	final stars = new Label("", 100, Look.TEXT, Look.INK, "left", true, true);
+	final playerName = new Label("", 160, Look.TEXT, Look.INK_MUTED, "right", false, true);
 	/** Stands in for the name until the player has one. **/
 	final nameButton:Button;
 	final backHolder = new Sprite();
 	final back:Button;
 	final shop:Button;
+	final achievementsButton:Button;
+	var achievements:AchievementList = null;
+	/** Under the pop-ups, so that a notice or a pop-up shows over the list. **/
+	final listHolder = new Sprite();
 	final popups = new Sprite();
 	final notice = new Sprite();
 	final noticeText = new Label("", 560, Look.TEXT, Look.INK, "center", true, true);
@@ -47,20 +51,24 @@ class FreemiumBar extends MenuRoot {
 		back = new Button("mc_btn_back", "BACK", () -> callGame("CBFreemiumBarBackBtnClicked"), 120, HEIGHT - 12);
 		put(backHolder, back, 6, 6);
 		bar.addChild(backHolder);
-		put(bar, label("COINS"), 150, 4);
-		put(bar, coins, 150, 26, "coins");
-		put(bar, label("CASH"), 370, 4);
-		put(bar, cash, 370, 26, "cash");
-		put(bar, label("STARS"), 550, 4);
-		put(bar, stars, 550, 26, "stars");
-		put(bar, playerName, 660, 20, "playerName");
-		nameButton = new Button("btnEnterName", "YOUR NAME", ShowEnterNamePopUp, 200, HEIGHT - 12, Look.INK_MUTED);
-		put(bar, nameButton, 700, 6);
+		put(bar, label("COINS"), 140, 4);
+		put(bar, coins, 140, 26, "coins");
+		put(bar, label("CASH"), 320, 4);
+		put(bar, cash, 320, 26, "cash");
+		put(bar, label("STARS"), 460, 4);
+		put(bar, stars, 460, 26, "stars");
+		achievementsButton = new Button("btnAchievements", "ACHIEVEMENTS", openAchievements, 164, HEIGHT - 12, Look.INK_MUTED);
+		put(bar, achievementsButton, 566, 6);
+		put(bar, playerName, 740, 20, "playerName");
+		nameButton = new Button("btnEnterName", "YOUR NAME", ShowEnterNamePopUp, 160, HEIGHT - 12, Look.INK_MUTED);
+		put(bar, nameButton, 740, 6);
 		nameButton.visible = false;
 		shop = new Button("btnShop", "SHOP", () -> callGame("CBFreemiumBarQZXClicked"), 110, HEIGHT - 12);
 		put(bar, shop, Look.STAGE_WIDTH - 110 - 6, 6);
 		addChild(bar);
 
+		listHolder.name = "lists";
+		addChild(listHolder);
 		popups.name = "popups";
 		addChild(popups);
 		notice.name = "notice";
@@ -89,6 +97,8 @@ class FreemiumBar extends MenuRoot {
 	@:keep public function toggleFreemiumBarVisibility(shown:Bool):Void {
 		visible = true;
 		bar.visible = shown;
+		if (!shown)
+			closeAchievements();
 	}
 
 	/** "full", "carselect" or "mainmenu". **/
@@ -97,7 +107,11 @@ class FreemiumBar extends MenuRoot {
 		refreshButtons();
 	}
 
-	@:keep public function callFreemiumBarOnNewMenu(menuId:Int):Void refreshButtons();
+	/** A new screen closes the achievements, which belong to the one that they were opened over. **/
+	@:keep public function callFreemiumBarOnNewMenu(menuId:Int):Void {
+		closeAchievements();
+		refreshButtons();
+	}
 
 	@:keep public function setDisabledShopButton(disabled:Bool):Bool {
 		shop.enabled = !disabled && !buttonsDisabled;
@@ -106,7 +120,7 @@ class FreemiumBar extends MenuRoot {
 
 	@:keep public function disableAllFreemiumBarButtons(disabled:Bool):Void {
 		buttonsDisabled = disabled;
-		back.enabled = shop.enabled = !disabled;
+		back.enabled = shop.enabled = achievementsButton.enabled = !disabled;
 	}
 
 	/** The keyboard's text for the player's name; when not editing, the player has pressed Return. **/
@@ -124,25 +138,49 @@ class FreemiumBar extends MenuRoot {
 
 	@:keep public function updateTeamName(text:String, editing:Bool):Void {}
 
-	/** Back closes the newest pop-up through its negative action, else the bar passes it on. **/
+	/** Back closes the newest pop-up through its negative action, else the achievements, else the bar passes it on. **/
 	@:keep override public function goBack():Void {
 		if (open.length > 0)
 			open[open.length - 1].negative();
+		else if (achievements != null)
+			closeAchievements();
 		else
 			Natives.call.CBHideMenu();
 	}
 
-	/** The desktop's Escape key: the newest pop-up's negative action, else the back button where the bar shows it.
-		False when neither is there. **/
+	/** The desktop's Escape key: the newest pop-up's negative action, else the achievements' close, else the back
+		button where the bar shows it. False when none is there. **/
 	@:keep public function onBackKey():Bool {
 		if (open.length > 0) {
 			open[open.length - 1].negative();
+			return true;
+		}
+		if (achievements != null) {
+			closeAchievements();
 			return true;
 		}
 		if (!visible || !bar.visible || !backHolder.visible || !back.enabled)
 			return false;
 		callGame("CBFreemiumBarBackBtnClicked");
 		return true;
+	}
+
+	// The player's achievements.
+
+	function openAchievements():Void {
+		if (achievements != null || buttonsDisabled || !bar.visible)
+			return;
+		achievements = new AchievementList(closeAchievements);
+		listHolder.addChild(achievements);
+		Natives.call.CBSetModal(BAR_MOVIE);
+	}
+
+	function closeAchievements():Void {
+		if (achievements == null)
+			return;
+		listHolder.removeChild(achievements);
+		achievements = null;
+		Natives.call.CBReleaseModal(BAR_MOVIE);
 	}
 
 	// The pop-up manager.
@@ -207,7 +245,11 @@ class FreemiumBar extends MenuRoot {
 
 	@:keep public function ShowInfoPopup(text:String):Void message("info", "", text);
 
-	@:keep public function ShowAchievement(index:Int):Void showNotice("ACHIEVEMENT UNLOCKED");
+	@:keep public function ShowAchievement(index:Int):Void {
+		final params:Dynamic = Natives.call.CBGGetAchievmentParams(index);
+		final title = params == null ? "" : Std.string(params.title);
+		showNotice(title == "" ? "ACHIEVEMENT UNLOCKED" : "ACHIEVEMENT: " + title);
+	}
 
 	@:keep public function ShowNotification(kind:Int):Void {
 		final texts = ["PHOTO NOT POSTED", "PHOTO POSTED", "REQUEST NOT SENT", "INVITATIONS SENT"];
