@@ -137,13 +137,7 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
                 named = [by_index.get(getattr(record, field)) for record in records if isinstance(record, kind)]
                 source = "mechanic" if kind is economy.r.Mechanic else "crew"
                 self.assertEqual(named, [each["name"] for each in table[source]])
-        text = economy.ECONOMY.read_text()
-        with tempfile.TemporaryDirectory() as folder:
-            source = Path(folder) / "economy.toml"
-            source.write_text(text.replace('name = "Lou Carver"', 'name = "   "', 1))
-            with self.assertRaises(ContentError) as raised:
-                economy.build(source)
-            self.assertIn("economy.toml: mechanic[0].name:", str(raised.exception))
+        self.assertEconomyRefused('name = "Lou Carver"', 'name = "   "', "mechanic[0].name")
 
     def test_every_achievement_has_its_title_and_text_in_its_text_pack(self):
         with economy.ECONOMY.open("rb") as file:
@@ -155,13 +149,16 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
         self.assertEqual([record.id for record in records], list(range(economy.MAX_ACHIEVEMENTS)))
         self.assertEqual([by_index.get(record.title_text_id) for record in records], [each["title"] for each in table])
         self.assertEqual([by_index.get(record.text_text_id) for record in records], [each["text"] for each in table])
-        text = economy.ECONOMY.read_text()
+        self.assertEconomyRefused('label = "no_assists"', 'label = "backwards_finish"', "achievement[1].label")
+
+    def assertEconomyRefused(self, old: str, new: str, field: str):
+        """The bundled economy with its first `old` made `new` is refused, naming the field."""
         with tempfile.TemporaryDirectory() as folder:
             source = Path(folder) / "economy.toml"
-            source.write_text(text.replace('label = "no_assists"', 'label = "backwards_finish"', 1))
+            source.write_text(economy.ECONOMY.read_text().replace(old, new, 1))
             with self.assertRaises(ContentError) as raised:
                 economy.build(source)
-            self.assertIn("economy.toml: achievement[1].label:", str(raised.exception))
+            self.assertIn(f"economy.toml: {field}:", str(raised.exception))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,8 @@ protected:
 
     /// Plays every event of every bracket in order. The first try of every other event is lost; every event is
     /// then won. Only `payShare` of the coins that each race pays is kept. Returns the first step that the player
-    /// cannot afford or may not take, or nothing when the last championship is finished.
+    /// cannot afford or may not take, or nothing when the last championship is finished. The first race's pay, the
+    /// bonuses of a race and the championships' awards are left out: a player who earns them is only richer.
     std::optional<std::string> Play(double payShare)
     {
         for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
