@@ -22,7 +22,7 @@ class AchievementList extends Sprite {
 	final unlocked:Array<Bool> = [];
 	final done:Array<Int> = [];
 	final rows = new Sprite();
-	final pageLabel = new Label("", 200, Look.TEXT, Look.INK_MUTED, "center", true, true);
+	final pageLabel = new Label("", 240, Look.TEXT, Look.INK_MUTED, "center", true, true);
 	final previous:Button;
 	final next:Button;
 	var page = 0;
@@ -39,15 +39,17 @@ class AchievementList extends Sprite {
 				held++;
 		put(this, new Label(held + " OF " + COUNT + " DONE", 360, Look.TEXT, Look.ACCENT, "right", true, true), WIDTH - 392, 32,
 			"held");
+		rows.name = "rows";
 		addChild(rows);
 
+		// Along the bottom: the two page turns, which page this is, and the way out.
 		final bottom = HEIGHT - Look.BUTTON_HEIGHT - 16;
-		previous = new Button("btnPrevious", "PREVIOUS", () -> turn(-1), 220);
+		previous = new Button("btnPrevious", "PREVIOUS", () -> turn(-1), 200);
 		put(this, previous, 32, bottom);
-		put(this, pageLabel, (WIDTH - 200) / 2, bottom + 20);
-		next = new Button("btnNext", "NEXT", () -> turn(1), 220);
-		put(this, next, WIDTH - 32 - 220 - Look.GAP - 180, bottom);
-		put(this, new Button("btnCloseAchievements", "CLOSE", close, 180), WIDTH - 32 - 180, bottom);
+		next = new Button("btnNext", "NEXT", () -> turn(1), 200);
+		put(this, next, 32 + 200 + Look.GAP, bottom);
+		put(this, pageLabel, 464, bottom + 20);
+		put(this, new Button("btnCloseAchievements", "CLOSE", close, 200), WIDTH - 32 - 200, bottom);
 		x = (Look.STAGE_WIDTH - WIDTH) / 2;
 		y = 80;
 		show();

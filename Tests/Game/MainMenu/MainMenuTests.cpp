@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -440,6 +442,55 @@ TEST_F(MainMenu, DailyRacesOfferTheirRaceAndChargeTheEntryOnce)
     player.SubtractCurrency(player.career.Coins.Get() - 100, 0);
     EXPECT_FALSE(Call("CBStartDailyRace", 2).Bool());
     EXPECT_EQ(player.career.Coins.Get(), 100u);
+}
+
+TEST_F(MainMenu, TheNameOnTheBarOpensTheAchievementsWhichTakeEveryPressUntilClosed)
+{
+    constexpr size_t kNoAssists = 1;
+    Profile().UnlockAchievement(kNoAssists, 0);
+    MenuMovie* bar = menus.GetMovie(kMovieFreemiumBar);
+    ASSERT_NE(bar, nullptr);
+    const auto texts = [bar](const char* path) {
+        std::vector<std::string> found;
+        std::vector<swfplayer::CharacterHandle> pending = {bar->find(path)};
+        while (!pending.empty())
+        {
+            const swfplayer::CharacterHandle clip = pending.back();
+            pending.pop_back();
+            if (const swfplayer::ASValue text = clip.getMemberByString(swfplayer::String("text")); text.isString())
+                found.push_back(text.toString().c_str());
+            for (const swfplayer::CharacterHandle& child : clip.getChildren())
+                pending.push_back(child);
+        }
+        return found;
+    };
+    const auto shows = [&](const char* path, const char* text) {
+        return std::ranges::count(texts(path), std::string(text)) > 0;
+    };
+
+    // The menu tutorial's lock of the bar locks the list too.
+    MenuFreemium::DisableAllFreemiumBarButtons(true);
+    ASSERT_TRUE(Press("btnAchievements", kMovieFreemiumBar));
+    EXPECT_FALSE(bar->find("lists.achievements").isValid());
+    MenuFreemium::DisableAllFreemiumBarButtons(false);
+    ASSERT_TRUE(Press("btnAchievements", kMovieFreemiumBar));
+    ASSERT_TRUE(bar->find("lists.achievements").isValid());
+
+    // Each line has the title, the text and the cash of the game data's achievement, or says that it is done.
+    EXPECT_TRUE(shows("lists.achievements.held", "1 OF 31 DONE"));
+    EXPECT_TRUE(shows("lists.achievements.rows.achievement0", "Wrong Way Round"));
+    EXPECT_TRUE(shows("lists.achievements.rows.achievement0", "5 CASH"));
+    EXPECT_TRUE(shows("lists.achievements.rows.achievement1", "Bare Hands"));
+    EXPECT_TRUE(shows("lists.achievements.rows.achievement1", "DONE"));
+    ASSERT_TRUE(Press("lists.achievements.btnNext", kMovieFreemiumBar));
+    EXPECT_TRUE(shows("lists.achievements.rows.achievement0", "Twelve Laps"));
+
+    // While it is open, the main menu under it hears nothing.
+    ASSERT_TRUE(Press("menu_main.btnCareer"));
+    EXPECT_EQ(menus.GetCurrentMenuId(), eMenus::MainMenu101);
+    ASSERT_TRUE(Press("lists.achievements.btnCloseAchievements", kMovieFreemiumBar));
+    EXPECT_FALSE(bar->find("lists.achievements").isValid());
+    EXPECT_EQ(menus.GetModalCount(kMovieFreemiumBar), 0);
 }
 
 TEST_F(MainMenu, ManagerEventsRunOneAFrameInTheOrderTheyCame)
