@@ -4,12 +4,14 @@
 // each change of game state; exits with 1, naming the line, when a line fails.
 
 #include "App/Game.h"
+#include "Data/GameDataManager.h"
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Platform/NewDelegate.h"
+#include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
@@ -29,6 +31,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +96,9 @@ std::map<std::string, double> Snapshot()
         fields["cars"] = profile.GetOwnedCarCount();
         fields["units"] = profile.GetUnits();
         fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
+        fields["stars"] = g_game->GetGameDataManager().GetTotalEarnedStars();
+        fields["crew"] = static_cast<double>(g_game->GetGameDataManager().GetCrewManager().GetActiveCrew().size());
+        fields["achievements"] = static_cast<double>(std::ranges::count(profile.achievements, true));
         if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
         {
             fields["camera"] = scene->GetCamera()->GetMode();
@@ -138,8 +144,9 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name : {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "units",
-                             "dealer_tier", "showroom_car", "speed_kmh", "gear", "lap", "place"})
+    for (const char* name :
+         {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "units", "dealer_tier", "stars",
+          "achievements", "crew", "showroom_car", "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
