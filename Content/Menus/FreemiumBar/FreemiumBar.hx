@@ -20,10 +20,10 @@ class FreemiumBar extends MenuRoot {
 	static inline var NAME_HINT = "Type 3 to 17 letters, then press Return or OK.";
 
 	final bar = new Sprite();
-	final coins = new Label("", 170, Look.TEXT, Look.ACCENT, "left", true, true);
-	final cash = new Label("", 130, Look.TEXT, Look.GOOD, "left", true, true);
-	final stars = new Label("", 100, Look.TEXT, Look.INK, "left", true, true);
-	final playerName = new Label("", 160, Look.TEXT, Look.INK_MUTED, "right", false, true);
+	final coins = new Label("", 150, Look.TEXT, Look.ACCENT, "left", true, true);
+	final cash = new Label("", 110, Look.TEXT, Look.GOOD, "left", true, true);
+	final stars = new Label("", 70, Look.TEXT, Look.INK, "left", true, true);
+	final playerName = new Label("", 210, Look.TEXT, Look.INK_MUTED, "right", false, true);
 	/** Stands in for the name until the player has one. **/
 	final nameButton:Button;
 	final backHolder = new Sprite();
@@ -51,17 +51,17 @@ class FreemiumBar extends MenuRoot {
 		back = new Button("mc_btn_back", "BACK", () -> callGame("CBFreemiumBarBackBtnClicked"), 120, HEIGHT - 12);
 		put(backHolder, back, 6, 6);
 		bar.addChild(backHolder);
-		put(bar, label("COINS"), 140, 4);
-		put(bar, coins, 140, 26, "coins");
-		put(bar, label("CASH"), 320, 4);
-		put(bar, cash, 320, 26, "cash");
-		put(bar, label("STARS"), 460, 4);
-		put(bar, stars, 460, 26, "stars");
-		achievementsButton = new Button("btnAchievements", "ACHIEVEMENTS", openAchievements, 164, HEIGHT - 12, Look.INK_MUTED);
-		put(bar, achievementsButton, 566, 6);
-		put(bar, playerName, 740, 20, "playerName");
-		nameButton = new Button("btnEnterName", "YOUR NAME", ShowEnterNamePopUp, 160, HEIGHT - 12, Look.INK_MUTED);
-		put(bar, nameButton, 740, 6);
+		put(bar, label("COINS"), 136, 4);
+		put(bar, coins, 136, 26, "coins");
+		put(bar, label("CASH"), 296, 4);
+		put(bar, cash, 296, 26, "cash");
+		put(bar, label("STARS"), 416, 4);
+		put(bar, stars, 416, 26, "stars");
+		achievementsButton = new Button("btnAchievements", "ACHIEVEMENTS", openAchievements, 190, HEIGHT - 12);
+		put(bar, achievementsButton, 494, 6);
+		put(bar, playerName, 694, 20, "playerName");
+		nameButton = new Button("btnEnterName", "YOUR NAME", ShowEnterNamePopUp, 200, HEIGHT - 12, Look.INK_MUTED);
+		put(bar, nameButton, 700, 6);
 		nameButton.visible = false;
 		shop = new Button("btnShop", "SHOP", () -> callGame("CBFreemiumBarQZXClicked"), 110, HEIGHT - 12);
 		put(bar, shop, Look.STAGE_WIDTH - 110 - 6, 6);
