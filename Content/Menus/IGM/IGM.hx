@@ -43,13 +43,18 @@ class IGM extends MenuRoot {
 	var previewPlaying = false;
 
 	// The name plate that the game draws into a texture, pixel for pixel from the stage's top left corner: the
-	// opponents' texture is 512 x 75 pixels, the player's 512 x 100.
+	// opponents' texture is 512 x 75 pixels, the player's 512 x 100. The game stretches the texture over ten metres
+	// and more above the car, so the plate is a tag in its middle, clear around it, that stays small near by.
 	static inline var PLATE_WIDTH = 512;
 	static inline var PLATE_HEIGHT = 75;
+	static inline var TAG_WIDTH = 200;
+	static inline var TAG_HEIGHT = 44;
+	static inline var TAG_LEFT = (PLATE_WIDTH - TAG_WIDTH) / 2;
+	static inline var TAG_TOP = (PLATE_HEIGHT - TAG_HEIGHT) / 2;
 
 	final nameplate = new Sprite();
-	final plateName = new Label("", PLATE_WIDTH - 20, 32, Look.INK, "center", true, true);
-	final plateLine = new Label("", PLATE_WIDTH - 20, 20, Look.ACCENT, "center", true, true);
+	final plateName = new Label("", TAG_WIDTH - 12, 20, Look.INK, "center", true, true);
+	final plateLine = new Label("", TAG_WIDTH - 12, 12, Look.ACCENT, "center", true, true);
 
 	public function new() {
 		super();
@@ -60,9 +65,10 @@ class IGM extends MenuRoot {
 		addChild(shade);
 
 		nameplate.name = "nameplate";
-		nameplate.addChild(new Panel(PLATE_WIDTH, PLATE_HEIGHT, Look.PANEL, 0.9));
-		put(nameplate, plateName, 10, 2);
-		put(nameplate, plateLine, 10, 44);
+		final tag = new Panel(TAG_WIDTH, TAG_HEIGHT, Look.PANEL, 0.9);
+		put(nameplate, tag, TAG_LEFT, TAG_TOP);
+		put(nameplate, plateName, TAG_LEFT + 6, TAG_TOP + 2);
+		put(nameplate, plateLine, TAG_LEFT + 6, TAG_TOP + 27);
 		nameplate.visible = false;
 		addChild(nameplate);
 		visible = false;
@@ -102,6 +108,8 @@ class IGM extends MenuRoot {
 		final lines = [for (text in [first, second, third]) if (text != null && text != "") text];
 		plateName.text = lines.length > 0 ? lines[0] : "";
 		plateLine.text = lines.slice(1).join(" ");
+		// A name alone stands in the middle of the tag.
+		plateName.y = TAG_TOP + (plateLine.text == "" ? (TAG_HEIGHT - 26) / 2 : 2);
 	}
 
 	// The pages.
