@@ -6,6 +6,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
 #include "Online/CMessageManager.h"
@@ -94,6 +95,11 @@ void CheckHasInternetConnection(const swfplayer::FunctionCall& call)
 {
     COnlineManager::GetInstance();
     call.result->setBool(COnlineManager::isNetworkReachable());
+}
+
+void SetInfoConnectBtnNamesOnSnsLogin(const swfplayer::FunctionCall&)
+{
+    MenuMain::SetInfoConnectBtnNamesOnSnsLogin();
 }
 
 void HasCarsPromotion(const swfplayer::FunctionCall& call)

@@ -25,6 +25,8 @@ void GetSuggestedUserName(const swfplayer::FunctionCall& call);
 void SetPlayerName(const swfplayer::FunctionCall& call);
 void CustomerCarePopUpOkClicked(const swfplayer::FunctionCall& call);
 void CheckHasInternetConnection(const swfplayer::FunctionCall& call);
+/// The main menu's movie relabels its connect buttons after a social log-in.
+void SetInfoConnectBtnNamesOnSnsLogin(const swfplayer::FunctionCall& call);
 
 // Requests passed on to other menus.
 void HasCarsPromotion(const swfplayer::FunctionCall& call);

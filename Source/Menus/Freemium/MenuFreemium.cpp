@@ -537,6 +537,7 @@ void MenuFreemium::RegisterCallbacks()
         {"CBSetPlayerName", SetPlayerName},
         {"CBCustomerCarePopUpOKClicked", CustomerCarePopUpOkClicked},
         {"CBCheckHasInternetConnection", CheckHasInternetConnection},
+        {"CBSetInfoConnectBtnNamesOnSnsLogin", SetInfoConnectBtnNamesOnSnsLogin},
         // Achievements.
         {"CBGGetAchievementsListData", GetAchievementsListData},
         // Requests for other menus.
