@@ -20,6 +20,8 @@ class CarListScreen extends Screen {
 	}
 
 	override function build():Void {
+		// The game draws no showroom under this screen.
+		backdrop();
 		Natives.call.CBSetCarListMode(OWNED_CARS);
 		Natives.call.CBResetFilter();
 		final list:Dynamic = Natives.call.CBGetCarListData();

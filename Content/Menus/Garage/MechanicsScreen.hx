@@ -34,6 +34,8 @@ class MechanicsScreen extends Screen {
 	}
 
 	override function build():Void {
+		// The game draws no showroom under this screen.
+		backdrop();
 		clocks.resize(0);
 		workers.resize(0);
 		final data:Dynamic = Natives.call.CBGetMechanicsData();

@@ -42,6 +42,24 @@ class Screen extends Sprite {
 			removeChildAt(0);
 	}
 
+	/** The plate behind a screen that the game shows without the showroom: it reaches past the stage's sides, so
+		that a wider screen shows no black bars either. **/
+	function backdrop():Void {
+		final plate = new Sprite();
+		plate.name = "backdrop";
+		plate.graphics.beginFill(Look.INK_DARK, 1.0);
+		plate.graphics.drawRect(-Look.STAGE_WIDTH, 0, 3 * Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
+		plate.graphics.endFill();
+		plate.graphics.beginFill(Look.PANEL_RAISED, 1.0);
+		plate.graphics.drawRect(-Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.62, 3 * Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.38);
+		plate.graphics.endFill();
+		plate.graphics.beginFill(Look.ACCENT, 1.0);
+		plate.graphics.drawRect(-Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.62, 3 * Look.STAGE_WIDTH, 6);
+		plate.graphics.endFill();
+		plate.mouseEnabled = false;
+		addChildAt(plate, 0);
+	}
+
 	function panel(x:Float, y:Float, width:Float, height:Float, ?name:String):Sprite {
 		final holder = new Sprite();
 		holder.addChild(new Panel(width, height));
