@@ -199,7 +199,7 @@ TEST_F(RaceCarTest, MissingOrDamagedModelsLeaveACarWithoutLooks)
         EXPECT_FALSE(car->HasModels()) << id;
         car->SyncSceneNode(33);
         car->UpdateVisuals(33);
-        car->SetPaintColour(1);
+        car->SetPaintColor(1);
     }
     EXPECT_TRUE(m_log.Contains("absent.bdae"));
     EXPECT_TRUE(m_log.Contains("broken"));
@@ -223,15 +223,15 @@ TEST_F(RaceCarTest, PaintOutsideTheListTakesTheFirst)
     CarSetup setup;
     setup.colourIndex = 2;
     const auto car = Build(1101, setup);
-    EXPECT_EQ(car->GetColourIndex(), 2);
-    EXPECT_EQ(car->GetPaintColour(), 20u | 60u << 8 | 200u << 16);
+    EXPECT_EQ(car->GetPaintColor(), 2);
+    EXPECT_EQ(car->GetPaintRgb(), 20u | 60u << 8 | 200u << 16);
     for (const int index : {3, 200, -1})
     {
-        car->SetPaintColour(index);
-        EXPECT_EQ(car->GetColourIndex(), 0) << index;
-        EXPECT_EQ(car->GetPaintColour(), 200u | 20u << 8 | 24u << 16) << index;
+        car->SetPaintColor(index);
+        EXPECT_EQ(car->GetPaintColor(), 0) << index;
+        EXPECT_EQ(car->GetPaintRgb(), 200u | 20u << 8 | 24u << 16) << index;
     }
-    EXPECT_EQ(car->GetPaintEntryColour(7), 0u);
+    EXPECT_EQ(car->GetColorEntry(7), 0u);
 }
 
 TEST_F(RaceCarTest, LevelOfDetailBoundariesAndTheMaterialLevel)
@@ -353,7 +353,7 @@ TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)
     worker.join();
     EXPECT_TRUE(car->HasModels());
     EXPECT_TRUE(receiver.car->HasModels());
-    EXPECT_EQ(receiver.car->GetColourIndex(), 0);
+    EXPECT_EQ(receiver.car->GetPaintColor(), 0);
 }
 
 testing::AssertionResult SameRotation(const core::quaternion& a, const core::quaternion& b)

@@ -324,6 +324,22 @@ TEST_F(GarageMenus, FormatsUpgradeTimes)
     EXPECT_FALSE(Call("CBHasUpgradePromotionForCurrentCar").toBool()) << "the bundled prices have no discount";
 }
 
+TEST_F(GarageMenus, TheLogInPromptIsShownThriceAndNotOnceClosedAndCountsNoWonChallenge)
+{
+    const uint32_t wonChallenges = Profile().stats.WonChall;
+    for (int prompt = 0; prompt < 3; ++prompt)
+    {
+        EXPECT_TRUE(Call("CBShouldPromptLogInPopUp").toBool()) << prompt;
+        Call("CBIncrementLogInPopUpPromptCount");
+    }
+    EXPECT_FALSE(Call("CBShouldPromptLogInPopUp").toBool());
+    EXPECT_EQ(Profile().stats.WonChall, wonChallenges) << "a prompt wins no challenge";
+
+    Profile().stats.MechPrompts = 0;
+    Call("CBConnectPopUpClosed");
+    EXPECT_FALSE(Call("CBShouldPromptLogInPopUp").toBool()) << "closed by the player";
+}
+
 TEST_F(GarageMenus, APaintIsTriedForFreeAndKeptForItsPrice)
 {
     const std::vector<CContainerColor>& paints = owners.cars.GetCar(kFirstCar).m_colors;
