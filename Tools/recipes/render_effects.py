@@ -77,14 +77,20 @@ def flare_picture() -> np.ndarray:
         inside = (u >= u0) & (u <= u1) & (v >= v0) & (v <= v1)
         return inside, (u - (u0 + u1) / 2) / ((u1 - u0) / 2), (v - (v0 + v1) / 2) / ((v1 - v0) / 2)
 
+    # The game stretches the glow over half the view and the streak across all of it, so both are mostly faint:
+    # a small bright core, and light that thins out long before the edges.
     inside, x, y = region(_FLARE_GLOW)
-    picture[inside] += np.clip(1 - np.hypot(x, y), 0, 1)[inside] ** 2
+    r = np.hypot(x, y)
+    picture[inside] += (np.exp(-((r / 0.16) ** 2)) + 0.3 * np.clip(1 - r, 0, 1) ** 3)[inside]
     inside, x, y = region(_FLARE_STREAK)
-    picture[inside] += (np.clip(1 - np.abs(x), 0, 1) * np.clip(1 - np.abs(y), 0, 1))[inside]
+    picture[inside] += (np.clip(1 - np.abs(x), 0, 1) ** 3 * np.clip(1 - np.abs(y), 0, 1))[inside]
+    # Ghosts are the lens's faint reflections: soft discs with a slightly brighter rim.
     for corners in _FLARE_GHOSTS:
         inside, x, y = region(corners)
-        ring = np.exp(-(((np.hypot(x, y) - 0.75) / 0.15) ** 2))
-        picture[inside] += (0.6 * ring)[inside]
+        r = np.hypot(x, y)
+        disc = np.clip((1 - r) / 0.3, 0, 1)
+        rim = np.exp(-(((r - 0.8) / 0.12) ** 2))
+        picture[inside] += (0.12 * disc + 0.18 * rim)[inside]
     return np.clip(picture, 0, 1)
 
 
