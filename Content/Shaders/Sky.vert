@@ -1,4 +1,5 @@
-// A dome that moves with the camera and lies behind everything else.
+// A dome that moves with the camera and lies behind everything else: on the far plane itself, where it passes the
+// depth test only on pixels that nothing else has covered.
 
 attribute highp vec4 Position;
 attribute highp vec2 TexCoord0;
@@ -11,6 +12,6 @@ varying highp vec2 vTexCoord;
 void main()
 {
     highp vec4 direction = ViewProjection * vec4(Position.xyz, 0.0);
-    gl_Position = vec4(direction.xy, 0.999999 * direction.w, direction.w);
+    gl_Position = direction.xyww;
     vTexCoord = TexCoord0 * TexCoord0_scaleoffset.xy + TexCoord0_scaleoffset.zw;
 }

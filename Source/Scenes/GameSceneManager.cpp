@@ -570,15 +570,19 @@ void GameSceneManager::DrawMainPass(bool postEffects)
 
 void GameSceneManager::DrawOpaqueLists()
 {
-    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
+    // The sky lies at the very end of the depth range and writes no depth, so it shows only where nothing has been
+    // drawn since the depth was cleared. Drawn after the opaque scenery rather than before it, it gives the same
+    // picture but shades only the pixels that the scenery leaves open.
     if (!m_gameLists->solid[3].empty())
     {
         SetProjection(m_farProjection);
         DrawGameSolid(m_gameLists->solid[3], scene::ERL_SOLID, true);
+        drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
         getVideoDriver()->clearBuffers(video::ECF_DEPTH);
         SetProjection(m_nearProjection);
     }
     DrawGameSolid(m_gameLists->solid[0], scene::ERL_SOLID, true);
+    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);  // empty when drawn behind the far list
     DrawWeatherSplashes();
     if (!m_roadReflection && !m_gameLists->solid[2].empty())
     {

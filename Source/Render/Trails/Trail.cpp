@@ -160,13 +160,21 @@ void Trail::RebuildBuffers()
 
 void Trail::Draw()
 {
+    // A quad that is clear at all four corners adds nothing to the picture, whether blended or added: a wheel that
+    // does not slide lays such quads all the time.
+    const auto isClear = [this](const uint16_t* quad) {
+        return std::none_of(quad, quad + kQuadIndices,
+                            [this](uint16_t index) { return m_vertices[index].colour.A > 0; });
+    };
     m_drawnIndexCount = 0;
     for (const TrailSceneNode* node : m_nodes)
         if (node->isEffectivelyVisible() && m_drawnIndexCount + node->m_indexCount <= m_indices.size())
-        {
-            std::copy_n(node->m_indices.begin(), node->m_indexCount, m_indices.begin() + m_drawnIndexCount);
-            m_drawnIndexCount += node->m_indexCount;
-        }
+            for (int first = 0; first + kQuadIndices <= node->m_indexCount; first += kQuadIndices)
+                if (const uint16_t* quad = node->m_indices.data() + first; !isClear(quad))
+                {
+                    std::copy_n(quad, kQuadIndices, m_indices.begin() + m_drawnIndexCount);
+                    m_drawnIndexCount += kQuadIndices;
+                }
     const scene::CSceneManager* scene = RenderServices::Get().GetSceneManager();
     video::IVideoDriver* driver = RenderServices::Get().GetVideoDriver();
     if (m_drawnIndexCount == 0 || !scene || !scene->getActiveCamera() || !driver || !m_material)

@@ -93,6 +93,7 @@ TEST_F(Trails, AddingARibbonRestartsTheOthersAndHiddenOnesAreNotDrawn)
     ASSERT_EQ(first->GetIndexCount(), 12);
     const auto second = AddRibbon(m_trail);
     EXPECT_EQ(first->GetIndexCount(), 0);
+    first->colour = second->colour = kWhite;
 
     for (float z : {0.0f, 1.0f, 2.0f})
     {
@@ -105,6 +106,25 @@ TEST_F(Trails, AddingARibbonRestartsTheOthersAndHiddenOnesAreNotDrawn)
     second->setVisible(false);
     m_trail.Draw();
     EXPECT_EQ(m_trail.GetDrawnIndexCount(), 12u);
+    m_device.Driver().endScene();
+}
+
+TEST_F(Trails, QuadsClearAtEveryCornerAreNotDrawn)
+{
+    // A wheel that does not slide lays clear quads; one with a mark at either end is drawn.
+    const auto node = AddRibbon(m_trail);
+    const SColor clear(0, 0, 0, 0);
+    const SColor marked(40, 30, 20, 200);
+    float z = 0.0f;
+    for (const SColor colour : {clear, clear, marked, clear})
+    {
+        node->colour = colour;
+        MoveTo(*node, z++);
+    }
+    ASSERT_EQ(node->GetIndexCount(), 6 * (kSegments - 1));
+    m_device.BeginFrame();
+    m_trail.Draw();
+    EXPECT_EQ(m_trail.GetDrawnIndexCount(), 12u) << "the two quads that share the marked pair";
     m_device.Driver().endScene();
 }
 
@@ -133,6 +153,8 @@ TEST_F(Trails, GroupDrawsTheRacingLineOnlyWhenItIsShown)
     m_scene.getRootSceneNode()->addChild(optimal);
     line->AddNode(*optimal);
     optimal->AllocateColours();
+    std::ranges::fill(optimal->colours, kWhite);
+    mark->colour = kWhite;
     for (float z : {0.0f, 1.0f, 2.0f})
     {
         MoveTo(*mark, z);

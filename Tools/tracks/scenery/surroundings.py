@@ -46,6 +46,10 @@ class Surroundings:
         heading = np.arctan2(along[:, 0], along[:, 2]) + crossed * rng.uniform(0.5, 1.1, count)
         tree = np.concatenate([np.arange(count), np.flatnonzero(crossed)])
         heading = np.concatenate([heading, heading[crossed] + np.pi / 2])
+        # Seen from the road, nearer trees hide those behind them; cards drawn in that order let the depth test skip
+        # the hidden leaves, which are most of the wood.
+        nearest_first = np.argsort(clearance[tree], kind="stable")
+        tree, heading = tree[nearest_first], heading[nearest_first]
         half = np.column_stack([np.sin(heading), np.zeros_like(heading), np.cos(heading)]) * width[tree, None] / 2
         bottom, top = foot[tree] - 0.4 * UP, foot[tree] + np.outer(height[tree], UP)
         corners = np.stack([bottom - half, bottom + half, top + half, top - half], axis=1)
