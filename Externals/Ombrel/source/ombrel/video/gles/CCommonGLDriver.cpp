@@ -10,6 +10,14 @@
 
 namespace ombrel::video
 {
+namespace
+{
+
+/// Small enough that the rasteriser's threads start early in a frame, large enough that each flush, which costs a
+/// pass over all of the screen's tiles, carries work worth it.
+constexpr uint32_t kPrimitivesPerSoftwareFlush = 10000;
+
+}  // namespace
 
 CCommonGLDriver::CCommonGLDriver(IDevice* device, std::unique_ptr<IShaderManager> shaderManager)
     : IVideoDriver(device, std::move(shaderManager))
@@ -202,6 +210,17 @@ void CCommonGLDriver::clearBuffersImpl(uint32_t mask)
     if (mask & ECF_STENCIL)
         buffers |= GL_STENCIL_BUFFER_BIT;
     m_stateCache.clear(buffers);
+}
+
+void CCommonGLDriver::flushSoftwareRasteriser(uint32_t primitives)
+{
+    if (!m_softwareRasteriser)
+        return;
+    m_primitivesSinceFlush += primitives;
+    if (m_primitivesSinceFlush < kPrimitivesPerSoftwareFlush)
+        return;
+    glFlush();
+    m_primitivesSinceFlush = 0;
 }
 
 void CCommonGLDriver::countDraw(const CPrimitiveStream& primitives)

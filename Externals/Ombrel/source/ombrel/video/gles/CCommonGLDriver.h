@@ -113,6 +113,10 @@ protected:
     /// Sends all fixed-function state and forgets the cached texture bindings.
     void restoreRenderState();
     void countDraw(const CPrimitiveStream& primitives);
+    /// Counts the primitives of a draw. A software rasteriser sorts triangles into tiles on the thread that draws, and
+    /// fills the tiles on threads of its own only once it is flushed; flushed every so many triangles, it fills the
+    /// first ones while the rest are still being sent, instead of leaving the whole frame to the end.
+    void flushSoftwareRasteriser(uint32_t primitives);
 
     void clearBuffersImpl(uint32_t mask) override;
     TexturePtr createTextureImpl(const char* name, const STextureDesc& desc) override;
@@ -146,6 +150,8 @@ private:
     uint32_t m_glVersion = 0;  ///< major * 100 + minor
     float m_maxAnisotropy = 1.0f;
     bool m_oldMBX = false;
+    bool m_softwareRasteriser = false;
+    uint32_t m_primitivesSinceFlush = 0;  ///< on a software rasteriser
 
     bool m_upsideDown = false;
     bool m_mirroredWinding = false;

@@ -1,3 +1,4 @@
+#include "host/Window.h"
 #include "ombrel/Log.h"
 #include "ombrel/video/gles/CCommonGLDriver.h"
 
@@ -189,6 +190,7 @@ void CCommonGLDriver::readDriverTexts()
     m_oldMBX = m_rendererText.starts_with("PowerVR MBX") && build != std::string::npos &&
                std::atoi(m_versionText.c_str() + build + 1) < kFirstSoundMBXBuild;
     m_features.set(Feature::FastAlphaTest, m_rendererText.find("PowerVR") == std::string::npos);
+    m_softwareRasteriser = host::IsSoftwareRenderer();
 }
 
 }  // namespace ombrel::video

@@ -152,6 +152,7 @@ bool CProgrammableGLDriver::drawImpl(const CVertexStreams& streams, const CPrimi
                                                                 {streams, map, getViewport(), m_passState.pointSize});
         setupArrays(*pass.shader, streams, map);
         drawBoundArrays(primitives);
+        flushSoftwareRasteriser(primitives.getPrimitiveCount());
     }
     return true;
 }
