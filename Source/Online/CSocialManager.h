@@ -47,6 +47,10 @@ public:
     std::string getMyAvatarPath() const;
     /// The currency bar's listener: told 0x90000 with 1 when the friends to invite have loaded, 0 when that failed.
     void setThirdListener(MenuListener listener) { m_thirdListener = std::move(listener); }
+    /// The main menu's listener: told 0x60000 with 1 when the friends are asked for again, 0x60001 with 1 when a
+    /// network's log-out finished.
+    void setLoginListener(MenuListener listener) { m_loginListener = std::move(listener); }
+    void clearLoginListener() { m_loginListener = nullptr; }
     /// The profile that the profile explorer shows next, by credential.
     void setProfileToView(const std::string& credential);
 
@@ -105,6 +109,7 @@ private:
 
     CPlayerProfileOnline m_myProfile;
     MenuListener m_thirdListener;
+    MenuListener m_loginListener;
     std::vector<CCrewPlayer> m_crewPlayers;
     std::vector<CTemplateOpenGraphObject> m_openGraphObjects;
     std::vector<CTemplateTeamLogo> m_teamLogos;

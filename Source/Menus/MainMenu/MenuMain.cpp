@@ -143,6 +143,8 @@ MenuMain::MenuMain(const MenuMovieDesc& row) : BaseMenu<MenuMain>(row)
 {
     m_file = kMovieMainMenu;
     // A manager made later never hears of this menu.
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->setLoginListener(ListenerOf(this));
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().setSecondListener(ListenerOf(this));
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
@@ -152,6 +154,8 @@ MenuMain::MenuMain(const MenuMovieDesc& row) : BaseMenu<MenuMain>(row)
 MenuMain::~MenuMain()
 {
     ReleaseBackgroundTexture();
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->clearLoginListener();
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().clearSecondListener();
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
