@@ -128,7 +128,9 @@ void RaceOverlay::Load(int trackIndex)
     m_markers.fill({});
     Unload();
     video::IVideoDriver* driver = g_game ? g_game->GetVideoDriver() : nullptr;
-    m_scaleX = m_scaleY = GameOptions::GetFloatValue("mini_map_scale", 1.0f);
+    // The scale divides the minimap's place and size: a profile's zero or negative value keeps the default.
+    const float scale = GameOptions::GetFloatValue("mini_map_scale", 1.0f);
+    m_scaleX = m_scaleY = scale > 0.0f ? scale : 1.0f;
     m_trackIndex = trackIndex < 0 ? 0 : trackIndex;
     if (driver)
     {
