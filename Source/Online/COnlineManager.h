@@ -35,6 +35,9 @@ public:
     void onApplicationResumed();
     /// Opens the connection-error dialog on the multiplayer screens when the network is reachable but not used.
     void showNetworkErrors();
+    /// Runs the recovery of each pending network error: the online session is started again, or the player logged
+    /// in again to the current network.
+    void handleNetworkErrors();
     /// Set while an online error pop-up is on screen; no further one opens until the menus clear it.
     void setErrorDialogShown(bool shown) { m_errorDialogShown = shown; }
     bool isErrorDialogShown() const { return m_errorDialogShown; }

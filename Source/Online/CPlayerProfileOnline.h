@@ -17,4 +17,8 @@ public:
     uint32_t getBronzeMedals(int32_t track) const;
     /// In milliseconds.
     uint32_t getBestLap(int32_t trackId) const;
+    /// The player holds the achievement.
+    bool getSingleAchievement(int32_t achievementId) const;
+    /// The player holds the achievement for one item of it: a track or a championship, by id.
+    bool getMultipleAchievement(int32_t achievementId, int32_t itemId) const;
 };

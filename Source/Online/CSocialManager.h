@@ -53,6 +53,8 @@ public:
     void clearLoginListener() { m_loginListener = nullptr; }
     /// The profile that the profile explorer shows next, by credential.
     void setProfileToView(const std::string& credential);
+    /// The profile asked for with `setProfileToView` once it has arrived; null until then.
+    std::shared_ptr<const CPlayerProfileOnline> getViewedProfilePtr() const;
 
     // Stories and platform achievements, sent to the networks on which the player is logged in
 

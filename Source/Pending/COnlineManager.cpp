@@ -124,6 +124,11 @@ void COnlineManager::deleteOnlineSave()
     // With no storage service reachable there is no online save to delete.
 }
 
+void COnlineManager::handleNetworkErrors()
+{
+    // With no server configured no request fails on the network, so no error waits for its recovery.
+}
+
 void COnlineManager::showNetworkErrors()
 {
     // The dialog only opens while the network is reachable, and with no server configured it never is.

@@ -39,3 +39,13 @@ uint32_t CPlayerProfileOnline::getBestLap(int32_t) const
 {
     return kNoLapTime;
 }
+
+bool CPlayerProfileOnline::getSingleAchievement(int32_t) const
+{
+    return false;
+}
+
+bool CPlayerProfileOnline::getMultipleAchievement(int32_t, int32_t) const
+{
+    return false;
+}

@@ -64,6 +64,12 @@ std::string CSocialManager::getMyAvatarPath() const
 
 void CSocialManager::setProfileToView(const std::string&) {}
 
+std::shared_ptr<const CPlayerProfileOnline> CSocialManager::getViewedProfilePtr() const
+{
+    // No profile is fetched without a server.
+    return nullptr;
+}
+
 void InitSocialNetwork(CSocialManager&, int32_t) {}
 
 void CSocialManager::postUseFriendForMechanic() {}

@@ -3,6 +3,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
+#include "Online/CSocialManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
@@ -109,6 +110,44 @@ private:
     int m_missingChampionship = -1;
 };
 
+/// The entries of another player, from their online profile: only what they hold of the per-track and
+/// per-championship achievements, and no hint of what is still to be won.
+void AddViewedAchievements(swfplayer::Player& player, swfplayer::ASArray& list, const CPlayerProfileOnline& viewed)
+{
+    const TrackList& tracks = GetTrackList();
+    const GameDataManager& data = GameDataManager::GetInstance();
+    for (int id = 0; id < static_cast<int>(PlayerProfile::kAchievementCount); ++id)
+    {
+        if (id == kAllTracksAchievement)
+        {
+            for (int index = 0; index < GetTrackCount(tracks); ++index)
+            {
+                const int trackId = GetTrackIdAt(tracks, index);
+                if (viewed.getMultipleAchievement(id, trackId))
+                    list.push(
+                        ScriptObject(player).Set("nType", id).Set("bUnlocked", true).Set("nTrackID", trackId).Get());
+            }
+        }
+        else if (id == kAllChampionshipsAchievement)
+        {
+            for (int order = 1; order <= data.GetChampionshipCount(); ++order)
+            {
+                const int championshipId = data.GetChampionshipByIndex(order).m_id;
+                if (viewed.getMultipleAchievement(id, championshipId))
+                    list.push(ScriptObject(player)
+                                  .Set("nType", id)
+                                  .Set("bUnlocked", true)
+                                  .Set("nChampID", championshipId)
+                                  .Get());
+            }
+        }
+        else
+        {
+            list.push(ScriptObject(player).Set("nType", id).Set("bUnlocked", viewed.getSingleAchievement(id)).Get());
+        }
+    }
+}
+
 }  // namespace
 
 namespace freemium
@@ -120,10 +159,17 @@ void GetAchievementsListData(const swfplayer::FunctionCall& call)
     if (!player)
         return;
     auto* list = new swfplayer::ASArray(player);
-    // Another player's achievements come with their online profile, which an offline game never holds: that list
-    // stays empty.
     if (IsOwnProfileViewed())
+    {
         LocalAchievementList(*player, *list).AddAll();
+    }
+    else
+    {
+        // Until the other player's profile has arrived, the list stays empty.
+        const CSocialManager* social = CSocialManager::FindInstance();
+        if (const std::shared_ptr<const CPlayerProfileOnline> viewed = social ? social->getViewedProfilePtr() : nullptr)
+            AddViewedAchievements(*player, *list, *viewed);
+    }
     call.result->setObject(ScriptObject(*player).Set("arrAchvs", list).Get());
 }
 

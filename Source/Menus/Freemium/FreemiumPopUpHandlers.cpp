@@ -82,7 +82,7 @@ void RetryNetworkError(const swfplayer::FunctionCall&)
         state->writeMember("LoadingStateText_state", swfplayer::ASValue(loading));
         MenuFreemium::UpdatePopUp("connection_error", state);
     }
-    COnlineManager::GetInstance().showNetworkErrors();
+    COnlineManager::GetInstance().handleNetworkErrors();
 }
 
 void CloseNetworkError(const swfplayer::FunctionCall&)
