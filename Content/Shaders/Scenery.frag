@@ -18,6 +18,7 @@ varying highp vec2 vLightMapCoord;
 
 #ifdef MIRROR_FLOOR
 uniform lowp sampler2D global_CarMirrorRTT;  // upright, clear where the mirror image is not
+uniform lowp float global_CarMirrorShown;     // 0 while the game has no such picture
 varying highp vec3 vMirrorCoord;
 const float kMirrorShare = 0.4;  // of the light off a polished floor that is the mirror image
 #endif
@@ -38,7 +39,7 @@ void main()
     vec3 colour = texel.rgb * vLight + vFog;
 #ifdef MIRROR_FLOOR
     vec4 mirrored = texture2D(global_CarMirrorRTT, vec2(0.5, 0.5) + 0.5 * vMirrorCoord.xy / vMirrorCoord.z);
-    colour = mix(colour, mirrored.rgb, kMirrorShare * mirrored.a);
+    colour = mix(colour, mirrored.rgb, kMirrorShare * global_CarMirrorShown * mirrored.a);
 #endif
     gl_FragColor = vec4(colour, texel.a);
 }

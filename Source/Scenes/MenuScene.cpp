@@ -190,19 +190,23 @@ void MenuScene::ShowSubScene(int index)
 
     const bool mirrorOption = GameOptions::GetBoolValue("use_menu_car_mirror", true);
     RenderTargetSet& targets = RenderTargetSet::GetInstance();
+    // The dealer's floor blends the mirror image in only while "CarMirrorShown" is 1: without a target its sampler
+    // would read the engine's stand-in for a missing texture.
     if (index == kDealerSubScene)
     {
         targets.CreateCarMirrorTarget();
+        ombrel::video::TexturePtr mirror;
         if (mirrorOption)
         {
-            ombrel::video::TexturePtr mirror;
             targets.GetCarMirrorTarget().GetTexture(mirror);
             SetMaterialParameterTexture(nullptr, mirror, "CarMirrorRTT");
         }
+        SetMaterialParameterFloat(nullptr, "CarMirrorShown", mirror ? 1.0f : 0.0f);
         return;
     }
     if (mirrorOption)
         SetMaterialParameterTexture(nullptr, nullptr, "CarMirrorRTT");
+    SetMaterialParameterFloat(nullptr, "CarMirrorShown", 0.0f);
     targets.ReleaseCarMirrorTarget();
 }
 
