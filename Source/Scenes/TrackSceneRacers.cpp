@@ -10,6 +10,7 @@
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Race/Replay/ReplayManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
@@ -81,6 +82,9 @@ bool TrackScene::SpawnNextRacer()
                                   ? kPerVertexLighting
                                   : kPlainLighting;
         setup.upgrades = settings;
+        if (g_game && g_game->IsCurrentState("GS_Replay_Load"))
+            if (const std::optional<RenderOptionFlags> flags = ReplayManager::GetInstance().NextCarRenderFlags())
+                setup.renderOptions = *flags;
         const CTemplateRaceCar& carTemplate = cars.GetCarAt(carIndex);
         // The player drives the paint stored for the car; each opponent is given one of the car's paints.
         if (player)

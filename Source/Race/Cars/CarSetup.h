@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Race/CarSettings.h"
+#include "Race/Cars/RenderOptionFlags.h"
 
 #include <cstdint>
 
@@ -31,4 +32,5 @@ struct CarSetup
 
     CarSettings upgrades;  ///< What the tuning was derived from; kept for replays.
     uint8_t colourIndex = kAnyColour;
+    RenderOptionFlags renderOptions;  ///< Kept for replays, which store them for each car.
 };

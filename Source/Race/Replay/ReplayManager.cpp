@@ -2,6 +2,7 @@
 
 #include "App/Game.h"
 #include "App/Log.h"
+#include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
@@ -40,9 +41,9 @@ ombrel::core::quaternion ReadQuaternion(ByteReader& r)
     return {x, y, z, w};
 }
 
-CameraSnapshot ReadCamera(ByteReader& r)
+RewindCameraState ReadCamera(ByteReader& r)
 {
-    CameraSnapshot c;
+    RewindCameraState c;
     c.position = ReadVector(r);
     c.orientation = ReadQuaternion(r);
     c.up = ReadVector(r);
@@ -117,23 +118,35 @@ std::unique_ptr<TimeReplayBuffer> ReplayManager::NewBuffer(size_t frames) const
     return buffer;
 }
 
-void ReplayManager::StartRecording()
+ReplayRaceInfo ReplayRaceInfo::Capture()
 {
     ReplayRaceInfo race;
-    if (g_game)
+    if (!g_game)
+        return race;
+    race.trackIndex = g_game->m_trackIndex;
+    race.raceType = static_cast<uint8_t>(g_game->GetRaceType());
+    const CarManager& cars = CarManager::GetInstance();
+    for (int i = 0; i < kRewindMaxCars; ++i)
     {
-        race.trackIndex = g_game->m_trackIndex;
-        race.raceType = static_cast<uint8_t>(g_game->GetRaceType());
-        for (int i = 0; i < kRewindMaxCars && g_game->GetRacer(i); ++i)
+        const RacerBase* racer = g_game->GetRacer(i);
+        if (!racer)
+            break;
+        ReplayCarInfo info;
+        if (racer->GetCarIndex() >= 0 && racer->GetCarIndex() < cars.GetCarCount())
+            info.settings.carId = cars.GetCarAt(racer->GetCarIndex()).m_id;
+        if (const auto* car = dynamic_cast<const RaceCarBase*>(racer))
         {
-            ReplayCarInfo info;
-            const CarSettings& settings = g_game->GetCarSettings(i);
-            info.settings.carId = settings.carId;
-            info.settings.racemod = settings.racemod;
-            race.cars.push_back(info);
+            info.settings.racemod = car->GetSetup().upgrades.racemod;
+            info.renderFlags = car->GetSetup().renderOptions;
         }
+        race.cars.push_back(info);
     }
-    StartRecording(std::move(race));
+    return race;
+}
+
+void ReplayManager::StartRecording()
+{
+    StartRecording(ReplayRaceInfo::Capture());
 }
 
 void ReplayManager::StartRecording(ReplayRaceInfo race)

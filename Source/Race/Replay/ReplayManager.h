@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Race/CarSettings.h"
+#include "Race/Cars/RenderOptionFlags.h"
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCarFrames.h"
-#include "Render/PostEffects/RenderOptionFlags.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,7 +20,7 @@ struct ReplayFrame
 {
     std::vector<RaceCarFrame> cars;  ///< one per racer, in racer order
     int32_t timeMs = 0;
-    CameraSnapshot camera;
+    RewindCameraState camera;
 };
 
 /// A block of frames, allocated with its car arrays so that recording only copies.
@@ -48,6 +48,9 @@ struct ReplayRaceInfo
     uint8_t carCount = 255;
     int32_t spare = 0;
     std::vector<ReplayCarInfo> cars;
+
+    /// The game's track, race type and racers: each one's car, race mod and render options; no stages.
+    static ReplayRaceInfo Capture();
 };
 
 /// Keeps the whole race for the replay: its description, a frame every 250 ms and the registered objects' events. The

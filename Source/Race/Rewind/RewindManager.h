@@ -27,7 +27,7 @@ struct RewindSnapshot
     int32_t timeMs = 0;  ///< RewindClock when taken; 0 = empty
     std::array<RaceCarFrame, kRewindMaxCars> cars{};
     std::array<RaceCarKeyFrame, kRewindMaxCars>* fullGroup = nullptr;  ///< not owned; every fourth entry has one
-    CameraSnapshot camera;
+    RewindCameraState camera;
 };
 
 /// What the manager records and moves: the current scene's cars and camera. The game's own answers from its current

@@ -502,9 +502,9 @@ void Camera::Reset(bool clearTarget)
         m_cameraNode->updateViewMatrix();
 }
 
-CameraSnapshot Camera::GetRewindSnapshot() const
+RewindCameraState Camera::GetRewindSnapshot() const
 {
-    CameraSnapshot snapshot;
+    RewindCameraState snapshot;
     if (!m_cameraNode)
         return snapshot;
     snapshot.position = m_cameraNode->getPosition();
@@ -523,7 +523,7 @@ CameraSnapshot Camera::GetRewindSnapshot() const
     return snapshot;
 }
 
-void Camera::SetRewindSnapshot(const CameraSnapshot& snapshot)
+void Camera::SetRewindSnapshot(const RewindCameraState& snapshot)
 {
     if (!m_cameraNode)
         return;
@@ -534,7 +534,7 @@ void Camera::SetRewindSnapshot(const CameraSnapshot& snapshot)
     m_cameraNode->setFOV(snapshot.fov);
 }
 
-void Camera::BlendRewindSnapshots(const CameraSnapshot& a, const CameraSnapshot& b, int32_t timeMs)
+void Camera::BlendRewindSnapshots(const RewindCameraState& a, const RewindCameraState& b, int32_t timeMs)
 {
     if (!m_cameraNode)
         return;

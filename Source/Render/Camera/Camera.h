@@ -21,7 +21,7 @@
 class CinematicCameraController;
 
 /// A camera placement recorded for rewinds and replays. The orientation is the camera's own, not the node's.
-struct CameraSnapshot
+struct RewindCameraState
 {
     ombrel::core::vector3df position;
     ombrel::core::quaternion orientation;
@@ -164,9 +164,9 @@ public:
 
     /// With `clearTarget`, also the intro offset and the chase target.
     void Reset(bool clearTarget);
-    CameraSnapshot GetRewindSnapshot() const;
-    void SetRewindSnapshot(const CameraSnapshot& snapshot);
-    void BlendRewindSnapshots(const CameraSnapshot& a, const CameraSnapshot& b, int32_t timeMs);
+    RewindCameraState GetRewindSnapshot() const;
+    void SetRewindSnapshot(const RewindCameraState& snapshot);
+    void BlendRewindSnapshots(const RewindCameraState& a, const RewindCameraState& b, int32_t timeMs);
     void SetRewindTimers(int32_t a, int32_t b);
     /// Replays field-of-view overrides: forward with the value before each, backward with the value asked for.
     void ApplyEvents(std::span<const SRewindEvent* const> events, int stepMs) override;

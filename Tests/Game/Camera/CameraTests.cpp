@@ -204,7 +204,7 @@ TEST_F(CameraTest, RecordsTheSideViewFromBehindAndAboveItsNode)
     camera->Update(33);
     camera->EnterSideView();
     camera->Update(33);
-    const CameraSnapshot snapshot = camera->GetRewindSnapshot();
+    const RewindCameraState snapshot = camera->GetRewindSnapshot();
     const vector3df node = Node().getPosition();
     EXPECT_NEAR(snapshot.position.getDistance(node), std::sqrt(0.2f * 0.2f + 3.6f * 3.6f + 0.75f * 0.75f), 0.05f);
     EXPECT_GT((snapshot.position - node).dot((node - Node().getTarget()).getNormalized()), 3.0f);
