@@ -130,6 +130,11 @@ void MenuHUD::OpenIGM()
     s_paused = true;
     OpenPauseMenu();
     HideHUD();
+    HideCountDown();
+}
+
+void MenuHUD::HideCountDown()
+{
     CallRoot("HideCountDown");
 }
 

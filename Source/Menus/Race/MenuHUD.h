@@ -38,6 +38,8 @@ public:
 
     /// Pauses into the pause menu, unless the player's car is missing or has finished. Needs the movie.
     static void OpenIGM();
+    /// Takes the countdown digits off the screen.
+    static void HideCountDown();
     /// Once until the HUD is shown again.
     static void HideHUD();
     /// The countdown digits and the start signal. Need the movie.

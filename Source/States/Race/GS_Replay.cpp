@@ -2,6 +2,9 @@
 
 #include "App/Game.h"
 #include "App/GameApp.h"
+#include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/Race/MenuHUD.h"
+#include "Platform/Platform.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
@@ -19,6 +22,7 @@ constexpr int kFadeOutMs = 400;
 
 void GS_Replay::OnPush()
 {
+    MenuFreemium::SetFreemiumBarVisible(true);
     if (g_game->m_trackIndex == -1)
         g_game->m_trackIndex = 0;
     Reset();
@@ -47,6 +51,7 @@ void GS_Replay::OnExit(bool fullExit)
     replay.StopPlayback();
     for (int slot = 1; slot < kCarSettingsSlots && g_game->GetCarSettings(slot).carId != -1; ++slot)
         g_game->SetCarSettings(slot, CarSettings{});
+    Platform::EnableMotionSensors(1);
     replay.SetAutoPlay(true);
 }
 
@@ -55,6 +60,7 @@ void GS_Replay::Update(int dtMs)
     if (g_application && g_application->IsRaceInterrupted())
     {
         g_application->SetRaceInterrupted(false);
+        MenuHUD::HideCountDown();
         return;
     }
     ReplayManager& replay = ReplayManager::GetInstance();
@@ -72,16 +78,6 @@ void GS_Replay::Update(int dtMs)
     replay.Update(m_pendingReplayMs);
     m_pendingReplayMs = 0;
     UpdateCommon(static_cast<int>(static_cast<float>(dtMs) * g_game->GetTimeScale()));
-}
-
-void GS_Replay::Render()
-{
-    BaseState::Render();
-}
-
-void GS_Replay::OnTouch(int type, int x, int y, int pointer)
-{
-    BaseState::OnTouch(type, x, y, pointer);
 }
 
 void GS_Replay::LoadScene()

@@ -13,8 +13,6 @@ public:
     void OnPush() override;
     void OnExit(bool fullExit) override;
     void Update(int dtMs) override;
-    void Render() override;
-    void OnTouch(int type, int x, int y, int pointer) override;
     void LoadScene() override;
 
     /// ms of replay still to play; the update plays it and clears it.

@@ -33,6 +33,8 @@ void SubStateRewind::Enter()
 {
     RewindManager& rewind = RewindManager::GetInstance();
     rewind.SetAutoEnd(false);
+    if (PostEffects* effects = g_game->GetPostEffects())
+        effects->RequestDepthClear();
     rewind.BeginRewind();
     MusicManager::GetInstance().PauseMusic(0.0f);
     m_moving = false;
