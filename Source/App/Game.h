@@ -196,7 +196,7 @@ public:
     int GetRaceType() const { return m_eventType; }
     /// Slot 0 to 19, for reading and writing in place.
     CarSettings& GetCarSettings(int slot);
-    /// Copies the record and clears its race-mod flag.
+    /// Copies the record, its race mod included.
     void SetCarSettings(int slot, const CarSettings& settings);
     void SetPlacementRewards(const std::vector<int>& coins, const std::vector<int>& xp);
     /// Position 1 to 20; 0 for any other.

@@ -99,7 +99,6 @@ void Game::FillOpponentSlots(const std::vector<CarSettings>& candidates)
     {
         const size_t pick = static_cast<size_t>(GameRandomState.Next()) % candidates.size();
         m_carSettings[slot] = candidates[pick];
-        m_carSettings[slot].racemod = false;
     }
 }
 
@@ -120,9 +119,7 @@ CarSettings& Game::GetCarSettings(int slot)
 
 void Game::SetCarSettings(int slot, const CarSettings& settings)
 {
-    CarSettings& stored = GetCarSettings(slot);
-    stored = settings;
-    stored.racemod = false;
+    GetCarSettings(slot) = settings;
 }
 
 void Game::SetPlacementRewards(const std::vector<int>& coins, const std::vector<int>& xp)

@@ -47,13 +47,13 @@ TEST_F(RaceSetup, OpponentCountIsCappedAboveOnly)
     }
 }
 
-TEST_F(RaceSetup, StoredCarSettingsNeverCarryTheRaceMod)
+TEST_F(RaceSetup, StoredCarSettingsKeepTheRaceMod)
 {
     const CarSettings tuned{.carId = 12, .upgrades = {1, 2, 3, 4}, .racemod = true};
     g_game->SetCarSettings(3, tuned);
     EXPECT_EQ(g_game->GetCarSettings(3).carId, 12);
     EXPECT_EQ(g_game->GetCarSettings(3).upgrades[2], 3);
-    EXPECT_FALSE(g_game->GetCarSettings(3).racemod);
+    EXPECT_TRUE(g_game->GetCarSettings(3).racemod);
 }
 
 TEST_F(RaceSetup, AnUnknownEventSetsUpAQualificationWithoutTrack)
