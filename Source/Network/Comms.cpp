@@ -1,5 +1,7 @@
 #include "Network/Comms.h"
 
+#include "Network/BluetoothController.h"
+
 #include "Platform/Platform.h"
 #include "host/Clock.h"
 
@@ -111,6 +113,8 @@ Comms::Session::~Session()
             close(*socket);
             *socket = -1;
         }
+    if (m_transportKind == kTransportPeerPicker)
+        g_peerPickerRetainedObject.reset();
 }
 
 Comms::PeerAddress Comms::Session::GetLocalAddress() const

@@ -50,6 +50,8 @@ public:
         static constexpr int kRingSlots = 256;
         static constexpr uint32_t kKeepAlivePeriodMs = 1000;
         static constexpr int32_t kTimeoutMs = 40000;
+        /// The peers were joined through the platform's peer picker.
+        static constexpr int kTransportPeerPicker = 2;
 
         /// A session on 127.0.0.1 with a port of the system's choosing; null when no socket can be had.
         static std::unique_ptr<Session> OpenLoopback();
@@ -62,6 +64,7 @@ public:
         /// Only loopback addresses are taken; false otherwise, or when the id or address is known already.
         bool AddPeer(uint16_t peer, const PeerAddress& address, int32_t keepAliveValue = 0);
         void SetConnected(bool on) { m_connected = on; }
+        void SetTransportKind(int kind) { m_transportKind = kind; }
         bool IsConnected() const { return m_connected; }
         void SetListener(CommsListener* listener) { m_listener = listener; }
 
