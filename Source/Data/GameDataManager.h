@@ -140,6 +140,8 @@ public:
     /// needed for the nearest of them, or 0.
     bool IsCarUnlocked(int carId, int* missingStars = nullptr) const;
     void SetBracketEventsUnlocked(int bracketId, bool unlocked);
+    /// Every race bracket of the game data, by id.
+    std::vector<const CTemplateRaceBracket*> CollectBrackets() const;
     std::vector<const CTemplateRaceBracket*> CollectUnlockedBrackets() const;
     /// These two leave out open brackets for whose tier the player owns no car.
     int CountUnlockedBrackets() const;

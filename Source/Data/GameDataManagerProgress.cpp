@@ -79,6 +79,14 @@ void GameDataManager::SetBracketEventsUnlocked(int bracketId, bool unlocked)
         GetCurrentProfile().SetEventUnlocked(eventId, unlocked);
 }
 
+std::vector<const CTemplateRaceBracket*> GameDataManager::CollectBrackets() const
+{
+    std::vector<const CTemplateRaceBracket*> brackets;
+    for (const auto& [id, bracket] : m_brackets)
+        brackets.push_back(&bracket);
+    return brackets;
+}
+
 std::vector<const CTemplateRaceBracket*> GameDataManager::CollectUnlockedBrackets() const
 {
     std::vector<const CTemplateRaceBracket*> unlocked;

@@ -51,15 +51,11 @@ bool IsOfferedBeforeTheFirstCar(int carId)
 {
     if (MenuTutorial::GetInstance().IsStepDone(kFirstTutorialStep))
         return true;
-    const GameDataManager& data = GameDataManager::GetInstance();
-    for (int order = 1; order <= data.GetChampionshipCount(); ++order)
+    for (const CTemplateRaceBracket* bracket : GameDataManager::GetInstance().CollectBrackets())
     {
-        for (const int bracketId : data.GetChampionshipBrackets(order))
-        {
-            const std::vector<CContainerCarIDFilters>& cars = data.GetBracket(bracketId).m_carIds;
-            if (cars.size() == 1 && cars.front().m_carId == carId)
-                return true;
-        }
+        const std::vector<CContainerCarIDFilters>& cars = bracket->m_carIds;
+        if (cars.size() == 1 && cars.front().m_carId == carId)
+            return true;
     }
     return false;
 }

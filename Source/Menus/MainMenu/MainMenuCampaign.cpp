@@ -215,7 +215,7 @@ void GetCarBracketsData(const Call& call)
 
 void SetCurrentChampionshipOrderById(const Call& call)
 {
-    const int32_t order = Data().GetChampionship(IntArg(call, 0)).m_order;
+    const int32_t order = Data().GetChampionshipOrderIndex(IntArg(call, 0));
     if (order >= 0)
         MenuMain::m_currentChampionshipOrder = order;
 }
@@ -259,7 +259,7 @@ void GetChampionshipBrackets(const Call& call)
         return;
     const int32_t championshipId = IntArg(call, 0);
     swfplayer::ASArray* brackets = NewArray(player);
-    for (const int bracketId : Data().GetChampionshipBrackets(Data().GetChampionship(championshipId).m_order))
+    for (const int bracketId : Data().GetChampionshipBrackets(Data().GetChampionshipOrderIndex(championshipId)))
         brackets->push(ScriptObject(player).Set("bracketID", bracketId).Set("championshipID", championshipId).Get());
     *call.result = ScriptObject(player).Set("arrBrackets", swfplayer::ASValue(brackets)).Get();
 }
@@ -273,7 +273,7 @@ void GetBracketEventData(const Call& call)
     int32_t bracketId = -1;
     if (MenuMain::m_lastSelectedChampionshipId != -1)
     {
-        const int order = Data().GetChampionship(MenuMain::m_lastSelectedChampionshipId).m_order;
+        const int order = Data().GetChampionshipOrderIndex(MenuMain::m_lastSelectedChampionshipId);
         championshipId = Data().GetChampionshipByIndex(order).m_id;
         bracketId = MenuMain::m_lastPlayedBracket[championshipId];
     }
