@@ -23,9 +23,11 @@ class Button extends Sprite {
 		final h = height == null ? Look.BUTTON_HEIGHT : height;
 		plate = new Panel(w, h, this.colour, 1.0);
 		addChild(plate);
-		// A margin of a gap on either side: a long label shrinks rather than touch the plate's edges.
-		label = new Label(text, w - 2 * Look.GAP, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
-		label.x = Look.GAP;
+		// A margin on either side, a gap on a wide plate and less on a narrow one: a long label shrinks rather than
+		// touch the plate's edges.
+		final margin = Math.min(Look.GAP, w * 0.05);
+		label = new Label(text, w - 2 * margin, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
+		label.x = margin;
 		label.y = (h - Look.TEXT_LARGE * 1.3) / 2;
 		addChild(label);
 		hitzone.name = "hitzone";
