@@ -203,6 +203,13 @@ void MenuCarSelect::GoBack()
     SoundManager::GetInstance().StopMusic(true);
 }
 
+void MenuCarSelect::ShowMenu(eMenus id)
+{
+    if (id == eMenus::Garage202)
+        m_colorFocusPending = true;
+    BaseMenu<MenuCarSelect>::ShowMenu(id);
+}
+
 void MenuCarSelect::RegisterCallbacks()
 {
     using namespace carselect;

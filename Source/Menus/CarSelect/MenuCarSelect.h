@@ -46,6 +46,8 @@ public:
     void OnLoaded() override;
     /// The movie goes back a screen; the showroom car falls silent and the menu music stops.
     void GoBack() override;
+    /// The paint screen is given its focus once its car stands in the showroom.
+    void ShowMenu(eMenus id) override;
 
     static bool IsRotatePressed() { return m_rotatePressed; }
     static void SetRotatePressed(bool pressed) { m_rotatePressed = pressed; }

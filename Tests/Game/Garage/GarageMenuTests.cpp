@@ -46,7 +46,7 @@ struct FakeShowroom : CarSelectShowroom
         dealerRacemod = racemod;
     }
     int32_t GetSecondShowroomCarId() const override { return dealerCarIndex; }
-    bool IsLoadingCar() const override { return false; }
+    bool IsLoadingCar() const override { return loading; }
 
     int32_t carId = -1;
     int32_t paint = 0;
@@ -55,6 +55,7 @@ struct FakeShowroom : CarSelectShowroom
     float zoom = 1.0f;
     int32_t dealerCarIndex = -1;
     bool dealerRacemod = false;
+    bool loading = false;
 };
 
 template <class Menu, int Movie>
@@ -338,6 +339,16 @@ TEST_F(GarageMenus, TheLogInPromptIsShownThriceAndNotOnceClosedAndCountsNoWonCha
     Profile().stats.MechPrompts = 0;
     Call("CBConnectPopUpClosed");
     EXPECT_FALSE(Call("CBShouldPromptLogInPopUp").toBool()) << "closed by the player";
+}
+
+TEST_F(GarageMenus, ThePaintScreenTakesItsFocusOnceItsCarStands)
+{
+    showroom.loading = true;
+    Go(eMenus::Garage202);
+    EXPECT_TRUE(MenuCarSelect::m_colorFocusPending) << "the car is still on its way";
+    showroom.loading = false;
+    Frames();
+    EXPECT_FALSE(MenuCarSelect::m_colorFocusPending);
 }
 
 TEST_F(GarageMenus, APaintIsTriedForFreeAndKeptForItsPrice)
