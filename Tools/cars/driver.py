@@ -18,7 +18,8 @@ def _uv(finish: str) -> np.ndarray:
     return np.array([(list(_FINISHES).index(finish) + 0.5) / len(_FINISHES), 0.5])
 
 
-def _ellipsoid(centre: tuple[float, float, float], radii: tuple[float, float, float], finish: str, steps: int = 10) -> Patch:
+# Seen only through the glass, the figure is never more than a few dozen pixels tall; more rows only cost vertices.
+def _ellipsoid(centre: tuple[float, float, float], radii: tuple[float, float, float], finish: str, steps: int = 7) -> Patch:
     up, around = np.meshgrid(np.linspace(0, np.pi, steps + 1), np.linspace(0, 2 * np.pi, 2 * steps + 1), indexing="ij")
     sphere = np.stack([np.sin(up) * np.cos(around), np.cos(up), np.sin(up) * np.sin(around)], -1)
     return Patch.grid(np.array(centre) + sphere * radii, _uv(finish), sphere)
@@ -29,7 +30,7 @@ def _figure(helmet_colour: str) -> list[Patch]:
     return [
         _ellipsoid((0, 0.25, 0), (0.21, 0.16, 0.13), "suit"),
         _ellipsoid((0, 0.52, 0.0), (_HELMET_RADIUS,) * 3, helmet_colour),
-        _ellipsoid((0, 0.53, 0.055), (0.1, 0.045, 0.08), "visor", 6),
+        _ellipsoid((0, 0.53, 0.055), (0.1, 0.045, 0.08), "visor", 5),
     ]
 
 
