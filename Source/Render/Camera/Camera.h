@@ -358,3 +358,8 @@ inline float g_cameraTilt = 0.0f;
 
 /// Euler angles in degrees, each in [0, 360), of the rotation part of a matrix.
 void RotationToEulerDegrees(ombrel::core::vector3df& out, const ombrel::core::matrix4f& matrix);
+
+/// The vertical field of view, in radians, that shows a screen narrower than the 1136 x 640 that the menus' scenes
+/// are framed for as much of the scene's width as that shape shows, so that the menus' panels on both sides leave
+/// the car clear. A wider screen, or an aspect of 0, keeps `fovRadians`. `aspect` is width over height.
+float WidenForNarrowScreen(float fovRadians, float aspect);

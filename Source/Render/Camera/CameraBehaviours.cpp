@@ -30,15 +30,6 @@ constexpr float kPlacementMinDistance = 2.5f;
 /// The screen's shape that the menus' scenes are framed for: 1136 x 640.
 constexpr float kMenuDesignAspect = 1136.0f / 640.0f;
 
-/// The vertical field of view that shows a narrower screen as much of the scene's width as the design's shape shows,
-/// so that the menus' panels on both sides leave the car clear. Wider screens keep the scene's own.
-float WidenForNarrowScreen(float fovRadians, float aspect)
-{
-    if (aspect <= 0.0f || aspect >= kMenuDesignAspect)
-        return fovRadians;
-    return 2.0f * std::atan(std::tan(0.5f * fovRadians) * kMenuDesignAspect / aspect);
-}
-
 boost::intrusive_ptr<CCameraSceneNode> AsCamera(const ombrel::scene::SceneNodePtr& node)
 {
     return boost::dynamic_pointer_cast<CCameraSceneNode>(node);
@@ -259,4 +250,11 @@ void Camera::UpdateLookAt()
         return;
     if (const ombrel::scene::SceneNodePtr target = m_cameraNode->getTargetNode())
         m_cameraNode->setTarget(target->getWorldPosition());
+}
+
+float WidenForNarrowScreen(float fovRadians, float aspect)
+{
+    if (aspect <= 0.0f || aspect >= kMenuDesignAspect)
+        return fovRadians;
+    return 2.0f * std::atan(std::tan(0.5f * fovRadians) * kMenuDesignAspect / aspect);
 }

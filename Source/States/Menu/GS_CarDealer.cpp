@@ -371,7 +371,8 @@ void GS_CarDealer::UpdateDealerCamera()
     camera->setWorldTransform(transform);
     camera->setTarget(Lerp(camera->getTarget(), look, kCameraEase));
     camera->setUpVector(Lerp(camera->getUpVector(), vector3df(0.0f, 1.0f, 0.0f), kCameraEase));
-    camera->setFOV(camera->getFOV() + (kFieldOfView - camera->getFOV()) * kCameraEase);
+    const float fieldOfView = WidenForNarrowScreen(kFieldOfView, camera->getAspectRatio());
+    camera->setFOV(camera->getFOV() + (fieldOfView - camera->getFOV()) * kCameraEase);
 }
 
 void GS_CarDealer::StartAttractCamera()
