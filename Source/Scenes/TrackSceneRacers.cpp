@@ -5,12 +5,15 @@
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "GameOptions/GameOptions.h"
+#include "Online/CChallengeManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Race/Replay/CChallengeOpponent.h"
 #include "Race/Replay/ReplayManager.h"
+#include "Race/Replay/TrackCheckpointsData.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
@@ -60,6 +63,29 @@ void ApplyUpgradeStats(CarSetup& setup, const UpgradeStats& stats)
     setup.reductionP103 = stats.handling3;
 }
 
+/// A car that follows another player's run takes that player's paint, race mod and performance; a run with
+/// checkpoints has its first four performance values raised, so that the pace it keeps stays within the car's reach.
+void ApplyRecordedRun(CarSetup& setup, const TrackCheckpointsData& run)
+{
+    constexpr float kRunPerformanceScale = 1.5f;
+    constexpr float kLeastRunPerformance = 5.0f;
+    const TrackCheckpointsData::Header& header = run.header;
+    setup.colourIndex = static_cast<uint8_t>(header.colourIndex);
+    setup.upgrades.racemod = header.raceMod != 0;
+    const auto raised = [&](float value) {
+        return run.checkpoints.empty() ? value : std::max(kLeastRunPerformance, kRunPerformanceScale * value);
+    };
+    setup.brakeBonus = raised(header.performance[0]);
+    setup.highSpeedTorqueBonus = raised(header.performance[1]);
+    setup.lowSpeedTorqueBonus = raised(header.performance[2]);
+    setup.gripBonus = raised(header.performance[3]);
+    setup.inertiaReduction = header.performance[4];
+    setup.impactReduction = header.performance[5];
+    setup.reductionP101 = header.performance[6];
+    setup.reductionP102 = header.performance[7];
+    setup.reductionP103 = header.performance[8];
+}
+
 }  // namespace
 
 bool TrackScene::SpawnNextRacer()
@@ -71,6 +97,11 @@ bool TrackScene::SpawnNextRacer()
     int carIndex = settings.GetCarIndex();
     if (carIndex < 0 || carIndex >= cars.GetCarCount())
         carIndex = 0;
+
+    // In a challenge race each opponent stands for another player, whose recorded run it follows.
+    const boost::shared_ptr<CChallengeOpponent> opponent =
+        !player && challengeRace ? CChallengeManager::GetInstance().createOpponentRecord(index - 1) : nullptr;
+    const boost::shared_ptr<TrackCheckpointsData> run = opponent ? opponent->GetCheckpointsData() : nullptr;
 
     if (cars.GetCarCount() > 0)
     {
@@ -93,6 +124,8 @@ bool TrackScene::SpawnNextRacer()
         std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
         ApplyUpgradeStats(
             setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, !player, RaceDifficulty()));
+        if (run)
+            ApplyRecordedRun(setup, *run);
 
         const RacerIdentity identity{.carTemplate = carTemplate,
                                      .carIndex = carIndex,
@@ -103,6 +136,12 @@ bool TrackScene::SpawnNextRacer()
         car->SetUpgradeStage1(stages[1]);
         car->SetUpgradeStage2(stages[2]);
         car->SetUpgradeStage3(stages[3]);
+        if (run)
+        {
+            // The car, the opponent record and the challenge's results share the one run.
+            car->SetRecordedRun(std::shared_ptr<TrackCheckpointsData>(run.get(), [run](TrackCheckpointsData*) {}));
+            car->SetRacerName(opponent->GetDisplayName());
+        }
         raceCars.push_back(car);
         logicCars.push_back(car);
         m_simulation->AddRacer(*car);
