@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 int32_t RewindClock = 0;
-bool TimeRunsBackwards = false;
 
 namespace
 {
@@ -274,7 +273,7 @@ void RewindManager::Step(int step)
 
     m_rewindTimeMs -= applied;
     m_stepSumMs += applied;
-    TimeRunsBackwards = applied > 0;
+    spark::g_reverseTime = applied > 0;
 
     for (IRewindable* object : m_objects)
     {
@@ -404,7 +403,7 @@ void RewindManager::StopRewind()
     if (!m_rewinding || m_ending)
         return;
     m_ending = true;
-    TimeRunsBackwards = false;
+    spark::g_reverseTime = false;
     EndRewind();
 }
 

@@ -3,6 +3,7 @@
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCarFrames.h"
+#include "Render/Particles/ReverseTime.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +16,6 @@ class RaceCar;
 
 /// ms; the clock of rewind and replay recording. It stands still while rewinding is disabled and never runs back.
 extern int32_t RewindClock;
-/// Time last moved backwards, in a rewind or a replay. The particles update differently while it is set.
-extern bool TimeRunsBackwards;
 
 /// The most racers that a race has.
 inline constexpr int kRewindMaxCars = 20;

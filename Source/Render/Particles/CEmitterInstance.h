@@ -3,6 +3,7 @@
 #include "Render/Particles/Affectors.h"
 #include "Render/Particles/CParticleArray.h"
 #include "Render/Particles/EmitterSettings.h"
+#include "Render/Particles/ReverseTime.h"
 #include "Render/Particles/Zones.h"
 #include "ombrel/core/rect.h"
 #include "ombrel/scene/ISceneNode.h"
@@ -21,8 +22,6 @@ class IBuffer;
 namespace spark
 {
 
-/// True while a rewind or a replay runs time backwards. Particles then gather back into their emitters.
-inline bool g_reverseTime = false;
 /// Answers true when an emitter at that place in the world is hidden. May be null.
 inline bool (*g_visibilityHook)(const vector3df& position) = nullptr;
 

@@ -99,9 +99,9 @@ TEST_F(ReplayTest, PlaybackStaysInsideTheRecording)
     replay.SetPlaybackSpeed(-1.0f);
     replay.Update(100);
     EXPECT_EQ(replay.GetPosition(), 1400);
-    EXPECT_TRUE(TimeRunsBackwards);
+    EXPECT_TRUE(spark::g_reverseTime);
     replay.StopPlayback();
-    EXPECT_FALSE(TimeRunsBackwards);
+    EXPECT_FALSE(spark::g_reverseTime);
 }
 
 TEST_F(ReplayTest, FindsTheFramesAroundATime)

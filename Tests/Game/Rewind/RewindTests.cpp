@@ -66,7 +66,7 @@ protected:
     {
         RewindManager::SetWorld(&world);
         RewindClock = 0;
-        TimeRunsBackwards = false;
+        spark::g_reverseTime = false;
         ReplayManager::GetInstance().StartRecording(ReplayRaceInfo{});
         ReplayManager::GetInstance().ResumeRecording();
     }
@@ -183,14 +183,14 @@ TEST_F(RewindTest, GoingForwardStopsAtThePresent)
     manager.Step(-25);  // 15 ms from the present
     EXPECT_EQ(manager.GetRewindTime(), present);
     EXPECT_EQ(manager.GetPhase(), RewindManager::Phase::AtLimit);
-    EXPECT_FALSE(TimeRunsBackwards);
+    EXPECT_FALSE(spark::g_reverseTime);
     // From the present only a step back leaves the limit.
     manager.Step(-25);
     EXPECT_EQ(manager.GetRewindTime(), present);
     manager.Step(25);
     EXPECT_EQ(manager.GetRewindTime(), present - 25);
     EXPECT_EQ(manager.GetPhase(), RewindManager::Phase::Moving);
-    EXPECT_TRUE(TimeRunsBackwards);
+    EXPECT_TRUE(spark::g_reverseTime);
 }
 
 TEST_F(RewindTest, AllowsThreeRewindsARace)
@@ -225,7 +225,7 @@ TEST_F(RewindTest, StoppingTwiceEndsTheRewindOnce)
     manager.StopRewind();
     manager.StopRewind();
     EXPECT_EQ(object.ends, 1);
-    EXPECT_FALSE(TimeRunsBackwards);
+    EXPECT_FALSE(spark::g_reverseTime);
     manager.Unregister(object.GetRewindId(), false);
     EXPECT_EQ(object.GetRewindId(), IRewindable::kNotRegistered);
 }
