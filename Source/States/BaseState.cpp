@@ -9,6 +9,7 @@
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "States/LoadingProgress.h"
+#include "States/Race/SubStateRewind.h"
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
@@ -21,7 +22,6 @@ namespace
 {
 
 constexpr int kEventResetCamera = 1;
-constexpr int kKeyRewind = 26;
 constexpr int kKeyPressed = 204;
 
 /// The kind of the scene that exists now; 0 when there is none.
@@ -289,7 +289,7 @@ void BaseState::OnTouch(int type, int x, int y, int pointer)
 
 void BaseState::OnKey(int eventType, int keyCode)
 {
-    if (eventType == kKeyPressed && keyCode == kKeyRewind && CanRewind())
+    if (eventType == kKeyPressed && keyCode == SubStateRewind::kKeyRewind && CanRewind())
         g_game->ChangeState(eMenus::RaceRewind, 1);
     if (m_subState)
         m_subState->OnKey(eventType, keyCode);
