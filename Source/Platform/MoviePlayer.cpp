@@ -157,7 +157,9 @@ void MoviePlayer::substView_init()
     if (mSubstView)
         return;
     host::View& window = host::KeyWindow();
-    const bool upsideDown = g_delegateOrientation == 3 || g_delegateOrientation == 0;
+    const auto orientation = static_cast<host::DeviceOrientation>(g_delegateOrientation);
+    const bool upsideDown =
+        orientation == host::DeviceOrientation::LandscapeLeft || orientation == host::DeviceOrientation::Unknown;
     mSubstView = std::make_unique<substView>(host::Rect{0.0f, 0.0f, window.Width(), window.Height()}, upsideDown);
     window.AddSubview(*mSubstView);
     mSubstView->hidden = false;

@@ -5,8 +5,10 @@
 #include "App/Log.h"
 #include "App/StringManager.h"
 #include "Platform/Platform.h"
+#include "dravo/CreationSettings.h"
 #include "host/Alerts.h"
 #include "host/Directories.h"
+#include "host/Motion.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -155,9 +157,12 @@ bool NewDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOpt
 void NewDelegate::applicationDidBecomeActive()
 {
     GameDelegate::applicationDidBecomeActive();
-    if (g_delegateOrientation == 3 || g_delegateOrientation == 4)
+    const auto orientation = static_cast<host::DeviceOrientation>(g_delegateOrientation);
+    if (orientation == host::DeviceOrientation::LandscapeLeft || orientation == host::DeviceOrientation::LandscapeRight)
     {
-        const int framework = g_delegateOrientation == 3 ? 4 : 8;
+        const int framework = orientation == host::DeviceOrientation::LandscapeLeft
+                                  ? dravo::Orientation::LandscapeLeft
+                                  : dravo::Orientation::LandscapeRight;
         g_delegateOrientation = 0;
         Platform::SetGameOrientation(framework);
     }
