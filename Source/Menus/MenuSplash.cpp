@@ -26,8 +26,7 @@ namespace
 
 const MenuFactoryRegistrar kRegistrar{kMovieLoadingScreen, &CreateMenuSplash};
 
-constexpr int kFirstTutorialStep = 0;  ///< passed when the first car is bought
-constexpr int kFirstCarTier = 2;       ///< the dealer's tier until then
+constexpr int kFirstCarTier = 2;  ///< the dealer's tier until then
 constexpr float kFourByThree = 1.3333334f;
 
 ombrel::video::IVideoDriver* GetDriver()
@@ -63,7 +62,7 @@ void Continue(const swfplayer::FunctionCall&)
 {
     PlayerProfile& profile = GetCurrentProfile();
     eMenus next = eMenus::MainMenu101;
-    if (!profile.IsTutorialDone(kFirstTutorialStep) && HasRaced(profile))
+    if (!profile.IsTutorialDone(MenuTutorial::kFirstCarStep) && HasRaced(profile))
     {
         OfferFirstCarTier();
         if (MenuManager* manager = Manager())
@@ -196,7 +195,7 @@ void MenuSplash::OnContinue(bool leaving)
     MenuServices* services = manager ? manager->GetServices() : nullptr;
     if (leaving && profile.settings.FirstLaunch)
     {
-        profile.SetTutorialDone(kFirstTutorialStep, false);
+        profile.SetTutorialDone(MenuTutorial::kFirstCarStep, false);
         profile.settings.FirstLaunch = false;
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
         if (services)
@@ -214,7 +213,7 @@ void MenuSplash::OnContinue(bool leaving)
     manager->PopMenuStackTo(eMenus::MainMenu101);
     const MenuTutorial& tutorial = MenuTutorial::GetInstance();
     eMenus next = eMenus::MainMenu101;
-    if (!tutorial.IsStepDone(kFirstTutorialStep))
+    if (!tutorial.IsStepDone(MenuTutorial::kFirstCarStep))
     {
         OfferFirstCarTier();
         next = eMenus::CarDealer206;

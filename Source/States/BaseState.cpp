@@ -13,6 +13,7 @@
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
+#include "dravo/CoreEvent.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 
@@ -22,7 +23,6 @@ namespace
 {
 
 constexpr int kEventResetCamera = 1;
-constexpr int kKeyPressed = 204;
 
 /// The kind of the scene that exists now; 0 when there is none.
 int CurrentSceneKind()
@@ -289,7 +289,7 @@ void BaseState::OnTouch(int type, int x, int y, int pointer)
 
 void BaseState::OnKey(int eventType, int keyCode)
 {
-    if (eventType == kKeyPressed && keyCode == SubStateRewind::kKeyRewind && CanRewind())
+    if (eventType == dravo::IET_KEY_PRESSED && keyCode == SubStateRewind::kKeyRewind && CanRewind())
         g_game->ChangeState(eMenus::RaceRewind, 1);
     if (m_subState)
         m_subState->OnKey(eventType, keyCode);

@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr int kEmptySlot = -1;
-constexpr int kFirstTutorialStep = 0;  // buying the first car
 constexpr int kRacemodEngineStage = 5;
 
 enum EntryType : int
@@ -49,7 +48,7 @@ bool ShowsFittedPower(int mode)
 /// Until the first car is bought, only the cars that a bracket is raced with alone are offered.
 bool IsOfferedBeforeTheFirstCar(int carId)
 {
-    if (MenuTutorial::GetInstance().IsStepDone(kFirstTutorialStep))
+    if (MenuTutorial::GetInstance().IsStepDone(MenuTutorial::kFirstCarStep))
         return true;
     for (const CTemplateRaceBracket* bracket : GameDataManager::GetInstance().CollectBrackets())
     {

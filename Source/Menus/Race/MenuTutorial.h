@@ -19,6 +19,7 @@ class MenuTutorial
 public:
     static constexpr int kStepCount = 17;
     static constexpr int kNoStep = -1;
+    static constexpr int kFirstCarStep = 0;  ///< passed when the first car is bought
 
     /// A highlighted object and the object whose bounds accept presses for it.
     struct HighlightCharacter

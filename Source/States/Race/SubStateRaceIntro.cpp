@@ -14,6 +14,7 @@
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
+#include "dravo/CoreEvent.h"
 
 #include <cstdlib>
 
@@ -21,7 +22,6 @@ namespace
 {
 
 constexpr int kTouchEnded = 2;
-constexpr int kKeyReleased = 205;
 constexpr int kContinueKey = 73;
 
 constexpr const char* kPreRaceVoiceOvers[] = {
@@ -220,7 +220,7 @@ void SubStateRaceIntro::OnTouch(int type, int /*x*/, int /*y*/, int /*pointer*/)
 
 void SubStateRaceIntro::OnKey(int eventType, int keyCode)
 {
-    if (eventType == kKeyReleased && keyCode == kContinueKey)
+    if (eventType == dravo::IET_KEY_RELEASED && keyCode == kContinueKey)
         g_game->ChangeState(eMenus::RaceRestart, 1);
 }
 

@@ -18,7 +18,6 @@
 namespace
 {
 
-constexpr int kKeyPressed = 204;
 constexpr int kRebuildTargetsKey = 73;
 constexpr int kPauseKey = 81;
 constexpr int kCameraKey = 10;
@@ -193,7 +192,7 @@ void SubStateMenuScene::OnKey(int eventType, int keyCode)
         if (auto* menu = dynamic_cast<MenuMain*>(GetCurrentMenu()))
             menu->GoBack();
     }
-    if (eventType != kKeyPressed || keyCode != kRebuildTargetsKey)
+    if (eventType != dravo::IET_KEY_PRESSED || keyCode != kRebuildTargetsKey)
         return;
     if (PostEffects* effects = g_game->GetPostEffects())
         effects->SetupScreenRenderTargets();
