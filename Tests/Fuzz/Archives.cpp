@@ -6,9 +6,9 @@
 #include "Data/Archives/CCustomPakReader.h"
 #include "Data/Archives/CScrambledZipReader.h"
 #include "Fuzz/Support/FuzzInput.h"
-#include "ombrel/io/CPakReader.h"
-#include "ombrel/io/CZipReader.h"
-#include "ombrel/io/CrcListFile.h"
+#include "ombrel/io/archive/CPakReader.h"
+#include "ombrel/io/archive/CZipReader.h"
+#include "ombrel/io/archive/CrcListFile.h"
 #include "tny/FileSystemInterface.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "App/Log.h"
 #include "ombrel/Log.h"
 #include "ombrel/core/ByteReader.h"
-#include "ombrel/io/Inflate.h"
+#include "ombrel/io/archive/Inflate.h"
 
 #include <limits>
 

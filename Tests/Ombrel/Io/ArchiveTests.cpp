@@ -4,8 +4,8 @@
 #include "host/Log.h"
 #include "ombrel/io/CDravoFileList.h"
 #include "ombrel/io/CDravoFileSystem.h"
-#include "ombrel/io/CPakReader.h"
-#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/archive/CPakReader.h"
+#include "ombrel/io/archive/CZipReader.h"
 
 #include <gtest/gtest.h>
 

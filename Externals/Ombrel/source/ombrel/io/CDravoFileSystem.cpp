@@ -6,13 +6,13 @@
 #include "ombrel/Log.h"
 #include "ombrel/io/CAttributes.h"
 #include "ombrel/io/CDravoFileList.h"
-#include "ombrel/io/CPakReader.h"
-#include "ombrel/io/CUnZipReader.h"
 #include "ombrel/io/CXMLReaderImpl.h"
 #include "ombrel/io/CXMLWriter.h"
-#include "ombrel/io/CZipReader.h"
-#include "ombrel/io/CrcListFile.h"
 #include "ombrel/io/Path.h"
+#include "ombrel/io/archive/CPakReader.h"
+#include "ombrel/io/archive/CUnZipReader.h"
+#include "ombrel/io/archive/CZipReader.h"
+#include "ombrel/io/archive/CrcListFile.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/records/SOnDemandBlock.h"
 #include "ombrel/collada/resource/CResFileManager.h"
-#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/archive/CZipReader.h"
 
 #include <algorithm>
 

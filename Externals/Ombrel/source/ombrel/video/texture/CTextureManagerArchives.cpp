@@ -1,5 +1,5 @@
 #include "ombrel/Log.h"
-#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/archive/CZipReader.h"
 #include "ombrel/video/image/ImageFile.h"
 #include "ombrel/video/texture/CTextureManager.h"
 

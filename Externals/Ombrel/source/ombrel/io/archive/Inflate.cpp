@@ -1,4 +1,4 @@
-#include "ombrel/io/Inflate.h"
+#include "ombrel/io/archive/Inflate.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "ombrel/io/CrcListFile.h"
+#include "ombrel/io/archive/CrcListFile.h"
 
 #include <array>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "ombrel/io/CZipPoolReadFile.h"
+#include "ombrel/io/archive/CZipPoolReadFile.h"
 
-#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/archive/CZipReader.h"
 
 namespace ombrel::io
 {

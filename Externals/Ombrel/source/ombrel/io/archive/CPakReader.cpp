@@ -1,4 +1,4 @@
-#include "ombrel/io/CPakReader.h"
+#include "ombrel/io/archive/CPakReader.h"
 
 #include "ombrel/Log.h"
 #include "ombrel/core/ByteReader.h"

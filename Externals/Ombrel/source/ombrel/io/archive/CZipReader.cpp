@@ -1,9 +1,9 @@
-#include "ombrel/io/CZipReader.h"
+#include "ombrel/io/archive/CZipReader.h"
 
 #include "ombrel/Log.h"
 #include "ombrel/core/ByteReader.h"
-#include "ombrel/io/CZipPoolReadFile.h"
-#include "ombrel/io/Inflate.h"
+#include "ombrel/io/archive/CZipPoolReadFile.h"
+#include "ombrel/io/archive/Inflate.h"
 
 #include <zlib.h>
 

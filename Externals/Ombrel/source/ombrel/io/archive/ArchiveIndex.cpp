@@ -1,4 +1,4 @@
-#include "ombrel/io/ArchiveIndex.h"
+#include "ombrel/io/archive/ArchiveIndex.h"
 
 #include "ombrel/core/Text.h"
 

@@ -1,8 +1,8 @@
-#include "ombrel/io/CUnZipReader.h"
+#include "ombrel/io/archive/CUnZipReader.h"
 
 #include "dravo/Fs.h"
-#include "ombrel/io/CUnzipReadFile.h"
 #include "ombrel/io/Path.h"
+#include "ombrel/io/archive/CUnzipReadFile.h"
 
 namespace ombrel::io
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ombrel/io/ArchiveIndex.h"
 #include "ombrel/io/IArchive.h"
+#include "ombrel/io/archive/ArchiveIndex.h"
 
 #include <mutex>
 #include <optional>
