@@ -191,20 +191,13 @@ void Label::SetTextColor(Colour colour)
     ContentChanged();
 }
 
-void Label::SetFontSize(float points)
-{
-    m_fontSize = points;
-    m_drawn = false;
-    ContentChanged();
-}
-
 const Image* Label::Content() const
 {
     if (m_text.empty())
         return nullptr;
     if (!m_drawn || m_picture.width != static_cast<int>(Width()) || m_picture.height != static_cast<int>(Height()))
     {
-        m_picture = DrawLabelPicture(m_text, m_fontSize, m_textColor, Width(), Height());
+        m_picture = DrawLabelPicture(m_text, kFontSize, m_textColor, Width(), Height());
         m_drawn = true;
     }
     return &m_picture;

@@ -137,14 +137,14 @@ public:
     const std::string& Text() const { return m_text; }
     void SetText(std::string utf8);
     void SetTextColor(Colour colour);
-    void SetFontSize(float points);
 
     const Image* Content() const override;
 
 private:
+    static constexpr float kFontSize = 17.0f;  ///< points
+
     std::string m_text;
     Colour m_textColor{0, 0, 0, 255};
-    float m_fontSize = 17.0f;  ///< points
     mutable Image m_picture;
     mutable bool m_drawn = false;
 };
