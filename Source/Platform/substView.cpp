@@ -10,6 +10,14 @@ namespace
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 constexpr float kSkipFontSize = 15.0f;  ///< points
+constexpr float kSkipWidth = 70.0f;
+constexpr float kSkipHeight = 40.0f;
+constexpr float kSkipSideInset = 20.0f;  ///< from the window's left or right edge
+constexpr float kSkipEndInset = 40.0f;   ///< from the window's top or bottom edge
+constexpr float kSubtitleTop = 10.0f;
+constexpr float kSubtitleBottom = 20.0f;
+constexpr float kShadowOffset = 2.0f;   ///< the subtitle's shadow lies this far down and to the left
+constexpr float kSubtitleLine = 40.0f;  ///< a new subtitle's height and its distance from the top
 constexpr host::Colour kWhite{255, 255, 255, 255};
 constexpr host::Colour kClear{};
 
@@ -20,8 +28,9 @@ void TurnAndPlace(host::Label& label, host::Label& shadow, host::Button& skipBut
          {static_cast<host::View*>(&label), static_cast<host::View*>(&shadow), static_cast<host::View*>(&skipButton)})
         view->SetRotation(kQuarterTurn);
     const float width = label.Frame().width;
-    label.SetFrame({0.0f, 10.0f, width, height - 30.0f});
-    shadow.SetFrame({-2.0f, 12.0f, width, height - 30.0f});
+    const float length = height - kSubtitleTop - kSubtitleBottom;
+    label.SetFrame({0.0f, kSubtitleTop, width, length});
+    shadow.SetFrame({-kShadowOffset, kSubtitleTop + kShadowOffset, width, length});
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ substView::substView(const host::Rect& frame, bool upsideDown) : host::View(fram
     const float h = frame.height;
     backgroundColor = kClear;
 
-    const host::Rect labelFrame{0.0f, 40.0f, w, 40.0f};
+    const host::Rect labelFrame{0.0f, kSubtitleLine, w, kSubtitleLine};
     m_label = std::make_unique<host::Label>(labelFrame);
     m_shadowLabel = std::make_unique<host::Label>(labelFrame);
     m_labelRotate = std::make_unique<host::Label>(labelFrame);
@@ -40,8 +49,8 @@ substView::substView(const host::Rect& frame, bool upsideDown) : host::View(fram
     m_label->SetTextColor(kWhite);
     m_labelRotate->SetTextColor(kWhite);
 
-    m_btnSkip = MakeSkipButton("◀◀", {20.0f, h - 80.0f, 70.0f, 40.0f});
-    m_btnSkipRotate = MakeSkipButton("▶▶", {w - 90.0f, 40.0f, 70.0f, 40.0f});
+    m_btnSkip = MakeSkipButton("◀◀", {kSkipSideInset, h - kSkipEndInset - kSkipHeight, kSkipWidth, kSkipHeight});
+    m_btnSkipRotate = MakeSkipButton("▶▶", {w - kSkipSideInset - kSkipWidth, kSkipEndInset, kSkipWidth, kSkipHeight});
 
     TurnAndPlace(*m_label, *m_shadowLabel, *m_btnSkip, h);
     TurnAndPlace(*m_labelRotate, *m_shadowLabelRotate, *m_btnSkipRotate, h);
