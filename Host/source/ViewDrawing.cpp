@@ -17,6 +17,8 @@ namespace
 {
 
 constexpr int kRgba = 4;
+constexpr int kFixedShift = 6;  ///< FreeType's metrics are 26.6 fixed point
+constexpr float kFixedOne = 1 << kFixedShift;
 /// The desktop's system font, from fonts-dejavu-core.
 constexpr const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -118,8 +120,8 @@ int DrawText(Image* image, const std::string& text, float fontSize, bool bold, C
     FT_Face face = Fonts::Get().Face(bold);
     if (!face || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(fontSize))) != 0)
         return 0;
-    const float ascender = face->size->metrics.ascender / 64.0f;
-    const float descender = face->size->metrics.descender / 64.0f;
+    const float ascender = face->size->metrics.ascender / kFixedOne;
+    const float descender = face->size->metrics.descender / kFixedOne;
     const int baseline = static_cast<int>(std::lround(centreY + (ascender + descender) / 2));
     int pen = x;
     for (const char32_t point : DecodeUtf8(text))
@@ -133,7 +135,7 @@ int DrawText(Image* image, const std::string& text, float fontSize, bool bold, C
                     BlendPixel(*image, pen + glyph->bitmap_left + static_cast<int>(column),
                                baseline - glyph->bitmap_top + static_cast<int>(row), colour,
                                glyph->bitmap.buffer[row * glyph->bitmap.pitch + column] / 255.0f);
-        pen += static_cast<int>(glyph->advance.x >> 6);
+        pen += static_cast<int>(glyph->advance.x >> kFixedShift);
     }
     return pen - x;
 }
