@@ -110,7 +110,8 @@ class HUD extends MenuRoot {
 		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 600, Look.TEXT_LARGE, Look.INK, "center", true),
 			20, 14);
 		put(this, touchToContinue, (Look.STAGE_WIDTH - 640) / 2, 430, "touchToContinue");
-		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, 500, "rival");
+		// The car behind: along the bottom edge, below the player's own car, so that it reads as no car's name plate.
+		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, Look.STAGE_HEIGHT - Look.TEXT - Look.GAP * 2, "rival");
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 210, 0);

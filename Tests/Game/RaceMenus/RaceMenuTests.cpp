@@ -191,6 +191,26 @@ TEST_F(RaceMenus, HudNamesABonusPaidDuringTheRace)
     EXPECT_FALSE(IsVisible(kMovieHUD, "xpPopup"));
 }
 
+TEST_F(RaceMenus, HudShowsTheCarBehindBelowThePlayersOwnCar)
+{
+    Go(eMenus::Racing);
+    view = RunningRace();
+    view.place = 2;
+    view.forward = {0, 0, 1};
+    view.lateral = {1, 0, 0};
+    view.rival.found = true;
+    view.rival.gap = -18.5f;
+    view.rival.fromRival = {-9, 0, 15};
+    Frames(2);
+    ASSERT_TRUE(IsVisible(kMovieHUD, "info.rival"));
+    EXPECT_EQ(TextOf(kMovieHUD, "info.rival").rfind("\u25C0 -18.5", 0), 0u) << "seen on the left";
+    // The chase camera shows the player's car down to some seven eighths of the stage's height: the gap to the car
+    // behind stands under it, where it cannot be taken for the counter of the name plate over the car ahead.
+    const double top = Movie(kMovieHUD).find("info").getMemberByString("y").toNumber() +
+                       Movie(kMovieHUD).find("info.rival").getMemberByString("y").toNumber();
+    EXPECT_GT(top, 768.0 * 7 / 8);
+}
+
 TEST_F(RaceMenus, HudAidButtonsSwitchThePlayersOwnAidLevels)
 {
     PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
