@@ -231,6 +231,10 @@ void MenuScene::EndCarHandOver()
 {
     m_loadedCar.reset();
     m_loadForSecondCar = 0;
+    // The car comes over while the task still runs: it releases its waiters afterwards, so it is deleted only once
+    // it has done so.
+    if (m_carLoadingTask)
+        m_carLoadingTask->Wait();
     m_carLoadingTask.reset();
 }
 
