@@ -111,7 +111,7 @@ class Rewards extends MenuRoot {
 		final rows:Array<Dynamic> = data == null ? null : data.arrRanking;
 		final count = rows == null ? 0 : Std.int(Math.min(rows.length, MAX_ROWS));
 		final plate = new Panel(WIDTH + 120, 90 + count * ROW);
-		place(plate, (Look.STAGE_WIDTH - WIDTH - 120) / 2, 60);
+		place(plate, (Look.STAGE_WIDTH - WIDTH - 120) / 2, 80);
 		label("RANKING", Look.TEXT_LARGE, Look.ACCENT, plate.x + 30, plate.y + 20, "title", true);
 		for (i in 0...count) {
 			final row:Dynamic = rows[i];
