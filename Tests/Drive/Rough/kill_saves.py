@@ -7,7 +7,8 @@ FIRST_START, a script of a new player's first race on to the menus, makes the fi
 game is started on the same home with random input that goes through the menus, which save as they change, and is
 killed (SIGKILL) after a random time of up to --longest seconds. Every run dumps the profile's cash, coins and cars
 each frame. After each kill the game is started again: it must come to the menus, as a player with a saved profile
-does, and its cash, coins and cars must be those of one of the dumps seen so far, not a new player's.
+does, and its cash, coins and cars must be those of one of the dumps seen so far, not a new player's, or those of the
+killed run's last dump after one purchase.
 """
 
 import argparse
@@ -35,6 +36,16 @@ def wallets(output):
             if "cash" in fields:
                 found.append((fields["cash"], fields["coins"], fields["cars"]))
     return found
+
+
+def bought_in_last_frame(run_wallets, loaded):
+    """True when `loaded` is the last dump of the killed run with one car more, paid for: a purchase saves at once,
+    and the kill can fall between that save and the frame's dump."""
+    if not run_wallets:
+        return False
+    cash, coins, cars = run_wallets[-1]
+    spent = (cash - loaded[0], coins - loaded[1])
+    return loaded[2] == cars + 1 and min(spent) >= 0 and max(spent) > 0
 
 
 def saved_files_digest(home):
@@ -93,7 +104,8 @@ def main():
             before = saved_files_digest(home)
             kill_after = rng.uniform(0.2, args.longest)
             status, output = run(args.drive, script_path, env, output_path, kill_after)
-            seen.update(wallets(output))
+            run_wallets = wallets(output)
+            seen.update(run_wallets)
             saved = saved_files_digest(home) != before
             killed_after_save += saved
             if status not in (0, -signal.SIGKILL):
@@ -106,7 +118,7 @@ def main():
             if status != 0:
                 failures.append(f"{where}: the next start did not reach the menus: {output[-400:]}")
                 break
-            if not loaded or loaded[-1] not in seen:
+            if not loaded or not (loaded[-1] in seen or bought_in_last_frame(run_wallets, loaded[-1])):
                 failures.append(f"{where}: the next start loaded {loaded[-1:]}, none of the dumps seen")
                 break
             seen.add(loaded[-1])
