@@ -1,7 +1,7 @@
 #include "App/TextUtils.h"
 
-#include "dravo/FileFlags.h"
-#include "dravo/Fs.h"
+#include "dravo/file/FileFlags.h"
+#include "dravo/file/Fs.h"
 #include "host/KeyValueStore.h"
 
 #include <array>

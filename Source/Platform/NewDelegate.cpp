@@ -5,7 +5,7 @@
 #include "App/Log.h"
 #include "App/StringManager.h"
 #include "Platform/Platform.h"
-#include "dravo/CreationSettings.h"
+#include "dravo/app/CreationSettings.h"
 #include "host/Alerts.h"
 #include "host/Directories.h"
 #include "host/Motion.h"

@@ -16,8 +16,8 @@
 #include "Scenes/SceneGlobals.h"
 #include "States/BaseState.h"
 #include "States/eMenus.h"
-#include "dravo/Task.h"
-#include "dravo/TaskManager.h"
+#include "dravo/task/Task.h"
+#include "dravo/task/TaskManager.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
 

@@ -13,7 +13,7 @@
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 #include "States/SubState.h"
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 

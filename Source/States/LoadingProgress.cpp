@@ -3,7 +3,7 @@
 #include "App/Game.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuSplash.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
 

@@ -3,7 +3,7 @@
 #include "Menus/BaseGenericMenu.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 #include "host/Input.h"
 
 void SubStatePause::OnKey(int eventType, int keyCode)

@@ -15,7 +15,7 @@
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CZoltEffect.h"
 #include "Render/Trails/TrailSceneNode.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
 #include "ombrel/video/IVideoDriver.h"

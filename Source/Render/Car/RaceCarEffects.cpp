@@ -10,7 +10,7 @@
 #include "Render/Trails/Trail.h"
 #include "Render/Trails/TrailSceneNode.h"
 #include "Sound/SoundManager.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/scene/CSceneManager.h"
 
 #include <algorithm>

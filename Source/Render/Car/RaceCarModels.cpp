@@ -7,7 +7,7 @@
 #include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/RaceCarScene.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"

@@ -4,7 +4,7 @@
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffectPasses.h"
-#include "dravo/Console.h"
+#include "dravo/core/Console.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"

@@ -1,7 +1,7 @@
 #include "Render/Targets/TextureRenderTarget.h"
 
 #include "Render/Nodes/RenderServices.h"
-#include "dravo/Console.h"
+#include "dravo/core/Console.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/target/IMultipleRenderTarget.h"
 #include "ombrel/video/texture/CTextureManager.h"

@@ -14,7 +14,7 @@
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 
 #include <cstdlib>
 

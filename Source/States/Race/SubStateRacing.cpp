@@ -12,7 +12,7 @@
 #include "Render/PostEffects/PostEffects.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/RaceOverlay.h"
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 #include "host/Input.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "Support/TestFiles.h"
-#include "dravo/DirIterator.h"
-#include "dravo/FileCrcList.h"
-#include "dravo/FileStream.h"
-#include "dravo/Fs.h"
-#include "dravo/MemoryStream.h"
+#include "dravo/file/DirIterator.h"
+#include "dravo/file/FileCrcList.h"
+#include "dravo/file/FileStream.h"
+#include "dravo/file/Fs.h"
+#include "dravo/file/MemoryStream.h"
 
 #include <gmock/gmock.h>
 #include <semaphore>

@@ -1,5 +1,5 @@
-#include "dravo/EventManager.h"
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/input/InputManager.h"
 #include "dravo/input/TouchInputManager.h"
 

@@ -1,6 +1,6 @@
-#include "dravo/Console.h"
-#include "dravo/Format.h"
-#include "dravo/Strings.h"
+#include "dravo/core/Console.h"
+#include "dravo/core/Format.h"
+#include "dravo/core/Strings.h"
 #include "host/Log.h"
 
 #include <gtest/gtest.h>

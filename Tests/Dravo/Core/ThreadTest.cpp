@@ -1,8 +1,8 @@
-#include "dravo/Globals.h"
-#include "dravo/ReadWriteLock.h"
-#include "dravo/TaskDirector.h"
-#include "dravo/ThreadLocal.h"
-#include "dravo/ThreadRegistry.h"
+#include "dravo/core/Globals.h"
+#include "dravo/task/TaskDirector.h"
+#include "dravo/thread/ReadWriteLock.h"
+#include "dravo/thread/ThreadLocal.h"
+#include "dravo/thread/ThreadRegistry.h"
 #include "host/Clock.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // with 0 it waits for the signal.
 
 #include "Dravo/Support/TestApp.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 #include "host/Motion.h"
 
 #include <GLES2/gl2.h>

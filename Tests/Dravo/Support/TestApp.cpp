@@ -1,6 +1,6 @@
 #include "Dravo/Support/TestApp.h"
 
-#include "dravo/AppEventSerializer.h"
+#include "dravo/event/AppEventSerializer.h"
 #include "host/Device.h"
 
 namespace test

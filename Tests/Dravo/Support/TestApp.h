@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 #include "dravo/iphone/AppDelegate.h"
 
 #include <functional>

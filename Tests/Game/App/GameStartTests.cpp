@@ -10,7 +10,7 @@
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
 #include "Support/TestFiles.h"
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 #include "host/Alerts.h"
 #include "host/Directories.h"
 #include "host/KeyValueStore.h"

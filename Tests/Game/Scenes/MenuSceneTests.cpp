@@ -23,7 +23,7 @@
 #include "Scenes/MenuScene.h"
 #include "Scenes/SceneGlobals.h"
 #include "Support/TestFiles.h"
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 #include "host/Log.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"

@@ -4,7 +4,7 @@
 #include "Scenes/GameEngineFactory.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 #include "host/Device.h"
 #include "host/Directories.h"
 #include "host/Reachability.h"

@@ -1,5 +1,5 @@
 #include "Dravo/Support/TestApp.h"
-#include "dravo/EventManager.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/input/InputManager.h"
 #include "host/Clock.h"
 #include "host/Log.h"

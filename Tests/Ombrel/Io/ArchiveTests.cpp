@@ -1,6 +1,6 @@
 #include "IoTestHelpers.h"
 #include "Support/TestFiles.h"
-#include "dravo/FileCrcList.h"
+#include "dravo/file/FileCrcList.h"
 #include "host/Log.h"
 #include "ombrel/io/CDravoFileList.h"
 #include "ombrel/io/CDravoFileSystem.h"

@@ -1,7 +1,7 @@
 #include "Ombrel/Support/TestDevice.h"
 
 #include "Support/TestFiles.h"
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/IReadFile.h"

@@ -1,8 +1,8 @@
 #include "TextureTest.h"
 
 #include "Support/TestFiles.h"
-#include "dravo/TaskDirector.h"
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskDirector.h"
+#include "dravo/task/TaskManager.h"
 #include "host/Log.h"
 #include "ombrel/EngineTasks.h"
 #include "ombrel/IDevice.h"

@@ -1,7 +1,7 @@
 #include "ombrel/CDravoDevice.h"
 
-#include "dravo/App.h"
-#include "dravo/EventManager.h"
+#include "dravo/app/App.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/input/InputManager.h"
 #include "host/Clock.h"
 #include "ombrel/CCursorControl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 
 #include <cstdint>
 

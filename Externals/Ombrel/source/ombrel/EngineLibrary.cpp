@@ -1,6 +1,6 @@
 #include "ombrel/EngineLibrary.h"
 
-#include "dravo/TaskThread.h"
+#include "dravo/task/TaskThread.h"
 #include "ombrel/ILogger.h"
 #include "ombrel/core/CProcessBufferHeap.h"
 

@@ -1,8 +1,8 @@
 #include "ombrel/IDevice.h"
 
-#include "dravo/EventManager.h"
-#include "dravo/Globals.h"
-#include "dravo/TaskDirector.h"
+#include "dravo/core/Globals.h"
+#include "dravo/event/EventManager.h"
+#include "dravo/task/TaskDirector.h"
 #include "ombrel/CCursorControl.h"
 #include "ombrel/COSInformation.h"
 #include "ombrel/CTimer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/TaskHandler.h"
+#include "dravo/task/TaskHandler.h"
 #include "ombrel/EngineTasks.h"
 #include "ombrel/IReferenceCounted.h"
 #include "ombrel/SCreationParameters.h"

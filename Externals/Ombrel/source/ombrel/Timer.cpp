@@ -1,6 +1,6 @@
 #include "ombrel/Timer.h"
 
-#include "dravo/Clock.h"
+#include "dravo/core/Clock.h"
 
 #include <algorithm>
 #include <atomic>

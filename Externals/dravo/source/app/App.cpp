@@ -1,14 +1,14 @@
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 
-#include "dravo/EventManager.h"
-#include "dravo/FileFlags.h"
-#include "dravo/Globals.h"
-#include "dravo/RemoteLink.h"
-#include "dravo/ScopedLock.h"
-#include "dravo/ThreadRegistry.h"
+#include "dravo/core/Globals.h"
+#include "dravo/event/EventManager.h"
+#include "dravo/file/FileFlags.h"
 #include "dravo/input/InputManager.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "dravo/iphone/AppImpl.h"
+#include "dravo/remote/RemoteLink.h"
+#include "dravo/thread/ScopedLock.h"
+#include "dravo/thread/ThreadRegistry.h"
 #include "iphone/StartupProperties.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "dravo/ImplAppBase.h"
+#include "dravo/app/ImplAppBase.h"
 
-#include "dravo/FileFlags.h"
-#include "dravo/Fs.h"
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
+#include "dravo/file/FileFlags.h"
+#include "dravo/file/Fs.h"
 
 namespace dravo
 {

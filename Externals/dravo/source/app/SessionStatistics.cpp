@@ -1,8 +1,8 @@
-#include "dravo/SessionStatistics.h"
+#include "dravo/app/SessionStatistics.h"
 
-#include "dravo/Clock.h"
-#include "dravo/EventManager.h"
-#include "dravo/PropertyMap.h"
+#include "dravo/core/Clock.h"
+#include "dravo/core/PropertyMap.h"
+#include "dravo/event/EventManager.h"
 
 #include <utility>
 

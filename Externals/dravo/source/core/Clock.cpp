@@ -1,4 +1,4 @@
-#include "dravo/Clock.h"
+#include "dravo/core/Clock.h"
 
 #include "host/Clock.h"
 

@@ -1,6 +1,6 @@
-#include "dravo/Console.h"
+#include "dravo/core/Console.h"
 
-#include "dravo/Format.h"
+#include "dravo/core/Format.h"
 #include "host/Log.h"
 
 #include <algorithm>

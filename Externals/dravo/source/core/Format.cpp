@@ -1,4 +1,4 @@
-#include "dravo/Format.h"
+#include "dravo/core/Format.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,10 +1,10 @@
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
 
-#include "dravo/EventManager.h"
-#include "dravo/Fs.h"
-#include "dravo/PropertyMap.h"
-#include "dravo/ThreadRegistry.h"
+#include "dravo/core/PropertyMap.h"
+#include "dravo/event/EventManager.h"
+#include "dravo/file/Fs.h"
 #include "dravo/input/InputManager.h"
+#include "dravo/thread/ThreadRegistry.h"
 
 namespace dravo
 {

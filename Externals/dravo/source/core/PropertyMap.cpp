@@ -1,8 +1,8 @@
-#include "dravo/PropertyMap.h"
+#include "dravo/core/PropertyMap.h"
 
-#include "dravo/Console.h"
-#include "dravo/FileStream.h"
-#include "dravo/Globals.h"
+#include "dravo/core/Console.h"
+#include "dravo/core/Globals.h"
+#include "dravo/file/FileStream.h"
 #include "iphone/StartupProperties.h"
 
 #include <sstream>

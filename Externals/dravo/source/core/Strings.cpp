@@ -1,4 +1,4 @@
-#include "dravo/Strings.h"
+#include "dravo/core/Strings.h"
 
 #include <algorithm>
 #include <cerrno>

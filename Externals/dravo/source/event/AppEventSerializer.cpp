@@ -1,9 +1,9 @@
-#include "dravo/AppEventSerializer.h"
+#include "dravo/event/AppEventSerializer.h"
 
-#include "dravo/App.h"
-#include "dravo/ByteArray.h"
-#include "dravo/Clock.h"
-#include "dravo/Globals.h"
+#include "dravo/app/App.h"
+#include "dravo/core/ByteArray.h"
+#include "dravo/core/Clock.h"
+#include "dravo/core/Globals.h"
 #include "dravo/input/InputManager.h"
 
 #include <sstream>

@@ -1,9 +1,9 @@
-#include "dravo/EventManager.h"
+#include "dravo/event/EventManager.h"
 
-#include "dravo/App.h"
-#include "dravo/Macro.h"
-#include "dravo/ScopedLock.h"
+#include "dravo/app/App.h"
+#include "dravo/event/Macro.h"
 #include "dravo/input/InputDevice.h"
+#include "dravo/thread/ScopedLock.h"
 #include "event/BuiltInEvents.h"
 #include "host/Log.h"
 

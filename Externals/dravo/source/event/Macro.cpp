@@ -1,7 +1,7 @@
-#include "dravo/Macro.h"
+#include "dravo/event/Macro.h"
 
-#include "dravo/EventManager.h"
-#include "dravo/FileStream.h"
+#include "dravo/event/EventManager.h"
+#include "dravo/file/FileStream.h"
 #include "host/Log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "dravo/DirIterator.h"
+#include "dravo/file/DirIterator.h"
 
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
-#include "dravo/FileCrcList.h"
+#include "dravo/file/FileCrcList.h"
 
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 
 #include <sstream>
 #include <zlib.h>

@@ -1,8 +1,8 @@
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 
-#include "dravo/Console.h"
-#include "dravo/FileCrcList.h"
-#include "dravo/Fs.h"
+#include "dravo/core/Console.h"
+#include "dravo/file/FileCrcList.h"
+#include "dravo/file/Fs.h"
 #include "file/ReadASyncThread.h"
 
 #include <algorithm>

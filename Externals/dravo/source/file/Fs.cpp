@@ -1,7 +1,7 @@
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 
-#include "dravo/FileStream.h"
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
+#include "dravo/file/FileStream.h"
 #include "host/Directories.h"
 
 #include <algorithm>

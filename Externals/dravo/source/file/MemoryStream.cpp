@@ -1,4 +1,4 @@
-#include "dravo/MemoryStream.h"
+#include "dravo/file/MemoryStream.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/FileStream.h"
-#include "dravo/Thread.h"
+#include "dravo/file/FileStream.h"
+#include "dravo/thread/Thread.h"
 
 #include <condition_variable>
 #include <deque>

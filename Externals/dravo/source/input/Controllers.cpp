@@ -1,6 +1,6 @@
 #include "dravo/input/Controllers.h"
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 
 namespace dravo
 {

@@ -1,9 +1,9 @@
 #include "dravo/input/InputDevice.h"
 
-#include "dravo/Clock.h"
-#include "dravo/Console.h"
-#include "dravo/EventManager.h"
-#include "dravo/Globals.h"
+#include "dravo/core/Clock.h"
+#include "dravo/core/Console.h"
+#include "dravo/core/Globals.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/input/InputManager.h"
 
 #include <algorithm>

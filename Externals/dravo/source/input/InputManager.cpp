@@ -1,7 +1,7 @@
 #include "dravo/input/InputManager.h"
 
-#include "dravo/Clock.h"
-#include "dravo/ScopedLock.h"
+#include "dravo/core/Clock.h"
+#include "dravo/thread/ScopedLock.h"
 #include "host/Device.h"
 #include "host/Motion.h"
 

@@ -1,11 +1,11 @@
 #include "dravo/iphone/AppDelegate.h"
 
-#include "dravo/Console.h"
-#include "dravo/EventManager.h"
-#include "dravo/Globals.h"
-#include "dravo/PropertyMap.h"
-#include "dravo/Thread.h"
+#include "dravo/core/Console.h"
+#include "dravo/core/Globals.h"
+#include "dravo/core/PropertyMap.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/iphone/UIDeviceHardware.h"
+#include "dravo/thread/Thread.h"
 #include "host/Device.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "dravo/EventManager.h"
-#include "dravo/Thread.h"
+#include "dravo/event/EventManager.h"
 #include "dravo/iphone/AppDelegate.h"
+#include "dravo/thread/Thread.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 

@@ -1,6 +1,6 @@
 #include "dravo/iphone/AppImpl.h"
 
-#include "dravo/PropertyMap.h"
+#include "dravo/core/PropertyMap.h"
 #include "dravo/input/InputManager.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/Alerts.h"

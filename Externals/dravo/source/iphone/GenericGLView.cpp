@@ -1,6 +1,6 @@
 #include "dravo/iphone/GenericGLView.h"
 
-#include "dravo/Console.h"
+#include "dravo/core/Console.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>

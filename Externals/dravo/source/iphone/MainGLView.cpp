@@ -1,6 +1,6 @@
 #include "dravo/iphone/MainGLView.h"
 
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
 #include "dravo/input/InputManager.h"
 #include "host/RunLoop.h"
 

@@ -1,8 +1,8 @@
 #include "iphone/StartupProperties.h"
 
-#include "dravo/Format.h"
-#include "dravo/PropertyMap.h"
-#include "dravo/Strings.h"
+#include "dravo/core/Format.h"
+#include "dravo/core/PropertyMap.h"
+#include "dravo/core/Strings.h"
 #include "dravo/iphone/UIDeviceHardware.h"
 #include "host/Device.h"
 #include "host/KeyValueStore.h"

@@ -1,6 +1,6 @@
 #include "dravo/iphone/UIDeviceHardware.h"
 
-#include "dravo/Clock.h"
+#include "dravo/core/Clock.h"
 #include "host/Device.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "dravo/RemoteLink.h"
+#include "dravo/remote/RemoteLink.h"
 
-#include "dravo/App.h"
-#include "dravo/ByteArray.h"
-#include "dravo/Clock.h"
-#include "dravo/Console.h"
-#include "dravo/EventManager.h"
-#include "dravo/Globals.h"
+#include "dravo/app/App.h"
+#include "dravo/core/ByteArray.h"
+#include "dravo/core/Clock.h"
+#include "dravo/core/Console.h"
+#include "dravo/core/Globals.h"
+#include "dravo/event/EventManager.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "dravo/Socket.h"
+#include "dravo/remote/Socket.h"
 
 #include <cerrno>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "dravo/StatusShapes.h"
+#include "dravo/remote/StatusShapes.h"
 
-#include "dravo/Clock.h"
+#include "dravo/core/Clock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/ScopedLock.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/ScopedLock.h"
+#include "dravo/thread/Thread.h"
 
 #include <array>
 #include <atomic>

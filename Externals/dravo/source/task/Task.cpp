@@ -1,4 +1,4 @@
-#include "dravo/Task.h"
+#include "dravo/task/Task.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "dravo/TaskCondition.h"
+#include "dravo/task/TaskCondition.h"
 
-#include "dravo/Clock.h"
-#include "dravo/ScopedLock.h"
-#include "dravo/TaskManager.h"
+#include "dravo/core/Clock.h"
+#include "dravo/task/TaskManager.h"
+#include "dravo/thread/ScopedLock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "dravo/TaskDirector.h"
+#include "dravo/task/TaskDirector.h"
 
-#include "dravo/ScopedLock.h"
+#include "dravo/thread/ScopedLock.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
-#include "dravo/TaskHandler.h"
+#include "dravo/task/TaskHandler.h"
 
-#include "dravo/Clock.h"
-#include "dravo/TaskCondition.h"
+#include "dravo/core/Clock.h"
+#include "dravo/task/TaskCondition.h"
 
 namespace dravo
 {

@@ -1,6 +1,6 @@
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 
-#include "dravo/TaskCondition.h"
+#include "dravo/task/TaskCondition.h"
 #include "task/StripedQueue.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
-#include "dravo/TaskThread.h"
+#include "dravo/task/TaskThread.h"
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 
 namespace dravo
 {

@@ -1,6 +1,6 @@
-#include "dravo/ThreadLocalAllocator.h"
+#include "dravo/task/ThreadLocalAllocator.h"
 
-#include "dravo/ThreadLocal.h"
+#include "dravo/thread/ThreadLocal.h"
 #include "task/StripedQueue.h"
 
 #include <new>

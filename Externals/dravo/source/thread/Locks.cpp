@@ -1,9 +1,9 @@
-#include "dravo/Condition.h"
-#include "dravo/Mutex.h"
-#include "dravo/ReadWriteLock.h"
-#include "dravo/ScopedLock.h"
-#include "dravo/SpinLock.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/Condition.h"
+#include "dravo/thread/Mutex.h"
+#include "dravo/thread/ReadWriteLock.h"
+#include "dravo/thread/ScopedLock.h"
+#include "dravo/thread/SpinLock.h"
+#include "dravo/thread/Thread.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 
-#include "dravo/Globals.h"
-#include "dravo/ThreadImpl.h"
-#include "dravo/ThreadRegistry.h"
+#include "dravo/core/Globals.h"
+#include "dravo/thread/ThreadImpl.h"
+#include "dravo/thread/ThreadRegistry.h"
 #include "host/Log.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "dravo/ThreadImpl.h"
+#include "dravo/thread/ThreadImpl.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "dravo/ThreadLocal.h"
+#include "dravo/thread/ThreadLocal.h"
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
-#include "dravo/ThreadRegistry.h"
+#include "dravo/thread/ThreadRegistry.h"
 
-#include "dravo/App.h"
-#include "dravo/ScopedLock.h"
-#include "dravo/ThreadImpl.h"
-#include "dravo/ThreadLocal.h"
+#include "dravo/app/App.h"
+#include "dravo/thread/ScopedLock.h"
+#include "dravo/thread/ThreadImpl.h"
+#include "dravo/thread/ThreadLocal.h"
 
 #include <algorithm>
 

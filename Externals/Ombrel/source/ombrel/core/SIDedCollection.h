@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/ScopedLock.h"
-#include "dravo/SpinLock.h"
+#include "dravo/thread/ScopedLock.h"
+#include "dravo/thread/SpinLock.h"
 
 #include <algorithm>
 #include <cstdint>

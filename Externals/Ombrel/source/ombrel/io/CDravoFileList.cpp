@@ -1,6 +1,6 @@
 #include "ombrel/io/CDravoFileList.h"
 
-#include "dravo/DirIterator.h"
+#include "dravo/file/DirIterator.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -1,8 +1,8 @@
 #include "ombrel/io/CDravoFileSystem.h"
 
-#include "dravo/FileCrcList.h"
-#include "dravo/Fs.h"
-#include "dravo/ReadWriteLock.h"
+#include "dravo/file/FileCrcList.h"
+#include "dravo/file/Fs.h"
+#include "dravo/thread/ReadWriteLock.h"
 #include "ombrel/Log.h"
 #include "ombrel/io/CAttributes.h"
 #include "ombrel/io/CDravoFileList.h"

@@ -1,6 +1,6 @@
 #include "ombrel/io/CDravoWriteFile.h"
 
-#include "dravo/FileCrcList.h"
+#include "dravo/file/FileCrcList.h"
 #include "ombrel/io/DravoStream.h"
 
 namespace ombrel::io

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 #include "ombrel/io/IWriteFile.h"
 
 #include <string>

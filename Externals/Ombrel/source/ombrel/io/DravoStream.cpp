@@ -1,6 +1,6 @@
 #include "ombrel/io/DravoStream.h"
 
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 #include "ombrel/Log.h"
 
 namespace ombrel::io

@@ -1,6 +1,6 @@
 #include "ombrel/io/Path.h"
 
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 
 #include <algorithm>
 

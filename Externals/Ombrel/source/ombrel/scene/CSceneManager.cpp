@@ -1,6 +1,6 @@
 #include "ombrel/scene/CSceneManager.h"
 
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 #include "ombrel/Timer.h"
 #include "ombrel/io/IAttributes.h"
 #include "ombrel/io/IFileSystem.h"

@@ -1,7 +1,7 @@
 #include "ombrel/scene/ISceneNode.h"
 
-#include "dravo/TaskManager.h"
-#include "dravo/Thread.h"
+#include "dravo/task/TaskManager.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/EngineTasks.h"
 #include "ombrel/core/Text.h"
 #include "ombrel/scene/CSceneManager.h"

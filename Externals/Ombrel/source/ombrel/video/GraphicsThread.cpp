@@ -1,8 +1,8 @@
 #include "ombrel/video/GraphicsThread.h"
 
-#include "dravo/App.h"
-#include "dravo/TaskManager.h"
-#include "dravo/Thread.h"
+#include "dravo/app/App.h"
+#include "dravo/task/TaskManager.h"
+#include "dravo/thread/Thread.h"
 #include "ombrel/EngineTasks.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dravo/Mutex.h"
 #include "dravo/input/Controllers.h"
 #include "dravo/input/Keyboard.h"
 #include "dravo/input/Mouse.h"
+#include "dravo/thread/Mutex.h"
 
 #include <array>
 #include <cstdint>

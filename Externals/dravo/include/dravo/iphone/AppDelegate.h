@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 #include "dravo/iphone/GameHooks.h"
 #include "dravo/iphone/GenericGLView.h"
 #include "host/RunLoop.h"

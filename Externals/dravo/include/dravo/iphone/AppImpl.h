@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/App.h"
-#include "dravo/ImplAppBase.h"
+#include "dravo/app/App.h"
+#include "dravo/app/ImplAppBase.h"
 #include "dravo/iphone/UIDeviceHardware.h"
 
 namespace dravo

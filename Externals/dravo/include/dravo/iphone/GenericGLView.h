@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/CreationSettings.h"
+#include "dravo/app/CreationSettings.h"
 #include "host/Window.h"
 
 #include <vector>

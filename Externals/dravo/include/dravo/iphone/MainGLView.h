@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/CoreEvent.h"
+#include "dravo/event/CoreEvent.h"
 #include "dravo/iphone/GenericGLView.h"
 #include "host/Input.h"
 

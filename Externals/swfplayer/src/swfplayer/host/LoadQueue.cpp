@@ -1,6 +1,6 @@
 #include "swfplayer/host/LoadQueue.h"
 
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 #include "swfplayer/as3/Loader.h"
 #include "swfplayer/bitmap/LoadMovie.h"
 #include "swfplayer/render/BitmapInfo.h"

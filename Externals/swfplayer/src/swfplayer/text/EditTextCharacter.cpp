@@ -1,7 +1,7 @@
 // A field's text, its variable, its focus and its place among the display objects.
 #include "swfplayer/text/EditTextCharacter.h"
 
-#include "dravo/Globals.h"
+#include "dravo/core/Globals.h"
 #include "dravo/input/InputManager.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/ASEnvironment.h"

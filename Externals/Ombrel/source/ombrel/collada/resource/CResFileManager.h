@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/ReadWriteLock.h"
+#include "dravo/thread/ReadWriteLock.h"
 #include "ombrel/collada/BuildFlags.h"
 #include "ombrel/collada/resource/CResFile.h"
 

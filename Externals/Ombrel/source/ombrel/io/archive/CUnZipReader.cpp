@@ -1,6 +1,6 @@
 #include "ombrel/io/archive/CUnZipReader.h"
 
-#include "dravo/Fs.h"
+#include "dravo/file/Fs.h"
 #include "ombrel/io/Path.h"
 #include "ombrel/io/archive/CUnzipReadFile.h"
 

@@ -1,4 +1,4 @@
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 #include "ombrel/Log.h"
 #include "ombrel/core/ProcessBuffer.h"
 #include "ombrel/video/GraphicsThread.h"

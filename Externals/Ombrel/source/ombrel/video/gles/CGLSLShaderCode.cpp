@@ -1,6 +1,6 @@
 #include "ombrel/video/gles/CGLSLShaderCode.h"
 
-#include "dravo/Console.h"
+#include "dravo/core/Console.h"
 #include "ombrel/Log.h"
 #include "ombrel/io/IAttributes.h"
 #include "ombrel/video/EnumNames.h"

@@ -1,6 +1,6 @@
 #include "ombrel/video/gles/CProgrammableGLDriver.h"
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 #include "ombrel/video/CVertexStreams.h"
 #include "ombrel/video/GraphicsThread.h"
 #include "ombrel/video/gles/CBuffer.h"

@@ -1,6 +1,6 @@
 #include "ombrel/video/null/CNullDriver.h"
 
-#include "dravo/App.h"
+#include "dravo/app/App.h"
 #include "ombrel/Log.h"
 #include "ombrel/video/DriverFactory.h"
 #include "ombrel/video/batching/CShaderBatchingPolicy.h"

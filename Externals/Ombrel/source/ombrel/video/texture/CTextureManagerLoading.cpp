@@ -1,5 +1,5 @@
-#include "dravo/TaskDirector.h"
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskDirector.h"
+#include "dravo/task/TaskManager.h"
 #include "ombrel/Log.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/video/GraphicsThread.h"

@@ -1,6 +1,6 @@
 #include "swfplayer/core/io/File.h"
 
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/core/memory/MemBuf.h"
 

@@ -1,6 +1,6 @@
 #include "swfplayer/core/io/HostInterface.h"
 
-#include "dravo/FileStream.h"
+#include "dravo/file/FileStream.h"
 
 namespace swfplayer
 {

@@ -1,6 +1,6 @@
 #include "swfplayer/core/io/Time.h"
 
-#include "dravo/Clock.h"
+#include "dravo/core/Clock.h"
 #include "host/Clock.h"
 
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/FileFlags.h"
+#include "dravo/file/FileFlags.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dravo/TaskCondition.h"
-#include "dravo/TaskHandler.h"
-#include "dravo/Thread.h"
+#include "dravo/task/TaskCondition.h"
+#include "dravo/task/TaskHandler.h"
+#include "dravo/thread/Thread.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/Mutex.h"
+#include "dravo/thread/Mutex.h"
 
 namespace dravo
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dravo/AppEventSerializer.h"
-#include "dravo/EventReceiver.h"
-#include "dravo/SpinLock.h"
+#include "dravo/event/AppEventSerializer.h"
+#include "dravo/event/EventReceiver.h"
+#include "dravo/thread/SpinLock.h"
 
 #include <deque>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/EventReceiver.h"
+#include "dravo/event/EventReceiver.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/Stream.h"
+#include "dravo/file/Stream.h"
 
 namespace dravo
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/Condition.h"
-#include "dravo/Mutex.h"
+#include "dravo/thread/Condition.h"
+#include "dravo/thread/Mutex.h"
 
 #include <thread>
 

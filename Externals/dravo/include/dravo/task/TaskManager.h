@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/SpinLock.h"
-#include "dravo/Task.h"
+#include "dravo/task/Task.h"
+#include "dravo/thread/SpinLock.h"
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/Thread.h"
+#include "dravo/thread/Thread.h"
 
 #include <optional>
 #include <pthread.h>

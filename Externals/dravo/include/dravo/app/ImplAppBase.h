@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dravo/Macro.h"
-#include "dravo/SessionStatistics.h"
-#include "dravo/Thread.h"
+#include "dravo/app/SessionStatistics.h"
+#include "dravo/event/Macro.h"
+#include "dravo/thread/Thread.h"
 
 #include <memory>
 #include <string>

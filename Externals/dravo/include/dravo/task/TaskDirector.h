@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dravo/SpinLock.h"
-#include "dravo/TaskThread.h"
-#include "dravo/ThreadImpl.h"
+#include "dravo/task/TaskThread.h"
+#include "dravo/thread/SpinLock.h"
+#include "dravo/thread/ThreadImpl.h"
 
 #include <map>
 #include <memory>

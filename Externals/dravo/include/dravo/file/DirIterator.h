@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/FileFlags.h"
+#include "dravo/file/FileFlags.h"
 
 #include <cstdint>
 #include <dirent.h>

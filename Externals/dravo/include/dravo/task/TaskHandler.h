@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/TaskManager.h"
+#include "dravo/task/TaskManager.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dravo/Runnable.h"
+#include "dravo/thread/Runnable.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/Socket.h"
-#include "dravo/StatusShapes.h"
+#include "dravo/remote/Socket.h"
+#include "dravo/remote/StatusShapes.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/FileFlags.h"
-#include "dravo/Stream.h"
+#include "dravo/file/FileFlags.h"
+#include "dravo/file/Stream.h"
 
 #include <atomic>
 #include <cstdio>

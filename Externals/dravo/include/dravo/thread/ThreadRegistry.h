@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/SpinLock.h"
-#include "dravo/Thread.h"
+#include "dravo/thread/SpinLock.h"
+#include "dravo/thread/Thread.h"
 
 #include <array>
 #include <atomic>

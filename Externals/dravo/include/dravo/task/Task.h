@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dravo/Runnable.h"
-#include "dravo/ThreadLocalAllocator.h"
+#include "dravo/task/ThreadLocalAllocator.h"
+#include "dravo/thread/Runnable.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dravo/CreationSettings.h"
-#include "dravo/EventReceiver.h"
-#include "dravo/SpinLock.h"
+#include "dravo/app/CreationSettings.h"
+#include "dravo/event/EventReceiver.h"
+#include "dravo/thread/SpinLock.h"
 
 #include <atomic>
 #include <memory>
