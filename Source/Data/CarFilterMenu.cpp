@@ -1,8 +1,8 @@
 // A car filter as the menus' scripts see it.
 
 #include "Data/CarFilter.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/object/ASValue.h"
 
 #include <utility>
 

@@ -11,9 +11,9 @@
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceOverlay.h"
 #include "ombrel/Timer.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <cmath>
 #include <cstdio>

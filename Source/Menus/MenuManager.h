@@ -2,7 +2,7 @@
 
 #include "Menus/MenuIds.h"
 #include "Menus/MenuTables.h"
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASValue.h"
 
 #include <array>
 #include <cstdint>

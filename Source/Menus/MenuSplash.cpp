@@ -16,9 +16,9 @@
 #include "ombrel/video/material/CMaterialVertexAttributeMap.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/host/Context.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "Menus/MenuManager.h"
 #include "Menus/MenuServices.h"
 #include "Sound/SoundManager.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <cstring>
 

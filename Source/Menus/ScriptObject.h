@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/object/ASValue.h"
 
 #include <string>
 

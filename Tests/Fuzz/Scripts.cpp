@@ -7,8 +7,8 @@
 #include "SwfPlayer/Support/MemoryFile.h"
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/avm2/AbcDef.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Sound/SoundManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <json/value.h>
 

@@ -3,9 +3,9 @@
 // What the callback families share: reading a movie's arguments, building its answers, and the game's objects that
 // most callbacks reach.
 
-#include "swfplayer/core/ASValue.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASValue.h"
+#include "swfplayer/core/player/Natives.h"
 
 #include <json/forwards.h>
 

@@ -9,7 +9,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileTexts.h"
 #include "Render/Nodes/CarThumbnail.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Race/CarSettings.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Profile/Crew/CrewManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <array>
 

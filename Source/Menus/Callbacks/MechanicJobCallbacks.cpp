@@ -7,7 +7,7 @@
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <json/value.h>
 

@@ -9,7 +9,7 @@
 #include "Menus/MenuMovie.h"
 #include "Online/CTrackingManager.h"
 #include "States/StateTables.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <string_view>
 

@@ -9,7 +9,7 @@
 #include "Online/CTrackingManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <json/value.h>
 

@@ -9,7 +9,7 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileTexts.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <algorithm>
 #include <cstdint>

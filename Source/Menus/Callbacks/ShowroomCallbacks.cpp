@@ -11,7 +11,7 @@
 #include "Race/Cars/RacerBase.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/MenuScene.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileTexts.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <json/value.h>
 

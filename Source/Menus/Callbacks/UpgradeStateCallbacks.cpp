@@ -5,7 +5,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/PlayerProfile.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <array>
 

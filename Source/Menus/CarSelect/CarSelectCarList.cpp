@@ -17,8 +17,8 @@
 #include "Render/Nodes/CarThumbnail.h"
 #include "States/Menu/GS_CarDealer.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <cmath>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "Render/Nodes/CarThumbnail.h"
 #include "Sound/SoundManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <json/value.h>
 

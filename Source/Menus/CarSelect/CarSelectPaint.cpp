@@ -12,7 +12,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Sound/SoundManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <algorithm>
 

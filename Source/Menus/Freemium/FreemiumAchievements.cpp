@@ -7,8 +7,8 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
 
 namespace
 {

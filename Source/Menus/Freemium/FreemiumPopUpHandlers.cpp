@@ -9,8 +9,8 @@
 #include "Online/COnlineManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
 #include "swfplayer/host/CharacterHandle.h"
 
 #include <string>

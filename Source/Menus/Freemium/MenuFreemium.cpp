@@ -20,9 +20,9 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileHooks.h"
 #include "Profile/ProfileSaveManager.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <array>
 #include <utility>

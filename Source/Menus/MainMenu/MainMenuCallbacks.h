@@ -4,8 +4,8 @@
 // callback that needs the main menu's movie sets no result while it is not loaded, and builds its objects in that
 // movie's player.
 
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/object/ASValue.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <algorithm>
 #include <limits>

@@ -14,7 +14,7 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <json/value.h>
 

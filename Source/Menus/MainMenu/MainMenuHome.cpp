@@ -17,7 +17,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Render/Nodes/CarThumbnail.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <json/value.h>
 

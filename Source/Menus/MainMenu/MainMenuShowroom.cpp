@@ -10,7 +10,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Scenes/MenuScene.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 namespace mainmenu
 {

@@ -19,8 +19,8 @@
 #include "ombrel/video/material/CMaterial.h"
 #include "ombrel/video/material/CMaterialVertexAttributeMap.h"
 #include "ombrel/video/texture/CTextureManager.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/host/Context.h"
 
 #include <algorithm>

@@ -21,8 +21,8 @@
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/Race/SubStateRaceRestart.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <json/value.h>
 

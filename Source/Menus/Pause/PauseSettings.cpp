@@ -34,8 +34,8 @@
 #include "Sound/SoundManager.h"
 #include "States/Menu/ShowroomView.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <json/value.h>
 

@@ -11,8 +11,8 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/CarControls.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <cmath>
 #include <cstdio>

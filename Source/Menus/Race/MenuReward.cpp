@@ -13,8 +13,8 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <json/value.h>
 

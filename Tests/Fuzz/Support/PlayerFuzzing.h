@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/ExtensionFX.h"

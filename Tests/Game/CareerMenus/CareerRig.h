@@ -19,8 +19,8 @@
 #include "host/Directories.h"
 #include "host/Log.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <boost/intrusive_ptr.hpp>
 

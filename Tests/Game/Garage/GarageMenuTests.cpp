@@ -17,7 +17,7 @@
 #include "host/Clock.h"
 #include "host/Directories.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASFunction.h"
+#include "swfplayer/core/function/ASFunction.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "States/StateTables.h"
 #include "Support/TestFiles.h"
 #include "ombrel/io/IFileSystem.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <filesystem>
 #include <string>

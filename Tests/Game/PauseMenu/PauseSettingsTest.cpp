@@ -6,8 +6,8 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Support/TestFiles.h"
 #include "host/Directories.h"
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "swfplayer/avm1/ButtonCharacter.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/ASTimer.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/KeyCode.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/KeyCode.h"
 
 #include <random>
 #include <sstream>

@@ -4,9 +4,9 @@
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/avm2/AbcDef.h"
 #include "swfplayer/avm2/as_3_function.h"
-#include "swfplayer/core/NativeRegistry.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <gmock/gmock.h>
 

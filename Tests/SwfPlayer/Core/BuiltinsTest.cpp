@@ -1,7 +1,7 @@
 #include "SwfPlayer/Support/ScriptTest.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/ASEventDispatcher.h"
-#include "swfplayer/core/ASCppFunction.h"
+#include "swfplayer/core/function/ASCppFunction.h"
 
 namespace swfplayer
 {

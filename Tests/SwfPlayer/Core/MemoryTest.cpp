@@ -1,5 +1,5 @@
 #include "SwfPlayer/Support/ScriptTest.h"
-#include "swfplayer/core/Utf8.h"
+#include "swfplayer/core/strings/Utf8.h"
 
 #include <cstring>
 #include <map>

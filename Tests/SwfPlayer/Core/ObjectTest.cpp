@@ -1,8 +1,8 @@
 #include "SwfPlayer/Support/ScriptTest.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASCppFunction.h"
-#include "swfplayer/core/ASScriptFunction.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/ASCppFunction.h"
+#include "swfplayer/core/function/ASScriptFunction.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "Support/TestFiles.h"
 #include "SwfPlayer/Support/MovieTest.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
 #include "SwfPlayer/Support/MovieTest.h"
 #include "swfplayer/as3/Stage.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/ASFunction.h"
+#include "swfplayer/core/function/ASFunction.h"
 
 namespace swfplayer
 {

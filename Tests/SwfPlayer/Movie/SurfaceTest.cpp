@@ -1,6 +1,6 @@
 #include "SwfPlayer/Support/MovieTest.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/display/Surface3D.h"
 
 namespace swfplayer

@@ -3,7 +3,7 @@
 #include "SwfPlayer/Support/FontHost.h"
 #include "ombrel/io/IFileSystem.h"
 #include "swfplayer/bitmap/LoadMovie.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/FlashFX.h"

@@ -1,7 +1,7 @@
 #include "SwfPlayer/Support/ScriptTest.h"
 
-#include "swfplayer/core/NativeRegistry.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 namespace swfplayer
 {

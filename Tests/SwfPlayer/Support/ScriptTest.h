@@ -1,8 +1,8 @@
 #pragma once
 
-#include "swfplayer/core/ASFunction.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/ASFunction.h"
 #include "swfplayer/core/io/HostInterface.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "swfplayer/as2/ASColor.h"
 
 #include "swfplayer/builtins/geom/ASColorTransform.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Natives.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "swfplayer/as2/ASDate.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Time.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 namespace swfplayer
 {

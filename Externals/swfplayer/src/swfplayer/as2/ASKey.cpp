@@ -1,9 +1,9 @@
 #include "swfplayer/as2/ASKey.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/KeyCode.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/KeyCode.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

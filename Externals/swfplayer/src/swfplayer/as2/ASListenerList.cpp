@@ -1,9 +1,9 @@
 #include "swfplayer/as2/ASListenerList.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
-#include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/function/ScriptGuard.h"
+#include "swfplayer/core/player/Natives.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/WeakPtrList.h"
+#include "swfplayer/core/memory/WeakPtrList.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <deque>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "swfplayer/as2/ASMovieClipLoader.h"
 
 #include "swfplayer/bitmap/LoadMovie.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Natives.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"

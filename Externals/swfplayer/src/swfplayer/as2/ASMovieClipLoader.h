@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/EventId.h"
-#include "swfplayer/core/WeakPtrList.h"
+#include "swfplayer/core/memory/WeakPtrList.h"
+#include "swfplayer/core/player/EventId.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "swfplayer/as2/ASSelection.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/display/Character.h"
 
 namespace swfplayer

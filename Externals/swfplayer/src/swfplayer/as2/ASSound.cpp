@@ -1,9 +1,9 @@
 #include "swfplayer/as2/ASSound.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Natives.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/movie/SoundSample.h"
 
 namespace swfplayer

@@ -1,8 +1,8 @@
 #include "swfplayer/as2/Connections.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/Root.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/player/Natives.h"
 
 /// NetConnection, NetStream and LocalConnection. None of them reaches the network.
 namespace swfplayer

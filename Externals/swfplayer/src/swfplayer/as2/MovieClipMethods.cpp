@@ -2,9 +2,9 @@
 
 #include "swfplayer/bitmap/LoadMovie.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/display/TimelineNatives.h"
 #include "swfplayer/movie/SpriteDefinition.h"

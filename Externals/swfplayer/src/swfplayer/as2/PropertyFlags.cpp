@@ -1,7 +1,7 @@
 #include "swfplayer/as2/PropertyFlags.h"
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Root.h"
 
 namespace swfplayer

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 namespace swfplayer
 {

@@ -1,8 +1,8 @@
 #include "swfplayer/as3/ASBitmapData.h"
 
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/render/RenderHandler.h"

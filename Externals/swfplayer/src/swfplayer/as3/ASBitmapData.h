@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ombrel/video/image/CImage.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/player/Natives.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/render/BitmapInfo.h"
 

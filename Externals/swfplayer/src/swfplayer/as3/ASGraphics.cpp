@@ -2,8 +2,8 @@
 
 #include "swfplayer/as3/ASBitmapData.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Natives.h"
 
 #include <cmath>
 

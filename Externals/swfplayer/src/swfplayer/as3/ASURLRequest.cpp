@@ -1,6 +1,6 @@
 #include "swfplayer/as3/ASURLRequest.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 namespace swfplayer
 {

@@ -1,7 +1,7 @@
 #include "swfplayer/as3/Bitmap.h"
 
 #include "swfplayer/bitmap/BitmapCharacter.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 namespace swfplayer
 {

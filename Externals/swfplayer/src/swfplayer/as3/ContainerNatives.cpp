@@ -1,5 +1,5 @@
 #include "swfplayer/as3/DisplayNatives.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/display/DisplayObjectContainer.h"
 
 namespace swfplayer

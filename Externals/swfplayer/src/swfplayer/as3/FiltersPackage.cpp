@@ -4,7 +4,7 @@
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <bit>
 

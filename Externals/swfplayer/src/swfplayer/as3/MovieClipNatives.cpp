@@ -1,6 +1,6 @@
 #include "swfplayer/as3/DisplayNatives.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/display/TimelineNatives.h"
 #include "swfplayer/movie/MovieDefImpl.h"

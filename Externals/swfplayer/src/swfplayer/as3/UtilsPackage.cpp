@@ -2,9 +2,9 @@
 
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/ASTimer.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Time.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Root.h"
 
 namespace swfplayer

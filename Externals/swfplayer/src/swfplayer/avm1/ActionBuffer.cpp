@@ -1,10 +1,10 @@
 #include "swfplayer/avm1/ActionBuffer.h"
 
 #include "swfplayer/avm1/ActionInterpreter.h"
-#include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/avm1/ActionRecord.h"
-#include "swfplayer/core/ASScriptFunction.h"
+#include "swfplayer/core/function/ASScriptFunction.h"
 
 #include <vector>
 

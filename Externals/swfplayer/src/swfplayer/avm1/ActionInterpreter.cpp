@@ -4,10 +4,10 @@
 
 #include "swfplayer/avm1/ActionBuffer.h"
 #include "swfplayer/avm1/ActionOperators.h"
-#include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Time.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/movie/SoundHandler.h"
 
 #include <bit>

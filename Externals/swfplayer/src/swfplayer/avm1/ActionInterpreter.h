@@ -2,7 +2,7 @@
 
 #include "swfplayer/avm1/Action.h"
 #include "swfplayer/avm1/ActionRecord.h"
-#include "swfplayer/core/ASEnvironment.h"
+#include "swfplayer/core/function/ASEnvironment.h"
 
 namespace swfplayer
 {

@@ -2,8 +2,8 @@
 
 #include "swfplayer/avm1/ActionInterpreter.h"
 #include "swfplayer/bitmap/LoadMovie.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"
 

@@ -4,9 +4,9 @@
 #include "swfplayer/avm1/ActionInterpreter.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/GlobalNatives.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <cmath>
 

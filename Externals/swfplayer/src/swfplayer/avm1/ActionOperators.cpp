@@ -1,7 +1,7 @@
 #include "swfplayer/avm1/ActionOperators.h"
 
-#include "swfplayer/core/ASFunction.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ASFunction.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Random.h"
 
 #include <algorithm>

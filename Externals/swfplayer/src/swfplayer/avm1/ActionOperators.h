@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASValue.h"
 
 /// The operators of ActionScript 1/2 that are more than C++'s. Those on strings take any other value as the empty text.
 namespace swfplayer::operators

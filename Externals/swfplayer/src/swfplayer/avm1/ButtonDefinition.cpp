@@ -1,8 +1,8 @@
 #include "swfplayer/avm1/ButtonDefinition.h"
 
 #include "swfplayer/avm1/ButtonCharacter.h"
-#include "swfplayer/core/KeyCode.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/KeyCode.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 
 namespace swfplayer

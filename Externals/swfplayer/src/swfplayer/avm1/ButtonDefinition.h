@@ -1,9 +1,9 @@
 #pragma once
 
 #include "swfplayer/avm1/ActionBuffer.h"
-#include "swfplayer/core/EventId.h"
 #include "swfplayer/core/geom/CxForm.h"
 #include "swfplayer/core/geom/Matrix.h"
+#include "swfplayer/core/player/EventId.h"
 #include "swfplayer/movie/CharacterDef.h"
 #include "swfplayer/movie/SoundSample.h"
 #include "swfplayer/movie/TagLoaders.h"

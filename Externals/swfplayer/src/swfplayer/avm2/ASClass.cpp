@@ -3,7 +3,7 @@
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/avm2/AbcDef.h"
 #include "swfplayer/avm2/as_3_function.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "swfplayer/avm2/TraitSet.h"
-#include "swfplayer/core/ASFunction.h"
-#include "swfplayer/core/MovieHooks.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/ASFunction.h"
+#include "swfplayer/core/player/MovieHooks.h"
+#include "swfplayer/core/player/Natives.h"
 
 #include <span>
 #include <vector>

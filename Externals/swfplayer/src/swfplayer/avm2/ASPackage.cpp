@@ -1,6 +1,6 @@
 #include "swfplayer/avm2/ASPackage.h"
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

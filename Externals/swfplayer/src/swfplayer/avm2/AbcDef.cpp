@@ -4,8 +4,8 @@
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/avm2/AbcReader.h"
 #include "swfplayer/avm2/as_3_function.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/avm2/TraitSet.h"
-#include "swfplayer/core/ASObject.h"
+#include "swfplayer/core/object/ASObject.h"
 
 #include <vector>
 

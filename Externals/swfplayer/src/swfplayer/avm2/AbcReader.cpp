@@ -1,8 +1,8 @@
 #include "swfplayer/avm2/AbcReader.h"
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

@@ -4,7 +4,7 @@
 #include "swfplayer/avm2/AbcDef.h"
 #include "swfplayer/builtins/ASEvent.h"
 #include "swfplayer/builtins/Library.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

@@ -2,7 +2,7 @@
 
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/avm2/ScriptScope.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/EncodedU32.h"
 #include "swfplayer/core/io/Log.h"
 

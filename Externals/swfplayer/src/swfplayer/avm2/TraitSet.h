@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/ASValue.h"
 #include "swfplayer/core/memory/Hash.h"
+#include "swfplayer/core/object/ASValue.h"
 
 #include <vector>
 

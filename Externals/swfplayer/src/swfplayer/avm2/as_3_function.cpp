@@ -3,8 +3,8 @@
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/avm2/AbcDef.h"
 #include "swfplayer/avm2/Interpreter.h"
-#include "swfplayer/core/ASCppFunction.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/ASCppFunction.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 
 namespace swfplayer
 {

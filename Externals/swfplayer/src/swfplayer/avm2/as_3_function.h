@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/avm2/TraitSet.h"
-#include "swfplayer/core/ASFunction.h"
+#include "swfplayer/core/function/ASFunction.h"
 #include "swfplayer/core/memory/FixedArray.h"
 
 #include <vector>

@@ -1,11 +1,11 @@
 #include "swfplayer/builtins/ASArray.h"
 
 #include "swfplayer/avm2/ASClass.h"
-#include "swfplayer/core/ASCppFunction.h"
-#include "swfplayer/core/NativeRegistry.h"
-#include "swfplayer/core/Player.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ASCppFunction.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/NativeRegistry.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASFunction.h"
+#include "swfplayer/core/function/ASFunction.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/builtins/ASEvent.h"
-#include "swfplayer/core/ASFunction.h"
+#include "swfplayer/core/function/ASFunction.h"
 
 namespace swfplayer
 {

@@ -1,7 +1,7 @@
 #include "swfplayer/builtins/ASTimer.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
 

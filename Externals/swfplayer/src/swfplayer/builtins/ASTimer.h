@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/builtins/ASEventDispatcher.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

@@ -1,9 +1,9 @@
 #include "swfplayer/builtins/GlobalNatives.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 
 #include <cmath>
 

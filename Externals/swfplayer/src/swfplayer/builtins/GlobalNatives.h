@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

@@ -1,6 +1,6 @@
 #include "swfplayer/builtins/MathObject.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Random.h"
 
 #include <cmath>

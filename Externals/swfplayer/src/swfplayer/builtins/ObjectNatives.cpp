@@ -1,8 +1,8 @@
 #include "swfplayer/builtins/ObjectNatives.h"
 
-#include "swfplayer/core/ASProperty.h"
-#include "swfplayer/core/MovieHooks.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/object/ASProperty.h"
+#include "swfplayer/core/player/MovieHooks.h"
 
 namespace swfplayer
 {

@@ -1,6 +1,6 @@
 #include "swfplayer/builtins/PrimitiveNatives.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <cstdlib>
 

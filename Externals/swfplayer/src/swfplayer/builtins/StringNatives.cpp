@@ -1,9 +1,9 @@
 #include "swfplayer/builtins/StringNatives.h"
 
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/ScriptGuard.h"
-#include "swfplayer/core/Utf8.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/function/ScriptGuard.h"
+#include "swfplayer/core/strings/Utf8.h"
 
 #include <climits>
 

@@ -1,9 +1,9 @@
 #include "swfplayer/display/Character.h"
 
 #include "swfplayer/builtins/ASEvent.h"
-#include "swfplayer/core/ASEnvironment.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/ASEnvironment.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/display/TransformBlock.h"
 #include "swfplayer/host/Root.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "swfplayer/builtins/ASEventDispatcher.h"
-#include "swfplayer/core/EventId.h"
+#include "swfplayer/core/player/EventId.h"
 #include "swfplayer/display/Geometry3D.h"
 #include "swfplayer/display/Placement.h"
 

@@ -1,6 +1,6 @@
 // The built-in properties that every display object has.
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 
 #include <numbers>

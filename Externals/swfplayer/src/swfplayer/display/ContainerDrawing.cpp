@@ -1,6 +1,6 @@
 // How display lists, containers and movie clips are drawn.
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/display/TransformBlock.h"
 #include "swfplayer/render/RenderHandler.h"

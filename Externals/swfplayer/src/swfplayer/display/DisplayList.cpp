@@ -1,8 +1,8 @@
 #include "swfplayer/display/DisplayList.h"
 
-#include "swfplayer/core/EventId.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/EventId.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/DisplayObjectContainer.h"
 #include "swfplayer/display/TransformBlock.h"
 

@@ -1,7 +1,7 @@
 #include "swfplayer/display/DisplayObjectContainer.h"
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/TransformBlock.h"
 #include "swfplayer/host/Root.h"
 

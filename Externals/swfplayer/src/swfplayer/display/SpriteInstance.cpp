@@ -4,8 +4,8 @@
 
 #include "swfplayer/avm1/ActionBuffer.h"
 #include "swfplayer/avm2/ASClass.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 #include "swfplayer/movie/SoundHandler.h"

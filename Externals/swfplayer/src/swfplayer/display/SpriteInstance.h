@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/EventId.h"
+#include "swfplayer/core/player/EventId.h"
 #include "swfplayer/display/DisplayObjectContainer.h"
 #include "swfplayer/movie/MovieDefinitionSub.h"
 

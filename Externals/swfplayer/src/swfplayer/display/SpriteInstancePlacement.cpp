@@ -1,7 +1,7 @@
 // How a movie clip gets its children, from its timeline and from scripts.
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"

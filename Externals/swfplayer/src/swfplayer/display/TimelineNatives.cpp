@@ -1,6 +1,6 @@
 #include "swfplayer/display/TimelineNatives.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"

@@ -1,6 +1,6 @@
 #include "swfplayer/host/CharacterHandle.h"
 
-#include "swfplayer/core/ASEnvironment.h"
+#include "swfplayer/core/function/ASEnvironment.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/FlashFX.h"
 #include "swfplayer/text/EditTextCharacter.h"

@@ -1,7 +1,7 @@
 #include "swfplayer/host/Context.h"
 
-#include "swfplayer/core/NativeRegistry.h"
 #include "swfplayer/core/io/HostInterface.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/host/FlashFX.h"
 #include "swfplayer/render/RenderHandler.h"
 #include "swfplayer/text/fonts/BitmapFontCache.h"

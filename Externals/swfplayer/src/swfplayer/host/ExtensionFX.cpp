@@ -4,9 +4,9 @@
 #include "swfplayer/avm2/ASClass.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/text/EditTextCharacter.h"
 
 namespace cvuic

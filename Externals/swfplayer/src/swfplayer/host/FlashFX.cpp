@@ -1,7 +1,7 @@
 #include "swfplayer/host/FlashFX.h"
 
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/MovieLock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/CharacterHandle.h"
 #include "swfplayer/host/PointerInput.h"
 #include "swfplayer/host/Root.h"

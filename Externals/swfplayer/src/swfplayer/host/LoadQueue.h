@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/String.h"
 #include "swfplayer/core/memory/RefCounted.h"
+#include "swfplayer/core/strings/String.h"
 
 #include <vector>
 

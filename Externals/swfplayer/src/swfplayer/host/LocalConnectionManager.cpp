@@ -1,9 +1,9 @@
 #include "swfplayer/host/LocalConnectionManager.h"
 
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASEnvironment.h"
-#include "swfplayer/core/ASFunction.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ASEnvironment.h"
+#include "swfplayer/core/function/ASFunction.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -3,7 +3,7 @@
 #include "swfplayer/host/Root.h"
 
 #include "swfplayer/as3/ASBitmapData.h"
-#include "swfplayer/core/ScriptGuard.h"
+#include "swfplayer/core/function/ScriptGuard.h"
 #include "swfplayer/core/io/Random.h"
 #include "swfplayer/core/io/Time.h"
 #include "swfplayer/display/SpriteInstance.h"

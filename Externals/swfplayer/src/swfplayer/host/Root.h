@@ -1,10 +1,10 @@
 #pragma once
 
-#include "swfplayer/core/MovieHooks.h"
-#include "swfplayer/core/WeakPtrList.h"
 #include "swfplayer/core/geom/Matrix.h"
 #include "swfplayer/core/geom/RGBA.h"
 #include "swfplayer/core/geom/Viewport.h"
+#include "swfplayer/core/memory/WeakPtrList.h"
+#include "swfplayer/core/player/MovieHooks.h"
 #include "swfplayer/display/Geometry3D.h"
 #include "swfplayer/host/LoadQueue.h"
 #include "swfplayer/host/LocalConnectionManager.h"

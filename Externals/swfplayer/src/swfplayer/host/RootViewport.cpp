@@ -1,6 +1,6 @@
 // How a root's movie lies in the window, and its perspective.
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"

@@ -1,10 +1,10 @@
 #include "swfplayer/media/Video.h"
 
 #include "swfplayer/avm2/ASPackage.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/movie/MovieDefinitionSub.h"
 
 namespace swfplayer

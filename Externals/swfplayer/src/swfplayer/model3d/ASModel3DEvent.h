@@ -2,7 +2,7 @@
 
 #include "ombrel/scene/ITimelineController.h"
 #include "swfplayer/builtins/ASEvent.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

@@ -2,8 +2,8 @@
 
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/model3d/Model3D.h"
 
 namespace swfplayer

@@ -13,7 +13,7 @@
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterial.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/render/RenderHandler.h"
 

@@ -1,7 +1,7 @@
 #include "swfplayer/movie/CharacterDef.h"
 
-#include "swfplayer/core/ASFunction.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/ASFunction.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/GenericCharacter.h"
 
 namespace swfplayer

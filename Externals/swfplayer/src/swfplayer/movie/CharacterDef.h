@@ -1,8 +1,8 @@
 #pragma once
 
-#include "swfplayer/core/MovieHooks.h"
-#include "swfplayer/core/SWFType.h"
 #include "swfplayer/core/geom/Rect.h"
+#include "swfplayer/core/object/SWFType.h"
+#include "swfplayer/core/player/MovieHooks.h"
 
 namespace swfplayer
 {

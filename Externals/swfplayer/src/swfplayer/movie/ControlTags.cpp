@@ -1,8 +1,8 @@
 #include "swfplayer/movie/ControlTags.h"
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"

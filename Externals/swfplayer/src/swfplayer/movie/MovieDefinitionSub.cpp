@@ -2,9 +2,9 @@
 
 #include "swfplayer/as3/ASFrameLabel.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 #include "swfplayer/movie/SoundHandler.h"

@@ -1,10 +1,10 @@
 // The player's movie library and roots.
 
 #include "swfplayer/as3/Stage.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/File.h"
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/core/io/Log.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"

@@ -1,10 +1,10 @@
 #include "swfplayer/movie/SymbolTags.h"
 
 #include "swfplayer/avm2/AbcDef.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/HostInterface.h"
 #include "swfplayer/core/io/Log.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 #include "swfplayer/render/BitmapInfo.h"
 

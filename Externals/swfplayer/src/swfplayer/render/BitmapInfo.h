@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ombrel/video/texture/TexturePtr.h"
-#include "swfplayer/core/String.h"
 #include "swfplayer/core/geom/Rect.h"
 #include "swfplayer/core/memory/RefCounted.h"
+#include "swfplayer/core/strings/String.h"
 
 #include <cstdint>
 

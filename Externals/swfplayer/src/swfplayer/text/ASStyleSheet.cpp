@@ -1,6 +1,6 @@
 #include "swfplayer/text/ASStyleSheet.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/io/File.h"
 
 #include <algorithm>

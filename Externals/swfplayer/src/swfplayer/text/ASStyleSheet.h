@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/Natives.h"
 #include "swfplayer/text/TextStyle.h"
 
 namespace swfplayer

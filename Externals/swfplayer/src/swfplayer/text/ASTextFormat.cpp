@@ -1,6 +1,6 @@
 #include "swfplayer/text/ASTextFormat.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/text/EditTextDefinition.h"
 
 namespace swfplayer

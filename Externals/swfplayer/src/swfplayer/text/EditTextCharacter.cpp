@@ -4,9 +4,9 @@
 #include "dravo/core/Globals.h"
 #include "dravo/input/InputManager.h"
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/ASEnvironment.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/ASEnvironment.h"
 #include "swfplayer/core/io/HostInterface.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/text/ASStyleSheet.h"
 
 namespace swfplayer

@@ -1,7 +1,7 @@
 // A text field is drawn in two steps: it takes its place in the batches, and draws its glyphs when its turn comes.
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Time.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/render/EffectList.h"
 #include "swfplayer/render/RenderHandler.h"

@@ -1,9 +1,9 @@
 // How a text field feeds its layout, and where its images come from.
 #include "swfplayer/as3/ASURLRequest.h"
 #include "swfplayer/avm2/ASClass.h"
-#include "swfplayer/core/ASEnvironment.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/function/ASEnvironment.h"
 #include "swfplayer/core/io/HostInterface.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/render/BitmapDesc.h"

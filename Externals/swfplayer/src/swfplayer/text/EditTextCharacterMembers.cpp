@@ -1,5 +1,5 @@
 // What scripts can read and change of a text field.
-#include "swfplayer/core/NativeRegistry.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/movie/MovieDefinitionSub.h"
 #include "swfplayer/text/ASStyleSheet.h"
 #include "swfplayer/text/ASTextFormat.h"

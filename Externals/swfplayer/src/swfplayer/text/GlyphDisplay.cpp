@@ -1,7 +1,7 @@
 #include "swfplayer/text/GlyphDisplay.h"
 
 #include "swfplayer/builtins/ASArray.h"
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/render/RenderHandler.h"
 #include "swfplayer/shape/ShapeDefinition.h"
 #include "swfplayer/text/WritingSystems.h"

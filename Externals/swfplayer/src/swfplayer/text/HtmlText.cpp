@@ -1,6 +1,6 @@
 #include "swfplayer/text/HtmlText.h"
 
-#include "swfplayer/core/ASValue.h"
+#include "swfplayer/core/object/ASValue.h"
 #include "swfplayer/text/ASStyleSheet.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/ASCppFunction.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/ASCppFunction.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/text/ASStyleSheet.h"
 #include "swfplayer/text/ASTextFormat.h"
 #include "swfplayer/text/EditTextCharacter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/StringHash.h"
 #include "swfplayer/core/geom/RGBA.h"
+#include "swfplayer/core/strings/StringHash.h"
 #include "swfplayer/text/fonts/Font.h"
 
 namespace swfplayer

@@ -1,6 +1,6 @@
 #include "swfplayer/builtins/geom/ASColorTransform.h"
 
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/geom/Point.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "swfplayer/builtins/geom/ASMatrix.h"
 
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
-#include "swfplayer/core/Natives.h"
+#include "swfplayer/core/function/FunctionCall.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

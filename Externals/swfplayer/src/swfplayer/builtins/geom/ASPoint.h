@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
 #include "swfplayer/core/geom/Point.h"
+#include "swfplayer/core/object/ASObject.h"
 
 namespace swfplayer
 {

@@ -1,7 +1,7 @@
 #include "swfplayer/builtins/geom/ASRectangle.h"
 
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 
 #include <algorithm>
 

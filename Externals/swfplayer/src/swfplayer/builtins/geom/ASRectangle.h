@@ -1,8 +1,8 @@
 #pragma once
 
-#include "swfplayer/core/ASObject.h"
-#include "swfplayer/core/Natives.h"
 #include "swfplayer/core/geom/Rect.h"
+#include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/Natives.h"
 
 namespace swfplayer
 {

@@ -1,6 +1,6 @@
 #include "swfplayer/builtins/geom/GeomObjects.h"
 
-#include "swfplayer/core/Player.h"
+#include "swfplayer/core/player/Player.h"
 
 namespace swfplayer
 {

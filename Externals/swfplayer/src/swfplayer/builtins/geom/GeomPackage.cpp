@@ -3,7 +3,7 @@
 #include "swfplayer/avm2/ASPackage.h"
 #include "swfplayer/builtins/geom/ASTransform.h"
 #include "swfplayer/builtins/geom/GeomObjects.h"
-#include "swfplayer/core/FunctionCall.h"
+#include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/display/Character.h"
 
 namespace swfplayer

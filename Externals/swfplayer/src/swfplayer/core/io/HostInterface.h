@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ombrel/video/texture/TexturePtr.h"
-#include "swfplayer/core/String.h"
+#include "swfplayer/core/strings/String.h"
 
 #include <memory>
 

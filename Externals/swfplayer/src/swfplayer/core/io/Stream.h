@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/String.h"
+#include "swfplayer/core/strings/String.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "swfplayer/text/fonts/Font.h"
 
-#include "swfplayer/core/Player.h"
 #include "swfplayer/core/io/Stream.h"
+#include "swfplayer/core/player/Player.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/shape/ShapeDefinition.h"
 #include "swfplayer/text/fonts/BitmapFontCache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "swfplayer/core/StringHash.h"
+#include "swfplayer/core/strings/StringHash.h"
 #include "swfplayer/text/fonts/FontFace.h"
 #include "swfplayer/text/fonts/TextureCache.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "swfplayer/core/StringHash.h"
 #include "swfplayer/core/geom/Rect.h"
+#include "swfplayer/core/strings/StringHash.h"
 #include "swfplayer/render/BitmapInfo.h"
 
 #include <optional>
