@@ -1,9 +1,9 @@
 #include "App/Game.h"
 
+#include "App/Core/Log.h"
+#include "App/Device/MotionFilter2.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
-#include "App/MotionFilter2.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/DataBase.h"
 #include "Data/GameDataManager.h"

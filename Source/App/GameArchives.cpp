@@ -1,8 +1,8 @@
 #include "App/Game.h"
 
+#include "App/Core/Log.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"

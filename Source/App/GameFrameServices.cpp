@@ -1,8 +1,8 @@
 #include "App/Game.h"
 
+#include "App/Core/Log.h"
+#include "App/Device/MotionFilter2.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
-#include "App/MotionFilter2.h"
 #include "Menus/MenuManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CCrmEventQueue.h"

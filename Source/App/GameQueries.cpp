@@ -1,6 +1,6 @@
 #include "App/Game.h"
 
-#include "App/MotionFilter2.h"
+#include "App/Device/MotionFilter2.h"
 #include "Data/CarManager.h"
 #include "Data/MiscItemsManager.h"
 #include "Menus/MenuManager.h"

@@ -1,5 +1,5 @@
+#include "App/Core/GameRandom.h"
 #include "App/Game.h"
-#include "App/GameRandom.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"

@@ -1,7 +1,7 @@
 #include "Data/CarManager.h"
 
-#include "App/GameRandom.h"
-#include "App/Log.h"
+#include "App/Core/GameRandom.h"
+#include "App/Core/Log.h"
 #include "Data/GameDataManager.h"
 #include "Data/ItemPrices.h"
 #include "Data/KeyedList.h"

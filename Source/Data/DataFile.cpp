@@ -1,6 +1,6 @@
 #include "Data/DataFile.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/IReadFile.h"
 

@@ -1,6 +1,6 @@
 #include "Data/GameDataManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CarManager.h"
 #include "Data/DataFile.h"
 #include "Data/HidenItemsManager.h"

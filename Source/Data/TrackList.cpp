@@ -1,6 +1,6 @@
 #include "Data/TrackList.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/KeyedList.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Mutex.h"
+#include "App/Core/Mutex.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Menus/MenuCallbacks.h"
 #include "Menus/MenuManager.h"
 #include "Online/COnlineManager.h"

@@ -1,7 +1,7 @@
 #include "Menus/MenuServices.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "Platform/Platform.h"
 #include "Scenes/TrackScene.h"
 #include "States/BaseState.h"

@@ -1,6 +1,6 @@
 #include "Menus/HostFonts.h"
 
-#include "App/Language.h"
+#include "App/Text/Language.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Loading and unloading the menu movies, drawing them and routing touches to them.
 
-#include "App/TextInput.h"
+#include "App/Text/TextInput.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/AlertBoxes.h"
 #include "Menus/BaseGenericMenu.h"

@@ -1,6 +1,6 @@
 #include "Menus/MenuMovie.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
 #include "Profile/PlayerProfile.h"

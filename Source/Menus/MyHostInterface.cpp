@@ -1,7 +1,7 @@
 #include "Menus/MyHostInterface.h"
 
-#include "App/Log.h"
-#include "App/StringManager.h"
+#include "App/Core/Log.h"
+#include "App/Text/StringManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/HostFonts.h"
 #include "dravo/file/FileFlags.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LazySingleton.h"
+#include "App/Core/LazySingleton.h"
 
 #include <boost/shared_ptr.hpp>
 #include <json/value.h>

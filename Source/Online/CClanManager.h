@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LazySingleton.h"
+#include "App/Core/LazySingleton.h"
 
 /// The teams that players found and join.
 class CClanManager : public LazySingleton<CClanManager>

@@ -1,6 +1,6 @@
 #include "Online/CSocialManager.h"
 
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Data/KeyedList.h"
 #include "Online/CTrackingManager.h"

@@ -1,6 +1,6 @@
 #include "Online/COnlineManager.h"
 
-#include "App/LocalNotificationManager.h"
+#include "App/Device/LocalNotificationManager.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"

@@ -1,7 +1,7 @@
 #include "Platform/GameDelegate.h"
 
+#include "App/Core/Log.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
 #include "Online/GameIdentification.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"

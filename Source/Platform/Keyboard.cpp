@@ -1,6 +1,6 @@
 #include "Platform/Keyboard.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "host/TextField.h"
 
 #include <memory>

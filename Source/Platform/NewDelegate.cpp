@@ -1,9 +1,9 @@
 #include "Platform/NewDelegate.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Platform/Platform.h"
 #include "dravo/app/CreationSettings.h"
 #include "host/Alerts.h"

@@ -1,8 +1,8 @@
 #include "Platform/Platform.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
 #include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
 #include "cvwebtools/UrlEncoding.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Language.h"
+#include "App/Text/Language.h"
 #include "Data/GameEnums.h"
 #include "Profile/CryptedVar.h"
 

@@ -1,6 +1,6 @@
 #include "Profile/PlayerProfile.h"
 
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Online/CTrackingManager.h"

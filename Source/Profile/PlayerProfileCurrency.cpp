@@ -1,6 +1,6 @@
 #include "Profile/PlayerProfile.h"
 
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CSocialManager.h"

@@ -1,7 +1,7 @@
 #include "Profile/ProfileSaveManager.h"
 
-#include "App/LocalNotificationManager.h"
-#include "App/Log.h"
+#include "App/Core/Log.h"
+#include "App/Device/LocalNotificationManager.h"
 #include "Data/DataBase.h"
 #include "Data/GameDataManager.h"
 #include "Online/CChallengeManager.h"

@@ -1,6 +1,6 @@
 #include "Profile/ProfileTexts.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 
 namespace

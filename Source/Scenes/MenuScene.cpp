@@ -1,7 +1,7 @@
 #include "Scenes/MenuScene.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/MenuSceneList.h"
 #include "GameOptions/GameOptions.h"

@@ -1,6 +1,6 @@
 #include "Scenes/MenuScene.h"
 
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 #include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Profile/PlayerProfile.h"

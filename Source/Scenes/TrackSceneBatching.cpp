@@ -1,6 +1,6 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Animation/AnimationEvents.h"
 #include "Render/Batch/BillboardBatchNode.h"

@@ -1,9 +1,9 @@
 #include "Scenes/TrackScene.h"
 
+#include "App/Core/GameRandom.h"
+#include "App/Core/Log.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/GameRandom.h"
-#include "App/Log.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"

@@ -1,7 +1,7 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"

@@ -1,7 +1,7 @@
 #include "Scenes/TrackScene.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "GameOptions/GameOptions.h"

@@ -1,6 +1,6 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/GameEnums.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Sound/CarEngineSound.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "GameOptions/GameOptions.h"
 #include "Sound/AudioEngine.h"
 #include "Sound/SoundManager.h"

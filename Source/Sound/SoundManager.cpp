@@ -1,6 +1,6 @@
 #include "Sound/SoundManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Sound/AudioEngine.h"
 #include "Sound/CarEngineSound.h"

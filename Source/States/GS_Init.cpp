@@ -1,9 +1,9 @@
 #include "States/GS_Init.h"
 
+#include "App/Core/GameRandom.h"
+#include "App/Device/LocalNotificationManager.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/GameRandom.h"
-#include "App/LocalNotificationManager.h"
 #include "Data/CarFilter.h"
 #include "Data/GameDataManager.h"
 #include "Data/Templates.h"

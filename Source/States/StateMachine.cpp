@@ -1,6 +1,6 @@
 #include "States/StateMachine.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "States/BaseState.h"
 #include "States/StateTables.h"
 #include "States/eMenus.h"

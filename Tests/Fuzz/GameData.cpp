@@ -4,7 +4,7 @@
 //
 // Input: one byte that chooses the reader, then its files (see `Kind`).
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/DataFile.h"
 #include "Data/Objects/GameObjectLayer.h"
 #include "Data/Objects/GameObjectManager.h"

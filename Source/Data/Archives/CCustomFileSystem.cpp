@@ -1,6 +1,6 @@
 #include "Data/Archives/CCustomFileSystem.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 
 using boost::intrusive_ptr;
 using ombrel::io::IReadFile;

@@ -1,6 +1,6 @@
 #include "Data/Archives/CScrambledZipReader.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "ombrel/Log.h"
 #include "ombrel/core/ByteReader.h"
 #include "ombrel/io/archive/Inflate.h"

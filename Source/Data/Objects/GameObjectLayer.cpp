@@ -1,6 +1,6 @@
 #include "Data/Objects/GameObjectLayer.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/GameObjectManager.h"

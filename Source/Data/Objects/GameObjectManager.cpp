@@ -1,6 +1,6 @@
 #include "Data/Objects/GameObjectManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Data/Objects/ComponentRegistry.h"
 #include "Data/Objects/GameObject.h"

@@ -1,8 +1,8 @@
 // The device keyboard for the text that menus ask for, and the checks of an entered name or message.
 
 #include "App/Game.h"
-#include "App/TextInput.h"
-#include "App/TextUtils.h"
+#include "App/Text/TextInput.h"
+#include "App/Text/TextUtils.h"
 #include "Data/ProfanityFilter.h"
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuCallbacks.h"

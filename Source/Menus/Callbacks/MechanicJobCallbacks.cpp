@@ -1,6 +1,6 @@
 // The mechanics' jobs on a car, paying cash to finish them at once, and the car's race count and condition.
 
-#include "App/LocalNotificationManager.h"
+#include "App/Device/LocalNotificationManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuCallbacks.h"

@@ -1,7 +1,7 @@
 // The upgrade that the movies may suggest for the current car, and the boost that they may sell on the spot.
 
 #include "App/Game.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/HidenItemsManager.h"

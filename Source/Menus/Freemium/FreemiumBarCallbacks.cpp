@@ -1,6 +1,6 @@
 // The bar's own buttons and data, the player's name, and the requests that the bar passes on to other menus.
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Menus/BaseGenericMenu.h"
 #include "Menus/Callbacks/MenuValues.h"
 #include "Menus/CarSelect/MenuCarSelect.h"

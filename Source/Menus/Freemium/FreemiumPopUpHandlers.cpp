@@ -1,7 +1,7 @@
 // The buttons of the pop-ups that the game opens in the bar's movie, and the two signals from the bar to another
 // movie: the not-enough-currency pop-up's call-back and the garage's mechanic assignment.
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Menus/BaseGenericMenu.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/Freemium/MenuFreemium.h"

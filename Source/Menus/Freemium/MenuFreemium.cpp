@@ -2,8 +2,8 @@
 
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/StringManager.h"
-#include "App/TextInput.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextInput.h"
 #include "Data/GameDataManager.h"
 #include "Menus/AlertBoxes.h"
 #include "Menus/CarSelect/MenuCarSelect.h"

@@ -4,8 +4,8 @@
 #include "Menus/MainMenu/MenuMain.h"
 
 #include "App/Game.h"
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"

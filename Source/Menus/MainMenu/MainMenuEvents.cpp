@@ -5,7 +5,7 @@
 #include "Menus/MainMenu/MenuMain.h"
 
 #include "App/Game.h"
-#include "App/TextUtils.h"
+#include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/Freemium/MenuFreemium.h"

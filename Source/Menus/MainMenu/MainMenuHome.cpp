@@ -3,7 +3,7 @@
 #include "Menus/MainMenu/MainMenuCallbacks.h"
 #include "Menus/MainMenu/MenuMain.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Freemium/MenuFreemium.h"

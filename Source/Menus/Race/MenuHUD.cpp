@@ -3,8 +3,8 @@
 #include "Menus/Race/MenuReward.h"
 #include "Menus/Race/RaceTutorial.h"
 
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Data/DataBase.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Race/RaceMenuLinks.h"

@@ -1,7 +1,7 @@
 #include "Menus/Race/MenuReward.h"
 
-#include "App/GameRandom.h"
-#include "App/StringManager.h"
+#include "App/Core/GameRandom.h"
+#include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/MenuManager.h"

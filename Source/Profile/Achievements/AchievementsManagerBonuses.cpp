@@ -1,6 +1,6 @@
 #include "Profile/Achievements/AchievementsManager.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/DataBase.h"
 #include "Data/KeyedList.h"
 #include "Data/TrackList.h"

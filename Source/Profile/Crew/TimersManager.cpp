@@ -1,8 +1,8 @@
 #include "Profile/Crew/TimersManager.h"
 
-#include "App/LocalNotificationManager.h"
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Device/LocalNotificationManager.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/ProfileHooks.h"

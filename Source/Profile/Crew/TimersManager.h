@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/OwnedSingleton.h"
+#include "App/Core/OwnedSingleton.h"
 #include "Profile/Crew/MechanicJobId.h"
 #include "Profile/MenuListener.h"
 

@@ -1,6 +1,6 @@
 #include "Profile/Economy/PriceManager.h"
 
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
 #include "Data/CarManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Events/DateTime.h"

@@ -1,8 +1,8 @@
 #include "Profile/Economy/PriceManager.h"
 
-#include "App/SharedKeys.h"
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Core/SharedKeys.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/ProfileHooks.h"

@@ -1,6 +1,6 @@
 #include "Profile/Events/CTimeLimitedEvent.h"
 
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
 #include "Profile/Events/DateTime.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "cvwebtools/Json.h"

@@ -1,7 +1,7 @@
 #include "Profile/Events/TimeLimitedEventManager.h"
 
-#include "App/LocalNotificationManager.h"
-#include "App/SharedKeys.h"
+#include "App/Core/SharedKeys.h"
+#include "App/Device/LocalNotificationManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/KeyedList.h"
 #include "GameOptions/GameOptions.h"

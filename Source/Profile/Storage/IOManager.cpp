@@ -1,6 +1,6 @@
 #include "Profile/Storage/IOManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "Race/AI/AIOpponentProfile.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/AI/OpponentTuning.h"
 #include "Race/RaceMath.h"
 

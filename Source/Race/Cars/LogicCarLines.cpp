@@ -1,4 +1,4 @@
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 #include "Race/AI/AISteering.h"
 #include "Race/Cars/LogicCar.h"
 #include "Race/Cars/RaceCarBase.h"

@@ -1,6 +1,6 @@
 #include "Race/Cars/RaceCarBase.h"
 
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 #include "Race/AI/AIDriverController.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceServices.h"

@@ -1,6 +1,6 @@
 #include "Race/Collision/TrackCollision.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Race/Collision/Intersections.h"
 #include "Race/Physics/CollisionBox.h"

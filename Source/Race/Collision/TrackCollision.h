@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/OwnedSingleton.h"
+#include "App/Core/OwnedSingleton.h"
 #include "Data/CBinaryStream.h"
 #include "Race/Collision/OctTreeTriangleSelector.h"
 #include "Race/Collision/QuadTreeTriangleSelector.h"

@@ -1,6 +1,6 @@
 #include "Race/Navigation/NavLineManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/GameObject.h"

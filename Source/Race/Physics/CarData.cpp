@@ -1,6 +1,6 @@
 #include "Race/Physics/CarData.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CarManager.h"
 #include "Race/Physics/CarModel.h"
 #include "ombrel/io/IReadFile.h"

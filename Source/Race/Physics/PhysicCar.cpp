@@ -1,6 +1,6 @@
 #include "Race/Physics/PhysicCar.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/CarManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"

@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/Physics/PhysicCar.h"
 
 using ombrel::core::kTwoPi;

@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Physics/PhysicCar.h"
 #include "Race/RaceServices.h"

@@ -1,7 +1,7 @@
 #include "Race/Replay/ReplayManager.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Rewind/RewindManager.h"

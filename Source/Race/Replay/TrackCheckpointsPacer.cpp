@@ -1,6 +1,6 @@
 #include "Race/Replay/TrackCheckpointsPacer.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 
 void TrackCheckpointsPacer::Start()
 {

@@ -1,6 +1,6 @@
 #include "Race/Script/LuaThread.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Race/Script/ScriptTable.h"
 
 #include <lua.hpp>

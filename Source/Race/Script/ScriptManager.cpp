@@ -1,6 +1,6 @@
 #include "Race/Script/ScriptManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/Objects/ComponentRegistry.h"
 #include "Race/Script/ScriptComponent.h"
 #include "Race/Script/ScriptTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LazySingleton.h"
+#include "App/Core/LazySingleton.h"
 #include "Race/Triggers/AchievementTriggerAgent.h"
 #include "Race/Triggers/SimpleTriggerSps.h"
 

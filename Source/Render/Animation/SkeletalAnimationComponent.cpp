@@ -1,6 +1,6 @@
 #include "Render/Animation/SkeletalAnimationComponent.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/GameObject.h"

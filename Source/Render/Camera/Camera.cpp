@@ -1,6 +1,6 @@
 #include "Render/Camera/Camera.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Render/Camera/CinematicCameraController.h"
 #include "ombrel/scene/CSceneManager.h"

@@ -1,7 +1,7 @@
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraAngles.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Physics/World/BodyFlag.h"

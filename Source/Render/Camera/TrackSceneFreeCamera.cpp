@@ -1,6 +1,6 @@
 // The track scene's free camera of the pause screen, and the placement rules that it shares with the race camera.
 
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 #include "App/Game.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"

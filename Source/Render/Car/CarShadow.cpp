@@ -1,7 +1,7 @@
 #include "Render/Car/CarShadow.h"
 
+#include "App/Core/Log.h"
 #include "App/GameApp.h"
-#include "App/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"

@@ -2,8 +2,8 @@
 
 #include "Render/Car/CarShadow.h"
 
-#include "App/GameRandom.h"
-#include "App/TextUtils.h"
+#include "App/Core/GameRandom.h"
+#include "App/Text/TextUtils.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "Data/Templates.h"

@@ -1,6 +1,6 @@
 #include "Render/Car/RaceCar.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Collision/TrackCollision.h"

@@ -2,7 +2,7 @@
 
 #include "Render/Car/CarShadow.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/Templates.h"
 #include "Data/TrackList.h"

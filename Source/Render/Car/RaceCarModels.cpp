@@ -1,6 +1,6 @@
 #include "Render/Car/RaceCar.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"

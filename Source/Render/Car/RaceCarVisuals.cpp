@@ -2,7 +2,7 @@
 
 #include "Render/Car/CarShadow.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
 #include "Render/Car/CarLodSettings.h"

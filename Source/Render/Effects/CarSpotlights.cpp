@@ -1,6 +1,6 @@
 #include "Render/Effects/CarSpotlights.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nodes/MaterialUtils.h"

@@ -1,6 +1,6 @@
 #include "Render/Particles/CEffectsManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Data/Objects/ComponentRegistry.h"
 #include "GameOptions/GameOptions.h"

@@ -1,6 +1,6 @@
 #include "Render/Particles/CZoltEffect.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Render/Particles/CEffectsManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Render/PostEffects/PostEffects.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffectPasses.h"

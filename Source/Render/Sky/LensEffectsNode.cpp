@@ -1,6 +1,6 @@
 #include "Render/Sky/LensEffectsNode.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Nodes/RenderServices.h"

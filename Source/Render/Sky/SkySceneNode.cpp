@@ -1,6 +1,6 @@
 #include "Render/Sky/SkySceneNode.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/CCustomColladaFactory.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/MaterialUtils.h"

@@ -1,7 +1,7 @@
 #include "Render/Targets/ScreenCapture.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffects.h"

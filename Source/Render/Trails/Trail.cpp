@@ -1,6 +1,6 @@
 #include "Render/Trails/Trail.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Render/Nodes/RenderServices.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/scene/CSceneManager.h"

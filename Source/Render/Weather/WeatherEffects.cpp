@@ -1,8 +1,8 @@
 #include "Render/Weather/WeatherEffects.h"
 
+#include "App/Core/GameRandom.h"
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/GameRandom.h"
-#include "App/Log.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"

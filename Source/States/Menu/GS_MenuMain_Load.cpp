@@ -1,7 +1,7 @@
 #include "States/Menu/GS_MenuMain_Load.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "Menus/MenuSplash.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Scenes/MenuScene.h"

@@ -1,7 +1,7 @@
 #include "States/Menu/GS_MenuMultiplayer.h"
 
 #include "App/Game.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/Templates.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"

@@ -1,7 +1,7 @@
 #include "States/Race/RaceOverlay.h"
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
-#include "App/Log.h"
 #include "GameOptions/GameOptions.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"

@@ -1,6 +1,6 @@
 #include "States/Race/SubStateRaceEnd.h"
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/TrackList.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Online/CChallengeManager.h"

@@ -1,6 +1,6 @@
+#include "App/Device/MotionFilter2.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/MotionFilter2.h"
 #include "Platform/Platform.h"
 #include "host/Device.h"
 #include "host/KeyValueStore.h"

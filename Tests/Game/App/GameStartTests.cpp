@@ -1,6 +1,6 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Game/Support/RunningGame.h"
 #include "Menus/MenuIds.h"
 #include "Menus/MenuManager.h"

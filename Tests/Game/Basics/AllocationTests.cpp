@@ -1,5 +1,5 @@
-#include "App/Allocation.h"
-#include "App/Mutex.h"
+#include "App/Core/Allocation.h"
+#include "App/Core/Mutex.h"
 
 #include <gtest/gtest.h>
 

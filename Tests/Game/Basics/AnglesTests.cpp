@@ -1,4 +1,4 @@
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 
 #include <gtest/gtest.h>
 

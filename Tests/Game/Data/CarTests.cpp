@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Game/Data/GameDataTest.h"
 #include "Profile/PlayerProfile.h"
 

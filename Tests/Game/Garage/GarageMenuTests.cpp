@@ -1,7 +1,7 @@
 // The garage's and the currency bar's callbacks over the bundled career and a new player's saved profile, and the
 // garage movie as the game builds it.
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/MiscItemsManager.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"

@@ -1,8 +1,8 @@
 // The main menu over the movie that the game builds, the bundled career and a new player's saved profile.
 
 #include "App/Game.h"
-#include "App/StringManager.h"
-#include "App/TextInput.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextInput.h"
 #include "Data/TrackList.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"

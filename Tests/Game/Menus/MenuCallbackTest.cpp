@@ -1,4 +1,4 @@
-#include "App/Language.h"
+#include "App/Text/Language.h"
 #include "Game/Menus/MenuRig.h"
 #include "Menus/AlertBoxes.h"
 #include "Menus/BaseMenuDeleayedActions.h"

@@ -1,6 +1,6 @@
 #include "ProfileTest.h"
 
-#include "App/TextUtils.h"
+#include "App/Text/TextUtils.h"
 #include "Profile/Storage/FilePaths.h"
 
 namespace

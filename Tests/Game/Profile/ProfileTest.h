@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/LocalNotificationManager.h"
-#include "App/StringManager.h"
+#include "App/Device/LocalNotificationManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/DataBase.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"

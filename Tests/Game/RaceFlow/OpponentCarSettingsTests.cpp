@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "Support/TestFiles.h"

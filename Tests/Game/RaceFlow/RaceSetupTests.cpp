@@ -1,5 +1,5 @@
+#include "App/Core/GameRandom.h"
 #include "App/Game.h"
-#include "App/GameRandom.h"
 #include "Game/Support/GameDataOwners.h"
 #include "States/Race/RaceOverlay.h"
 #include "Support/TestFiles.h"

@@ -1,4 +1,4 @@
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "Menus/Race/MenuHUD.h"

@@ -1,5 +1,5 @@
 #include "App/Game.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/DataBase.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"

@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Render/Weather/WeatherEffects.h"
 #include "RenderTest.h"

@@ -1,5 +1,5 @@
-#include "App/Angles.h"
-#include "App/StringManager.h"
+#include "App/Core/Angles.h"
+#include "App/Text/StringManager.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/MenuSceneList.h"

@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/GameEnums.h"
 #include "Data/TrackList.h"
 #include "Ombrel/Support/TestDevice.h"

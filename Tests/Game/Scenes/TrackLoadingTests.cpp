@@ -1,5 +1,5 @@
 #include "App/Game.h"
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/Objects/GameObjectManager.h"
 #include "Data/TrackList.h"

@@ -1,4 +1,4 @@
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "SoundTest.h"
 
 #include <gmock/gmock.h>

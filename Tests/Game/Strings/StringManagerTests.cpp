@@ -1,4 +1,4 @@
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Game/Support/EnglishStrings.h"
 #include "host/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "host/Log.h"
 

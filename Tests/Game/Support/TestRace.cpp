@@ -1,6 +1,6 @@
 #include "Game/Support/TestRace.h"
 
-#include "App/GameRandom.h"
+#include "App/Core/GameRandom.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectManager.h"
 #include "Race/Navigation/NavLineManager.h"

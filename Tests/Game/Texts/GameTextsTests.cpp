@@ -1,5 +1,5 @@
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Game/Support/EnglishStrings.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "host/Log.h"

@@ -1,8 +1,8 @@
-#include "App/LocalNotificationManager.h"
+#include "App/Device/LocalNotificationManager.h"
 
 #include "App/Game.h"
-#include "App/StringManager.h"
-#include "App/TextUtils.h"
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/Templates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/MotionFilter.h"
+#include "App/Device/MotionFilter.h"
 
 /// The second motion sensor's readings. Its angles are given, not computed.
 class MotionFilter2 : public MotionFilter

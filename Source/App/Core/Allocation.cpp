@@ -3,7 +3,7 @@
 // The sanitizers bring their own, which catch more, so these step aside there. The array and
 // no-throw forms of the standard library forward to the ones below.
 
-#include "App/Allocation.h"
+#include "App/Core/Allocation.h"
 
 #ifdef SPEEDHALL_SANITIZED
 

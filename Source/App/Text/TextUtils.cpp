@@ -1,4 +1,4 @@
-#include "App/TextUtils.h"
+#include "App/Text/TextUtils.h"
 
 #include "dravo/file/FileFlags.h"
 #include "dravo/file/Fs.h"

@@ -1,6 +1,6 @@
-#include "App/StringManager.h"
+#include "App/Text/StringManager.h"
 
-#include "App/Log.h"
+#include "App/Core/Log.h"
 #include "Data/DataFile.h"
 #include "Online/COnlineManager.h"
 #include "ombrel/core/ByteReader.h"

@@ -1,4 +1,4 @@
-#include "App/Language.h"
+#include "App/Text/Language.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "App/Log.h"
+#include "App/Core/Log.h"
 
 #include "host/Log.h"
 

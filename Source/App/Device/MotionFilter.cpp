@@ -1,5 +1,5 @@
-#include "App/MotionFilter.h"
-#include "App/MotionFilter2.h"
+#include "App/Device/MotionFilter.h"
+#include "App/Device/MotionFilter2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "App/Angles.h"
+#include "App/Core/Angles.h"
 
 #include <algorithm>
 #include <cmath>

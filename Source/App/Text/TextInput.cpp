@@ -1,4 +1,4 @@
-#include "App/TextInput.h"
+#include "App/Text/TextInput.h"
 
 #include "App/Game.h"
 #include "Platform/Keyboard.h"

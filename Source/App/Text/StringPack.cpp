@@ -1,4 +1,4 @@
-#include "App/StringPack.h"
+#include "App/Text/StringPack.h"
 
 #include "ombrel/core/ByteReader.h"
 

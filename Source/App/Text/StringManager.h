@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Language.h"
-#include "App/StringPack.h"
+#include "App/Text/Language.h"
+#include "App/Text/StringPack.h"
 
 #include <array>
 #include <bitset>
