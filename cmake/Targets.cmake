@@ -28,10 +28,21 @@ function(speedhall_library name folder)
     target_precompile_headers(${name} REUSE_FROM standard_headers)
 endfunction()
 
+# Under ThreadSanitizer every program carries the suppressions of Tests/tsan.supp, however it is started.
+set(SPEEDHALL_PROGRAM_SOURCES "")
+if(SPEEDHALL_SANITIZE MATCHES "thread")
+    set(suppressions_file ${CMAKE_SOURCE_DIR}/Tests/tsan.supp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suppressions_file})
+    file(READ ${suppressions_file} suppressions)
+    set(SPEEDHALL_PROGRAM_SOURCES ${CMAKE_BINARY_DIR}/ThreadSanitizerSuppressions.cpp)
+    file(CONFIGURE OUTPUT ${SPEEDHALL_PROGRAM_SOURCES} CONTENT
+        "extern \"C\" const char* __tsan_default_suppressions()\n{\n    return R\"(${suppressions})\";\n}\n")
+endif()
+
 # A program of the given sources over the given libraries.
 function(speedhall_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
-    add_executable(${name} ${arg_SOURCES})
+    add_executable(${name} ${arg_SOURCES} ${SPEEDHALL_PROGRAM_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
     target_precompile_headers(${name} REUSE_FROM standard_headers)
 endfunction()

@@ -4,6 +4,7 @@
 #include "ombrel/collada/nodes/CColladaCameraSceneNode.h"
 #include "ombrel/core/Text.h"
 #include "ombrel/scene/mesh/CMeshBuffer.h"
+#include "ombrel/video/GraphicsThread.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 
@@ -76,8 +77,9 @@ video::TexturePtr CCustomColladaFactory::ResolveTextureName(Driver& driver, std:
     if (swapsMipSkip)
         g_textureMipSkip = usualMipSkip;
 
+    // The manager may already have handed the texture to the drawing thread, which reads its sampler when it binds.
     if (texture)
-        texture->setMinFilter(video::E_TEXTURE_FILTER::LinearMipmapLinear);
+        video::runOnDrawingThread([texture] { texture->setMinFilter(video::E_TEXTURE_FILTER::LinearMipmapLinear); });
     return texture;
 }
 

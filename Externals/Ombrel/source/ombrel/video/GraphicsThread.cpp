@@ -51,4 +51,12 @@ void runWithGraphicsContext(std::function<void()> work)
         postGraphicsTask(std::move(work));
 }
 
+void runOnDrawingThread(std::function<void()> work)
+{
+    if (isDrawingThread())
+        work();
+    else
+        postGraphicsTask(std::move(work));
+}
+
 }  // namespace ombrel::video

@@ -22,4 +22,8 @@ bool runGraphicsTask(std::function<void()> work, uint32_t timeoutMs = 0);
 /// Runs the work now when the thread has a context, and queues it otherwise.
 void runWithGraphicsContext(std::function<void()> work);
 
+/// Runs the work now on the drawing thread, and queues it for that thread otherwise. For changes to objects that the
+/// drawing thread already uses, such as a texture that the texture manager has handed out.
+void runOnDrawingThread(std::function<void()> work);
+
 }  // namespace ombrel::video

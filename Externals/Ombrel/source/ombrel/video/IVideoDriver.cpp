@@ -239,12 +239,13 @@ void IVideoDriver::warmUpTexture(const TexturePtr& texture)
 {
     static constexpr const char* kParameters[] = {"texture1d", "texture2d", "texture3d", "textureCube", "textureRect"};
     const auto type = static_cast<uint8_t>(texture->getType());
-    if (!hasOption(EDO_TEXTURE_WARM_UP) || type >= std::size(kParameters))
+    if (type >= std::size(kParameters))
         return;
+    // The options are the drawing thread's, which switches them while it draws, so only it reads them.
     if (!isDrawingThread())
         return postGraphicsTask([texture] { texture->getDriver().warmUpTexture(texture); });
     // A texture that a draw binds is about to be used anyway.
-    if (m_drawing || m_applyingClears)
+    if (!hasOption(EDO_TEXTURE_WARM_UP) || m_drawing || m_applyingClears)
         return;
 
     const MaterialPtr material = m_managers.materialRenderers->createBuiltInMaterial(EMT_FORCE_COMMIT_TEXTURE);
@@ -278,8 +279,7 @@ void IVideoDriver::warmUpTexture(const TexturePtr& texture)
 
 void IVideoDriver::warmUpMaterial(const MaterialPtr& material)
 {
-    if (!material || !hasFeature(E_DRIVER_FEATURE::MaterialWarmUp) || !hasOption(EDO_MATERIAL_WARM_UP) ||
-        getDriverType() == EDT_NULL)
+    if (!material || !hasFeature(E_DRIVER_FEATURE::MaterialWarmUp) || getDriverType() == EDT_NULL)
         return;
     if (!isDrawingThread())
     {
@@ -288,6 +288,8 @@ void IVideoDriver::warmUpMaterial(const MaterialPtr& material)
                 driver->warmUpMaterial(material);
         });
     }
+    if (!hasOption(EDO_MATERIAL_WARM_UP))
+        return;
 
     const CScopedDriverOption noBatching(*this, EDO_BATCHING, false);
     const uint8_t technique = material->getRequestedTechnique();
