@@ -1,11 +1,16 @@
 #include "Data/CCustomColladaFactory.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Support/TestFiles.h"
+#include "dravo/task/TaskManager.h"
 #include "host/Log.h"
+#include "ombrel/EngineTasks.h"
 #include "ombrel/collada/mesh/IMesh.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/mesh/CMeshBuffer.h"
+#include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/ITexture.h"
+
+#include <thread>
 
 using namespace ombrel;
 
@@ -48,6 +53,20 @@ TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
     EXPECT_EQ(FileFor("Menu_Sphere.tga"), "none");
     EXPECT_EQ(FileFor("gt_damage.tga"), "none");
     EXPECT_EQ(g_textureMipSkip, 0);
+}
+
+TEST_F(CustomColladaFactory, LeavesTheFilterOfATextureResolvedOnALoadingThreadToTheDrawingThread)
+{
+    const video::CScopedDriverOption mipmaps(m_device.Driver(), video::EDO_CREATE_MIPMAPS, true);
+    video::TexturePtr texture;
+    std::thread([&] { texture = m_factory.ResolveTextureName(m_device.Driver(), "road.tga"); }).join();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_GT(texture->getLevelCount(), 1u);
+    // The texture manager has queued the upload for the drawing thread, which reads the sampler then.
+    EXPECT_NE(texture->getMinFilter(), video::E_TEXTURE_FILTER::LinearMipmapLinear);
+    dravo::TaskManager::GetInstance<ombrel::CPU_GRAPHICS_TASK>().Finish();
+    EXPECT_EQ(texture->getMinFilter(), video::E_TEXTURE_FILTER::LinearMipmapLinear);
+    EXPECT_TRUE(texture->isBound());
 }
 
 TEST_F(CustomColladaFactory, GivesEachFullResolutionCarItsOwnVertices)

@@ -1,8 +1,12 @@
 #include "Ombrel/Driver/DriverTest.h"
+#include "dravo/task/TaskManager.h"
+#include "ombrel/EngineTasks.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/gles/GL.h"
 #include "ombrel/video/material/CGlobalMaterialParameterManager.h"
 #include "ombrel/video/material/CLight.h"
+
+#include <thread>
 
 namespace ombrel::video
 {
@@ -313,6 +317,21 @@ TEST_F(Drawing, WarmUpLeavesNoTraceAndKeepsTheMaterial)
     driver.warmUpMaterial(BuiltIn(EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH));
     EXPECT_EQ(driver.getFrameCounters().drawCalls(), 4u);
     EXPECT_EQ(device.PixelAt(32, 24), kRed);
+}
+
+TEST_F(Drawing, WarmUpAskedForOnALoadingThreadIsDrawnOnTheDrawingThread)
+{
+    device.BeginFrame(kBlue);
+    const MaterialPtr material = BuiltIn(EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH);
+    std::thread loader([&] { driver.warmUpMaterial(material); });
+    {
+        // Meanwhile the drawing thread switches options, as its draws do: the loader must not read them.
+        const CScopedDriverOption noBatching(driver, EDO_BATCHING, false);
+    }
+    loader.join();
+    const uint32_t before = driver.getFrameCounters().drawCalls();
+    dravo::TaskManager::GetInstance<CPU_GRAPHICS_TASK>().Finish();
+    EXPECT_EQ(driver.getFrameCounters().drawCalls(), before + material->getRenderer()->getTechniqueCount());
 }
 
 TEST_F(Drawing, StateIsSentAgainAfterForeignCodeUsedOpenGL)
