@@ -20,6 +20,11 @@ from Tools.job import CONTENT
 GARAGE = "menu_garage"
 DEALER = "menu_dealer"
 DEALER_ORIGIN = np.array([400.0, 0.0, 0.0])  # Out of sight of the garage's cameras.
+# Once the player touches the screen, the dealer's camera settles at this offset from the turntable, in world axes,
+# whatever the hall looks like. The hall is therefore laid out in axes of its own and turned about its origin, so that
+# from there the camera looks across the turntable to the glass front.
+DEALER_CAMERA_OFFSET = np.array([-6.3136992, 0.7563777, -2.19909])
+DEALER_TURN = math.radians(-150.0)  # about +y, from the hall's axes to the world's
 CLOUDS_FILE = "menu_clouds.bdae"
 
 _TURNTABLE_RADIUS = 3.1
@@ -72,6 +77,24 @@ def _camera(holder: str, position, target: str, fov_degrees: float) -> bdae.Node
     camera = bdae.Camera(f"{holder}_lens", fovy=math.radians(fov_degrees), near=0.2, far=600.0, target=target)
     mount = bdae.Node(holder.removesuffix("_node"), [camera], position=tuple(position), rotation=_Z_DOWN)
     return bdae.Node(holder, children=[mount])
+
+
+def _turned_about_y(vector, radians: float) -> np.ndarray:
+    c, s = math.cos(radians), math.sin(radians)
+    x, y, z = vector
+    return np.array([c * x + s * z, y, -s * x + c * z])
+
+
+def dealer_point(offset) -> np.ndarray:
+    """A point of the dealer hall, given from its origin in the hall's own axes, in world coordinates."""
+    return DEALER_ORIGIN + _turned_about_y(offset, DEALER_TURN)
+
+
+def _dealer_turned(surface: Surface) -> Surface:
+    """A surface of the dealer hall, built in the hall's axes, in world coordinates."""
+    positions = np.array([dealer_point(p - DEALER_ORIGIN) for p in surface.positions])
+    normals = np.array([_turned_about_y(n, DEALER_TURN) for n in surface.normals])
+    return Surface(surface.material, positions, surface.uvs, normals, surface.triangles, surface.glow)
 
 
 def _place(name: str, position, rotation=_TURN_TO_X) -> bdae.Node:
@@ -271,7 +294,7 @@ def _loop(offset: float) -> list[nav_lines.Segment]:
 
 def dealer() -> Hall:
     """A bright showroom with a glass front onto the sky; the dealer's car turns on the turntable in the middle, and
-    two cars stand on plinths."""
+    two cars stand on plinths. The hall is built in its own axes and turned into the world's (`dealer_point`)."""
     rng = np.random.default_rng(4077)
     o = DEALER_ORIGIN
     width, front, back, height = 16.0, 11.0, -9.0, 8.0
@@ -323,14 +346,17 @@ def dealer() -> Hall:
         "dealer_front": glass_front,
         "dealer_sky": sky,
     }
-    nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)]) for name, surfaces in parts.items()]
+    turn = bdae.axis_angle((0, 1, 0), DEALER_TURN)
+    hall_place = tuple(dealer_point(-o).tolist())
+    nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)], position=hall_place, rotation=turn)
+             for name, surfaces in parts.items()]
     nodes += [
-        _place("Car_Store_node", o, bdae.axis_angle((0, 1, 0), math.radians(60))),
-        bdae.Node("dealer_target_node", position=tuple((o + _DEALER_TARGET).tolist())),
-        bdae.Node("lottery_target_node", position=tuple((o + (0.0, 0.8, -2.0)).tolist())),
-        _camera("showroom_camera_node", o + _SHOWROOM_CAMERA, "dealer_target_node", 48.0),
-        _camera("timelimited_camera_node", o + _LOTTERY_CAMERA, "lottery_target_node", 55.0),
-        bdae.Node("dealer_sun", position=tuple((o + (40.0, 90.0, -60.0)).tolist())),
+        _place("Car_Store_node", o, bdae.axis_angle((0, 1, 0), _STORE_HEADING)),
+        bdae.Node("dealer_target_node", position=tuple(dealer_point(_DEALER_TARGET).tolist())),
+        bdae.Node("lottery_target_node", position=tuple(dealer_point((0.0, 0.8, -2.0)).tolist())),
+        _camera("showroom_camera_node", dealer_point(_SHOWROOM_CAMERA), "dealer_target_node", 48.0),
+        _camera("timelimited_camera_node", dealer_point(_LOTTERY_CAMERA), "lottery_target_node", 55.0),
+        bdae.Node("dealer_sun", position=tuple(dealer_point((40.0, 90.0, -60.0)).tolist())),
     ]
     pictures = {
         "floor": textures.showroom_tiles(rng),
@@ -341,10 +367,16 @@ def dealer() -> Hall:
         "glass": textures.glass(),
     }
     ground = [rectangle("floor", o + (-26.0, 0.0, 16.0), (52.0, 0.0, 0.0), (0.0, 0.0, -32.0), (8, 6), 2.0)]
-    return Hall(nodes, pictures, ground + plinths[:1] + plinths[5:6], animation=_showroom_entrance(o))
+    floor = [_dealer_turned(surface) for surface in ground + plinths[:1] + plinths[5:6]]
+    return Hall(nodes, pictures, floor, animation=_showroom_entrance())
 
 
-_SHOWROOM_CAMERA = np.array([6.2, 1.55, 6.6])
+# The places below are in the dealer hall's axes. The showroom camera stands further out on the line of the camera that
+# a touch brings in, so that a touch only draws the view in rather than swinging it round the car; the car turns its
+# nose 25 degrees to the camera's right, to show its front three-quarter.
+_DEALER_TARGET = np.array([0.0, 0.6, 0.0])  # m, from the hall's origin: what the dealer's camera looks at
+_SHOWROOM_CAMERA = _DEALER_TARGET + _turned_about_y(DEALER_CAMERA_OFFSET * 1.35, -DEALER_TURN)
+_STORE_HEADING = math.atan2(DEALER_CAMERA_OFFSET[0], DEALER_CAMERA_OFFSET[2]) + math.radians(25.0)  # in world axes
 _LOTTERY_CAMERA = np.array([-6.5, 2.3, 8.5])
 # The clip that the dealer and the lottery play as they open, and that the dealer plays again while nobody touches the
 # screen, behind a white flash as it ends: each camera glides in from further out and higher up to its place; the
@@ -355,13 +387,12 @@ _ENTRANCE_START = np.array([2.5, 1.2, 3.0])  # m, from the camera's place
 _DRIFT_MS = 10000
 _DRIFT_KEYS = 8
 _DRIFT_TURN = math.radians(-30.0)  # about the turntable's axis, over the whole drift
-_DEALER_TARGET = np.array([0.0, 0.6, 0.0])  # m, from the hall's origin: what the dealer's camera looks at
 
 
-def _showroom_entrance(origin: np.ndarray) -> bdae.Animation:
+def _showroom_entrance() -> bdae.Animation:
     times = [0, _ENTRANCE_MS * 0.6, _ENTRANCE_MS]
     easing = (1.0, 0.15, 0.0)  # of the way still to go at each key
-    entrance = {mount: [tuple((origin + place + _ENTRANCE_START * left).tolist()) for left in easing]
+    entrance = {mount: [tuple(dealer_point(place + _ENTRANCE_START * left).tolist()) for left in easing]
                 for mount, place in (("showroom_camera", _SHOWROOM_CAMERA), ("timelimited_camera", _LOTTERY_CAMERA))}
     drift_times = [_ENTRANCE_MS + _DRIFT_MS * (k + 1) / _DRIFT_KEYS for k in range(_DRIFT_KEYS)]
     offset = _SHOWROOM_CAMERA - _DEALER_TARGET
@@ -370,7 +401,7 @@ def _showroom_entrance(origin: np.ndarray) -> bdae.Animation:
         angle = _DRIFT_TURN * k / _DRIFT_KEYS
         c, s = math.cos(angle), math.sin(angle)
         turned = np.array([c * offset[0] + s * offset[2], offset[1], -s * offset[0] + c * offset[2]])
-        drift.append(tuple((origin + _DEALER_TARGET + turned).tolist()))
+        drift.append(tuple(dealer_point(_DEALER_TARGET + turned).tolist()))
     channels = [
         bdae.Channel("showroom_camera", bdae.Target.POSITION, times + drift_times, entrance["showroom_camera"] + drift),
         bdae.Channel("timelimited_camera", bdae.Target.POSITION, times + drift_times[-1:],

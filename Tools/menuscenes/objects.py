@@ -15,9 +15,10 @@ TYPES = [CLOUDS, PARKED_CAR]
 """What `gol.bin` must hold for the menu halls' objects."""
 
 
-def drifting_clouds(object_id: int, file_name: str, start, end, seconds: float) -> PlacedObject:
+def drifting_clouds(object_id: int, file_name: str, start, end, seconds: float,
+                    heading_degrees: float = 0.0) -> PlacedObject:
     return PlacedObject(CLOUDS, [
-        Base(id=object_id, position=tuple(start)),
+        Base(id=object_id, position=tuple(start), rotation=(0.0, heading_degrees, 0.0)),
         Mesh(file_name=file_name),
         FunctionalAnimation(from_=tuple(start), to=tuple(end), animation_type=_BACK_AND_FORTH, interpolation=_SMOOTH,
                             duration=seconds),

@@ -1,12 +1,14 @@
 """Makes the archives of the two scenes behind the menus: the garage (template 0, which also holds the navigation
 lines and the collision of both) and the dealer's showroom (template 1)."""
 
+import math
+
 import numpy as np
 
 from Tools.formats import bdae, game_objects, texture
 from Tools.job import Files, Job
 from Tools.menuscenes import halls, objects, textures
-from Tools.menuscenes.halls import DEALER, DEALER_ORIGIN, GARAGE
+from Tools.menuscenes.halls import DEALER, GARAGE, dealer_point
 
 SPHERES = "tex_pvx/common_textures_tex.cvk"
 """The cars' reflection pictures, which they load after the scene's own archives are closed."""
@@ -24,11 +26,12 @@ def _archives(key: str, hall: halls.Hall, extra: dict[str, bytes], pictures: dic
 def make() -> Files:
     garage, dealer = halls.garage(), halls.dealer()
     clouds, cloud_pictures = halls.clouds()
-    sky_z = DEALER_ORIGIN[2] - 60.0
+    turn = math.degrees(halls.DEALER_TURN)
     dealer_objects = [
-        objects.drifting_clouds(1, halls.CLOUDS_FILE, DEALER_ORIGIN + (-16.0, 4.0, sky_z), DEALER_ORIGIN + (16.0, 5.0, sky_z), 90.0),
-        objects.parked_car(2, "valdieri_lampo", DEALER_ORIGIN + (-8.0, 0.3, -4.0), 140.0, 1),
-        objects.parked_car(3, "korvath_nemesis", DEALER_ORIGIN + (8.0, 0.3, -4.0), -140.0, 2),
+        objects.drifting_clouds(1, halls.CLOUDS_FILE, dealer_point((-16.0, 4.0, -60.0)), dealer_point((16.0, 5.0, -60.0)),
+                                90.0, turn),
+        objects.parked_car(2, "valdieri_lampo", dealer_point((-8.0, 0.3, -4.0)), 140.0 + turn, 1),
+        objects.parked_car(3, "korvath_nemesis", dealer_point((8.0, 0.3, -4.0)), -140.0 + turn, 2),
     ]
     files = _archives(GARAGE, garage, {
         f"{GARAGE}.lvc": game_objects.write_scene([]),
