@@ -36,6 +36,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <malloc.h>
 #include <numbers>
 #include <set>
@@ -179,6 +180,49 @@ private:
     std::filesystem::path m_previousFolder;
 };
 
+/// The software rasteriser keeps each frame that its threads have drawn, with references to the textures, programs and
+/// vertices that the frame used, until it needs that frame's slot again; so a heap count taken after a scene has gone
+/// would still hold a varying share of it. On the calling thread a frame lets go of all that as soon as the next one
+/// begins. The rasteriser reads its thread count once, when the process opens its first window.
+class RasteriserOnCallingThread
+{
+public:
+    RasteriserOnCallingThread() { setenv(kVariable, "0", 1); }
+    ~RasteriserOnCallingThread() { unsetenv(kVariable); }
+
+    /// Whether the rasteriser draws on the calling thread, as it does unless a window opened before this.
+    static bool Applies()
+    {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            if (name.starts_with("llvmpipe-"))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr const char* kVariable = "LP_NUM_THREADS";
+};
+
+/// Loads menu scenes over and over, counting what each leaves behind.
+class MenuSceneReloading : protected RasteriserOnCallingThread, public MenuSceneLoading
+{
+protected:
+    /// The heap once the frames that drew the last scene have let it go.
+    long HeapAfterScene()
+    {
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            device.BeginFrame();
+            device.Screenshot();
+        }
+        return HeapInUseKilobytes();
+    }
+};
+
 TEST_F(MenuSceneLoading, LoadsBothHallsAndShowsEachWithItsCar)
 {
     ASSERT_NE(manager, nullptr);
@@ -232,7 +276,7 @@ TEST_F(MenuSceneLoading, LoadsBothHallsAndShowsEachWithItsCar)
     }
 }
 
-TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
+TEST_F(MenuSceneReloading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
 {
     UseGeneratedData();
     long afterFirst = 0;
@@ -261,12 +305,15 @@ TEST_F(MenuSceneLoading, LoadsAndGoesTwentyTimesOverWithoutGrowing)
         EXPECT_EQ(g_trackCollision, nullptr);
         EXPECT_FALSE(dravo::TaskManager::GetInstance<dravo::CPU_TASK>().HasPendingTasks());
         if (cycle == 1)
-            afterFirst = HeapInUseKilobytes();
+            afterFirst = HeapAfterScene();
     }
     // Caches fill in the first cycles; after that a cycle leaves nothing behind. The sanitizers' allocators keep their
     // own books, and the address sanitizer finds leaks itself.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(HeapInUseKilobytes() - afterFirst, 1024) << "kB grown over 18 cycles";
+    if (Applies())
+        EXPECT_LT(HeapAfterScene() - afterFirst, 256) << "kB grown over 18 cycles";
+    else
+        std::cout << "The heap goes uncounted: the rasteriser's threads were started before this test\n";
 #else
     (void)afterFirst;
 #endif
