@@ -32,10 +32,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -82,6 +84,17 @@ RaceCarBase* GetPlayerCar()
     return g_game ? dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1)) : nullptr;
 }
 
+/// Seen from above, the angle between the nose of `car` and the way from it to `eye`: 0 when the car faces the eye
+/// head on, 180 when it shows its tail. Cars' noses point along their +z axis.
+double FacingDegrees(const ombrel::scene::ISceneNode& car, const ombrel::core::vector3df& eye)
+{
+    const ombrel::core::matrix4f& transform = car.getWorldTransform();
+    const ombrel::core::vector3df nose = transform.getAxis(2);
+    const ombrel::core::vector3df toEye = eye - transform.getTranslation();
+    const double turn = std::atan2(nose.X, nose.Z) - std::atan2(toEye.X, toEye.Z);
+    return std::abs(std::remainder(turn, 2 * std::numbers::pi)) * 180.0 / std::numbers::pi;
+}
+
 /// The fields of a dump, by name; a race adds the player's car.
 std::map<std::string, double> Snapshot()
 {
@@ -108,9 +121,14 @@ std::map<std::string, double> Snapshot()
     }
     if (const MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr)
     {
-        const RaceCar* car = scene->GetShowroomCar();
+        // The dealer shows its cars as the second showroom car.
+        const RaceCar* car =
+            MenuScene::IsSecondShowroomMode() ? scene->GetSecondShowroomCar() : scene->GetShowroomCar();
         const bool visible = car && car->GetRootNode() && car->GetRootNode()->isVisible();
         fields["showroom_car"] = visible ? car->GetCarId() : -1;
+        if (visible && scene->GetCamera() && scene->GetCamera()->GetCameraSceneNode())
+            fields["showroom_car_facing"] =
+                FacingDegrees(*car->GetRootNode(), scene->GetCamera()->GetCameraSceneNode()->getWorldPosition());
     }
     if (const RaceCarBase* car = GetPlayerCar())
     {
@@ -146,7 +164,7 @@ std::string DumpLine()
     bool first = true;
     for (const char* name :
          {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "units", "dealer_tier", "stars",
-          "achievements", "crew", "showroom_car", "speed_kmh", "gear", "lap", "place"})
+          "achievements", "crew", "showroom_car", "showroom_car_facing", "speed_kmh", "gear", "lap", "place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
