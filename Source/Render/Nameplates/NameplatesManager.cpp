@@ -5,8 +5,12 @@
 #include "Render/Nodes/RenderServices.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterialRendererManager.h"
+#include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/render/RenderHandler.h"
+
+#include <utility>
+#include <vector>
 
 using namespace ombrel;
 
@@ -28,6 +32,30 @@ namespace
 {
 
 bool g_nameplatesCreated = false;
+
+/// While it lives, the clip's ancestors draw without their colour transforms: a plate is a picture of its clip alone,
+/// and a menu that is fading in or out as the plate is drawn must not leave the plate faded for good.
+class UnfadedAncestors
+{
+public:
+    explicit UnfadedAncestors(swfplayer::Character& clip)
+    {
+        for (swfplayer::Character* parent = clip.getParent(); parent; parent = parent->getParent())
+            m_saved.emplace_back(parent, parent->getColorTransform());
+        for (const auto& [parent, cxForm] : m_saved)
+            parent->setColorTransform(swfplayer::CxForm::identity);
+    }
+    ~UnfadedAncestors()
+    {
+        for (const auto& [parent, cxForm] : m_saved)
+            parent->setColorTransform(cxForm);
+    }
+    UnfadedAncestors(const UnfadedAncestors&) = delete;
+    UnfadedAncestors& operator=(const UnfadedAncestors&) = delete;
+
+private:
+    std::vector<std::pair<swfplayer::Character*, swfplayer::CxForm>> m_saved;
+};
 
 }  // namespace
 
@@ -164,9 +192,12 @@ void NameplatesManager::RenderNameplate(int movieIndex, const char* clipName, Te
     movie->setViewportSilent(0, 0, size.Width, size.Height, swfplayer::ScaleMode::NoScale);
     const bool wasVisible = clip->isVisible();
     clip->setVisible(true);
-    root->beginDisplay();
-    clip->display();
-    swfplayer::RenderHandler::flush();
+    {
+        const UnfadedAncestors unfaded(*clip);
+        root->beginDisplay();
+        clip->display();
+        swfplayer::RenderHandler::flush();
+    }
     clip->setVisible(wasVisible);
     target.End(*driver);
     movie->FitViewport(0);

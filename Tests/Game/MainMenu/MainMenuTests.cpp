@@ -10,8 +10,12 @@
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
 #include "Profile/Crew/CrewManager.h"
+#include "Render/Nameplates/NameplatesManager.h"
+#include "Render/Nodes/RenderServices.h"
+#include "Render/Targets/TextureRenderTarget.h"
 #include "host/Directories.h"
 #include "host/TextField.h"
+#include "ombrel/video/IVideoDriver.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
@@ -517,6 +521,30 @@ TEST_F(MainMenu, WithoutItsMovieTheMenuAnswersNothing)
     std::vector<int32_t> cars;
     MenuMain::GetBracketCarOrder(kSecondSeries, cars);
     EXPECT_EQ(cars, (std::vector<int32_t>{1001, 1002}));
+}
+
+TEST_F(MainMenu, TheCarsNamePlateIsDrawnWholeWhileTheMenuFadesIn)
+{
+    RenderServices::SetDevice(&device.Device());
+    NameplatesManager& plates = NameplatesManager::GetInstance();
+    ASSERT_TRUE(plates.GetPlayerTarget() && plates.GetPlayerTarget()->IsCreated());
+
+    // The state asks for the plate as the menu appears, while the movie is still transparent.
+    const swfplayer::CharacterHandle root = menus.GetMovie(kMovieMainMenu)->getRootHandle();
+    root.invokeMethod("ShowMenuInternal", {root.getMember("currentMenu")});
+    ASSERT_EQ(root.getMember("alpha").toNumber(), 0.0);
+    plates.SetLocalNameplate("5", "Ashcombe", "Regent GT");
+    plates.ProcessUpdates();
+    EXPECT_EQ(root.getMember("alpha").toNumber(), 0.0) << "the fade goes on";
+
+    ombrel::video::IVideoDriver& driver = device.Driver();
+    driver.pushRenderTarget(plates.GetPlayerTarget()->GetTarget());
+    const ombrel::video::SColor panel = device.PixelAt(6, 50);  // beside the centred texts
+    driver.popRenderTarget();
+    EXPECT_GT(int{panel.A}, 160) << "the plate's panel is nine tenths opaque";
+
+    NameplatesManager::ReleaseInstance();
+    RenderServices::SetDevice(nullptr);
 }
 
 /// The way from the home screen to the start of a race, by touch alone, at the two screen shapes of the devices,
