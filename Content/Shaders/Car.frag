@@ -1,4 +1,5 @@
-// Paint, glass and trim under a clear coat, which mirrors a computed sky.
+// Paint, glass and trim under a clear coat, which mirrors a computed sky. With GLASS the windows' blended technique:
+// the result is premultiplied, and glass lets the cabin through its tint, more of it head-on than at a grazing angle.
 
 precision mediump float;
 
@@ -18,15 +19,20 @@ varying mediump vec3 vSky;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kPrimer = vec3(0.3);
+#ifdef GLASS
+const float kGlassAlpha = 120.0 / 255.0;  // the detail texture's alpha for glass, and for nothing else
+const float kGlassTint = 0.36;            // the share of the light behind that the glass holds back head-on
+#endif
 
 void main()
 {
     vec4 detail = texture2D(DetailSampler, vTexCoord0);
-    // Scratches are fine strokes that cover more of the panel as the damage grows, so that one scrape (a damage of
-    // a few hundredths) already shows some and a hard knock bares most of the panel.
-    float wear = min(10.0 * vLight.a, 1.0);
-    float scratched = step(1.0 - 0.65 * wear, fract(vTexCoord0.y * 70.0 + vTexCoord0.x * 9.0)) *
-                      step(0.3, fract(vTexCoord0.x * 23.0 - vTexCoord0.y * 5.0));
+    // Scratches are strokes of primer that cover more of the panel as the damage grows, so that one scrape (a damage
+    // of a few hundredths) already shows some and a hard knock bares most of the panel. They run along the car, a
+    // hand's width apart and half a metre long, so that they still read from the chase camera.
+    float wear = min(16.0 * vLight.a, 1.0);
+    float scratched = step(1.0 - 0.7 * wear, fract(vTexCoord0.y * 28.0 + vTexCoord0.x * 5.0)) *
+                      step(0.25, fract(vTexCoord0.x * 17.0 - vTexCoord0.y * 3.0));
     float gloss = min(2.0 * detail.a, 1.0) * (1.0 - 0.8 * scratched);
     vec3 paint = mix(texture2D(DiffSampler, vec2(0.5)).rgb, kPrimer, 0.85 * scratched);
     vec3 color = (detail.rgb + paint * max(2.0 * detail.a - 1.0, 0.0)) * vLight.rgb;
@@ -41,8 +47,18 @@ void main()
     float cloud = 1.0 - smoothstep(0.07, 0.13, abs(mirrored.y - 0.62 + 0.2 * mirrored.x));
     // Part of the reflection takes the paint's hue, which keeps strong colours from turning pale.
     vec3 reflection = vSky * (sky + 0.8 * cloud) * (0.75 + 0.9 * color);
-    color = mix(color, reflection, min(fresnel * gloss * (1.0 + weatherReflectionFactor), 1.0));
+    float mirroring = min(fresnel * gloss * (1.0 + weatherReflectionFactor), 1.0);
+#ifdef GLASS
+    // Glass texels sit between the frames' gloss black (110) and the chrome (128); filtering blends their edges.
+    float clear = max(1.0 - abs(detail.a - kGlassAlpha) * (255.0 / 6.0), 0.0);
+    float coverage = mix(1.0, kGlassTint, clear);
+    color = mix(color * coverage, reflection, mirroring);
+    coverage = mix(coverage, 1.0, mirroring);
+#else
+    color = mix(color, reflection, mirroring);
+    const float coverage = 1.0;
+#endif
 
     float highlight = pow(max(dot(mirrored, kSun), 0.0), 0.1 * Glossiness + 16.0);
-    gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * (1.0 + weatherSpecularFactor)), 1.0);
+    gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * (1.0 + weatherSpecularFactor)), coverage);
 }

@@ -7,8 +7,9 @@ from pathlib import Path
 import numpy as np
 
 from Tools import description
+from Tools.cars import interior
 from Tools.cars.car import Car
-from Tools.cars.surfaces import Cabin, Hull
+from Tools.cars.surfaces import Cabin, Hull, within
 from Tools.job import ContentError
 from Tools.recipes import cars
 
@@ -24,6 +25,20 @@ class CarTests(unittest.TestCase):
                 roof = cabin.point(np.linspace(cabin.start, cabin.end, 50), 1.0)[:, 1].max()
                 size = np.ptp(points[:, 2]), 2 * points[:, 0].max(), roof
                 np.testing.assert_allclose(size, (car.physics.length, car.physics.width, car.physics.height), atol=0.03)
+
+    def test_the_interior_closes_the_deck_under_the_glass(self):
+        """The deck is open where the glass stands over it; seen from above, the interior's tub must fill that hole,
+        or the clear glass shows the road through the car."""
+        for path in cars.descriptions():
+            with self.subTest(path.stem):
+                cabin = Cabin(Hull(description.load(path, Car)))
+                x, z = np.meshgrid(np.linspace(-1.2, 1.2, 121), np.linspace(-3, 3, 301))
+                open_deck = cabin.covers(x, z)
+                self.assertGreater(np.count_nonzero(open_deck), 1000)
+                rim = interior.rim(cabin)[:, [0, 2]]
+                outline = np.vstack([rim, [(0, rim[-1, 1]), (0, rim[0, 1])]])
+                uncovered = open_deck & ~within(outline, np.abs(x), z)
+                self.assertFalse(uncovered.any(), list(zip(x[uncovered][:5], z[uncovered][:5])))
 
     def test_ids_are_unique(self):
         ids = [description.load(path, Car).id for path in cars.descriptions()]

@@ -46,14 +46,18 @@ def _stations(hull: Hull, detail: Detail) -> tuple[np.ndarray, np.ndarray]:
     return np.transpose(sorted(columns))
 
 
-def _hull(hull: Hull, skin: Skin, detail: Detail) -> list[Patch]:
-    """The outside, then the floor and the wheel wells."""
+def _hull(cabin: Cabin, skin: Skin, detail: Detail, opening: bool) -> list[Patch]:
+    """The outside, then the floor and the wheel wells. With `opening` the deck has a hole under the glass, through
+    which the interior shows."""
+    hull = cabin.hull
     u, start = (values[:, None] for values in _stations(hull, detail))
     rows = np.array(detail.hull_rows)
     v = rows + np.minimum(start, _ARCH_ROWS_END - 0.01) * np.maximum(1 - rows / _ARCH_ROWS_END, 0)
     u = np.broadcast_to(u, v.shape)
     points = hull.point(u, v)
     outside = Patch.grid(points, skin.hull_uv(u, v), hull.normal(u, v), 0.68 + 0.32 * smoothstep(0, 0.45, v))
+    if opening:
+        outside = outside.without(((v > Hull.WALL) & cabin.covers(points[..., 0], points[..., 2])).ravel())
 
     edge = points[:, 0]
     well = np.column_stack([np.minimum(edge[:, 0], hull.half_width - TYRE_WIDTH - 0.06), edge[:, 1:]])
@@ -67,11 +71,11 @@ def _cabin(cabin: Cabin, skin: Skin, detail: Detail) -> Patch:
     return Patch.grid(cabin.point(u, v), skin.cabin_uv(u, v), cabin.normal(u, v))
 
 
-def _pod(centre: ArrayLike, radii: ArrayLike, uv: np.ndarray, steps: int = 8) -> Patch:
+def pod(centre: ArrayLike, radii: ArrayLike, uv: np.ndarray, steps: int = 8, light: float = 1.0) -> Patch:
     """A box with well-rounded edges."""
     along, around = np.meshgrid(np.linspace(0, np.pi, steps * 3 // 4 + 1), np.linspace(0, 2 * np.pi, steps + 1), indexing="ij")
     sphere = np.stack([np.cos(along), np.sin(along) * np.cos(around), np.sin(along) * np.sin(around)], -1)
-    return Patch.grid(centre + np.sign(sphere) * np.abs(sphere) ** 0.7 * radii, uv, sphere)
+    return Patch.grid(centre + np.sign(sphere) * np.abs(sphere) ** 0.7 * radii, uv, sphere, light)
 
 
 def _plate(corners: ArrayLike, uv: np.ndarray, thickness: float = 0.014) -> list[Patch]:
@@ -121,9 +125,9 @@ def _fittings(cabin: Cabin, skin: Skin) -> list[Patch]:
     z = float(hull.z_at(cabin.start)) - 0.6
     mirror = np.array([hull.half_width_at(z) + 0.02, hull.top(hull.half_width, z) + 0.075, z])
     parts = [
-        _pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT)),
-        _pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL)),
-        _pod(mirror + (-0.09, -0.05, 0), (0.08, 0.03, 0.025), skin.finish_uv(finishes.TRIM), 4),
+        pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT)),
+        pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL)),
+        pod(mirror + (-0.09, -0.05, 0), (0.08, 0.03, 0.025), skin.finish_uv(finishes.TRIM), 4),
     ]
     for profile, finish in (([(-0.16, 0.046), (0, 0.046), (0, 0.035)], finishes.CHROME), ([(0, 0.035), (-0.01, 0)], finishes.BLACK)):
         pipe = lathe(profile, 10, skin.finish_uv(finish))
@@ -133,11 +137,12 @@ def _fittings(cabin: Cabin, skin: Skin) -> list[Patch]:
     return parts
 
 
-def half_body(cabin: Cabin, skin: Skin, detail: Detail, glass: bool = True) -> list[Patch]:
-    """Without `glass` the cabin is left out, for a model whose windows are a part of their own."""
+def half_body(cabin: Cabin, skin: Skin, detail: Detail, glass: bool = True, opening: bool = False) -> list[Patch]:
+    """Without `glass` the cabin is left out, for a model whose windows are a part of their own; with `opening` the
+    deck is open under them, for a model whose glass shows its interior."""
     fittings = _fittings(cabin, skin) if detail.fittings else []
     windows = [_cabin(cabin, skin, detail)] if glass else []
-    return [*_hull(cabin.hull, skin, detail), *windows, *_spoiler(cabin, skin), *fittings]
+    return [*_hull(cabin, skin, detail, opening), *windows, *_spoiler(cabin, skin), *fittings]
 
 
 def half_windows(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:

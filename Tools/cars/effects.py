@@ -7,13 +7,22 @@ from Tools.job import CONTENT
 FILE = "CarEffects.bdae"
 SHADERS = CONTENT / "Shaders"
 
-# The game picks the techniques of an effect with a capital R in its name by number. Cars have no blended parts and look
-# the same at every quality level, so all of them share one pass.
+# The game picks the techniques of an effect with a capital R in its name by number, one opaque and one blended for
+# each of its quality levels; cars look the same at every level. The blended ones are the windows': their glass shows
+# the cabin, and they are drawn after all that is opaque. Of the numbers that two levels use both ways, 8 is blended
+# (as level 3 has it; level 4 is never chosen) and 9 opaque (as the dealer's level 18 has it; level 13 is never
+# chosen); 13 and 29, the only technique of levels 6 and 16, are opaque, since at those levels only bodies change.
+_BLENDED_TECHNIQUES = {1, 4, 6, 8, 10, 15, 19, 23, 26, 31}
 _NUMBERED_TECHNIQUES = 32
+GLASS_TECHNIQUE = "Level26"  # the race cars' blended one, which the windows start with
+_OPAQUE_PASS = bdae.shader_pass(SHADERS / "Car")
+# The mesh of the glass lists the insides of the windows before their outsides, so that the far side's glass, seen
+# from within, is drawn before the near side's.
+_GLASS_PASS = bdae.shader_pass(SHADERS / "Car", "GLASS", blend="premultiplied")
 
 BODY = bdae.Effect(
     "RaceCarMaterial-fx",
-    {f"Level{number}": bdae.shader_pass(SHADERS / "Car") for number in range(_NUMBERED_TECHNIQUES)},
+    {f"Level{number}": _GLASS_PASS if number in _BLENDED_TECHNIQUES else _OPAQUE_PASS for number in range(_NUMBERED_TECHNIQUES)},
     [
         bdae.Parameter("DiffSampler"),
         bdae.Parameter("DetailSampler"),

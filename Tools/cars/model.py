@@ -2,7 +2,7 @@
 
 import numpy as np
 
-from Tools.cars import bodywork, cockpit, effects, shadow, wheels
+from Tools.cars import bodywork, cockpit, effects, interior, shadow, wheels
 from Tools.cars.bodywork import Detail
 from Tools.cars.car import Car, rgb
 from Tools.cars.patches import Patch, both_sides, mesh
@@ -75,21 +75,22 @@ class Model:
         self._detail_texture = f"{name}_detail.tga"
         samplers = {"DiffSampler": self._paint_texture(0), "DetailSampler": self._detail_texture}
         self._material = bdae.Material(f"{name}_body", bdae.External(effects.FILE, effects.BODY), samplers)
+        self._glass = bdae.Material(f"{name}_glass", bdae.External(effects.FILE, effects.BODY), samplers, effects.GLASS_TECHNIQUE)
 
     def scene_files(self) -> dict[str, bytes]:
         scenes = {
             "": self._glows() + self._dummies(),
-            "_hires": self._level("HiRes", "hires", _HI_RES),
+            "_hires": self._level("HiRes", "hires", _HI_RES, inside=True),
             "_fullres": [
-                *self._level("FullRes", "fullres", _FULL_RES),
-                *self._level("MidRes", "MidRes", _MID_RES),
+                *self._level("FullRes", "fullres", _FULL_RES, inside=True),
+                *self._level("MidRes", "MidRes", _MID_RES, inside=False),
                 self._distant_level("LowRes", _LOW_RES),
                 self._distant_level("BoxRes", _BOX_RES),
             ],
         }
         files = {f"{self._name}{suffix}.bdae": bdae.Scene(nodes).pack() for suffix, nodes in scenes.items()}
         size = self._car.physics
-        seat = next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
+        seat = self._seat()
         mirror = bdae.Material(f"{self._name}_mirror", bdae.External(effects.FILE, effects.MIRROR),
                                {"MirrorReflSampler": self._detail_texture})
         files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._material, mirror)
@@ -111,12 +112,17 @@ class Model:
     def _body(self, name: str, half: list[Patch]) -> bdae.Node:
         return bdae.Node(name, [mesh(name, both_sides(half), self._material)])
 
-    def _level(self, name: str, suffix: str, detail: Detail) -> list[bdae.Node]:
-        """The tyres belong to the rim nodes, because the game hides the wheel nodes of a car that is not near."""
-        nodes = [
-            self._body(name, bodywork.half_body(self._cabin, self._skin, detail, glass=False)),
-            self._body(f"windows_{suffix}", bodywork.half_windows(self._cabin, self._skin, detail)),
-        ]
+    def _level(self, name: str, suffix: str, detail: Detail, inside: bool) -> list[bdae.Node]:
+        """The tyres belong to the rim nodes, because the game hides the wheel nodes of a car that is not near. With
+        `inside` the glass is clear and shows the interior; otherwise it is as dark as it looks from afar."""
+        nodes = [self._body(name, bodywork.half_body(self._cabin, self._skin, detail, glass=False, opening=inside))]
+        windows = bodywork.half_windows(self._cabin, self._skin, detail)
+        if inside:
+            glass = both_sides([interior.lining(patch) for patch in windows]) + both_sides(windows)
+            nodes.append(bdae.Node(f"windows_{suffix}", [mesh(f"windows_{suffix}", glass, self._glass)]))
+            nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat())))
+        else:
+            nodes.append(self._body(f"windows_{suffix}", windows))
         parts = {"Rim": wheels.wheel(self._car, self._skin, detail.wheel_segments), "Wheel": wheels.calliper(self._car, self._skin)}
         for part, left in parts.items():
             for side, sign, patches in (("L", 1, left), ("R", -1, [patch.mirrored() for patch in left])):
@@ -138,6 +144,9 @@ class Model:
             cover = bodywork.lamp_cover(self._hull, self._skin, at_tail)
             nodes += [bdae.Node(name + side, [mesh(name + side, [patch], material)]) for side, patch in zip("LR", both_sides([cover]))]
         return nodes
+
+    def _seat(self) -> tuple[float, float, float]:
+        return next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
 
     def _dummies(self) -> list[bdae.Node]:
         hull = self._hull

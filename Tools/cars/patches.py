@@ -37,6 +37,10 @@ class Patch:
         """The same on the car's other side."""
         return replace(self, positions=self.positions * _MIRROR, normals=self.normals * _MIRROR, triangles=self.triangles[:, ::-1])
 
+    def without(self, hole: np.ndarray) -> "Patch":
+        """Without the triangles whose three corners the mask of vertices holds."""
+        return replace(self, triangles=self.triangles[~hole[self.triangles].all(axis=1)])
+
     def moved(self, offset: ArrayLike) -> "Patch":
         return replace(self, positions=self.positions + offset)
 

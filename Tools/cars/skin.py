@@ -1,6 +1,8 @@
 """Draws a car's detail texture: glass, lamps, grilles and seams over the paint.
 
-Its rows hold the hull, the cabin and a strip of plain finishes. Alpha tells Car.frag what a texel is made of.
+Its rows hold the hull, the cabin and a strip of plain finishes. Alpha tells Car.frag what a texel is made of: 0 is
+matt, a half glossy and 1 painted, and GLASS_ALPHA, which no other finish uses, the glass that the windows' blended
+technique lets the cabin show through.
 """
 
 from collections.abc import Sequence
@@ -22,7 +24,8 @@ GLOSS_BLACK = (8, 8, 10, 110)
 RUBBER = (34, 34, 36, 8)
 STEEL = (84, 86, 90, 40)
 CHROME = (205, 208, 214, _GLOSSY)
-_GLASS = (12, 19, 26, _GLOSSY)
+GLASS_ALPHA = 120  # glossy, as the finishes within 10 of it are; Car.frag knows it
+_GLASS = (12, 19, 26, GLASS_ALPHA)
 _SEAM = (0, 0, 0, 150)
 _MESH = (58, 60, 65, _MATT)
 _REFLECTOR = (52, 58, 68, _GLOSSY)
@@ -31,6 +34,8 @@ _RED_LENS = (110, 4, 8, _GLOSSY)
 _RED_LAMP = (255, 30, 24, 90)
 _AMBER = (240, 150, 30, _GLOSSY)
 _PLATE = (222, 222, 214, 20)
+UPHOLSTERY = (150, 128, 104, 12)
+CABIN = (74, 74, 80, 16)
 
 # Both halves of a car share the texture, so the number plate has letters that read the same in a mirror: TA 88 AT.
 _PLATE_LETTERS = (
@@ -229,7 +234,7 @@ class Skin:
         self._cabin, self._hull = cabin, cabin.hull
         self.rim = (*rgb(self._hull.body.rim_colour), _GLOSSY)
         self.calliper = (*rgb(self._hull.body.calliper_colour), _GLOSSY)
-        self._finishes = [PAINT, BLACK, TRIM, GLOSS_BLACK, RUBBER, STEEL, CHROME, self.rim, self.calliper]
+        self._finishes = [PAINT, BLACK, TRIM, GLOSS_BLACK, RUBBER, STEEL, CHROME, self.rim, self.calliper, UPHOLSTERY, CABIN]
 
     @staticmethod
     def _uv(along: np.ndarray, up: np.ndarray, rows: tuple[int, int]) -> np.ndarray:
@@ -252,6 +257,10 @@ class Skin:
         texels = np.full((v.size, u.size, 4), PAINT, np.uint8)
         if hull.body.stripes:
             texels[_stripes(hull, hull.point(u, v)[..., 0])] = stripe
+        # What is left of the deck under the glass is the cabin's trim. Row by row, since the outline test is wide.
+        for row in np.flatnonzero(v[:, 0] > Hull.WALL):
+            x, _, z = np.moveaxis(hull.point(u[0], v[row, 0]), -1, 0)
+            texels[row, self._cabin.covers(x, z)] = CABIN
         image = Image.fromarray(texels)
         pen = _Pen(image, hull)
         _draw_flank(pen, hull)

@@ -172,3 +172,21 @@ class Cabin:
 
     def normal(self, u: np.ndarray, v: np.ndarray) -> np.ndarray:
         return _normals(self.point, u, v)
+
+    def covers(self, x: ArrayLike, z: ArrayLike) -> np.ndarray:
+        """Whether points seen from above lie within the foot of the glass: the windscreen's, the sides' and the rear
+        window's, mirrored to both sides."""
+        across = np.linspace(1, 0, 40)
+        along = np.linspace(self.start, self.end, 80)
+        outline = np.vstack([self.point(self.start, across), self.point(along, 0.0), self.point(self.end, across[::-1])])
+        return within(outline[:, [0, 2]], np.abs(x), np.asarray(z))
+
+
+def within(polygon: np.ndarray, x: np.ndarray, z: np.ndarray) -> np.ndarray:
+    """Points inside a closed outline, by counting the edges that a ray towards +x crosses."""
+    x, z = x[..., None], z[..., None]
+    x0, z0 = polygon.T
+    x1, z1 = np.roll(x0, -1), np.roll(z0, -1)
+    spans = (z0 > z) != (z1 > z)
+    at = x0 + (z - z0) * (x1 - x0) / np.where(z1 == z0, 1, z1 - z0)
+    return np.count_nonzero(spans & (x < at), axis=-1) % 2 == 1
