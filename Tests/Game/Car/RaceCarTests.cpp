@@ -434,6 +434,27 @@ TEST_F(RaceCarTest, AKnockScratchesThePaintWithinItsReach)
     }
 }
 
+TEST_F(RaceCarTest, AKnockShowsOnTheBundledCarsPaint)
+{
+    const auto car = Build(1101);
+    // Low at the front corner, where a knock on the nose paints.
+    m_scene.camera->setPosition(vector3df(1.6f, 0.7f, 4.2f));
+    const video::ImagePtr before = Draw(*car);
+    car->GetBody().velocity = {0.0f, 0.0f, 20.0f};
+    car->GetState().contact.flags = ContactFlag::Front;
+    car->ApplyDamage(false);
+    const video::ImagePtr after = Draw(*car);
+    SaveWhenAsked(*before, "car-before-knock.png");
+    SaveWhenAsked(*after, "car-after-knock.png");
+
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            changed += before->getPixel(x, y) != after->getPixel(x, y);
+    // One knock bares a fifth of the nose or more; the camera sees the nose on about half of the car's pixels.
+    EXPECT_GT(changed, CountCarPixels(*before) / 10);
+}
+
 TEST_F(RaceCarTest, OnlyThePlayersOwnWindowsShowBothFaces)
 {
     const auto culls = [](const RaceCar& car, CarPart part) {
