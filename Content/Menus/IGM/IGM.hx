@@ -44,13 +44,15 @@ class IGM extends MenuRoot {
 
 	// The name plate that the game draws into a texture, pixel for pixel from the stage's top left corner: the
 	// opponents' texture is 512 x 75 pixels, the player's 512 x 100. The game stretches the texture over ten metres
-	// and more above the car, so the plate is a tag in its middle, clear around it, that stays small near by.
+	// and more above the car and hangs the distance counter under its bottom left corner, so the tag is a band along
+	// the texture's foot, from edge to edge: the name stands over the middle of the car, the counter under the band's
+	// left end.
 	static inline var PLATE_WIDTH = 512;
 	static inline var PLATE_HEIGHT = 75;
-	static inline var TAG_WIDTH = 200;
+	static inline var TAG_WIDTH = PLATE_WIDTH;
 	static inline var TAG_HEIGHT = 44;
-	static inline var TAG_LEFT = (PLATE_WIDTH - TAG_WIDTH) / 2;
-	static inline var TAG_TOP = (PLATE_HEIGHT - TAG_HEIGHT) / 2;
+	static inline var TAG_LEFT = 0;
+	static inline var TAG_TOP = PLATE_HEIGHT - TAG_HEIGHT;
 
 	final nameplate = new Sprite();
 	final plateName = new Label("", TAG_WIDTH - 12, 20, Look.INK, "center", true, true);
