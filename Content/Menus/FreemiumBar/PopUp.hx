@@ -107,7 +107,7 @@ class PopUp extends Sprite {
 		}
 		if (hasClose) {
 			final handler:String = close.m_onClickFunction;
-			put(new Button("btnClose", "X", () -> call(handler), 56, 56, Look.PANEL), WIDTH - 56 - 8, 8);
+			put(new Button("btnClose", "X", () -> call(handler), 56, 56, Look.INK_MUTED), WIDTH - 56 - 8, 8);
 		}
 	}
 

@@ -28,8 +28,8 @@ class Button extends Sprite {
 		final margin = Math.min(Look.GAP, w * 0.05);
 		label = new Label(text, w - 2 * margin, Look.TEXT_LARGE, Look.INK_DARK, "center", true, true);
 		label.x = margin;
-		label.y = (h - Look.TEXT_LARGE * 1.3) / 2;
 		addChild(label);
+		centreLabel(h);
 		hitzone.name = "hitzone";
 		hitzone.graphics.beginFill(0, 0);
 		hitzone.graphics.drawRect(0, 0, w, h);
@@ -41,7 +41,14 @@ class Button extends Sprite {
 		addEventListener(MouseEvent.CLICK, _ -> if (enabled && this.onPress != null) this.onPress());
 	}
 
-	public function setText(text:String):Void label.text = text;
+	public function setText(text:String):Void {
+		label.text = text;
+		centreLabel(plate.height);
+	}
+
+	/** A label made smaller to fit stays in the middle of the plate. **/
+	function centreLabel(plateHeight:Float):Void
+		label.y = (plateHeight - label.textHeight()) / 2;
 
 	function set_enabled(value:Bool):Bool {
 		enabled = value;

@@ -51,6 +51,9 @@ class Label extends Sprite {
 		return text;
 	}
 
+	/** The height of the text as laid out, at the size that it was made to fit. **/
+	public function textHeight():Float return field.textHeight;
+
 	function applySize(size:Int):Void {
 		format.size = size;
 		final textField:Dynamic = field;
