@@ -55,7 +55,7 @@ class DailyScreen extends Sprite {
 				line += " at " + track;
 		}
 		// The car and the circuit take two lines of the narrow panel.
-		Ui.put(box, Ui.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED, "left", false, true), 20, top + 36, "dailyCar");
+		Ui.put(box, Ui.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED), 20, top + 36, "dailyCar");
 		Ui.put(box, Ui.label("PRIZES", width, Look.TEXT_SMALL, Look.INK_MUTED), 20, top + 92);
 		final places = [["1ST", tab.rewardFirst, tab.rewardTypeFirst], ["2ND", tab.rewardSecond, tab.rewardTypeSecond],
 			["3RD", tab.rewardThird, tab.rewardTypeThird]];
