@@ -34,11 +34,13 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <malloc.h>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -187,8 +189,19 @@ private:
 class RasteriserOnCallingThread
 {
 public:
-    RasteriserOnCallingThread() { setenv(kVariable, "0", 1); }
-    ~RasteriserOnCallingThread() { unsetenv(kVariable); }
+    RasteriserOnCallingThread()
+    {
+        if (const char* value = std::getenv(kVariable))
+            m_previous = value;
+        setenv(kVariable, "0", 1);
+    }
+    ~RasteriserOnCallingThread()
+    {
+        if (m_previous)
+            setenv(kVariable, m_previous->c_str(), 1);
+        else
+            unsetenv(kVariable);
+    }
 
     /// Whether the rasteriser draws on the calling thread, as it does unless a window opened before this.
     static bool Applies()
@@ -205,6 +218,7 @@ public:
 
 private:
     static constexpr const char* kVariable = "LP_NUM_THREADS";
+    std::optional<std::string> m_previous;
 };
 
 /// Loads menu scenes over and over, counting what each leaves behind.
