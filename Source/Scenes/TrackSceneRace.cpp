@@ -20,6 +20,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "States/Race/GS_Race.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <algorithm>
@@ -36,9 +37,15 @@ constexpr int kFrozenClockStateId = 38;
 /// In the cockpit view the flare shows only this far below the top of the picture, as a share of its height.
 constexpr float kCockpitFlareLimit = 0.26f;
 
-bool IsRaceStateCurrent()
+/// The ranking follows the race in the race states until the race state has decided the race: from then on the places
+/// stand as the result gave them, so that a player who is out or beaten is not moved up by being marked finished.
+bool IsRankingStateCurrent()
 {
-    return g_game && (g_game->IsCurrentState("GS_Race") || g_game->IsCurrentState("GS_DebriefMP"));
+    if (!g_game)
+        return false;
+    if (const auto* race = dynamic_cast<const GS_Race*>(g_game->GetCurrentState()))
+        return !race->IsRaceOver();
+    return g_game->IsCurrentState("GS_DebriefMP");
 }
 
 }  // namespace
@@ -49,7 +56,7 @@ class TrackScene::RaceHooks : public RaceStepHooks
 public:
     explicit RaceHooks(TrackScene& scene) : m_scene(scene) {}
 
-    bool IsRankingLive() const override { return !m_scene.IsRaceOver() && IsRaceStateCurrent(); }
+    bool IsRankingLive() const override { return !m_scene.IsRaceOver() && IsRankingStateCurrent(); }
     void OnRanked(int dtMs) override
     {
         m_scene.CopyRanking();
