@@ -137,6 +137,12 @@ std::map<std::string, double> Snapshot()
         fields["lap"] = car->GetLap();
         fields["place"] = car->GetPlace();
     }
+    if (g_game && g_game->m_raceEnded)
+    {
+        // The result that the race end decided and the results screen shows.
+        fields["won"] = g_raceWon ? 1 : 0;
+        fields["final_place"] = g_game->m_finalPlace;
+    }
     return fields;
 }
 
@@ -163,8 +169,9 @@ std::string DumpLine()
     line << '{';
     bool first = true;
     for (const char* name :
-         {"state", "scene", "camera", "camera_distance", "cash", "coins", "cars", "units", "dealer_tier", "stars",
-          "achievements", "crew", "showroom_car", "showroom_car_facing", "speed_kmh", "gear", "lap", "place"})
+         {"state",     "scene",       "camera", "camera_distance", "cash", "coins",        "cars",
+          "units",     "dealer_tier", "stars",  "achievements",    "crew", "showroom_car", "showroom_car_facing",
+          "speed_kmh", "gear",        "lap",    "place",           "won",  "final_place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
