@@ -4,11 +4,13 @@
 // each change of game state; exits with 1, naming the line, when a line fails.
 
 #include "App/Game.h"
+#include "Data/DataBase.h"
 #include "Data/GameDataManager.h"
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
+#include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/Crew/CrewManager.h"
@@ -107,11 +109,16 @@ std::map<std::string, double> Snapshot()
         fields["cash"] = profile.career.Cash.Get();
         fields["coins"] = profile.career.Coins.Get();
         fields["cars"] = profile.GetOwnedCarCount();
+        fields["car"] = profile.GetCurrentCarId();
         fields["units"] = profile.GetUnits();
         fields["dealer_tier"] = MenuCarSelect::m_carDealerFilter.requiredTier;
         fields["stars"] = g_game->GetGameDataManager().GetTotalEarnedStars();
         fields["crew"] = static_cast<double>(g_game->GetGameDataManager().GetCrewManager().GetActiveCrew().size());
         fields["achievements"] = static_cast<double>(std::ranges::count(profile.achievements, true));
+        fields["brackets"] = static_cast<double>(g_game->GetGameDataManager().CollectUnlockedBrackets().size());
+        fields["control"] = DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod);
+        if (MenuFreemium* bar = MenuFreemium::GetLoaded())
+            fields["popups"] = bar->getRootHandle().invokeMethod("GetActivePopupsCount").toNumber();
         if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
         {
             fields["camera"] = scene->GetCamera()->GetMode();
@@ -136,6 +143,7 @@ std::map<std::string, double> Snapshot()
         fields["gear"] = car->GetGear();
         fields["lap"] = car->GetLap();
         fields["place"] = car->GetPlace();
+        fields["best_lap_ms"] = car->GetBestLapTime();
     }
     if (g_game && g_game->m_raceEnded)
     {
@@ -169,9 +177,10 @@ std::string DumpLine()
     line << '{';
     bool first = true;
     for (const char* name :
-         {"state",     "scene",       "camera", "camera_distance", "cash", "coins",        "cars",
-          "units",     "dealer_tier", "stars",  "achievements",    "crew", "showroom_car", "showroom_car_facing",
-          "speed_kmh", "gear",        "lap",    "place",           "won",  "final_place"})
+         {"state", "scene",       "camera",       "camera_distance",     "cash",      "coins",    "cars",
+          "car",   "units",       "control",      "dealer_tier",         "stars",     "brackets", "achievements",
+          "crew",  "popups",      "showroom_car", "showroom_car_facing", "speed_kmh", "gear",     "lap",
+          "place", "best_lap_ms", "won",          "final_place"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
