@@ -61,6 +61,8 @@ class PreRaceScreen extends Sprite {
 		Ui.passTutorial(STEP);
 		Natives.call.CBSetMaxBoostCountOnTrackLoad(Ui.number(Natives.call.CBGetBoostCount()));
 		Natives.call.CBEnterCampaign();
+		// The race takes the car driven as it stands now, with the stages fitted since it was chosen.
+		Natives.call.CBGSelectCarForRace(Natives.call.CBGGetCurrentCarId());
 		Natives.call.CBStartEventRace();
 		MainMenu.go(Ui.RACE_LOAD);
 	}
