@@ -5,6 +5,7 @@
 
 #include "App/Game.h"
 #include "Data/CarManager.h"
+#include "Profile/PlayerProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,10 @@ protected:
     static GameDataManager& Data() { return GameDataManager::GetInstance(); }
 
     /// Plays every event of every bracket in order. The first try of every other event is lost; every event is
-    /// then won. Only `payShare` of the coins that each race pays is kept. Returns the first step that the player
-    /// cannot afford or may not take, or nothing when the last championship is finished. The first race's pay, the
-    /// bonuses of a race and the championships' awards are left out: a player who earns them is only richer.
+    /// then won. Only `payShare` of the coins that each winning race pays is kept, and nothing of a lost race's.
+    /// Returns the first step that the player cannot afford or may not take, or nothing when the last championship
+    /// is finished. The first race's pay, a lost race's pay, the bonuses of a race and the championships' awards are
+    /// left out: a player who earns them is only richer.
     std::optional<std::string> Play(double payShare)
     {
         for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
@@ -47,7 +49,7 @@ protected:
                 {
                     const bool loseFirst = ++m_eventsPlayed % 2 == 0;
                     if (loseFirst)
-                        Race(eventId, false, payShare);
+                        Race(eventId, false, 0.0);
                     Race(eventId, true, payShare);
                     if (!Data().IsRaceEventCompleted(eventId))
                         return "completing event " + std::to_string(eventId) + " of " + bracket;
@@ -133,6 +135,14 @@ TEST_F(CareerPlaythrough, ANewPlayerFinishesTheCareerOnItsPay)
     Restart();
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Profile().GetOwnedCarCount(), cars);
+}
+
+TEST_F(CareerPlaythrough, ALevelPaysNoMoreCashThanANewPlayerHolds)
+{
+    // Cash stays scarce: it still has to be saved for the stages bought at once, the jobs finished early and the
+    // series opened before their stars.
+    for (int level = 1; level <= Data().GetMaxLevel(); ++level)
+        EXPECT_LE(Data().GetLevelReward(level), static_cast<int>(PlayerProfile::kStartingCash)) << "level " << level;
 }
 
 TEST_F(CareerPlaythrough, OnHalfThePayACarIsOutOfReach)
