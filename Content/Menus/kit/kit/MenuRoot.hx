@@ -22,6 +22,7 @@ class MenuRoot extends MovieClip {
 	@:keep public function ShowMenuInternal(menuId:Int):Void {
 		currentMenu = menuId;
 		visible = true;
+		mouseChildren = true;
 		showScreen(menuId);
 		fadeDirection = 1;
 		fadeStep = 0;
@@ -29,6 +30,8 @@ class MenuRoot extends MovieClip {
 	}
 
 	@:keep public function HideMenuInternal(menuId:Int, flag:Bool):Void {
+		// A menu on its way out takes no more presses: a second press of a purchase or a race start would run it again.
+		mouseChildren = false;
 		fadeDirection = -1;
 		fadeStep = 0;
 	}
