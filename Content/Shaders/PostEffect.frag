@@ -12,14 +12,16 @@ uniform highp sampler2D texture1;  // the scene's depth
 
 #if defined(DEPTH_OF_FIELD) || defined(DEPTH_OF_FIELD_MULTIPASS)
 uniform highp vec2 focusPoint;  // in screen space, 0 to 1
-// How much blur a difference of stored depth gives.
+// How much blur a difference of stored depth gives, beyond a margin that keeps all of a car in focus: a car seen
+// from a few metres spans about that much, and without it its far end blurs into what stands behind it.
 const highp float kDepthScale = 60.0;
+const highp float kFocusMargin = 0.008;
 
 highp float blurAmount()
 {
     highp float focus = texture2D(texture1, focusPoint).r;
     highp float depth = texture2D(texture1, vTexCoord).r;
-    return clamp(abs(depth - focus) * kDepthScale, 0.0, 1.0);
+    return clamp((abs(depth - focus) - kFocusMargin) * kDepthScale, 0.0, 1.0);
 }
 #endif
 
@@ -109,6 +111,9 @@ void main()
     lowp vec4 glow = 0.25 * (texture2D(texture1, vTexCoord + reach) + texture2D(texture1, vTexCoord - reach) +
                              texture2D(texture1, vTexCoord + vec2(reach.x, -reach.y)) +
                              texture2D(texture1, vTexCoord + vec2(-reach.x, reach.y)));
-    gl_FragColor = vec4(scene.rgb + glow.rgb * glow.a * additiveMult * 4.0, scene.a);
+    // Only what is near white glows: the picture holds the cars' whole bodies, and their paint must not spread a
+    // halo of its colour over what stands in front of them.
+    highp float highlight = smoothstep(0.8, 1.0, dot(glow.rgb, vec3(0.299, 0.587, 0.114)));
+    gl_FragColor = vec4(scene.rgb + glow.rgb * (highlight * glow.a * additiveMult * 4.0), scene.a);
 #endif
 }
