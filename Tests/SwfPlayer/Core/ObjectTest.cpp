@@ -4,6 +4,8 @@
 #include "swfplayer/core/function/ASScriptFunction.h"
 #include "swfplayer/core/player/NativeRegistry.h"
 
+#include <array>
+#include <cstdio>
 #include <functional>
 
 namespace swfplayer
@@ -42,6 +44,18 @@ TEST_F(Objects, ValuesConvertAndCompareLoosely)
                                                         {"a", "A", false},          {getNaN(), getNaN(), false}};
     for (const auto& [a, b, equal] : cases)
         EXPECT_EQ(a.equals(b), equal) << text(a) << " == " << text(b);
+}
+
+TEST_F(Objects, NumbersAreWrittenWithFourteenDigits)
+{
+    const double numbers[] = {0.0,   -0.0, 7.0,   -42.0, 99999999999999.0, 1e14, -1e14, 123456789012345.0,
+                              1e300, 0.5,  -2.25, 1e-7,  4294967295.0};
+    for (const double number : numbers)
+    {
+        std::array<char, 64> expected;
+        std::snprintf(expected.data(), expected.size(), "%.14g", number);
+        EXPECT_EQ(text(number), expected.data()) << number;
+    }
 }
 
 TEST_F(Objects, MembersIgnoreCaseRespectFlagsAndYieldToNatives)

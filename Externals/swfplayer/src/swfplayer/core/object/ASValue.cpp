@@ -8,6 +8,8 @@
 #include "swfplayer/core/object/ASProperty.h"
 #include "swfplayer/core/player/NativeRegistry.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace swfplayer
@@ -15,9 +17,22 @@ namespace swfplayer
 namespace
 {
 
+/// Integers below this have at most 14 digits, which "%.14g" writes out in full.
+constexpr double kPlainIntegerLimit = 1e14;
+
 String numberToString(double number)
 {
-    return std::isnan(number) ? String("NaN") : String::format("%.14g", number);
+    if (std::isnan(number))
+        return String("NaN");
+    // Counters and scores are integers: they are written without going through printf, to the same digits.
+    if (std::abs(number) < kPlainIntegerLimit && number == std::trunc(number) &&
+        !(number == 0.0 && std::signbit(number)))
+    {
+        std::array<char, 24> digits;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int64_t>(number)).ptr;
+        return String(std::string_view(digits.data(), end));
+    }
+    return String::format("%.14g", number);
 }
 
 bool isPrimitive(const ASValue& value)
