@@ -150,6 +150,11 @@ TEST(Geometry, InvertsAndNeverStoresWhatIsNotFinite)
     Rect rect{0, 4, 0, 2};
     Matrix{0, -1, 0, 1, 0, 0}.transformRect(rect);
     EXPECT_EQ(rect, (Rect{-2, 0, 0, 4}));
+    const Point points[] = {{NAN, 3}, {1, NAN}, {-1, 5}};
+    EXPECT_EQ(Rect::around(points), (Rect{-1, 1, 3, 5}));
+    rect = {NAN, NAN, 0, 0};
+    rect.expandTo({2, -1});
+    EXPECT_EQ(rect, (Rect{2, 2, -1, 0}));
 
     Quaternion q;
     q.setAxisAngle(90, 0, 2, 0);

@@ -21,14 +21,6 @@ void Rect::unite(const Rect& other)
              std::max(yMax, other.yMax)};
 }
 
-void Rect::expandTo(Point point)
-{
-    xMin = std::fmin(xMin, point.x);
-    xMax = std::fmax(xMax, point.x);
-    yMin = std::fmin(yMin, point.y);
-    yMax = std::fmax(yMax, point.y);
-}
-
 void Rect::read(Stream& in)
 {
     in.align();

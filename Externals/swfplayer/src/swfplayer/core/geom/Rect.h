@@ -3,6 +3,7 @@
 #include "swfplayer/core/geom/Point.h"
 
 #include <cfloat>
+#include <cmath>
 #include <span>
 
 namespace swfplayer
@@ -41,8 +42,16 @@ struct Rect
 
     void unite(const Rect& other);
 
-    /// A coordinate that is NaN is ignored.
-    void expandTo(Point point);
+    /// A coordinate that is NaN is ignored, as by `std::fmin`, which would not be inlined.
+    void expandTo(Point point)
+    {
+        const auto least = [](float bound, float value) { return value < bound || std::isnan(bound) ? value : bound; };
+        const auto most = [](float bound, float value) { return value > bound || std::isnan(bound) ? value : bound; };
+        xMin = least(xMin, point.x);
+        xMax = most(xMax, point.x);
+        yMin = least(yMin, point.y);
+        yMax = most(yMax, point.y);
+    }
 
     /// Reads a RECT record.
     void read(Stream& in);
