@@ -1,6 +1,7 @@
 #include "Ombrel/Support/TestDevice.h"
 #include "Support/TestFiles.h"
 #include "SwfPlayer/Support/FontHost.h"
+#include "host/Window.h"
 #include "ombrel/io/IFileSystem.h"
 #include "swfplayer/host/Context.h"
 #include "swfplayer/host/FlashFX.h"
@@ -18,7 +19,8 @@ constexpr int kFrameMs = 34;  ///< a little more than a frame of the movie's 30 
 
 /// One frame of a menu of 200 clips that move and 20 text fields whose text changes: the advance, with its scripts,
 /// and the display that turns the tree into batches and hands them to the driver. The driver's own drawing, which
-/// a software renderer does on other threads, is not waited for.
+/// a software renderer does on other threads, is not timed; but each frame is presented, as the game presents it,
+/// so that the renderer does not queue frame after frame, each with all of its geometry.
 void MenuFrame(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -39,6 +41,7 @@ void MenuFrame(benchmark::State& state)
             surface.render();
             state.PauseTiming();
             device.Driver().endScene();
+            device.App().Window().Present();
             state.ResumeTiming();
         }
         const int played = surface.getRootHandle().invokeMethod("frames").toInt();
