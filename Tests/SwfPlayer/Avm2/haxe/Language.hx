@@ -125,6 +125,7 @@ class Language {
 		for (a in [0x12345678, -7, -40000, 0x80000000])
 			for (b in [0, 3, 31])
 				trace([a ^ b, a >>> b, a >> b, a << b, a & ~b, a | b, Std.int(a / 5), a % 1000]);
+		trace([7.5 % 2, -7.0 % 3, 2.0e20 % 7, 9.0 % -4, 3 % 0.75]);
 		trace([Math.round(2.5), Math.floor(-0.5), Math.ceil(1.2), Math.max(1, 2.5), Math.ffloor(7.9), Math.pow(2, 10)]);
 		trace([Math.isNaN(Math.NaN), Math.isFinite(Math.POSITIVE_INFINITY), Math.PI > 3.14, Math.isNaN(1)]);
 		trace([Std.parseInt("-42"), Std.parseInt("0x1F"), Std.parseInt("x"), Std.parseFloat("1.5")]);

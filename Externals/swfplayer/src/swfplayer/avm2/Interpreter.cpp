@@ -14,13 +14,25 @@ namespace swfplayer
 namespace
 {
 
-constexpr int kMaxStackSize = 0x10000;
 /// What a method's own counts may reserve in advance; a damaged one that claims more grows as it runs.
 constexpr int kMaxReservedSize = 64;
 
+/// Below this, every integer is a double, and the remainder of two of them is exact.
+constexpr double kExactIntegerLimit = 9007199254740992.0;
+
 double modulo(double a, double b)
 {
-    return b == 0.0 ? 0.0 : std::fmod(a, b);
+    if (b == 0.0)
+        return 0.0;
+    // Loops and counters take remainders of integers, which need no library call. A zero keeps its sign below.
+    const bool areIntegers = std::abs(a) < kExactIntegerLimit && std::abs(b) < kExactIntegerLimit &&
+                             a == std::trunc(a) && b == std::trunc(b) && a != 0.0;
+    if (areIntegers)
+    {
+        const auto remainder = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
+        return remainder == 0.0 && a < 0.0 ? -0.0 : remainder;
+    }
+    return std::fmod(a, b);
 }
 
 int32_t shiftLeft(int32_t value, int32_t count)
@@ -286,26 +298,6 @@ void Interpreter::lookupSwitch()
         offset = readS24();
     }
     jumpTo(static_cast<int64_t>(m_instructionStart) + offset);
-}
-
-void Interpreter::push(ASValue value)
-{
-    if (m_stack.size() < kMaxStackSize)
-        m_stack.push_back(std::move(value));
-    else
-        fault("the stack overflows");
-}
-
-ASValue Interpreter::pop()
-{
-    if (m_stack.empty())
-    {
-        fault("the stack is empty");
-        return {};
-    }
-    ASValue top = std::move(m_stack.back());
-    m_stack.pop_back();
-    return top;
 }
 
 void Interpreter::duplicate()

@@ -23,6 +23,8 @@ public:
     void run();
 
 private:
+    static constexpr int kMaxStackSize = 0x10000;
+
     /// What an instruction names: a text with its id, or any other value that was computed at run time.
     struct Name
     {
@@ -53,9 +55,27 @@ private:
     void branchIf(bool condition);
     void lookupSwitch();
 
-    // The stacks and registers.
-    void push(ASValue value);
-    ASValue pop();
+    // The stacks and registers. Every instruction pushes or pops, so these two are inlined.
+    void push(ASValue value)
+    {
+        if (m_stack.size() < kMaxStackSize) [[likely]]
+            m_stack.push_back(std::move(value));
+        else
+            fault("the stack overflows");
+    }
+
+    ASValue pop()
+    {
+        if (m_stack.empty()) [[unlikely]]
+        {
+            fault("the stack is empty");
+            return {};
+        }
+        ASValue top = std::move(m_stack.back());
+        m_stack.pop_back();
+        return top;
+    }
+
     void duplicate();
     void swapTop();
     ASValue& reg(uint32_t index);

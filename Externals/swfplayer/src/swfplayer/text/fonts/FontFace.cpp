@@ -182,7 +182,11 @@ std::optional<GlyphQuad> FontFace::getGlyphQuad(char16_t code, int size, GlyphEf
     }
 
     const float pixelsPerTexel = float(size) / getPixelSize(size);
-    Matrix{.m00 = pixelsPerTexel, .m11 = pixelsPerTexel}.transformRect(quad.bounds);
+    if (pixelsPerTexel > 0.0f)
+        quad.bounds = {quad.bounds.xMin * pixelsPerTexel, quad.bounds.xMax * pixelsPerTexel,
+                       quad.bounds.yMin * pixelsPerTexel, quad.bounds.yMax * pixelsPerTexel};
+    else
+        Matrix{.m00 = pixelsPerTexel, .m11 = pixelsPerTexel}.transformRect(quad.bounds);
     return quad;
 }
 
