@@ -59,7 +59,7 @@ private:
     void push(ASValue value)
     {
         if (m_stack.size() < kMaxStackSize) [[likely]]
-            m_stack.push_back(std::move(value));
+            m_stack.emplace_back(std::move(value));
         else
             fault("the stack overflows");
     }

@@ -63,6 +63,14 @@ public:
         std::construct_at(m_data + m_size++, std::move(element));
     }
 
+    /// Constructs in place; the arguments must not be elements of this array, which growing may move.
+    template <class... Arguments>
+    T& emplace_back(Arguments&&... arguments)
+    {
+        grow(m_size + 1);
+        return *std::construct_at(m_data + m_size++, std::forward<Arguments>(arguments)...);
+    }
+
     void pop_back()
     {
         assert(!empty());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace swfplayer
 {
@@ -56,7 +57,12 @@ public:
 
     ASValue() = default;
     ASValue(const ASValue& other);
-    ASValue(ASValue&& other) noexcept { swap(other); }
+    /// Copies the fields rather than swapping them: values are moved on every push and pop of a script's stack.
+    ASValue(ASValue&& other) noexcept
+        : m_type(std::exchange(other.m_type, Type::Undefined)), m_flags(std::exchange(other.m_flags, 0)),
+          m_payload(other.m_payload)
+    {
+    }
     ~ASValue() { dropRefs(); }
 
     template <class T>
