@@ -373,7 +373,6 @@ void GameApp::UpdateRateReminder()
 {
     constexpr int64_t kFirstReminderSeconds = 900;
     constexpr int64_t kLaterReminderSeconds = 432000;
-    constexpr size_t kTutorialStepForRating = 9;
 
     PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::RateData& rate = profile.rate;
@@ -401,7 +400,7 @@ void GameApp::UpdateRateReminder()
             rate.SaveTimer = now;
         }
     }
-    else if (profile.IsTutorialDone(kTutorialStepForRating) && online)
+    else if (profile.IsTutorialDone(TutorialStep::MechanicsDone) && online)
     {
         rate.SaveTimer = now;
         rate.TimeInit = true;

@@ -230,5 +230,5 @@ void Game::GoToRaceResults()
 
 bool Game::IsFirstRaceTutorialPending()
 {
-    return !GetCurrentProfile().IsTutorialDone(0);
+    return !GetCurrentProfile().IsTutorialDone(TutorialStep::FirstCar);
 }

@@ -62,7 +62,7 @@ void Continue(const swfplayer::FunctionCall&)
 {
     PlayerProfile& profile = GetCurrentProfile();
     eMenus next = eMenus::MainMenu101;
-    if (!profile.IsTutorialDone(MenuTutorial::kFirstCarStep) && HasRaced(profile))
+    if (!profile.IsTutorialDone(TutorialStep::FirstCar) && HasRaced(profile))
     {
         OfferFirstCarTier();
         if (MenuManager* manager = Manager())
@@ -195,7 +195,7 @@ void MenuSplash::OnContinue(bool leaving)
     MenuServices* services = manager ? manager->GetServices() : nullptr;
     if (leaving && profile.settings.FirstLaunch)
     {
-        profile.SetTutorialDone(MenuTutorial::kFirstCarStep, false);
+        profile.SetTutorialDone(TutorialStep::FirstCar, false);
         profile.settings.FirstLaunch = false;
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
         if (services)
@@ -213,12 +213,12 @@ void MenuSplash::OnContinue(bool leaving)
     manager->PopMenuStackTo(eMenus::MainMenu101);
     const MenuTutorial& tutorial = MenuTutorial::GetInstance();
     eMenus next = eMenus::MainMenu101;
-    if (!tutorial.IsStepDone(MenuTutorial::kFirstCarStep))
+    if (!tutorial.IsStepDone(TutorialStep::FirstCar))
     {
         OfferFirstCarTier();
         next = eMenus::CarDealer206;
     }
-    else if (tutorial.IsStepDone(4) && !tutorial.IsStepDone(5))
+    else if (tutorial.IsStepDone(TutorialStep::PreRaceCrew) && !tutorial.IsStepDone(TutorialStep::GarageScreen))
         next = eMenus::Garage201;
     else if (services && services->IsInCampaign())
         next = eMenus::Garage201;

@@ -75,12 +75,12 @@ void IsTutorialRacePassed(const FunctionCall& fn)
 
 void IsMenuTutorialPassed(const FunctionCall& fn)
 {
-    *fn.result = MenuTutorial::GetInstance().IsStepDone(IntArg(fn, 0));
+    *fn.result = MenuTutorial::GetInstance().IsStepDone(static_cast<TutorialStep>(IntArg(fn, 0)));
 }
 
 void SetMenuTutorialPassed(const FunctionCall& fn)
 {
-    MenuTutorial::GetInstance().SetStepDone(IntArg(fn, 0));
+    MenuTutorial::GetInstance().SetStepDone(static_cast<TutorialStep>(IntArg(fn, 0)));
 }
 
 void GetActiveMenuTutorial(const FunctionCall& fn)

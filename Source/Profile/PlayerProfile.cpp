@@ -91,15 +91,17 @@ void PlayerProfile::Reset(bool force)
     championshipAchievements.clear();
 }
 
-bool PlayerProfile::IsTutorialDone(size_t step) const
+bool PlayerProfile::IsTutorialDone(TutorialStep step) const
 {
-    return step < settings.menuTuts.size() && settings.menuTuts[step];
+    const int32_t index = StepNumber(step);
+    return index >= 0 && index < kTutorialStepCount && settings.menuTuts[static_cast<size_t>(index)];
 }
 
-void PlayerProfile::SetTutorialDone(size_t step, bool done)
+void PlayerProfile::SetTutorialDone(TutorialStep step, bool done)
 {
-    if (step < settings.menuTuts.size())
-        settings.menuTuts[step] = done;
+    const int32_t index = StepNumber(step);
+    if (index >= 0 && index < kTutorialStepCount)
+        settings.menuTuts[static_cast<size_t>(index)] = done;
 }
 
 void PlayerProfile::UnlockAchievement(size_t id, int32_t cashReward)

@@ -3,6 +3,7 @@
 #include "App/Text/Language.h"
 #include "Data/GameEnums.h"
 #include "Profile/CryptedVar.h"
+#include "Profile/TutorialStep.h"
 
 #include <json/value.h>
 
@@ -80,10 +81,10 @@ public:
         int32_t CtrlThrtl = 0;
         float CtrlSensy = 0.0f;
         bool FirstLaunch = true;
-        bool TutPwnd = false;                         ///< The tutorial race has been passed
-        std::array<bool, kRaceTypeCount> raceTuts{};  ///< By race type: its hint has been seen
-        std::array<bool, 17> menuTuts{};              ///< By menu tutorial step
-        int32_t DASetting = 1;                        ///< This and the rest: driving assists
+        bool TutPwnd = false;                             ///< The tutorial race has been passed
+        std::array<bool, kRaceTypeCount> raceTuts{};      ///< By race type: its hint has been seen
+        std::array<bool, kTutorialStepCount> menuTuts{};  ///< By `TutorialStep`
+        int32_t DASetting = 1;                            ///< This and the rest: driving assists
         bool DABestLine = true;
         bool DATrac = true;
         uint8_t DABreaks = 100;
@@ -318,9 +319,9 @@ public:
     Language GetLanguage() const { return settings.Lang; }
     void SetLanguage(Language language) { settings.Lang = language; }
     uint32_t GetUnits() const { return settings.Units; }
-    /// Menu tutorial steps. An unknown step is never done.
-    bool IsTutorialDone(size_t step) const;
-    void SetTutorialDone(size_t step, bool done);
+    /// Menu tutorial steps. A number that names no step is never done, and setting it does nothing.
+    bool IsTutorialDone(TutorialStep step) const;
+    void SetTutorialDone(TutorialStep step, bool done);
 
     // Currency. No amount, however large or negative, makes a balance or a total wrap around.
 

@@ -32,7 +32,7 @@ void ProfileMenuHooks::Install(ProfileMenuHooks* hooks)
     g_menuHooks = hooks;
 }
 
-void ProfileMenuHooks::SetTutorialStepDone(int32_t step)
+void ProfileMenuHooks::SetTutorialStepDone(TutorialStep step)
 {
-    GetCurrentProfile().SetTutorialDone(static_cast<size_t>(step), true);
+    GetCurrentProfile().SetTutorialDone(step, true);
 }

@@ -2,6 +2,7 @@
 
 #include "App/Text/Language.h"
 #include "Data/GameEnums.h"
+#include "Profile/TutorialStep.h"
 
 #include <cstdint>
 #include <string>
@@ -116,5 +117,5 @@ public:
     virtual void RefreshUpgradeButtons() {}
     virtual void RefreshDailyRaceMenu() {}
     /// Sets the step's flag in the current profile. The menus also let the tutorial react.
-    virtual void SetTutorialStepDone(int32_t step);
+    virtual void SetTutorialStepDone(TutorialStep step);
 };

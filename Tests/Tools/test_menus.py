@@ -1,10 +1,11 @@
 """The menu tool chain. What its output does on the player is tested in Tests/SwfPlayer/Avm2."""
 
+import re
 import tempfile
 import unittest
 from pathlib import Path
 
-from Tools.job import ContentError
+from Tools.job import CONTENT, PROJECT, ContentError
 from Tools.menus import container, haxe
 
 
@@ -42,3 +43,23 @@ class MenuToolChainTest(unittest.TestCase):
     def test_rejects_ordering_of_strings(self):
         with self.assertRaisesRegex(ContentError, "Menu.hx:1.*orders strings"):
             compile_menu("function g(a:String, b:String) return a < b;")
+
+
+class TutorialStepsTest(unittest.TestCase):
+    """The movies and the game number the menu tutorial's steps in two lists, which must agree."""
+
+    def test_the_kit_and_the_game_give_each_step_one_number(self):
+        header = (PROJECT / "Source" / "Profile" / "TutorialStep.h").read_text()
+        body = re.search(r"enum class TutorialStep : int32_t\s*\{(.*?)\};", header, re.S).group(1)
+        game = {re.sub(r"(?<!^)(?=[A-Z])", "_", name).upper(): int(number)
+                for name, number in re.findall(r"\b([A-Z]\w*)\s*=\s*(\d+)\s*,", body)}
+        count = int(re.search(r"kTutorialStepCount = (\d+);", header).group(1))
+        locking = re.search(r"kLastStepLockingBar = TutorialStep::(\w+);", header).group(1)
+
+        kit = (CONTENT / "Menus" / "kit" / "kit" / "TutorialStep.hx").read_text()
+        constants = dict(re.findall(r"public static inline var (\w+) = (-?\w+);", kit))
+        self.assertEqual(constants.pop("NONE"), "-1")
+        self.assertEqual(re.sub(r"(?<!^)(?=[A-Z])", "_", locking).upper(), constants.pop("LAST_STEP_LOCKING_BAR"))
+        self.assertEqual({name: int(number) for name, number in constants.items()}, game)
+        self.assertEqual(sorted(game.values()), list(range(len(game))), "the steps are numbered from 0 without gaps")
+        self.assertLess(len(game), count, "the profile keeps a flag for every step")

@@ -1,6 +1,7 @@
 import boot.Natives;
 import flash.events.Event;
 import kit.MenuRoot;
+import kit.TutorialStep;
 
 /** The garage and the car dealer over the showroom: the current car, its paint, upgrades and mechanics, the player's
 	cars, and the cars on sale. Each screen is a clip of the root under the name by which the game calls it. **/
@@ -14,8 +15,12 @@ class Garage extends MenuRoot {
 	public static inline var MECHANICS = 207;
 
 	public static inline var FRAMES_PER_SECOND = 30;
-	/** The menu tutorial's steps of the garage screens; passing 9 passes 5 to 9. **/
-	static final GARAGE_TUTORIAL_STEPS = [9, 10, 13];
+	/** The menu tutorial's steps of the garage screens; passing the mechanics' last passes the garage's first ones. **/
+	static final GARAGE_TUTORIAL_STEPS = [
+		TutorialStep.MECHANICS_DONE,
+		TutorialStep.FIRST_UPGRADE_DONE,
+		TutorialStep.MECHANICS_NEXT
+	];
 
 	final carSelect = new CarSelectScreen();
 	final paint = new PaintScreen();

@@ -4,6 +4,7 @@ import kit.Button;
 import kit.Look;
 import kit.Panel;
 import kit.Stars;
+import kit.TutorialStep;
 
 /** The career: a tab for each championship, and its series (brackets) as cards, with their stars, their cars and
 	what opens them. A series still locked by stars can be opened with cash through the currency bar's pop-up. **/
@@ -12,8 +13,6 @@ class CareerScreen extends Sprite {
 	static inline var CARD_HEIGHT = 360;
 	static inline var TAB_WIDTH = 280;
 	static inline var TAB_HEIGHT = 60;
-	/** The menu tutorial's step of this screen. **/
-	static inline var STEP = 2;
 
 	/** The championship shown, by order; kept while the movie lives. **/
 	static var shownOrder = -1;
@@ -63,7 +62,7 @@ class CareerScreen extends Sprite {
 
 		Ui.backWhileBarLocked(this);
 		// Along the bottom: what the tutorial asks, or else the next award of the championships.
-		if (Ui.tutorialStep() == STEP) {
+		if (Ui.tutorialStep() == TutorialStep.CAREER_SCREEN) {
 			Ui.hint(this, "Press RACES on a series open to your car", 264, 676, 560);
 			return;
 		}
@@ -116,7 +115,7 @@ class CareerScreen extends Sprite {
 			Ui.put(card, open, 16, CARD_HEIGHT - 72);
 		} else {
 			final races = new Button("btnRaces" + index, "RACES", () -> {
-				Ui.passTutorial(STEP);
+				Ui.passTutorial(TutorialStep.CAREER_SCREEN);
 				Natives.call.CBSetLastSelectedChampionship(championshipId);
 				Natives.call.CBSetLastPlayedBracket(championshipId, bracketId);
 				Natives.call.CBSetCurrentChampionshipOrderById(championshipId);

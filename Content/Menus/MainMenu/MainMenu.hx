@@ -6,6 +6,7 @@ import kit.Look;
 import kit.MenuRoot;
 import kit.Panel;
 import kit.ProgressBar;
+import kit.TutorialStep;
 
 /** The main menu: the home screen over the showroom, the career (championships, a series' events and the race
 	start with its crew), and the daily races. The game draws its picture under the career screens where their
@@ -15,8 +16,6 @@ class MainMenu extends MenuRoot {
 	static inline var SIDE_WIDTH = 276;
 	static inline var SIDE_MARGIN = 16;
 	static inline var MAX_SIDEBAR_EVENTS = 6;
-	/** The menu tutorial's step of the home screen. **/
-	static inline var HOME_STEP = 1;
 
 	// The two screens that show the game's picture keep their marker for the life of the movie.
 	final campaignEvent = new Sprite();
@@ -151,7 +150,7 @@ class MainMenu extends MenuRoot {
 		Ui.put(screen, left, 40, Ui.TOP + 24);
 		final buttons = [
 			new Button("btnCareer", "CAREER", () -> {
-				Ui.passTutorial(HOME_STEP);
+				Ui.passTutorial(TutorialStep.HOME_SCREEN);
 				go(Ui.CAREER);
 			}),
 			new Button("btnDaily", "DAILY RACES", () -> go(Ui.DAILY)),
@@ -176,7 +175,7 @@ class MainMenu extends MenuRoot {
 			Ui.put(left, box, 0, buttons.length * (Look.BUTTON_HEIGHT + Look.GAP));
 		}
 		buildSidebar();
-		if (Ui.tutorialStep() == HOME_STEP)
+		if (Ui.tutorialStep() == TutorialStep.HOME_SCREEN)
 			Ui.hint(screen, "Start here: your first series waits in the career", 40, Ui.TOP + 24 + 4 * (Look.BUTTON_HEIGHT + Look.GAP) + 126,
 				Look.BUTTON_WIDTH + 60);
 	}

@@ -4,6 +4,7 @@ import kit.Button;
 import kit.Look;
 import kit.Panel;
 import kit.Stars;
+import kit.TutorialStep;
 
 /** Before the start: the race chosen, with its type and rules, and the crew that can be hired for it, each a level
 	at a time. What the player cannot afford opens the currency bar's pop-up and costs nothing. **/
@@ -13,8 +14,6 @@ class PreRaceScreen extends Sprite {
 	/** Four rows of crew fit the panel, with a gap under the last. **/
 	static inline var CREW_ROW = 110;
 	static inline var START_POSITION = 4;
-	/** The menu tutorial's step of this screen: it teaches the crew, and its passing ends the first steps. **/
-	static inline var STEP = 4;
 
 	final menu:MainMenu;
 
@@ -27,7 +26,7 @@ class PreRaceScreen extends Sprite {
 		if (event != null)
 			buildRace(event);
 		buildCrew();
-		if (Ui.tutorialStep() == STEP)
+		if (Ui.tutorialStep() == TutorialStep.PRE_RACE_CREW)
 			Ui.hint(this, "Hire crew for an edge, then start the race", Look.STAGE_WIDTH - 500 - 40, 680, 500);
 		Ui.backWhileBarLocked(this);
 	}
@@ -58,7 +57,7 @@ class PreRaceScreen extends Sprite {
 	}
 
 	function startRace():Void {
-		Ui.passTutorial(STEP);
+		Ui.passTutorial(TutorialStep.PRE_RACE_CREW);
 		Natives.call.CBSetMaxBoostCountOnTrackLoad(Ui.number(Natives.call.CBGetBoostCount()));
 		Natives.call.CBEnterCampaign();
 		// The race takes the car driven as it stands now, with the stages fitted since it was chosen.

@@ -4,6 +4,7 @@ import flash.events.MouseEvent;
 import kit.Label;
 import kit.Look;
 import kit.Panel;
+import kit.TutorialStep;
 
 /** What the main menu's screens share: placing, labels whose alignment holds, the race types' names and the calls
 	of the game that may be missing. **/
@@ -107,8 +108,9 @@ class Ui {
 		return place + suffix;
 	}
 
-	/** The menu tutorial's step on screen; -1 for none. **/
-	public static function tutorialStep():Int return offers("CBGetActiveMenuTutorial") ? number(Natives.call.CBGetActiveMenuTutorial()) : -1;
+	/** The menu tutorial's step on screen, or `TutorialStep.NONE`. **/
+	public static function tutorialStep():Int
+		return offers("CBGetActiveMenuTutorial") ? number(Natives.call.CBGetActiveMenuTutorial()) : TutorialStep.NONE;
 
 	/** The step is taught by the move that the player has just made. **/
 	public static function passTutorial(step:Int):Void {
@@ -116,13 +118,10 @@ class Ui {
 			Natives.call.CBSetMenuTutorialPassed(step);
 	}
 
-	/** While the tutorial's first steps run, the currency bar's buttons are locked, its back button too. **/
-	public static inline var LAST_STEP_LOCKING_BAR = 10;
-
 	/** A back button of the screen's own, while the bar's is locked. **/
 	public static function backWhileBarLocked(parent:Sprite):Void {
 		final step = tutorialStep();
-		if (step >= 0 && step <= LAST_STEP_LOCKING_BAR)
+		if (step != TutorialStep.NONE && step <= TutorialStep.LAST_STEP_LOCKING_BAR)
 			put(parent, new kit.Button("btnBack", "BACK", () -> Natives.call.CBHideMenu(), 200), 40, 668);
 	}
 

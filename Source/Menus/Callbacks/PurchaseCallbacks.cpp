@@ -25,7 +25,6 @@ namespace
 
 using namespace menu_callbacks;
 
-constexpr int kBuyCarTutorialStep = 0;
 constexpr int kCategoryMissedEventGroup = 117037;
 constexpr int kActionBuy = 109387;
 constexpr int kSpendAction = 111547;
@@ -58,12 +57,12 @@ Json::Value SpendParams(int category, int itemName, int discount)
 /// The first car bought ends the tutorial's step, and the interaction that tracking followed.
 void CompleteBuyCarTutorial(PlayerProfile& profile)
 {
-    if (!MenuTutorial::GetInstance().IsStepDone(kBuyCarTutorialStep) && CTrackingManager::FindInstance())
+    if (!MenuTutorial::GetInstance().IsStepDone(TutorialStep::FirstCar) && CTrackingManager::FindInstance())
     {
         MenuTutorial::ReportInteraction(MenuTutorial::Interaction::BuyCar, false);
         SaveProfile();
     }
-    profile.SetTutorialDone(kBuyCarTutorialStep, true);
+    profile.SetTutorialDone(TutorialStep::FirstCar, true);
     SaveProfile();
 }
 

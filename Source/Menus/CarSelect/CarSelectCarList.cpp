@@ -48,7 +48,7 @@ bool ShowsFittedPower(int mode)
 /// Until the first car is bought, only the cars that a bracket is raced with alone are offered.
 bool IsOfferedBeforeTheFirstCar(int carId)
 {
-    if (MenuTutorial::GetInstance().IsStepDone(MenuTutorial::kFirstCarStep))
+    if (MenuTutorial::GetInstance().IsStepDone(TutorialStep::FirstCar))
         return true;
     for (const CTemplateRaceBracket* bracket : GameDataManager::GetInstance().CollectBrackets())
     {

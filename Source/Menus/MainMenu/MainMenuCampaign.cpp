@@ -23,8 +23,6 @@ namespace mainmenu
 namespace
 {
 
-/// The menu tutorial's step on the championship screen.
-constexpr size_t kChampionshipTutorialStep = 2;
 constexpr int32_t kStarsMissingText = (1 << 16) | 8;  ///< "%d" stars
 constexpr int32_t kStarMissingText = (1 << 16) | 9;   ///< one star
 constexpr int kStarsPerEvent = 3;
@@ -56,7 +54,7 @@ int32_t RequiredStars(int32_t bracketId)
 /// The bracket to preselect for the current car; -1 when none.
 int32_t FirstEquippedBracket(const CurrentCar& car)
 {
-    const bool tutorialDone = GetCurrentProfile().IsTutorialDone(kChampionshipTutorialStep);
+    const bool tutorialDone = GetCurrentProfile().IsTutorialDone(TutorialStep::CareerScreen);
     int32_t found = -1;
     int32_t fallback = -1;
     for (int order = 1; order <= Data().GetChampionshipCount() && found == -1; ++order)

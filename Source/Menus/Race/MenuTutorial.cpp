@@ -13,7 +13,6 @@
 namespace
 {
 
-constexpr int kLastStepLockingBar = 10;  ///< Up to this step the currency bar's buttons are disabled.
 constexpr int kTutorialActionStart = 52244;
 constexpr int kTutorialActionEnd = 52245;
 constexpr int kMovieWidth = 1024;
@@ -51,101 +50,102 @@ MenuTutorial& MenuTutorial::GetInstance()
     return *instance;
 }
 
-bool MenuTutorial::IsStepDone(int step) const
+bool MenuTutorial::IsStepDone(TutorialStep step) const
 {
-    return step >= 0 && step < kStepCount && GetCurrentProfile().IsTutorialDone(static_cast<size_t>(step));
+    return GetCurrentProfile().IsTutorialDone(step);
 }
 
-void MenuTutorial::SetFlag(int step)
+void MenuTutorial::SetFlag(TutorialStep step)
 {
-    GetCurrentProfile().SetTutorialDone(static_cast<size_t>(step), true);
+    GetCurrentProfile().SetTutorialDone(step, true);
 }
 
 void MenuTutorial::Show(int stateId)
 {
+    using enum TutorialStep;
     const int previous = m_activeStep;
     m_activeStep = kNoStep;
     ClearHighlights();
 
-    const auto stepUnlessDone = [this](int step) {
+    const auto stepUnlessDone = [this](TutorialStep step) {
         if (!IsStepDone(step))
-            m_activeStep = step;
+            Activate(step);
     };
 
     switch (static_cast<eMenus>(stateId))
     {
-    case eMenus::MainMenu101: stepUnlessDone(1); break;
-    case eMenus::MainMenu102: stepUnlessDone(2); break;
+    case eMenus::MainMenu101: stepUnlessDone(HomeScreen); break;
+    case eMenus::MainMenu102: stepUnlessDone(CareerScreen); break;
     case eMenus::MainMenu104:
-        if (!IsStepDone(4))
+        if (!IsStepDone(PreRaceCrew))
         {
-            m_activeStep = 4;
+            Activate(PreRaceCrew);
             StartInteraction(Interaction::PurchaseBoost);
         }
         else if (SelectedEventTeachesRaceModes())
         {
-            if (!IsStepDone(11))
-                m_activeStep = 11;
+            if (!IsStepDone(RaceModes))
+                Activate(RaceModes);
             else
-                stepUnlessDone(12);
+                stepUnlessDone(RaceModesNext);
         }
         break;
     case eMenus::Bracket113:
-        if (!IsStepDone(3))
+        if (!IsStepDone(FirstBracket))
         {
-            m_activeStep = 3;
+            Activate(FirstBracket);
             StartInteraction(Interaction::EnterFirstRace);
         }
         break;
     case eMenus::Garage201:
-        if (!IsStepDone(5))
+        if (!IsStepDone(GarageScreen))
         {
-            m_activeStep = 5;
+            Activate(GarageScreen);
             StartInteraction(Interaction::UpgradeCar);
         }
         break;
     case eMenus::Garage203:
-        if (!IsStepDone(6))
+        if (!IsStepDone(UpgradeScreen))
         {
-            m_activeStep = 6;
+            Activate(UpgradeScreen);
         }
-        else if (!IsStepDone(10))
+        else if (!IsStepDone(FirstUpgradeDone))
         {
-            if (previous == 9)
+            if (previous == StepNumber(MechanicsDone))
             {
-                m_activeStep = 10;
+                Activate(FirstUpgradeDone);
             }
             else
             {
-                SetFlag(10);
+                SetFlag(FirstUpgradeDone);
                 EndInteraction(Interaction::UpgradeCar);
             }
         }
         break;
     case eMenus::Garage207:
-        if (!IsStepDone(7))
+        if (!IsStepDone(MechanicsScreen))
         {
-            m_activeStep = 7;
+            Activate(MechanicsScreen);
             StartInteraction(Interaction::BuyMechanic);
         }
-        else if (!IsStepDone(8))
+        else if (!IsStepDone(MechanicHired))
         {
-            m_activeStep = 8;
+            Activate(MechanicHired);
         }
-        else if (!IsStepDone(9))
+        else if (!IsStepDone(MechanicsDone))
         {
-            m_activeStep = 9;
+            Activate(MechanicsDone);
             EndInteraction(Interaction::BuyMechanic);
         }
         else
         {
-            stepUnlessDone(13);
+            stepUnlessDone(MechanicsNext);
         }
         break;
     default: break;
     }
 
-    if (m_activeStep >= 0 && m_activeStep <= kLastStepLockingBar)
+    if (m_activeStep != kNoStep && m_activeStep <= StepNumber(kLastStepLockingBar))
         MenuFreemium::DisableAllFreemiumBarButtons(true);
     else if (previous != kNoStep)
         MenuFreemium::DisableAllFreemiumBarButtons(false);
@@ -170,15 +170,14 @@ void MenuTutorial::UpdateToolTip(int stateId)
 
 void MenuTutorial::OnFriendsListShown()
 {
-    constexpr int kFriendsStep = 14;
-    if (m_activeStep > kLastStepLockingBar)
+    if (m_activeStep > StepNumber(kLastStepLockingBar))
         MenuFreemium::DisableAllFreemiumBarButtons(false);
     ClearHighlights();
     m_activeStep = kNoStep;
-    if (!IsStepDone(kFriendsStep))
+    if (!IsStepDone(TutorialStep::FriendsList))
     {
-        m_activeStep = kFriendsStep;
-        MenuFreemium::ShowTutotialToolTip(kFriendsStep, 0);
+        Activate(TutorialStep::FriendsList);
+        MenuFreemium::ShowTutotialToolTip(m_activeStep, 0);
     }
     else
     {
@@ -186,38 +185,39 @@ void MenuTutorial::OnFriendsListShown()
     }
 }
 
-void MenuTutorial::SetStepDone(int step)
+void MenuTutorial::SetStepDone(TutorialStep step)
 {
-    if (step < 0 || step >= kStepCount)
+    using enum TutorialStep;
+    if (StepNumber(step) < 0 || StepNumber(step) >= kTutorialStepCount)
         return;
     const int stateId = hud::GetCurrentStateId();
     switch (step)
     {
-    case 4:
-        for (int passed : {1, 2, 3, 4})
+    case PreRaceCrew:
+        for (TutorialStep passed : {HomeScreen, CareerScreen, FirstBracket, PreRaceCrew})
             SetFlag(passed);
         EndInteraction(Interaction::PurchaseBoost);
         break;
-    case 7:
-    case 10:
-    case 13:
+    case MechanicsScreen:
+    case FirstUpgradeDone:
+    case MechanicsNext:
         if (IsStepDone(step))
             return;
         SetFlag(step);
         Show(stateId);
         UpdateToolTip(stateId);
         break;
-    case 8:
-        if (IsStepDone(9))
+    case MechanicHired:
+        if (IsStepDone(MechanicsDone))
             return;
-        m_activeStep = 9;
+        Activate(MechanicsDone);
         UpdateToolTip(stateId);
         break;
-    case 9:
-        for (int passed : {5, 6, 7, 8, 9})
+    case MechanicsDone:
+        for (TutorialStep passed : {GarageScreen, UpgradeScreen, MechanicsScreen, MechanicHired, MechanicsDone})
             SetFlag(passed);
         break;
-    case 14:
+    case FriendsList:
         if (IsStepDone(step))
             return;
         SetFlag(step);
@@ -225,7 +225,7 @@ void MenuTutorial::SetStepDone(int step)
         ClearHighlights();
         MenuFreemium::HideTutotialToolTip();
         break;
-    case 15:
+    case GameCenter:
         hud::StartGameCenter();
         SetFlag(step);
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Profile/TutorialStep.h"
 #include "swfplayer/host/CharacterHandle.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <vector>
 
 /// Guides a new player through the first menu screens. Each time a menu state is shown it chooses the active step
-/// from the profile's menu-tutorial flags (steps 0-16); the movies read that step, ask for highlighted objects and
+/// from the profile's menu-tutorial flags (`TutorialStep`); the movies read that step, ask for highlighted objects and
 /// mark steps passed. Highlighted objects are drawn above all menus and, while a step is active, a press outside them
 /// reaches no menu.
 ///
@@ -17,9 +18,7 @@
 class MenuTutorial
 {
 public:
-    static constexpr int kStepCount = 17;
-    static constexpr int kNoStep = -1;
-    static constexpr int kFirstCarStep = 0;  ///< passed when the first car is bought
+    static constexpr int kNoStep = -1;  ///< the active step's number when none is
 
     /// A highlighted object and the object whose bounds accept presses for it.
     struct HighlightCharacter
@@ -71,10 +70,11 @@ public:
     void UpdateToolTip(int stateId);
     /// The friends list of kind 0 or 1 is about to be shown.
     void OnFriendsListShown();
-    /// False for a step outside 0-16.
-    bool IsStepDone(int step) const;
-    /// Ignores a step outside 0-16.
-    void SetStepDone(int step);
+    /// False for a number that names no step.
+    bool IsStepDone(TutorialStep step) const;
+    /// Ignores a number that names no step.
+    void SetStepDone(TutorialStep step);
+    /// The active step's number, or `kNoStep`.
     int GetActiveStep() const { return m_activeStep; }
 
     void AddHighlight(int movieIndex, const swfplayer::CharacterHandle& character,
@@ -94,7 +94,8 @@ private:
     void StartInteraction(Interaction interaction);
     void EndInteraction(Interaction interaction);
     void TrackInteraction(Interaction interaction, bool start);
-    void SetFlag(int step);
+    void SetFlag(TutorialStep step);
+    void Activate(TutorialStep step) { m_activeStep = StepNumber(step); }
     /// The selected race event is none, or of a type other than 0, 3 and 4.
     bool SelectedEventTeachesRaceModes() const;
 

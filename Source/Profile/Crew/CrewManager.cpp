@@ -18,8 +18,6 @@ constexpr int32_t kRewardGroup = 1;      ///< Group types
 constexpr int32_t kGridGroup = 2;
 constexpr int32_t kStarsCrewType = 6;
 constexpr int32_t kMostStarsOfAnEvent = 9;
-constexpr size_t kCrewTutorialStep = 4;
-constexpr size_t kRewardCrewTutorialStep = 11;
 
 constexpr const char* kActiveCrewKey = "ActiveCrew";
 constexpr const char* kCrewIdKey = "CrewId";
@@ -164,9 +162,9 @@ std::vector<const CTemplateCrewItem*> CrewManager::GetAvailableCrewItems(RaceTyp
     const PlayerProfile& profile = GetCurrentProfile();
     const ProfileGameHooks::Race race = ProfileGameHooks::Get().GetRace();
     const bool hasAllStars = race.isCampaign && profile.GetEventBest(race.eventId) == kMostStarsOfAnEvent;
-    const bool knowsCrew = profile.IsTutorialDone(kCrewTutorialStep);
+    const bool knowsCrew = profile.IsTutorialDone(TutorialStep::PreRaceCrew);
     const bool offerGridCrew = knowsCrew && IsLapEventType(eventType);
-    const bool offerRewardCrew = knowsCrew && profile.IsTutorialDone(kRewardCrewTutorialStep) && !outsideBracket;
+    const bool offerRewardCrew = knowsCrew && profile.IsTutorialDone(TutorialStep::RaceModes) && !outsideBracket;
 
     std::vector<const CTemplateCrewItem*> items;
     for (const CTemplateCrewItem& item : m_crewItems)

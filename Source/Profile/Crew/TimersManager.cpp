@@ -28,7 +28,6 @@ constexpr int32_t kOkText = MakeTextId(3, 0);
 constexpr int32_t kUpgradeCompleteText = MakeTextId(3, 296);  ///< Takes the upgrade and the car
 constexpr const char* kPopUpClosedCallback = "OnUpgradePopUpClosed";
 constexpr int32_t kUpgradePopUpKind = 2;
-constexpr int32_t kFirstUpgradeTutorialStep = 10;
 
 int64_t Now()
 {
@@ -109,7 +108,7 @@ void TimersManager::CompleteJob(const MechanicJobId& job, bool instant)
         }
         MakeTimers(kJobsKey).removeMember(name);
     }
-    ProfileMenuHooks::Get().SetTutorialStepDone(kFirstUpgradeTutorialStep);
+    ProfileMenuHooks::Get().SetTutorialStepDone(TutorialStep::FirstUpgradeDone);
 }
 
 void TimersManager::ShowUpgradeCompletePopUp(const std::string& message)

@@ -54,7 +54,7 @@ void GS_Garage::Update(int dtMs)
             return;
         m_cameraIntro = 0;
     }
-    if (!GetCurrentProfile().IsTutorialDone(kCameraTutorialStep))
+    if (!GetCurrentProfile().IsTutorialDone(TutorialStep::GarageScreen))
         return;
     MoveCameraByTouch();
 }

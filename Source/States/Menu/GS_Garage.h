@@ -10,9 +10,6 @@
 class GS_Garage : public BaseState
 {
 public:
-    /// The tutorial step after which the player may move the camera.
-    static constexpr size_t kCameraTutorialStep = 5;
-
     const char* GetName() const override { return "GS_Garage"; }
     void OnPush() override;
     void OnExit(bool fullExit) override;

@@ -89,7 +89,7 @@ protected:
         profile.SyncWithGameData();
         GiveCar(kFirstCar);
         profile.SetCurrentCar(kFirstCar);
-        profile.SetTutorialDone(0, true);
+        profile.SetTutorialDone(TutorialStep::FirstCar, true);
         // Offline the server's time is given up at once, and jobs run on the device's clock.
         COnlineManager::GetInstance().initOnlineServices();
 
@@ -427,12 +427,12 @@ TEST_F(GarageMenus, ListsOwnedCarsGarageSlotsAndTheDealersCars)
 
     // Before the first car is bought, only the car that the first bracket is raced with is offered.
     MenuCarSelect::m_carDealerFilter = CarFilter();
-    Profile().SetTutorialDone(0, false);
+    Profile().SetTutorialDone(TutorialStep::FirstCar, false);
     const std::vector<int> offered = idsOf("CBGetDealerCarData", "arrCarIds", "carId");
     ASSERT_EQ(offered.size(), 1u);
     const CTemplateRaceBracket& first = owners.data.GetBracket(owners.data.GetChampionshipBrackets(1).front());
     EXPECT_EQ(offered.front(), first.m_carIds.front().m_carId);
-    Profile().SetTutorialDone(0, true);
+    Profile().SetTutorialDone(TutorialStep::FirstCar, true);
 }
 
 TEST_F(GarageMenus, TheDealersZoomGlidesBackToOne)

@@ -199,19 +199,19 @@ TEST_F(MenuFlow, TheEndOfTheMainMenusLoadChoosesTheFirstScreen)
 
     const struct
     {
-        std::vector<int> stepsDone;
+        std::vector<TutorialStep> stepsDone;
         bool campaign;
         eMenus next;
     } kCases[] = {
         {{}, true, eMenus::CarDealer206},
-        {{0, 4}, false, eMenus::Garage201},
-        {{0, 4, 5}, true, eMenus::Garage201},
-        {{0}, false, eMenus::MainMenu101},
+        {{TutorialStep::FirstCar, TutorialStep::PreRaceCrew}, false, eMenus::Garage201},
+        {{TutorialStep::FirstCar, TutorialStep::PreRaceCrew, TutorialStep::GarageScreen}, true, eMenus::Garage201},
+        {{TutorialStep::FirstCar}, false, eMenus::MainMenu101},
     };
     for (const auto& [stepsDone, campaign, next] : kCases)
     {
         profile.settings.menuTuts.fill(false);
-        for (const int step : stepsDone)
+        for (const TutorialStep step : stepsDone)
             profile.SetTutorialDone(step, true);
         states.campaign = campaign;
         menus.PushMenuStack(eMenus::MainMenuLoad);

@@ -53,7 +53,7 @@ TEST_F(CrewTest, AnUpgradeBoughtOfflineIsInstalledOnceAfterARestartAndItsWait)
     EXPECT_THAT(game.shown, ElementsAre("upgrade_complete0: Brakes Stage 1 is ready for your Acme Dart"));
     EXPECT_TRUE(Mechanics().GetJobs().empty());
     EXPECT_EQ(Mechanics().GetIdleMechanicsCount(), 1);
-    EXPECT_TRUE(Profile().IsTutorialDone(10));
+    EXPECT_TRUE(Profile().IsTutorialDone(TutorialStep::FirstUpgradeDone));
 }
 
 TEST_F(CrewTest, ASkippedJobThatIsStillInTheSaveDoesNotEndTheNextOne)
@@ -108,8 +108,8 @@ TEST_F(CrewTest, OnlyBoostsThatCouldNotServeSurviveARace)
                                                                       {RaceType::Standard, true, {202}},
                                                                       {RaceType::OneOnOne, false, {201}},
                                                                       {RaceType::OneOnOne, true, {201, 202}}};
-    Profile().SetTutorialDone(4, true);
-    Profile().SetTutorialDone(11, true);
+    Profile().SetTutorialDone(TutorialStep::PreRaceCrew, true);
+    Profile().SetTutorialDone(TutorialStep::RaceModes, true);
     for (const auto& [type, outsideBracket, survivors] : cases)
     {
         for (const int32_t item : {200, 201, 202})

@@ -91,6 +91,12 @@ HudRaceView RunningRace()
     return view;
 }
 
+/// The step as the movies number it.
+TutorialStep Step(int number)
+{
+    return static_cast<TutorialStep>(number);
+}
+
 }  // namespace
 
 TEST_F(RaceMenus, HudShowsTheCarsSpeedGearLapAndPlaceInBothUnits)
@@ -353,43 +359,43 @@ TEST_F(RaceMenus, MenuTutorialWalksThroughTheMechanicsSteps)
     MenuTutorial& tutorial = MenuTutorial::GetInstance();
     Go(eMenus::Garage207);
     EXPECT_EQ(tutorial.GetActiveStep(), 7);
-    tutorial.SetStepDone(7);
+    tutorial.SetStepDone(Step(7));
     EXPECT_EQ(tutorial.GetActiveStep(), 8) << "the screen is shown again";
-    tutorial.SetStepDone(8);
+    tutorial.SetStepDone(Step(8));
     EXPECT_EQ(tutorial.GetActiveStep(), 9);
-    EXPECT_FALSE(tutorial.IsStepDone(8)) << "passing step 8 only moves on";
+    EXPECT_FALSE(tutorial.IsStepDone(Step(8))) << "passing step 8 only moves on";
 
     Go(eMenus::MainMenu101);
     EXPECT_EQ(tutorial.GetActiveStep(), 1);
     Go(eMenus::Garage207);
     EXPECT_EQ(tutorial.GetActiveStep(), 8);
-    tutorial.SetStepDone(9);
+    tutorial.SetStepDone(Step(9));
     for (int step : {5, 6, 7, 8, 9})
-        EXPECT_TRUE(tutorial.IsStepDone(step)) << step;
+        EXPECT_TRUE(tutorial.IsStepDone(Step(step))) << step;
     for (int outside : {-1, 17})
     {
-        tutorial.SetStepDone(outside);
-        EXPECT_FALSE(tutorial.IsStepDone(outside)) << outside;
+        tutorial.SetStepDone(Step(outside));
+        EXPECT_FALSE(tutorial.IsStepDone(Step(outside))) << outside;
     }
 }
 
 TEST_F(RaceMenus, UpgradeStepFollowsOnlyFromTheMechanicsSteps)
 {
     MenuTutorial& tutorial = MenuTutorial::GetInstance();
-    tutorial.SetStepDone(6);
+    tutorial.SetStepDone(Step(6));
     Go(eMenus::Garage207);
-    tutorial.SetStepDone(7);
-    tutorial.SetStepDone(8);
+    tutorial.SetStepDone(Step(7));
+    tutorial.SetStepDone(Step(8));
     ASSERT_EQ(tutorial.GetActiveStep(), 9);
     Go(eMenus::Garage203);
     EXPECT_EQ(tutorial.GetActiveStep(), 10) << "coming from step 9";
 
-    EXPECT_FALSE(tutorial.IsStepDone(10));
+    EXPECT_FALSE(tutorial.IsStepDone(Step(10)));
 
     Go(eMenus::MainMenu101);
     Go(eMenus::Garage203);
     EXPECT_EQ(tutorial.GetActiveStep(), MenuTutorial::kNoStep);
-    EXPECT_TRUE(tutorial.IsStepDone(10)) << "from any other step it is passed at once";
+    EXPECT_TRUE(tutorial.IsStepDone(Step(10))) << "from any other step it is passed at once";
 }
 
 TEST_F(RaceMenus, MenuTutorialLetsOnlyPressesOnHighlightsThrough)
