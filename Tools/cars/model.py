@@ -17,7 +17,7 @@ _HI_RES = Detail(
     hull_rows=(0, 0.05, 0.12, 0.2, 0.29, 0.39, 0.45, 0.5, 0.56, 0.61, 0.65, 0.7, 0.76, 0.88, 1.02, 1.16, 1.3),
     cabin_steps=7,
     cabin_rows=(0, 0.2, 0.37, 0.43, 0.48, 0.55, 0.7, 0.85, 1),
-    wheel_segments=28,
+    wheel_segments=20,
     fittings=True,
 )
 _FULL_RES = Detail(
@@ -27,7 +27,7 @@ _FULL_RES = Detail(
     hull_rows=(0, 0.12, 0.27, 0.45, 0.56, 0.65, 0.76, 1.02, 1.3),
     cabin_steps=4,
     cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
-    wheel_segments=16,
+    wheel_segments=12,
     fittings=True,
 )
 _MID_RES = Detail(

@@ -11,7 +11,8 @@ from Tools.cars.skin import Skin
 TYRE_WIDTH = 0.26
 _FACE = TYRE_WIDTH / 2
 _RIM = 0.76  # of the tyre's radius
-_SEGMENTS_FOR_FINE_SPOKES = 16
+_SEGMENTS_FOR_FINE_SPOKES = 12
+_LEAST_HUB_SEGMENTS = 8  # The hub is a quarter of the rim across, so half of the rim's segments round it as well.
 
 
 def _around_axle(x: ArrayLike, radius: ArrayLike, angle: ArrayLike) -> np.ndarray:
@@ -53,13 +54,17 @@ def wheel(car: Car, skin: Skin, segments: int) -> list[Patch]:
         ([(_FACE + 0.002, rim + 0.004), (_FACE - 0.008, rim - 0.016)], skin.rim),
         ([(_FACE - 0.008, rim - 0.016), (_FACE - 0.075, rim - 0.03), (_FACE - 0.075, 0)], finishes.BLACK),
     ]
+    hub = []
     if fine:
-        rings += [
-            ([(_FACE - 0.065, 0.74 * rim), (_FACE - 0.065, 0.3 * rim)], finishes.STEEL),
+        rings += [([(_FACE - 0.065, 0.74 * rim), (_FACE - 0.065, 0.3 * rim)], finishes.STEEL)]
+        hub = [
             ([(_FACE - 0.04, 0.066), (_FACE - 0.016, 0.05), (_FACE - 0.016, 0.028)], skin.rim),
             ([(_FACE - 0.016, 0.028), (_FACE - 0.012, 0)], finishes.GLOSS_BLACK),
         ]
-    return [lathe(profile, segments, skin.finish_uv(finish)) for profile, finish in rings] + _spokes(car, skin, fine)
+    turned = [lathe(profile, segments, skin.finish_uv(finish)) for profile, finish in rings]
+    hub_segments = max(_LEAST_HUB_SEGMENTS, segments // 2)
+    turned += [lathe(profile, hub_segments, skin.finish_uv(finish)) for profile, finish in hub]
+    return turned + _spokes(car, skin, fine)
 
 
 def plain_wheel(car: Car, skin: Skin, segments: int) -> list[Patch]:
