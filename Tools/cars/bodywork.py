@@ -23,7 +23,7 @@ class Detail:
     cabin_steps: int  # for each of windscreen, roof and rear window
     cabin_rows: tuple[float, ...]
     wheel_segments: int
-    fittings: bool = False  # mirrors and exhausts
+    fitting_steps: int = 0  # round the mirrors and the exhausts; none of either when 0
 
 
 _ARCH_ROWS_END = 0.65  # The hull's rows below this one crowd together over an arch.
@@ -120,17 +120,17 @@ def exhaust_position(hull: Hull) -> np.ndarray:
     return hull.point(hull.girth - 0.52, 0.13) + (0, 0, -0.035)
 
 
-def _fittings(cabin: Cabin, skin: Skin) -> list[Patch]:
+def _fittings(cabin: Cabin, skin: Skin, steps: int) -> list[Patch]:
     hull = cabin.hull
     z = float(hull.z_at(cabin.start)) - 0.6
     mirror = np.array([hull.half_width_at(z) + 0.02, hull.top(hull.half_width, z) + 0.075, z])
     parts = [
-        pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT)),
-        pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL)),
+        pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT), steps),
+        pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL), steps),
         pod(mirror + (-0.09, -0.05, 0), (0.08, 0.03, 0.025), skin.finish_uv(finishes.TRIM), 4),
     ]
     for profile, finish in (([(-0.16, 0.046), (0, 0.046), (0, 0.035)], finishes.CHROME), ([(0, 0.035), (-0.01, 0)], finishes.BLACK)):
-        pipe = lathe(profile, 10, skin.finish_uv(finish))
+        pipe = lathe(profile, steps + 2, skin.finish_uv(finish))  # Its mouth faces a camera behind the car.
         backwards = np.array([(0, 0, -1), (0, 1, 0), (1, 0, 0)])
         pipe = replace(pipe, positions=pipe.positions @ backwards, normals=pipe.normals @ backwards)
         parts += [pipe.moved(exhaust_position(hull) + (offset, 0, 0)) for offset in (-0.05, 0.05)]
@@ -140,7 +140,7 @@ def _fittings(cabin: Cabin, skin: Skin) -> list[Patch]:
 def half_body(cabin: Cabin, skin: Skin, detail: Detail, glass: bool = True, opening: bool = False) -> list[Patch]:
     """Without `glass` the cabin is left out, for a model whose windows are a part of their own; with `opening` the
     deck is open under them, for a model whose glass shows its interior."""
-    fittings = _fittings(cabin, skin) if detail.fittings else []
+    fittings = _fittings(cabin, skin, detail.fitting_steps) if detail.fitting_steps else []
     windows = [_cabin(cabin, skin, detail)] if glass else []
     return [*_hull(cabin, skin, detail, opening), *windows, *_spoiler(cabin, skin), *fittings]
 

@@ -18,7 +18,7 @@ _HI_RES = Detail(
     cabin_steps=7,
     cabin_rows=(0, 0.2, 0.37, 0.43, 0.48, 0.55, 0.7, 0.85, 1),
     wheel_segments=20,
-    fittings=True,
+    fitting_steps=8,
 )
 _FULL_RES = Detail(
     end_steps=8,
@@ -28,7 +28,7 @@ _FULL_RES = Detail(
     cabin_steps=4,
     cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
     wheel_segments=12,
-    fittings=True,
+    fitting_steps=6,
 )
 _MID_RES = Detail(
     end_steps=5,
