@@ -3,7 +3,6 @@
 
 precision mediump float;
 
-uniform lowp sampler2D DiffSampler;    // the paint
 uniform lowp sampler2D DetailSampler;  // all else; alpha is 0 for matt, a half for glossy and 1 for painted
 uniform vec4 carSpecularColor;
 uniform float Glossiness;
@@ -16,6 +15,7 @@ varying mediump vec3 vNormal;
 varying mediump vec3 vView;
 varying mediump vec4 vLight;
 varying mediump vec3 vSky;
+varying lowp vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kPrimer = vec3(0.3);
@@ -34,7 +34,7 @@ void main()
     float scratched = step(1.0 - 0.7 * wear, fract(vTexCoord0.y * 28.0 + vTexCoord0.x * 5.0)) *
                       step(0.25, fract(vTexCoord0.x * 17.0 - vTexCoord0.y * 3.0));
     float gloss = min(2.0 * detail.a, 1.0) * (1.0 - 0.8 * scratched);
-    vec3 paint = mix(texture2D(DiffSampler, vec2(0.5)).rgb, kPrimer, 0.85 * scratched);
+    vec3 paint = mix(vPaint, kPrimer, 0.85 * scratched);
     vec3 color = (detail.rgb + paint * max(2.0 * detail.a - 1.0, 0.0)) * vLight.rgb;
 
     vec3 normal = normalize(vNormal);

@@ -5,6 +5,7 @@ attribute mediump vec3 Normal;
 attribute lowp vec4 Color;  // red: how much light reaches the spot; blue: scratches
 attribute highp vec2 TexCoord0;
 
+uniform lowp sampler2D DiffSampler;  // the paint: one colour, read once a vertex instead of once a pixel
 uniform highp vec4 TexCoord0_scaleoffset;
 uniform highp mat4 WorldViewProjection;
 uniform highp mat4 World;
@@ -18,6 +19,7 @@ varying mediump vec3 vNormal;
 varying mediump vec3 vView;
 varying mediump vec4 vLight;  // alpha: scratches
 varying mediump vec3 vSky;
+varying lowp vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kStudioSky = vec3(0.9, 0.95, 1.0);
@@ -25,6 +27,7 @@ const vec3 kStudioSky = vec3(0.9, 0.95, 1.0);
 void main()
 {
     gl_Position = WorldViewProjection * Position;
+    vPaint = texture2DLod(DiffSampler, vec2(0.5), 0.0).rgb;
     vTexCoord0 = TexCoord0 * TexCoord0_scaleoffset.xy + TexCoord0_scaleoffset.zw;
     vNormal = normalize((World * vec4(Normal, 0.0)).xyz);
     vView = normalize((World * Position).xyz - EyePosition);
