@@ -306,8 +306,13 @@ TEST_F(RaceCarTest, WindowsCrackOneStepAtATimeAndAtMostOnceASecond)
 /// Takes the car a worker built.
 struct Receiver : CarLoadingThread::Receiver
 {
-    void ReceiveCar(std::shared_ptr<RaceCar> received) override { car = std::move(received); }
+    void ReceiveCar(std::shared_ptr<RaceCar> received) override
+    {
+        car = std::move(received);
+        arrived = true;
+    }
     std::shared_ptr<RaceCar> car;
+    std::atomic<bool> arrived = false;  ///< Set once `car` is there, for a thread that waits for it.
 };
 
 TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
@@ -348,7 +353,7 @@ TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)
     while (!started)
         std::this_thread::yield();
     const auto car = Build(1101);
-    while (!receiver.car)
+    while (!receiver.arrived)
         m_device.Device().run();
     worker.join();
     EXPECT_TRUE(car->HasModels());

@@ -6,6 +6,7 @@
 #include "ombrel/video/material/CGlobalMaterialParameterManager.h"
 #include "ombrel/video/material/CLight.h"
 
+#include <semaphore>
 #include <thread>
 
 namespace ombrel::video
@@ -323,15 +324,25 @@ TEST_F(Drawing, WarmUpAskedForOnALoadingThreadIsDrawnOnTheDrawingThread)
 {
     device.BeginFrame(kBlue);
     const MaterialPtr material = BuiltIn(EMT_UNLIT_TEXTURED_BLEND_NO_DEPTH);
-    std::thread loader([&] { driver.warmUpMaterial(material); });
+    const uint8_t techniqueCount = material->getRenderer()->getTechniqueCount();
+    const auto chosen = static_cast<uint8_t>(techniqueCount - 1);
+    std::binary_semaphore asked(0);
+    std::thread loader([&] {
+        driver.warmUpMaterial(material);
+        asked.release();
+        // The loader goes on building its material while the drawing thread warms up.
+        material->setTechnique(chosen);
+    });
     {
-        // Meanwhile the drawing thread switches options, as its draws do: the loader must not read them.
+        // The drawing thread switches options as its draws do: the loader must not read them.
         const CScopedDriverOption noBatching(driver, EDO_BATCHING, false);
     }
-    loader.join();
+    asked.acquire();
     const uint32_t before = driver.getFrameCounters().drawCalls();
     dravo::TaskManager::GetInstance<CPU_GRAPHICS_TASK>().Finish();
-    EXPECT_EQ(driver.getFrameCounters().drawCalls(), before + material->getRenderer()->getTechniqueCount());
+    EXPECT_EQ(driver.getFrameCounters().drawCalls(), before + techniqueCount);
+    loader.join();
+    EXPECT_EQ(material->getRequestedTechnique(), chosen);
 }
 
 TEST_F(Drawing, StateIsSentAgainAfterForeignCodeUsedOpenGL)

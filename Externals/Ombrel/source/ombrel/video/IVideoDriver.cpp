@@ -283,9 +283,10 @@ void IVideoDriver::warmUpMaterial(const MaterialPtr& material)
         return;
     if (!isDrawingThread())
     {
-        return postGraphicsTask([material] {
-            if (IVideoDriver* driver = material->getRenderer()->getDriver())
-                driver->warmUpMaterial(material);
+        // The loader goes on setting the material up, so the drawing thread works through the techniques of a copy.
+        return postGraphicsTask([copy = material->clone()] {
+            if (IVideoDriver* driver = copy->getRenderer()->getDriver())
+                driver->warmUpMaterial(copy);
         });
     }
     if (!hasOption(EDO_MATERIAL_WARM_UP))
