@@ -97,10 +97,12 @@ RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int drive
     SetPaintColor(m_setup.colourIndex);
     ChooseFirstMaterialLevel();
     BuildSceneGraph();
-    BuildMaterials();
 
     if (!m_loadedOffMainThread)
+    {
+        BuildMaterials();
         FinishLoadOnMainThread();
+    }
     SetRootNodeVisible(true);
     Reinstate();
     m_chronometer.Reset();
@@ -141,10 +143,26 @@ void RaceCar::FinishLoadOnMainThread()
     if (m_mainThreadStepsDone)
         return;
     m_mainThreadStepsDone = true;
+    // The look comes from the scene's environment, render targets and state, which the main thread changes.
+    if (m_loadedOffMainThread)
+    {
+        BuildMaterials();
+        TakeNameplate();
+    }
     AttachToScene();
     if (m_rootNode)
         RefreshMeshBuffers(*m_rootNode, false);
     Register();
+}
+
+void RaceCar::TakeNameplate()
+{
+    if (!RaceCarGame::Get().GetVideoDriver())
+        return;
+    NameplatesManager& plates = NameplatesManager::GetInstance();
+    SetNameplateNode(IsMenuCar()  ? plates.GetMenuPlateNode()
+                     : IsPlayer() ? plates.GetPlayerPlateNode()
+                                  : plates.GetOpponentPlateNode());
 }
 
 void RaceCar::ChooseColour()
@@ -225,13 +243,8 @@ void RaceCar::BuildSceneGraph()
 
     m_shadow = ombrel::makeCounted<CarShadow>(*this);
     m_rootNode->addChild(m_shadow);
-    if (RaceCarGame::Get().GetVideoDriver())
-    {
-        NameplatesManager& plates = NameplatesManager::GetInstance();
-        SetNameplateNode(IsMenuCar()  ? plates.GetMenuPlateNode()
-                         : IsPlayer() ? plates.GetPlayerPlateNode()
-                                      : plates.GetOpponentPlateNode());
-    }
+    if (!m_loadedOffMainThread)
+        TakeNameplate();
     if (!m_scene || !m_scene->UsesCarLights())
         return;
     m_spotlights = ombrel::makeCounted<CarSpotlights>(*this);

@@ -105,8 +105,9 @@ public:
 
     /// Held by every construction, because the loading factory and the texture settings are process-wide.
     static std::mutex& GetLoadingMutex();
-    /// What a car built off the main thread could not do: attach to the scene, rebind its buffers for drawing, and
-    /// register for rewinds. Nothing for a car built on the main thread.
+    /// What a car built off the main thread could not do: build its materials from the scene's look, take its name
+    /// plate, attach to the scene, rebind its buffers for drawing, and register for rewinds. Nothing for a car built on
+    /// the main thread.
     void FinishLoadOnMainThread();
 
     /// False when a model file was missing or damaged; the car then has no root node, and the log names the file.
@@ -366,6 +367,8 @@ private:
     // Construction.
     void ChooseColour();
     void BuildSceneGraph();
+    /// The name-plate manager's node for this kind of car; the manager belongs to the main thread.
+    void TakeNameplate();
     void SetUpBodySprings();
     void ChooseFirstMaterialLevel();
     uint8_t GetRaceMaterialLevel() const;

@@ -39,6 +39,9 @@ ombrel::scene::CSceneManager* RaceCarGame::GetSceneManager() const
 
 ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const
 {
+    // The device's driver stays for the device's life; the scene manager's is the one of the frame that it draws.
+    if (ombrel::IDevice* device = GetDevice())
+        return device->getVideoDriver();
     ombrel::scene::CSceneManager* manager = GetSceneManager();
     return manager ? manager->getVideoDriver() : nullptr;
 }
