@@ -120,6 +120,7 @@ bool StateMachine::Pop(bool returnMode)
         BaseState* top = m_stack.back();
         top->OnExit(!returnMode);
         m_stack.pop_back();
+        PublishTopName();
         if (!returnMode || m_stack.empty())
             return false;
         if (m_stack.back() == m_pendingState)
@@ -136,7 +137,13 @@ void StateMachine::Push(BaseState* state)
     if (!m_stack.empty())
         m_stack.back()->OnSuspend();
     m_stack.push_back(state);
+    PublishTopName();
     state->OnPush();
+}
+
+void StateMachine::PublishTopName()
+{
+    m_publishedTopName.store(m_stack.empty() ? "" : m_stack.back()->GetName(), std::memory_order_release);
 }
 
 void StateMachine::PopAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -9,7 +10,7 @@ class BaseState;
 ///
 /// A request only records one pending operation; `ProcessPending`, once a frame before the update, applies it. A
 /// request whose target is already on top changes the current id at once and asks that state to re-enter. Game thread
-/// only.
+/// only, but for the name of the top state, which it publishes for the loading threads.
 class StateMachine
 {
 public:
@@ -40,6 +41,8 @@ public:
 
     /// Null when the stack is empty.
     BaseState* GetTopState() const { return m_stack.empty() ? nullptr : m_stack.back(); }
+    /// The top state's name, or "" for an empty stack, as the game thread last published it; for any thread.
+    const char* GetPublishedTopName() const { return m_publishedTopName.load(std::memory_order_acquire); }
     /// The state below the top; null when there is none.
     BaseState* GetStateBelowTop() const { return m_stack.size() < 2 ? nullptr : m_stack[m_stack.size() - 2]; }
     int GetStackDepth() const { return static_cast<int>(m_stack.size()); }
@@ -65,10 +68,13 @@ public:
 private:
     /// The state of the id's row, or the top for a row that keeps it.
     BaseState* TargetOf(int id) const;
+    /// Called whenever the top changes, before the new top's hooks run, which may start loads.
+    void PublishTopName();
 
     PendingOp m_pendingOp = PendingOp::None;
-    BaseState* m_pendingState = nullptr;  ///< not owned
-    int32_t m_pendingId = 0;              ///< 0: none
-    std::deque<BaseState*> m_stack;       ///< bottom first; not owned
-    int32_t m_currentId = 0;              ///< 0 until the first request has been applied
+    BaseState* m_pendingState = nullptr;               ///< not owned
+    int32_t m_pendingId = 0;                           ///< 0: none
+    std::deque<BaseState*> m_stack;                    ///< bottom first; not owned
+    int32_t m_currentId = 0;                           ///< 0 until the first request has been applied
+    std::atomic<const char*> m_publishedTopName = "";  ///< a state's name; the states name themselves with literals
 };

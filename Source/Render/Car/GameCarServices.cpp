@@ -10,6 +10,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "States/BaseState.h"
+#include "States/StateMachine.h"
 #include "ombrel/CDravoDevice.h"
 
 namespace
@@ -40,10 +41,10 @@ public:
         return environment;
     }
 
+    /// Cars are also built on a loading thread, so they read the name that the state machine publishes.
     std::string_view GetCurrentStateName() const override
     {
-        BaseState* state = g_game ? g_game->GetCurrentState() : nullptr;
-        return state ? state->GetName() : std::string_view();
+        return g_game ? g_game->GetStateMachine().GetPublishedTopName() : std::string_view();
     }
     int GetCurrentStateId() const override { return g_game ? g_game->GetCurrentStateId() : -1; }
     bool IsPreRaceFlag() const override { return g_game && g_game->m_countdownActive; }

@@ -124,6 +124,20 @@ TEST_F(StateMachineTest, ThePauseLiesOverTheRaceAndAReturnResumesIt)
     EXPECT_EQ(machine.GetStackDepth(), 1);
 }
 
+TEST_F(StateMachineTest, PublishesTheNameOfTheStateOnTop)
+{
+    EXPECT_STREQ(machine.GetPublishedTopName(), "");
+    StartRace();
+    EXPECT_STREQ(machine.GetPublishedTopName(), "race");
+    Apply(eMenus::Pause401);
+    EXPECT_STREQ(machine.GetPublishedTopName(), "pause");
+    machine.ReturnToState(ToInt(eMenus::Racing));
+    machine.ProcessPending();
+    EXPECT_STREQ(machine.GetPublishedTopName(), "race");
+    machine.PopAll();
+    EXPECT_STREQ(machine.GetPublishedTopName(), "");
+}
+
 TEST_F(StateMachineTest, ARequestForTheRaceUnderThePauseReturnsToIt)
 {
     StartRace();
