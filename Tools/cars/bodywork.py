@@ -150,6 +150,18 @@ def half_windows(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:
     return [_cabin(cabin, skin, detail)]
 
 
+def single_windows(cabin: Cabin, skin: Skin, detail: Detail) -> dict[str, Patch]:
+    """The cabin of `half_windows` in the pieces that crack one by one: the windscreen with the roof, the rear window,
+    and the side, each split where the grid's rows and columns meet."""
+    whole = _cabin(cabin, skin, detail)
+    places = np.interp(np.linspace(0, 3, 3 * detail.cabin_steps + 1), range(4), cabin.hull.body.cabin)
+    u, v = (values.ravel() for values in np.meshgrid(places, detail.cabin_rows, indexing="ij"))
+    centre_u, centre_v = u[whole.triangles].mean(axis=1), v[whole.triangles].mean(axis=1)
+    side = centre_v < Cabin.EDGE
+    rear = ~side & (centre_u > cabin.hull.body.cabin[2])
+    return {"front": whole.only(~side & ~rear), "rear": whole.only(rear), "side": whole.only(side)}
+
+
 def lamp_cover(hull: Hull, skin: Skin, at_tail: bool) -> Patch:
     """A skin just above the lamps of one corner, which shines when they are on."""
     columns = hull.girth - np.linspace(1.1, 0, 12) if at_tail else np.linspace(0.46, 1.12, 9)

@@ -33,6 +33,8 @@ BODY = bdae.Effect(
         bdae.Parameter("LightingZoneFactor", (1.0, 1.0, 1.0)),
         # How wet the scene is, as the scene's environment gives it: 0 on a dry track.
         *(bdae.Parameter(f"weather{kind}Factor", 0.0) for kind in ("Diffuse", "Specular", "Reflection")),
+        # Which of its four steps of cracks a single window shows, as the game's window damage sets it.
+        bdae.Parameter("WindowUVoffset", (0.0, 0.0)),
     ],
 )
 

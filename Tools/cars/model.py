@@ -16,7 +16,7 @@ _HI_RES = Detail(
     door_steps=8,
     hull_rows=(0, 0.05, 0.12, 0.2, 0.29, 0.39, 0.45, 0.5, 0.56, 0.61, 0.65, 0.7, 0.76, 0.88, 1.02, 1.16, 1.3),
     cabin_steps=7,
-    cabin_rows=(0, 0.2, 0.37, 0.43, 0.48, 0.55, 0.7, 0.85, 1),
+    cabin_rows=(0, 0.2, 0.37, 0.43, 0.45, 0.48, 0.55, 0.7, 0.85, 1),
     wheel_segments=20,
     fitting_steps=8,
 )
@@ -66,6 +66,9 @@ _GLOWS = (
 )
 
 
+_SINGLE_WINDOWS = ("front", "rear", "left", "right")
+
+
 class Model:
     def __init__(self, name: str, car: Car):
         self._name, self._car = name, car
@@ -75,7 +78,12 @@ class Model:
         self._detail_texture = f"{name}_detail.tga"
         samplers = {"DiffSampler": self._paint_texture(0), "DetailSampler": self._detail_texture}
         self._material = bdae.Material(f"{name}_body", bdae.External(effects.FILE, effects.BODY), samplers)
-        self._glass = bdae.Material(f"{name}_glass", bdae.External(effects.FILE, effects.BODY), samplers, effects.GLASS_TECHNIQUE)
+        self._glass = self._glass_material("glass", samplers)
+        # Each window that cracks on its own needs a material of its own, which holds its crack.
+        self._single_glass = {piece: self._glass_material(f"glass_{piece}", samplers) for piece in _SINGLE_WINDOWS}
+
+    def _glass_material(self, kind: str, samplers: dict[str, str]) -> bdae.Material:
+        return bdae.Material(f"{self._name}_{kind}", bdae.External(effects.FILE, effects.BODY), samplers, effects.GLASS_TECHNIQUE)
 
     def scene_files(self) -> dict[str, bytes]:
         scenes = {
@@ -120,6 +128,7 @@ class Model:
         if inside:
             glass = both_sides([interior.lining(patch) for patch in windows]) + both_sides(windows)
             nodes.append(bdae.Node(f"windows_{suffix}", [mesh(f"windows_{suffix}", glass, self._glass)]))
+            nodes += self._single_windows(suffix, detail)
             nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat())))
         else:
             nodes.append(self._body(f"windows_{suffix}", windows))
@@ -129,6 +138,22 @@ class Model:
                 shape = mesh(f"{part}_{side}_{suffix}", patches, self._material)
                 for axle, centre in self._left_wheel_centres().items():
                     nodes.append(bdae.Node(f"{part}_{axle}{side}_{suffix}", [shape], position=centre * (sign, 1, 1)))
+        return nodes
+
+    def _single_windows(self, suffix: str, detail: Detail) -> list[bdae.Node]:
+        """What the game shows instead of the windows once one of them cracks: the same glass in four parts."""
+        pieces = bodywork.single_windows(self._cabin, self._skin, detail)
+        halves = {
+            "front": [pieces["front"], pieces["front"].mirrored()],
+            "rear": [pieces["rear"], pieces["rear"].mirrored()],
+            "left": [pieces["side"]],
+            "right": [pieces["side"].mirrored()],
+        }
+        nodes = []
+        for piece, patches in halves.items():
+            glass = [interior.lining(patch) for patch in patches] + patches
+            name = f"window_{piece}_{suffix}"
+            nodes.append(bdae.Node(name, [mesh(name, glass, self._single_glass[piece])]))
         return nodes
 
     def _distant_level(self, name: str, detail: Detail) -> bdae.Node:

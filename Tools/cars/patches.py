@@ -37,6 +37,10 @@ class Patch:
         """The same on the car's other side."""
         return replace(self, positions=self.positions * _MIRROR, normals=self.normals * _MIRROR, triangles=self.triangles[:, ::-1])
 
+    def only(self, chosen: np.ndarray) -> "Patch":
+        """With only the triangles that the mask of triangles holds."""
+        return replace(self, triangles=self.triangles[chosen])
+
     def without(self, hole: np.ndarray) -> "Patch":
         """Without the triangles whose three corners the mask of vertices holds."""
         return replace(self, triangles=self.triangles[~hole[self.triangles].all(axis=1)])

@@ -284,7 +284,6 @@ TEST_F(RaceCarTest, TheSunsStepStaysWithinTheShadowTable)
 TEST_F(RaceCarTest, WindowsCrackOneStepAtATimeAndAtMostOnceASecond)
 {
     const auto car = Build(kKitCar);
-    const auto bundled = Build(1101);
     const auto hit = [&](RaceCar& target, int side, int stage, uint64_t atMs) {
         m_game.nowMs = atMs;
         target.SetWindowDamage(side, stage);
@@ -297,8 +296,7 @@ TEST_F(RaceCarTest, WindowsCrackOneStepAtATimeAndAtMostOnceASecond)
     EXPECT_EQ(hit(*car, 1, 3, 23000), 3);
     EXPECT_EQ(hit(*car, 0, 0, 23100), -1);  // a reset always passes, and leaves the stage
     EXPECT_EQ(hit(*car, 2, 1, 23500), -1);  // but restarts the gate
-    // A model with one glass, and sides that do not exist, crack nothing.
-    EXPECT_EQ(hit(*bundled, 0, 4, 30000), -1);
+    // Sides that do not exist crack nothing.
     EXPECT_EQ(hit(*car, 4, 4, 40000), -1);
     EXPECT_EQ(hit(*car, -1, 4, 50000), -1);
 }
@@ -458,6 +456,36 @@ TEST_F(RaceCarTest, AKnockShowsOnTheBundledCarsPaint)
             changed += before->getPixel(x, y) != after->getPixel(x, y);
     // One knock bares a fifth of the nose or more; the camera sees the nose on about half of the car's pixels.
     EXPECT_GT(changed, CountCarPixels(*before) / 10);
+}
+
+TEST_F(RaceCarTest, ACrackedWindowShowsOnTheBundledCar)
+{
+    const auto car = Build(1101);
+    // Level with the side glass of the car's +x side.
+    m_scene.camera->setPosition(vector3df(4.5f, 1.2f, 0.0f));
+    m_scene.camera->setTarget(vector3df(0.0f, 1.0f, 0.0f));
+    const video::ImagePtr intact = Draw(*car);
+    EXPECT_TRUE(car->GetPartNode(PartRow(CarPart::Windows))->isVisible());
+
+    // Later than any other test's knock, since window damage is shown at most once a second over all cars.
+    for (uint64_t second = 1000; second < 1003; ++second)
+    {
+        m_game.nowMs = second * 1000;
+        car->SetWindowDamage(3, 4);
+    }
+    EXPECT_EQ(car->GetWindowDamage(3), 3);
+    const video::ImagePtr cracked = Draw(*car);
+    SaveWhenAsked(*intact, "car-window-intact.png");
+    SaveWhenAsked(*cracked, "car-window-cracked.png");
+    // The four windows of their own stand in for the one glass, and the cracked one shows it.
+    EXPECT_FALSE(car->GetPartNode(PartRow(CarPart::Windows))->isVisible());
+    for (const CarPart window : {CarPart::WindowFront, CarPart::WindowRear, CarPart::WindowLeft, CarPart::WindowRight})
+        EXPECT_TRUE(car->GetPartNode(PartRow(window))->isVisible()) << PartRow(window);
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            changed += intact->getPixel(x, y) != cracked->getPixel(x, y);
+    EXPECT_GT(changed, CountCarPixels(*intact) / 40);
 }
 
 TEST_F(RaceCarTest, OnlyThePlayersOwnWindowsShowBothFaces)
