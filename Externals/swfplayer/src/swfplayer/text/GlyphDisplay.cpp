@@ -207,7 +207,8 @@ void recordGlyphs(std::span<const TextRecord> records, const GlyphPass& pass, Gl
 void preloadGlyphRecords(std::span<const TextRecord> records, GlyphEffect effect)
 {
     forEachGlyph(records, {}, [&](const TextRecord& record, const GlyphEntry& glyph, Point, int) {
-        findQuad(record, glyph, {.effect = effect});
+        if (GlyphSource* provider = glyph.provider.get())
+            provider->preloadGlyph(glyph.code, static_cast<int>(record.textHeight), effect);
     });
 }
 

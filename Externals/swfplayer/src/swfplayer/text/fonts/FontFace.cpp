@@ -161,6 +161,13 @@ const GlyphLayout* FontFace::getGlyphLayout(char16_t code, int size)
     return glyph ? &glyph->layout : nullptr;
 }
 
+void FontFace::preloadGlyph(char16_t code, int size, GlyphEffect effect)
+{
+    const FaceGlyph* glyph = getGlyph(code, size);
+    if (glyph && glyph->layout.width != 0.0f && m_provider.getCache())
+        m_provider.getGlyphRegion(code, *this, size, effect);
+}
+
 std::optional<GlyphQuad> FontFace::getGlyphQuad(char16_t code, int size, GlyphEffect effect)
 {
     const FaceGlyph* glyph = getGlyph(code, size);

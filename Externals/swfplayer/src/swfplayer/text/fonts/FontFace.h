@@ -46,6 +46,7 @@ public:
 
     const GlyphLayout* getGlyphLayout(char16_t code, int size) override;
     std::optional<GlyphQuad> getGlyphQuad(char16_t code, int size, GlyphEffect effect) override;
+    void preloadGlyph(char16_t code, int size, GlyphEffect effect) override;
 
 private:
     FontFace(GlyphProvider& provider, const String& path) : GlyphSource(path), m_provider(provider) {}

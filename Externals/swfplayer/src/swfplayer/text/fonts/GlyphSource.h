@@ -66,6 +66,9 @@ public:
     /// Brings the image into a texture, where it stays until the next call. None when there is nothing to draw.
     virtual std::optional<GlyphQuad> getGlyphQuad(char16_t code, int size, GlyphEffect effect) = 0;
 
+    /// Brings the image into a texture, as `getGlyphQuad` does, without working out where it is drawn.
+    virtual void preloadGlyph(char16_t code, int size, GlyphEffect effect) { getGlyphQuad(code, size, effect); }
+
 protected:
     static uint32_t getLayoutKey(char16_t code, int size) { return code | static_cast<uint32_t>(size) << 16; }
 
