@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -314,6 +315,9 @@ public:
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             if (!window)
                 return "no window";
+            // A fresh machine has none of the scripts' folders.
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(command.name).parent_path(), ignored);
             return WritePng(window->ReadPixels(), command.name) ? "" : "cannot write " + command.name;
         }
         case Kind::Dump:
