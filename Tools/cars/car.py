@@ -85,7 +85,8 @@ class Car:
     physics: CarPhysics
 
     def __post_init__(self):
-        require(0 <= self.tier <= HIGHEST_TIER, "tier", f"must lie between 0 and {HIGHEST_TIER}")
+        # Tier 0 is no tier: the car filters read it as "every tier", so a car of it would have no tier of its own.
+        require(1 <= self.tier <= HIGHEST_TIER, "tier", f"must lie between 1 and {HIGHEST_TIER}")
         require(bool(self.paints), "paints", "needs at least one")
         for index, paint in enumerate(self.paints):
             _require_colour(paint, f"paints[{index}]")

@@ -57,7 +57,7 @@ TEST_F(BundledCareer, LoadsWithoutAWarning)
     for (const host::LogLine& line : log.Lines())
         EXPECT_LT(line.level, host::LogLevel::Warning) << line.source << ": " << line.text;
     EXPECT_EQ(cars.GetCarCount(), 8);
-    for (int tier = 0; tier <= 3; ++tier)
+    for (int tier = 1; tier <= 3; ++tier)
         EXPECT_FALSE(cars.GetTierCars(tier).empty()) << "tier " << tier;
     EXPECT_EQ(data.GetDailyRaces().size(), 3u);
     EXPECT_EQ(HidenItemsManager::GetInstance().GetItemPrice(HidenItem::OpponentStrength), 100);
