@@ -8,6 +8,7 @@ import numpy as np
 
 from Tools.description import FieldError
 from Tools.formats.collision import Surface
+from Tools.formats.object_components import Base, BuiltinCollisionBox, PreviewCamera
 from Tools.tracks import loops, markers, racing_line
 from Tools.tracks.circuit import Circuit
 from Tools.tracks.layout import Layout, Point
@@ -56,6 +57,31 @@ class Tracks(unittest.TestCase):
         along = [slots[f"CarDummy_{number}"].position[2] for number in ("79", "80", "01", "02")]
         np.testing.assert_allclose(along, [-13, -8, 8, 13], atol=0.01)
         self.assertLess(slots["CarDummy_79"].position[0] * slots["CarDummy_80"].position[0], -4)
+
+    def test_every_stretch_of_the_lap_is_filmed_from_within_the_walls(self):
+        line = Circuit(stadium()).line
+        placed = markers.camera_zones(line, first_id=1000)
+        boxes = {}
+        for zone in (p for p in placed if p.type is markers.CAMERA_ZONE):
+            base, box = (next(c for c in zone.components if isinstance(c, kind)) for kind in (Base, BuiltinCollisionBox))
+            heading = math.radians(base.rotation[1])
+            axes = np.array([[math.cos(heading), 0, -math.sin(heading)], [0, 1, 0], [math.sin(heading), 0, math.cos(heading)]])
+            boxes[base.id] = (np.array(base.position), axes, np.array(box.size))
+        # A box reaches forwards from the middle of its rear face.
+        covered = np.zeros(len(line), bool)
+        for rear, axes, size in boxes.values():
+            local = (line.position - rear) @ axes.T
+            covered |= (np.abs(local[:, 0]) <= size[0] / 2) & (np.abs(local[:, 1]) <= size[1] / 2) & (local[:, 2] >= 0) & (local[:, 2] <= size[2])
+        self.assertTrue(covered.all(), line.distance[~covered][:5])
+
+        cameras = [p for p in placed if p.type is markers.ROADSIDE_CAMERA]
+        self.assertEqual(len(cameras), len(boxes))
+        for camera in cameras:
+            base, view = (next(c for c in camera.components if isinstance(c, kind)) for kind in (Base, PreviewCamera))
+            self.assertIn(view.camera_id, boxes)
+            flat = (line.position - base.position)[:, [0, 2]]
+            nearest = np.argmin(np.linalg.norm(flat, axis=1))
+            self.assertLess(np.linalg.norm(flat[nearest]), min(wall[nearest] for wall in line.wall.values()))
 
     def test_a_layout_that_cannot_be_built_names_its_field(self):
         eight = [Point(x, z, radius=30) for x, z in [(0, -200), (0, 200), (200, 200), (200, 0), (-200, 0), (-200, -200)]]

@@ -129,7 +129,7 @@ def make() -> Files:
         "data/other.cvk/gamedata.lvc": game_data.write(
             [*tracks, *menu_scenes.records(), *cars, tutorial, *levels, *economy.build(), *career_records.records()]
         ),
-        "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE, *menu_objects.TYPES]),
+        "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE, markers.CAMERA_ZONE, markers.ROADSIDE_CAMERA, *menu_objects.TYPES]),
     }
 
 

@@ -13,6 +13,8 @@ from Tools.tracks.circuit import Circuit
 from Tools.tracks.scenery import model, overlays, tunnels
 from Tools.tracks.track import Track
 
+_FIRST_CAMERA_ID = 1000  # after the speed zones' ids
+
 FOLDER = CONTENT / "Tracks"
 
 
@@ -32,7 +34,9 @@ def make(source: Path) -> Files:
     entries = scenery.scenes | {
         f"{key}.cln": circuit.collision_file(sun_occluders),
         f"{key}Nav.NVL": circuit.navigation_file(),
-        f"{key}.lvc": game_objects.write_scene(markers.speed_zones(circuit.line, first_id=1)),
+        f"{key}.lvc": game_objects.write_scene(
+            markers.speed_zones(circuit.line, first_id=1) + markers.camera_zones(circuit.line, first_id=_FIRST_CAMERA_ID)
+        ),
     }
     textures = scenery.textures | {f"{key}_paraboloidbase.tga": texture.encode(overlays.paraboloid_base(track.look))}
     archives = {f"data/Track/{key}.cvk": entries, f"tex_pvx/{key}_tex.cvk": textures}

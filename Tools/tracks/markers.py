@@ -1,4 +1,5 @@
-"""What is placed along a circuit for the race's sake: the grid slots and the opponents' speed zones."""
+"""What is placed along a circuit for the race's sake: the grid slots, the opponents' speed zones, and the roadside
+cameras that film the race's replays and result screens."""
 
 import math
 from dataclasses import dataclass
@@ -8,12 +9,15 @@ import numpy as np
 from Tools.formats import game_objects
 from Tools.formats.binary_stream import Vector
 from Tools.formats.game_objects import ObjectType, PlacedObject
-from Tools.formats.object_components import Base, BuiltinBox, SpeedZoneInfo
+from Tools.formats.object_components import Base, BuiltinBox, BuiltinCollisionBox, PreviewCamera, SpeedZoneInfo
 from Tools.tracks.centre_line import SIDES, CentreLine, Frame
 
 GRID_SLOT_COUNT = 80
 SPEED_ZONE = ObjectType(game_objects.SPEED_ZONE_TYPE, "SpeedZone", [Base(), BuiltinBox(), SpeedZoneInfo()])
 """The type that `gol.bin` must hold for `speed_zones`."""
+CAMERA_ZONE = ObjectType(game_objects.CAMERA_ZONE_TYPE, "CameraZone", [Base(), BuiltinCollisionBox()])
+ROADSIDE_CAMERA = ObjectType(game_objects.ROADSIDE_CAMERA_TYPE, "RoadsideCamera", [Base(), PreviewCamera()])
+"""The types that `gol.bin` must hold for `camera_zones`."""
 
 _POLE_DISTANCE = 8.0
 _SLOT_SPACING = 5.0
@@ -21,6 +25,13 @@ _COLUMN_SHARE = 0.42  # Of the way from the middle of the road to its edge.
 _BRAKING_SEGMENTS = 2
 _ZONE_LEAD = 15.0  # m of road before and after an arc that count as its corner.
 _ZONE_HEADROOM = 3.0
+_CAMERA_STRETCH = 110.0  # m of road that one camera films, about
+_CAMERA_AHEAD = 0.8  # of its stretch: the car comes towards the camera, then passes it
+_CAMERA_OFF_KERB = 2.5  # m, in the run-off
+_CAMERA_HEIGHT = 2.2  # m above the ground
+_CAMERA_FOV = 38.0  # degrees
+_FIXED, _TV = 0, 1
+_TV_EVERY = 3  # one stretch in this many takes one of the television views instead
 
 
 @dataclass(frozen=True)
@@ -73,3 +84,24 @@ def speed_zones(line: CentreLine, first_id: int) -> list[PlacedObject]:
         ]
         zones.append(PlacedObject(SPEED_ZONE, components))
     return zones
+
+
+def camera_zones(line: CentreLine, first_id: int) -> list[PlacedObject]:
+    """The lap in stretches, each a trigger box with a camera that films a car in it: most stand beside the road,
+    on alternate sides, and keep the car in view; some hand the car to the television views."""
+    objects = []
+    count = max(int(line.length // _CAMERA_STRETCH), 1)
+    for number in range(count):
+        start, end = number * line.length / count, (number + 1) * line.length / count
+        box = box_around(line, start, end)
+        zone_id = first_id + 2 * number
+        place = start + _CAMERA_AHEAD * (end - start)
+        offset = SIDES[number % 2] * (line.at(line.kerb_edge, place) + _CAMERA_OFF_KERB)
+        position = line.frame(place, offset).position + (0, _CAMERA_HEIGHT, 0)
+        kind = _TV if number % _TV_EVERY == _TV_EVERY - 1 else _FIXED
+        objects += [
+            PlacedObject(CAMERA_ZONE, [Base(id=zone_id, position=box.position, rotation=box.rotation), BuiltinCollisionBox(size=box.size)]),
+            PlacedObject(ROADSIDE_CAMERA, [Base(id=zone_id + 1, position=tuple(position.tolist())),
+                                           PreviewCamera(camera_id=zone_id, value1=kind, flag1=True, flag2=True, float_=_CAMERA_FOV)]),
+        ]
+    return objects

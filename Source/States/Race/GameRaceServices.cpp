@@ -22,6 +22,12 @@ void GameRaceServices::OnPlayerContact(const vector3df& impulse, ContactKind kin
         camera->AddShake(impulse, static_cast<int32_t>(kind), impulse.getLength(), angleDegrees);
 }
 
+GameObject* GameRaceServices::FindGameObject(int instanceId) const
+{
+    const TrackScene* scene = raceflow::GetTrackScene();
+    return scene ? scene->FindGameObject(instanceId) : nullptr;
+}
+
 PhysicCar* GameRaceServices::GetLocalPlayer() const
 {
     return raceflow::GetPlayer();

@@ -30,6 +30,9 @@ public:
     bool IsCountdownRunning() const override;
     bool IsCountdownActive() const override;
 
+    /// The object of the track scene's objects with that instance id; null while there is no track scene.
+    GameObject* FindGameObject(int instanceId) const override;
+
     bool IsKeyDown(host::PhoneKey key) const override;
     MotionReading GetMotion() const override;
 
