@@ -5,7 +5,9 @@
 #include "App/Device/LocalNotificationManager.h"
 #include "App/Game.h"
 #include "App/GameProfileHooks.h"
+#include "App/Text/Language.h"
 #include "App/Text/TextInput.h"
+#include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/MenuManager.h"
@@ -19,6 +21,7 @@
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
+#include "Platform/DeviceModel.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
 #include "Profile/Crew/TimersManager.h"
@@ -31,6 +34,7 @@
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "States/StateMachine.h"
+#include "States/eMenus.h"
 #include "dravo/core/Console.h"
 #include "dravo/event/CoreEvent.h"
 #include "dravo/file/FileStream.h"
@@ -70,13 +74,12 @@ constexpr int32_t kTrackingSecondScreen = 51913;
 constexpr int32_t kScreenConnected = 120426;
 constexpr int32_t kScreenDisconnected = 120427;
 constexpr int32_t kScreenTypeExternal = 120424;
-constexpr int kStateRaceFirstInterruptible = 33;  ///< restart, racing and rewind can be interrupted
-constexpr int kStateRaceLastInterruptible = 35;
 /// How long shutting down waits for the task workers to finish, in real time.
 constexpr unsigned kWorkerExitLimitMs = 100;
 constexpr int32_t kRaceClockRestartMs = 3200;
 
-constexpr std::array<const char*, 18> kDeviceModelNames = {
+/// By `DeviceModel`.
+constexpr std::array<const char*, kDeviceModelCount> kDeviceModelNames = {
     "iphone_1G",      "iphone_3G", "iphone_3GS", "iphone_4",    "iphone_4S", "iphone_5",
     "iphone_unknown", "ipod_1G",   "ipod_2G",    "ipod_3G",     "ipod_4G",   "ipod_5G",
     "ipod_unkown",    "ipad_1",    "ipad_2",     "ipad_2_mini", "ipad_3",    "ipad_4"};
@@ -99,12 +102,13 @@ struct ServiceManagers
 };
 
 ServiceManagers g_services;
-dravo::TaskDirector::ThreadList g_cpuThreads;
 
-bool IsTablet(int model)
+/// The race's restart, racing and rewind can be interrupted.
+bool IsInterruptibleRaceState(int id)
 {
-    return model >= 13 && model <= 17;
+    return id >= ToInt(eMenus::RaceRestart) && id <= ToInt(eMenus::RaceRewind);
 }
+dravo::TaskDirector::ThreadList g_cpuThreads;
 
 }  // namespace
 
@@ -162,9 +166,10 @@ int GameApp::Init(dravo::CreationSettings& settings)
     settings.supportedOrientations = dravo::Orientation::Landscape;
     settings.deviceFlag = true;
     settings.keepCoordinatesUnrotated = true;
-    if (g_deviceModel == 16)
+    if (g_deviceModel == IPad3)
         settings.requestedContentScale = 1.625f;
-    const bool multisample = g_deviceModel == 5 || g_deviceModel == 14 || g_deviceModel == 15 || g_deviceModel == 17;
+    const bool multisample =
+        g_deviceModel == IPhone5 || g_deviceModel == IPad2 || g_deviceModel == IPadMini || g_deviceModel == IPad4;
     settings.multisampling = multisample ? 1 : 0;
     m_multisampling = multisample;
 
@@ -558,8 +563,7 @@ void GameApp::CheckResumedRace()
 {
     if (!g_game || !g_game->IsCurrentState("GS_Race"))
         return;
-    const int id = g_game->GetCurrentStateId();
-    if (id <= 32 || id > kStateRaceLastInterruptible)
+    if (!IsInterruptibleRaceState(g_game->GetCurrentStateId()))
         return;
     if (!g_game->m_countdownActive || g_game->m_raceClock < kRaceClockRestartMs || g_game->m_introRunning)
         m_raceInterrupted = true;
@@ -685,8 +689,7 @@ void GameApp::CheckRaceInterrupted()
 {
     if (!g_game || !g_game->IsCurrentState("GS_Race"))
         return;
-    const int id = g_game->GetCurrentStateId();
-    if (id >= kStateRaceFirstInterruptible && id <= kStateRaceLastInterruptible)
+    if (IsInterruptibleRaceState(g_game->GetCurrentStateId()))
         m_raceInterrupted = true;
 }
 
@@ -749,21 +752,15 @@ std::string GameApp::GetMacAddress()
 
 int GameApp::GetSystemLanguage()
 {
-    static constexpr std::array<const char*, 12> kCodes = {"en", "fr", "de", "es", "it", "ja",
-                                                           "pt", "zh", "ko", "ru", "tr", "ar"};
-    const std::string preferred = Platform::GetPreferredLanguage();
-    const std::string prefix = preferred.substr(0, 2);
-    for (size_t i = 0; i < kCodes.size(); ++i)
-        if (prefix == kCodes[i])
-            return static_cast<int>(i) + 1;
-    return 1;
+    return GetLanguageIndex(Platform::GetPreferredLanguage().substr(0, 2));
 }
 
 const char* GameApp::GetLanguageCode(int index)
 {
-    static constexpr std::array<const char*, 12> kLinkCodes = {"en", "fr", "de", "es", "it", "ja",
-                                                               "pt", "zh", "ko", "en", "en", "ar"};
-    if (index < 1 || index > 12)
+    /// By language from 1: the languages that the links have, English for the others.
+    static constexpr std::array<const char*, kLanguageCount> kLinkCodes = {"en", "fr", "de", "es", "it", "ja",
+                                                                           "pt", "zh", "ko", "en", "en", "ar"};
+    if (index < 1 || index > kLanguageCount)
         return "en";
     return kLinkCodes[static_cast<size_t>(index - 1)];
 }

@@ -12,6 +12,7 @@
 #include "Menus/MenuManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
+#include "Platform/DeviceModel.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Script/ScriptManager.h"
@@ -369,7 +370,7 @@ void Game::BuildShaderDefines()
     }
     if (GameOptions::GetBoolValue("use_low_end_shaders", false))
         defines += "#define LOWEND_DEVICE\n";
-    if (g_deviceModel == 4 || g_deviceModel == 14 || g_deviceModel == 16)
+    if (HasOldShadowFormat(g_deviceModel))
         defines += "#define USE_OLD_SHADOW_FORMAT\n";
     m_shaderDefines = defines;
 

@@ -1,6 +1,7 @@
 #include "Online/GameIdentification.h"
 
 #include "App/GameApp.h"
+#include "Platform/DeviceModel.h"
 #include "host/Reachability.h"
 
 #include <cstdlib>
@@ -35,8 +36,7 @@ std::string GetClientId()
 
 const char* GetProductCode()
 {
-    const int model = GameApp::GetDeviceType();
-    return model >= 13 && model <= 17 ? "SP2I" : "SPH2";
+    return IsTablet(GameApp::GetDeviceType()) ? "SP2I" : "SPH2";
 }
 
 const char* GetProductCodeForLinks()

@@ -62,7 +62,7 @@ bool GameDelegate::applicationOpenURL(const std::string& url)
 
 std::string GameDelegate::GetProductCodeForLinks()
 {
-    return GameApp::GetDeviceType() >= 13 && GameApp::GetDeviceType() <= 17 ? "SP2I" : "SPH2";
+    return ::GetProductCodeForLinks();
 }
 
 host::DeviceOrientation GameDelegate::QueryOrientation()

@@ -3,6 +3,8 @@
 #include "App/Core/Log.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
+#include "App/Text/TextUtils.h"
+#include "Platform/DeviceModel.h"
 #include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
 #include "cvwebtools/UrlEncoding.h"
@@ -64,11 +66,6 @@ std::string EscapeForAddress(std::string_view text)
     return escaped;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 namespace Platform
@@ -77,42 +74,42 @@ namespace Platform
 int GetPlatformCode(const std::string& model)
 {
     if (IsOneOf(model, {"iPhone1,1"}))
-        return 0;
+        return IPhone1G;
     if (IsOneOf(model, {"iPhone1,2"}))
-        return 1;
+        return IPhone3G;
     if (IsOneOf(model, {"iPhone2,1"}))
-        return 2;
+        return IPhone3GS;
     if (IsOneOf(model, {"iPhone3,1", "iPhone3,2", "iPhone3,3"}))
-        return 3;
+        return IPhone4;
     if (IsOneOf(model, {"iPhone4,1"}))
-        return 4;
+        return IPhone4S;
     if (IsOneOf(model, {"iPhone5,1", "iPhone5,2"}))
-        return 5;
+        return IPhone5;
     if (StartsWith(model, "iPhone"))
-        return 6;
+        return IPhoneOther;
     if (IsOneOf(model, {"iPod1,1"}))
-        return 7;
+        return IPod1G;
     if (IsOneOf(model, {"iPod2,1"}))
-        return 8;
+        return IPod2G;
     if (IsOneOf(model, {"iPod3,1"}))
-        return 9;
+        return IPod3G;
     if (IsOneOf(model, {"iPod4,1"}))
-        return 10;
+        return IPod4G;
     if (IsOneOf(model, {"iPod5,1"}))
-        return 11;
+        return IPod5G;
     if (StartsWith(model, "iPod"))
-        return 12;
+        return IPodOther;
     if (IsOneOf(model, {"iPad1,1"}))
-        return 13;
+        return IPad1;
     if (StartsWith(model, "iPad2,5") || StartsWith(model, "iPad2,6") || StartsWith(model, "iPad2,7"))
-        return 15;
+        return IPadMini;
     if (StartsWith(model, "iPad2"))
-        return 14;
+        return IPad2;
     if (IsOneOf(model, {"iPad3,1", "iPad3,2", "iPad3,3"}))
-        return 16;
+        return IPad3;
     if (IsOneOf(model, {"iPad3,4", "iPad3,5", "iPad3,6"}))
-        return 17;
-    return -1;
+        return IPad4;
+    return UnknownDevice;
 }
 
 int GetPlatform()
@@ -397,7 +394,7 @@ void SendLaunchReport(int languageIndex, const char* gameVersion, const char* ga
     (void)gameVersion;
     (void)gameCode;
     (void)productId;
-    LogDebug("QZX Tracking START (language %d)", ToReportLanguageIndex(languageIndex));
+    LogDebug("QZX Tracking START (language %d)", ToServiceLanguageIndex(languageIndex));
 }
 
 void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
@@ -405,15 +402,7 @@ void SendResumeReport(int languageIndex, const char* gameVersion, const char* ga
     (void)gameVersion;
     (void)gameCode;
     (void)productId;
-    LogDebug("QZX TRACKING Resume (language %d)", ToReportLanguageIndex(languageIndex));
-}
-
-int ToReportLanguageIndex(int languageIndex)
-{
-    static constexpr std::array<int, 13> kReportIndex = {0, 0, 1, 2, 4, 3, 5, 8, 7, 6, 9, 10, 11};
-    if (languageIndex < 0 || languageIndex > 12)
-        return 0;
-    return kReportIndex[static_cast<size_t>(languageIndex)];
+    LogDebug("QZX TRACKING Resume (language %d)", ToServiceLanguageIndex(languageIndex));
 }
 
 void EnableMotionSensors(int /*on*/)

@@ -93,8 +93,6 @@ void CancelAllLocalNotifications();
 
 void SendLaunchReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId);
 void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId);
-/// The report's index of a game language: each language under its own code, English 0.
-int ToReportLanguageIndex(int languageIndex);
 void EnableMotionSensors(int on);
 /// Releases the film that played last and plays the file over the whole window, with the skip overlay unless
 /// `hideControls`. False, with the reason logged, when the file cannot be opened as a film.

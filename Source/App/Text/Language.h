@@ -20,6 +20,9 @@ enum class Language : int
     Arabic,
 };
 
+/// The languages that have texts, from 1; `Language::None` is not counted.
+inline constexpr int kLanguageCount = static_cast<int>(Language::Arabic);
+
 struct LanguageInfo
 {
     std::string_view name;  ///< As the menus call it.

@@ -1,5 +1,6 @@
 #include "App/Text/TextUtils.h"
 
+#include "App/Text/Language.h"
 #include "dravo/file/FileFlags.h"
 #include "dravo/file/Fs.h"
 #include "host/KeyValueStore.h"
@@ -62,9 +63,6 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
 namespace
 {
 
-constexpr std::array<const char*, 12> kLanguageCodes = {"en", "fr", "de", "es", "it", "ja",
-                                                        "pt", "zh", "ko", "ru", "tr", "ar"};
-constexpr std::array<int32_t, 12> kServiceLanguageIndex = {0, 1, 2, 4, 3, 5, 8, 7, 6, 9, 10, 11};
 constexpr size_t kPathBufferSize = 256;
 constexpr unsigned kWritableFiles = dravo::Location::Documents | dravo::FileFlags::Write;
 constexpr unsigned kDataFiles = dravo::FileFlags::Read;
@@ -82,24 +80,20 @@ unsigned CopyPath(char* out, const std::string& path)
 
 std::string GetLanguageCode(int32_t languageIndex)
 {
-    if (languageIndex < 1 || languageIndex > 12)
-        return "en";
-    return kLanguageCodes[static_cast<size_t>(languageIndex - 1)];
+    return std::string(GetLanguageInfo(static_cast<Language>(languageIndex)).code);
 }
 
 int32_t GetLanguageIndex(const std::string& code)
 {
-    for (size_t i = 0; i < kLanguageCodes.size(); ++i)
-        if (code == kLanguageCodes[i])
-            return static_cast<int32_t>(i) + 1;
-    return 1;
+    for (int32_t index = 1; index <= kLanguageCount; ++index)
+        if (GetLanguageInfo(static_cast<Language>(index)).code == code)
+            return index;
+    return static_cast<int32_t>(Language::English);
 }
 
 int32_t ToServiceLanguageIndex(int32_t languageIndex)
 {
-    if (languageIndex < 1 || languageIndex > 12)
-        return 0;
-    return kServiceLanguageIndex[static_cast<size_t>(languageIndex - 1)];
+    return GetLanguageInfo(static_cast<Language>(languageIndex)).serviceIndex;
 }
 
 unsigned ResolveDataPath(char* out, const char* fileName)

@@ -16,9 +16,9 @@ std::string MakeImageTag(const std::string& source, const std::string& attribute
 /// ("%d") or numbered ("%2$s"), takes an argument as it is; one that has no argument gives nothing.
 std::string FillFormat(std::string_view format, std::initializer_list<std::string_view> arguments);
 
-// Language indices 1 to 12: en, fr, de, es, it, ja, pt, zh, ko, ru, tr, ar.
+// Language indices are the values of `Language`, 1 to `kLanguageCount`.
 
-/// "en" for an index outside 1 to 12.
+/// The language's ISO code; "en" for an index outside 1 to 12.
 std::string GetLanguageCode(int32_t languageIndex);
 /// Exact and case-sensitive; 1 for a code the game does not have.
 int32_t GetLanguageIndex(const std::string& code);

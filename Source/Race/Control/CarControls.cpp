@@ -1,6 +1,7 @@
 #include "Race/Control/CarControls.h"
 
 #include "Data/DataBase.h"
+#include "Platform/DeviceModel.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Physics/PhysicCar.h"
@@ -41,9 +42,9 @@ constexpr float kLeastThrottleLimit = 20.0f;
 
 float TiltRangeDegrees(int deviceClass)
 {
-    if (deviceClass == 15)
+    if (deviceClass == IPadMini)
         return 20.0f;
-    return deviceClass >= 13 && deviceClass <= 17 ? 25.0f : 15.0f;
+    return IsTablet(deviceClass) ? 25.0f : 15.0f;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
+#include "Platform/DeviceModel.h"
 #include "Race/RaceServices.h"
 #include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/RaceCar.h"
@@ -31,13 +32,10 @@ constexpr int kWrapStep = 126;
 constexpr float kPausedHeightRange = 15.0f;  ///< m
 constexpr int kNoFrame = 1000;
 constexpr float kNoFactor = 2.0f;
-/// The device models whose shaders pick a frame's channel by a filter vector: iPhone4,1, iPad2 and iPad3.
-constexpr int kChannelFilterDevices[] = {4, 14, 16};
 
 bool UsesChannelFilters(bool lowEndShaders)
 {
-    return lowEndShaders ||
-           std::ranges::find(kChannelFilterDevices, GameApp::GetDeviceType()) != std::end(kChannelFilterDevices);
+    return lowEndShaders || HasOldShadowFormat(GameApp::GetDeviceType());
 }
 
 /// 1 in the frame's channel of the atlas, 0 in the others.

@@ -144,11 +144,6 @@ TEST(Platform, DeviceModelsAndLanguagesMapToTheGamesNumbers)
                            {"iPad3,4", 17}})
         EXPECT_EQ(Platform::GetPlatformCode(m.text), m.code) << m.text;
 
-    EXPECT_EQ(Platform::ToReportLanguageIndex(12), 11);
-    EXPECT_EQ(Platform::ToReportLanguageIndex(1), 0);
-    EXPECT_EQ(Platform::ToReportLanguageIndex(13), 0);
-    EXPECT_EQ(Platform::ToReportLanguageIndex(7), 8);
-
     for (const auto& [preferred, index] : {std::pair{"pt-BR", 7}, {"nl", 1}, {"ar", 12}, {"de-AT", 3}})
     {
         host::UserDefaults().SetString("AppleLanguages", preferred);

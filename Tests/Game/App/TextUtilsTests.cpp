@@ -40,9 +40,9 @@ TEST(TextUtils, LanguagesHaveTwoNumberings)
     EXPECT_EQ(GetLanguageIndex("EN"), 1);
     EXPECT_EQ(GetLanguageCode(0), "en");
     EXPECT_EQ(GetLanguageCode(10), "ru");
-    EXPECT_EQ(ToServiceLanguageIndex(4), 4);
-    EXPECT_EQ(ToServiceLanguageIndex(5), 3);
-    EXPECT_EQ(ToServiceLanguageIndex(13), 0);
+    for (const auto& [language, service] :
+         {std::pair{1, 0}, {4, 4}, {5, 3}, {7, 8}, {12, 11}, {0, 0}, {13, 0}, {-1, 0}})
+        EXPECT_EQ(ToServiceLanguageIndex(language), service) << language;
 }
 
 TEST(TextUtils, TagsAndPrefixes)
