@@ -9,12 +9,7 @@
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "ombrel/IDevice.h"
-#include "ombrel/video/C2DDriver.h"
-#include "ombrel/video/DriverFeatures.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/material/CMaterial.h"
-#include "ombrel/video/material/CMaterialVertexAttributeMap.h"
-#include "ombrel/video/texture/CTextureManager.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/object/ASObject.h"
@@ -151,41 +146,16 @@ void MenuSplash::OnLoaded()
 void MenuSplash::DrawBackground(const swfplayer::DisplayState& /*state*/, void* /*userData*/)
 {
     if (MenuSplash* splash = Get())
-        splash->DrawBackgroundPicture();
+        splash->m_background.Draw([splash](int width, int height) { return splash->BackgroundFile(width, height); });
 }
 
-void MenuSplash::DrawBackgroundPicture()
+std::string MenuSplash::BackgroundFile(int width, int height) const
 {
-    ombrel::video::IVideoDriver* driver = GetDriver();
-    if (!driver || !driver->getRenderTarget() || !driver->getTextureManager())
-        return;
-    const int width = driver->getRenderTarget()->getSize().Width;
-    const int height = driver->getRenderTarget()->getSize().Height;
-    if (width <= 0 || height <= 0)
-        return;
-
-    if (!m_background)
-    {
-        const char* name = m_raceLoading ? "loadingRace"
-                           : static_cast<float>(width) / static_cast<float>(height) != kFourByThree
-                               ? "splash_loading_iphone"
-                               : "splash_loading";
-        const bool mipmaps = driver->hasOption(ombrel::video::EDO_CREATE_MIPMAPS);
-        if (mipmaps)
-            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, false);
-        m_background = driver->getTextureManager()->getTexture(std::string(name) + ".NOMIPMAP.tga");
-        if (mipmaps)
-            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, true);
-        if (!m_background)
-            return;
-    }
-
-    const ombrel::core::dimension2d<int> picture = m_background->getSize();
-    const ombrel::core::rect<int> destination(0, 0, width, height);
-    const ombrel::core::rect<int> source(0, 0, picture.Width, picture.Width * height / width);
-    driver->beginScene2D();
-    driver->get2DDriver()->draw2DImageRect(m_background, destination, source);
-    driver->endScene2D();
+    const char* name = m_raceLoading ? "loadingRace"
+                       : static_cast<float>(width) / static_cast<float>(height) != kFourByThree
+                           ? "splash_loading_iphone"
+                           : "splash_loading";
+    return std::string(name) + ".NOMIPMAP.tga";
 }
 
 void MenuSplash::OnContinue(bool leaving)
@@ -265,16 +235,8 @@ void MenuSplash::UpdateAndRender(int elapsedMs)
 
 void MenuSplash::ReleaseBackground()
 {
-    MenuSplash* splash = Get();
-    if (!splash)
-        return;
-    splash->m_background = nullptr;
-    if (ombrel::video::IVideoDriver* driver = GetDriver())
-    {
-        driver->setMaterial(nullptr, nullptr);
-        if (driver->get2DDriver())
-            driver->get2DDriver()->flush();
-    }
+    if (MenuSplash* splash = Get())
+        splash->m_background.Release();
 }
 
 void MenuSplash::SetFriendsInfo(int trackIndex)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Menus/BaseMenu.h"
-#include "ombrel/video/texture/TexturePtr.h"
+#include "Menus/MenuBackground.h"
 
 namespace swfplayer
 {
@@ -45,10 +45,10 @@ public:
 private:
     void FindClips();
     static void DrawBackground(const swfplayer::DisplayState& state, void* userData);
-    void DrawBackgroundPicture();
+    std::string BackgroundFile(int width, int height) const;
 
     swfplayer::CharacterHandle m_rotatingLogo;
-    ombrel::video::TexturePtr m_background;
+    MenuBackground m_background;
     bool m_raceLoading = true;  ///< chooses the race-loading picture
 };
 

@@ -61,32 +61,6 @@ std::unique_ptr<dravo::FileStream> StreamOverContent(const std::vector<char>& co
     return stream;
 }
 
-/// Switches a driver option for one texture load, touching it only when it differs.
-class ScopedOption
-{
-public:
-    ScopedOption(ombrel::video::IVideoDriver& driver, ombrel::video::E_DRIVER_OPTION option, bool enable)
-        : m_driver(driver), m_option(option), m_was(driver.hasOption(option))
-    {
-        if (m_was != enable)
-            driver.setOption(option, enable);
-        m_changed = m_was != enable;
-    }
-    ~ScopedOption()
-    {
-        if (m_changed)
-            m_driver.setOption(m_option, m_was);
-    }
-    ScopedOption(const ScopedOption&) = delete;
-    ScopedOption& operator=(const ScopedOption&) = delete;
-
-private:
-    ombrel::video::IVideoDriver& m_driver;
-    ombrel::video::E_DRIVER_OPTION m_option;
-    bool m_was = false;
-    bool m_changed = false;
-};
-
 }  // namespace
 
 MyHostInterface& GetMenuHostInterface()
@@ -170,8 +144,8 @@ ombrel::video::TexturePtr MyHostInterface::loadTexture(const char* name)
         textures.setOption(ombrel::video::CTextureManager::BindAfterLoad, true);
     ombrel::video::TexturePtr texture;
     {
-        const ScopedOption warmUp(*driver, ombrel::video::EDO_TEXTURE_WARM_UP, true);
-        const ScopedOption mipmaps(*driver, ombrel::video::EDO_CREATE_MIPMAPS, false);
+        const ombrel::video::CScopedDriverOption warmUp(*driver, ombrel::video::EDO_TEXTURE_WARM_UP, true);
+        const ombrel::video::CScopedDriverOption mipmaps(*driver, ombrel::video::EDO_CREATE_MIPMAPS, false);
         texture = textures.getTexture(fileName);
     }
     if (!bindAfterLoad)

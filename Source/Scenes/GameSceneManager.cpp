@@ -456,10 +456,7 @@ void GameSceneManager::ClearTarget(TextureRenderTarget& target)
     if (!target.IsCreated())
         return;
     target.Begin(driver);
-    const video::SColor clearColour = driver.getRenderState().clearColor;
-    driver.setClearColor(video::SColor(0, 0, 0, 0));
-    driver.clearBuffers(video::ECF_COLOR);
-    driver.setClearColor(clearColour);
+    ClearToTransparent(driver, video::ECF_COLOR);
     target.End(driver);
 }
 

@@ -78,10 +78,7 @@ void GameSceneManager::DrawCarMirrorPass(scene::ISceneNode& mirror)
     if (!target.IsCreated())
         return;
     target.Begin(driver);
-    const video::SColor clearColour = driver.getRenderState().clearColor;
-    driver.setClearColor(video::SColor(0, 0, 0, 0));
-    driver.clearBuffers(video::ECF_COLOR | video::ECF_DEPTH);
-    driver.setClearColor(clearColour);
+    ClearToTransparent(driver, video::ECF_COLOR | video::ECF_DEPTH);
     ClearRenderLists();
     drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
     TakeDepthRange(2);
@@ -108,10 +105,7 @@ void GameSceneManager::DrawSpecularPass(TextureRenderTarget& target, bool withCa
     if (!target.IsCreated())
         return;
     target.Begin(driver);
-    const video::SColor clearColour = driver.getRenderState().clearColor;
-    driver.setClearColor(video::SColor(0, 0, 0, 0));
-    driver.clearBuffers(video::ECF_COLOR | video::ECF_DEPTH);
-    driver.setClearColor(clearColour);
+    ClearToTransparent(driver, video::ECF_COLOR | video::ECF_DEPTH);
     drawList(scene::ERL_BEFORE_CAMERA, m_lists.beforeCamera, E_DRAW_MODE::Clear);
     CullReflectionGrid(2);
     if (withCars)

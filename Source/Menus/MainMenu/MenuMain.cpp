@@ -13,15 +13,8 @@
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
-#include "ombrel/video/C2DDriver.h"
-#include "ombrel/video/DriverFeatures.h"
-#include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/material/CMaterial.h"
-#include "ombrel/video/material/CMaterialVertexAttributeMap.h"
-#include "ombrel/video/texture/CTextureManager.h"
 #include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/player/NativeRegistry.h"
-#include "swfplayer/host/Context.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,12 +26,6 @@ constexpr const char* kBackgroundPicture = "menu_bg.NOMIPMAP.tga";
 /// The career screens that draw the picture under them.
 constexpr const char* kBackgroundMarkers[] = {"_root.menu_trackselect.mc_bg_marker",
                                               "_root.menu_campaignEvent.mc_bg_marker"};
-
-ombrel::video::IVideoDriver* GetDriver()
-{
-    const swfplayer::Context* context = swfplayer::getContext();
-    return context ? context->getVideoDriver() : nullptr;
-}
 
 eMenus CurrentMenu()
 {
@@ -153,7 +140,7 @@ MenuMain::MenuMain(const MenuMovieDesc& row) : BaseMenu<MenuMain>(row)
 
 MenuMain::~MenuMain()
 {
-    ReleaseBackgroundTexture();
+    m_background.Release();
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->clearLoginListener();
     if (COnlineManager::HasInstance())
@@ -344,53 +331,11 @@ void MenuMain::GetBracketCarOrder(int32_t bracketId, std::vector<int32_t>& cars)
 void MenuMain::DrawBackground(const swfplayer::DisplayState& /*state*/, void* /*userData*/)
 {
     if (MenuMain* menu = GetLoaded())
-        menu->DrawBackgroundPicture();
-}
-
-void MenuMain::DrawBackgroundPicture()
-{
-    ombrel::video::IVideoDriver* driver = GetDriver();
-    if (!driver || !driver->getRenderTarget() || !driver->getTextureManager())
-        return;
-    const int width = driver->getRenderTarget()->getSize().Width;
-    const int height = driver->getRenderTarget()->getSize().Height;
-    if (width <= 0 || height <= 0)
-        return;
-
-    if (!m_backgroundTexture)
-    {
-        const bool mipmaps = driver->hasOption(ombrel::video::EDO_CREATE_MIPMAPS);
-        if (mipmaps)
-            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, false);
-        m_backgroundTexture = driver->getTextureManager()->getTexture(kBackgroundPicture);
-        if (mipmaps)
-            driver->setOption(ombrel::video::EDO_CREATE_MIPMAPS, true);
-        if (!m_backgroundTexture)
-            return;
-    }
-
-    // The whole width of the picture, and as much of its top as has the screen's shape.
-    const int pictureWidth = m_backgroundTexture->getSize().Width;
-    const ombrel::core::rect<int> destination(0, 0, width, height);
-    const ombrel::core::rect<int> source(0, 0, pictureWidth, pictureWidth * height / width);
-    driver->beginScene2D();
-    driver->get2DDriver()->draw2DImageRect(m_backgroundTexture, destination, source);
-    driver->endScene2D();
+        menu->m_background.Draw([](int, int) { return kBackgroundPicture; });
 }
 
 void MenuMain::UnloadBackgroundTexture()
 {
     if (MenuMain* menu = GetLoaded())
-        menu->ReleaseBackgroundTexture();
-}
-
-void MenuMain::ReleaseBackgroundTexture()
-{
-    m_backgroundTexture = nullptr;
-    if (ombrel::video::IVideoDriver* driver = GetDriver())
-    {
-        driver->setMaterial(nullptr, nullptr);
-        if (driver->get2DDriver())
-            driver->get2DDriver()->flush();
-    }
+        menu->m_background.Release();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Menus/BaseMenu.h"
-#include "ombrel/video/texture/TexturePtr.h"
+#include "Menus/MenuBackground.h"
 
 #include <cstdint>
 #include <map>
@@ -87,8 +87,6 @@ private:
     /// Installs the main menu's listener in the menu scene, or takes it out.
     static void HearMenuScene(bool listening);
     static void DrawBackground(const swfplayer::DisplayState& state, void* userData);
-    void DrawBackgroundPicture();
-    void ReleaseBackgroundTexture();
 
-    ombrel::video::TexturePtr m_backgroundTexture;  ///< null until a marker is first drawn
+    MenuBackground m_background;  ///< under the career screens' markers
 };

@@ -421,31 +421,9 @@ void ReplayManager::FindFrames(int32_t t)
 
 bool ReplayManager::CollectEvents(int id, int t, int d, std::vector<const SRewindEvent*>& out)
 {
-    out.clear();
-    if (d == 0 || m_events.empty())
-        return false;
+    // Forwards the step covers the time after the previous position up to the new one; backwards the reverse.
     const int old = t - d;
-    const int low = std::min(old, t);
-    const int high = std::max(old, t);
-    const auto inside = [&](int time) { return d > 0 ? (time > old && time <= t) : (time >= t && time < old); };
-
-    if (m_eventCursor >= m_events.size())
-        m_eventCursor = m_events.size() - 1;
-    while (m_eventCursor > 0 && m_events[m_eventCursor].timeMs >= low)
-        --m_eventCursor;
-    while (m_eventCursor + 1 < m_events.size() && m_events[m_eventCursor].timeMs < low)
-        ++m_eventCursor;
-    for (; m_eventCursor < m_events.size(); ++m_eventCursor)
-    {
-        const SRewindEvent& e = m_events[m_eventCursor];
-        if (e.timeMs > high)
-            break;
-        if (e.senderId == id && inside(e.timeMs))
-            out.push_back(&e);
-    }
-    if (m_eventCursor >= m_events.size())
-        m_eventCursor = m_events.size() - 1;
-    return !out.empty();
+    return CollectSenderEvents(m_events, m_eventCursor, id, std::min(old, t), std::max(old, t), d > 0, out);
 }
 
 // The replay file

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <vector>
 
 /// Something that happened to a rewindable object. Stored as it stands in the replay file.
 struct SRewindEvent
@@ -14,6 +16,13 @@ struct SRewindEvent
     int32_t timeMs = 0;
 };
 static_assert(sizeof(SRewindEvent) == 40);
+
+/// Puts in `out` the events of one sender in a window of time, from a list in time order. The window runs from `lowMs`
+/// to `highMs` and holds one of its ends: the high one when `holdsHigh`, else the low one. The search starts at
+/// `cursor`, which is left beside the window, so that the next window nearby is found at once. Answers whether any
+/// event was found.
+bool CollectSenderEvents(const std::deque<SRewindEvent>& events, size_t& cursor, int senderId, int lowMs, int highMs,
+                         bool holdsHigh, std::vector<const SRewindEvent*>& out);
 
 /// An object whose changes are recorded, so that a rewind or a replay can play them again.
 class IRewindable

@@ -355,28 +355,8 @@ void RewindManager::ShowEntries(int older, int newer, int appliedStep)
 
 bool RewindManager::CollectEvents(int id, int t, int d, std::vector<const SRewindEvent*>& out)
 {
-    out.clear();
-    if (d == 0 || m_events.empty())
-        return false;
-    const int low = std::min(t, t + d);
-    const int high = std::max(t, t + d);
-    const auto inside = [&](int time) { return d > 0 ? (time >= t && time < t + d) : (time > t + d && time <= t); };
-
-    if (m_eventCursor >= m_events.size())
-        m_eventCursor = m_events.size() - 1;
-    while (m_eventCursor > 0 && m_events[m_eventCursor].timeMs >= low)
-        --m_eventCursor;
-    for (; m_eventCursor < m_events.size(); ++m_eventCursor)
-    {
-        const SRewindEvent& e = m_events[m_eventCursor];
-        if (e.timeMs > high)
-            break;
-        if (e.senderId == id && inside(e.timeMs))
-            out.push_back(&e);
-    }
-    if (m_eventCursor >= m_events.size())
-        m_eventCursor = m_events.size() - 1;
-    return !out.empty();
+    // Forwards the step covers the time from `t` up to just before `t + d`; backwards from just after `t + d` to `t`.
+    return CollectSenderEvents(m_events, m_eventCursor, id, std::min(t, t + d), std::max(t, t + d), d < 0, out);
 }
 
 void RewindManager::EndRewind()

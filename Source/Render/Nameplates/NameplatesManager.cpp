@@ -183,10 +183,7 @@ void NameplatesManager::RenderNameplate(int movieIndex, const char* clipName, Te
 
     // Clear to nothing, so that what the clip leaves empty shows the scene behind the plate.
     target.Begin(*driver);
-    const video::SColor clearColour = driver->getRenderState().clearColor;
-    driver->setClearColor(video::SColor(0, 0, 0, 0));
-    driver->clearBuffers(video::ECF_COLOR);
-    driver->setClearColor(clearColour);
+    ClearToTransparent(*driver, video::ECF_COLOR);
     const core::dimension2d<int> size = target.GetSize();
     movie->setViewport(0, 0, size.Width, size.Height, swfplayer::ScaleMode::NoScale);
     movie->setViewportSilent(0, 0, size.Width, size.Height, swfplayer::ScaleMode::NoScale);

@@ -142,6 +142,14 @@ void TextureRenderTarget::End(IVideoDriver& driver)
     driver.setViewport(m_savedViewport);
 }
 
+void ClearToTransparent(IVideoDriver& driver, uint32_t buffers)
+{
+    const SColor clearColour = driver.getRenderState().clearColor;
+    driver.setClearColor(SColor(0, 0, 0, 0));
+    driver.clearBuffers(buffers);
+    driver.setClearColor(clearColour);
+}
+
 void TextureRenderTarget::GetDepthTexture(TexturePtr& out) const
 {
     out = m_ownDepth ? m_depthTexture : m_sharedDepth;

@@ -61,3 +61,7 @@ private:
     ombrel::core::dimension2d<int> m_size;
     bool m_created = false;
 };
+
+/// Clears the buffers (`ECF_COLOR`, `ECF_DEPTH`) of the bound target to transparent black; the driver keeps its clear
+/// colour.
+void ClearToTransparent(ombrel::video::IVideoDriver& driver, uint32_t buffers);
