@@ -54,10 +54,6 @@ constexpr uint32_t kUpdateEveryFrame = 0x1000;
 constexpr float kBoundsMargin = 0.05f;
 /// Where the sun and the flare stand when the model has no "_sun" or "_lensflare" node.
 constexpr core::vector3df kDefaultSun{0.0f, 500.0f, 0.0f};
-/// The menu screens that open over a race's pause menu open over the menu scene while it exists.
-constexpr int kFirstOptionScreen = 39;
-constexpr int kLastOptionScreen = 44;
-constexpr int kMenuMainStateRow = 5;
 /// The state before the first menu load: the menu music starts only then.
 constexpr int kInitStateId = 1;
 constexpr int kMenuMovieSet = 3;
@@ -202,8 +198,7 @@ void MenuScene::PrepareLoading()
     WeatherEffects::GetInstance().Setup(-1);
     if (g_game)
         g_game->m_loadStartTime = timer::getRealTime();
-    for (int id = kFirstOptionScreen; id <= kLastOptionScreen; ++id)
-        GetMenuDesc(id).stateConfig = kMenuMainStateRow;
+    OpenOptionScreensOver(kMenuMainStateConfig);
     if (g_game && g_game->GetPreviousStateId() == kInitStateId)
         MusicManager::GetInstance().PlayMenuTrack(true, 0.0f);
     m_showroomCar.reset();

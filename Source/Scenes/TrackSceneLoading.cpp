@@ -255,9 +255,7 @@ void TrackScene::PrepareRaceBookkeeping()
         g_game->m_loadStartTime = timer::getRealTime();
     RenderTargetSet::GetInstance().ReleaseCarMirrorTarget();
     g_isChallengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
-    // The option screens opened during the race belong to the pause state.
-    for (int id = 39; id <= 44; ++id)
-        GetMenuDesc(id).stateConfig = 23;
+    OpenOptionScreensOver(kPauseStateConfig);
 }
 
 void TrackScene::MountTrackArchives()

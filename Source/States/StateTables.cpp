@@ -122,3 +122,9 @@ StateConfig& GetStateConfig(int id)
         return g_stateConfigs[0];
     return g_stateConfigs[row];
 }
+
+void OpenOptionScreensOver(int stateConfigRow)
+{
+    for (int id = ToInt(eMenus::Pause402); id <= ToInt(eMenus::Pause404); ++id)
+        GetMenuDesc(id).stateConfig = stateConfigRow;
+}

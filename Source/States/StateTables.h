@@ -92,5 +92,13 @@ void RegisterGameStates();
 
 /// The row of an id; ids outside 0 to 71 give row 0.
 MenuDesc& GetMenuDesc(int id);
+
+/// Rows of the state-configuration table that the scenes choose.
+inline constexpr int kMenuMainStateConfig = 5;  ///< GS_MenuMain
+inline constexpr int kPauseStateConfig = 23;    ///< GS_IGM, the pause menu over a race
+
+/// The option screens, `Pause402` to `Pause404`, open over the pause menu in a race and over the main menu between
+/// races: each scene points them at its own state when it loads.
+void OpenOptionScreensOver(int stateConfigRow);
 /// The `StateConfig` row named by the id's `MenuDesc` row.
 StateConfig& GetStateConfig(int id);
