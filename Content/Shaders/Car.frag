@@ -1,5 +1,6 @@
 // Paint, glass and trim under a clear coat, which mirrors a computed sky. With GLASS the windows' blended technique:
 // the result is premultiplied, and glass lets the cabin through its tint, more of it head-on than at a grazing angle.
+// CRACKS adds the cracks of the single windows, which the game shows only once one of them has cracked.
 
 precision mediump float;
 
@@ -19,8 +20,10 @@ varying lowp vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kPrimer = vec3(0.3);
-#ifdef GLASS
+#ifdef CRACKS
 uniform vec2 WindowUVoffset;  // how far a window that cracks on its own has cracked: (0, 0), then three more steps
+#endif
+#ifdef GLASS
 const float kGlassAlpha = 120.0 / 255.0;  // the detail texture's alpha for glass, and for nothing else
 const float kGlassTint = 0.36;            // the share of the light behind that the glass holds back head-on
 #endif
@@ -55,6 +58,7 @@ void main()
     float coverage = mix(1.0, kGlassTint, clear);
     color = mix(color * coverage, reflection, mirroring);
     coverage = mix(coverage, 1.0, mirroring);
+#ifdef CRACKS
     // The game steps the offset through the four quarters of a crack picture; here each step draws more of a web
     // of pale cracks, and the glass turns milky round them.
     float cracked = dot(WindowUVoffset, vec2(2.0, 4.0)) / 3.0;
@@ -63,6 +67,7 @@ void main()
                       step(1.0 - 0.07 * cracked, fract(0.7 * web.x - web.y))) * clear * step(0.01, cracked);
     color = mix(color, vec3(0.8), crack) + vec3(0.12 * cracked * clear);
     coverage = min(coverage + crack + 0.25 * cracked * clear, 1.0);
+#endif
 #else
     color = mix(color, reflection, mirroring);
     const float coverage = 1.0;

@@ -19,24 +19,29 @@ _OPAQUE_PASS = bdae.shader_pass(SHADERS / "Car")
 # The mesh of the glass lists the insides of the windows before their outsides, so that the far side's glass, seen
 # from within, is drawn before the near side's.
 _GLASS_PASS = bdae.shader_pass(SHADERS / "Car", "GLASS", blend="premultiplied")
+# The single windows, which the game shows instead of the whole glass once one of them cracks, are the same glass with
+# its cracks; the whole glass, on every car that is not damaged, does not work them out.
+_CRACKING_GLASS_PASS = bdae.shader_pass(SHADERS / "Car", "GLASS", "CRACKS", blend="premultiplied")
 
-BODY = bdae.Effect(
-    "RaceCarMaterial-fx",
-    {f"Level{number}": _GLASS_PASS if number in _BLENDED_TECHNIQUES else _OPAQUE_PASS for number in range(_NUMBERED_TECHNIQUES)},
-    [
-        bdae.Parameter("DiffSampler"),
-        bdae.Parameter("DetailSampler"),
-        bdae.Parameter("carSpecularColor", (1.0, 1.0, 1.0, 0.0)),
-        bdae.Parameter("Glossiness", 1024.0),
-        bdae.Parameter("skyReflColor", (0.0, 0.0, 0.0)),
-        bdae.Parameter("ReflectionZoneFactor", (0.0, 0.65)),
-        bdae.Parameter("LightingZoneFactor", (1.0, 1.0, 1.0)),
-        # How wet the scene is, as the scene's environment gives it: 0 on a dry track.
-        *(bdae.Parameter(f"weather{kind}Factor", 0.0) for kind in ("Diffuse", "Specular", "Reflection")),
-        # Which of its four steps of cracks a single window shows, as the game's window damage sets it.
-        bdae.Parameter("WindowUVoffset", (0.0, 0.0)),
-    ],
-)
+
+def _techniques(glass: bdae.Pass) -> dict[str, bdae.Pass]:
+    return {f"Level{number}": glass if number in _BLENDED_TECHNIQUES else _OPAQUE_PASS for number in range(_NUMBERED_TECHNIQUES)}
+
+
+_PARAMETERS = [
+    bdae.Parameter("DiffSampler"),
+    bdae.Parameter("DetailSampler"),
+    bdae.Parameter("carSpecularColor", (1.0, 1.0, 1.0, 0.0)),
+    bdae.Parameter("Glossiness", 1024.0),
+    bdae.Parameter("skyReflColor", (0.0, 0.0, 0.0)),
+    bdae.Parameter("ReflectionZoneFactor", (0.0, 0.65)),
+    bdae.Parameter("LightingZoneFactor", (1.0, 1.0, 1.0)),
+    # How wet the scene is, as the scene's environment gives it: 0 on a dry track.
+    *(bdae.Parameter(f"weather{kind}Factor", 0.0) for kind in ("Diffuse", "Specular", "Reflection")),
+]
+BODY = bdae.Effect("RaceCarMaterial-fx", _techniques(_GLASS_PASS), _PARAMETERS)
+# Which of its four steps of cracks a single window shows, as the game's window damage sets it.
+WINDOW = bdae.Effect("RaceCarWindow-fx", _techniques(_CRACKING_GLASS_PASS), [*_PARAMETERS, bdae.Parameter("WindowUVoffset", (0.0, 0.0))])
 
 _GLOW_PASS = bdae.Pass(SHADERS / "Unlit.vert", SHADERS / "CarGlow.frag", ["TEXTURED"], bdae.RenderState(blend="add", depth="test"))
 
@@ -55,7 +60,7 @@ MIRROR = bdae.Effect(
 )
 
 SHADOW = shadow.EFFECT
-ALL = [BODY, GLOW, SHADOW, MIRROR]
+ALL = [BODY, WINDOW, GLOW, SHADOW, MIRROR]
 
 
 def files() -> dict[str, bytes]:

@@ -78,12 +78,12 @@ class Model:
         self._detail_texture = f"{name}_detail.tga"
         samplers = {"DiffSampler": self._paint_texture(0), "DetailSampler": self._detail_texture}
         self._material = bdae.Material(f"{name}_body", bdae.External(effects.FILE, effects.BODY), samplers)
-        self._glass = self._glass_material("glass", samplers)
+        self._glass = self._glass_material("glass", effects.BODY, samplers)
         # Each window that cracks on its own needs a material of its own, which holds its crack.
-        self._single_glass = {piece: self._glass_material(f"glass_{piece}", samplers) for piece in _SINGLE_WINDOWS}
+        self._single_glass = {piece: self._glass_material(f"glass_{piece}", effects.WINDOW, samplers) for piece in _SINGLE_WINDOWS}
 
-    def _glass_material(self, kind: str, samplers: dict[str, str]) -> bdae.Material:
-        return bdae.Material(f"{self._name}_{kind}", bdae.External(effects.FILE, effects.BODY), samplers, effects.GLASS_TECHNIQUE)
+    def _glass_material(self, kind: str, effect: bdae.Effect, samplers: dict[str, str]) -> bdae.Material:
+        return bdae.Material(f"{self._name}_{kind}", bdae.External(effects.FILE, effect), samplers, effects.GLASS_TECHNIQUE)
 
     def scene_files(self) -> dict[str, bytes]:
         scenes = {
