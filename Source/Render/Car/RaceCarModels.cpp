@@ -27,6 +27,9 @@ namespace
 {
 
 constexpr int kNoCockpitCarId = 6007;
+/// The cars' insides are drawn after everything else of theirs that is opaque: the body hides most of them, and what
+/// it hides is then not shaded.
+constexpr int32_t kInteriorRenderingLayer = -1;
 
 std::string Stem(const std::string& fileName)
 {
@@ -236,6 +239,8 @@ void RaceCar::SetupPartNodes()
     BindWheelNodes();
     for (int row = 0; row < kCarPartCount; ++row)
         m_partMeshes[row] = car_materials::FindFirstMeshNode(m_partNodes[row].get());
+    if (scene::IMeshSceneNode* interior = m_partMeshes[PartRow(CarPart::Interior)])
+        interior->setRenderingLayer(kInteriorRenderingLayer);
 }
 
 void RaceCar::FindPartNode(std::string_view name, int row, std::vector<scene::SceneNodePtr>& detached)
