@@ -44,6 +44,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -98,12 +99,39 @@ double FacingDegrees(const ombrel::scene::ISceneNode& car, const ombrel::core::v
     return std::abs(std::remainder(turn, 2 * std::numbers::pi)) * 180.0 / std::numbers::pi;
 }
 
+/// The share of the window's pixels, 0 to 1, that show its most common colour: near 1 for a blank frame.
+double PlainShare(const host::Image& image)
+{
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    if (count == 0 || image.pixels.size() < count * 4)
+        return 1.0;
+    std::vector<uint32_t> colours(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint8_t* p = image.pixels.data() + i * 4;
+        colours[i] = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    std::ranges::sort(colours);
+    size_t longest = 0;
+    for (size_t first = 0; first < count;)
+    {
+        size_t last = first;
+        while (last < count && colours[last] == colours[first])
+            ++last;
+        longest = std::max(longest, last - first);
+        first = last;
+    }
+    return static_cast<double>(longest) / static_cast<double>(count);
+}
+
 /// The fields of a dump, by name; a race adds the player's car.
 std::map<std::string, double> Snapshot()
 {
     std::map<std::string, double> fields;
     fields["state"] = g_game ? g_game->GetCurrentStateId() : 0;
     fields["scene"] = g_game && g_game->GetCurrentScene() ? BaseScene::s_currentKind : 0;
+    if (const host::Window* window = dravo::AppDelegate::GetMainWindow())
+        fields["screen_plain"] = PlainShare(window->ReadPixels());
     if (g_game)
     {
         const PlayerProfile& profile = GetCurrentProfile();
@@ -178,10 +206,10 @@ std::string DumpLine()
     line << '{';
     bool first = true;
     for (const char* name :
-         {"state", "scene",       "camera",       "camera_distance",     "cash",      "coins",    "cars",
-          "car",   "units",       "control",      "dealer_tier",         "stars",     "brackets", "achievements",
-          "crew",  "popups",      "showroom_car", "showroom_car_facing", "speed_kmh", "gear",     "lap",
-          "place", "best_lap_ms", "won",          "final_place"})
+         {"state", "scene",       "camera",       "camera_distance",     "cash",        "coins",    "cars",
+          "car",   "units",       "control",      "dealer_tier",         "stars",       "brackets", "achievements",
+          "crew",  "popups",      "showroom_car", "showroom_car_facing", "speed_kmh",   "gear",     "lap",
+          "place", "best_lap_ms", "won",          "final_place",         "screen_plain"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
