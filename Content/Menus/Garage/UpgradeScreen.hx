@@ -8,13 +8,18 @@ import kit.Panel;
 /** The upgrades of the current car: for each part the stages bought and the one fitted, and the next stage, bought
 	now for cash or for coins as a mechanics' job that takes its time. A job under way can be finished for cash. **/
 class UpgradeScreen extends Screen {
-	static inline var WIDTH = 660;
-	static inline var ROW = 138;
+	/** A column as wide as the dealer's list, so that the car shows beside it. **/
+	static inline var WIDTH = 420;
+	static inline var ROW = 156;
 	static inline var LAST_STAGE = 5;
-	static inline var SMALL_BUTTON = 64;
-	static inline var ACTION_WIDTH = 175;
-	static inline var ACTIONS_X = 270;
-	static inline var TEXT_WIDTH = 240;
+	static inline var SMALL_BUTTON = 48;
+	static inline var LEFT = 16;
+	/** The width inside a part's row. **/
+	static inline var INNER = 364;
+	static inline var ACTION_WIDTH = 176;
+	static inline var ACTIONS_Y = 96;
+	/** Where the offer and the job's clock stand, right of the stages bought. **/
+	static inline var OFFER_X = 150;
 
 	var focus = -1;
 	var carId = -1;
@@ -56,61 +61,64 @@ class UpgradeScreen extends Screen {
 		final line = new Sprite();
 		line.addChild(new Panel(WIDTH - 24, ROW - 12, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
 		Ui.put(plate, line, 12, top, "part" + category);
-		final left = 16.0;
-		Ui.line(line, Ui.CATEGORIES[category], left, 10, TEXT_WIDTH, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
-		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, left, 44, 150, Look.TEXT_SMALL, Look.INK_MUTED, false, "bought");
+		Ui.line(line, Ui.CATEGORIES[category], LEFT, 10, 144, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
+		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, LEFT, 52, OFFER_X - LEFT - 8, Look.TEXT_SMALL, Look.INK_MUTED, false,
+			"bought");
 
 		// A stage that mechanics are still fitting is bought, and cannot be fitted by hand until they are done.
 		final job:Dynamic = bought > 0 ? Natives.call.CBGetEquipingUpgrade(category, bought, carId) : null;
 		final inWork = job != null && job.isAssigned == true;
 		final fittable = inWork ? bought - 1 : bought;
 
-		// The stage fitted, from none to the highest bought.
-		Ui.line(line, "FITTED", ACTIONS_X, 16, 80, Look.TEXT_SMALL, Look.INK_MUTED);
+		// The stage fitted, from none to the highest bought, at the right of the part's name.
+		final upX = LEFT + INNER - SMALL_BUTTON;
+		final downX = upX - SMALL_BUTTON - 36;
+		Ui.line(line, "FITTED", downX - 84, 16, 80, Look.TEXT_SMALL, Look.INK_MUTED, false, null, "right");
 		final down = new Button("btnFitDown", "-", () -> fit(category, fitted - 1), SMALL_BUTTON, 44);
 		down.enabled = fitted > 0;
-		Ui.put(line, down, ACTIONS_X + 90, 6);
-		Ui.line(line, Std.string(fitted), ACTIONS_X + 90 + SMALL_BUTTON, 14, 2 * ACTION_WIDTH + 12 - 90 - 2 * SMALL_BUTTON, Look.TEXT, Look.INK, true,
+		Ui.put(line, down, downX, 6);
+		Ui.line(line, Std.string(fitted), downX + SMALL_BUTTON, 14, 36, Look.TEXT, Look.INK, true,
 			// Named by part and stage, so that a script can find the stage that a part wears.
 			"fitted" + category + "_" + fitted, "center");
 		final up = new Button("btnFitUp", "+", () -> fit(category, fitted + 1), SMALL_BUTTON, 44);
 		up.enabled = fitted < fittable;
-		Ui.put(line, up, ACTIONS_X + 2 * ACTION_WIDTH + 12 - SMALL_BUTTON, 6);
+		Ui.put(line, up, upX, 6);
 
+		final offerWidth = LEFT + INNER - OFFER_X;
 		if (inWork) {
-			final clock = Ui.line(line, "", left, 72, TEXT_WIDTH, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
+			final clock = Ui.line(line, "", OFFER_X, 52, offerWidth, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
 			clocks.push(clock);
 			jobs.push(category);
 			jobStages.push(bought);
 			showClock(clock, Std.int(job.time), bought);
 			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
 			Ui.put(line, new Button("btnSkip" + category, "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
-				2 * ACTION_WIDTH + 12, 48), ACTIONS_X, 66);
+				INNER, 44), LEFT, ACTIONS_Y);
 			return;
 		}
 		if (bought >= LAST_STAGE) {
-			Ui.line(line, "FULLY UPGRADED", ACTIONS_X, 76, 2 * ACTION_WIDTH + 12, Look.TEXT, Look.GOOD, true, "status", "center");
+			Ui.line(line, "FULLY UPGRADED", LEFT, ACTIONS_Y + 8, INNER, Look.TEXT, Look.GOOD, true, "status", "center");
 			return;
 		}
 		final stage = bought + 1;
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
 		final priceType = Std.int(offer.realPriceType);
 		// The mechanics' time shows once they are at work.
-		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), left, 72, TEXT_WIDTH, Look.TEXT_SMALL,
+		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), OFFER_X, 52, offerWidth, Look.TEXT_SMALL,
 			Ui.priceColour(priceType), true, "offer");
-		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", left, 96, TEXT_WIDTH, Look.TEXT_SMALL,
+		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", OFFER_X, 72, offerWidth, Look.TEXT_SMALL,
 			Look.GOOD, true, "offerNow");
 		if (!anyHired)
-			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 48),
-				ACTIONS_X, 66);
+			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 44),
+				LEFT, ACTIONS_Y);
 		else {
 			final byMechanics = new Button("btnMechanic" + category, idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
-				stage, idle), ACTION_WIDTH, 48);
+				stage, idle), ACTION_WIDTH, 44);
 			byMechanics.enabled = idle.length > 0;
-			Ui.put(line, byMechanics, ACTIONS_X, 66);
+			Ui.put(line, byMechanics, LEFT, ACTIONS_Y);
 		}
-		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 48, Look.GOOD),
-			ACTIONS_X + ACTION_WIDTH + 12, 66);
+		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 44, Look.GOOD),
+			LEFT + ACTION_WIDTH + 12, ACTIONS_Y);
 	}
 
 	override public function tick():Void {
