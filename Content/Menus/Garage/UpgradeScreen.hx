@@ -10,16 +10,14 @@ import kit.Panel;
 class UpgradeScreen extends Screen {
 	/** A column as wide as the dealer's list, so that the car shows beside it. **/
 	static inline var WIDTH = 420;
-	static inline var ROW = 156;
+	static inline var ROW = 162;
 	static inline var LAST_STAGE = 5;
 	static inline var SMALL_BUTTON = 48;
 	static inline var LEFT = 16;
 	/** The width inside a part's row. **/
 	static inline var INNER = 364;
 	static inline var ACTION_WIDTH = 176;
-	static inline var ACTIONS_Y = 96;
-	/** Where the offer and the job's clock stand, right of the stages bought. **/
-	static inline var OFFER_X = 150;
+	static inline var ACTIONS_Y = 108;
 
 	var focus = -1;
 	var carId = -1;
@@ -62,8 +60,7 @@ class UpgradeScreen extends Screen {
 		line.addChild(new Panel(WIDTH - 24, ROW - 12, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
 		Ui.put(plate, line, 12, top, "part" + category);
 		Ui.line(line, Ui.CATEGORIES[category], LEFT, 10, 144, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
-		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, LEFT, 52, OFFER_X - LEFT - 8, Look.TEXT_SMALL, Look.INK_MUTED, false,
-			"bought");
+		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, LEFT, 44, INNER, Look.TEXT_SMALL, Look.INK_MUTED, false, "bought");
 
 		// A stage that mechanics are still fitting is bought, and cannot be fitted by hand until they are done.
 		final job:Dynamic = bought > 0 ? Natives.call.CBGetEquipingUpgrade(category, bought, carId) : null;
@@ -84,16 +81,15 @@ class UpgradeScreen extends Screen {
 		up.enabled = fitted < fittable;
 		Ui.put(line, up, upX, 6);
 
-		final offerWidth = LEFT + INNER - OFFER_X;
 		if (inWork) {
-			final clock = Ui.line(line, "", OFFER_X, 52, offerWidth, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
+			final clock = Ui.line(line, "", LEFT, 66, INNER, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
 			clocks.push(clock);
 			jobs.push(category);
 			jobStages.push(bought);
 			showClock(clock, Std.int(job.time), bought);
 			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
 			Ui.put(line, new Button("btnSkip" + category, "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
-				INNER, 44), LEFT, ACTIONS_Y);
+				INNER, 42), LEFT, ACTIONS_Y);
 			return;
 		}
 		if (bought >= LAST_STAGE) {
@@ -104,20 +100,20 @@ class UpgradeScreen extends Screen {
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
 		final priceType = Std.int(offer.realPriceType);
 		// The mechanics' time shows once they are at work.
-		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), OFFER_X, 52, offerWidth, Look.TEXT_SMALL,
+		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), LEFT, 66, INNER, Look.TEXT_SMALL,
 			Ui.priceColour(priceType), true, "offer");
-		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", OFFER_X, 72, offerWidth, Look.TEXT_SMALL,
+		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", LEFT, 86, INNER, Look.TEXT_SMALL,
 			Look.GOOD, true, "offerNow");
 		if (!anyHired)
-			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 44),
+			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 42),
 				LEFT, ACTIONS_Y);
 		else {
 			final byMechanics = new Button("btnMechanic" + category, idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
-				stage, idle), ACTION_WIDTH, 44);
+				stage, idle), ACTION_WIDTH, 42);
 			byMechanics.enabled = idle.length > 0;
 			Ui.put(line, byMechanics, LEFT, ACTIONS_Y);
 		}
-		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 44, Look.GOOD),
+		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 42, Look.GOOD),
 			LEFT + ACTION_WIDTH + 12, ACTIONS_Y);
 	}
 
