@@ -352,22 +352,37 @@ public:
             std::printf("%s\n", DumpLine().c_str());
             std::fflush(stdout);
             return {};
-        case Kind::Expect: {
-            const std::map<std::string, double> fields = Snapshot();
-            const auto field = fields.find(command.name);
-            if (field == fields.end())
-                return "no field " + command.name;
-            const double value = field->second;
-            const bool holds = command.op == "=="  ? value == command.value
-                               : command.op == "<" ? value < command.value
-                                                   : value > command.value;
-            return holds ? "" : command.name + " is " + FormatNumber(value);
-        }
+        case Kind::Expect: return Compare(command);
+        case Kind::WaitUntil:
+            for (int i = 0; i < command.limit; ++i)
+            {
+                if (Compare(command).empty())
+                    return {};
+                if (!Frame())
+                    return "the game ended";
+            }
+            if (std::string failure = Compare(command); !failure.empty())
+                return failure + " after the limit";
+            return {};
         }
         return "unknown command";
     }
 
 private:
+    /// An empty text when the dump's field compares as the line asks, else what it holds.
+    static std::string Compare(const DriveCommand& command)
+    {
+        const std::map<std::string, double> fields = Snapshot();
+        const auto field = fields.find(command.name);
+        if (field == fields.end())
+            return "no field " + command.name;
+        const double value = field->second;
+        const bool holds = command.op == "=="  ? value == command.value
+                           : command.op == "<" ? value < command.value
+                                               : value > command.value;
+        return holds ? "" : command.name + " is " + FormatNumber(value);
+    }
+
     host::ManualClock& m_clock;
     int m_lastState = 0;
     int m_opponents = -1;  ///< -1: each race keeps its own count

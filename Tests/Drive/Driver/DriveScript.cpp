@@ -23,21 +23,40 @@ const std::map<std::string, Kind> kKinds = {
     {"screenshot", Kind::Screenshot},
     {"dump", Kind::Dump},
     {"expect", Kind::Expect},
+    {"wait-until", Kind::WaitUntil},
     {"opponents", Kind::Opponents},
     {"focus", Kind::Focus},
 };
 
-bool ReadInt(std::istringstream& words, int& value)
+bool AtEnd(std::istringstream& words)
 {
-    std::string word;
-    if (!(words >> word))
-        return false;
+    std::string rest;
+    return !(words >> rest);
+}
+
+bool ParseInt(const std::string& word, int& value)
+{
     char* end = nullptr;
     const long parsed = std::strtol(word.c_str(), &end, 10);
     if (*end != '\0' || parsed < 0 || parsed > 100'000'000)
         return false;
     value = static_cast<int>(parsed);
     return true;
+}
+
+bool ReadInt(std::istringstream& words, int& value)
+{
+    std::string word;
+    return words >> word && ParseInt(word, value);
+}
+
+/// A waiting line's last argument, the frames that it waits at most, which may be left out.
+bool ReadLimit(std::istringstream& words, int& limit)
+{
+    std::string word;
+    if (!(words >> word))
+        return true;
+    return ParseInt(word, limit) && AtEnd(words);
 }
 
 bool ReadFraction(std::istringstream& words, float& value)
@@ -48,12 +67,6 @@ bool ReadFraction(std::istringstream& words, float& value)
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
     return *end == '\0' && value >= 0.0f && value <= 1.0f;
-}
-
-bool AtEnd(std::istringstream& words)
-{
-    std::string rest;
-    return !(words >> rest);
 }
 
 /// One of two words, and nothing after it; `on` tells which.
@@ -74,16 +87,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Frames:
     case Kind::Opponents:
     case Kind::AdvanceClock: return ReadInt(words, command.count) && AtEnd(words);
-    case Kind::WaitState: {
-        if (!ReadInt(words, command.count))
-            return false;
-        if (AtEnd(words))
-            return true;
-        std::istringstream again(command.text);
-        std::string skip;
-        again >> skip >> skip;
-        return ReadInt(again, command.limit) && AtEnd(again);
-    }
+    case Kind::WaitState: return ReadInt(words, command.count) && ReadLimit(words, command.limit);
     case Kind::Tap: return ReadFraction(words, command.x) && ReadFraction(words, command.y) && AtEnd(words);
     case Kind::Drag:
         return ReadFraction(words, command.x) && ReadFraction(words, command.y) && ReadFraction(words, command.x2) &&
@@ -96,14 +100,17 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Dump: return AtEnd(words);
-    case Kind::Expect: {
+    case Kind::Expect:
+    case Kind::WaitUntil: {
         std::string value;
         if (!(words >> command.name >> command.op >> value) ||
             (command.op != "==" && command.op != "<" && command.op != ">"))
             return false;
         char* end = nullptr;
         command.value = std::strtod(value.c_str(), &end);
-        return *end == '\0' && AtEnd(words);
+        if (*end != '\0')
+            return false;
+        return command.kind == Kind::Expect ? AtEnd(words) : ReadLimit(words, command.limit);
     }
     }
     return false;

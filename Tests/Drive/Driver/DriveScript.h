@@ -22,6 +22,7 @@ struct DriveCommand
         Screenshot,    ///< `screenshot FILE`
         Dump,          ///< `dump`
         Expect,        ///< `expect FIELD OP VALUE`
+        WaitUntil,     ///< `wait-until FIELD OP VALUE [LIMIT]`
         Opponents,     ///< `opponents N`: every later race loads with N opponents
         Focus,         ///< `focus lost|gained`: the window loses or gains the focus
     };
