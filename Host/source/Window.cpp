@@ -20,12 +20,6 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n";
 }
-
-/// Mesa's rasteriser threads synchronise through atomics that the sanitizer cannot see.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:swrast_dri.so\n";
-}
 #endif
 
 namespace host
