@@ -28,6 +28,25 @@ const float kGlassAlpha = 120.0 / 255.0;  // the detail texture's alpha for glas
 const float kGlassTint = 0.36;            // the share of the light behind that the glass holds back head-on
 #endif
 
+// x to the power of n, for x from 0 to 1 and n from 16 up: the sun's highlight. A pow() costs the software renderer
+// two calls into the maths library for each pixel, so this is exp(n ln x), with ln x from three terms of its series
+// round 1 and the exponential as (1 - s/256)^256, eight squarings, which need the full precision. It is within a
+// thousandth of pow() for every x: under half a level of the picture.
+float Highlight(highp float x, highp float n)
+{
+    highp float d = 1.0 - x;
+    highp float s = n * d * (1.0 + d * (0.5 + d * (1.0 / 3.0)));
+    highp float h = max(1.0 - s * (1.0 / 256.0), 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    return h * h;
+}
+
 void main()
 {
     vec4 detail = texture2D(DetailSampler, vTexCoord0);
@@ -73,6 +92,6 @@ void main()
     const float coverage = 1.0;
 #endif
 
-    float highlight = pow(max(dot(mirrored, kSun), 0.0), 0.1 * Glossiness + 16.0);
+    float highlight = Highlight(max(dot(mirrored, kSun), 0.0), 0.1 * Glossiness + 16.0);
     gl_FragColor = vec4(color + carSpecularColor.rgb * (0.7 * highlight * gloss * (1.0 + weatherSpecularFactor)), coverage);
 }
