@@ -6,7 +6,10 @@
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/Nodes/RenderServices.h"
 #include "ombrel/scene/CSceneManager.h"
+#include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterial.h"
+
+#include <optional>
 
 using namespace ombrel;
 
@@ -14,7 +17,14 @@ SkySceneNode::SkySceneNode(const std::string& modelFile) : ISceneNode(-1)
 {
     RenderServices& services = RenderServices::Get();
     g_customColladaFactory.isHighDefinition = GameOptions::GetBoolValue("use_skybox_hd_texture", true);
-    m_model = services.LoadSceneObject(*this, modelFile);
+    {
+        // The painted sky is magnified across the screen and shrunk only upright near the horizon, by half at most:
+        // without mip levels it looks the same, and a software renderer fills it in half the time.
+        std::optional<video::CScopedDriverOption> noMipmaps;
+        if (video::IVideoDriver* driver = services.GetVideoDriver())
+            noMipmaps.emplace(*driver, video::EDO_CREATE_MIPMAPS, false);
+        m_model = services.LoadSceneObject(*this, modelFile);
+    }
     g_customColladaFactory.isHighDefinition = false;
 
     const auto takeMaterial = [this](scene::ISceneNode* mesh) {

@@ -18,6 +18,7 @@
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -85,16 +86,25 @@ video::TexturePtr LoadClampedTexture(video::IVideoDriver& driver, const std::str
     return texture;
 }
 
-/// Six vertices covering the rectangle, with the second texture pair placing an image around `centre`.
+/// Six vertices of the part of the rectangle where the second texture pair, which places an image four times
+/// smaller than the rectangle around `centre`, lies within the image. The rest of the rectangle would only sample the
+/// image's clear border (its wrap is clamped): a marker's pixels are the same as when the whole rectangle is drawn,
+/// and a software renderer blends a sixteenth of them. A marker wholly outside gives six vertices on one point.
 void WriteQuad(OverlayVertex* out, const std::array<float, 4>& r, float cu, float cv)
 {
-    const float corners[6][4] = {{r[2], r[3], 1, 1}, {r[2], r[1], 1, 0}, {r[0], r[3], 0, 1},
-                                 {r[2], r[1], 1, 0}, {r[0], r[1], 0, 0}, {r[0], r[3], 0, 1}};
+    constexpr float kImageScale = 4.0f;
+    constexpr float kHalfImage = 0.5f / kImageScale;
+    const float u0 = std::clamp(cu - kHalfImage, 0.0f, 1.0f);
+    const float u1 = std::clamp(cu + kHalfImage, u0, 1.0f);
+    const float v0 = std::clamp(cv - kHalfImage, 0.0f, 1.0f);
+    const float v1 = std::clamp(cv + kHalfImage, v0, 1.0f);
+    const float corners[6][2] = {{u1, v1}, {u1, v0}, {u0, v1}, {u1, v0}, {u0, v0}, {u0, v1}};
     for (int i = 0; i < 6; ++i)
     {
-        const float u = corners[i][2];
-        const float v = corners[i][3];
-        out[i] = {corners[i][0], corners[i][1], 0.0f, u, v, 4.0f * (u - cu) + 0.5f, 4.0f * (v - cv) + 0.5f};
+        const float u = corners[i][0];
+        const float v = corners[i][1];
+        out[i] = {r[0] + u * (r[2] - r[0]),      r[1] + v * (r[3] - r[1]),     0.0f, u, v,
+                  kImageScale * (u - cu) + 0.5f, kImageScale * (v - cv) + 0.5f};
     }
 }
 

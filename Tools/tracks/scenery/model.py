@@ -102,7 +102,8 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
     }
     return Scenery(
         scenes | bdae.shader_files([_SCENERY_EFFECT, _SKY_EFFECT]),
-        {f"{key}_{name}.tga": texture.encode(picture) for name, picture in pictures.items()},
+        # The sky is never shrunk enough to need mip levels (the game loads it without them).
+        {f"{key}_{name}.tga": texture.encode(picture, mipmaps=name != "sky") for name, picture in pictures.items()},
     )
 
 
