@@ -67,15 +67,6 @@ Interpreter::Interpreter(as_3_function& method, AbcDef& abc, Registers& register
     m_scopes.reserve(std::min(method.maxScopeDepth, kMaxReservedSize));
 }
 
-void Interpreter::run()
-{
-    while (m_running && m_pc < m_code.size() && !ScriptGuard::isStopped())
-    {
-        m_instructionStart = m_pc;
-        execute(static_cast<Opcode>(m_code[m_pc++]));
-    }
-}
-
 template <class Operation>
 auto Interpreter::onNumbers(Operation operation)
 {
@@ -90,7 +81,7 @@ int32_t Interpreter::onInts(Operation operation)
     return operation(pop().toInt(), b);
 }
 
-void Interpreter::execute(Opcode opcode)
+inline void Interpreter::execute(Opcode opcode)
 {
     switch (opcode)
     {
@@ -221,6 +212,15 @@ void Interpreter::execute(Opcode opcode)
     }
 }
 
+void Interpreter::run()
+{
+    while (m_running && m_pc < m_code.size() && !ScriptGuard::isStopped())
+    {
+        m_instructionStart = m_pc;
+        execute(static_cast<Opcode>(m_code[m_pc++]));
+    }
+}
+
 void Interpreter::fault(const char* reason)
 {
     if (std::exchange(m_running, false))
@@ -233,15 +233,7 @@ void Interpreter::finish(ASValue result)
     m_running = false;
 }
 
-uint8_t Interpreter::readU8()
-{
-    if (m_pc < m_code.size())
-        return m_code[m_pc++];
-    fault("the code ends inside an instruction");
-    return 0;
-}
-
-uint32_t Interpreter::readU30()
+uint32_t Interpreter::readLongU30()
 {
     return readEncodedU32([this] { return readU8(); });
 }
@@ -313,14 +305,6 @@ void Interpreter::swapTop()
     ASValue a = pop();
     push(std::move(b));
     push(std::move(a));
-}
-
-ASValue& Interpreter::reg(uint32_t index)
-{
-    if (m_registers.contains(static_cast<int>(index)))
-        return m_registers[static_cast<int>(index)];
-    fault("no such register");
-    return m_invalidRegister;
 }
 
 void Interpreter::incrementRegister()

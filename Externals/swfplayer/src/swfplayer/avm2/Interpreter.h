@@ -42,12 +42,27 @@ private:
         ASValue receiver;
     };
 
-    // Decoding and dispatch.
-    void execute(Opcode opcode);
+    // Decoding and dispatch. The one call of `execute` is inlined into the loop of `run`.
+    [[gnu::always_inline]] void execute(Opcode opcode);
     void fault(const char* reason);
     void finish(ASValue result);
-    uint8_t readU8();
-    uint32_t readU30();
+    uint8_t readU8()
+    {
+        if (m_pc < m_code.size()) [[likely]]
+            return m_code[m_pc++];
+        fault("the code ends inside an instruction");
+        return 0;
+    }
+
+    /// Most operands are below 128, and take one byte.
+    uint32_t readU30()
+    {
+        constexpr uint8_t kMoreBytes = 0x80;
+        if (m_pc < m_code.size() && m_code[m_pc] < kMoreBytes) [[likely]]
+            return m_code[m_pc++];
+        return readLongU30();
+    }
+    uint32_t readLongU30();
     int32_t readS24();
     uint32_t readMultiname();
     void skipDebug();
@@ -55,16 +70,18 @@ private:
     void branchIf(bool condition);
     void lookupSwitch();
 
-    // The stacks and registers. Every instruction pushes or pops, so these two are inlined.
-    void push(ASValue value)
+    // The stacks and registers. Every instruction pushes or pops, so these are inlined, and a push builds its value
+    // in place.
+    template <class Value = ASValue>
+    [[gnu::always_inline]] void push(Value&& value)
     {
         if (m_stack.size() < kMaxStackSize) [[likely]]
-            m_stack.emplace_back(std::move(value));
+            m_stack.emplace_back(std::forward<Value>(value));
         else
             fault("the stack overflows");
     }
 
-    ASValue pop()
+    [[gnu::always_inline]] ASValue pop()
     {
         if (m_stack.empty()) [[unlikely]]
         {
@@ -76,9 +93,16 @@ private:
         return top;
     }
 
+    [[gnu::always_inline]] ASValue& reg(uint32_t index)
+    {
+        if (m_registers.contains(static_cast<int>(index))) [[likely]]
+            return m_registers[static_cast<int>(index)];
+        fault("no such register");
+        return m_invalidRegister;
+    }
+
     void duplicate();
     void swapTop();
-    ASValue& reg(uint32_t index);
     void incrementRegister();
     void pushConstant(ConstantKind kind);
     void pushScope();

@@ -59,20 +59,14 @@ int32_t numberToInt(double number)
     return std::isnan(number) ? 0 : static_cast<int32_t>(std::clamp<double>(number, INT32_MIN, INT32_MAX));
 }
 
-ASValue::ASValue(const ASValue& other)
+void ASValue::copyCounted(const ASValue& other)
 {
-    if (other.m_type < Type::OwnedString)
-    {
-        m_type = other.m_type;
-        m_payload = other.m_payload;
-    }
-    else if (other.m_type == Type::OwnedString)
+    if (other.m_type == Type::OwnedString)
         setStringRef(*other.m_payload.string);
     else if (other.getPropertyTarget())
         *this = other.readProperty();
     else
         setRefs(other.m_type, other.m_payload.refs.object, other.m_payload.refs.second);
-    m_flags = other.isUndefined() ? 0 : other.m_flags;
 }
 
 ASValue::ASValue(ASProperty& property)

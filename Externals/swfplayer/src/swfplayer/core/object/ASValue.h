@@ -56,7 +56,18 @@ public:
     static constexpr uint8_t kReadOnly = 4;
 
     ASValue() = default;
-    ASValue(const ASValue& other);
+    /// Copies a number, a boolean or a permanent string in place: scripts copy values on every read of a register.
+    ASValue(const ASValue& other)
+    {
+        if (other.m_type < Type::OwnedString) [[likely]]
+        {
+            m_type = other.m_type;
+            m_payload = other.m_payload;
+        }
+        else
+            copyCounted(other);
+        m_flags = other.isUndefined() ? 0 : other.m_flags;
+    }
     /// Copies the fields rather than swapping them: values are moved on every push and pop of a script's stack.
     ASValue(ASValue&& other) noexcept
         : m_type(std::exchange(other.m_type, Type::Undefined)), m_flags(std::exchange(other.m_flags, 0)),
@@ -222,6 +233,8 @@ private:
         m_payload = payload;
     }
 
+    /// Copies an owned string, an object, a method, a property or an accessor.
+    void copyCounted(const ASValue& other);
     void setRefs(Type type, ASObject* object, RefCounted* second);
     void release();
     double convertToNumber() const;
