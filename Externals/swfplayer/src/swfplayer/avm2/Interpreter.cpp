@@ -369,7 +369,7 @@ void Interpreter::add()
     String joined = a.toString();
     joined.append(b.toString().view());
     if (ScriptGuard::allowsString(joined.length()))
-        push(joined);
+        push(std::move(joined));
 }
 
 void Interpreter::testType(bool wantsAnswer)

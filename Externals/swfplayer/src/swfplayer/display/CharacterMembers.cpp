@@ -13,18 +13,17 @@ namespace
 
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
-/// A matrix as scripts see it. Mirroring shows as a negative x scale.
-struct ScaleRotation
+/// The scales of a matrix as scripts see them. Mirroring shows as a negative x scale.
+struct Scales
 {
-    explicit ScaleRotation(const Matrix& m)
+    explicit Scales(const Matrix& m)
         : xScale(std::hypot(m.m00, m.m01) * (m.getDeterminant() < 0.0f ? -1.0f : 1.0f)),
-          yScale(std::hypot(m.m10, m.m11)), angle(m.getRotation())
+          yScale(std::hypot(m.m10, m.m11))
     {
     }
 
     float xScale = 1.0f;
     float yScale = 1.0f;
-    float angle = 0.0f;  ///< radians
 };
 
 /// What scale and alpha read at full size: ActionScript 2 counts in percent.
@@ -71,8 +70,8 @@ bool Character::getGeometryMember(StandardMember id, ASValue& result)
     {
     case StandardMember::X: result = m_matrix->m02; return true;
     case StandardMember::Y: result = m_matrix->m12; return true;
-    case StandardMember::ScaleX: result = ScaleRotation(*m_matrix).xScale * fullScale; return true;
-    case StandardMember::ScaleY: result = ScaleRotation(*m_matrix).yScale * fullScale; return true;
+    case StandardMember::ScaleX: result = Scales(*m_matrix).xScale * fullScale; return true;
+    case StandardMember::ScaleY: result = Scales(*m_matrix).yScale * fullScale; return true;
     case StandardMember::Rotation: result = m_matrix->getRotation() * kDegreesPerRadian; return true;
     case StandardMember::Width: result = std::trunc(getWidth()); return true;
     case StandardMember::Height: result = std::trunc(getHeight()); return true;
@@ -132,16 +131,18 @@ void Character::setScaleOrRotation(StandardMember id, float value)
         return;
 
     Matrix matrix = *m_matrix;
-    ScaleRotation parts(matrix);
+    Scales parts(matrix);
+    // Scripts turn clips far more often than they scale them, and a new angle needs no old one.
+    const float angle = id == StandardMember::Rotation ? value / kDegreesPerRadian : matrix.getRotation();
     switch (id)
     {
     case StandardMember::ScaleX: parts.xScale = value / getFullScale(*getPlayer()); break;
     case StandardMember::ScaleY: parts.yScale = value / getFullScale(*getPlayer()); break;
     case StandardMember::Width: parts.xScale /= getWidth() / value; break;
     case StandardMember::Height: parts.yScale /= getHeight() / value; break;
-    default: parts.angle = value / kDegreesPerRadian; break;
+    default: break;
     }
-    matrix.setScaleRotation(parts.xScale, parts.yScale, parts.angle);
+    matrix.setScaleRotation(parts.xScale, parts.yScale, angle);
     setMatrix(matrix);
 }
 

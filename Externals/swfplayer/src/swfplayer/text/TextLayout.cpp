@@ -17,6 +17,8 @@ constexpr float kGutter = 4.0f;
 /// Images that float further out than this take nothing from a line.
 constexpr float kFarAway = 10000.0f;
 constexpr int kMaxMissingGlyphReports = 10;
+/// Room that a word's record takes at once, so that its glyphs are not reallocated one by one.
+constexpr size_t kWordGlyphs = 16;
 
 int g_missingGlyphReports = 0;
 
@@ -166,9 +168,11 @@ void TextLayout::appendText(const String& text, const TextStyle& style)
     const Insets floats = measureFloats();
     const TextRecord emptyRecord = createRecord(style);
     TextRecord record = emptyRecord;
+    record.glyphs.reserve(kWordGlyphs);
     float wordWidth = getWidth(m_word);
     const auto endWord = [&](LineBreak lineBreak) {
         m_word.push_back(std::exchange(record, emptyRecord));
+        record.glyphs.reserve(kWordGlyphs);
         placeWord(lineBreak);
         wordWidth = 0.0f;
     };
@@ -191,13 +195,14 @@ void TextLayout::appendText(const String& text, const TextStyle& style)
         }
         else
         {
-            const GlyphEntry glyph = createGlyph(code, style);
+            GlyphEntry glyph = createGlyph(code, style);
             // A word that no line could hold is broken.
             if (wordWidth > 0.0f && floats.left + m_pen.x + wordWidth + glyph.advance >= getFreeWidth(floats))
                 endWord(LineBreak::Forced);
-            record.glyphs.push_back(glyph);
             wordWidth += glyph.advance;
-            if (glyph.code == u' ')
+            const bool isSpace = glyph.code == u' ';
+            record.glyphs.push_back(std::move(glyph));
+            if (isSpace)
                 endWord(LineBreak::IfFull);
         }
     }

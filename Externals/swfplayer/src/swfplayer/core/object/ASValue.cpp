@@ -85,6 +85,14 @@ void ASValue::setString(const char* text)
     replace(Type::OwnedString, {.string = new String(text)});
 }
 
+void ASValue::setString(String&& text)
+{
+    if (text.isPermanent())
+        setStringRef(text);
+    else
+        replace(Type::OwnedString, {.string = new String(std::move(text))});
+}
+
 void ASValue::setStringRef(const String& text)
 {
     if (text.isPermanent())

@@ -87,6 +87,7 @@ public:
 
     ASValue(const char* text) { setString(text); }
     ASValue(const String& text) { setStringRef(text); }
+    ASValue(String&& text) { setString(std::move(text)); }
     ASValue(ASObject* object) { setObject(object); }
     ASValue(std::nullptr_t) : m_type(Type::Object) {}
 
@@ -132,6 +133,8 @@ public:
     void setBool(bool value) { replace(Type::Boolean, {.boolean = value}); }
     void setNumber(double value) { replace(Type::Number, {.number = value}); }
     void setString(const char* text);
+    /// Takes over the text of a string that is not permanent, and shares one that is.
+    void setString(String&& text);
 
     /// Shares a permanent string and copies any other.
     void setStringRef(const String& text);
