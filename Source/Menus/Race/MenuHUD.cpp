@@ -149,6 +149,12 @@ void MenuHUD::HideHUD()
     SetRaceOverlayMode(0);
 }
 
+void MenuHUD::RestoreMinimap()
+{
+    if (s_hudShown && GetLoaded() && !HudClip().getMemberByString("forceHide").toBool())
+        SetRaceOverlayMode(1);
+}
+
 void MenuHUD::Show3()
 {
     CallRoot("Show3");

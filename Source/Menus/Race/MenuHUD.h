@@ -42,6 +42,9 @@ public:
     static void HideCountDown();
     /// Once until the HUD is shown again.
     static void HideHUD();
+    /// The minimap goes with the HUD: it comes back with the race phase, which switches it off whenever it is left,
+    /// if the HUD is still on the screen.
+    static void RestoreMinimap();
     /// The countdown digits and the start signal. Need the movie.
     static void Show3();
     static void Show2();

@@ -87,3 +87,9 @@ float PhysicObject::GetForwardSpeedKmh() const
     const float rate = m_body.dt == 0.0f ? kAssumedStepRate : 1.0f / m_body.dt;
     return (m_body.position - m_body.previousPosition).dot(GetForward()) * rate * kKmhPerMps;
 }
+
+void PhysicObject::ShowForwardSpeed(float metresPerSecond)
+{
+    const float stepSeconds = m_body.dt == 0.0f ? 1.0f / kAssumedStepRate : m_body.dt;
+    m_body.previousPosition = m_body.position - GetForward() * (metresPerSecond * stepSeconds);
+}

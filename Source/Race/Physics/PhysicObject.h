@@ -74,6 +74,9 @@ public:
     void AddAngularVelocity(const vector3df& amount, bool persistent);
     /// Measured from the last two positions.
     float GetForwardSpeedKmh() const;
+    /// For a body that is shown rather than stepped (a rewind, a replay): moves the previous position so that
+    /// `GetForwardSpeedKmh` reads this speed, in m/s, and not the jump from where the body stood before.
+    void ShowForwardSpeed(float metresPerSecond);
 
     CollisionBox& GetBox() { return m_body.box; }
     const CollisionBox& GetBox() const { return m_body.box; }

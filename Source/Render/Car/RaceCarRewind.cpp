@@ -27,6 +27,17 @@ vector3df Lerp(const vector3df& a, const vector3df& b, float f)
     return a + (b - a) * f;
 }
 
+/// m/s from one frame to the next, negative where the car moved against `forward`.
+float SpeedBetween(const RaceCarFrame& a, const RaceCarFrame& b, const vector3df& forward)
+{
+    const int spanMs = b.timeMs - a.timeMs;
+    if (spanMs <= 0)
+        return 0.0f;
+    const vector3df motion = b.position - a.position;
+    const float speed = motion.getLength() * 1000.0f / static_cast<float>(spanMs);
+    return motion.dot(forward) < 0.0f ? -speed : speed;
+}
+
 quaternion Conjugate(const quaternion& q)
 {
     return {-q.X, -q.Y, -q.Z, q.W};
@@ -150,6 +161,7 @@ void RaceCar::ShowRewindFrame(const RaceCarFrame& a, const RaceCarFrame& b, int 
     m_chronometer.AddTime(-stepMs);
     m_state.engine.rpm = Lerp(a.engineRpm, b.engineRpm, f) * playbackFactor;
     m_body.position = Lerp(a.position, b.position, f);
+    ShowForwardSpeed(SpeedBetween(a, b, GetForward()));
     UpdateGroundTint();
     m_state.front.wheelSpeed = Lerp(a.frontWheelSpeed, b.frontWheelSpeed, f);
     m_state.rear.wheelSpeed = Lerp(a.rearWheelSpeed, b.rearWheelSpeed, f);
@@ -173,6 +185,7 @@ void RaceCar::ShowReplayFrame(const RaceCarFrame& a, const RaceCarFrame& b, int 
     }
     m_state.engine.rpm = Lerp(a.engineRpm, b.engineRpm, f);
     m_body.position = Lerp(a.position, b.position, f);
+    ShowForwardSpeed(SpeedBetween(a, b, GetForward()));
     UpdateGroundTint();
     m_state.front.wheelSpeed = Lerp(a.frontWheelSpeed, b.frontWheelSpeed, f);
     m_state.rear.wheelSpeed = Lerp(a.rearWheelSpeed, b.rearWheelSpeed, f);

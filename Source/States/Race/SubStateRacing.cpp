@@ -38,6 +38,7 @@ void SubStateRacing::Enter()
     m_cameraChangeRequested = 0;
     m_lookBack = 0;
     m_rivalCar = nullptr;
+    MenuHUD::RestoreMinimap();
     raceflow::ForEachCar([](RaceCarBase& car, int) {
         car.EnableSpeedCap();
         if (auto* looks = dynamic_cast<RaceCar*>(&car))

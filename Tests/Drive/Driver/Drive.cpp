@@ -22,6 +22,7 @@
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/MenuScene.h"
+#include "States/Race/RaceOverlay.h"
 #include "States/eMenus.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
@@ -173,6 +174,7 @@ std::map<std::string, double> Snapshot()
         fields["lap"] = car->GetLap();
         fields["place"] = car->GetPlace();
         fields["best_lap_ms"] = car->GetBestLapTime();
+        fields["minimap"] = g_game->GetRaceOverlay().GetMode() != 0 ? 1 : 0;
     }
     if (g_game && g_game->m_raceEnded)
     {
@@ -206,10 +208,11 @@ std::string DumpLine()
     line << '{';
     bool first = true;
     for (const char* name :
-         {"state", "scene",       "camera",       "camera_distance",     "cash",        "coins",    "cars",
-          "car",   "units",       "control",      "dealer_tier",         "stars",       "brackets", "achievements",
-          "crew",  "popups",      "showroom_car", "showroom_car_facing", "speed_kmh",   "gear",     "lap",
-          "place", "best_lap_ms", "won",          "final_place",         "screen_plain"})
+         {"state",     "scene",        "camera",      "camera_distance", "cash",         "coins",
+          "cars",      "car",          "units",       "control",         "dealer_tier",  "stars",
+          "brackets",  "achievements", "crew",        "popups",          "showroom_car", "showroom_car_facing",
+          "speed_kmh", "gear",         "lap",         "place",           "best_lap_ms",  "minimap",
+          "won",       "final_place",  "screen_plain"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())

@@ -591,10 +591,14 @@ TEST_F(RaceCarTest, RewindShowsTheCarBetweenTwoFrames)
     b.gear = 3;
     b.engineRpm = 5000.0f;
     b.nodePosition = vector3df(10, 0, 20);
+    // 2.5 m in the 100 ms between the frames, 90 km/h, wherever the body stood before.
+    b.position = a.position + car->GetForward() * 2.5f;
+    car->GetBody().previousPosition = a.position - car->GetForward() * 50.0f;
     car->ShowRewindFrame(a, b, 1025, 33);
     EXPECT_EQ(car->GetNodePosition(), vector3df(2.5f, 0.0f, 5.0f));
     EXPECT_EQ(car->GetGear(), 2);
     EXPECT_FLOAT_EQ(car->GetState().engine.rpm, 3500.0f);
+    EXPECT_NEAR(car->GetForwardSpeedKmh(), 90.0f, 0.01f);
     car->ShowRewindFrame(a, b, 1050, 33, 0.0f);
     EXPECT_EQ(car->GetState().engine.rpm, 0.0f);
 
