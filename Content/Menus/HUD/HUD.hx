@@ -62,6 +62,7 @@ class HUD extends MenuRoot {
 	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(), 200,
 		56, Look.GOOD);
 	final schemeTutorial = new Sprite();
+	final steerHint = Text.label("", 760, Look.TEXT, Look.INK, "center");
 	final xpPopup = Text.label("", 600, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 	final hillLines:Array<Label> = [];
 	final eliminated:Array<Label> = [];
@@ -106,10 +107,11 @@ class HUD extends MenuRoot {
 
 		put(this, countdown, (Look.STAGE_WIDTH - 600) / 2, 250, "countdown");
 		put(this, wrongWay, (Look.STAGE_WIDTH - 600) / 2, 200, "wrongWay");
-		touchToContinue.addChild(new Panel(640, 70));
-		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 600, Look.TEXT_LARGE, Look.INK, "center", true),
+		// Wide enough for the prompt on one line, as the panel is one line high.
+		touchToContinue.addChild(new Panel(760, 70));
+		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 720, Look.TEXT_LARGE, Look.INK, "center", true),
 			20, 14);
-		put(this, touchToContinue, (Look.STAGE_WIDTH - 640) / 2, 430, "touchToContinue");
+		put(this, touchToContinue, (Look.STAGE_WIDTH - 760) / 2, 430, "touchToContinue");
 		// The car behind: along the bottom edge, below the player's own car, so that it reads as no car's name plate.
 		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, Look.STAGE_HEIGHT - Look.TEXT - Look.GAP * 2, "rival");
 		assists.name = "assists";
@@ -315,7 +317,15 @@ class HUD extends MenuRoot {
 		xpFrames = 0;
 	}
 
-	public function ShowControlSchemeTutorial():Void schemeTutorial.visible = true;
+	public function ShowControlSchemeTutorial():Void {
+		// Only the buttons and the wheel are drawn on the screen; the tilt schemes steer with the arrows alone.
+		steerHint.text = switch (Natives.call.CBGetControlScheme()) {
+			case 0: "Steer with \u2190 \u2192 or the buttons at the left.";
+			case 2: "Steer with \u2190 \u2192 or the wheel at the left.";
+			default: "Steer with \u2190 \u2192.";
+		}
+		schemeTutorial.visible = true;
+	}
 
 	public function HideControlSchemeTutorial():Void schemeTutorial.visible = false;
 
@@ -355,13 +365,13 @@ class HUD extends MenuRoot {
 	function buildSchemeTutorial():Void {
 		schemeTutorial.name = "schemeTutorial";
 		schemeTutorial.addChild(new Panel(800, 150));
+		put(schemeTutorial, steerHint, 20, 22, "steer");
 		final lines = [
-			"Steer with \u2190 \u2192 or the buttons at the left.",
 			"Brake with \u2193 and accelerate with \u2191, or use the pedals.",
 			"Esc pauses, R rewinds and C changes the camera."
 		];
 		for (i in 0...lines.length)
-			put(schemeTutorial, Text.label(lines[i], 760, Look.TEXT, Look.INK, "center"), 20, 22 + i * LINE_HEIGHT);
+			put(schemeTutorial, Text.label(lines[i], 760, Look.TEXT, Look.INK, "center"), 20, 22 + (i + 1) * LINE_HEIGHT);
 		put(this, schemeTutorial, (Look.STAGE_WIDTH - 800) / 2, 150);
 	}
 

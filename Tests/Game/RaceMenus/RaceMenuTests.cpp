@@ -354,6 +354,24 @@ TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
     }
 }
 
+TEST_F(RaceMenus, ControlTutorialNamesOnlyTheSteeringThatTheScreenShows)
+{
+    // Buttons 0, tilt 1, wheel 2, tilt and pedals 3: the tilt schemes draw nothing to steer with.
+    const std::pair<int, const char*> cases[] = {{0, "Steer with \u2190 \u2192 or the buttons at the left."},
+                                                 {1, "Steer with \u2190 \u2192."},
+                                                 {2, "Steer with \u2190 \u2192 or the wheel at the left."},
+                                                 {3, "Steer with \u2190 \u2192."}};
+    Go(eMenus::Racing);
+    for (const auto& [method, text] : cases)
+    {
+        DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, method);
+        MenuHUD::SetControlSchemeTutorialVisible(1);
+        Frames();
+        EXPECT_TRUE(IsVisible(kMovieHUD, "schemeTutorial")) << method;
+        EXPECT_EQ(TextOf(kMovieHUD, "schemeTutorial.steer"), text) << method;
+    }
+}
+
 TEST_F(RaceMenus, MenuTutorialWalksThroughTheMechanicsSteps)
 {
     MenuTutorial& tutorial = MenuTutorial::GetInstance();
