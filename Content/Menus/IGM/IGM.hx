@@ -62,7 +62,8 @@ class IGM extends MenuRoot {
 		super();
 		shade.name = "shade";
 		shade.graphics.beginFill(Look.INK_DARK, 0.55);
-		shade.graphics.drawRect(0, 0, Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
+		// A stage wide of its frame: a wider screen shows the race beside the stage, and the shade covers it there too.
+		shade.graphics.drawRect(-Look.STAGE_WIDTH, 0, Look.STAGE_WIDTH * 3, Look.STAGE_HEIGHT);
 		shade.graphics.endFill();
 		addChild(shade);
 
