@@ -327,6 +327,12 @@ public:
     static int BeginTextureScope(const RaceCar& car);
     static void EndTextureScope(int savedMipSkip);
 
+    /// Rendering layers of a car's opaque parts, which are drawn from the higher layer down: the body first, since it
+    /// hides most of the wheels, the driver and the interior, and what it hides of them is then not shaded; the
+    /// interior last, as the driver and the seats hide its floor.
+    static constexpr int32_t kTuckedPartsRenderingLayer = -1;
+    static constexpr int32_t kInteriorRenderingLayer = -2;
+
     /// Driver figure files, by figure.
     static constexpr std::array<const char*, 2> kDriverFigureFiles = {"data/Objects/driver_Drevan.bdae",
                                                                       "data/Objects/driver_caterham.bdae"};

@@ -338,6 +338,8 @@ void RaceCar::AttachDriverFigure(int figure)
     if (m_driverFigureNode)
         m_driverFigureNode->remove();
     seat->addChild(model);
+    if (scene::IMeshSceneNode* mesh = car_materials::FindFirstMeshNode(model.get()))
+        mesh->setRenderingLayer(kTuckedPartsRenderingLayer);
     m_driverFigureNode = model;
     model->setVisible(true);
     m_driverFigure = figure;

@@ -27,9 +27,12 @@ namespace
 {
 
 constexpr int kNoCockpitCarId = 6007;
-/// The cars' insides are drawn after everything else of theirs that is opaque: the body hides most of them, and what
-/// it hides is then not shaded.
-constexpr int32_t kInteriorRenderingLayer = -1;
+
+/// Rims, blurred rims and callipers, at full and at mid detail.
+bool IsWheelRow(int row)
+{
+    return (row >= PartRow(CarPart::RimFL) && row < PartRow(CarPart::WindowsMid)) || row >= PartRow(CarPart::RimFLMid);
+}
 
 std::string Stem(const std::string& fileName)
 {
@@ -238,7 +241,11 @@ void RaceCar::SetupPartNodes()
         node->remove();
     BindWheelNodes();
     for (int row = 0; row < kCarPartCount; ++row)
+    {
         m_partMeshes[row] = car_materials::FindFirstMeshNode(m_partNodes[row].get());
+        if (m_partMeshes[row] && IsWheelRow(row))
+            m_partMeshes[row]->setRenderingLayer(kTuckedPartsRenderingLayer);
+    }
     if (scene::IMeshSceneNode* interior = m_partMeshes[PartRow(CarPart::Interior)])
         interior->setRenderingLayer(kInteriorRenderingLayer);
 }
