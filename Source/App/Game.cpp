@@ -4,6 +4,7 @@
 #include "App/Device/MotionFilter2.h"
 #include "App/GameApp.h"
 #include "App/Text/StringManager.h"
+#include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "Data/DataBase.h"
 #include "Data/GameDataManager.h"
@@ -57,6 +58,20 @@ std::unique_ptr<CEffectsManager> g_effectsManager;
 std::unique_ptr<RaceOverlay> g_raceOverlay;
 std::unique_ptr<MenuManager> g_menuManager;
 
+/// The scene-file factory chooses textures for the state that loads them and for the scene's weather. Cars load on a
+/// loading thread too, so it reads the state's name that the state machine publishes.
+void ConnectSceneFileFactory()
+{
+    g_customColladaFactory.currentStateName = [] {
+        return g_game ? std::string_view(g_game->GetStateMachine().GetPublishedTopName()) : std::string_view();
+    };
+    g_customColladaFactory.isRaining = [] {
+        return SceneEnvironment::HasInstance() &&
+               SceneEnvironment::GetInstance().GetWeather() == SceneEnvironment::Weather::Rain;
+    };
+    g_customColladaFactory.damageMipSkip = g_carLightmapMipSkip;
+}
+
 }  // namespace
 
 IGameServices& GetGameInput()
@@ -94,6 +109,7 @@ void Game::Init()
     LoadCarLodSettings();
 
     g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
+    ConnectSceneFileFactory();
     if (ombrel::io::IFileSystem* fileSystem = GetFileSystem())
         StringManager::Create(*fileSystem);
 

@@ -196,6 +196,7 @@ bool MenuScene::Setup(int* step)
 void MenuScene::PrepareLoading()
 {
     WeatherEffects::GetInstance().Setup(-1);
+    SceneEnvironment::GetInstance().SetWeather(SceneEnvironment::Weather::Dry);
     if (g_game)
         g_game->m_loadStartTime = timer::getRealTime();
     OpenOptionScreensOver(kMenuMainStateConfig);

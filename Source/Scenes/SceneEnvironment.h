@@ -3,6 +3,8 @@
 #include "App/Core/LazySingleton.h"
 #include "ombrel/core/vector3d.h"
 
+#include <atomic>
+
 class RaceCar;
 struct WeatherLook;
 class LensEffectsNode;
@@ -14,6 +16,13 @@ class SkySceneNode;
 class SceneEnvironment : public LazySingleton<SceneEnvironment>
 {
 public:
+    /// Which variant of its textures a scene loads.
+    enum class Weather : int
+    {
+        Dry = 0,
+        Rain = 1,
+    };
+
     virtual ~SceneEnvironment() = default;
 
     /// Reads the template of a track, or of a menu scene, and applies it to the driver and the cars.
@@ -45,6 +54,9 @@ public:
     int GetLensFlareIntensity() const { return m_lensFlare.intensity; }
     float GetLensFlareSize() const { return m_lensFlare.size; }
     bool IsFromMenuTemplate() const { return m_fromMenuTemplate; }
+    /// Set by a scene before it loads anything; read by the texture loading, on the loading threads too.
+    Weather GetWeather() const { return m_weather.load(std::memory_order_acquire); }
+    void SetWeather(Weather weather) { m_weather.store(weather, std::memory_order_release); }
     int GetTemplateIndex() const { return m_templateIndex; }
 
     /// The nodes register themselves as they are built and clear themselves as they are destroyed.
@@ -78,4 +90,5 @@ private:
     SkySceneNode* m_skyNode = nullptr;
     bool m_fromMenuTemplate = false;
     int m_templateIndex = 0;
+    std::atomic<Weather> m_weather = Weather::Dry;
 };

@@ -256,6 +256,10 @@ void TrackScene::PrepareRaceBookkeeping()
     RenderTargetSet::GetInstance().ReleaseCarMirrorTarget();
     g_isChallengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
     OpenOptionScreensOver(kPauseStateConfig);
+    // The track's textures, and the cars', load in its weather.
+    const CTemplateTrack* track = TrackTemplate();
+    SceneEnvironment::GetInstance().SetWeather(
+        track && track->m_precipitation.IsRain() ? SceneEnvironment::Weather::Rain : SceneEnvironment::Weather::Dry);
 }
 
 void TrackScene::MountTrackArchives()

@@ -66,6 +66,8 @@ struct TrackPrecipitation
     int m_splashHeight = 0;
 
     void Load(CBinaryStream& stream);
+    /// It rains on the track: precipitation of the rain kind, enabled.
+    bool IsRain() const { return m_enabled != 0 && m_kind == 0; }
 };
 
 struct CComponentTrackInfo : DataComponent<CComponentTrackInfo, HashTypeName("TrackInfo")>

@@ -127,8 +127,7 @@ void RaceCar::InitSounds()
         const int index = RaceCarGame::Get().GetSelectedTrackIndex();
         if (index >= 0 && index < GetTrackCount(tracks))
         {
-            const TrackPrecipitation& weather = FindTrack(tracks, GetTrackIdAt(tracks, index)).m_precipitation;
-            m_rainTrack = weather.m_enabled != 0 && weather.m_kind == 0;
+            m_rainTrack = FindTrack(tracks, GetTrackIdAt(tracks, index)).m_precipitation.IsRain();
         }
         setup.raining = m_rainTrack;
     }

@@ -1,6 +1,7 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/Text/StringManager.h"
+#include "Data/CCustomColladaFactory.h"
 #include "Game/Support/RunningGame.h"
 #include "Menus/MenuIds.h"
 #include "Menus/MenuManager.h"
@@ -75,6 +76,20 @@ TEST(GameStart, AFreshHomeWithoutNetworkGoesStraightToTheTutorialRace)
 
     EXPECT_TRUE(game.Close());
     EXPECT_TRUE(std::filesystem::exists(SavePath())) << "closing the window saves";
+}
+
+TEST(GameStart, TheSceneFilesAreBuiltForTheStateThatLoadsThemAndItsWeather)
+{
+    const FreshHome home;
+    RunningGame game(test::DataRoot());
+    ASSERT_TRUE(game.StepUntilState(eMenus::RaceLoad, 100));
+    ASSERT_TRUE(g_customColladaFactory.currentStateName);
+    ASSERT_TRUE(g_customColladaFactory.isRaining);
+    EXPECT_EQ(g_customColladaFactory.currentStateName(), game.TopName());
+    EXPECT_EQ(g_customColladaFactory.currentStateName(), "GS_Race_Load");
+    // The first race is at Alder Park, which is dry.
+    EXPECT_FALSE(g_customColladaFactory.isRaining());
+    EXPECT_TRUE(game.Close());
 }
 
 TEST(GameStart, FramesLastAtLeastTheLimitAndLongStallsCountAsOneHundredMilliseconds)

@@ -21,6 +21,7 @@
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/MenuScene.h"
+#include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
 #include "Support/TestFiles.h"
 #include "dravo/task/TaskManager.h"
@@ -241,8 +242,11 @@ TEST_F(MenuSceneLoading, LoadsBothHallsAndShowsEachWithItsCar)
 {
     ASSERT_NE(manager, nullptr);
     UseGeneratedData();
+    SceneEnvironment::GetInstance().SetWeather(SceneEnvironment::Weather::Rain);
     MenuScene scene;
     ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+    EXPECT_EQ(SceneEnvironment::GetInstance().GetWeather(), SceneEnvironment::Weather::Dry)
+        << "the halls are dry after a race in the rain";
     ASSERT_EQ(scene.GetSubSceneCount(), 2);
     for (ombrel::scene::ISceneNode* node :
          {scene.GetCarStartNode(), scene.GetCarStopNode(), scene.GetCarEndNode(), scene.GetCarStoreNode()})

@@ -265,6 +265,21 @@ TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
     EXPECT_THROW(scene.GetGridDummy(8), std::out_of_range);
 }
 
+TEST_F(TrackLoading, LoadsATracksTexturesInItsWeather)
+{
+    UseGeneratedData();
+    using Weather = SceneEnvironment::Weather;
+    // Ravenfell, the third circuit, lies in the rain; the scene says so before its first file loads.
+    const std::pair<int, Weather> tracks[] = {{1, Weather::Dry}, {3, Weather::Rain}, {2, Weather::Dry}};
+    for (const auto& [trackId, weather] : tracks)
+    {
+        TrackScene scene(TrackIndex(trackId), false);
+        int step = 0;
+        EXPECT_FALSE(scene.Setup(&step));
+        EXPECT_EQ(SceneEnvironment::GetInstance().GetWeather(), weather) << trackId;
+    }
+}
+
 TEST_F(TrackLoading, TakesTheFogAndLightOfTheTracksTemplate)
 {
     UseFixtures();
