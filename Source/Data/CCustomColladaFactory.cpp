@@ -97,14 +97,15 @@ video::TexturePtr CCustomColladaFactory::LoadVariant(Driver& driver, const std::
     if (!dot)
         return textures.getTexture(name, nameKey);
 
-    const auto loadMarked = [&](const char* mark) {
-        return textures.getTexture(std::string(name).insert(dot, mark), nameKey);
+    // Few textures have a high-definition or a rain variant: a missing one is no error.
+    const auto loadVariant = [&](const char* mark) {
+        return textures.getTextureIfPresent(std::string(name).insert(dot, mark), nameKey);
     };
-    video::TexturePtr texture = isHighDefinition ? loadMarked("_hd") : nullptr;
+    video::TexturePtr texture = isHighDefinition ? loadVariant("_hd") : nullptr;
     if (!texture && isRaining && isRaining())
-        texture = loadMarked("_rain");
+        texture = loadVariant("_rain");
     if (!texture)
-        texture = loadMarked("");
+        texture = textures.getTexture(name, nameKey);
     for (const char* suffix : kFallbackSuffixes)
         if (!texture)
             texture = textures.getTexture(name.substr(0, dot) + suffix);

@@ -55,6 +55,19 @@ TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
     EXPECT_EQ(g_textureMipSkip, 0);
 }
 
+TEST_F(CustomColladaFactory, AVariantThatATextureLacksIsNoError)
+{
+    m_factory.isHighDefinition = true;
+    m_factory.isRaining = [] { return true; };
+    const host::LogCapture log;
+    EXPECT_EQ(FileFor("gt_body.tga"), "gt_body.tga");
+    for (const char* variant : {"gt_body_hd.tga", "gt_body_rain.tga"})
+        EXPECT_FALSE(log.Contains(variant)) << log.Text();
+    EXPECT_EQ(FileFor("missing.tga"), "none");
+    EXPECT_TRUE(log.Contains("missing.tga")) << "a texture that is not there at all is still reported";
+    EXPECT_FALSE(log.Contains("missing_rain.tga"));
+}
+
 TEST_F(CustomColladaFactory, LeavesTheFilterOfATextureResolvedOnALoadingThreadToTheDrawingThread)
 {
     const video::CScopedDriverOption mipmaps(m_device.Driver(), video::EDO_CREATE_MIPMAPS, true);

@@ -66,6 +66,8 @@ public:
     /// The texture registered under the key, loaded from the file if there is none; null on failure.
     /// An empty key stands for makeNameKey(fileName).
     TexturePtr getTexture(std::string_view fileName, std::string_view nameKey = {});
+    /// As getTexture, but a file that does not exist is no error: for the variants that a texture may have.
+    TexturePtr getTextureIfPresent(std::string_view fileName, std::string_view nameKey = {});
     TexturePtr getTextureFromReadFile(const boost::intrusive_ptr<io::IReadFile>& file, std::string_view nameKey = {});
     std::string makeNameKey(std::string_view fileName) const;
 

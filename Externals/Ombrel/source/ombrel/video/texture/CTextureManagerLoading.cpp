@@ -62,6 +62,11 @@ TexturePtr CTextureManager::getTexture(std::string_view fileName, std::string_vi
     return nullptr;
 }
 
+TexturePtr CTextureManager::getTextureIfPresent(std::string_view fileName, std::string_view nameKey)
+{
+    return m_fileSystem->fileExists(std::string(fileName)) ? getTexture(fileName, nameKey) : nullptr;
+}
+
 TexturePtr CTextureManager::getTextureFromReadFile(const ReadFilePtr& file, std::string_view nameKey)
 {
     if (!file)
