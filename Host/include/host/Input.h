@@ -9,7 +9,7 @@ namespace host
 /// The phone's key slots that a desktop key presses.
 enum class PhoneKey
 {
-    Camera = 10,    ///< C
+    Camera = 12,    ///< C: the slot of the letter c
     LookBack = 11,  ///< B
     GearUp = 15,    ///< A
     Rewind = 26,    ///< R

@@ -20,7 +20,10 @@ namespace
 
 constexpr int kRebuildTargetsKey = 73;
 constexpr int kPauseKey = 81;
-constexpr int kCameraKey = 10;
+/// Steps through every row of the camera table, the replay views among them; a debugging key, with no desktop key.
+constexpr int kNextCameraRowKey = 10;
+/// Presses the HUD's camera button.
+constexpr int kCameraButtonKey = static_cast<int>(host::PhoneKey::Camera);
 constexpr int kLookBackKey = 11;
 constexpr int kWheelMethod = 2;
 constexpr int kLastCameraMode = 22;
@@ -151,7 +154,9 @@ void SubStateRacing::UpdateCamera()
 
 void SubStateRacing::OnKey(int /*eventType*/, int /*keyCode*/)
 {
-    if (g_game->WasKeyReleased(kCameraKey))
+    if (g_game->WasKeyReleased(kCameraButtonKey))
+        RequestCameraChange();
+    if (g_game->WasKeyReleased(kNextCameraRowKey))
         if (Camera* camera = g_game->GetCurrentCamera())
             camera->SetMode(camera->GetMode() + 1 > kLastCameraMode ? 0 : camera->GetMode() + 1, true);
     if (g_game->WasKeyReleased(kPauseKey))
