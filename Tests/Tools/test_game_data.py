@@ -72,6 +72,16 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
         daily = built.daily_races[0]
         self.assertEqual((daily.value2, daily.value3, daily.value4, daily.value5), (1, int(career.r.RaceType.STANDARD), 2, 5))
 
+    def test_a_time_trial_pays_only_the_three_places_of_its_times(self):
+        trial = '{ title = "Quay Trial", track = "lumenquay", type = "qualification", laps = 1, times = [60.0, 65.0, 70.0] }'
+        built = self.build(self.GOOD.replace('{ title = "Quay Duel", track = "lumenquay", type = "one_on_one", laps = 1 }',
+                                             trial))
+        event = built.events[1]
+        self.assertEqual(event.event_type, career.r.RaceType.QUALIFICATION)
+        # The game pays nothing for a place beyond the list: a lap that beats no time wins nothing.
+        self.assertEqual((len(event.coin_rewards), len(event.xp_rewards)), (3, 3))
+        self.assertEqual(event.coin_rewards[0], 5000)
+
     def test_the_career_is_named_in_its_text_pack(self):
         built = self.build(self.GOOD)
         names = {text for _, text in built.texts.values()}

@@ -34,6 +34,8 @@ DAILY_RACE_NAMES = range(32, 36)
 EVENT_NAMES = range(36, 104)
 # The share of the winner's prize that each finishing place is paid.
 PLACE_SHARES = (1.0, 0.7, 0.5, 0.35, 0.25, 0.15)
+# A time trial places the lap by the three times that it beats: a lap that beats none is placed 4th and wins nothing.
+TIME_TRIAL_PLACES = 3
 PRIZE_STEP = 50
 
 
@@ -83,6 +85,7 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
             raise table.fail("times", "the three times must rise from gold to bronze")
     first_prize = bracket.number("first_prize", 1, 10_000_000)
     first_xp = bracket.number("first_xp", 1, 1_000_000)
+    places = TIME_TRIAL_PLACES if event_type == r.RaceType.QUALIFICATION else opponents + 1
     return r.RaceEvent(
         cup_name=cup,
         position=position,
@@ -94,8 +97,8 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
         laps=table.number("laps", 1, 20),
         opponents=opponents,
         event_type=event_type,
-        coin_rewards=_prizes(first_prize, opponents + 1),
-        xp_rewards=_prizes(first_xp, opponents + 1),
+        coin_rewards=_prizes(first_prize, places),
+        xp_rewards=_prizes(first_xp, places),
         flag2=table.get("reversed", bool, False),
         target_time1=times[0],
         target_time2=times[1],
