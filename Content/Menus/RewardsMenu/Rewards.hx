@@ -6,6 +6,9 @@ import kit.Look;
 import kit.MenuRoot;
 import kit.Panel;
 
+/** A line of what the race paid. **/
+typedef Share = {title:String, coins:Int, xp:Int};
+
 /** The screens after a race: the result with its rewards, and the ranking. The game has paid the rewards before
 	they open; the movie only shows them. **/
 class Rewards extends MenuRoot {
@@ -19,6 +22,9 @@ class Rewards extends MenuRoot {
 	static inline var WIDTH = 720;
 	static inline var ROW = 40;
 	static inline var MAX_ROWS = 10;
+	/** The lines that make up the coins and XP: two to a row. **/
+	static inline var SHARE_WIDTH = 330;
+	static inline var SHARE_ROW = 28;
 
 	var screen:Sprite;
 	/** The level reward of this race has been collected; the movie is loaded anew for every race's results. **/
@@ -59,9 +65,18 @@ class Rewards extends MenuRoot {
 		final position:Int = data.nFinishPosition;
 		final won:Bool = data.isRaceSuccessful;
 		final levelUp:Bool = data.isLevelUp;
-		final awards:Array<Dynamic> = data.awards;
+		// A daily race pays its prize alone, and one prize for each entry: it is entered again from its screen.
+		final daily:Bool = Natives.call.CBGIsDailyRaceMode() == true;
+		final earned = daily ? [] : bonuses(data.awards);
+		var coins:Int = data.nRewardCoins;
+		var xp:Int = data.nRewardXp;
+		for (bonus in earned) {
+			coins += bonus.coins;
+			xp += bonus.xp;
+		}
 
-		final height = 460;
+		final shares = earned.length == 0 ? 0 : Std.int((earned.length + 2) / 2);
+		final height = 430 + shares * SHARE_ROW;
 		final plate = new Panel(WIDTH, height);
 		place(plate, (Look.STAGE_WIDTH - WIDTH) / 2, 80);
 		final left = plate.x + 30;
@@ -72,8 +87,8 @@ class Rewards extends MenuRoot {
 			"finishPosition", true);
 		y += 64;
 		final rows = [
-			["XP", "rewardXp", "+" + data.nRewardXp],
-			["COINS", "rewardCoins", "+" + data.nRewardCoins],
+			["XP", "rewardXp", "+" + xp],
+			["COINS", "rewardCoins", "+" + coins],
 			["CASH", "rewardCash", "+" + data.nRewardCash],
 		];
 		for (row in rows) {
@@ -83,10 +98,16 @@ class Rewards extends MenuRoot {
 			place(value, plate.x + WIDTH - 330, y - 6);
 			y += 50;
 		}
-		final bonuses = awards == null ? 0 : awards.length;
-		label(bonuses == 0 ? "" : bonuses + (bonuses == 1 ? " BONUS EARNED" : " BONUSES EARNED"), Look.TEXT,
-			Look.GOOD, left, y, "awards", false);
-		y += 44;
+		// What the coins and XP are made of: the place, then each bonus of the race.
+		if (earned.length > 0) {
+			final parts = [{title: ordinal(position) + " PLACE", coins: Std.int(data.nRewardCoins), xp: Std.int(data.nRewardXp)}];
+			for (bonus in earned)
+				parts.push(bonus);
+			for (i in 0...parts.length)
+				share(parts[i], plate.x + 30 + (i % 2) * SHARE_WIDTH, y + Std.int(i / 2) * SHARE_ROW, "share" + i);
+			y += shares * SHARE_ROW;
+		}
+		y += 12;
 		final level = levelUp ? "LEVEL UP! LEVEL " + data.nCurrentLevel : "LEVEL " + data.nCurrentLevel + "   "
 			+ data.remainingXP + " XP TO THE NEXT";
 		label(level, Look.TEXT, levelUp ? Look.ACCENT : Look.INK_MUTED, left, y, "level", levelUp);
@@ -98,12 +119,35 @@ class Rewards extends MenuRoot {
 		label(upgrade == null ? "" : "NEXT IN THE GARAGE: " + upgrade + ", STAGE " + suggestion.stage, Look.TEXT_SMALL,
 			Look.INK_MUTED, left, y, "suggestion", false);
 
-		buttons(plate.y + height + Look.GAP * 2, [
+		final actions = [
 			new Button("btnRanking", "RANKING", () -> Natives.call.CBShowMenu(RANKING), 200),
 			new Button("btnReplay", "REPLAY", () -> Natives.call.CBRaceEndReplay(), 200),
-			new Button("btnRestart", "RESTART", restart, 200),
-			new Button("btnContinue", "CONTINUE", leave, 200),
-		]);
+		];
+		if (!daily)
+			actions.push(new Button("btnRestart", "RESTART", restart, 200));
+		actions.push(new Button("btnContinue", "CONTINUE", leave, 200));
+		buttons(plate.y + height + Look.GAP, actions);
+	}
+
+	/** The bonuses of the race's end list, with what each paid. **/
+	static function bonuses(awards:Array<Dynamic>):Array<Share> {
+		final list:Array<Share> = [];
+		if (awards != null)
+			for (slot in awards)
+				list.push({
+					title: Natives.call.CBGGetRaceRewardString(slot, true),
+					coins: Std.int(Natives.call.CBGGetRaceRewardCoins(slot)),
+					xp: Std.int(Natives.call.CBGGetRaceRewardXP(slot)),
+				});
+		return list;
+	}
+
+	function share(part:Share, x:Float, y:Float, name:String):Void {
+		label(part.title, Look.TEXT_SMALL, Look.INK_MUTED, x, y, name, false);
+		final value = new Label("+" + part.coins + "   +" + part.xp + " XP", SHARE_WIDTH - 40, Look.TEXT_SMALL, Look.GOOD,
+			"right", false);
+		value.name = name + "Value";
+		place(value, x, y);
 	}
 
 	function buildRanking():Void {

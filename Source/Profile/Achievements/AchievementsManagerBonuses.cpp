@@ -174,11 +174,16 @@ void AchievementsManager::BuildEndRaceList()
     }
 }
 
+/// As often as the bonus was paid in the race, so that what the results show is what the balance received.
 int32_t AchievementsManager::CountOccurrences(int32_t slot) const
 {
-    if (slot == RewardOvertake)
-        return m_race.overtakes;
-    return slot == RewardCleanTurn ? m_race.cleanTurns : 1;
+    switch (slot)
+    {
+    case RewardOvertake: return m_race.overtakes;
+    case RewardCleanTurn: return m_race.cleanTurns;
+    case RewardBestLap: return m_race.bestLapBeats;
+    default: return 1;
+    }
 }
 
 int32_t AchievementsManager::GetRewardValue(int32_t slot) const
@@ -200,8 +205,8 @@ std::string AchievementsManager::GetProgressText(int32_t slot, bool final)
     case RewardOvertake:
         return WithCount(final ? m_race.overtakes : countUp(m_race.overtakesShown, m_race.overtakes), title);
     case RewardCleanTurn:
-        return std::to_string(countUp(m_race.cleanTurnsShown, m_race.cleanTurns)) + '/' + std::to_string(m_turnCount) +
-               ' ' + title;
+        return std::to_string(final ? m_race.cleanTurns : countUp(m_race.cleanTurnsShown, m_race.cleanTurns)) + '/' +
+               std::to_string(m_turnCount) + ' ' + title;
     case RewardBestLap: return WithCount(m_race.bestLapBeats, title);
     default: return title;
     }

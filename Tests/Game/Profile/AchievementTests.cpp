@@ -67,6 +67,32 @@ TEST_F(AchievementTest, PaysAndListsTheBonusesOfARace)
     EXPECT_THAT(EndRace(), ElementsAre(RewardFinished));
 }
 
+TEST_F(AchievementTest, TheResultsShowWhatEachBonusPaid)
+{
+    manager.SetChallengingTurnCount(3);
+    StartRace(RaceType::Standard, 3);
+    DriveTurn(1, 0.0f);
+    DriveTurn(2, 0.0f);
+    manager.OnLapTime(90000, false);
+    manager.OnLapTime(85000, false);
+    DriveAt({2, 1});
+    manager.SetRaceTopSpeed(true, 200.0f);
+
+    int32_t coins = 0;
+    int32_t xp = 0;
+    for (const int32_t slot : EndRace())
+        if (slot != RewardFinished)
+        {
+            coins += manager.GetRewardValue(slot);
+            xp += manager.GetRewardXP(slot);
+        }
+    EXPECT_EQ(coins, manager.GetBonusCurrency());
+    EXPECT_EQ(xp, manager.GetBonusXP());
+    EXPECT_EQ(manager.GetRewardValue(RewardBestLap), 2 * 10000) << "the best lap was beaten twice";
+    EXPECT_THAT(manager.GetProgressText(RewardCleanTurn, true), testing::StartsWith("2/3 "))
+        << "the final text counts every clean turn at once";
+}
+
 TEST_F(AchievementTest, EachTurnPaysOnceAndAllOfThemEarnTheTrack)
 {
     manager.SetChallengingTurnCount(2);

@@ -278,26 +278,72 @@ TEST_F(RaceMenus, TwoFingersHoldASteeringButtonAndABrakeTogether)
     EXPECT_EQ(g_keys, "38 down; 39 down; 38 up; 39 up; ");
 }
 
-TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceived)
+TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceivedAndWhatTheyAreMadeOf)
 {
+    test::MemoryFileSystem bonuses;
+    bonuses.AddFixtures("rewards");
+    ASSERT_TRUE(owners.data.Create(bonuses));
     g_game->SetPlacementRewards({900, 600, 300}, {120, 90, 60});
     g_game->m_finalPlace = 2;
+    AchievementsManager& achievements = AchievementsManager::GetInstance();
+    achievements.ResetForRace();
+    // Two laps faster than the online best, which offline there is none of, and the race's top speed.
+    achievements.OnLapTime(80000, false);
+    achievements.OnLapTime(79000, true);
+    achievements.SetRaceTopSpeed(true, 210.0f);
     PlayerProfile& profile = GetCurrentProfile();
     const uint32_t coins = profile.career.Coins;
     const uint32_t xp = profile.career.XP;
     g_game->ApplyRaceResult(-1);
     const uint32_t coinsGained = profile.career.Coins - coins;
     const uint32_t xpGained = profile.career.XP - xp;
-    AchievementsManager& achievements = AchievementsManager::GetInstance();
-    ASSERT_GT(coinsGained, 0u);
+    ASSERT_GT(achievements.GetBonusCurrency(), 0);
 
     Go(eMenus::Results501);
     Frames(10);
-    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCoins"),
-              "+" + std::to_string(coinsGained - achievements.GetBonusCurrency()));
-    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardXp"), "+" + std::to_string(xpGained - achievements.GetBonusXP()));
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCoins"), "+" + std::to_string(coinsGained));
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardXp"), "+" + std::to_string(xpGained));
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCash"), "+0") << "no level was gained";
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), "FINISHED 2ND");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.share0"), "2ND PLACE");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.share0Value"), "+600   +90 XP");
+    // Each bonus of the end list follows with what it paid, and the lines add up to the rows.
+    int bonusCoins = 0;
+    const std::vector<EndRaceAchievementStruct>& earned = achievements.GetEndRaceList();
+    ASSERT_FALSE(earned.empty());
+    for (size_t i = 0; i < earned.size(); ++i)
+    {
+        const int slot = earned[i].slot;
+        const std::string line = "screen.share" + std::to_string(i + 1);
+        EXPECT_EQ(TextOf(kMovieRewardsMenu, (line + "Value").c_str()),
+                  "+" + std::to_string(achievements.GetRewardValue(slot)) + "   +" +
+                      std::to_string(achievements.GetRewardXP(slot)) + " XP")
+            << slot;
+        bonusCoins += achievements.GetRewardValue(slot);
+    }
+    EXPECT_EQ(600 + bonusCoins, static_cast<int>(coinsGained));
+}
+
+TEST_F(RaceMenus, ADailyRacesResultsShowItsPrizeAloneAndOfferNoRestart)
+{
+    AchievementsManager& achievements = AchievementsManager::GetInstance();
+    achievements.ResetForRace();
+    achievements.SetRaceTopSpeed(true, 210.0f);
+    achievements.BuildEndRaceList();
+    for (const bool daily : {false, true})
+    {
+        SCOPED_TRACE(daily ? "daily race" : "career race");
+        g_game->m_dailyRace = daily;
+        Go(eMenus::Results501);
+        Frames(10);
+        EXPECT_EQ(Movie(kMovieRewardsMenu).find("screen.btnRestart").isValid(), !daily)
+            << "a daily race is entered again from its screen, for its entry";
+        EXPECT_TRUE(Movie(kMovieRewardsMenu).find("screen.btnContinue").isValid());
+        EXPECT_EQ(Movie(kMovieRewardsMenu).find("screen.share0").isValid(), !daily)
+            << "no bonus is paid in a daily race";
+        Go(eMenus::Results502);
+        Frames(5);
+    }
 }
 
 std::vector<std::pair<int, int>> g_levelRewards;

@@ -3,7 +3,8 @@ player's effects."""
 
 from pathlib import Path
 
-from Tools.formats import string_packs
+from Tools.formats import game_data, string_packs
+from Tools.formats import game_records as r
 from Tools.menus import haxe
 from Tools.recipes import race_menus
 from Tools.recipes.swfplayer_effects import player_files
@@ -37,3 +38,9 @@ def write(out: Path) -> None:
     (strings / string_packs.LANGUAGE_FILES["english"]).write_bytes(string_packs.write(string_packs.arrange(texts)))
     names = string_packs.arrange({}, string_packs.NO_NAME)
     (strings / string_packs.NAMES_FILE).write_bytes(string_packs.write(names))
+
+    # The bonuses of a race: slot n pays 10 (n + 1) coins and n + 2 XP.
+    rewards = out / "rewards"
+    rewards.mkdir(exist_ok=True)
+    bonuses = [r.RaceReward(slot=slot, coins=10 * (slot + 1), xp=slot + 2) for slot in range(7)]
+    (rewards / "gamedata.lvc").write_bytes(game_data.write(bonuses))
