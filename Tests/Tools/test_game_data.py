@@ -8,7 +8,7 @@ from pathlib import Path
 
 from Tools.gamedata import career, economy
 from Tools.job import CONTENT, ContentError
-from Tools.recipes import game_data, tracks
+from Tools.recipes import game_data, texts, tracks
 
 
 class CircuitRecordTests(unittest.TestCase):
@@ -160,6 +160,16 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
         self.assertEqual([by_index.get(record.title_text_id) for record in records], [each["title"] for each in table])
         self.assertEqual([by_index.get(record.text_text_id) for record in records], [each["text"] for each in table])
         self.assertEconomyRefused('label = "no_assists"', 'label = "backwards_finish"', "achievement[1].label")
+
+    def test_every_bonus_that_the_results_list_has_a_title(self):
+        pack = 7
+        titles = {economy.string_packs.global_index(pack, entry): text
+                  for entry, (_, text) in texts.load_pack(texts.pack_file(pack), pack).items()}
+        rewards = {record.slot: record.text_id for record in economy.build() if isinstance(record, economy.r.RaceReward)}
+        # Slot 0, the finish, is paid by the place and never listed.
+        for slot in range(1, 7):
+            with self.subTest(slot=slot):
+                self.assertTrue(titles.get(rewards[slot]))
 
     def assertEconomyRefused(self, old: str, new: str, field: str):
         """The bundled economy with its first `old` made `new` is refused, naming the field."""

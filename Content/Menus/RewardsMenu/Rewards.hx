@@ -135,7 +135,7 @@ class Rewards extends MenuRoot {
 		if (awards != null)
 			for (slot in awards)
 				list.push({
-					title: Natives.call.CBGGetRaceRewardString(slot, true),
+					title: Std.string(Natives.call.CBGGetRaceRewardString(slot, true)).toUpperCase(),
 					coins: Std.int(Natives.call.CBGGetRaceRewardCoins(slot)),
 					xp: Std.int(Natives.call.CBGGetRaceRewardXP(slot)),
 				});
