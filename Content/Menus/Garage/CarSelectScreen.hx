@@ -36,7 +36,7 @@ class CarSelectScreen extends Screen {
 			final power = entry == null ? Std.int(data.sCarHP) : Std.int(entry.nCarHP);
 			Ui.line(left, data.nCarYear + "   TIER " + data.nCarTier + "   " + power + " HP", Ui.PAD, 98, inner, Look.TEXT_SMALL,
 				Look.ACCENT, true, "facts");
-			ratings(left, data, Ui.PAD, 140, inner);
+			ratings(left, data, Ui.PAD, 140, inner, true);
 			final stages:Array<Dynamic> = data.upgradeStages;
 			var y = 350.0;
 			for (i in 0...4) {

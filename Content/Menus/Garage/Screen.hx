@@ -66,8 +66,9 @@ class Screen extends Sprite {
 		return Ui.put(this, holder, x, y, name);
 	}
 
-	/** The car's four ratings out of 100, and what the upgrades can bring them to. Returns the height taken. **/
-	function ratings(parent:Sprite, data:Dynamic, x:Float, y:Float, width:Float):Float {
+	/** The car's four ratings out of 100, and what the upgrades can bring them to. Returns the height taken. `fitted`
+		shows the ratings with the stages that the car has fitted, which a car of the garage's data has. **/
+	function ratings(parent:Sprite, data:Dynamic, x:Float, y:Float, width:Float, fitted = false):Float {
 		final rows = [
 			["ACCELERATION", "acceleration", "accelerationMax"],
 			["TOP SPEED", "topSpeed", "topSpeedMax"],
@@ -76,11 +77,11 @@ class Screen extends Sprite {
 		];
 		var top = y;
 		for (row in rows) {
-			final value:Float = Reflect.field(data, row[1]);
+			final value:Float = Reflect.field(data, fitted ? row[1] + "Fitted" : row[1]);
 			final most:Float = Reflect.field(data, row[2]);
 			Ui.line(parent, row[0], x, top, width * 0.6, Look.TEXT_SMALL, Look.INK_MUTED);
 			Ui.line(parent, Std.int(value) + " / " + Std.int(most), x + width * 0.6, top, width * 0.4, Look.TEXT_SMALL, Look.INK,
-				true, null, "right");
+				true, "rating_" + row[1], "right");
 			final bar = new ProgressBar(width, 10, Look.ACCENT);
 			bar.value = value / RATING_SCALE;
 			Ui.put(parent, bar, x, top + 28);

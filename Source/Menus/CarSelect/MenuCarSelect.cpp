@@ -17,6 +17,7 @@
 #include "swfplayer/core/player/NativeRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +27,37 @@ namespace
 constexpr int kRepairCost = 300;  // shown on every car; repairs cost nothing here
 constexpr float kZoomGlideRate = 0.05f;
 constexpr float kZoomGlideMinShare = 0.2f;
+
+/// The gains that raise each of the four ratings: acceleration, top speed, handling and brakes.
+std::array<float, 4> RatingGains(const UpgradeStats& stats)
+{
+    return {stats.acceleration, stats.topSpeed, stats.grip + stats.handling1 + stats.handling2 + stats.handling3,
+            stats.braking};
+}
+
+/// The car's four ratings with the stages that it has fitted: each stands as far from the car as sold toward the car
+/// fully upgraded as the fitted stages' gains go toward those of every last stage.
+std::array<int, 4> FittedRatings(const CTemplateRaceCar& car, const PlayerProfile::CarsData* record)
+{
+    const std::array<int, 4> bought = {car.m_acceleration, car.m_topSpeed, car.m_handling, car.m_brakes};
+    const std::array<int, 4> most = {car.m_accelerationMax, car.m_topSpeedMax, car.m_handlingMax, car.m_brakesMax};
+    if (!record)
+        return bought;
+    const CarManager& cars = CarManager::GetInstance();
+    UpgradeStages stages{};
+    for (int part = 0; part < kUpgradePartCount; ++part)
+        stages[part] = static_cast<int>(record->Upg[part]);
+    UpgradeStages last{};
+    last.fill(carselect::kLastUpgradeStage);
+    const std::array<float, 4> fitted = RatingGains(cars.ComputeUpgradeStats(car.m_id, stages, false, false, 0.0f));
+    const std::array<float, 4> full = RatingGains(cars.ComputeUpgradeStats(car.m_id, last, false, false, 0.0f));
+    std::array<int, 4> ratings = bought;
+    for (size_t i = 0; i < ratings.size(); ++i)
+        if (full[i] > 0.0f)
+            ratings[i] +=
+                static_cast<int>(static_cast<float>(most[i] - bought[i]) * std::min(fitted[i] / full[i], 1.0f));
+    return ratings;
+}
 
 }  // namespace
 
@@ -82,6 +114,7 @@ void GarageGetCarData(const swfplayer::FunctionCall& call)
             stages[category] = static_cast<int>(record->Upg[category]);
     const std::vector<const Mechanic*> mechanics =
         GameDataManager::GetInstance().GetMechanicsManager().GetMechanicsOnCar(carId);
+    const std::array<int, 4> fitted = FittedRatings(car, record);
 
     ScriptObject data(*player);
     data.Set("carId", car.m_id)
@@ -104,6 +137,11 @@ void GarageGetCarData(const swfplayer::FunctionCall& call)
         .Set("sRepairCost", kRepairCost)
         .Set("mechanicJobType", mechanics.empty() ? -1 : mechanics.front()->mJobType)
         .Set("nCarPlayedRaces", record ? record->Rcs : 0)
+        // The ratings with the stages fitted, which the garage's bars show.
+        .Set("accelerationFitted", fitted[0])
+        .Set("topSpeedFitted", fitted[1])
+        .Set("handlingFitted", fitted[2])
+        .Set("brakesFitted", fitted[3])
         .Set("success", true);
     call.result->setObject(data.Get());
 }

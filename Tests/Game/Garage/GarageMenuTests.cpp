@@ -224,6 +224,38 @@ TEST_F(GarageMenus, DescribesTheCarsOfTheGarage)
     EXPECT_EQ(Member(garage, "currentGarageSlotIdx").toInt(), 2);
 }
 
+TEST_F(GarageMenus, TheRatingsStandAsFarAsTheFittedStagesTakeTheCar)
+{
+    const CTemplateRaceCar& model = owners.cars.GetCar(kFirstCar);
+    const auto rating = [&](const std::string& name) {
+        const std::string path = "menu_carselect.info.rating_" + name;
+        return std::string(menus.GetMovie(kMovieGarage)
+                               ->find(path.c_str())
+                               .getMemberByString(swfplayer::String("text"))
+                               .toString()
+                               .c_str());
+    };
+    const auto shown = [](int value, int most) { return std::to_string(value) + " / " + std::to_string(most); };
+    EXPECT_EQ(rating("brakes"), shown(model.m_brakes, model.m_brakesMax));
+    ASSERT_LT(model.m_brakes, model.m_brakesMax);
+
+    Profile().GetCarData(kFirstCar)->Upg = {0, 5, 0, 0};
+    Go(eMenus::Garage202);
+    Go(eMenus::Garage201);
+    EXPECT_EQ(rating("brakes"), shown(model.m_brakesMax, model.m_brakesMax))
+        << "the last stage of the brakes is fitted";
+    EXPECT_EQ(rating("acceleration"), shown(model.m_acceleration, model.m_accelerationMax));
+    EXPECT_EQ(rating("topSpeed"), shown(model.m_topSpeed, model.m_topSpeedMax));
+
+    // The engine's last stage takes the acceleration part of the way; the gearbox's would take it the rest.
+    Profile().GetCarData(kFirstCar)->Upg = {5, 5, 0, 0};
+    Go(eMenus::Garage202);
+    Go(eMenus::Garage201);
+    const int acceleration = std::stoi(rating("acceleration"));
+    EXPECT_GT(acceleration, model.m_acceleration);
+    EXPECT_LT(acceleration, model.m_accelerationMax);
+}
+
 TEST_F(GarageMenus, AMechanicIsHiredOnceAndAShortBalanceOpensThePopUpAndCostsNothing)
 {
     const std::vector<CTemplateMechanic>& offers = Mechanics().GetMechanicTemplates();
