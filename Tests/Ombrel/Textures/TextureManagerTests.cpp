@@ -12,6 +12,7 @@
 #include "ombrel/video/texture/CScopedTextureMap.h"
 #include "ombrel/video/texture/ITextureResidencyPolicy.h"
 
+#include <atomic>
 #include <thread>
 
 namespace ombrel::video
@@ -172,6 +173,22 @@ TEST_F(Textures, LoadedWithoutAContextUploadOnTheDrawingThread)
     std::thread([&] { texture.reset(); }).join();
     FinishTasks();
     EXPECT_EQ(GLDriver().getMemoryCounters()->textures, 0);
+}
+
+TEST_F(Textures, LoadOnAWorkerWhileTheDrawingThreadSwitchesItsOptions)
+{
+    // The menus switch batching on and off every frame while a car's textures load in the background.
+    GLDriver().setOption(EDO_CREATE_MIPMAPS, true);
+    std::atomic<bool> loading = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_GT(Load("rgb.png")->getLevelCount(), 1u);
+        loading = false;
+    });
+    for (bool batching = false; loading; batching = !batching)
+        GLDriver().setOption(EDO_BATCHING, batching);
+    worker.join();
+    FinishTasks();
 }
 
 TEST_F(Textures, KeepTheirSamplingThroughANewShapeAndThroughAttributes)

@@ -140,8 +140,9 @@ uint32_t IVideoDriver::setOption(uint32_t mask, bool enable)
 {
     if (!enable && hasOption(mask & EDO_BATCHING))
         flushOpenBatch();
-    m_options = enable ? m_options | mask : m_options & ~mask;
-    return m_options;
+    if (enable)
+        return m_options.fetch_or(mask, std::memory_order_relaxed) | mask;
+    return m_options.fetch_and(~mask, std::memory_order_relaxed) & ~mask;
 }
 
 void IVideoDriver::declareGlobalParameters()

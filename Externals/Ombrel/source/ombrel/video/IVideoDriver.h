@@ -19,6 +19,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,10 +125,11 @@ public:
     const std::string& getRendererText() const { return m_rendererText; }
     const std::string& getVendorText() const { return m_vendorText; }
 
-    /// Switches E_DRIVER_OPTION bits and returns the new options word.
+    /// Switches E_DRIVER_OPTION bits and returns the new options word. Only the drawing thread switches them; other
+    /// threads, such as one that loads textures, may read them meanwhile.
     uint32_t setOption(uint32_t mask, bool enable);
-    bool hasOption(uint32_t anyOf) const { return (m_options & anyOf) != 0; }
-    uint32_t getOptions() const { return m_options; }
+    bool hasOption(uint32_t anyOf) const { return (getOptions() & anyOf) != 0; }
+    uint32_t getOptions() const { return m_options.load(std::memory_order_relaxed); }
 
     IDevice* getDevice() const { return m_device; }
     C2DDriver* get2DDriver() const;
@@ -461,7 +463,7 @@ private:
     std::unique_ptr<SOwnedManagers> m_ownedManagers;  ///< Null when the managers are another driver's.
     SManagers m_managers;
     SDriverCapabilities m_capabilities;
-    uint32_t m_options = 0;
+    std::atomic<uint32_t> m_options = 0;
     int m_techniqueMapIndex = -1;
     bool m_inScene = false;
     bool m_applyingClears = false;
