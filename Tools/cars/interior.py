@@ -82,8 +82,7 @@ def _seat(x: float, y: float, z: float, uv: np.ndarray) -> list[Patch]:
 
 
 def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float]) -> list[Patch]:
-    """The seats, two rows of them when the cabin is long enough, the dashboard under the windscreen and the tub. The
-    tub comes last, so that what the seats and the dashboard hide of it is not shaded."""
+    """The tub, the dashboard under the windscreen and the seats, two rows of them when the cabin is long enough."""
     hull = cabin.hull
     x, y, z = seat
     front = cabin.point(cabin.start, 0.0)
@@ -93,4 +92,4 @@ def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float]) ->
     seats = _seat(x, y, z, upholstery)
     if z - _ROW_SPACING - 0.35 > float(hull.z_at(cabin.end)):
         seats += _seat(x, y + 0.03, z - _ROW_SPACING, upholstery)
-    return [*seats, dash, *_tub(cabin, skin)]
+    return [*_tub(cabin, skin), dash, *seats]

@@ -53,10 +53,15 @@ def both_sides(patches: Sequence[Patch]) -> list[Patch]:
     return [*patches, *(patch.mirrored() for patch in patches)]
 
 
-def mesh(name: str, patches: Sequence[Patch], material: bdae.Material) -> bdae.Mesh:
-    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there."""
+def mesh(name: str, patches: Sequence[Patch], material: bdae.Material, eye: ArrayLike | None = None) -> bdae.Mesh:
+    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there.
+    With `eye` the triangles are listed nearest that point first, so that the depth test throws away what they hide,
+    as seen from there, before it is shaded; otherwise in the order of the patches."""
     starts = np.cumsum([0] + [len(patch.positions) for patch in patches])
     triangles = np.vstack([patch.triangles + start for patch, start in zip(patches, starts)])
     columns = zip(*((patch.positions, patch.normals, patch.uvs, patch.light) for patch in patches))
     positions, normals, uvs, light = map(np.concatenate, columns)
+    if eye is not None:
+        distances = np.linalg.norm(positions[triangles].mean(axis=1) - eye, axis=1)
+        triangles = triangles[np.argsort(distances, kind="stable")]
     return bdae.Mesh(f"{name}-mesh", positions, [bdae.Group(triangles, material)], normals, uvs, np.outer(light, (1.0, 0, 0)))
