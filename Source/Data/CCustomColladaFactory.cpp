@@ -11,7 +11,7 @@
 using namespace ombrel;
 using namespace ombrel::collada;
 
-int g_textureMipSkip = 0;
+std::atomic<int> g_textureMipSkip = 0;
 CCustomColladaFactory g_customColladaFactory;
 
 namespace
@@ -72,7 +72,7 @@ video::TexturePtr CCustomColladaFactory::ResolveTextureName(Driver& driver, std:
 
     const bool isCarTexture = carColor != kNoCarColor;
     const bool swapsMipSkip = isCarTexture && IsDamageTexture(name);
-    const int usualMipSkip = swapsMipSkip ? std::exchange(g_textureMipSkip, damageMipSkip) : 0;
+    const int usualMipSkip = swapsMipSkip ? g_textureMipSkip.exchange(damageMipSkip) : 0;
     const video::TexturePtr texture = LoadVariant(driver, isCarTexture ? WithBodyColor(name, carColor) : name, nameKey);
     if (swapsMipSkip)
         g_textureMipSkip = usualMipSkip;

@@ -3,10 +3,12 @@
 #include "ombrel/collada/CColladaFactory.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
+#include <atomic>
 #include <functional>
 
-/// How many of a texture's largest mip levels are left out when it is loaded.
-extern int g_textureMipSkip;
+/// How many of a texture's largest mip levels are left out when it is loaded: the game's texture loading reads it, and
+/// a car swaps it around the load of its models, on a loading thread too.
+extern std::atomic<int> g_textureMipSkip;
 
 /// Builds the game's scene files: it picks the variant of each texture, puts meshes on the GPU and makes cameras that
 /// follow their targets. Whoever loads a car or the sky box sets the fields around the load.

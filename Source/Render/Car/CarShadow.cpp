@@ -97,7 +97,7 @@ CarShadow::CarShadow(RaceCar& car)
     std::string file = CarManager::GetInstance().GetCarName(car.GetCarIndex()) + "_shadow.bdae";
     if (!manager->getFileSystem()->fileExists(file))
         file = kSharedShadowFile;
-    const int mipSkip = std::exchange(g_textureMipSkip, GameOptions::GetIntValue("car_shadow_mip_count_to_skip", 0));
+    const int mipSkip = g_textureMipSkip.exchange(GameOptions::GetIntValue("car_shadow_mip_count_to_skip", 0));
     m_shadowModel = collada::CColladaDatabase::constructScene(*driver, file, 0, &g_customColladaFactory);
     g_textureMipSkip = mipSkip;
     if (!m_shadowModel)

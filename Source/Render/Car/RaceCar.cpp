@@ -360,7 +360,7 @@ void RaceCar::StorePaintColor(int index)
 int RaceCar::BeginTextureScope(const RaceCar& car)
 {
     g_customColladaFactory.carColor = car.m_setup.colourIndex;
-    return std::exchange(g_textureMipSkip, GameOptions::GetIntValue("car_mip_count_to_skip", 0));
+    return g_textureMipSkip.exchange(GameOptions::GetIntValue("car_mip_count_to_skip", 0));
 }
 
 void RaceCar::EndTextureScope(int savedMipSkip)

@@ -1,5 +1,6 @@
 #include "Data/CCustomColladaFactory.h"
 #include "Ombrel/Support/TestDevice.h"
+#include "Scenes/GameTextureLoadPolicy.h"
 #include "Support/TestFiles.h"
 #include "dravo/task/TaskManager.h"
 #include "host/Log.h"
@@ -8,6 +9,7 @@
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/mesh/CMeshBuffer.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <thread>
@@ -52,7 +54,7 @@ TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
     EXPECT_EQ(FileFor("gt_body_color_17.tga"), "gt_body_color_3.tga");
     EXPECT_EQ(FileFor("Menu_Sphere.tga"), "none");
     EXPECT_EQ(FileFor("gt_damage.tga"), "none");
-    EXPECT_EQ(g_textureMipSkip, 0);
+    EXPECT_EQ(g_textureMipSkip.load(), 0);
 }
 
 TEST_F(CustomColladaFactory, AVariantThatATextureLacksIsNoError)
@@ -66,6 +68,20 @@ TEST_F(CustomColladaFactory, AVariantThatATextureLacksIsNoError)
     EXPECT_EQ(FileFor("missing.tga"), "none");
     EXPECT_TRUE(log.Contains("missing.tga")) << "a texture that is not there at all is still reported";
     EXPECT_FALSE(log.Contains("missing_rain.tga"));
+}
+
+TEST_F(CustomColladaFactory, TexturesLeaveOutTheTopLevelsThatTheGameSkipsAsTheyLoad)
+{
+    video::CTextureManager& textures = *m_device.Driver().getTextureManager();
+    GameTextureLoadPolicy::Install(textures);
+    EXPECT_EQ(g_textureMipSkip.load(), 0) << "the device profile skips none";
+    g_textureMipSkip = 1;
+    const video::TexturePtr skipped = m_factory.ResolveTextureName(m_device.Driver(), "levels.pvr");
+    g_textureMipSkip = 0;
+    const video::TexturePtr whole = m_factory.ResolveTextureName(m_device.Driver(), "levels2.pvr");
+    ASSERT_TRUE(skipped && whole);
+    EXPECT_EQ(skipped->getWidth(), 4u);
+    EXPECT_EQ(whole->getWidth(), 8u);
 }
 
 TEST_F(CustomColladaFactory, LeavesTheFilterOfATextureResolvedOnALoadingThreadToTheDrawingThread)
