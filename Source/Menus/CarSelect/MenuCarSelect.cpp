@@ -36,7 +36,8 @@ std::array<float, 4> RatingGains(const UpgradeStats& stats)
 }
 
 /// The car's four ratings with the stages that it has fitted: each stands as far from the car as sold toward the car
-/// fully upgraded as the fitted stages' gains go toward those of every last stage.
+/// fully upgraded as the fitted stages' gains go toward those of every last stage. A race mod's gains count too, never
+/// past the most.
 std::array<int, 4> FittedRatings(const CTemplateRaceCar& car, const PlayerProfile::CarsData* record)
 {
     const std::array<int, 4> bought = {car.m_acceleration, car.m_topSpeed, car.m_handling, car.m_brakes};
@@ -49,7 +50,8 @@ std::array<int, 4> FittedRatings(const CTemplateRaceCar& car, const PlayerProfil
         stages[part] = static_cast<int>(record->Upg[part]);
     UpgradeStages last{};
     last.fill(carselect::kLastUpgradeStage);
-    const std::array<float, 4> fitted = RatingGains(cars.ComputeUpgradeStats(car.m_id, stages, false, false, 0.0f));
+    const std::array<float, 4> fitted =
+        RatingGains(cars.ComputeUpgradeStats(car.m_id, stages, record->IsRacemodEnabled(), false, 0.0f));
     const std::array<float, 4> full = RatingGains(cars.ComputeUpgradeStats(car.m_id, last, false, false, 0.0f));
     std::array<int, 4> ratings = bought;
     for (size_t i = 0; i < ratings.size(); ++i)
