@@ -499,13 +499,14 @@ void GameSceneManager::DrawMirrorPass(TextureRenderTarget& target, bool mirror, 
     camera.renderInternal(0);
     if (paraboloid)
         DrawReflectionBackground();
-    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
+    // The sky comes last, as in the main pass: the same picture, with only the pixels that the land leaves open.
     DrawGameSolid(m_gameLists->solid[3], scene::ERL_SOLID, true);
     if (withCars)
     {
         SortEntries(m_lists.solid);
         drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
     }
+    DrawSky();
     ClearRenderLists();
     target.End(driver);
 }
@@ -569,17 +570,21 @@ void GameSceneManager::DrawOpaqueLists()
 {
     // The sky lies at the very end of the depth range and writes no depth, so it shows only where nothing has been
     // drawn since the depth was cleared. Drawn after the opaque scenery rather than before it, it gives the same
-    // picture but shades only the pixels that the scenery leaves open.
+    // picture but shades only the pixels that the scenery leaves open: after the far list, or else after the
+    // engine's solid lists, which hold the land, the trees, the buildings and the cars. What is blended in between
+    // lies on the road, which is drawn first; only the weather's splashes are blended where the sky may show, so
+    // with them the sky comes before them, as it did before the rest of the scenery.
     if (!m_gameLists->solid[3].empty())
     {
         SetProjection(m_farProjection);
         DrawGameSolid(m_gameLists->solid[3], scene::ERL_SOLID, true);
-        drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
+        DrawSky();
         getVideoDriver()->clearBuffers(video::ECF_DEPTH);
         SetProjection(m_nearProjection);
     }
     DrawGameSolid(m_gameLists->solid[0], scene::ERL_SOLID, true);
-    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);  // empty when drawn behind the far list
+    if (HasWeatherSplashes())
+        DrawSky();
     DrawWeatherSplashes();
     if (!m_roadReflection && !m_gameLists->solid[2].empty())
     {
@@ -598,6 +603,13 @@ void GameSceneManager::DrawOpaqueLists()
     m_trailGroup->DrawTrails(0);
     drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
     drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
+    DrawSky();
+}
+
+void GameSceneManager::DrawSky()
+{
+    // The list empties as it is drawn, so that a second call in the same pass draws nothing.
+    drawList(scene::ERL_SKY_BOX, m_lists.skyBoxes, E_DRAW_MODE::Clear);
 }
 
 void GameSceneManager::DrawReflectionMapPass()

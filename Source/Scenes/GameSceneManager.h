@@ -164,6 +164,8 @@ public:
     void DrawSpecularPass(TextureRenderTarget& target, bool withCars);
     void DrawMainPass(bool postEffects);
     void DrawOpaqueLists();
+    /// The engine's sky list, once a pass.
+    void DrawSky();
     void DrawReflectionMapPass();
     void DrawHeadlightReflections();
     void DrawCarsAfterWeather();
@@ -173,6 +175,8 @@ public:
     void DrawWeather();
     /// The splashes on the screen, unless the camera is inside the car.
     void DrawWeatherSplashes();
+    /// Whether `DrawWeatherSplashes` draws: it blends them before the scenery, over what the sky has drawn.
+    bool HasWeatherSplashes() const;
     void DrawReflectionBackground();
     void SortRenderLists();
     void CullReflectionGrid(int rangeIndex);

@@ -54,6 +54,11 @@ void GameSceneManager::DrawWeather()
 
 void GameSceneManager::DrawWeatherSplashes()
 {
-    if (WeatherEffects::GetInstance().IsEnabled() && !WeatherCockpitCar())
+    if (HasWeatherSplashes())
         WeatherEffects::GetInstance().Update(2);
+}
+
+bool GameSceneManager::HasWeatherSplashes() const
+{
+    return WeatherEffects::GetInstance().IsEnabled() && !WeatherCockpitCar();
 }
