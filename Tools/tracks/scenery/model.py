@@ -30,6 +30,10 @@ _TRIANGLES = [0, 1, 3, 1, 2, 3]
 _ROAD = (Finish.ASPHALT, Finish.PAINT)
 _TEXTURES = {Finish.PAINT: "built", Finish.TURF: "grass"}  # The others have one of their own name.
 _TECHNIQUES = {Finish.TURF: "Solid", Finish.BUILT: "Solid", Finish.FOLIAGE: "CutOut", Finish.FENCE: "Blended"}
+# Finishes with nodes of their own, by name and layer: the game draws a higher layer first among the opaque
+# scenery. The buildings come first and hide the land behind them; the land and the buildings then hide trees,
+# whose leaves the depth test throws away before they are shaded.
+_LAYERS = {Finish.BUILT: ("built", 1), Finish.FOLIAGE: ("trees", -1)}
 
 _GROUND_EFFECT = bdae.Effect(
     "ground-fx",
@@ -81,7 +85,7 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
         "forwardsign": _bake(structures.braking_boards(line, 1), lighting),
         "reversesign": _bake(structures.braking_boards(line, -1), lighting),
     }
-    nodes = [bdae.Node(f"{name}_node", [_mesh(name, piece, materials)] if piece else []) for name, piece in pieces.items()]
+    nodes = [bdae.Node(f"{name}_node", [_instance(name, piece, materials)] if piece else []) for name, piece in pieces.items()]
     nodes += [bdae.Node(f"sky_{name}_node", position=tuple(_SUN_DISTANCE * look.to_sun)) for name in ("sun", "lensflare")]
 
     sky_material = bdae.Material(f"{key}_sky", _SKY_EFFECT, {"DiffuseMapSampler": f"{key}_sky.tga"})
@@ -137,9 +141,15 @@ def _tiles(faces: Faces, terrain: Terrain) -> Iterator[tuple[str, Faces]]:
         middles = np.clip(quads[:, :, 0:3:2].mean(axis=1), terrain.low - 1, terrain.high + _TILE)
         cells = ((middles - terrain.low) // _TILE).astype(int) + 1
         for x, z in np.unique(cells, axis=0):
-            name = f"tile{x}x{z}_{'road' if finish in _ROAD else 'scenery'}"
+            part = "road" if finish in _ROAD else _LAYERS[finish][0] if finish in _LAYERS else "scenery"
+            name = f"tile{x}x{z}_{part}"
             tiles.setdefault(name, {})[finish] = quads[(cells == (x, z)).all(axis=1)]
     yield from tiles.items()
+
+
+def _instance(name: str, faces: Faces, materials: dict[Finish, bdae.Material]) -> bdae.MeshInstance:
+    layers = dict(_LAYERS.values())
+    return bdae.MeshInstance(_mesh(name, faces, materials), layer=layers.get(name.rsplit("_", 1)[-1], 0))
 
 
 def _mesh(name: str, faces: Faces, materials: dict[Finish, bdae.Material]) -> bdae.Mesh:
