@@ -289,7 +289,7 @@ class FreemiumBar extends MenuRoot {
 		ok.x = 640 / 2 + Look.GAP / 2;
 		popup.addChild(cancel);
 		popup.addChild(ok);
-		popup.negativeAction = "";
+		popup.onNegative = closeEnterName;
 	}
 
 	/** A name that the game refuses leaves the keyboard open for another. **/
@@ -327,7 +327,7 @@ class FreemiumBar extends MenuRoot {
 		ok.x = (640 - 200) / 2;
 		ok.y = 340 - Look.BUTTON_HEIGHT - 24;
 		popup.addChild(ok);
-		popup.negativeAction = "";
+		popup.onNegative = () -> DeletePopup(name);
 	}
 
 	function showNotice(text:String):Void {

@@ -19,6 +19,8 @@ class PopUp extends Sprite {
 	public final id:String;
 	public final type:Int;
 	public var negativeAction:String = "";
+	/** What the back button does to a pop-up of the bar's own, which names no game callback. **/
+	public var onNegative:Null<Void->Void> = null;
 	/** Whatever the movie that asked for the pop-up keeps with it. **/
 	public var userData:Dynamic = null;
 
@@ -65,7 +67,9 @@ class PopUp extends Sprite {
 
 	/** What the platform's back button does to it. **/
 	public function negative():Void {
-		if (negativeAction != "")
+		if (onNegative != null)
+			onNegative();
+		else if (negativeAction != "")
 			call(negativeAction);
 	}
 

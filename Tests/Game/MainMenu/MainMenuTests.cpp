@@ -643,3 +643,23 @@ TEST_F(MainMenu, ANewPlayerIsAskedForANameUntilTheGameTakesOne)
     EXPECT_EQ(host::TextField::Focused(), nullptr) << "the keyboard is down";
     EXPECT_EQ(menus.GetKeyboardRequestId(), 0);
 }
+
+TEST_F(MainMenu, TheBackKeyClosesTheBarsOwnPopUpsAsTheirButtonsDo)
+{
+    TextInput keyboard;
+    MenuFreemium::ShowEnterNamePopUp();
+    Frames();
+    ASSERT_TRUE(Call("CBPopUpExist", "enter_name").Bool());
+    EXPECT_TRUE(MenuFreemium::OnBackKey());
+    Frames();
+    EXPECT_FALSE(Call("CBPopUpExist", "enter_name").Bool()) << "as LATER";
+    EXPECT_TRUE(Profile().GetName().empty());
+    EXPECT_EQ(host::TextField::Focused(), nullptr) << "the keyboard is down";
+
+    menus.CallMovie(kMovieFreemiumBar, "", "ShowAlertbox_Refund", {"Pellin Zest", 300, false});
+    Frames();
+    ASSERT_TRUE(Call("CBPopUpExist", "refund").Bool());
+    EXPECT_TRUE(MenuFreemium::OnBackKey());
+    Frames();
+    EXPECT_FALSE(Call("CBPopUpExist", "refund").Bool()) << "as OK";
+}
