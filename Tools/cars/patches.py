@@ -49,6 +49,9 @@ class Patch:
         return replace(self, positions=self.positions + offset)
 
 
+_SHELL_DEPTH = 0.3  # m; the triangles that `mesh` sorts by their distance from an eye, in shells this deep
+
+
 def both_sides(patches: Sequence[Patch]) -> list[Patch]:
     return [*patches, *(patch.mirrored() for patch in patches)]
 
@@ -62,6 +65,8 @@ def mesh(name: str, patches: Sequence[Patch], material: bdae.Material, eye: Arra
     columns = zip(*((patch.positions, patch.normals, patch.uvs, patch.light) for patch in patches))
     positions, normals, uvs, light = map(np.concatenate, columns)
     if eye is not None:
-        distances = np.linalg.norm(positions[triangles].mean(axis=1) - eye, axis=1)
-        triangles = triangles[np.argsort(distances, kind="stable")]
+        # By shells round the eye, each in the patches' order: sorted finer, neighbouring triangles share fewer vertices,
+        # and the software renderer shades the same vertex several times over.
+        shells = np.floor(np.linalg.norm(positions[triangles].mean(axis=1) - eye, axis=1) / _SHELL_DEPTH)
+        triangles = triangles[np.argsort(shells, kind="stable")]
     return bdae.Mesh(f"{name}-mesh", positions, [bdae.Group(triangles, material)], normals, uvs, np.outer(light, (1.0, 0, 0)))
