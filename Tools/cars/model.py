@@ -68,10 +68,6 @@ _GLOWS = (
 
 _SINGLE_WINDOWS = ("front", "rear", "left", "right")
 
-# The race camera sees the cars from behind and above: the player's car from there, and those ahead from further back.
-# The bodies and interiors list their triangles nearest this point first. In m, in the car's frame, whose nose is at +z.
-_CHASE_EYE = (0.0, 2.2, -6.5)
-
 
 class Model:
     def __init__(self, name: str, car: Car):
@@ -122,7 +118,7 @@ class Model:
         return {axle: np.array([x, self._car.physics.wheel_radius, z]) for axle, z in zip("FB", self._hull.axles)}
 
     def _body(self, name: str, half: list[Patch]) -> bdae.Node:
-        return bdae.Node(name, [mesh(name, both_sides(half), self._material, _CHASE_EYE)])
+        return bdae.Node(name, [mesh(name, both_sides(half), self._material)])
 
     def _level(self, name: str, suffix: str, detail: Detail, inside: bool) -> list[bdae.Node]:
         """The tyres belong to the rim nodes, because the game hides the wheel nodes of a car that is not near. With

@@ -49,24 +49,14 @@ class Patch:
         return replace(self, positions=self.positions + offset)
 
 
-_SHELL_DEPTH = 0.3  # m; the triangles that `mesh` sorts by their distance from an eye, in shells this deep
-
-
 def both_sides(patches: Sequence[Patch]) -> list[Patch]:
     return [*patches, *(patch.mirrored() for patch in patches)]
 
 
-def mesh(name: str, patches: Sequence[Patch], material: bdae.Material, eye: ArrayLike | None = None) -> bdae.Mesh:
-    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there.
-    With `eye` the triangles are listed nearest that point first, so that the depth test throws away what they hide,
-    as seen from there, before it is shaded; otherwise in the order of the patches."""
+def mesh(name: str, patches: Sequence[Patch], material: bdae.Material) -> bdae.Mesh:
+    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there."""
     starts = np.cumsum([0] + [len(patch.positions) for patch in patches])
     triangles = np.vstack([patch.triangles + start for patch, start in zip(patches, starts)])
     columns = zip(*((patch.positions, patch.normals, patch.uvs, patch.light) for patch in patches))
     positions, normals, uvs, light = map(np.concatenate, columns)
-    if eye is not None:
-        # By shells round the eye, each in the patches' order: sorted finer, neighbouring triangles share fewer vertices,
-        # and the software renderer shades the same vertex several times over.
-        shells = np.floor(np.linalg.norm(positions[triangles].mean(axis=1) - eye, axis=1) / _SHELL_DEPTH)
-        triangles = triangles[np.argsort(shells, kind="stable")]
     return bdae.Mesh(f"{name}-mesh", positions, [bdae.Group(triangles, material)], normals, uvs, np.outer(light, (1.0, 0, 0)))
