@@ -193,6 +193,23 @@ class Rewards extends MenuRoot {
 		Natives.call.CBSetLevelUp(false);
 	}
 
+	/** The platform's back and the currency bar's back. Going back from the results would enter the race's end
+		again, which pays the race; so back leads where the screen's own buttons do: the results are left as CONTINUE
+		leaves them, the ranking returns to the results, and the replay ends as DONE ends it. **/
+	@:keep override public function goBack():Void {
+		// A screen on its way out takes no more: it is already leaving.
+		if (!mouseChildren)
+			return;
+		switch (currentMenu) {
+			case RANKING:
+				Natives.call.CBHideMenu();
+			case REPLAY:
+				Natives.call.CBShowMenu(RESULTS);
+			default:
+				leave();
+		}
+	}
+
 	function restart():Void {
 		Natives.call.CBRaceEndRestart();
 		Natives.call.CBShowMenu(RESTART);

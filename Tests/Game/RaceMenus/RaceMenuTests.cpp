@@ -375,6 +375,34 @@ TEST_F(RaceMenus, ResultsCollectTheLevelRewardOnceAndClearTheLevelUpFlag)
     EXPECT_EQ(g_levelRewards.size(), 1u) << "the results shown again pay nothing more";
 }
 
+TEST_F(RaceMenus, BackOnTheRaceEndScreensNeverReturnsToTheRaceEndThatPaysTheRace)
+{
+    // The currency bar's back and the device's back both call the current menu's GoBack.
+    const struct
+    {
+        eMenus screen;
+        eMenus expected;
+        const char* why;
+    } cases[] = {
+        {eMenus::Results501, eMenus::MainMenuLoad, "the results are left as CONTINUE leaves them"},
+        {eMenus::Results502, eMenus::Results501, "the ranking returns to the results"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        Go(eMenus::RaceEnd);
+        Go(eMenus::Results501);
+        if (c.screen != eMenus::Results501)
+            Go(c.screen);
+        Frames(10);
+        BaseGenericMenu* menu = GetCurrentMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->GoBack();
+        Frames(30);
+        EXPECT_EQ(states.current, c.expected) << "going back into the race end would pay the race again";
+    }
+}
+
 TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
 {
     const auto race = [this](int frame) {
