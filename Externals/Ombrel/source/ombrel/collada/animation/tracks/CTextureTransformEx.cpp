@@ -1,8 +1,9 @@
 #include "ombrel/collada/animation/tracks/CTextureTransformEx.h"
 
 #include "ombrel/collada/animation/tracks/SAnimationAccessor.h"
+#include "ombrel/collada/effects/CValueSetter.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace ombrel::collada::animation_track
 {
@@ -10,9 +11,6 @@ namespace
 {
 
 using Transform = STextureTransformValues::Value;
-
-/// The half turn that texture rotations are authored against; it is not quite pi.
-constexpr float kHalfTurn = 3.141596f;
 
 /// The record's default value, with `sample(sampler)` for each animated component.
 template <class Sample>
@@ -57,15 +55,7 @@ Transform STextureTransformKeys::sample(const SAnimationAccessor& keys, float ti
 void STextureMatrixTarget::write(void* target, const CApplicatorInfo* info, const Transform& value)
 {
     const auto [offsetU, offsetV, degrees, scaleU, scaleV] = value;
-    const float angle = degrees / 180.0f * kHalfTurn;
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float u = offsetU - 0.5f;
-    const float v = offsetV - 0.5f;
-    const auto matrix =
-        core::matrix4f::fromAxes({scaleU * c, scaleV * s, 0.0f}, {-(s * scaleU), c * scaleV, 0.0f},
-                                 {scaleU * (c * u - s * v) + 0.5f, scaleV * (s * u + c * v) + 0.5f, 1.0f});
-    SMaterialParameterTarget::set(target, info, matrix);
+    SMaterialParameterTarget::set(target, info, makeTextureMatrix({offsetU, offsetV, degrees, scaleU, scaleV}));
 }
 
 void CTextureTransformEx::getValueFromHint(const SAnimationAccessor& keys, float timeMs, void* out, int&,
