@@ -11,6 +11,7 @@
 #include "Render/Car/RaceCarScene.h"
 #include "States/BaseState.h"
 #include "States/eMenus.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/CTrackingCameraSceneNode.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <string_view>
 
+using ombrel::core::kPi;
+using ombrel::core::kTwoPi;
 using ombrel::core::vector3df;
 
 /// The range and speed of the orbit angles in one kind of menu. Radians.
@@ -36,8 +39,6 @@ struct MenuScene::OrbitLimits
 namespace
 {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
 /// Below this the eased angles count as arrived, and are brought back into one turn.
 constexpr float kSettledAngle = 1e-5f;
 constexpr double kZoomEasing = 0.2;

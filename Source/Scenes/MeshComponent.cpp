@@ -9,29 +9,11 @@
 #include "Render/Animation/SkeletalAnimationComponent.h"
 #include "Render/Car/CarMeshComponent.h"
 #include "Scenes/GameSceneManager.h"
-
-#include <cmath>
-
-namespace
-{
-
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-}  // namespace
+#include "ombrel/core/Math.h"
 
 ombrel::core::quaternion QuaternionFromEulerDegrees(const ombrel::core::vector3df& degrees)
 {
-    const float hx = degrees.X * kRadiansPerDegree / 2.0f;
-    const float hy = degrees.Y * kRadiansPerDegree / 2.0f;
-    const float hz = degrees.Z * kRadiansPerDegree / 2.0f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
-    const float sy = std::sin(hy), cy = std::cos(hy);
-    const float sz = std::sin(hz), cz = std::cos(hz);
-    ombrel::core::quaternion q{sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
-                               cx * cy * cz + sx * sy * sz};
-    if (q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W != 0.0f)
-        q.normalize();
-    return q;
+    return ombrel::core::quaternion::fromEuler(degrees * ombrel::core::kDegreesToRadians);
 }
 
 MeshComponent::~MeshComponent()

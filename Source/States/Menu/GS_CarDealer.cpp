@@ -10,17 +10,18 @@
 #include "States/Menu/CameraClips.h"
 #include "States/Menu/ShowroomView.h"
 #include "ombrel/Timer.h"
+#include "ombrel/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
 
+using ombrel::core::kPi;
+using ombrel::core::kTwoPi;
 using ombrel::core::vector3df;
 
 namespace
 {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
 /// The turntable angle at which the car faces the camera. rad
 constexpr float kFacingAngle = 4.4031854f;
 constexpr float kTurnSpeed = 5.0f;  ///< rad/s
