@@ -2,19 +2,24 @@
 
 #include <boost/make_shared.hpp>
 
+#include "App/Core/Log.h"
 #include "App/Game.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectLayer.h"
 #include "Data/SfxSplineManager.h"
+#include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Triggers/TriggerManager.h"
 #include "Render/Animation/AnimationEvents.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Camera/CameraView.h"
 #include "Render/Particles/EffectComponentList.h"
+#include "Render/Sky/LensEffectsNode.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/MeshComponent.h"
+#include "Scenes/SceneEnvironment.h"
+#include "Scenes/SceneGlobals.h"
 #include "States/StateTables.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
@@ -53,6 +58,67 @@ BaseScene::~BaseScene()
 bool BaseScene::Setup(int* /*step*/)
 {
     return true;
+}
+
+GameSceneManager* BaseScene::Scenes()
+{
+    return GameSceneManager::GetInstance();
+}
+
+ombrel::video::IVideoDriver* BaseScene::Driver()
+{
+    return Scenes() ? Scenes()->getVideoDriver() : nullptr;
+}
+
+ombrel::io::IFileSystem* BaseScene::Files()
+{
+    return Scenes() ? Scenes()->getFileSystem() : nullptr;
+}
+
+void BaseScene::FailLoading(const std::string& fileName, const char* reason)
+{
+    if (m_loadError.empty())
+    {
+        m_loadError = fileName + ": " + reason;
+        LogError("scene: %s", m_loadError.c_str());
+    }
+}
+
+bool BaseScene::LoadNavigationLines(const std::string& key, bool reversed)
+{
+    const std::string fileName = key + "Nav.NVL";
+    ombrel::io::IFileSystem* files = Files();
+    if (!files || !NavLineManager::GetInstance().LoadTrack(*files, fileName, reversed))
+    {
+        FailLoading(fileName, "the navigation lines are missing or damaged");
+        return false;
+    }
+    return true;
+}
+
+bool BaseScene::LoadCollision(const std::string& key)
+{
+    const std::string fileName = key + ".cln";
+    m_collision = std::make_unique<TrackCollision>();
+    g_trackCollision = m_collision.get();
+    ombrel::io::IFileSystem* files = Files();
+    if (!files || !m_collision->Load(*files, fileName))
+    {
+        FailLoading(fileName, "the collision is missing or damaged");
+        return false;
+    }
+    return true;
+}
+
+void BaseScene::CreateLensEffectsNode(const ombrel::core::vector3df& position, bool visible)
+{
+    if (m_lensEffectsNode)
+        m_lensEffectsNode->remove();
+    auto* lens = new LensEffectsNode(*Driver(), position);
+    m_lensEffectsNode = lens;
+    Scenes()->GetUnculledLayer().addChild(m_lensEffectsNode);
+    m_lensEffectsNode->setVisible(visible);
+    SceneEnvironment::GetInstance().SetLensNode(lens);
 }
 
 void BaseScene::UpdateCamera(int /*dtMs*/)

@@ -12,11 +12,21 @@
 class Camera;
 class GameObject;
 class GameObjectLayer;
+class GameSceneManager;
 class RaceCar;
+class TrackCollision;
 
+namespace ombrel::io
+{
+class IFileSystem;
+}
 namespace ombrel::scene
 {
 class ISceneNodeAnimator;
+}
+namespace ombrel::video
+{
+class IVideoDriver;
 }
 
 /// What the game's current scene is; `BaseScene::s_currentKind` holds it.
@@ -103,8 +113,26 @@ public:
     void SetLensFlarePosition(const ombrel::core::vector3df& position) { m_lensFlarePosition = position; }
     /// Null unless the scene built one.
     ombrel::scene::ISceneNode* GetLensEffectsNode() const { return m_lensEffectsNode.get(); }
+    /// A failed loading step stops the loading; the first failure names its file and the reason.
+    bool HasLoadFailed() const { return !m_loadError.empty(); }
+    const std::string& GetLoadError() const { return m_loadError; }
 
 protected:
+    /// Null before the game's scene manager exists.
+    static GameSceneManager* Scenes();
+    static ombrel::video::IVideoDriver* Driver();
+    static ombrel::io::IFileSystem* Files();
+
+    /// Keeps the first failure of the loading, and logs it.
+    void FailLoading(const std::string& fileName, const char* reason);
+    /// Reads "<key>Nav.NVL" into the navigation lines; false, with the failure kept, when it is missing or damaged.
+    bool LoadNavigationLines(const std::string& key, bool reversed);
+    /// Reads "<key>.cln" into a collision that this scene owns and that becomes `g_trackCollision`; false, with the
+    /// failure kept, when it is missing or damaged.
+    bool LoadCollision(const std::string& key);
+    /// Replaces the lens effects with new ones at `position`, drawn unculled. Needs the scene manager and its driver.
+    void CreateLensEffectsNode(const ombrel::core::vector3df& position, bool visible);
+
     ombrel::scene::SceneNodePtr m_sceneRoot;            ///< root of the scene model
     ombrel::scene::SceneNodePtr m_reflectionBatchNode;  ///< the track's "_reflection" parts; none in menus
     boost::intrusive_ptr<ombrel::scene::ISceneNodeAnimator> m_sceneAnimator;
@@ -115,4 +143,6 @@ protected:
     ombrel::core::vector3df m_sunPosition;        ///< world units
     ombrel::scene::SceneNodePtr m_lensEffectsNode;
     std::unique_ptr<GameObjectLayer> m_gameObjects;
+    std::unique_ptr<TrackCollision> m_collision;  ///< set when this scene made `g_trackCollision`
+    std::string m_loadError;                      ///< empty while the loading goes well
 };

@@ -97,9 +97,6 @@ public:
 
     // Loading
 
-    /// A required menu-scene file is missing or damaged; loading stands still. The text names the file.
-    bool HasLoadFailed() const { return !m_loadError.empty(); }
-    const std::string& GetLoadError() const { return m_loadError; }
     /// Percent, for the loading screen, at the menu loading state's step.
     int GetLoadingProgress(int step) const;
     /// Loads the sub-scene of `m_loadSceneIndex`, one sub-step a call; true when it is complete.
@@ -253,12 +250,9 @@ public:
 private:
     void ReceiveCar(std::shared_ptr<RaceCar> car) override { StoreLoadedCar(std::move(car)); }
 
-    void FailLoading(const std::string& fileName, const char* reason);
     // Loading steps
     void PrepareLoading();
     bool LoadSubScenesStep();
-    bool LoadNavigationLines();
-    bool LoadCollision();
     bool BuildCollisionSelectors();
     void CreateLensEffects();
     void CreateCullingGrids();
@@ -316,7 +310,6 @@ private:
     uint8_t m_driverPurgePending = 1;
     std::vector<std::string> m_pendingNames;
     int m_pendingIndex = 0;
-    std::unique_ptr<TrackCollision> m_collision;  ///< set when this scene made `g_trackCollision`
     std::string m_sceneArchivePath;
     std::string m_sceneTexArchivePath;
     CarLoadingThread m_carRequest;
@@ -328,5 +321,4 @@ private:
     std::vector<std::unique_ptr<BaseScene>> m_subScenes;  ///< index = template index
     int m_loadSceneIndex = 0;
     int m_loadSubStep = 0;
-    std::string m_loadError;
 };

@@ -19,7 +19,6 @@
 #include "Render/Car/RaceCar.h"
 #include "Render/Effects/LodSwitchNode.h"
 #include "Render/Nodes/MaterialUtils.h"
-#include "Render/Sky/LensEffectsNode.h"
 #include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
@@ -75,30 +74,15 @@ bool Contains(std::string_view name, std::string_view text)
     return name.find(text) != std::string_view::npos;
 }
 
-GameSceneManager* Scenes()
-{
-    return GameSceneManager::GetInstance();
-}
-
-video::IVideoDriver* Driver()
-{
-    return Scenes() ? Scenes()->getVideoDriver() : nullptr;
-}
-
-io::IFileSystem* Files()
-{
-    return Scenes() ? Scenes()->getFileSystem() : nullptr;
-}
-
 std::string TemplateName(int index)
 {
     const MenuSceneList& scenes = GetMenuSceneList();
     return GetMenuSceneName(scenes, GetMenuSceneIdAt(scenes, index));
 }
 
-void RemoveArchive(const std::string& path)
+void RemoveArchive(io::IFileSystem* fileSystem, const std::string& path)
 {
-    if (auto* files = dynamic_cast<CCustomFileSystem*>(Files()); files && !path.empty())
+    if (auto* files = dynamic_cast<CCustomFileSystem*>(fileSystem); files && !path.empty())
         files->removeArchive(path);
 }
 
@@ -126,15 +110,6 @@ void AddToBounds(scene::ISceneNode& node)
 
 }  // namespace
 
-void MenuScene::FailLoading(const std::string& fileName, const char* reason)
-{
-    if (m_loadError.empty())
-    {
-        m_loadError = fileName + ": " + reason;
-        LogError("menu scene: %s", m_loadError.c_str());
-    }
-}
-
 int MenuScene::GetLoadingProgress(int step) const
 {
     if (step < 0)
@@ -160,11 +135,11 @@ bool MenuScene::Setup(int* step)
             return false;
         break;
     case 2:
-        if (!LoadNavigationLines())
+        if (!LoadNavigationLines(TemplateName(0), false))
             return false;
         break;
     case 3:
-        if (!LoadCollision())
+        if (!g_trackCollision && !LoadCollision(TemplateName(0)))
             return false;
         break;
     case 4:
@@ -277,8 +252,8 @@ bool MenuScene::LoadSceneFiles(int* subStep)
         break;
     case 5: sub->LoadSceneAnimations(name + ".bdae"); break;
     case 6:
-        RemoveArchive(m_sceneArchivePath);
-        RemoveArchive(m_sceneTexArchivePath);
+        RemoveArchive(Files(), m_sceneArchivePath);
+        RemoveArchive(Files(), m_sceneTexArchivePath);
         sub->SetVisible(false);
         return true;
     default: return true;
@@ -427,34 +402,6 @@ void MenuScene::CompileBatch(scene::ISceneNode& group, scene::ISceneNode& parent
     RebindVertexBuffers(*mesh);
 }
 
-bool MenuScene::LoadNavigationLines()
-{
-    const std::string fileName = TemplateName(0) + "Nav.NVL";
-    io::IFileSystem* files = Files();
-    if (!files || !NavLineManager::GetInstance().LoadTrack(*files, fileName, false))
-    {
-        FailLoading(fileName, "the navigation lines are missing or damaged");
-        return false;
-    }
-    return true;
-}
-
-bool MenuScene::LoadCollision()
-{
-    if (g_trackCollision)
-        return true;
-    const std::string fileName = TemplateName(0) + ".cln";
-    m_collision = std::make_unique<TrackCollision>();
-    g_trackCollision = m_collision.get();
-    io::IFileSystem* files = Files();
-    if (!files || !m_collision->Load(*files, fileName))
-    {
-        FailLoading(fileName, "the collision is missing or damaged");
-        return false;
-    }
-    return true;
-}
-
 bool MenuScene::BuildCollisionSelectors()
 {
     if (m_collision && !m_collision->BuildSelectors())
@@ -467,16 +414,8 @@ bool MenuScene::BuildCollisionSelectors()
 
 void MenuScene::CreateLensEffects()
 {
-    GameSceneManager* scenes = Scenes();
-    if (!GameOptions::GetBoolValue("use_lens_flare", false) || !scenes || !Driver())
-        return;
-    if (m_lensEffectsNode)
-        m_lensEffectsNode->remove();
-    auto* lens = new LensEffectsNode(*Driver(), core::vector3df());
-    m_lensEffectsNode = lens;
-    scenes->GetUnculledLayer().addChild(m_lensEffectsNode);
-    m_lensEffectsNode->setVisible(false);
-    SceneEnvironment::GetInstance().SetLensNode(lens);
+    if (GameOptions::GetBoolValue("use_lens_flare", false) && Scenes() && Driver())
+        CreateLensEffectsNode(core::vector3df(), false);
 }
 
 void MenuScene::CreateCullingGrids()
@@ -502,8 +441,8 @@ bool MenuScene::CompleteLoading()
     if (GameSceneManager* scenes = Scenes())
         scenes->SetPlanarReflection(false);
     LoadingProgress::GetInstance().End();
-    RemoveArchive(m_sceneArchivePath);
-    RemoveArchive(m_sceneTexArchivePath);
+    RemoveArchive(Files(), m_sceneArchivePath);
+    RemoveArchive(Files(), m_sceneTexArchivePath);
     if (g_game)
         g_game->m_loadStartTime = 0;
     return true;

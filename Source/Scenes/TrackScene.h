@@ -109,9 +109,6 @@ public:
 
     /// Percent, for the loading screen, at the race loading state's step.
     int GetLoadingProgress(int step) const;
-    /// A required file of the track is missing or damaged; loading stands still. The text names the file.
-    bool HasLoadFailed() const { return !m_loadError.empty(); }
-    const std::string& GetLoadError() const { return m_loadError; }
     /// The numbers of the "CarDummy_" nodes of the grid slots, for so many slots.
     static std::vector<int> GridNodeNumbers(int slotCount, RaceType raceType, bool reversed, GameRandom& random);
     /// "CarDummy_" and the number, with at least two digits.
@@ -288,16 +285,12 @@ private:
     /// The device model whose night track keeps only the plain "alphas" part.
     static constexpr int kNightAlphaDeviceType = 10;
 
-    static ombrel::video::IVideoDriver* Driver();
-    static GameSceneManager* Scenes();
-    static ombrel::io::IFileSystem* Files();
     /// The base name of the track's files.
     static std::string TrackKey();
     using BaseScene::GetSunPosition;
     /// Null without a track list.
     static const CTemplateTrack* TrackTemplate();
     static ombrel::scene::SceneNodePtr BuildScene(const std::string& fileName);
-    void FailLoading(const std::string& fileName, const char* reason);
     /// "RTT_SST", which the free camera's still picture is drawn into; its picture is the game's fade texture.
     void CreateScreenCopyTarget();
 
@@ -311,8 +304,6 @@ private:
     int RacerCountForLoading() const;
     void PrepareDynamicObjects();
     void LoadSoundSplines();
-    bool LoadNavigationLines();
-    bool LoadCollision();
     void SortModelParts();
     void BindRoadReflection(ombrel::scene::ISceneNode& node);
     void SetLowEndWater(ombrel::scene::ISceneNode& node);
@@ -350,11 +341,8 @@ private:
 
     /// Laps, contacts and the order of the frame, shared with the race code that runs without graphics.
     std::unique_ptr<RaceSimulation> m_simulation;
-    std::unique_ptr<TrackCollision> m_collision;
-    std::vector<RaceCarBase*> m_eliminated;
-    std::vector<ombrel::core::vector3df> m_lightAims;
-    float m_currentTargetSpeed = 0.0f;  ///< km/h, of the local car at its nearest point of the main line  ///< each
-                                        ///< racer's spotlight aim, smoothed  ///< in the order of their elimination
-    std::string m_loadError;
+    std::vector<RaceCarBase*> m_eliminated;            ///< in the order of their elimination
+    std::vector<ombrel::core::vector3df> m_lightAims;  ///< each racer's spotlight aim, smoothed
+    float m_currentTargetSpeed = 0.0f;                 ///< km/h, of the local car at its nearest point of the main line
     int m_deviceType = 0;
 };

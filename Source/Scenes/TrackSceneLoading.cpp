@@ -23,7 +23,6 @@
 #include "Render/Camera/PreviewCameraZones.h"
 #include "Render/Nodes/MaterialUtils.h"
 #include "Render/PostEffects/PostEffects.h"
-#include "Render/Sky/LensEffectsNode.h"
 #include "Render/Sky/SkySceneNode.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
@@ -69,22 +68,7 @@ constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
 
 }  // namespace
 
-// Device and files
-
-video::IVideoDriver* TrackScene::Driver()
-{
-    return GameSceneManager::GetInstance() ? GameSceneManager::GetInstance()->getVideoDriver() : nullptr;
-}
-
-GameSceneManager* TrackScene::Scenes()
-{
-    return GameSceneManager::GetInstance();
-}
-
-io::IFileSystem* TrackScene::Files()
-{
-    return GameSceneManager::GetInstance() ? GameSceneManager::GetInstance()->getFileSystem() : nullptr;
-}
+// Files
 
 std::string TrackScene::TrackKey()
 {
@@ -104,15 +88,6 @@ scene::SceneNodePtr TrackScene::BuildScene(const std::string& fileName)
     if (!driver)
         return nullptr;
     return collada::CColladaDatabase::constructScene(*driver, fileName, 0, &g_customColladaFactory);
-}
-
-void TrackScene::FailLoading(const std::string& fileName, const char* reason)
-{
-    if (m_loadError.empty())
-    {
-        m_loadError = fileName + ": " + reason;
-        LogError("track scene: %s", m_loadError.c_str());
-    }
 }
 
 // Steps
@@ -150,11 +125,11 @@ bool TrackScene::Setup(int* step)
         break;
     case 6: LoadSoundSplines(); break;
     case 7:
-        if (!LoadNavigationLines())
+        if (!LoadNavigationLines(TrackKey(), reversed))
             return false;
         break;
     case 8:
-        if (!LoadCollision())
+        if (!LoadCollision(TrackKey()))
             return false;
         break;
     case 9:
@@ -438,32 +413,6 @@ void TrackScene::LoadSoundSplines()
     SfxSplineManager::GetInstance().Load(*file);
 }
 
-bool TrackScene::LoadNavigationLines()
-{
-    const std::string fileName = TrackKey() + "Nav.NVL";
-    io::IFileSystem* files = Files();
-    if (!files || !NavLineManager::GetInstance().LoadTrack(*files, fileName, reversed))
-    {
-        FailLoading(fileName, "the navigation lines are missing or damaged");
-        return false;
-    }
-    return true;
-}
-
-bool TrackScene::LoadCollision()
-{
-    const std::string fileName = TrackKey() + ".cln";
-    m_collision = std::make_unique<TrackCollision>();
-    g_trackCollision = m_collision.get();
-    io::IFileSystem* files = Files();
-    if (!files || !m_collision->Load(*files, fileName))
-    {
-        FailLoading(fileName, "the collision is missing or damaged");
-        return false;
-    }
-    return true;
-}
-
 void TrackScene::CreateSky()
 {
     GameSceneManager* scenes = Scenes();
@@ -478,18 +427,11 @@ void TrackScene::CreateSky()
 
 void TrackScene::CreateLensEffects()
 {
-    GameSceneManager* scenes = Scenes();
-    if (!scenes || !Driver() || lowEndShaders ||
+    if (!Scenes() || !Driver() || lowEndShaders ||
         std::find(kTracksWithoutLens.begin(), kTracksWithoutLens.end(), g_sceneTemplateIndex) !=
             kTracksWithoutLens.end())
         return;
-    if (m_lensEffectsNode)
-        m_lensEffectsNode->remove();
-    auto* lens = new LensEffectsNode(*Driver(), m_lensFlarePosition);
-    m_lensEffectsNode = lens;
-    scenes->GetUnculledLayer().addChild(m_lensEffectsNode);
-    m_lensEffectsNode->setVisible(true);
-    SceneEnvironment::GetInstance().SetLensNode(lens);
+    CreateLensEffectsNode(m_lensFlarePosition, true);
 }
 
 void TrackScene::CreateTrails()
