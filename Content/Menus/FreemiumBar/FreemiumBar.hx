@@ -47,10 +47,8 @@ class FreemiumBar extends MenuRoot {
 		super();
 		bar.name = "bar";
 		bar.addChild(new Panel(Look.STAGE_WIDTH, HEIGHT, Look.PANEL, Look.PANEL_ALPHA));
-		backHolder.name = "cont_back";
 		back = new Button("mc_btn_back", "BACK", () -> callGame("CBFreemiumBarBackBtnClicked"), 120, HEIGHT - 12);
 		put(backHolder, back, 6, 6);
-		bar.addChild(backHolder);
 		put(bar, label("COINS"), 136, 4);
 		put(bar, coins, 136, 26, "coins");
 		put(bar, label("CASH"), 296, 4);
@@ -66,6 +64,8 @@ class FreemiumBar extends MenuRoot {
 		shop = new Button("btnShop", "SHOP", () -> callGame("CBFreemiumBarQZXClicked"), 110, HEIGHT - 12);
 		put(bar, shop, Look.STAGE_WIDTH - 110 - 6, 6);
 		addChild(bar);
+		// The game finds the back button at "cont_back.mc_btn_back" from the root; it shows with the bar.
+		put(this, backHolder, 0, 0, "cont_back");
 
 		listHolder.name = "lists";
 		addChild(listHolder);
@@ -97,6 +97,7 @@ class FreemiumBar extends MenuRoot {
 	@:keep public function toggleFreemiumBarVisibility(shown:Bool):Void {
 		visible = true;
 		bar.visible = shown;
+		refreshButtons();
 		if (!shown)
 			closeAchievements();
 	}
@@ -159,7 +160,7 @@ class FreemiumBar extends MenuRoot {
 			closeAchievements();
 			return true;
 		}
-		if (!visible || !bar.visible || !backHolder.visible || !back.enabled)
+		if (!visible || !backHolder.visible || !back.visible || !back.enabled)
 			return false;
 		callGame("CBFreemiumBarBackBtnClicked");
 		return true;
@@ -348,9 +349,11 @@ class FreemiumBar extends MenuRoot {
 		return null;
 	}
 
-	/** A button shows only where the game answers it. **/
+	/** A button shows only where the game answers it, and the back button only with the bar. The game shows and
+		hides the back button itself within that. **/
 	function refreshButtons():Void {
-		backHolder.visible = layout != "mainmenu" && Reflect.field(Natives.call, "CBFreemiumBarBackBtnClicked") != null;
+		backHolder.visible = bar.visible && layout != "mainmenu"
+			&& Reflect.field(Natives.call, "CBFreemiumBarBackBtnClicked") != null;
 		shop.visible = Reflect.field(Natives.call, "CBFreemiumBarQZXClicked") != null;
 	}
 

@@ -208,12 +208,19 @@ void MenuFreemium::LoadMovie()
 {
     BaseMenu<MenuFreemium>::LoadMovie();
     find("_root").setVisible(true);
+    FindBackButtons();
+}
+
+void MenuFreemium::FindBackButtons()
+{
     m_backButton = find("cont_back.mc_btn_back");
     m_backButtonIPhone5 = find("cont_backIPhone5.mc_btn_back");
 }
 
 void MenuFreemium::OnLoaded()
 {
+    // A movie whose root class builds its clips does so in its first frame, after the load.
+    FindBackButtons();
     Activate();
     SetFreemiumBarData();
     swfplayer::CharacterHandle root = getRootHandle();

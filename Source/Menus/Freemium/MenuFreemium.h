@@ -108,6 +108,8 @@ public:
     int32_t m_crmGiftCarId = -1;
 
 private:
+    void FindBackButtons();
+
     swfplayer::CharacterHandle m_backButton;
     swfplayer::CharacterHandle m_backButtonIPhone5;
 };

@@ -572,9 +572,9 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         rig.Shoot("events" + size);
         EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "events" << size;
         // Back and forth again: the bar's back button returns screen by screen.
-        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
+        ASSERT_TRUE(rig.Press("cont_back.mc_btn_back", kMovieFreemiumBar));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu102);
-        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
+        ASSERT_TRUE(rig.Press("cont_back.mc_btn_back", kMovieFreemiumBar));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
         ASSERT_TRUE(rig.Press("menu_main.btnCareer"));
         ASSERT_TRUE(rig.Press("menu_campaignChampionship.bracket0.btnRaces0"));
@@ -595,7 +595,7 @@ TEST(MainMenuMovie, LeadsFromHomeToTheStartOfARaceAtBothScreenSizes)
         rig.Shoot("daily" + size);
         EXPECT_EQ(rig.CutTexts(), std::vector<std::string>()) << "daily" << size;
         // The currency bar's back button leaves every screen but the home screen.
-        ASSERT_TRUE(rig.Press("bar.cont_back.mc_btn_back", kMovieFreemiumBar));
+        ASSERT_TRUE(rig.Press("cont_back.mc_btn_back", kMovieFreemiumBar));
         EXPECT_EQ(rig.states.current, eMenus::MainMenu101);
     }
 }
@@ -662,4 +662,44 @@ TEST_F(MainMenu, TheBackKeyClosesTheBarsOwnPopUpsAsTheirButtonsDo)
     EXPECT_TRUE(MenuFreemium::OnBackKey());
     Frames();
     EXPECT_FALSE(Call("CBPopUpExist", "refund").Bool()) << "as OK";
+}
+
+TEST_F(MainMenu, TheBarsBackButtonHidesAndShowsAtTheGamesWord)
+{
+    // Past the menu tutorial, which locks the bar's buttons.
+    for (int step = 0; step <= StepNumber(kLastStepLockingBar); ++step)
+        Profile().SetTutorialDone(static_cast<TutorialStep>(step), true);
+    ASSERT_TRUE(Press("menu_main.btnCareer"));
+    ASSERT_EQ(states.current, eMenus::MainMenu102);
+    MenuMovie* bar = menus.GetMovie(kMovieFreemiumBar);
+    ASSERT_TRUE(bar->find("cont_back.mc_btn_back").isValid()) << "where the game looks for it";
+    const auto shown = [&] {
+        for (const swfplayer::Character* clip = bar->find("cont_back.mc_btn_back").getCharacter(); clip;
+             clip = clip->getParent())
+            if (!clip->isVisible())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(shown());
+
+    MenuFreemium::SetBackButtonVisible(false);
+    Frames();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(MenuFreemium::OnBackKey()) << "Escape finds no back button either";
+    Frames();
+    EXPECT_EQ(states.current, eMenus::MainMenu102);
+
+    MenuFreemium::SetBackButtonVisible(true);
+    Frames();
+    EXPECT_TRUE(shown());
+    ASSERT_TRUE(Press("cont_back.mc_btn_back", kMovieFreemiumBar));
+    EXPECT_EQ(states.current, eMenus::MainMenu101);
+
+    // The button goes with the bar: a screen without the bar shows no back button, whatever the game said.
+    ASSERT_TRUE(Press("menu_main.btnCareer"));
+    ASSERT_TRUE(shown());
+    MenuFreemium::SetFreemiumBarType(0);
+    Frames();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(MenuFreemium::OnBackKey());
 }
