@@ -269,6 +269,7 @@ public:
     bool m_introRunning = false;      ///< the race intro runs
     bool m_raceRunning = false;       ///< the racing phase runs
     bool m_raceEnded = false;         ///< set by the race end, cleared by the results
+    bool m_raceRunSettled = false;    ///< the race end has paid this run of the race; each restart starts a run
     bool m_freeCameraActive = false;  ///< the results' free camera runs
     bool m_restartRunning = false;    ///< the restart countdown runs
     int32_t m_finalPlace = -1;        ///< the local player's place in the last race; 0 in types without places

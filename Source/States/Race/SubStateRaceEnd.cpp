@@ -90,21 +90,12 @@ void AssignPlacePoints(const std::vector<float>& pointsByPlace, RaceCarBase& rac
 
 void SubStateRaceEnd::Enter()
 {
-    PlayerProfile& profile = GetCurrentProfile();
-    g_game->GetGameDataManager();
-    g_game->ApplyRaceResult(g_game->m_raceEventId);
-    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    // The phase can be entered again within one run (a state change away and back); the run is paid only once.
+    if (!g_game->m_raceRunSettled)
     {
-        tracking->beginRaceSummary(g_raceWon ? 1 : 0, 1, kRaceSummaryReason);
-        tracking->updateRaceSummary(g_raceWon ? 1 : 0, 0, 0);
+        SettleRace();
+        g_game->m_raceRunSettled = true;
     }
-    if (CChallengeManager::GetInstance().isChallengeRaceActive())
-        SubmitChallengeResult();
-
-    ++profile.stats.TotalRacesCompleted;
-    g_game->ApplyDailyRaceRewards(g_game->m_dailyRaceType);
-    g_game->GetProfileSaveManager().SaveCurrentProfile(true);
-    StoreBestLap();
 
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
         events->SetRacingEventId(g_game->m_timeLimitedEventId);
@@ -126,6 +117,25 @@ void SubStateRaceEnd::Enter()
     if (!g_game->IsFirstRaceTutorialPending())
         ShowPlayerNameplate(true);
     m_remainingMs = kDurationMs;
+}
+
+void SubStateRaceEnd::SettleRace()
+{
+    PlayerProfile& profile = GetCurrentProfile();
+    g_game->GetGameDataManager();
+    g_game->ApplyRaceResult(g_game->m_raceEventId);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        tracking->beginRaceSummary(g_raceWon ? 1 : 0, 1, kRaceSummaryReason);
+        tracking->updateRaceSummary(g_raceWon ? 1 : 0, 0, 0);
+    }
+    if (CChallengeManager::GetInstance().isChallengeRaceActive())
+        SubmitChallengeResult();
+
+    ++profile.stats.TotalRacesCompleted;
+    g_game->ApplyDailyRaceRewards(g_game->m_dailyRaceType);
+    g_game->GetProfileSaveManager().SaveCurrentProfile(true);
+    StoreBestLap();
 }
 
 void SubStateRaceEnd::StoreBestLap()

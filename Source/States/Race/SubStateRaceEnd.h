@@ -32,6 +32,8 @@ public:
     void SubmitChallengeResult();
 
 private:
+    /// The race's result, rewards, statistics and challenge result, then the save: once for each run of a race.
+    void SettleRace();
     void StoreBestLap();
     void PlayResultSound();
     void HandCarsToAutopilot();

@@ -101,6 +101,7 @@ void SubStateRaceRestart::Restart()
     g_game->m_countdownActive = !m_rollingStart;
     g_game->m_restartRunning = true;
     g_game->m_freeCameraActive = false;
+    g_game->m_raceRunSettled = false;
 
     SoundManager& sound = SoundManager::GetInstance();
     sound.StopAll(1.0f, false);

@@ -1,5 +1,6 @@
 #include "App/Game.h"
 #include "Game/Support/RunningGame.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Physics/CarState.h"
 #include "Scenes/GameSceneManager.h"
@@ -94,6 +95,34 @@ TEST_F(FirstRace, TheRaceEndLetsEveryCarCollideAgainAndLeadsToTheResultsAndTheMa
     ASSERT_TRUE(game.StepUntilState(eMenus::MainMenuLoad, 10));
     EXPECT_EQ(game.TopName(), "GS_MenuMain_Load");
     EXPECT_EQ(game.Machine().GetStackDepth(), 1);
+}
+
+TEST_F(FirstRace, EachRunOfARaceIsPaidOnceHoweverOftenItsEndIsEntered)
+{
+    const PlayerProfile& profile = GetCurrentProfile();
+    const auto finish = [this] {
+        Enter(eMenus::RaceRestart);
+        ASSERT_TRUE(game.StepUntilState(eMenus::Racing, 200));
+        g_game->m_finalPlace = 1;
+        Enter(eMenus::RaceEnd);
+    };
+    const uint32_t start = profile.career.Coins.Get();
+    const uint32_t races = profile.stats.TotalRacesCompleted;
+    finish();
+    const uint32_t paid = profile.career.Coins.Get() - start;
+    ASSERT_GT(paid, 0u) << "the winner's coins";
+    EXPECT_EQ(profile.stats.TotalRacesCompleted, races + 1);
+
+    // Away from the race end and back, as a pop-up or a lost focus may take the race: nothing more is paid.
+    Enter(eMenus::RaceIdle);
+    Enter(eMenus::RaceEnd);
+    EXPECT_EQ(profile.career.Coins.Get(), start + paid);
+    EXPECT_EQ(profile.stats.TotalRacesCompleted, races + 1);
+
+    // A restart is a new run, which pays again (its achievements may add a different bonus).
+    finish();
+    EXPECT_GT(profile.career.Coins.Get(), start + paid);
+    EXPECT_EQ(profile.stats.TotalRacesCompleted, races + 2);
 }
 
 TEST_F(FirstRace, ADragOnThePauseMenusFirstScreenTurnsTheFrozenRacesCamera)
