@@ -57,6 +57,11 @@ def encode(picture: Picture | Sequence[Picture], *, mipmaps: bool = True, colour
     return header + b"".join(surfaces)
 
 
+def mip_levels(picture: Picture, *, colour: bool = True) -> list[np.ndarray]:
+    """The levels that `encode` stores for a picture, as uint8 of shape (height, width, channels), largest first."""
+    return _mip_chain(_to_bytes(picture), colour)
+
+
 def _square(pixels: np.ndarray) -> tuple[int, int, int]:
     return pixels.shape[0], pixels.shape[0], pixels.shape[2]
 

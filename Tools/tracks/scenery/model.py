@@ -74,7 +74,14 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
     terrain = Terrain(line, track.land, land_rng)
     lighting = Lighting(line, terrain, look)
     surroundings = Surroundings(line, terrain, track, scatter_rng)
-    trees = surroundings.trees()
+    painted = {
+        "asphalt": textures.asphalt(paint_rng, look),
+        "grass": textures.grass(paint_rng, look),
+        "gravel": textures.gravel(paint_rng),
+        "built": textures.atlas(paint_rng, track),
+        "foliage": textures.trees(paint_rng, look),
+    }
+    trees = surroundings.trees(painted["foliage"])
     built = [*structures.quads(line, track), *tunnels.quads(line, track.tunnels), *surroundings.towers()]
     casters = np.concatenate([each.corners for each in built if each.finish is not Finish.FENCE])
 
@@ -94,12 +101,7 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
         f"{key}Extra.bdae": bdae.Scene(list(_grid_nodes(circuit))).pack(),
         f"{key}_skybox.bdae": bdae.Scene([bdae.Node("sky_node", [sky.dome(sky_material)])]).pack(),
     }
-    pictures = {
-        "asphalt": textures.asphalt(paint_rng, look),
-        "grass": textures.grass(paint_rng, look),
-        "gravel": textures.gravel(paint_rng),
-        "built": textures.atlas(paint_rng, track),
-        "foliage": textures.trees(paint_rng, look),
+    pictures = painted | {
         "fence": textures.fence(),
         "light": lighting.ground_map(casters, tunnels.roofs(line, track.tunnels), trees, scatter_rng),
         "sky": sky.panorama(sky_rng, look),

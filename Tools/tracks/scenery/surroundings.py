@@ -4,10 +4,12 @@ from collections.abc import Iterator
 from dataclasses import dataclass
 
 import numpy as np
+from PIL import Image
 
+from Tools.formats import texture
 from Tools.tracks.centre_line import CentreLine, Frame
-from Tools.tracks.scenery import tunnels
-from Tools.tracks.scenery.quads import UP, Finish, Quads, box, rectangle_uvs
+from Tools.tracks.scenery import outlines, tunnels
+from Tools.tracks.scenery.quads import UP, Finish, Quads, box
 from Tools.tracks.scenery.structures import BUILDING_DEPTH
 from Tools.tracks.scenery.terrain import Terrain
 from Tools.tracks.scenery.textures import FIRST_CONIFER, TREE_KINDS, Band
@@ -16,6 +18,9 @@ from Tools.tracks.track import Track
 _CANDIDATES = 6  # Places tried for each thing wanted.
 _CROSSED_WITHIN = 90.0  # A tree that is further from the road is one card that faces it.
 _FOUR_STOREYS = 13.0
+_CARD_ROWS = (0.995, 0.01)  # The texture's v at a tree card's foot and at its top.
+_CARD_SHADING = (0.75, 1.2)  # The light at the foot and at the top.
+_BELOW_GROUND = 0.4  # How far a card reaches under its foot, so that no slope shows a gap beneath it.
 
 
 @dataclass(frozen=True)
@@ -32,7 +37,8 @@ class Surroundings:
     def __init__(self, line: CentreLine, terrain: Terrain, track: Track, rng: np.random.Generator):
         self._line, self._terrain, self._track, self._rng = line, terrain, track, rng
 
-    def trees(self) -> Trees:
+    def trees(self, foliage: Image.Image) -> Trees:
+        """Cards of the kinds that `foliage` holds side by side, each cut to the outline of its leaves."""
         rng, land = self._rng, self._track.land
         foot, along = self._sites(land.trees, 6.0, 110.0, wooded=True)
         count, clearance = len(foot), self._terrain.clearance(foot[:, 0], foot[:, 2])
@@ -50,12 +56,23 @@ class Surroundings:
         # the hidden leaves, which are most of the wood.
         nearest_first = np.argsort(clearance[tree], kind="stable")
         tree, heading = tree[nearest_first], heading[nearest_first]
-        half = np.column_stack([np.sin(heading), np.zeros_like(heading), np.cos(heading)]) * width[tree, None] / 2
-        bottom, top = foot[tree] - 0.4 * UP, foot[tree] + np.outer(height[tree], UP)
-        corners = np.stack([bottom - half, bottom + half, top + half, top - half], axis=1)
-        uvs = rectangle_uvs(kind[tree] / TREE_KINDS, (kind[tree] + 1) / TREE_KINDS, 0.995, 0.01)
-        shading = np.reshape([0.75, 0.75, 1.2, 1.2], (4, 1))
-        return Trees(foot, height, width, Quads(Finish.FOLIAGE, corners, uvs, tint[tree, None] * shading))
+        across = np.column_stack([np.sin(heading), np.zeros_like(heading), np.cos(heading)]) * width[tree, None]
+        foot_left = foot[tree] - _BELOW_GROUND * UP - across / 2
+        upward = np.outer(height[tree] + _BELOW_GROUND, UP)
+
+        # A card is the quads of its kind's outline, with x across it and y up it from 0 to 1.
+        shapes = _card_outlines(foliage)
+        card, xy = [], []
+        for index, each in enumerate(kind[tree]):
+            for quad in outlines.fan(len(shapes[each])):
+                card.append(index)
+                xy.append(shapes[each][list(quad)])
+        card, x, y = np.array(card), np.array(xy)[..., :1], np.array(xy)[..., 1:]
+        corners = foot_left[card, None] + x * across[card, None] + y * upward[card, None]
+        u = (kind[tree][card, None, None] + x) / TREE_KINDS
+        uvs = np.concatenate([u, _CARD_ROWS[0] + y * (_CARD_ROWS[1] - _CARD_ROWS[0])], axis=-1)
+        shading = _CARD_SHADING[0] + y * (_CARD_SHADING[1] - _CARD_SHADING[0])
+        return Trees(foot, height, width, Quads(Finish.FOLIAGE, corners, uvs, tint[tree][card, None] * shading))
 
     def towers(self) -> Iterator[Quads]:
         rng = self._rng
@@ -89,3 +106,12 @@ class Surroundings:
         for point, wall in zip(line.position[covered][::3], np.maximum(*line.wall.values())[covered][::3]):
             free &= np.hypot(x - point[0], z - point[2]) > wall + tunnels.MOUND_REACH
         return places[free][:count], line.forward[sample[free][:count]]
+
+
+def _card_outlines(foliage: Image.Image) -> list[np.ndarray]:
+    """The outline of each kind of tree on its card."""
+    alpha = [level[..., 3] for level in texture.mip_levels(foliage)]
+    height, width = alpha[0].shape
+    kind_width = width / TREE_KINDS
+    top, bottom = (height * v for v in sorted(_CARD_ROWS))
+    return [outlines.outline(alpha, (kind * kind_width, top, (kind + 1) * kind_width, bottom)) for kind in range(TREE_KINDS)]
