@@ -29,6 +29,7 @@ namespace
 {
 
 using menus_test::FrameStates;
+using menus_test::RunMenuFrames;
 
 /// The showroom as the menus see it: one car, its paint, and the dealer's car and zoom.
 struct FakeShowroom : CarSelectShowroom
@@ -117,17 +118,7 @@ protected:
         Profile().AddGarageSlot(carId);
     }
 
-    void Frames(int count = 1)
-    {
-        for (int frame = 0; frame < count; ++frame)
-        {
-            states.Apply();
-            menus.Update(33);
-            device.BeginFrame();
-            menus.Render();
-            device.Driver().endScene();
-        }
-    }
+    void Frames(int count = 1) { RunMenuFrames(states, menus, device, count); }
 
     void Go(eMenus id)
     {

@@ -31,6 +31,7 @@ namespace
 {
 
 using menus_test::FrameStates;
+using menus_test::RunMenuFrames;
 
 constexpr int kFirstCar = 1201;      // the car of the first series
 constexpr int kHatchback = 1001;     // one of the two cars of the second series
@@ -107,17 +108,7 @@ public:
 
     static PlayerProfile& Profile() { return GetCurrentProfile(); }
 
-    void Frames(int count = 1)
-    {
-        for (int frame = 0; frame < count; ++frame)
-        {
-            states.Apply();
-            menus.Update(33);
-            device.BeginFrame();
-            menus.Render();
-            device.Driver().endScene();
-        }
-    }
+    void Frames(int count = 1) { RunMenuFrames(states, menus, device, count); }
 
     void Go(eMenus id)
     {

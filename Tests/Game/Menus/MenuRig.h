@@ -74,12 +74,28 @@ std::unique_ptr<MenuMovie> CreateFixtureMenu()
     return std::make_unique<FixtureMenu<Movie>>();
 }
 
+/// A frame of the game at 30 frames a second.
+constexpr int kFrameMs = 33;
+
 inline std::string g_touches;
 
 inline void RecordTouch(const swfplayer::FunctionCall& fn)
 {
     g_touches += fn.arg(0).getString().c_str();
     g_touches += " ";
+}
+
+/// Runs menu frames of 33 ms as the game does: the pending state change, the update, the drawing.
+inline void RunMenuFrames(FrameStates& states, MenuManager& menus, test::TestDevice& device, int count)
+{
+    for (int frame = 0; frame < count; ++frame)
+    {
+        states.Apply();
+        menus.Update(kFrameMs);
+        device.BeginFrame();
+        menus.Render();
+        device.Driver().endScene();
+    }
 }
 
 constexpr int kWidth = 512;
@@ -108,17 +124,7 @@ public:
         const MenuFactoryRegistrar registrar{movie, kFactories[movie]};
     }
 
-    void Frames(int count = 1)
-    {
-        for (int frame = 0; frame < count; ++frame)
-        {
-            states.Apply();
-            menus.Update(33);
-            device.BeginFrame();
-            menus.Render();
-            device.Driver().endScene();
-        }
-    }
+    void Frames(int count = 1) { RunMenuFrames(states, menus, device, count); }
 
     void Go(eMenus id)
     {
