@@ -13,19 +13,24 @@ enum TRACKING_EVENTS : int32_t
 {
     TrackingFriendHired = 51811,
     TrackingItemAction = 51830,
+    TrackingShareShown = 51816,
     TrackingTutorialProgress = 51833,
     TrackingLevelUp = 51835,
     TrackingRatePopUp = 51911,
     TrackingNetworkFacebook = 52009,
     TrackingNetworkGameCenter = 52010,
     TrackingFriendTypePlayer = 52183,
+    TrackingShareWallPost = 104711,
+    TrackingShareOptions = 105554,
     TrackingCategoryCar = 108665,
     TrackingCategoryBoost = 108667,
+    TrackingShareFromRaceResult = 109013,
     TrackingActionSelect = 109388,
     TrackingActionHireMechanic = 109393,
     TrackingActionHireCrew = 109396,
     TrackingTimeLimitedEventReward = 112434,
     TrackingChampionshipProgress = 122085,
+    TrackingShareFromPhoto = 123008,
 };
 
 /// Turns what happens in the game into analytics events.

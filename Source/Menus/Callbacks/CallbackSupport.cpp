@@ -1,5 +1,6 @@
 #include "Menus/Callbacks/CallbackSupport.h"
 
+#include "App/Core/SharedKeys.h"
 #include "Data/GameDataManager.h"
 #include "Menus/MenuManager.h"
 #include "Menus/MenuServices.h"
@@ -128,6 +129,19 @@ void SetPendingTrackingParams(const Json::Value& parameters)
 {
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->setPendingParams(parameters);
+}
+
+void TrackShareShown(TRACKING_EVENTS location)
+{
+    CTrackingManager* tracking = CTrackingManager::FindInstance();
+    if (!tracking)
+        return;
+    Json::Value parameters(Json::objectValue);
+    parameters[SharedKeys::Tracking::kShareLocation] = location;
+    parameters[SharedKeys::Tracking::kShareOptions] = TrackingShareOptions;
+    parameters[SharedKeys::Tracking::kShareType] = TrackingShareWallPost;
+    parameters[SharedKeys::Tracking::kSocialNetwork] = TrackingNetworkFacebook;
+    tracking->addEvent(TrackingShareShown, parameters);
 }
 
 void PushPurchaseEvent(const std::string& item)

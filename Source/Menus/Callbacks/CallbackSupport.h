@@ -9,12 +9,14 @@
 
 #include <json/forwards.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 class MenuMovie;
 class PlayerProfile;
+enum TRACKING_EVENTS : int32_t;
 
 namespace swfplayer
 {
@@ -95,6 +97,8 @@ void KeepPendingTrackingParams(std::initializer_list<const char*> names);
 /// The current car's "car_name", "car_power" and the screen's "purchase_location", added to a spend's parameters.
 void AddCarAndLocation(Json::Value& parameters);
 void SetPendingTrackingParams(const Json::Value& parameters);
+/// The tracking event of a share pop-up shown at `location`, offering a post to the player's Facebook wall.
+void TrackShareShown(TRACKING_EVENTS location);
 /// The CRM event "purchase" of one item bought with game currency.
 void PushPurchaseEvent(const std::string& item);
 

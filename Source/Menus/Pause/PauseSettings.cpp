@@ -10,6 +10,7 @@
 #include "Data/DataBase.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
@@ -37,8 +38,6 @@
 #include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/object/ASObject.h"
 
-#include <json/value.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -62,8 +61,6 @@ constexpr int kTextShareFirst = 393297;
 constexpr int kShareVariants = 5;
 /// Longer messages are cut at a character boundary to this many bytes.
 constexpr size_t kShareMessageMax = 511;
-
-constexpr int kTrackingSharePhoto = 51816;
 
 /// Playlist i plays music track i + 1; track 0 is the menus'.
 constexpr std::array<int, 5> kPlaylistTracks = {1, 2, 3, 4, 5};
@@ -524,15 +521,7 @@ void SharePhoto(const swfplayer::FunctionCall&)
 
 void TrackSharePhotoVisible(const swfplayer::FunctionCall&)
 {
-    CTrackingManager* tracking = CTrackingManager::FindInstance();
-    if (!tracking)
-        return;
-    Json::Value params(Json::objectValue);
-    params["share_location"] = 123008;
-    params["share_options"] = 105554;
-    params["share_type"] = 104711;
-    params["social_network"] = 52009;
-    tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSharePhoto), params);
+    menu_callbacks::TrackShareShown(TrackingShareFromPhoto);
 }
 
 }  // namespace igm

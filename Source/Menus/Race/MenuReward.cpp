@@ -4,6 +4,7 @@
 #include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/RaceMenuLinks.h"
@@ -490,16 +491,7 @@ struct MenuRewardExtraCallbacks
 
     static void TrackingShareVisible(const swfplayer::FunctionCall&)
     {
-        constexpr auto kShareShown = static_cast<TRACKING_EVENTS>(51816);
-        CTrackingManager* tracking = CTrackingManager::FindInstance();
-        if (!tracking)
-            return;
-        Json::Value parameters(Json::objectValue);
-        parameters["share_location"] = 109013;
-        parameters["share_options"] = 105554;
-        parameters["share_type"] = 104711;
-        parameters["social_network"] = 52009;
-        tracking->addEvent(kShareShown, parameters);
+        menu_callbacks::TrackShareShown(TrackingShareFromRaceResult);
     }
 };
 
