@@ -50,6 +50,10 @@ struct FadeColour
     float b = 255.0f;
 };
 
+/// The flash of a screenshot, a camera cut or a change of screen.
+inline constexpr FadeColour kWhiteFade{255.0f, 255.0f, 255.0f};
+inline constexpr FadeColour kBlackFade{0.0f, 0.0f, 0.0f};
+
 /// The central object of the game: it owns the engine device and the current scene, keeps the set-up of the next
 /// race, and is the home of the managers, each created on first use. Game thread only.
 class Game : public TouchInputManager, public IGameServices

@@ -404,7 +404,7 @@ void TakeScreenshotCallback(const swfplayer::FunctionCall&)
     else
         TakeScreenshot();
     if (g_game)
-        g_game->StartScreenFade(10, 90, 900, FadeColour{255.0f, 255.0f, 255.0f});
+        g_game->StartScreenFade(10, 90, 900, kWhiteFade);
 }
 
 void GetAllControlData(const swfplayer::FunctionCall& call)

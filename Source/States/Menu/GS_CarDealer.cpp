@@ -32,7 +32,6 @@ constexpr int kClipFadeOutMs = 400;
 constexpr int kBuyFadeInMs = 400;
 constexpr int kBuyFadeHoldMs = 1000;
 constexpr int kBuyFadeOutMs = 800;
-constexpr FadeColour kWhite{255.0f, 255.0f, 255.0f};
 
 constexpr float kZoomEase = 0.1f;
 constexpr float kPinchZoomStep = 0.05f;
@@ -225,7 +224,7 @@ void GS_CarDealer::Update(int dtMs)
         m_clipFadeStarted = 1;
         if (!m_attractMode && m_interfaceShown)
             SetInterfaceVisible(false);
-        g_game->StartScreenFade(kClipFadeInMs, kClipFadeHoldMs, kClipFadeOutMs, kWhite);
+        g_game->StartScreenFade(kClipFadeInMs, kClipFadeHoldMs, kClipFadeOutMs, kWhiteFade);
     }
     UpdateDealerCamera();
     if (!m_touched)
@@ -442,7 +441,7 @@ void GS_CarDealer::UpdateTurntable()
         turntable.remaining -= std::fabs(static_cast<float>(dtMs) / 1000.0f * turntable.speed);
         if (turntable.remaining <= kBuyTurnDone && !turntable.fadeStarted)
         {
-            g_game->StartScreenFade(kBuyFadeInMs, kBuyFadeHoldMs, kBuyFadeOutMs, kWhite);
+            g_game->StartScreenFade(kBuyFadeInMs, kBuyFadeHoldMs, kBuyFadeOutMs, kWhiteFade);
             turntable.fadeStarted = true;
         }
         if (turntable.remaining < kBuyZoomTurn)

@@ -59,7 +59,7 @@ void GS_Lottery::Update(int dtMs)
     if (m_remainingMs < kFlashLeadMs && !m_flashStarted && m_clipCount > 0)
     {
         m_flashStarted = 1;
-        g_game->StartScreenFade(kFlashInMs, kFlashHoldMs, kFlashOutMs, FadeColour{255.0f, 255.0f, 255.0f});
+        g_game->StartScreenFade(kFlashInMs, kFlashHoldMs, kFlashOutMs, kWhiteFade);
     }
 }
 

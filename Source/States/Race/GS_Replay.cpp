@@ -68,7 +68,7 @@ void GS_Replay::Update(int dtMs)
         !m_fadeStarted)
     {
         m_fadeStarted = true;
-        g_game->StartScreenFade(kFadeInMs, kFadeHoldMs, kFadeOutMs, FadeColour{});
+        g_game->StartScreenFade(kFadeInMs, kFadeHoldMs, kFadeOutMs, kWhiteFade);
     }
     if (!replay.HasData() || replay.GetRemaining() < 1)
     {

@@ -226,7 +226,7 @@ void SubStateRaceEnd::Update(int dtMs)
     m_remainingMs -= dtMs;
     if (m_remainingMs < kOutroMs && !m_outroStarted)
     {
-        g_game->StartScreenFade(400, 2000, 400, FadeColour{255.0f, 255.0f, 255.0f});
+        g_game->StartScreenFade(400, 2000, 400, kWhiteFade);
         m_outroStarted = true;
         SoundManager::GetInstance().PlaySound("ev_sfx_menu_race_outro_appear");
     }

@@ -187,7 +187,7 @@ void SubStateRaceIntro::Update(int dtMs)
         return;
     if (shots->GetRemainingTime() < kShotFadeInMs + 200 && !m_fadeStarted)
     {
-        g_game->StartScreenFade(kShotFadeInMs, kShotFadeHoldMs, kShotFadeOutMs, FadeColour{0.0f, 0.0f, 0.0f});
+        g_game->StartScreenFade(kShotFadeInMs, kShotFadeHoldMs, kShotFadeOutMs, kBlackFade);
         m_fadeStarted = true;
     }
     if (g_game->WasKeyPressed(kReplayShotsKey))
@@ -252,5 +252,5 @@ void SubStateRaceIntro::Exit()
         camera->ResetPreviewController();
         camera->Reset(true);
     }
-    g_game->StartScreenFade(1, 200, 800, FadeColour{255.0f, 255.0f, 255.0f});
+    g_game->StartScreenFade(1, 200, 800, kWhiteFade);
 }

@@ -286,7 +286,7 @@ void SubStateRaceRestart::ChooseCameraFromProfile()
     // The views from inside the car come in behind a short white flash.
     if (mode == ViewMode::Cockpit || mode == ViewMode::Bumper)
     {
-        g_game->StartScreenFade(10, 400, 400, FadeColour{255.0f, 255.0f, 255.0f});
+        g_game->StartScreenFade(10, 400, 400, kWhiteFade);
         camera->SetMode(mode, false);
     }
     else

@@ -202,5 +202,5 @@ void SubStateMenuScene::OnKey(int eventType, int keyCode)
         return;
     if (PostEffects* effects = g_game->GetPostEffects())
         effects->SetupScreenRenderTargets();
-    g_game->StartQuickFade(180, 800, FadeColour{255.0f, 255.0f, 255.0f});
+    g_game->StartQuickFade(180, 800, kWhiteFade);
 }
