@@ -18,6 +18,10 @@ class HUD extends MenuRoot {
 	static inline var TIME_WIDTH = 290;
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
+	static inline var AID_WIDTH = 200;
+	static inline var AID_HEIGHT = 56;
+	/** Just below the first race's hints, which show as the countdown ends. **/
+	static inline var COUNTDOWN_TOP = HintBand.BOTTOM + 8;
 
 	// The race types, as the game numbers them.
 	static inline var QUALIFICATION = 0;
@@ -57,12 +61,12 @@ class HUD extends MenuRoot {
 	final rival = Text.label("", 400, Look.TEXT, Look.INK_MUTED, "center");
 	// The driving aids, shown for a moment after the start; a press switches one on or off.
 	final assists = new Sprite();
-	final brakingAid = new Button("btnBrakingAid", "BRAKING AID", () -> Natives.call.CBSwitchBreakingAssist(), 200, 56,
-		Look.GOOD);
-	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(), 200,
-		56, Look.GOOD);
+	final brakingAid = new Button("btnBrakingAid", "BRAKING AID", () -> Natives.call.CBSwitchBreakingAssist(),
+		AID_WIDTH, AID_HEIGHT, Look.GOOD);
+	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(),
+		AID_WIDTH, AID_HEIGHT, Look.GOOD);
 	final schemeTutorial = new Sprite();
-	final steerHint = Text.label("", 760, Look.TEXT, Look.INK, "center");
+	final steerHint = Text.label("", HintBand.WIDTH - 40, Look.TEXT_SMALL, Look.INK, "center");
 	final xpPopup = Text.label("", 600, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 	final hillLines:Array<Label> = [];
 	final eliminated:Array<Label> = [];
@@ -105,7 +109,7 @@ class HUD extends MenuRoot {
 			eliminated.push(line);
 		}
 
-		put(this, countdown, (Look.STAGE_WIDTH - 600) / 2, 250, "countdown");
+		put(this, countdown, (Look.STAGE_WIDTH - 600) / 2, COUNTDOWN_TOP, "countdown");
 		put(this, wrongWay, (Look.STAGE_WIDTH - 600) / 2, 200, "wrongWay");
 		// Wide enough for the prompt on one line, as the panel is one line high.
 		touchToContinue.addChild(new Panel(760, 70));
@@ -114,10 +118,11 @@ class HUD extends MenuRoot {
 		put(this, touchToContinue, (Look.STAGE_WIDTH - 760) / 2, 430, "touchToContinue");
 		// The car behind: along the bottom edge, below the player's own car, so that it reads as no car's name plate.
 		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, Look.STAGE_HEIGHT - Look.TEXT - Look.GAP * 2, "rival");
+		// One above the other under the look-back button, clear of the countdown in the middle.
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
-		put(assists, steeringAid, 210, 0);
-		put(info, assists, Look.STAGE_WIDTH - 410 - Look.GAP * 2, meterTop() - Look.GAP - 56);
+		put(assists, steeringAid, 0, AID_HEIGHT + Look.GAP);
+		put(info, assists, Look.STAGE_WIDTH - AID_WIDTH - Look.GAP * 2, TOP + (Look.BUTTON_HEIGHT + Look.GAP) * 2);
 		put(this, xpPopup, (Look.STAGE_WIDTH - 600) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
 
@@ -364,15 +369,18 @@ class HUD extends MenuRoot {
 
 	function buildSchemeTutorial():Void {
 		schemeTutorial.name = "schemeTutorial";
-		schemeTutorial.addChild(new Panel(800, 150));
-		put(schemeTutorial, steerHint, 20, 22, "steer");
+		schemeTutorial.addChild(new Panel(HintBand.WIDTH, HintBand.HEIGHT));
+		final title = Text.label("HOW TO DRIVE", HintBand.WIDTH - 40, Look.TEXT, Look.ACCENT, "center", true);
+		put(schemeTutorial, title, 20, HintBand.TITLE_TOP, "title");
+		put(schemeTutorial, steerHint, 20, HintBand.LINES_TOP, "steer");
 		final lines = [
-			"Brake with \u2193 and accelerate with \u2191, or use the pedals.",
-			"Esc pauses, R rewinds and C changes the camera."
+			"\u2193 brakes and \u2191 accelerates, or use the pedals.",
+			"Esc pauses, R rewinds, C changes the camera."
 		];
 		for (i in 0...lines.length)
-			put(schemeTutorial, Text.label(lines[i], 760, Look.TEXT, Look.INK, "center"), 20, 22 + (i + 1) * LINE_HEIGHT);
-		put(this, schemeTutorial, (Look.STAGE_WIDTH - 800) / 2, 150);
+			put(schemeTutorial, Text.label(lines[i], HintBand.WIDTH - 40, Look.TEXT_SMALL, Look.INK, "center"), 20,
+				HintBand.LINES_TOP + (i + 1) * HintBand.LINE);
+		put(this, schemeTutorial, HintBand.LEFT, HintBand.TOP);
 	}
 
 	function box(sprite:Sprite, name:String, x:Float, y:Float, caption:String, value:Label, valueName:String):Void {

@@ -31,12 +31,23 @@ class Tutorial extends MenuRoot {
 
 	public function new() {
 		super();
-		final title = Text.label("FOLLOW THE RACING LINE", WIDTH - 40, Look.TEXT_LARGE, Look.ACCENT, "center", true);
-		final text = Text.label("Green: flat out. Red: brake before the corner.", WIDTH - 40, Look.TEXT, Look.INK, "center");
+		final lineWidth = HintBand.WIDTH - 40;
+		final title = Text.label("FOLLOW THE RACING LINE", lineWidth, Look.TEXT, Look.ACCENT, "center", true);
+		final text = Text.label("Green: flat out. Red: brake before the corner.", lineWidth, Look.TEXT_SMALL, Look.INK,
+			"center");
 		modeTitle.name = title.name = "title";
 		modeText.name = text.name = "text";
-		build(modeHint, "raceModeHint", [modeTitle, modeText].concat(keyLines()));
-		build(lineHint, "lineHint", [title, text].concat(keyLines()));
+		// The race-mode hint shows in the intro, over no HUD.
+		final modeLines = [modeTitle, modeText].concat(keyLines(WIDTH - 40));
+		build(modeHint, "raceModeHint", WIDTH, 30 + modeLines.length * LINE + 20, 120);
+		for (i in 0...modeLines.length)
+			place(modeHint, modeLines[i], 24 + i * LINE);
+		// The line hint shows while the race runs, in the hints' band, clear of the HUD.
+		build(lineHint, "lineHint", HintBand.WIDTH, HintBand.HEIGHT, HintBand.TOP);
+		place(lineHint, title, HintBand.TITLE_TOP);
+		final lines = [text].concat(keyLines(lineWidth));
+		for (i in 0...lines.length)
+			place(lineHint, lines[i], HintBand.LINES_TOP + i * HintBand.LINE);
 		modeHint.visible = lineHint.visible = false;
 	}
 
@@ -54,21 +65,21 @@ class Tutorial extends MenuRoot {
 
 	public function HideHint():Void lineHint.visible = false;
 
-	static function keyLines():Array<Label> {
-		return [for (line in KEYS) Text.label(line, WIDTH - 40, Look.TEXT_SMALL, Look.INK_MUTED, "center")];
+	static function keyLines(width:Float):Array<Label> {
+		return [for (line in KEYS) Text.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED, "center")];
 	}
 
-	function build(hint:Sprite, name:String, lines:Array<Label>):Void {
+	function build(hint:Sprite, name:String, width:Float, height:Float, top:Float):Void {
 		hint.name = name;
-		hint.addChild(new Panel(WIDTH, 30 + lines.length * LINE + 20));
-		for (i in 0...lines.length) {
-			lines[i].x = 20;
-			lines[i].y = 24 + i * LINE;
-			hint.addChild(lines[i]);
-		}
-		hint.x = (Look.STAGE_WIDTH - WIDTH) / 2;
-		// Above the HUD's driving-aid labels and its speed meter at the right.
-		hint.y = 120;
+		hint.addChild(new Panel(width, height));
+		hint.x = (Look.STAGE_WIDTH - width) / 2;
+		hint.y = top;
 		addChild(hint);
+	}
+
+	static function place(hint:Sprite, line:Label, y:Float):Void {
+		line.x = 20;
+		line.y = y;
+		hint.addChild(line);
 	}
 }

@@ -223,6 +223,7 @@ TEST_F(RaceMenus, HudAidButtonsSwitchThePlayersOwnAidLevels)
     ASSERT_EQ(settings.DASetting, 1) << "a new profile drives with the aid preset";
     ASSERT_EQ(settings.DABreaks, 100);
     ASSERT_EQ(settings.DASteer, 100);
+    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);  // the longest line of steering
     Go(eMenus::Racing);
     view = RunningRace();
     Frames(2);
@@ -425,6 +426,47 @@ TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
         race(frame);
         EXPECT_EQ(IsVisible(kMovieHUD, "schemeTutorial"), frame < 50) << "frame " << frame;
         EXPECT_EQ(IsVisible(kMovieTutorial, "lineHint"), frame >= 60 && frame < 112) << "frame " << frame;
+    }
+}
+
+TEST_F(RaceMenus, TutorialHintsCoverNoneOfTheHudThatShowsWithThem)
+{
+    // Just after the start of the first race: the GO!, the driving aids' badges, the boxes, the buttons and the
+    // speed meter show with the control tutorial, and the line hint follows while the boxes and buttons still show.
+    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);  // the longest line of steering
+    Go(eMenus::Racing);
+    view = RunningRace();
+    Frames(2);
+    MenuHUD::ShowGo();
+    MenuHUD::SetControlSchemeTutorialVisible(1);
+    menus.CallMovie(kMovieTutorial, "", "ShowLineHint", {});
+    Frames();
+    const auto bound = [this](int movie, const char* path) {
+        swfplayer::Character* clip = Movie(movie).find(path).getCharacter();
+        EXPECT_NE(clip, nullptr) << path;
+        EXPECT_TRUE(IsVisible(movie, path)) << path;
+        return clip ? clip->getStageBound() : swfplayer::Rect{};
+    };
+    const char* const hud[] = {"countdown",   "info.assists", "info.placeBox", "info.lapBox", "info.timeBox",
+                               "btnLookBack", "btnCamera",    "btnPause",      "meter"};
+    const std::pair<int, const char*> hints[] = {{kMovieHUD, "schemeTutorial"}, {kMovieTutorial, "lineHint"}};
+    for (const auto& [movie, hint] : hints)
+    {
+        const swfplayer::Rect h = bound(movie, hint);
+        for (const char* part : hud)
+        {
+            EXPECT_FALSE(h.touches(bound(kMovieHUD, part))) << hint << " covers " << part;
+        }
+        // Each line of a hint fits on one line of its panel: a label's field is one line of its text high.
+        for (const swfplayer::CharacterHandle& line : Movie(movie).find(hint).getChildren())
+            for (const swfplayer::CharacterHandle& field : line.getChildren())
+                if (field.getMemberByString("textWidth").isNumber())
+                {
+                    const auto number = [&](const char* name) { return field.getMemberByString(name).toNumber(); };
+                    const std::string text = field.getMemberByString("text").toString().c_str();
+                    EXPECT_LE(number("textWidth"), number("width")) << hint << " " << text;
+                    EXPECT_LE(number("textHeight"), number("height")) << hint << " " << text;
+                }
     }
 }
 
