@@ -25,7 +25,8 @@ struct RewindSnapshot
 {
     int32_t timeMs = 0;  ///< RewindClock when taken; 0 = empty
     std::array<RaceCarFrame, kRewindMaxCars> cars{};
-    std::array<RaceCarKeyFrame, kRewindMaxCars>* fullGroup = nullptr;  ///< not owned; every fourth entry has one
+    /// Not owned; every entry has its own, so that a rewind resumes from the very moment shown.
+    std::array<RaceCarKeyFrame, kRewindMaxCars>* fullGroup = nullptr;
     RewindCameraState camera;
 };
 
@@ -49,7 +50,7 @@ public:
 };
 
 /// Records the last 10 seconds of a race, and takes the race back in it on the player's request: 40 snapshots at
-/// 250 ms, a full state of every car once a second, and the events of the registered objects. What leaves the window,
+/// 250 ms, each with the full state of every car, and the events of the registered objects. What leaves the window,
 /// and what survives a rewind, goes to the replay. A race allows three rewinds of at most 9 seconds each.
 ///
 /// One instance, created on first use. Game thread only. Taking a snapshot allocates nothing.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <set>
 #include <vector>
 
 namespace
@@ -301,6 +302,21 @@ TEST_F(RewindTest, InterpolatedObjectWithoutEventsGetsEmptyRecords)
     EXPECT_EQ(got.before.senderId, -1);
     EXPECT_EQ(got.after.timeMs, 0);
     manager.EndRewind();
+}
+
+TEST_F(RewindTest, EverySnapshotKeepsTheCarsFullStateOfItsOwnMoment)
+{
+    // A rewind resumes the cars from the full state of the snapshot shown, never from an older one.
+    Record(12000);
+    std::set<const void*> groups;
+    for (int index = 0; index < RewindManager::kRingSize; ++index)
+    {
+        const RewindSnapshot& snapshot = manager.GetSnapshot(index);
+        ASSERT_NE(snapshot.timeMs, 0) << index;
+        ASSERT_NE(snapshot.fullGroup, nullptr) << index;
+        groups.insert(snapshot.fullGroup);
+    }
+    EXPECT_EQ(groups.size(), static_cast<size_t>(RewindManager::kRingSize)) << "no two moments share one";
 }
 
 TEST_F(RewindTest, ReplayCarriesOnFromTheSnapshotShown)
