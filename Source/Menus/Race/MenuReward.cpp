@@ -8,6 +8,7 @@
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/RaceMenuLinks.h"
+#include "Menus/Race/RankingEstimates.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
@@ -204,22 +205,6 @@ struct MenuRewardCallbacks
 namespace
 {
 
-/// The player's time scaled by how much of the player's distance the racer had covered; the racer's own time when
-/// it had covered none, as no estimate can be made then.
-int EstimateFinishTime(float playerTime, float playerDistance, float distance, int ownTime)
-{
-    if (distance <= 0.0f)
-        return ownTime;
-    return static_cast<int>(playerTime + playerTime * (playerDistance - distance) / distance);
-}
-
-int EstimateBestLap(float playerTime, float lapDistanceLeft, float distance, int fallback)
-{
-    if (distance <= 0.0f)
-        return fallback;
-    return static_cast<int>(playerTime + lapDistanceLeft * playerTime / distance);
-}
-
 RankingEntry BotRow(const MenuReward::BotsQualificationData& bot, int place)
 {
     const CComponentCarInfo& car = CarManager::GetInstance().GetCar(bot.carId);
@@ -327,12 +312,12 @@ struct MenuRankingCallbacks
             int shownTime = qualification ? row.bestLapMs : row.finishTimeMs;
             const float distance = row.racer ? row.racer->GetStoredDistanceCovered() : 0.0f;
             if (row.place > playerPlace && row.racer)
-                shownTime = EstimateFinishTime(playerTime, playerDistance, distance, shownTime);
+                shownTime = ranking::EstimateFinishTime(playerTime, playerDistance, distance, shownTime);
             int shownBestLap = row.bestLapMs;
             if (shownBestLap == 0 && row.racer)
-                shownBestLap =
-                    oneLap ? shownTime
-                           : EstimateBestLap(playerTime, row.racer->GetStoredLapDistanceLeft(), distance, shownTime);
+                shownBestLap = oneLap ? shownTime
+                                      : ranking::EstimateBestLap(playerTime, row.racer->GetStoredLapDistanceLeft(),
+                                                                 distance, shownTime);
             if (oneLap)
                 shownBestLap = shownTime;
             ranking->push(RowObject(call, row, shownTime, shownBestLap, qualification, challengeRace));
