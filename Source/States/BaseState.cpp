@@ -103,9 +103,13 @@ void RecordRewind(int dtMs)
     if (!RewindManager::GetInstance().IsRewinding() && !ReplayManager::GetInstance().IsPlaying())
         RewindManager::GetInstance().Update(dtMs);
 }
+/// Only a race that runs can be rewound. Its window still holds the race after the finish, and the rewind phase must
+/// not be entered from the race's end, its results, its replay or the menus, where no race runs.
 bool CanRewind()
 {
-    return RewindManager::GetInstance().CanRewind();
+    const int id = g_game->GetCurrentStateId();
+    const bool raceRuns = id == ToInt(eMenus::Racing) || id == ToInt(eMenus::RaceRewind);
+    return raceRuns && RewindManager::GetInstance().CanRewind();
 }
 /// While the rewind rewinds a race, or a replay plays, the camera and the scene's own update stand still.
 bool IsSceneUpdateHeld()

@@ -12,12 +12,15 @@ public:
     void OnKey(int eventType, int keyCode) override;
 };
 
-/// The results' camera: the replay step with the track's preview-camera zones.
+/// The results' camera: the replay step with the track's preview-camera zones. The rewind key does not leave the
+/// results: their movie still pays the cash of the levels reached and leads on from the race, to the dealer after the
+/// first, which the main menu would skip.
 class SubStateFreeCamera : public SubStateReplayCamera
 {
 public:
     void Activate() override;
     void Enter() override;
     void Update(int dtMs) override;
+    void OnKey(int /*eventType*/, int /*keyCode*/) override {}
     void Exit() override;
 };
