@@ -1,6 +1,7 @@
 #include "States/Race/SubStateRewind.h"
 
 #include "App/Game.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/PostEffects/PostEffects.h"
@@ -9,6 +10,8 @@
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
 #include "States/eMenus.h"
+#include "dravo/event/CoreEvent.h"
+#include "host/Input.h"
 
 #include <cmath>
 
@@ -100,10 +103,13 @@ void SubStateRewind::UpdateSound(bool moving)
         sound.PauseEmitter(m_sound, 0.0f);
 }
 
-void SubStateRewind::OnKey(int /*eventType*/, int /*keyCode*/)
+void SubStateRewind::OnKey(int eventType, int keyCode)
 {
     if (g_game->IsKeyDown(kKeyRewind))
         RewindManager::GetInstance().StopRewind();
+    // The HUD's pause button still shows while the race is rewound, and Escape is that button on a desktop.
+    if (eventType == dravo::IET_KEY_RELEASED && keyCode == static_cast<int>(host::PhoneKey::Escape))
+        MenuHUD::OpenIGM();
 }
 
 void SubStateRewind::Exit()
