@@ -7,10 +7,13 @@ import kit.MenuRoot;
 import kit.Panel;
 
 /** The pause menu over a running race: resume, restart and leave, the controls, the sound and the game settings, and
-	a photo of the paused race. Its pages are panels of this movie, so the race stays paused under all of them. It also
-	draws the racers' name plates. **/
+	a photo of the paused race. Its pages are panels of this movie, so the race stays paused under all of them. Over
+	the main menu the same settings pages open from a page of their own, which leads back to the menu. It also draws
+	the racers' name plates. **/
 class IGM extends MenuRoot {
 	static inline var PAUSE = 401;
+	/** The settings page that the main menu opens. **/
+	static inline var SETTINGS = 402;
 	static inline var PAGE_WIDTH = 760;
 	static inline var TOP = 96;
 	static inline var ROW = 66;
@@ -34,6 +37,8 @@ class IGM extends MenuRoot {
 	final shade = new Sprite();
 	var page:Sprite = null;
 	var dialog:Sprite = null;
+	/** Shown over the main menu, with no race under it. **/
+	var overMenus = false;
 
 	// What the pages show, as the game last gave it.
 	var controls:Dynamic = null;
@@ -79,7 +84,8 @@ class IGM extends MenuRoot {
 
 	override function showScreen(menuId:Int):Void {
 		closeDialog();
-		showPausePage();
+		overMenus = menuId == SETTINGS;
+		showHomePage();
 		if (menuId == PAUSE)
 			Natives.call.CBOnEnterIGM();
 	}
@@ -89,12 +95,15 @@ class IGM extends MenuRoot {
 		clearPage();
 	}
 
-	/** Back closes a dialog, then a settings page, and on the pause page resumes the race. **/
+	/** Back closes a dialog, then a settings page, and on the pause page resumes the race; over the main menu it
+		returns there. **/
 	@:keep override public function goBack():Void {
 		if (dialog != null)
 			closeDialog();
-		else if (page != null && page.name != "pagePause")
-			showPausePage();
+		else if (page != null && page.name != homePageName())
+			showHomePage();
+		else if (overMenus)
+			leaveSettings();
 		else
 			resume();
 	}
@@ -116,6 +125,25 @@ class IGM extends MenuRoot {
 	}
 
 	// The pages.
+
+	function homePageName():String return overMenus ? "pageSettings" : "pagePause";
+
+	function showHomePage():Void {
+		if (overMenus)
+			showSettingsPage();
+		else
+			showPausePage();
+	}
+
+	function showSettingsPage():Void {
+		final p = newPage("pageSettings", "SETTINGS", 3);
+		final left = (PAGE_WIDTH - 2 * Look.BUTTON_WIDTH - Look.GAP) / 2;
+		final right = left + Look.BUTTON_WIDTH + Look.GAP;
+		put(p, new Button("btnControls", "CONTROLS", showControlsPage), left, TOP);
+		put(p, new Button("btnSound", "SOUND", showSoundPage), right, TOP);
+		put(p, new Button("btnOptions", "OPTIONS", showOptionsPage), left, TOP + Look.BUTTON_HEIGHT + Look.GAP);
+		put(p, new Button("btnBack", "BACK", leaveSettings), right, TOP + Look.BUTTON_HEIGHT + Look.GAP);
+	}
 
 	function showPausePage():Void {
 		final p = newPage("pagePause", "PAUSED", 6);
@@ -197,7 +225,7 @@ class IGM extends MenuRoot {
 			preview.setText(previewPlaying ? "STOP" : "LISTEN");
 		};
 		put(p, preview, PAGE_WIDTH / 2 - 200 - Look.GAP / 2, rowY(row));
-		put(p, new Button("btnBack", "BACK", showPausePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(row));
+		put(p, new Button("btnBack", "BACK", showHomePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(row));
 	}
 
 	function showOptionsPage():Void {
@@ -223,16 +251,25 @@ class IGM extends MenuRoot {
 		reset.onPress = () -> openDialog("START A NEW GAME?", "Your cars, money and results will be lost.",
 			() -> Natives.call.CBResetSave());
 		put(p, reset, PAGE_WIDTH / 2 - 320 - Look.GAP / 2, rowY(6) + Look.GAP);
-		put(p, new Button("btnBack", "BACK", showPausePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(6) + Look.GAP);
+		put(p, new Button("btnBack", "BACK", showHomePage, 200), PAGE_WIDTH / 2 + Look.GAP / 2, rowY(6) + Look.GAP);
 	}
 
 	// The race.
 
 	function resume():Void {
-		previewPlaying = false;
-		Natives.call.CBIGMOptionsMusicStop();
+		stopPreview();
 		Natives.call.CBIGMResume();
 		Natives.call.CBHideMenu();
+	}
+
+	function leaveSettings():Void {
+		stopPreview();
+		Natives.call.CBHideMenu();
+	}
+
+	function stopPreview():Void {
+		previewPlaying = false;
+		Natives.call.CBIGMOptionsMusicStop();
 	}
 
 	function restart():Void {
@@ -304,7 +341,7 @@ class IGM extends MenuRoot {
 	}
 
 	function addBack(parent:Sprite, row:Int):Void {
-		put(parent, new Button("btnBack", "BACK", showPausePage, 200), (PAGE_WIDTH - 200) / 2, rowY(row) + Look.GAP);
+		put(parent, new Button("btnBack", "BACK", showHomePage, 200), (PAGE_WIDTH - 200) / 2, rowY(row) + Look.GAP);
 	}
 
 	function volume(parent:Sprite, row:Int, name:String, caption:String, member:String, apply:Int->Void):Void {

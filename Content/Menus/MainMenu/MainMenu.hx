@@ -220,5 +220,8 @@ class MainMenu extends MenuRoot {
 		}
 		side.addChildAt(new Panel(SIDE_WIDTH, bottom + 12), 0);
 		Ui.put(screen, side, Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, Ui.TOP + 24, "sidebar");
+		// The controls, the sound and the game's options, which a race's pause menu also offers.
+		Ui.put(screen, new Button("btnSettings", "SETTINGS", () -> go(Ui.SETTINGS), SIDE_WIDTH),
+			Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, Ui.TOP + 24 + bottom + 12 + Look.GAP);
 	}
 }

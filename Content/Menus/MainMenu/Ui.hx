@@ -17,6 +17,8 @@ class Ui {
 	public static inline var DAILY = 110;
 	public static inline var GARAGE = 201;
 	public static inline var DEALER = 206;
+	/** The pause menu's settings, which open over the main menu too. **/
+	public static inline var SETTINGS = 402;
 	public static inline var RACE_LOAD = 301;
 
 	/** The top of the area below the currency bar. **/

@@ -5,6 +5,7 @@
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuManager.h"
+#include "Menus/Pause/MenuIGM.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
@@ -191,11 +192,13 @@ void SubStateRacing::Suspend()
 void SubStateMenuScene::OnKey(int eventType, int keyCode)
 {
     // A desktop has no back button of its own: Escape acts as the screen's, where it shows one. The main menu's
-    // screens other than its home have one of their own while the menu tutorial locks the bar's.
+    // screens other than its home have one of their own while the menu tutorial locks the bar's, and so do the
+    // pause menu's settings pages that it opens.
     if (eventType == dravo::IET_KEY_RELEASED && keyCode == static_cast<int>(host::PhoneKey::Escape) &&
         !MenuFreemium::OnBackKey())
     {
-        if (auto* menu = dynamic_cast<MenuMain*>(GetCurrentMenu()))
+        BaseGenericMenu* menu = GetCurrentMenu();
+        if (dynamic_cast<MenuMain*>(menu) || dynamic_cast<MenuIGM*>(menu))
             menu->GoBack();
     }
     if (eventType != dravo::IET_KEY_PRESSED || keyCode != kRebuildTargetsKey)
