@@ -11,7 +11,7 @@
 using namespace ombrel;
 using namespace ombrel::collada;
 
-std::atomic<int> g_textureMipSkip = 0;
+ombrel::core::CThreadScoped<int> g_textureMipSkip(0);
 CCustomColladaFactory g_customColladaFactory;
 
 namespace
@@ -70,12 +70,11 @@ video::TexturePtr CCustomColladaFactory::ResolveTextureName(Driver& driver, std:
     if (name == kMenuOnlyTexture && IsInRace())
         return nullptr;
 
-    const bool isCarTexture = carColor != kNoCarColor;
-    const bool swapsMipSkip = isCarTexture && IsDamageTexture(name);
-    const int usualMipSkip = swapsMipSkip ? g_textureMipSkip.exchange(damageMipSkip) : 0;
-    const video::TexturePtr texture = LoadVariant(driver, isCarTexture ? WithBodyColor(name, carColor) : name, nameKey);
-    if (swapsMipSkip)
-        g_textureMipSkip = usualMipSkip;
+    const int color = carColor.get();
+    const bool isCarTexture = color != kNoCarColor;
+    const auto mipSkip =
+        g_textureMipSkip.scope(isCarTexture && IsDamageTexture(name) ? damageMipSkip : g_textureMipSkip.get());
+    const video::TexturePtr texture = LoadVariant(driver, isCarTexture ? WithBodyColor(name, color) : name, nameKey);
 
     // The manager may already have handed the texture to the drawing thread, which reads its sampler when it binds.
     if (texture)
@@ -101,7 +100,7 @@ video::TexturePtr CCustomColladaFactory::LoadVariant(Driver& driver, const std::
     const auto loadVariant = [&](const char* mark) {
         return textures.getTextureIfPresent(std::string(name).insert(dot, mark), nameKey);
     };
-    video::TexturePtr texture = isHighDefinition ? loadVariant("_hd") : nullptr;
+    video::TexturePtr texture = isHighDefinition.get() ? loadVariant("_hd") : nullptr;
     if (!texture && isRaining && isRaining())
         texture = loadVariant("_rain");
     if (!texture)
@@ -124,7 +123,7 @@ SBufferSettings CCustomColladaFactory::getMeshIndexBufferSettings(const Database
 
 bool CCustomColladaFactory::NeedsOwnVertices(const SGeometry& geometry) const
 {
-    return isFullResolution && core::equalsNoCase(geometry.id.view(), kFullResolutionMesh);
+    return isFullResolution.get() && core::equalsNoCase(geometry.id.view(), kFullResolutionMesh);
 }
 
 bool CCustomColladaFactory::isSharingProcessBuffer(const Database&, const SGeometry& geometry)

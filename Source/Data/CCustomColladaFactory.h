@@ -1,17 +1,18 @@
 #pragma once
 
 #include "ombrel/collada/CColladaFactory.h"
+#include "ombrel/core/ThreadScoped.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
-#include <atomic>
 #include <functional>
 
-/// How many of a texture's largest mip levels are left out when it is loaded: the game's texture loading reads it, and
-/// a car swaps it around the load of its models, on a loading thread too.
-extern std::atomic<int> g_textureMipSkip;
+/// How many of a texture's largest mip levels are left out when it is loaded, as the loading thread sees it: the device
+/// profile sets the shared count, and a car's load puts its own in place on the thread that loads it.
+extern ombrel::core::CThreadScoped<int> g_textureMipSkip;
 
 /// Builds the game's scene files: it picks the variant of each texture, puts meshes on the GPU and makes cameras that
-/// follow their targets. Whoever loads a car or the sky box sets the fields around the load.
+/// follow their targets. Whoever loads a car or the sky box scopes the fields around the load, on the loading thread;
+/// loads on other threads meanwhile keep the shared values.
 class CCustomColladaFactory : public ombrel::collada::CColladaFactory
 {
 public:
@@ -35,10 +36,13 @@ public:
     Ptr<ombrel::collada::CColladaCameraSceneNode> createCamera(const Database& database,
                                                                const ombrel::collada::SCamera& camera) override;
 
-    bool isFullResolution = false;  ///< The mesh "FullRes-mesh" gets vertices of its own, which damage may bend.
-    int carColor = kNoCarColor;     ///< the number that goes into the names of body textures
-    int damageMipSkip = 0;          ///< in place of g_textureMipSkip, for a car's damage and lightmap textures
-    bool isHighDefinition = false;  ///< "_hd" variants come first.
+    /// The mesh "FullRes-mesh" gets vertices of its own, which damage may bend.
+    ombrel::core::CThreadScoped<bool> isFullResolution{false};
+    /// The number that goes into the names of body textures.
+    ombrel::core::CThreadScoped<int> carColor{kNoCarColor};
+    int damageMipSkip = 0;  ///< in place of g_textureMipSkip, for a car's damage and lightmap textures
+    /// "_hd" variants come first.
+    ombrel::core::CThreadScoped<bool> isHighDefinition{false};
 
     /// The game's situation, asked for each texture. The game sets both at start-up.
     std::function<std::string_view()> currentStateName;

@@ -11,6 +11,7 @@
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/video/DriverFeatures.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CScopedTextureOption.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "swfplayer/host/Context.h"
 
@@ -139,18 +140,11 @@ ombrel::video::TexturePtr MyHostInterface::loadTexture(const char* name)
         fileName = MakeTextureName(name);
 
     ombrel::video::CTextureManager& textures = *driver->getTextureManager();
-    const bool bindAfterLoad = textures.getOption(ombrel::video::CTextureManager::BindAfterLoad);
-    if (!bindAfterLoad)
-        textures.setOption(ombrel::video::CTextureManager::BindAfterLoad, true);
-    ombrel::video::TexturePtr texture;
-    {
-        const ombrel::video::CScopedDriverOption warmUp(*driver, ombrel::video::EDO_TEXTURE_WARM_UP, true);
-        const ombrel::video::CScopedDriverOption mipmaps(*driver, ombrel::video::EDO_CREATE_MIPMAPS, false);
-        texture = textures.getTexture(fileName);
-    }
-    if (!bindAfterLoad)
-        textures.setOption(ombrel::video::CTextureManager::BindAfterLoad, false);
-    return texture;
+    const ombrel::video::CScopedTextureOption bindAfterLoad(textures, ombrel::video::CTextureManager::BindAfterLoad,
+                                                            true);
+    const ombrel::video::CScopedDriverOption warmUp(*driver, ombrel::video::EDO_TEXTURE_WARM_UP, true);
+    const ombrel::video::CScopedDriverOption mipmaps(*driver, ombrel::video::EDO_CREATE_MIPMAPS, false);
+    return textures.getTexture(fileName);
 }
 
 std::unique_ptr<dravo::FileStream> MyHostInterface::openFile(const char* path, const char* /*mode*/)

@@ -9,12 +9,12 @@
 GameTextureLoadPolicy::GameTextureLoadPolicy(uint32_t budgetBytes, ombrel::video::CTextureManager& manager)
     : ITextureResidencyPolicy(budgetBytes, manager)
 {
-    g_textureMipSkip = GameOptions::GetIntValue("mip_count_to_skip", 0);
+    g_textureMipSkip.setShared(GameOptions::GetIntValue("mip_count_to_skip", 0));
 }
 
 uint32_t GameTextureLoadPolicy::levelsToSkip(const ombrel::video::ITexture&) const
 {
-    return static_cast<uint32_t>(std::max(g_textureMipSkip.load(), 0));
+    return static_cast<uint32_t>(std::max(g_textureMipSkip.get(), 0));
 }
 
 void GameTextureLoadPolicy::Install(ombrel::video::CTextureManager& manager)

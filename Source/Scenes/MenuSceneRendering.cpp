@@ -96,13 +96,14 @@ void MenuScene::SetupSecondCarMirror()
     if (!driver)
         return;
     RaceCar& car = *m_secondCar;
-    const int savedMipSkip = RaceCar::BeginTextureScope(car);
     const CarManager& cars = CarManager::GetInstance();
     const std::string fileName = MirrorModelFileName(
         car.GetSetup().defaultPaint ? cars.GetCarModelName(car.GetCarIndex()) : cars.GetCarName(car.GetCarIndex()));
-    const scene::SceneNodePtr root =
-        collada::CColladaDatabase::constructScene(*driver, fileName, 0, &g_customColladaFactory);
-    RaceCar::EndTextureScope(savedMipSkip);
+    scene::SceneNodePtr root;
+    {
+        const RaceCar::TextureScope carTextures(car);
+        root = collada::CColladaDatabase::constructScene(*driver, fileName, 0, &g_customColladaFactory);
+    }
     if (!root)
         return;
     root->setVisible(true);

@@ -97,9 +97,10 @@ CarShadow::CarShadow(RaceCar& car)
     std::string file = CarManager::GetInstance().GetCarName(car.GetCarIndex()) + "_shadow.bdae";
     if (!manager->getFileSystem()->fileExists(file))
         file = kSharedShadowFile;
-    const int mipSkip = g_textureMipSkip.exchange(GameOptions::GetIntValue("car_shadow_mip_count_to_skip", 0));
-    m_shadowModel = collada::CColladaDatabase::constructScene(*driver, file, 0, &g_customColladaFactory);
-    g_textureMipSkip = mipSkip;
+    {
+        const auto mipSkip = g_textureMipSkip.scope(GameOptions::GetIntValue("car_shadow_mip_count_to_skip", 0));
+        m_shadowModel = collada::CColladaDatabase::constructScene(*driver, file, 0, &g_customColladaFactory);
+    }
     if (!m_shadowModel)
     {
         LogError("%s: the car's shadow is missing or damaged", file.c_str());

@@ -357,14 +357,8 @@ void RaceCar::StorePaintColor(int index)
         RaceCarGame::Get().StorePaint(GetCarId(), index & 0xFF);
 }
 
-int RaceCar::BeginTextureScope(const RaceCar& car)
+RaceCar::TextureScope::TextureScope(const RaceCar& car)
+    : m_color(g_customColladaFactory.carColor.scope(car.m_setup.colourIndex)),
+      m_mipSkip(g_textureMipSkip.scope(GameOptions::GetIntValue("car_mip_count_to_skip", 0)))
 {
-    g_customColladaFactory.carColor = car.m_setup.colourIndex;
-    return g_textureMipSkip.exchange(GameOptions::GetIntValue("car_mip_count_to_skip", 0));
-}
-
-void RaceCar::EndTextureScope(int savedMipSkip)
-{
-    g_textureMipSkip = savedMipSkip;
-    g_customColladaFactory.carColor = CCustomColladaFactory::kNoCarColor;
 }

@@ -12,6 +12,7 @@
 #include "Render/Effects/HeadlightReflection.h"
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
+#include "ombrel/core/ThreadScoped.h"
 #include "ombrel/core/quaternion.h"
 #include "ombrel/core/vector4d.h"
 #include "ombrel/scene/ISceneNode.h"
@@ -323,9 +324,16 @@ public:
     CarSpotlights* GetSpotlights() const { return m_spotlights.get(); }
     ombrel::scene::ISceneNode* GetDriverFigureNode() const { return m_driverFigureNode.get(); }
 
-    /// Sets the process-wide texture settings for the car's files; returns the mip-skip count to restore.
-    static int BeginTextureScope(const RaceCar& car);
-    static void EndTextureScope(int savedMipSkip);
+    /// Gives the loads of the calling thread the car's texture settings: its paint and "car_mip_count_to_skip".
+    class TextureScope
+    {
+    public:
+        explicit TextureScope(const RaceCar& car);
+
+    private:
+        ombrel::core::CThreadScoped<int>::CScope m_color;
+        ombrel::core::CThreadScoped<int>::CScope m_mipSkip;
+    };
 
     /// Rendering layers of a car's opaque parts, which are drawn from the higher layer down: the body first, since it
     /// hides most of the wheels, the driver and the interior, and what it hides of them is then not shaded; the

@@ -17,9 +17,11 @@
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/buffer/IBuffer.h"
+#include "ombrel/video/texture/CScopedTextureOption.h"
 #include "ombrel/video/texture/CTextureManager.h"
 
 #include <cstdio>
+#include <optional>
 
 using namespace ombrel;
 
@@ -38,41 +40,6 @@ std::string Stem(const std::string& fileName)
 {
     return fileName.substr(0, fileName.find('.'));
 }
-
-/// Puts the loading factory and the mip settings back however the load ends.
-class LoadingGlobals
-{
-public:
-    LoadingGlobals(const RaceCar& car) : m_mipSkip(RaceCar::BeginTextureScope(car)) {}
-    ~LoadingGlobals()
-    {
-        RaceCar::EndTextureScope(m_mipSkip);
-        g_customColladaFactory.isFullResolution = false;
-        Restore();
-    }
-
-    void SwitchMipMapsOff(video::IVideoDriver& driver)
-    {
-        m_driver = &driver;
-        m_textureMipMaps = driver.getTextureManager()->getOption(video::CTextureManager::UseFileMipmaps);
-        driver.getTextureManager()->setOption(video::CTextureManager::UseFileMipmaps, false);
-        m_mipMapsOff = true;
-    }
-
-    void Restore()
-    {
-        if (!m_mipMapsOff)
-            return;
-        m_driver->getTextureManager()->setOption(video::CTextureManager::UseFileMipmaps, m_textureMipMaps);
-        m_mipMapsOff = false;
-    }
-
-private:
-    int m_mipSkip = 0;
-    video::IVideoDriver* m_driver = nullptr;
-    bool m_textureMipMaps = false;
-    bool m_mipMapsOff = false;
-};
 
 boost::intrusive_ptr<scene::ISceneNode> LoadScene(video::IVideoDriver& driver, const std::string& fileName,
                                                   uint32_t flags)
@@ -95,25 +62,29 @@ void RaceCar::LoadModels(int carIndex, int carId)
     video::IVideoDriver* driver = RaceCarGame::Get().GetVideoDriver();
     if (!driver)
         return;
-    LoadingGlobals globals(*this);
+    const TextureScope carTextures(*this);
+    std::optional<video::CScopedTextureOption> noFileMipmaps;
     if (GameOptions::GetBoolValue("use_no_mipmap_for_cars", false))
-        globals.SwitchMipMapsOff(*driver);
+        noFileMipmaps.emplace(*driver->getTextureManager(), video::CTextureManager::UseFileMipmaps, false);
 
     const auto baseRoot = LoadScene(*driver, baseFile, 0);
     m_hiResModel = m_setup.simpleView;
     const std::string detailFile = Stem(baseFile) + (m_hiResModel ? "_hires.bdae" : "_fullres.bdae");
+    bool isFullResolution = false;
     if (!IsMenuCar() && !IsShowcaseCopy() && GetCarLodSettings().useDamageScratches)
         if (collada::CResFileManager* files = collada::CResFileManager::getInstance())
-            g_customColladaFactory.isFullResolution =
-                files->getResFile(detailFile, collada::EBUILD_ONLY_IF_CACHED) != nullptr;
-    const auto detailRoot = LoadScene(*driver, detailFile, 0);
-    g_customColladaFactory.isFullResolution = false;
+            isFullResolution = files->getResFile(detailFile, collada::EBUILD_ONLY_IF_CACHED) != nullptr;
+    scene::SceneNodePtr detailRoot;
+    {
+        const auto ownVertices = g_customColladaFactory.isFullResolution.scope(isFullResolution);
+        detailRoot = LoadScene(*driver, detailFile, 0);
+    }
     // Without both models there is nothing to draw: the car races unseen rather than with half a body.
     if (!baseRoot || !detailRoot)
         return;
     baseRoot->setVisible(false);
     LoadCockpitModel(baseFile);
-    globals.Restore();
+    noFileMipmaps.reset();
 
     m_rootNode = detailRoot;
     AttachToScene();

@@ -16,8 +16,9 @@ using namespace ombrel;
 SkySceneNode::SkySceneNode(const std::string& modelFile) : ISceneNode(-1)
 {
     RenderServices& services = RenderServices::Get();
-    g_customColladaFactory.isHighDefinition = GameOptions::GetBoolValue("use_skybox_hd_texture", true);
     {
+        const auto highDefinition =
+            g_customColladaFactory.isHighDefinition.scope(GameOptions::GetBoolValue("use_skybox_hd_texture", true));
         // The painted sky is magnified across the screen and shrunk only upright near the horizon, by half at most:
         // without mip levels it looks the same, and a software renderer fills it in half the time.
         std::optional<video::CScopedDriverOption> noMipmaps;
@@ -25,7 +26,6 @@ SkySceneNode::SkySceneNode(const std::string& modelFile) : ISceneNode(-1)
             noMipmaps.emplace(*driver, video::EDO_CREATE_MIPMAPS, false);
         m_model = services.LoadSceneObject(*this, modelFile);
     }
-    g_customColladaFactory.isHighDefinition = false;
 
     const auto takeMaterial = [this](scene::ISceneNode* mesh) {
         m_material = mesh ? mesh->getMaterial(0) : nullptr;

@@ -144,15 +144,14 @@ void RaceOverlay::Load(int trackIndex)
     m_trackIndex = trackIndex < 0 ? 0 : trackIndex;
     if (driver)
     {
-        const bool mipmaps = (driver->getOptions() & video::EDO_CREATE_MIPMAPS) != 0;
-        driver->setOption(video::EDO_CREATE_MIPMAPS, false);
-        m_maskTexture = LoadClampedTexture(*driver, "minimapmask.tga");
-        m_mapTexture = LoadClampedTexture(*driver, GetMinimapTrackEntry(m_trackIndex).texture);
-        for (int marker = 2; marker >= 0; --marker)
-            m_markerTextures[static_cast<size_t>(marker)] =
-                LoadClampedTexture(*driver, "minimapcar" + std::to_string(marker) + "_hr.tga");
-        if (mipmaps)
-            driver->setOption(video::EDO_CREATE_MIPMAPS, true);
+        {
+            const video::CScopedDriverOption noMipmaps(*driver, video::EDO_CREATE_MIPMAPS, false);
+            m_maskTexture = LoadClampedTexture(*driver, "minimapmask.tga");
+            m_mapTexture = LoadClampedTexture(*driver, GetMinimapTrackEntry(m_trackIndex).texture);
+            for (int marker = 2; marker >= 0; --marker)
+                m_markerTextures[static_cast<size_t>(marker)] =
+                    LoadClampedTexture(*driver, "minimapcar" + std::to_string(marker) + "_hr.tga");
+        }
         LoadMaterial();
     }
     CreateGeometry();

@@ -335,7 +335,7 @@ TEST_F(RaceCarTest, BuildsMenuCarsOnAWorker)
     // A menu car in the game's simple view has the detailed model only.
     EXPECT_NE(receiver.car->GetPartNode(PartRow(CarPart::Body)), nullptr);
     EXPECT_EQ(receiver.car->GetPartNode(PartRow(CarPart::MidRes)), nullptr);
-    EXPECT_EQ(g_customColladaFactory.carColor, CCustomColladaFactory::kNoCarColor);
+    EXPECT_EQ(g_customColladaFactory.carColor.get(), CCustomColladaFactory::kNoCarColor);
 }
 
 TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)

@@ -54,7 +54,7 @@ protected:
 
     scene::SceneNodePtr Load(const std::string& file, int paint = 0)
     {
-        m_factory.carColor = paint;
+        const auto color = m_factory.carColor.scope(paint);
         return collada::CColladaDatabase::constructSceneFromFile(m_device.Driver(), file, &m_factory);
     }
 

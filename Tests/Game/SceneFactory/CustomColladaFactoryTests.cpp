@@ -12,6 +12,7 @@
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <semaphore>
 #include <thread>
 
 using namespace ombrel;
@@ -43,9 +44,9 @@ TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
     EXPECT_EQ(FileFor("sky.tga"), "sky.tga");
     EXPECT_EQ(FileFor("Menu_Sphere.tga"), "menu_sphere.tga");
 
-    m_factory.carColor = 3;
+    const auto color = m_factory.carColor.scope(3);
     m_factory.damageMipSkip = 2;
-    m_factory.isHighDefinition = true;
+    const auto highDefinition = m_factory.isHighDefinition.scope(true);
     m_factory.isRaining = [] { return true; };
     m_factory.currentStateName = [] { return "GS_Race_Load"; };
     EXPECT_EQ(FileFor("road.tga"), "road_rain.tga");
@@ -54,12 +55,12 @@ TEST_F(CustomColladaFactory, PicksTheTextureVariantForTheSituation)
     EXPECT_EQ(FileFor("gt_body_color_17.tga"), "gt_body_color_3.tga");
     EXPECT_EQ(FileFor("Menu_Sphere.tga"), "none");
     EXPECT_EQ(FileFor("gt_damage.tga"), "none");
-    EXPECT_EQ(g_textureMipSkip.load(), 0);
+    EXPECT_EQ(g_textureMipSkip.get(), 0);
 }
 
 TEST_F(CustomColladaFactory, AVariantThatATextureLacksIsNoError)
 {
-    m_factory.isHighDefinition = true;
+    const auto highDefinition = m_factory.isHighDefinition.scope(true);
     m_factory.isRaining = [] { return true; };
     const host::LogCapture log;
     EXPECT_EQ(FileFor("gt_body.tga"), "gt_body.tga");
@@ -74,19 +75,51 @@ TEST_F(CustomColladaFactory, TexturesLeaveOutTheTopLevelsThatTheGameSkipsAsTheyL
 {
     video::CTextureManager& textures = *m_device.Driver().getTextureManager();
     GameTextureLoadPolicy::Install(textures);
-    EXPECT_EQ(g_textureMipSkip.load(), 0) << "the device profile skips none";
-    g_textureMipSkip = 1;
-    const video::TexturePtr skipped = m_factory.ResolveTextureName(m_device.Driver(), "levels.pvr");
-    g_textureMipSkip = 0;
+    EXPECT_EQ(g_textureMipSkip.get(), 0) << "the device profile skips none";
+    video::TexturePtr skipped;
+    {
+        const auto mipSkip = g_textureMipSkip.scope(1);
+        skipped = m_factory.ResolveTextureName(m_device.Driver(), "levels.pvr");
+    }
     const video::TexturePtr whole = m_factory.ResolveTextureName(m_device.Driver(), "levels2.pvr");
     ASSERT_TRUE(skipped && whole);
     EXPECT_EQ(skipped->getWidth(), 4u);
     EXPECT_EQ(whole->getWidth(), 8u);
 }
 
+TEST_F(CustomColladaFactory, ACarsTextureChoicesStayWithTheThreadThatLoadsIt)
+{
+    // A car loads on a worker while the drawing thread loads the textures of a menu.
+    GameTextureLoadPolicy::Install(*m_device.Driver().getTextureManager());
+    std::binary_semaphore scoped(0);
+    std::binary_semaphore loaded(0);
+    video::TexturePtr carLevels;
+    std::string carBody;
+    std::thread worker([&] {
+        const auto color = m_factory.carColor.scope(3);
+        const auto mipSkip = g_textureMipSkip.scope(1);
+        scoped.release();
+        loaded.acquire();
+        carLevels = m_factory.ResolveTextureName(m_device.Driver(), "levels.pvr");
+        carBody = FileFor("gt_body.tga");
+    });
+    scoped.acquire();
+    const video::TexturePtr menuLevels = m_factory.ResolveTextureName(m_device.Driver(), "levels2.pvr");
+    EXPECT_EQ(FileFor("gt_body.tga"), "gt_body.tga");
+    loaded.release();
+    worker.join();
+
+    ASSERT_TRUE(carLevels && menuLevels);
+    EXPECT_EQ(carLevels->getWidth(), 4u);
+    EXPECT_EQ(menuLevels->getWidth(), 8u);
+    EXPECT_EQ(carBody, "gt_body_color_3.tga");
+    EXPECT_EQ(g_textureMipSkip.get(), 0);
+    EXPECT_EQ(m_factory.carColor.get(), CCustomColladaFactory::kNoCarColor);
+}
+
 TEST_F(CustomColladaFactory, LeavesTheFilterOfATextureResolvedOnALoadingThreadToTheDrawingThread)
 {
-    const video::CScopedDriverOption mipmaps(m_device.Driver(), video::EDO_CREATE_MIPMAPS, true);
+    m_device.Driver().setOption(video::EDO_CREATE_MIPMAPS, true);
     video::TexturePtr texture;
     std::thread([&] { texture = m_factory.ResolveTextureName(m_device.Driver(), "road.tga"); }).join();
     ASSERT_NE(texture, nullptr);
@@ -104,7 +137,7 @@ TEST_F(CustomColladaFactory, GivesEachFullResolutionCarItsOwnVertices)
     std::vector<boost::intrusive_ptr<collada::IMesh>> meshes;
     for (const bool isFullResolution : {false, false, true, true})
     {
-        m_factory.isFullResolution = isFullResolution;
+        const auto ownVertices = m_factory.isFullResolution.scope(isFullResolution);
         meshes.push_back(database.constructGeometry(m_device.Driver(), "FullRes-mesh"));
     }
 

@@ -10,9 +10,12 @@
 #include "ombrel/io/IAttributes.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/video/texture/CScopedTextureMap.h"
+#include "ombrel/video/texture/CScopedTextureOption.h"
 #include "ombrel/video/texture/ITextureResidencyPolicy.h"
 
 #include <atomic>
+#include <optional>
+#include <semaphore>
 #include <thread>
 
 namespace ombrel::video
@@ -27,6 +30,19 @@ class CSkippingPolicy : public ITextureResidencyPolicy
 public:
     using ITextureResidencyPolicy::ITextureResidencyPolicy;
     uint32_t levelsToSkip(const ITexture&) const override { return 1; }
+};
+
+/// What a load that wants no mip levels, neither its file's nor made ones, opens around itself.
+struct SNoMipmaps
+{
+    explicit SNoMipmaps(IVideoDriver& driver)
+        : made(driver, EDO_CREATE_MIPMAPS, false),
+          fromFile(*driver.getTextureManager(), CTextureManager::UseFileMipmaps, false)
+    {
+    }
+
+    CScopedDriverOption made;
+    CScopedTextureOption fromFile;
 };
 
 class Textures : public TextureTest
@@ -189,6 +205,53 @@ TEST_F(Textures, LoadOnAWorkerWhileTheDrawingThreadSwitchesItsOptions)
         GLDriver().setOption(EDO_BATCHING, batching);
     worker.join();
     FinishTasks();
+}
+
+TEST_F(Textures, TakeTheOptionsThatOnlyTheirOwnThreadScoped)
+{
+    // A car loads on a worker with choices of its own while the drawing thread goes on loading menu textures.
+    GLDriver().setOption(EDO_CREATE_MIPMAPS, true);
+    std::binary_semaphore scoped(0);
+    std::binary_semaphore loaded(0);
+    std::vector<TexturePtr> plain;
+    std::thread worker([&] {
+        const SNoMipmaps noMipmaps(GLDriver());
+        scoped.release();
+        loaded.acquire();
+        plain = {Load("noise1.pvr"), Load("rgb.png")};
+    });
+    scoped.acquire();
+    EXPECT_EQ(Load("noise0.pvr")->getLevelCount(), 6u) << "the file's mip levels";
+    EXPECT_EQ(Load("rgba.png")->getLevelCount(), 4u) << "mip levels made for a 13x7 picture";
+    loaded.release();
+    worker.join();
+    FinishTasks();
+
+    for (const TexturePtr& texture : plain)
+        EXPECT_EQ(texture->getLevelCount(), 1u) << texture->getName();
+    EXPECT_TRUE(GLDriver().hasOption(EDO_CREATE_MIPMAPS));
+    EXPECT_TRUE(Manager().getOption(CTextureManager::UseFileMipmaps));
+}
+
+TEST_F(Textures, KeepTheirOptionsThroughScopesThatOverlapOnTwoThreads)
+{
+    GLDriver().setOption(EDO_CREATE_MIPMAPS, true);
+    std::binary_semaphore opened(0);
+    std::binary_semaphore closed(0);
+    std::optional<SNoMipmaps> first(GLDriver());
+    std::thread worker([&] {
+        const SNoMipmaps second(GLDriver());
+        opened.release();
+        closed.acquire();
+    });
+    opened.acquire();
+    first.reset();
+    closed.release();
+    worker.join();
+
+    EXPECT_TRUE(GLDriver().hasOption(EDO_CREATE_MIPMAPS));
+    EXPECT_TRUE(Manager().getOption(CTextureManager::UseFileMipmaps));
+    EXPECT_EQ(Load("noise0.pvr")->getLevelCount(), 6u);
 }
 
 TEST_F(Textures, KeepTheirSamplingThroughANewShapeAndThroughAttributes)

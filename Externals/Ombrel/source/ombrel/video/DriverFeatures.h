@@ -96,6 +96,10 @@ enum E_DRIVER_OPTION : uint32_t
     EDO_DISABLE_MULTISAMPLING = 0x100
 };
 
+/// The options that choose what a texture gets as it is made. Textures load on several threads, so a
+/// CScopedDriverOption switches these for the calling thread alone; the others belong to the drawing thread.
+inline constexpr uint32_t kPerThreadDriverOptions = EDO_CREATE_MIPMAPS;
+
 /// Values of IVideoDriver::getDriverType.
 enum E_DRIVER_TYPE : uint32_t
 {

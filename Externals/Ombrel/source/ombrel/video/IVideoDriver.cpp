@@ -140,9 +140,7 @@ uint32_t IVideoDriver::setOption(uint32_t mask, bool enable)
 {
     if (!enable && hasOption(mask & EDO_BATCHING))
         flushOpenBatch();
-    if (enable)
-        return m_options.fetch_or(mask, std::memory_order_relaxed) | mask;
-    return m_options.fetch_and(~mask, std::memory_order_relaxed) & ~mask;
+    return m_options.setShared(mask, enable);
 }
 
 void IVideoDriver::declareGlobalParameters()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombrel/core/CMatrix4.h"
+#include "ombrel/core/ThreadScoped.h"
 #include "ombrel/core/aabbox3d.h"
 #include "ombrel/core/triangle3d.h"
 #include "ombrel/io/IAttributeExchangingObject.h"
@@ -125,11 +126,12 @@ public:
     const std::string& getRendererText() const { return m_rendererText; }
     const std::string& getVendorText() const { return m_vendorText; }
 
-    /// Switches E_DRIVER_OPTION bits and returns the new options word. Only the drawing thread switches them; other
-    /// threads, such as one that loads textures, may read them meanwhile.
+    /// Switches E_DRIVER_OPTION bits for every thread and returns the new shared options word. Only the drawing thread
+    /// switches them; other threads, such as one that loads textures, may read them meanwhile.
     uint32_t setOption(uint32_t mask, bool enable);
     bool hasOption(uint32_t anyOf) const { return (getOptions() & anyOf) != 0; }
-    uint32_t getOptions() const { return m_options.load(std::memory_order_relaxed); }
+    /// The options as the calling thread sees them: the shared word under its own CScopedDriverOption scopes.
+    uint32_t getOptions() const { return m_options.get(); }
 
     IDevice* getDevice() const { return m_device; }
     C2DDriver* get2DDriver() const;
@@ -405,6 +407,8 @@ protected:
     uint8_t m_drawTechnique = kNoTechnique;
 
 private:
+    friend class CScopedDriverOption;
+
     struct SManagers
     {
         CMaterialRendererManager* materialRenderers = nullptr;
@@ -463,7 +467,7 @@ private:
     std::unique_ptr<SOwnedManagers> m_ownedManagers;  ///< Null when the managers are another driver's.
     SManagers m_managers;
     SDriverCapabilities m_capabilities;
-    std::atomic<uint32_t> m_options = 0;
+    core::CThreadScopedOptions m_options{0};
     int m_techniqueMapIndex = -1;
     bool m_inScene = false;
     bool m_applyingClears = false;
@@ -496,25 +500,34 @@ private:
     uint16_t m_firstFramebufferId = kNoParameter;
 };
 
-/// Switches driver options on or off for the length of a scope.
+/// Switches a driver option on or off for the length of a scope: one of kPerThreadDriverOptions for the calling thread
+/// alone, any other for every thread.
 class CScopedDriverOption
 {
 public:
     CScopedDriverOption(IVideoDriver& driver, E_DRIVER_OPTION option, bool enable)
-        : m_driver(driver), m_option(option), m_wasEnabled(driver.hasOption(option))
+        : m_driver(driver), m_sharedOption(option & ~kPerThreadDriverOptions),
+          m_wasEnabled(driver.hasOption(m_sharedOption)),
+          m_threadOption(driver.m_options.scope(option & kPerThreadDriverOptions, enable))
     {
-        driver.setOption(option, enable);
+        if (m_sharedOption)
+            driver.setOption(m_sharedOption, enable);
     }
 
-    ~CScopedDriverOption() { m_driver.setOption(m_option, m_wasEnabled); }
+    ~CScopedDriverOption()
+    {
+        if (m_sharedOption)
+            m_driver.setOption(m_sharedOption, m_wasEnabled);
+    }
 
     CScopedDriverOption(const CScopedDriverOption&) = delete;
     CScopedDriverOption& operator=(const CScopedDriverOption&) = delete;
 
 private:
     IVideoDriver& m_driver;
-    E_DRIVER_OPTION m_option;
+    uint32_t m_sharedOption;
     bool m_wasEnabled;
+    core::CThreadScopedOptions::CScope m_threadOption;
 };
 
 }  // namespace ombrel::video

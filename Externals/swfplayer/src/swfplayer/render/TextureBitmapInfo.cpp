@@ -2,6 +2,7 @@
 
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CScopedTextureOption.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 #include "swfplayer/core/io/Image.h"
@@ -17,25 +18,6 @@ using namespace ombrel::video;
 
 namespace
 {
-
-class ScopedTextureOption
-{
-public:
-    ScopedTextureOption(CTextureManager& manager, CTextureManager::Option option, bool on)
-        : m_manager(manager), m_option(option), m_wasOn(manager.getOption(option))
-    {
-        manager.setOption(option, on);
-    }
-
-    ~ScopedTextureOption() { m_manager.setOption(m_option, m_wasOn); }
-    ScopedTextureOption(const ScopedTextureOption&) = delete;
-    ScopedTextureOption& operator=(const ScopedTextureOption&) = delete;
-
-private:
-    CTextureManager& m_manager;
-    CTextureManager::Option m_option;
-    bool m_wasOn;
-};
 
 ImagePtr makeAlphaImage(const BitmapDesc& desc)
 {
@@ -120,10 +102,10 @@ void TextureBitmapInfo::upload()
 
     CTextureManager& manager = *m_driver.getTextureManager();
     const CScopedDriverOption noMipmaps(m_driver, EDO_CREATE_MIPMAPS, false);
-    const ScopedTextureOption usage(manager, CTextureManager::DynamicUsage, m_isUpdatable);
-    const ScopedTextureOption clientCopy(manager, CTextureManager::KeepClientData, m_isUpdatable);
+    const CScopedTextureOption usage(manager, CTextureManager::DynamicUsage, m_isUpdatable);
+    const CScopedTextureOption clientCopy(manager, CTextureManager::KeepClientData, m_isUpdatable);
     // The pending bytes are freed below, so the texture cannot come back for them.
-    const ScopedTextureOption readNow(manager, CTextureManager::DeferData, false);
+    const CScopedTextureOption readNow(manager, CTextureManager::DeferData, false);
 
     m_texture = m_pendingImage ? createTextureFromImage() : createTextureFromFile();
     m_pendingImage = nullptr;

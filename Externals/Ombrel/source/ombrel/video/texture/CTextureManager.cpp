@@ -47,14 +47,6 @@ CTextureManager::~CTextureManager()
         texture->m_id = ITexture::kNoId;
 }
 
-void CTextureManager::setOption(Option option, bool on)
-{
-    if (on)
-        m_options |= option;
-    else
-        m_options &= ~option;
-}
-
 void CTextureManager::setResidencyPolicyProvider(boost::intrusive_ptr<ITextureResidencyPolicyProvider> provider)
 {
     m_policyProvider = std::move(provider);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombrel/core/SIDedCollection.h"
+#include "ombrel/core/ThreadScoped.h"
 #include "ombrel/video/image/CImage.h"
 #include "ombrel/video/texture/ITexture.h"
 
@@ -57,8 +58,10 @@ public:
     explicit CTextureManager(IVideoDriver& driver);
     ~CTextureManager();
 
-    bool getOption(Option option) const { return (m_options & option) != 0; }
-    void setOption(Option option, bool on);
+    /// As the calling thread sees it: a CScopedTextureOption of its own decides over the shared setting.
+    bool getOption(Option option) const { return (m_options.get() & option) != 0; }
+    /// For every thread.
+    void setOption(Option option, bool on) { m_options.setShared(option, on); }
 
     /// Decides for the textures loaded from now on.
     void setResidencyPolicyProvider(boost::intrusive_ptr<ITextureResidencyPolicyProvider> provider);
@@ -122,6 +125,8 @@ public:
     const std::vector<boost::intrusive_ptr<IImageWriter>>& getWriters() const { return m_writers; }
 
 private:
+    friend class CScopedTextureOption;
+
     using ReadFilePtr = boost::intrusive_ptr<io::IReadFile>;
 
     struct STextureProperties
@@ -197,7 +202,7 @@ private:
     std::vector<boost::intrusive_ptr<IImageLoader>> m_loaders;
     std::vector<boost::intrusive_ptr<IImageWriter>> m_writers;
     boost::intrusive_ptr<ITextureResidencyPolicyProvider> m_policyProvider;
-    std::atomic<uint32_t> m_options = BindAfterLoad | UseFileMipmaps;
+    core::CThreadScopedOptions m_options{BindAfterLoad | UseFileMipmaps};
     std::atomic<uint32_t> m_runningTasks = 0;  ///< Loading tasks that were queued and have not ended.
 
     /// Makes taking a reference from the registry, and deciding to remove one, single steps.
