@@ -10,17 +10,16 @@ uniform float Glossiness;
 uniform vec2 ReflectionZoneFactor;  // more reflection head-on, and the reflection at a grazing angle
 uniform float weatherSpecularFactor;    // how wet the scene is: 0 when dry; wet paint shines and mirrors more
 uniform float weatherReflectionFactor;
-uniform vec3 skyReflColor;  // black for a car in the menus, which is given a studio's sky instead
 
 varying highp vec2 vTexCoord0;
-varying mediump vec4 vNormal;  // alpha: how much light reaches the spot
+varying mediump vec3 vNormal;
 varying mediump vec3 vView;
 varying mediump vec4 vLight;
+varying mediump vec3 vSky;
 varying lowp vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kPrimer = vec3(0.3);
-const vec3 kStudioSky = vec3(0.9, 0.95, 1.0);
 #ifdef CRACKS
 uniform vec2 WindowUVoffset;  // how far a window that cracks on its own has cracked: (0, 0), then three more steps
 #endif
@@ -61,7 +60,7 @@ void main()
     vec3 paint = mix(vPaint, kPrimer, 0.85 * scratched);
     vec3 color = (detail.rgb + paint * max(2.0 * detail.a - 1.0, 0.0)) * vLight.rgb;
 
-    vec3 normal = normalize(vNormal.xyz);
+    vec3 normal = normalize(vNormal);
     vec3 mirrored = normalize(reflect(vView, normal));
     float grazing = 1.0 - abs(dot(vView, normal));
     float fresnel = 0.2 + 0.2 * ReflectionZoneFactor.x + ReflectionZoneFactor.y * grazing * grazing * grazing;
@@ -70,10 +69,7 @@ void main()
     float sky = smoothstep(0.0, 0.06, mirrored.y) * (1.25 - 1.15 * mirrored.y);
     float cloud = 1.0 - smoothstep(0.07, 0.13, abs(mirrored.y - 0.62 + 0.2 * mirrored.x));
     // Part of the reflection takes the paint's hue, which keeps strong colours from turning pale.
-    // The sky's tint is the same for the whole car, and only the light that reaches the spot changes it: worked out
-    // here, it takes none of the software renderer's work for each triangle, which a varying of its own did.
-    vec3 skyTint = (dot(skyReflColor, skyReflColor) > 0.0 ? skyReflColor : kStudioSky) * vNormal.w;
-    vec3 reflection = skyTint * (sky + 0.8 * cloud) * (0.75 + 0.9 * color);
+    vec3 reflection = vSky * (sky + 0.8 * cloud) * (0.75 + 0.9 * color);
     float mirroring = min(fresnel * gloss * (1.0 + weatherReflectionFactor), 1.0);
 #ifdef GLASS
     // Glass texels sit between the frames' gloss black (110) and the chrome (128); filtering blends their edges.

@@ -10,27 +10,31 @@ uniform highp vec4 TexCoord0_scaleoffset;
 uniform highp mat4 WorldViewProjection;
 uniform highp mat4 World;
 uniform highp vec3 EyePosition;
+uniform mediump vec3 skyReflColor;
 uniform mediump vec3 LightingZoneFactor;
 uniform mediump float weatherDiffuseFactor;  // 0 when dry; rain dulls the light
 
 varying highp vec2 vTexCoord0;
-varying mediump vec4 vNormal;  // alpha: how much light reaches the spot, which also dims the mirrored sky
+varying mediump vec3 vNormal;
 varying mediump vec3 vView;
 varying mediump vec4 vLight;  // alpha: scratches
+varying mediump vec3 vSky;
 varying lowp vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
+const vec3 kStudioSky = vec3(0.9, 0.95, 1.0);
 
 void main()
 {
     gl_Position = WorldViewProjection * Position;
     vPaint = texture2DLod(DiffSampler, vec2(0.5), 0.0).rgb;
     vTexCoord0 = TexCoord0 * TexCoord0_scaleoffset.xy + TexCoord0_scaleoffset.zw;
-    vec3 normal = normalize((World * vec4(Normal, 0.0)).xyz);
-    vNormal = vec4(normal, Color.r);
+    vNormal = normalize((World * vec4(Normal, 0.0)).xyz);
     vView = normalize((World * Position).xyz - EyePosition);
 
     // Paint is brightest where it faces the eye, as metallic flakes are.
-    float light = 0.4 + 0.14 * normal.y + 0.24 * max(dot(normal, kSun), 0.0) + 0.44 * abs(dot(normal, vView));
+    float light = 0.4 + 0.14 * vNormal.y + 0.24 * max(dot(vNormal, kSun), 0.0) + 0.44 * abs(dot(vNormal, vView));
     vLight = vec4(LightingZoneFactor * (light * (1.0 - weatherDiffuseFactor) * Color.r), Color.b);
+    // A car in the menus is given a black sky.
+    vSky = (dot(skyReflColor, skyReflColor) > 0.0 ? skyReflColor : kStudioSky) * Color.r;
 }
