@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "App/GameApp.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "Race/Control/CarControls.h"
 #include "Scenes/BaseScene.h"
 
 Language GameProfileHooks::GetSystemLanguage() const
@@ -52,7 +53,15 @@ ProfileGameHooks::PlayerCar GameProfileHooks::GetPlayerCar() const
     {
         car.place = racer->GetPlace();
         car.raceTimeMs = racer->GetRaceTime();
+        car.stepDistance = racer->GetBody().stepDistance;
         car.lateralOffset = racer->GetLateralOffset();
+        car.headingToLine = racer->GetHeadingAngle();
+        car.isOnAsphalt = racer->GetSurfaceKind() == static_cast<int>(CarFlag::OnAsphalt);
+        if (const CarControls* controls = racer->GetControls())
+        {
+            car.brakingAssist = static_cast<float>(controls->GetSettings().brakingAssist);
+            car.steeringAssist = static_cast<float>(controls->GetSettings().steeringAssist);
+        }
     }
     return car;
 }
