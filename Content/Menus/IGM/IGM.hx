@@ -286,6 +286,9 @@ class IGM extends MenuRoot {
 
 	function openDialog(title:String, text:String, onYes:Void->Void):Void {
 		closeDialog();
+		// The page's buttons would show round the dialog's edges, and take no press meanwhile.
+		if (page != null)
+			page.visible = false;
 		dialog = new Sprite();
 		dialog.name = "dialog";
 		final width = 600;
@@ -307,6 +310,8 @@ class IGM extends MenuRoot {
 		if (dialog != null)
 			removeChild(dialog);
 		dialog = null;
+		if (page != null)
+			page.visible = true;
 		allowCameraTurns();
 	}
 

@@ -13,7 +13,7 @@ class LoadingScreen extends MenuRoot {
 	static inline var LOGO_TURN = 6.0; // degrees a frame
 	static final TIPS = [
 		"Brake before the corner, not in it.",
-		"Touch the rewind button to take back a mistake.",
+		"Press R to rewind a mistake, up to three times a race.",
 		"Upgrades take time: hire mechanics to work faster.",
 		"Slipstream the car ahead, then pull out to pass.",
 	];
