@@ -180,11 +180,6 @@ void* GetGlProcAddress(const char* name)
     return SDL_GL_GetProcAddress(name);
 }
 
-bool HasGlExtension(const char* name)
-{
-    return SDL_GL_ExtensionSupported(name);
-}
-
 bool IsSoftwareRenderer()
 {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

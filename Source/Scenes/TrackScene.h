@@ -332,7 +332,6 @@ private:
     void CopyRanking();
     void UpdateKnockout(int dtMs);
     bool AreCarSoundsBlocked() const;
-    void ApplyEnvironmentToCars();
     /// The racers go from the last to the first, after the race code that points at them.
     void DeleteRacers();
     static std::string GetCurrentProfileName();

@@ -18,7 +18,6 @@
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
-#include "Scenes/SceneEnvironment.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -306,12 +305,6 @@ void TrackScene::SetPlayerCarHidden(bool hide)
         car->SetKeepHidden(hide);
         car->UpdatePartsVisibility();
     }
-}
-
-void TrackScene::ApplyEnvironmentToCars()
-{
-    for (RaceCar* car : raceCars)
-        SceneEnvironment::GetInstance().ApplyToCar(car);
 }
 
 // The scene that the cars ask

@@ -83,8 +83,7 @@ GlContext CurrentGlContext();
 /// An OpenGL ES function by name. Non-null does not mean supported: check the extension first.
 void* GetGlProcAddress(const char* name);
 
-/// These ask the calling thread's context.
-bool HasGlExtension(const char* name);
+/// Asks the calling thread's context.
 bool IsSoftwareRenderer();
 
 }  // namespace host

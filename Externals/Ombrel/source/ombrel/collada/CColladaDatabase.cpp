@@ -144,12 +144,4 @@ const SController* CColladaDatabase::getCurveController(const SLodTreeInstance& 
     return findExternalTarget<SController>(instance.curveUrl);
 }
 
-const char* CColladaDatabase::getParticleGeometryId(const SParticleSystem& system) const
-{
-    const char* id = system.getParticleMeshUrl().getUrlId();
-    const SNode* node = findSceneNode(id);
-    const SInstanceEntry* shown = node ? node->instances.at(0) : nullptr;
-    return shown && shown->kind == E_INSTANCE_KIND::Geometry ? shown->as<SMeshInstance>().url.getUrlId() : id;
-}
-
 }  // namespace ombrel::collada

@@ -80,8 +80,6 @@ public:
     static const SEffect* getEffect(const SMaterial& material);
     static const SImage* getImage(const SSurface& surface);
     static const SController* getCurveController(const SLodTreeInstance& instance);
-    /// The id of the geometry that each particle of a system with mesh particles shows.
-    const char* getParticleGeometryId(const SParticleSystem& system) const;
 
     // Effects, materials and textures. Light parameters are bound only with a root node.
 

@@ -98,11 +98,6 @@ bool STransparentNodeEntry::operator<(const STransparentNodeEntry& other) const
     return std::pair(getDataKey(*this), data) < std::pair(getDataKey(other), other.data);
 }
 
-bool haveSameSortKeys(const video::CMaterial& a, const video::CMaterial& b)
-{
-    return &a == &b || getSortKey(a) == getSortKey(b);
-}
-
 bool MaterialLess(const video::CMaterial& a, const video::CMaterial& b)
 {
     const auto keyA = std::pair(getSortKey(a), getPassCount(a));

@@ -50,8 +50,6 @@ struct STransparentNodeEntry : SDefaultNodeEntry
 
 // Materials are compared with the techniques that they draw.
 
-/// Whether the shader, the render state and the values hash alike.
-bool haveSameSortKeys(const video::CMaterial& a, const video::CMaterial& b);
 /// By shader, textures, render state and other values: the order in which changes cost least.
 bool MaterialLess(const video::CMaterial& a, const video::CMaterial& b);
 

@@ -35,14 +35,6 @@ void CSceneNode::resetTransform()
         applyTransform(*this, *m_record);
 }
 
-void CSceneNode::resetSubtreeTransforms()
-{
-    walk([](ISceneNode& node) {
-        node.resetTransform();
-        return scene::E_WALK::Enter;
-    });
-}
-
 void CSceneNode::updateBoundingBox()
 {
     std::optional<core::aabbox3df> bounds;

@@ -24,7 +24,6 @@ public:
     const char* getUID() const override { return m_record ? m_record->id.c_str() : ""; }
     const char* getScopeID() const override { return m_record ? m_record->scopeId.c_str() : ""; }
     void resetTransform() override;
-    void resetSubtreeTransforms();
 
     /// Makes the box that of the mesh, billboard and grouping nodes below; it stays as it is without any.
     virtual void updateBoundingBox();
