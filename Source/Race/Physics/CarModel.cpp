@@ -15,6 +15,7 @@ constexpr float kSideMargin = 0.01f;  ///< m
 constexpr float kLbFtPerNm = 0.7375621f;
 constexpr float kLbFtRpmPerHp = 5252.0f;
 constexpr float kTopSpeedDragFactor = 42.0f;
+constexpr float kSecondsPerMinute = 60.0f;
 
 float Raised(float value, float percent)
 {
@@ -24,6 +25,12 @@ float Raised(float value, float percent)
 float Lowered(float value, float percent)
 {
     return value * std::max(0.0f, 1.0f - percent * kPercent);
+}
+
+/// The revolutions a minute of a shaft turning `ratio` times for each turn of a wheel rolling at 1 m/s.
+float RpmPerMps(float ratio, float wheelRadius)
+{
+    return ratio * kSecondsPerMinute / (ombrel::core::kTwoPi * wheelRadius);
 }
 
 }  // namespace
@@ -136,7 +143,7 @@ void CarModel::ReadPowertrain(const CarData& data)
             gear.ratio *= static_cast<float>(std::max(1, gearTuning[slot - 1].ratioPercent)) * kPercent;
         const float overall = gear.ratio * data.Get(FinalDrive);
         gear.wheelRatio = overall * data.Get(Efficiency);
-        gear.rpmPerMps = overall * 60.0f / (ombrel::core::kTwoPi * wheelRadius);
+        gear.rpmPerMps = RpmPerMps(overall, wheelRadius);
         gear.topSpeed = gear.rpmPerMps == 0.0f ? 0.0f : data.Get(RedlineRpm) / gear.rpmPerMps;
     }
 }
@@ -167,8 +174,7 @@ void CarModel::ComputeStatistics(float efficiency)
 {
     using ombrel::core::truncateToInt;
     const Gear& top = gears[gearCount];
-    const float drivePerTorque =
-        top.ratio * 60.0f / (ombrel::core::kTwoPi * wheelRadius) * efficiency / GetWheelInertia();
+    const float drivePerTorque = RpmPerMps(top.ratio, wheelRadius) * efficiency / GetWheelInertia();
     const float resistance = (drag + front.downforce + rear.downforce) * kTopSpeedDragFactor;
 
     bool stillPulls = true;
