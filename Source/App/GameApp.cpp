@@ -346,12 +346,12 @@ void GameApp::UpdateLaunchReport()
     if (g_notificationReceived)
     {
         g_notificationReceived = false;
-        parameters["launch_type"] = 100008;
+        parameters["launch_type"] = TrackingLaunchFromNotification;
         parameters["pn_type"] = g_notificationType;
     }
     else
     {
-        parameters["launch_type"] = 100004;
+        parameters["launch_type"] = TrackingLaunchNormal;
         parameters["pn_type"] = 0;
     }
     PlayerProfile& profile = GetCurrentProfile();
@@ -587,7 +587,7 @@ void GameApp::OnPause()
     if (g_game && g_game->GetCurrentScene() && BaseScene::s_currentKind == static_cast<int>(SceneKind::Track) &&
         !g_game->m_raceEnded)
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-            tracking->beginRaceSummary(0, 1, 111518);
+            tracking->beginRaceSummary(0, 1, TrackingRaceSummaryReason);
     FlushVideoDriver();
 }
 

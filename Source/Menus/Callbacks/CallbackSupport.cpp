@@ -131,6 +131,12 @@ void SetPendingTrackingParams(const Json::Value& parameters)
         tracking->setPendingParams(parameters);
 }
 
+void TrackInstantUpgradeNotOffered(CTrackingManager& tracking)
+{
+    tracking.setSummaryParam(SharedKeys::Tracking::kInstUpd, TrackingInstantUpgradeNotOffered);
+    tracking.setSummaryParam(SharedKeys::Tracking::kInstUpdItName, 0);
+}
+
 void TrackShareShown(TRACKING_EVENTS location)
 {
     CTrackingManager* tracking = CTrackingManager::FindInstance();

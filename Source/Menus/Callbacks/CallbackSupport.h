@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CTrackingManager;
 class MenuMovie;
 class PlayerProfile;
 enum TRACKING_EVENTS : int32_t;
@@ -97,6 +98,8 @@ void KeepPendingTrackingParams(std::initializer_list<const char*> names);
 /// The current car's "car_name", "car_power" and the screen's "purchase_location", added to a spend's parameters.
 void AddCarAndLocation(Json::Value& parameters);
 void SetPendingTrackingParams(const Json::Value& parameters);
+/// The race summary's instant-upgrade fields of a race in which none was offered.
+void TrackInstantUpgradeNotOffered(CTrackingManager& tracking);
 /// The tracking event of a share pop-up shown at `location`, offering a post to the player's Facebook wall.
 void TrackShareShown(TRACKING_EVENTS location);
 /// The CRM event "purchase" of one item bought with game currency.

@@ -26,7 +26,6 @@ using namespace menu_callbacks;
 
 constexpr uint32_t kLastStage = 5;
 constexpr int kNoUpgradeTier = 1;
-constexpr int kInstantUpgradeNotOffered = 119398;
 /// The names of the categories, by category.
 constexpr int kCategoryNameTexts[kUpgradePartCount] = {3 << 16 | 94, 3 << 16 | 93, 3 << 16 | 95, 3 << 16 | 96};
 
@@ -49,10 +48,7 @@ void ShouldSuggestUpgrade(const FunctionCall& fn)
     if (!drawn || profile.GetCurrentCarId() == -1 || (g_game && g_game->m_dailyRace))
     {
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        {
-            tracking->setSummaryParam("inst_upd", kInstantUpgradeNotOffered);
-            tracking->setSummaryParam("inst_upd_it_name", 0);
-        }
+            TrackInstantUpgradeNotOffered(*tracking);
         *fn.result = false;
         return;
     }

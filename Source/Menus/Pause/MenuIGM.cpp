@@ -4,6 +4,7 @@
 
 #include "App/Game.h"
 #include "Data/GameDataManager.h"
+#include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuServices.h"
 #include "Menus/MenuTables.h"
 #include "Menus/Race/MenuHUD.h"
@@ -34,9 +35,6 @@ namespace
 // Outcomes of the pending race summary.
 constexpr int kSummaryQuit = 111516;
 constexpr int kSummaryAbandonedAttempt = 111520;
-constexpr int kSummaryNewAttempt = 111518;
-/// The instant-upgrade offer was never made in a race that was left.
-constexpr int kInstantUpgradeNotReached = 119398;
 
 /// Touch drags turn the pause camera while this is set.
 bool s_cameraMovementEnabled = true;
@@ -44,8 +42,8 @@ bool s_cameraMovementEnabled = true;
 /// Completes the summary of the race that is left, and sends it with that outcome.
 void SendAbandonedRaceSummary(CTrackingManager& tracking, int outcome)
 {
-    tracking.setSummaryParam("inst_upd", kInstantUpgradeNotReached);
-    tracking.setSummaryParam("inst_upd_it_name", 0);
+    // A race that is left never reaches the instant-upgrade offer.
+    menu_callbacks::TrackInstantUpgradeNotOffered(tracking);
     tracking.setRaceSummaryParam("stars_earned", 0);
     tracking.setEventSummaryParam("platinum_stars", 0);
     tracking.updateRaceSummary(0, 1, outcome);
@@ -147,7 +145,7 @@ struct MenuIGMCallbacks
                                    ? GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true)
                                    : 0;
             tracking->setRaceSummaryParam("boost_no", boosts);
-            tracking->beginRaceSummary(0, 1, kSummaryNewAttempt);
+            tracking->beginRaceSummary(0, 1, TrackingRaceSummaryReason);
         }
     }
 

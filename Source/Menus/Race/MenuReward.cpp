@@ -1,6 +1,7 @@
 #include "Menus/Race/MenuReward.h"
 
 #include "App/Core/GameRandom.h"
+#include "App/Core/SharedKeys.h"
 #include "App/Text/StringManager.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
@@ -464,15 +465,21 @@ struct MenuRewardExtraCallbacks
         call.result->setObject(result.Get());
     }
 
-    static void SetInstantUpgradeSummary(int value)
+    static void SetInstantUpgradeSummary(TRACKING_EVENTS value)
     {
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-            tracking->setSummaryParam("inst_upd", Json::Value(value));
+            tracking->setSummaryParam(SharedKeys::Tracking::kInstUpd, Json::Value(value));
     }
 
-    static void TrackingInstantUpgradeCancel(const swfplayer::FunctionCall&) { SetInstantUpgradeSummary(119394); }
+    static void TrackingInstantUpgradeCancel(const swfplayer::FunctionCall&)
+    {
+        SetInstantUpgradeSummary(TrackingInstantUpgradeCancelled);
+    }
 
-    static void TrackingInstantUpgradeBuy(const swfplayer::FunctionCall&) { SetInstantUpgradeSummary(119395); }
+    static void TrackingInstantUpgradeBuy(const swfplayer::FunctionCall&)
+    {
+        SetInstantUpgradeSummary(TrackingInstantUpgradeBought);
+    }
 
     static void TrackingShareVisible(const swfplayer::FunctionCall&)
     {
