@@ -54,9 +54,18 @@
 #include <array>
 #include <memory>
 
+namespace
+{
+
+/// The screen until the window exists, in pixels.
+constexpr int kStartScreenWidth = 480;
+constexpr int kStartScreenHeight = 320;
+
+}  // namespace
+
 GameApp* g_application = nullptr;
-int g_screenWidth = 480;
-int g_screenHeight = 320;
+int g_screenWidth = kStartScreenWidth;
+int g_screenHeight = kStartScreenHeight;
 int g_deviceModel = -1;
 uint64_t g_activationTime = 0;
 uint64_t g_lastUpdateTime = 0;
@@ -114,8 +123,8 @@ dravo::TaskDirector::ThreadList g_cpuThreads;
 
 dravo::App* CreateApplication()
 {
-    g_screenWidth = 480;
-    g_screenHeight = 320;
+    g_screenWidth = kStartScreenWidth;
+    g_screenHeight = kStartScreenHeight;
     g_deviceModel = Platform::GetPlatform();
     const uint32_t seed = host::RandomSeed();
     GameRandomState.state = seed;
