@@ -7,9 +7,8 @@ usage: hud_values.py DRIVE-PROGRAM SCRIPT
 import math
 import sys
 
-from drive_dumps import run_dumps
+from drive_dumps import RACING_STATE, run_dumps
 
-RACING = 34
 MPH_PER_KMH = 0.62
 # The HUD shows the speed along the car's heading and the dump its whole speed; sliding parts them by a little.
 SPEED_TOLERANCE = 2
@@ -40,7 +39,7 @@ def main() -> int:
     dumps = run_dumps(program, script)
     if dumps is None:
         return 1
-    racing = [dump for dump in dumps if dump["state"] == RACING and "hud" in dump]
+    racing = [dump for dump in dumps if dump["state"] == RACING_STATE and "hud" in dump]
     metric = [dump for dump in racing if dump["units"] == 0]
     imperial = [dump for dump in racing if dump["units"] == 1]
     if len(metric) < 5 or len(imperial) < 5 or not all(dump["speed_kmh"] > 20 for dump in racing):

@@ -7,7 +7,7 @@ usage: pause_positions.py DRIVE-PROGRAM SCRIPT
 import math
 import sys
 
-from drive_dumps import run_dumps
+from drive_dumps import PAUSE_STATE, RACE_RESTART_STATE, run_dumps
 
 # The dumps round to millimetres.
 TOLERANCE_M = 0.002
@@ -21,11 +21,8 @@ def worst(a: dict, b: dict) -> float:
 
 def main() -> int:
     program, script = sys.argv[1:3]
-    dumps = run_dumps(program, script)
+    dumps = run_dumps(program, script, count=5)
     if dumps is None:
-        return 1
-    if len(dumps) != 5:
-        print(f"expected five dumps, got {len(dumps)}")
         return 1
     grid, paused, later, resumed, restarted = dumps
     if len({len(dump["racers"]) for dump in dumps}) != 1 or len(grid["racers"]) < 2:
@@ -37,7 +34,7 @@ def main() -> int:
     print(f"paused: cars moved {held:.4f} m; resumed: the player's car went {moved_on:.1f} m; "
           f"restarted: cars stand within {off_grid:.4f} m of the grid")
     ok = held <= TOLERANCE_M and moved_on > MOVED_ON_M and off_grid <= TOLERANCE_M
-    ok = ok and paused["state"] == later["state"] == 38 and restarted["state"] == 33
+    ok = ok and paused["state"] == later["state"] == PAUSE_STATE and restarted["state"] == RACE_RESTART_STATE
     return 0 if ok else 1
 
 

@@ -7,10 +7,8 @@ usage: replay_path.py DRIVE-PROGRAM SCRIPT
 import math
 import sys
 
-from drive_dumps import run_dumps
+from drive_dumps import RACING_STATE, RESULTS_STATE, run_dumps
 
-RACING = 34
-RESULTS = 45
 TOLERANCE_M = 3.0
 
 
@@ -26,8 +24,8 @@ def main() -> int:
     dumps = run_dumps(program, script)
     if dumps is None:
         return 1
-    driven = [d["position"] for d in dumps if d["state"] == RACING and "position" in d]
-    replayed = [d["position"] for d in dumps if d["state"] == RESULTS and "position" in d]
+    driven = [d["position"] for d in dumps if d["state"] == RACING_STATE and "position" in d]
+    replayed = [d["position"] for d in dumps if d["state"] == RESULTS_STATE and "position" in d]
     if len(driven) < 20 or len(replayed) < 20:
         print(f"{len(driven)} positions in the race and {len(replayed)} in the replay")
         return 1

@@ -6,18 +6,13 @@ usage: upgraded_lap.py DRIVE-PROGRAM SCRIPT
 
 import sys
 
-from drive_dumps import run_dumps
-
-RESULTS_STATE = 45
+from drive_dumps import RESULTS_STATE, run_dumps
 
 
 def main() -> int:
     program, script = sys.argv[1:3]
-    dumps = run_dumps(program, script)
+    dumps = run_dumps(program, script, count=4)
     if dumps is None:
-        return 1
-    if len(dumps) != 4:
-        print(f"expected four dumps, got {len(dumps)}")
         return 1
     stock, bought_at_once, short_of_cash, upgraded = dumps
     if any(race["state"] != RESULTS_STATE or race["place"] != 1 for race in (stock, upgraded)):
