@@ -1,10 +1,7 @@
 // The bundled career as the game reads it.
 
 #include "Data/TrackList.h"
-#include "Game/Support/GameDataOwners.h"
-#include "Game/Support/MemoryFileSystem.h"
-#include "host/Directories.h"
-#include "host/Log.h"
+#include "Game/Data/GameDataTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +11,10 @@
 namespace
 {
 
-class BundledCareer : public testing::Test, protected GameDataOwners
+/// The fixtures' career here is the bundled one.
+class BundledCareer : public CareerTest
 {
 protected:
-    void SetUp() override
-    {
-        fileSystem.AddFixtures("career");
-        ASSERT_TRUE(data.Create(fileSystem));
-        cars.Finalize();
-        host::SetHomeDirectory(home.Path());
-        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
-    }
-
     bool MayEnter(const CTemplateRaceBracket& bracket, const CTemplateRaceCar& car) const
     {
         if (bracket.m_carIds.empty())
@@ -46,10 +35,6 @@ protected:
         }
         return price;
     }
-
-    host::LogCapture log;
-    test::TempDir home;
-    test::MemoryFileSystem fileSystem;
 };
 
 TEST_F(BundledCareer, LoadsWithoutAWarning)
