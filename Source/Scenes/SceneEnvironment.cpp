@@ -15,9 +15,19 @@
 namespace
 {
 
+/// The brightest value of a colour channel of 8 bits.
+constexpr float kChannelMax = 255.0f;
+constexpr uint8_t kOpaque = 255;
+
 ombrel::core::vector3df Bytes(const ByteColor& colour)
 {
     return {static_cast<float>(colour.red), static_cast<float>(colour.green), static_cast<float>(colour.blue)};
+}
+
+/// Each channel from 0 to 1.
+ombrel::core::vector3df UnitColour(const ByteColor& colour)
+{
+    return Bytes(colour) / kChannelMax;
 }
 
 }  // namespace
@@ -44,8 +54,8 @@ void SceneEnvironment::ReadTemplate()
         m_fogEnd = static_cast<float>(info.m_fog.m_end);
         m_fogVolume = {static_cast<float>(info.m_fogVolume.m_start), static_cast<float>(info.m_fogVolume.m_medium),
                        static_cast<float>(info.m_fogVolume.m_end)};
-        m_shadowColour = Bytes(info.m_shadowColor) / 255.0f;
-        m_skyReflectionColour = Bytes(info.m_skyReflectionColor) / 255.0f;
+        m_shadowColour = UnitColour(info.m_shadowColor);
+        m_skyReflectionColour = UnitColour(info.m_skyReflectionColor);
         ReadWeather(info.m_weather);
         m_lensFlare.intensity = info.m_lensFlareIntensity;
         m_lensFlare.size = info.m_lensFlareSize;
@@ -62,8 +72,8 @@ void SceneEnvironment::ReadTemplate()
         m_fogEnd = static_cast<float>(info.m_look.m_fog.m_end);
         m_fogVolume = {static_cast<float>(info.m_fogVolume.m_start), static_cast<float>(info.m_fogVolume.m_medium),
                        static_cast<float>(info.m_fogVolume.m_end)};
-        m_shadowColour = Bytes(info.m_look.m_shadowColor) / 255.0f;
-        m_skyReflectionColour = Bytes(info.m_color8) / 255.0f;
+        m_shadowColour = UnitColour(info.m_look.m_shadowColor);
+        m_skyReflectionColour = UnitColour(info.m_color8);
         ReadWeather(info.m_look.m_weather);
         m_lensFlare.intensity = info.m_lensFlareIntensity;
         m_lensFlare.size = info.m_lensFlareSize;
@@ -72,8 +82,9 @@ void SceneEnvironment::ReadTemplate()
     if (GameOptions::GetBoolValue("use_fog", true))
     {
         SetMaterialParameterFloat(nullptr, "fogFactor", m_fogFactor);
-        SetMaterialParameterVector4(nullptr, "fogcolor",
-                                    {m_fogColour.X / 255.0f, m_fogColour.Y / 255.0f, m_fogColour.Z / 255.0f, 0.0f});
+        SetMaterialParameterVector4(
+            nullptr, "fogcolor",
+            {m_fogColour.X / kChannelMax, m_fogColour.Y / kChannelMax, m_fogColour.Z / kChannelMax, 0.0f});
         SetMaterialParameterVector2(nullptr, "fogstartend", {m_fogStart, m_fogEnd});
         if (GameOptions::GetBoolValue("use_volumetric_fog", false))
             PublishFogVolume();
@@ -114,7 +125,7 @@ void SceneEnvironment::ApplyToDriver()
     {
         ombrel::video::CGlobalMaterialParameterManager& globals = *driver->getGlobalParameterManager();
         const ombrel::video::SColor colour(static_cast<uint8_t>(m_fogColour.X), static_cast<uint8_t>(m_fogColour.Y),
-                                           static_cast<uint8_t>(m_fogColour.Z), 255);
+                                           static_cast<uint8_t>(m_fogColour.Z), kOpaque);
         globals.setParameterCvt(driver->getFogColorId(), colour);
         globals.setParameterCvt(driver->getFogDensityId(), m_fogFactor);
         // A fog that starts where it ends would divide by zero.
