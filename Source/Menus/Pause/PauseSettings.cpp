@@ -413,60 +413,10 @@ void GetAllControlData(const swfplayer::FunctionCall& call)
         *call.result = swfplayer::ASValue(BuildControlData(*player));
 }
 
-void SetControlSteeringAssist(const swfplayer::FunctionCall& call)
-{
-    ApplyAssistLevel(false, call.arg(0).toInt());
-}
-
-void SetControlBreakingAssist(const swfplayer::FunctionCall& call)
-{
-    ApplyAssistLevel(true, call.arg(0).toInt());
-}
-
-void SetControlSensitivity(const swfplayer::FunctionCall& call)
-{
-    ApplySensitivitySlider(call.arg(0).toInt());
-}
-
-void SetControlMethod(const swfplayer::FunctionCall& call)
-{
-    ApplyControlMethod(call.arg(0).toInt());
-}
-
 void GetSoundData(const swfplayer::FunctionCall& call)
 {
     if (swfplayer::Player* player = call.getPlayer(); player && hud::IsMovieLoaded(kMovieIGM))
         *call.result = swfplayer::ASValue(BuildSoundData(*player));
-}
-
-void SetMasterVolume(const swfplayer::FunctionCall& call)
-{
-    ApplyMasterVolume(call.arg(0).toInt());
-}
-
-void SetMusicVolume(const swfplayer::FunctionCall& call)
-{
-    ApplyMusicVolume(call.arg(0).toInt());
-}
-
-void SetEngineVolume(const swfplayer::FunctionCall& call)
-{
-    ApplyEngineVolume(call.arg(0).toInt());
-}
-
-void SetEffectsVolume(const swfplayer::FunctionCall& call)
-{
-    ApplyEffectsVolume(call.arg(0).toInt());
-}
-
-void EnableVoiceover(const swfplayer::FunctionCall& call)
-{
-    ApplyVoiceOvers(call.arg(0).toBool());
-}
-
-void SetPlaylist(const swfplayer::FunctionCall& call)
-{
-    ApplyPlaylist(call.arg(0).toInt());
 }
 
 void PlayPreviewMusic(const swfplayer::FunctionCall&)

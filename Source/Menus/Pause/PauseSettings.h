@@ -1,5 +1,7 @@
 #pragma once
 
+#include "swfplayer/core/function/FunctionCall.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,7 +10,6 @@ namespace swfplayer
 {
 class ASObject;
 class Player;
-struct FunctionCall;
 }  // namespace swfplayer
 
 /// The pause menu's settings: controls, sound and music, the game settings, the language, the save reset and the
@@ -61,17 +62,7 @@ std::string ComposeShareMessage(uint32_t randomState);
 // The movie's callbacks.
 void TakeScreenshotCallback(const swfplayer::FunctionCall& call);
 void GetAllControlData(const swfplayer::FunctionCall& call);
-void SetControlSteeringAssist(const swfplayer::FunctionCall& call);
-void SetControlBreakingAssist(const swfplayer::FunctionCall& call);
-void SetControlSensitivity(const swfplayer::FunctionCall& call);
-void SetControlMethod(const swfplayer::FunctionCall& call);
 void GetSoundData(const swfplayer::FunctionCall& call);
-void SetMasterVolume(const swfplayer::FunctionCall& call);
-void SetMusicVolume(const swfplayer::FunctionCall& call);
-void SetEngineVolume(const swfplayer::FunctionCall& call);
-void SetEffectsVolume(const swfplayer::FunctionCall& call);
-void EnableVoiceover(const swfplayer::FunctionCall& call);
-void SetPlaylist(const swfplayer::FunctionCall& call);
 void PlayPreviewMusic(const swfplayer::FunctionCall& call);
 void StopPreviewMusic(const swfplayer::FunctionCall& call);
 void GetUserSettings(const swfplayer::FunctionCall& call);
@@ -81,5 +72,22 @@ void ResetSave(const swfplayer::FunctionCall& call);
 void GetSharePhotoData(const swfplayer::FunctionCall& call);
 void SharePhoto(const swfplayer::FunctionCall& call);
 void TrackSharePhotoVisible(const swfplayer::FunctionCall& call);
+
+/// The callbacks that hand the movie's first argument to one of the settings above.
+template <void (*Apply)(int32_t)>
+void ApplyNumberArgument(const swfplayer::FunctionCall& call)
+{
+    Apply(call.arg(0).toInt());
+}
+template <void (*Apply)(bool)>
+void ApplyFlagArgument(const swfplayer::FunctionCall& call)
+{
+    Apply(call.arg(0).toBool());
+}
+template <bool Braking>
+void ApplyAssistArgument(const swfplayer::FunctionCall& call)
+{
+    ApplyAssistLevel(Braking, call.arg(0).toInt());
+}
 
 }  // namespace igm

@@ -2,16 +2,21 @@
 
 #include "Data/DataBase.h"
 #include "Game/Support/GameDataOwners.h"
+#include "Menus/MenuTables.h"
+#include "Menus/Pause/MenuIGM.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Support/TestFiles.h"
 #include "host/Directories.h"
+#include "swfplayer/core/function/ASFunction.h"
 #include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/player/NativeRegistry.h"
 #include "swfplayer/core/player/Player.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 
 namespace
 {
@@ -136,6 +141,40 @@ TEST_F(PauseSettings, AnAssistChangeLeavesThePresetForThePlayersOwnLevels)
     igm::ApplyAssistLevel(false, 256 + 40);
     EXPECT_EQ(stored.DASteer, 40);
     EXPECT_EQ(stored.DABreaks, 100);
+}
+
+TEST_F(PauseSettings, TheMoviesSettersHandTheirArgumentToTheSettings)
+{
+    MenuIGM menu(GetMenuMovieDesc(kMovieIGM));
+    menu.RegisterCallbacks();
+    const auto call = [this](const char* name, swfplayer::ASValue argument) {
+        swfplayer::ASValue function;
+        ASSERT_TRUE(swfplayer::getBuiltinMember(swfplayer::BuiltinTable::Object, name, &function)) << name;
+        swfplayer::callFunction(&player, function, swfplayer::ASValue(), std::span(&argument, 1), name);
+    };
+    PlayerProfile::SettingsData& stored = GetCurrentProfile().settings;
+    DataBase& controls = DataBase::GetInstance();
+
+    call("CBCsetControlMethod", 1.0);
+    EXPECT_EQ(controls.ReadInt(eDBLabel::ControlMethod), 1);
+    call("CBCsetControlSensitivity", 150.0);
+    EXPECT_EQ(controls.ReadDouble(eDBLabel::Sensitivity), 50.0);
+    call("CBCsetControlSteeringAssist", 256.0 + 40.0);
+    call("CBCsetControlBreakingAssist", 256.0 + 30.0);
+    EXPECT_EQ(stored.DASteer, 40);
+    EXPECT_EQ(stored.DABreaks, 30);
+    call("CBSsetMasterVolume", 50.0);
+    call("CBSsetMusicVolume", 40.0);
+    call("CBSsetEngineVolume", 30.0);
+    call("CBSsetEffectsVolume", 20.0);
+    EXPECT_FLOAT_EQ(stored.MasterVol, 0.5f);
+    EXPECT_FLOAT_EQ(stored.MusicVol, 0.4f);
+    EXPECT_FLOAT_EQ(stored.EngVol, 0.3f);
+    EXPECT_FLOAT_EQ(stored.SFXVol, 0.2f);
+    call("CBSenableVoiceover", false);
+    EXPECT_FALSE(stored.VOEnable);
+    call("CBSsetIGMPlaylist", 2.0);
+    EXPECT_EQ(stored.PListId, 2);
 }
 
 TEST(PauseVolumes, PercentsBecomeVolumesBetweenNoneAndFull)
