@@ -7,9 +7,11 @@
 #include "Race/Cars/RacerBase.h"
 #include "Render/Culling/CPlanarGridCuller.h"
 #include "Render/Culling/SegmentSceneGraphCuller.h"
+#include "Render/Nodes/RenderLayers.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Trails/TrailGroup.h"
+#include "Render/Weather/WeatherEffects.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/CDravoDevice.h"
@@ -582,6 +584,10 @@ void GameSceneManager::DrawOpaqueLists()
         getVideoDriver()->clearBuffers(video::ECF_DEPTH);
         SetProjection(m_nearProjection);
     }
+    // The weather's splashes and drops are blended between the scenery and the cars, so with weather what stands in
+    // front keeps its place among the rest of the solid list.
+    if (!WeatherEffects::GetInstance().IsEnabled())
+        DrawSolidInFront();
     DrawGameSolid(m_gameLists->solid[0], scene::ERL_SOLID, true);
     if (HasWeatherSplashes())
         DrawSky();
@@ -604,6 +610,17 @@ void GameSceneManager::DrawOpaqueLists()
     drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
     drawList(scene::ERL_SECOND_SOLID, m_lists.secondSolid, E_DRAW_MODE::Clear);
     DrawSky();
+}
+
+void GameSceneManager::DrawSolidInFront()
+{
+    // The solid list is sorted from the higher layer down. Nothing is blended before the road, so drawing these first
+    // gives the same picture, without shading the road and the scenery where they would cover them.
+    const auto behind = std::ranges::find_if(
+        m_lists.solid, [](const scene::SDefaultNodeEntry& entry) { return entry.layer < GameRenderLayer::InFront; });
+    m_solidInFront.assign(m_lists.solid.begin(), behind);
+    m_lists.solid.erase(m_lists.solid.begin(), behind);
+    drawList(scene::ERL_SOLID, m_solidInFront, E_DRAW_MODE::Clear);
 }
 
 void GameSceneManager::DrawSky()

@@ -164,6 +164,8 @@ public:
     void DrawSpecularPass(TextureRenderTarget& target, bool withCars);
     void DrawMainPass(bool postEffects);
     void DrawOpaqueLists();
+    /// The entries of the engine's solid list on the in-front layer or above (`GameRenderLayer`), before the road.
+    void DrawSolidInFront();
     /// The engine's sky list, once a pass.
     void DrawSky();
     void DrawReflectionMapPass();
@@ -228,6 +230,7 @@ private:
     ombrel::core::recti m_reflectionDestination;
 
     std::unique_ptr<GameLists> m_gameLists;
+    std::vector<ombrel::scene::SDefaultNodeEntry> m_solidInFront;  ///< kept to reuse its storage
     std::unique_ptr<TrailGroup> m_trailGroup;
 
     bool m_planarReflection = false;

@@ -10,6 +10,7 @@
 #include "Render/Car/RaceCarFrames.h"
 #include "Render/Effects/CarSpotlights.h"
 #include "Render/Effects/HeadlightReflection.h"
+#include "Render/Nodes/RenderLayers.h"
 #include "Sound/CarEngineSound.h"
 #include "Sound/SoundHandle.h"
 #include "ombrel/core/ThreadScoped.h"
@@ -337,7 +338,9 @@ public:
 
     /// Rendering layers of a car's opaque parts, which are drawn from the higher layer down: the body first, since it
     /// hides most of the wheels, the driver and the interior, and what it hides of them is then not shaded; the
-    /// interior last, as the driver and the seats hide its floor.
+    /// interior last, as the driver and the seats hide its floor. The body's layer is the scene's in-front layer, so
+    /// that it is drawn before the road and the scenery that it hides.
+    static constexpr int32_t kBodyRenderingLayer = GameRenderLayer::InFront;
     static constexpr int32_t kTuckedPartsRenderingLayer = -1;
     static constexpr int32_t kInteriorRenderingLayer = -2;
 

@@ -217,6 +217,9 @@ void RaceCar::SetupPartNodes()
         if (m_partMeshes[row] && IsWheelRow(row))
             m_partMeshes[row]->setRenderingLayer(kTuckedPartsRenderingLayer);
     }
+    for (const CarPart body : {CarPart::Body, CarPart::MidRes, CarPart::LowRes, CarPart::BoxRes})
+        if (scene::IMeshSceneNode* mesh = m_partMeshes[PartRow(body)])
+            mesh->setRenderingLayer(kBodyRenderingLayer);
     if (scene::IMeshSceneNode* interior = m_partMeshes[PartRow(CarPart::Interior)])
         interior->setRenderingLayer(kInteriorRenderingLayer);
 }
