@@ -7,8 +7,10 @@ from pathlib import Path
 import numpy as np
 
 from Tools import description
-from Tools.cars import interior
+from Tools.cars import driver, interior
+from Tools.cars.bodywork import pod
 from Tools.cars.car import Car
+from Tools.cars.model import Model
 from Tools.cars.surfaces import Cabin, Hull, within
 from Tools.job import ContentError
 from Tools.recipes import cars
@@ -39,6 +41,26 @@ class CarTests(unittest.TestCase):
                 outline = np.vstack([rim, [(0, rim[-1, 1]), (0, rim[0, 1])]])
                 uncovered = open_deck & ~within(outline, np.abs(x), z)
                 self.assertFalse(uncovered.any(), list(zip(x[uncovered][:5], z[uncovered][:5])))
+
+    def test_the_drivers_shoulders_sit_below_the_foot_of_the_glass(self):
+        """The suit has few rows because only a steep view through the glass sees it."""
+        suit_top = max(patch.positions[:, 1].max() for patch in driver._figure("helmet")[:1])
+        for path in cars.descriptions():
+            with self.subTest(path.stem):
+                model = Model(path.stem, description.load(path, Car))
+                cabin = model._cabin
+                foot = cabin.point(np.linspace(cabin.start, cabin.end, 50), 0.0)[:, 1].min()
+                self.assertLess(model._seat()[1] + suit_top, foot - 0.05)
+
+    def test_a_part_loses_only_what_lies_within_a_solid(self):
+        solid = pod((0, 0, 0), (0.1, 0.05, 0.05), np.zeros(2), 8)
+        part = pod((0, 0, -0.04), (0.08, 0.04, 0.03), np.zeros(2), 8)
+        kept = part.outside(solid)
+        self.assertLess(len(kept.triangles), len(part.triangles))
+        # What sticks out behind the solid stays whole: every triangle with a corner beyond the solid's back.
+        beyond = (part.positions[part.triangles][..., 2] < -0.05).any(axis=1)
+        self.assertGreater(np.count_nonzero(beyond), 0)
+        self.assertEqual({tuple(t) for t in part.triangles[beyond]} - {tuple(t) for t in kept.triangles}, set())
 
     def test_ids_are_unique(self):
         ids = [description.load(path, Car).id for path in cars.descriptions()]

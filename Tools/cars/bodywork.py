@@ -124,9 +124,12 @@ def _fittings(cabin: Cabin, skin: Skin, steps: int) -> list[Patch]:
     hull = cabin.hull
     z = float(hull.z_at(cabin.start)) - 0.6
     mirror = np.array([hull.half_width_at(z) + 0.02, hull.top(hull.half_width, z) + 0.075, z])
+    housing_finish = finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT
+    housing = pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(housing_finish), steps)
+    glass = pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL), steps)
     parts = [
-        pod(mirror, (0.095, 0.052, 0.05), skin.finish_uv(finishes.GLOSS_BLACK if hull.body.black_roof else finishes.PAINT), steps),
-        pod(mirror + (0, 0, -0.03), (0.08, 0.04, 0.026), skin.finish_uv(finishes.STEEL), steps),
+        housing,
+        glass.outside(housing),  # Most of the glass lies within the housing.
         pod(mirror + (-0.09, -0.05, 0), (0.08, 0.03, 0.025), skin.finish_uv(finishes.TRIM), 4),
     ]
     for profile, finish in (([(-0.16, 0.046), (0, 0.046), (0, 0.035)], finishes.CHROME), ([(0, 0.035), (-0.01, 0)], finishes.BLACK)):

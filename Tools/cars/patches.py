@@ -45,6 +45,14 @@ class Patch:
         """Without the triangles whose three corners the mask of vertices holds."""
         return replace(self, triangles=self.triangles[~hole[self.triangles].all(axis=1)])
 
+    def outside(self, solid: "Patch", margin: float = 0.001) -> "Patch":
+        """Without the triangles that lie wholly within a closed convex patch, which hides them from every side."""
+        corners = solid.positions[solid.triangles]
+        normals = np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+        normals /= np.linalg.norm(normals, axis=1, keepdims=True)
+        depth = np.einsum("vtk,tk->vt", self.positions[:, None] - corners[None, :, 0], normals)
+        return self.without((depth < -margin).all(axis=1))
+
     def moved(self, offset: ArrayLike) -> "Patch":
         return replace(self, positions=self.positions + offset)
 
