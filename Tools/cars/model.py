@@ -21,8 +21,8 @@ _HI_RES = Detail(
     fitting_steps=8,
 )
 _FULL_RES = Detail(
-    end_steps=8,
-    arch_steps=8,
+    end_steps=6,
+    arch_steps=6,
     door_steps=4,
     hull_rows=(0, 0.12, 0.27, 0.45, 0.56, 0.65, 0.76, 1.02, 1.3),
     cabin_steps=4,
