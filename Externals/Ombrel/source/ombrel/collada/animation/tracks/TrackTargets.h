@@ -46,17 +46,24 @@ struct SPropertyTarget
     }
 };
 
-using NodePositionTarget =
+using CSceneNodePositionMixin =
     SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getPosition,
                     static_cast<void (scene::ISceneNode::*)(const core::vector3df&)>(&scene::ISceneNode::setPosition),
                     ETF_POSITION>;
-using NodeRotationTarget = SPropertyTarget<scene::ISceneNode, core::quaternion, &scene::ISceneNode::getRotation,
-                                           &scene::ISceneNode::setRotation, ETF_ROTATION>;
-using NodeScaleTarget = SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getScale,
-                                        &scene::ISceneNode::setScale, ETF_SCALE>;
+using CSceneNodeQuaternionMixin = SPropertyTarget<scene::ISceneNode, core::quaternion, &scene::ISceneNode::getRotation,
+                                                  &scene::ISceneNode::setRotation, ETF_ROTATION>;
+using CSceneNodeScaleMixin = SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getScale,
+                                             &scene::ISceneNode::setScale, ETF_SCALE>;
 
-template <auto kGet, auto kSet>
-using CameraTarget = SPropertyTarget<scene::CCameraSceneNode, float, kGet, kSet>;
+using CCameraSceneNodeFovyMixin =
+    SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getFOV, &scene::CCameraSceneNode::setFOV>;
+using CCameraSceneNodeMagyMixin = SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getMagY,
+                                                  &scene::CCameraSceneNode::setMagY>;
+using CCameraSceneNodeZNearMixin =
+    SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getNearValue,
+                    &scene::CCameraSceneNode::setNearValue>;
+using CCameraSceneNodeZFarMixin = SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getFarValue,
+                                                  &scene::CCameraSceneNode::setFarValue>;
 
 struct SNodeVisibilityTarget : STargetBase
 {
@@ -88,7 +95,7 @@ struct SMemoryTarget : STargetBase
     }
 };
 
-struct SLightIntensityTarget : STargetBase
+struct CLightIntensityMixin : STargetBase
 {
     static void write(void* target, const CApplicatorInfo*, const std::array<float, 1>& value)
     {
@@ -102,7 +109,7 @@ struct SLightIntensityTarget : STargetBase
     }
 };
 
-struct SLightColorTarget : STargetBase
+struct CLightColorMixin : STargetBase
 {
     static void write(void* target, const CApplicatorInfo*, const std::array<uint8_t, 3>& value)
     {
@@ -117,7 +124,7 @@ struct SLightColorTarget : STargetBase
     }
 };
 
-struct SMorphWeightTarget : STargetBase
+struct CWeightMixin : STargetBase
 {
     static void write(void* target, const CApplicatorInfo* info, const std::array<float, 1>& value)
     {
@@ -127,7 +134,7 @@ struct SMorphWeightTarget : STargetBase
 };
 
 /// A parameter that does not accept the value keeps its own.
-struct SMaterialParameterTarget : STargetBase
+struct SMaterialSetParam : STargetBase
 {
     template <size_t N>
     static void write(void* target, const CApplicatorInfo* info, const std::array<uint8_t, N>& value)
