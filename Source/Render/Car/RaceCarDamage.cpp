@@ -205,10 +205,10 @@ void RaceCar::PaintScratches(int side, float strength, bool scrape)
     const float paint = scrape ? kScrapePaint : kKnockPaint;
     const uint32_t count = streams->getVertexCount();
     const bool shared = colours->buffer == positions->buffer;
-    const video::CScopedBufferMap colourMap(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite);
+    const video::MappedBufferRef colourMap(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite);
     if (!colourMap)
         return;
-    std::optional<video::CScopedBufferMap> positionMap;
+    std::optional<video::MappedBufferRef> positionMap;
     if (!shared)
         positionMap.emplace(positions->buffer.get(), video::E_BUFFER_MAP_ACCESS::Read);
     const std::byte* positionData = shared                        ? colourMap.data()
@@ -237,7 +237,7 @@ void RaceCar::ResetDamageVisual()
         const auto& streams = body->getMesh()->getMeshBuffer(m_scratchBuffer)->getVertexStreams();
         if (video::SVertexStream* colours = streams ? streams->findStream(video::EVA_COLOR0) : nullptr;
             colours && colours->type == video::EVCT_UNSIGNED_BYTE && HoldsVertices(*colours, streams->getVertexCount()))
-            if (const video::CScopedBufferMap map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite); map)
+            if (const video::MappedBufferRef map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite); map)
                 for (uint32_t vertex = 0; vertex < streams->getVertexCount(); ++vertex)
                     reinterpret_cast<uint8_t*>(map.data() + colours->offset + vertex * colours->stride)[kDamageByte] =
                         0;

@@ -316,7 +316,7 @@ void FillVertexColour(scene::IMeshSceneNode& node, int bufferIndex, uint32_t col
     video::SVertexStream* stream = streams ? streams->findStream(video::EVA_COLOR0) : nullptr;
     if (!stream || !stream->buffer || stream->type != video::EVCT_UNSIGNED_BYTE || stream->count < 4)
         return;
-    const video::CScopedBufferMap map(stream->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite);
+    const video::MappedBufferRef map(stream->buffer.get(), video::E_BUFFER_MAP_ACCESS::ReadWrite);
     if (!map)
         return;
     const uint32_t end = stream->offset + streams->getVertexCount() * stream->stride;

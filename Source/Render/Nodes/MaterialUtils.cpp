@@ -320,7 +320,7 @@ void BuildScreenQuad(VertexStreamsRef& streams, const PixelRect& rectangle, floa
     streams->setVertexCount(4);
 
     buffer->reset(4 * sizeof(QuadVertex), memory::allocateBlock(4 * sizeof(QuadVertex)));
-    const video::CScopedBufferMap mapped(buffer.get(), video::E_BUFFER_MAP_ACCESS::Write);
+    const video::MappedBufferRef mapped(buffer.get(), video::E_BUFFER_MAP_ACCESS::Write);
     if (!mapped)
         return;
     const float k = scale * size / 10.0f;

@@ -31,7 +31,7 @@ void WriteQuadIndices(IBuffer& buffer, uint32_t quads)
 {
     constexpr uint32_t kPattern[kQuadIndices] = {0, 2, 1, 0, 3, 2};
     Resize(buffer, quads * kQuadIndices * sizeof(uint16_t));
-    const CScopedBufferMap mapped(&buffer, E_BUFFER_MAP_ACCESS::Write);
+    const MappedBufferRef mapped(&buffer, E_BUFFER_MAP_ACCESS::Write);
     if (!mapped)
         return;
     auto* index = reinterpret_cast<uint16_t*>(mapped.data());
@@ -124,7 +124,7 @@ void CEmitterInstance::CaptureView(const IVideoDriver& driver, const scene::CCam
 
 bool CEmitterInstance::FillVertexBuffer()
 {
-    const CScopedBufferMap mapped(m_vertexBuffer.get(), E_BUFFER_MAP_ACCESS::Write);
+    const MappedBufferRef mapped(m_vertexBuffer.get(), E_BUFFER_MAP_ACCESS::Write);
     if (!mapped)
         return false;
 

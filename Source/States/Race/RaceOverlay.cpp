@@ -236,7 +236,7 @@ void RaceOverlay::FillVertices(const std::array<float, 4>& r, float cx, float cz
 {
     if (!m_vertexBuffer)
         return;
-    const video::CScopedBufferMap mapped(m_vertexBuffer.get(), video::E_BUFFER_MAP_ACCESS::Write);
+    const video::MappedBufferRef mapped(m_vertexBuffer.get(), video::E_BUFFER_MAP_ACCESS::Write);
     if (!mapped)
         return;
     auto* vertices = reinterpret_cast<OverlayVertex*>(mapped.data());

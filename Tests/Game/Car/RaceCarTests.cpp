@@ -399,7 +399,7 @@ std::vector<std::pair<vector3df, int>> ReadDamage(const RaceCar& car)
     const video::SVertexStream* positions = streams->findStream(video::EVA_POSITION);
     if (!colours || !positions || colours->buffer != positions->buffer)
         return vertices;
-    const video::CScopedBufferMap map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::Read);
+    const video::MappedBufferRef map(colours->buffer.get(), video::E_BUFFER_MAP_ACCESS::Read);
     for (uint32_t vertex = 0; map && vertex < streams->getVertexCount(); ++vertex)
     {
         vector3df position;

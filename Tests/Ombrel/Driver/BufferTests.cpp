@@ -138,7 +138,7 @@ TEST_F(Buffers, TemporaryVertexStorageCanBeDrawnFrom)
     const uint32_t mask = streams->getMask();
     const auto drawsIn = [&](SColor color) {
         {
-            const CScopedBufferMap vertices(streams->getStream(EVA_POSITION).buffer.get(), Write);
+            const MappedBufferRef vertices(streams->getStream(EVA_POSITION).buffer.get(), Write);
             std::memcpy(vertices.data(), Corners(-1, -1, 1, 1, 0, color).data(), 4 * sizeof(SVertex));
         }
         device.BeginFrame();

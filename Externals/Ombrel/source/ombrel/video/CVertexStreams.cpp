@@ -195,7 +195,7 @@ void CVertexStreams::computeBoundingBox(uint32_t first, uint32_t end, core::aabb
         return;
 
     const uint32_t vertexCount = end > first ? end - first : 0;
-    const CScopedBufferMap mapping(stream->buffer.get(), E_BUFFER_MAP_ACCESS::Read);
+    const MappedBufferRef mapping(stream->buffer.get(), E_BUFFER_MAP_ACCESS::Read);
     if (!mapping || (vertexCount && !holdsVertices(*stream, end)))
         return;
 

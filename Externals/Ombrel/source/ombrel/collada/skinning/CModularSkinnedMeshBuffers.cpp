@@ -237,8 +237,8 @@ IMesh::PrepareResult CModularSkinnedMesh::prepareSoftwareBuffer(E_PREPARE_STAGE 
     const PrepareResult result = detail::requestOutput(stage, driver, *buffer.meshBuffer, mask);
     if (!detail::isToBeFilled(result))
         return result;
-    const video::CScopedBufferMap forAllParts(merged.getStream(video::EVA_POSITION).buffer.get(),
-                                              video::E_BUFFER_MAP_ACCESS::Write);
+    const video::MappedBufferRef forAllParts(merged.getStream(video::EVA_POSITION).buffer.get(),
+                                             video::E_BUFFER_MAP_ACCESS::Write);
     uint32_t firstVertex = 0;
     for (const SPart& part : buffer.parts)
     {

@@ -161,7 +161,7 @@ void writeVectors(const CVertexStreams& output, uint32_t mask, uint32_t first, u
                   const std::function<void(E_VERTEX_ATTRIBUTE, std::span<vector3df>)>& produce)
 {
     // All stay mapped until the end, so that interleaved streams reach their buffer together.
-    boost::container::static_vector<CScopedBufferMap, EVA_COUNT> maps;
+    boost::container::static_vector<MappedBufferRef, EVA_COUNT> maps;
     for (const SVertexStream& stream : output.getStreams())
     {
         if (!(mask & attributeMask(stream.attribute)) ||

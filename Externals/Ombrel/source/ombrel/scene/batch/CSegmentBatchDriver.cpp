@@ -22,7 +22,7 @@ using video::E_BUFFER_USAGE;
 std::vector<uint16_t> readTriangleList(const video::CVertexStreams& streams, const video::CPrimitiveStream& primitives)
 {
     const video::SVertexStream& positions = streams.getStream(video::EVA_POSITION);
-    const video::CScopedBufferMap mapped(primitives.indexBuffer.get(), E_BUFFER_MAP_ACCESS::Read);
+    const video::MappedBufferRef mapped(primitives.indexBuffer.get(), E_BUFFER_MAP_ACCESS::Read);
     if (!mapped || primitives.primitiveType != video::EPT_TRIANGLES ||
         primitives.indexType != video::E_INDEX_TYPE::U16 || positions.type != video::EVCT_FLOAT || positions.count < 3)
         return {};

@@ -17,7 +17,7 @@ boost::intrusive_ptr<video::IBuffer> copyBuffer(video::IVideoDriver& driver, vid
                                                 video::E_BUFFER_USAGE usage)
 {
     memory::Block block = memory::allocateBlock(size);
-    if (const video::CScopedBufferMap content(&source, video::E_BUFFER_MAP_ACCESS::Read); content && block)
+    if (const video::MappedBufferRef content(&source, video::E_BUFFER_MAP_ACCESS::Read); content && block)
         std::memcpy(block.get(), content.data(), size);
     return driver.createBuffer({.type = source.getType(), .usage = usage, .size = size, .ownedData = std::move(block)});
 }

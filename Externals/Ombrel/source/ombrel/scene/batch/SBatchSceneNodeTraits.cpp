@@ -9,7 +9,7 @@ std::byte* SBatchSceneNodeTraits::appendSegmentIndices(std::byte* destination, s
                                                        uint32_t batch) const
 {
     video::IBuffer* buffer = mesh->getBatch(batch).meshBuffer->getPrimitiveStream().indexBuffer.get();
-    const video::CScopedBufferMap indices(buffer, video::E_BUFFER_MAP_ACCESS::Read);
+    const video::MappedBufferRef indices(buffer, video::E_BUFFER_MAP_ACCESS::Read);
     for (const uint32_t id : segments)
     {
         const SSegmentRange& range = mesh->getSegment(id)->indices;

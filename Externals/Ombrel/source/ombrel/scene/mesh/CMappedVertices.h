@@ -27,7 +27,7 @@ public:
 
 private:
     const video::CVertexStreams& m_streams;
-    video::CScopedBufferMap m_map;
+    video::MappedBufferRef m_map;
 };
 
 }  // namespace ombrel::scene

@@ -60,8 +60,8 @@ boost::intrusive_ptr<CMesh> createMesh(const SShape& shape, uint32_t attributeMa
             vertices.write(video::EVA_NORMAL, i, shape.vertices[i].normal);
             vertices.write(video::EVA_COLOR0, i, color);
         }
-        const video::CScopedBufferMap indices(buffer->getPrimitiveStream().indexBuffer.get(),
-                                              video::E_BUFFER_MAP_ACCESS::Write);
+        const video::MappedBufferRef indices(buffer->getPrimitiveStream().indexBuffer.get(),
+                                             video::E_BUFFER_MAP_ACCESS::Write);
         if (indices)
             std::memcpy(indices.data(), shape.indices.data(), std::span(shape.indices).size_bytes());
     }

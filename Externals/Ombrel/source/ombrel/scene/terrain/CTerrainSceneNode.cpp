@@ -264,8 +264,8 @@ void CTerrainSceneNode::updateIndices()
 {
     m_patches.generateIndices(m_indices);
     video::CPrimitiveStream& primitives = m_renderBuffer->getPrimitiveStream();
-    const video::CScopedBufferMap mapped(m_indices.empty() ? nullptr : primitives.indexBuffer.get(),
-                                         E_BUFFER_MAP_ACCESS::Write);
+    const video::MappedBufferRef mapped(m_indices.empty() ? nullptr : primitives.indexBuffer.get(),
+                                        E_BUFFER_MAP_ACCESS::Write);
     primitives.indexCount = mapped ? static_cast<uint32_t>(m_indices.size()) : 0;
     if (primitives.indexType == video::E_INDEX_TYPE::U16)
         std::copy_n(m_indices.begin(), primitives.indexCount, reinterpret_cast<uint16_t*>(mapped.data()));

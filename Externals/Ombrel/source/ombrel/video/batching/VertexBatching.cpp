@@ -250,7 +250,7 @@ template <class Index>
 uint32_t writeTriangles(const CPrimitiveStream& item, uint32_t first, uint32_t end, const CPrimitiveStream& batch,
                         uint32_t firstTriangle, int32_t baseVertex)
 {
-    const CScopedBufferMap source(item.indexBuffer.get(), E_BUFFER_MAP_ACCESS::Read);
+    const MappedBufferRef source(item.indexBuffer.get(), E_BUFFER_MAP_ACCESS::Read);
     if (item.indexBuffer && !source)
         return 0;
 

@@ -128,23 +128,23 @@ private:
 };
 
 /// Maps a whole buffer for the length of a scope. Tests false when there is no buffer or it cannot be mapped.
-class CScopedBufferMap
+class MappedBufferRef
 {
 public:
-    CScopedBufferMap(IBuffer* buffer, E_BUFFER_MAP_ACCESS access, uint32_t flags = 0)
+    MappedBufferRef(IBuffer* buffer, E_BUFFER_MAP_ACCESS access, uint32_t flags = 0)
         : m_buffer(buffer),
           m_data(buffer ? static_cast<std::byte*>(buffer->map(access, 0, buffer->getSize(), flags)) : nullptr)
     {
     }
 
-    ~CScopedBufferMap()
+    ~MappedBufferRef()
     {
         if (m_data)
             m_buffer->unmap();
     }
 
-    CScopedBufferMap(const CScopedBufferMap&) = delete;
-    CScopedBufferMap& operator=(const CScopedBufferMap&) = delete;
+    MappedBufferRef(const MappedBufferRef&) = delete;
+    MappedBufferRef& operator=(const MappedBufferRef&) = delete;
 
     explicit operator bool() const { return m_data != nullptr; }
     std::byte* data() const { return m_data; }

@@ -349,7 +349,7 @@ boost::intrusive_ptr<IBuffer> CBuffer::cloneImpl(SBufferDesc desc)
 {
     if (!getClientData())
     {
-        const CScopedBufferMap content(this, E_BUFFER_MAP_ACCESS::Read);
+        const MappedBufferRef content(this, E_BUFFER_MAP_ACCESS::Read);
         desc.ownedData = content ? memory::allocateBlock(getSize()) : nullptr;
         if (desc.ownedData)
             std::memcpy(desc.ownedData.get(), content.data(), getSize());
