@@ -429,12 +429,46 @@ public:
     static uint32_t GetOnlineSilverMedals(int32_t track);
     static uint32_t GetOnlineBronzeMedals(int32_t track);
 
-    // The profile's members of the save document. A key that is absent reads as 0, not as the field's default.
+    // The profile's members of the save document. A key that is absent reads as 0, not as the field's default, and an
+    // array fills the elements that it has: a fixed-size one leaves the rest as they were, a list is resized to it.
+
+    static constexpr const char* kCareerSectionKey = "career";
+    static constexpr const char* kStatsSectionKey = "stats";
 
     void WriteSections(Json::Value& document) const;
     void ReadSections(const Json::Value& document);
-    static void ReadCareerSection(CareerData& career, const Json::Value& document);
-    static void ReadStatsSection(StatsData& stats, const Json::Value& document);
+
+    static void WriteSettingsSection(const SettingsData& settings, Json::Value& section);
+    static void ReadSettingsSection(SettingsData& settings, const Json::Value& section);
+    /// The event records are not in the section: they follow the document in binary form.
+    static void WriteCareerSection(const CareerData& career, Json::Value& section);
+    static void ReadCareerSection(CareerData& career, const Json::Value& section);
+    static void WriteDailyRace(const DailyRace& race, Json::Value& element);
+    static void ReadDailyRace(DailyRace& race, const Json::Value& element);
+    /// Always writes all 32 groups.
+    static void WriteTimeLimitedEventData(const TimeLimitedEventData& event, Json::Value& element);
+    static void ReadTimeLimitedEventData(TimeLimitedEventData& event, const Json::Value& element);
+    static void WriteTimeLimitedEventGroup(const TimeLimitedEventGroup& group, Json::Value& element);
+    static void WriteChampionshipData(const ChampionshipData& championship, Json::Value& element);
+    static void WriteStatsSection(const StatsData& stats, Json::Value& section);
+    static void ReadStatsSection(StatsData& stats, const Json::Value& section);
+    static void WriteDailyStats(const ::DailyStats& day, Json::Value& section);
+    static void ReadDailyStats(::DailyStats& day, const Json::Value& section);
+    static void WriteCarsData(const CarsData& car, Json::Value& element);
+    static void ReadCarsData(CarsData& car, const Json::Value& element);
+    static void WriteTrackData(const ProfileTrackData& track, Json::Value& element);
+    static void ReadTrackData(ProfileTrackData& track, const Json::Value& element);
+    static void WriteRaceTypeData(const ProfileRaceEventTypeData& type, Json::Value& element);
+    static void ReadRaceTypeData(ProfileRaceEventTypeData& type, const Json::Value& element);
+    static void WriteOnlineDataSection(const OnlineData& online, Json::Value& section);
+    /// Every tutorial flag that the section lacks reads as clear.
+    static void ReadOnlineDataSection(OnlineData& online, const Json::Value& section);
+    static void WriteRateSection(const RateData& rate, Json::Value& section);
+    static void ReadRateSection(RateData& rate, const Json::Value& section);
+    static void WriteTrackAchievements(const STrackAchievements& track, Json::Value& value);
+    static void ReadTrackAchievements(STrackAchievements& track, const Json::Value& value);
+    static void WriteChampionshipAchievements(const SChampionshipAchievements& championship, Json::Value& value);
+    static void ReadChampionshipAchievements(SChampionshipAchievements& championship, const Json::Value& value);
 
     uint32_t version = kVersion;
     SettingsData settings;

@@ -4,6 +4,106 @@
 
 namespace json = cvwebtools::json;
 
+/// Each record of the save document is written and read through its own writer and reader, also where it is an
+/// element of a list or a field of another record.
+template <>
+struct JsonCodec<PlayerProfile::SettingsData>
+    : JsonCodecThrough<PlayerProfile::SettingsData, &PlayerProfile::WriteSettingsSection,
+                       &PlayerProfile::ReadSettingsSection>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::CareerData>
+    : JsonCodecThrough<PlayerProfile::CareerData, &PlayerProfile::WriteCareerSection, &PlayerProfile::ReadCareerSection>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::DailyRace>
+    : JsonCodecThrough<PlayerProfile::DailyRace, &PlayerProfile::WriteDailyRace, &PlayerProfile::ReadDailyRace>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::TimeLimitedEventData>
+    : JsonCodecThrough<PlayerProfile::TimeLimitedEventData, &PlayerProfile::WriteTimeLimitedEventData,
+                       &PlayerProfile::ReadTimeLimitedEventData>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::TimeLimitedEventGroup>
+    : JsonCodecThrough<PlayerProfile::TimeLimitedEventGroup, &PlayerProfile::WriteTimeLimitedEventGroup,
+                       &ReadFields<PlayerProfile::TimeLimitedEventGroup>>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::ChampionshipData>
+    : JsonCodecThrough<PlayerProfile::ChampionshipData, &PlayerProfile::WriteChampionshipData,
+                       &ReadFields<PlayerProfile::ChampionshipData>>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::StatsData>
+    : JsonCodecThrough<PlayerProfile::StatsData, &PlayerProfile::WriteStatsSection, &PlayerProfile::ReadStatsSection>
+{
+};
+
+template <>
+struct JsonCodec<DailyStats>
+    : JsonCodecThrough<DailyStats, &PlayerProfile::WriteDailyStats, &PlayerProfile::ReadDailyStats>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::CarsData>
+    : JsonCodecThrough<PlayerProfile::CarsData, &PlayerProfile::WriteCarsData, &PlayerProfile::ReadCarsData>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::ProfileTrackData>
+    : JsonCodecThrough<PlayerProfile::ProfileTrackData, &PlayerProfile::WriteTrackData, &PlayerProfile::ReadTrackData>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::ProfileRaceEventTypeData>
+    : JsonCodecThrough<PlayerProfile::ProfileRaceEventTypeData, &PlayerProfile::WriteRaceTypeData,
+                       &PlayerProfile::ReadRaceTypeData>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::OnlineData>
+    : JsonCodecThrough<PlayerProfile::OnlineData, &PlayerProfile::WriteOnlineDataSection,
+                       &PlayerProfile::ReadOnlineDataSection>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::RateData>
+    : JsonCodecThrough<PlayerProfile::RateData, &PlayerProfile::WriteRateSection, &PlayerProfile::ReadRateSection>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::STrackAchievements>
+    : JsonCodecThrough<PlayerProfile::STrackAchievements, &PlayerProfile::WriteTrackAchievements,
+                       &PlayerProfile::ReadTrackAchievements>
+{
+};
+
+template <>
+struct JsonCodec<PlayerProfile::SChampionshipAchievements>
+    : JsonCodecThrough<PlayerProfile::SChampionshipAchievements, &PlayerProfile::WriteChampionshipAchievements,
+                       &PlayerProfile::ReadChampionshipAchievements>
+{
+};
+
 template <>
 struct JsonFields<PlayerProfile::SettingsData>
 {
@@ -98,7 +198,6 @@ struct JsonFields<PlayerProfile::ChampionshipData>
     }
 };
 
-/// The event records are not here: they follow the document in binary form.
 template <>
 struct JsonFields<PlayerProfile::CareerData>
 {
@@ -329,14 +428,6 @@ struct JsonCodec<std::map<int32_t, Record>>
     }
 };
 
-namespace
-{
-
-constexpr const char* kCareerKey = "career";
-constexpr const char* kStatsKey = "stats";
-
-}  // namespace
-
 template <>
 struct JsonFields<PlayerProfile>
 {
@@ -344,8 +435,8 @@ struct JsonFields<PlayerProfile>
     {
         field("ver", player.version);
         field("header", player.settings);
-        field(kCareerKey, player.career);
-        field(kStatsKey, player.stats);
+        field(PlayerProfile::kCareerSectionKey, player.career);
+        field(PlayerProfile::kStatsSectionKey, player.stats);
         field("cars", player.cars);
         field("tracks", player.tracks);
         field("racetypes", player.raceTypes);
@@ -369,22 +460,152 @@ struct JsonFields<PlayerProfile>
 
 void PlayerProfile::WriteSections(Json::Value& document) const
 {
-    JsonCodec<PlayerProfile>::WriteInto(*this, document);
+    WriteFields(*this, document);
 }
 
 void PlayerProfile::ReadSections(const Json::Value& document)
 {
+    ReadFields(*this, document);
+}
+
+void PlayerProfile::WriteSettingsSection(const SettingsData& settings, Json::Value& section)
+{
+    WriteFields(settings, section);
+}
+
+void PlayerProfile::ReadSettingsSection(SettingsData& settings, const Json::Value& section)
+{
+    ReadFields(settings, section);
+}
+
+void PlayerProfile::WriteCareerSection(const CareerData& career, Json::Value& section)
+{
+    WriteFields(career, section);
+}
+
+void PlayerProfile::ReadCareerSection(CareerData& career, const Json::Value& section)
+{
+    ReadFields(career, section);
+}
+
+void PlayerProfile::WriteDailyRace(const DailyRace& race, Json::Value& element)
+{
+    WriteFields(race, element);
+}
+
+void PlayerProfile::ReadDailyRace(DailyRace& race, const Json::Value& element)
+{
+    ReadFields(race, element);
+}
+
+void PlayerProfile::WriteTimeLimitedEventData(const TimeLimitedEventData& event, Json::Value& element)
+{
+    WriteFields(event, element);
+}
+
+void PlayerProfile::ReadTimeLimitedEventData(TimeLimitedEventData& event, const Json::Value& element)
+{
+    ReadFields(event, element);
+}
+
+void PlayerProfile::WriteTimeLimitedEventGroup(const TimeLimitedEventGroup& group, Json::Value& element)
+{
+    WriteFields(group, element);
+}
+
+void PlayerProfile::WriteChampionshipData(const ChampionshipData& championship, Json::Value& element)
+{
+    WriteFields(championship, element);
+}
+
+void PlayerProfile::WriteStatsSection(const StatsData& stats, Json::Value& section)
+{
+    WriteFields(stats, section);
+}
+
+void PlayerProfile::ReadStatsSection(StatsData& stats, const Json::Value& section)
+{
+    ReadFields(stats, section);
+}
+
+void PlayerProfile::WriteDailyStats(const ::DailyStats& day, Json::Value& section)
+{
+    WriteFields(day, section);
+}
+
+void PlayerProfile::ReadDailyStats(::DailyStats& day, const Json::Value& section)
+{
+    ReadFields(day, section);
+}
+
+void PlayerProfile::WriteCarsData(const CarsData& car, Json::Value& element)
+{
+    WriteFields(car, element);
+}
+
+void PlayerProfile::ReadCarsData(CarsData& car, const Json::Value& element)
+{
+    ReadFields(car, element);
+}
+
+void PlayerProfile::WriteTrackData(const ProfileTrackData& track, Json::Value& element)
+{
+    WriteFields(track, element);
+}
+
+void PlayerProfile::ReadTrackData(ProfileTrackData& track, const Json::Value& element)
+{
+    ReadFields(track, element);
+}
+
+void PlayerProfile::WriteRaceTypeData(const ProfileRaceEventTypeData& type, Json::Value& element)
+{
+    WriteFields(type, element);
+}
+
+void PlayerProfile::ReadRaceTypeData(ProfileRaceEventTypeData& type, const Json::Value& element)
+{
+    ReadFields(type, element);
+}
+
+void PlayerProfile::WriteOnlineDataSection(const OnlineData& online, Json::Value& section)
+{
+    WriteFields(online, section);
+}
+
+void PlayerProfile::ReadOnlineDataSection(OnlineData& online, const Json::Value& section)
+{
     // Unlike the other arrays, this one does not keep what a shorter saved one leaves out.
     online.TutInter.fill(false);
-    ReadJson(*this, document);
+    ReadFields(online, section);
 }
 
-void PlayerProfile::ReadCareerSection(CareerData& career, const Json::Value& document)
+void PlayerProfile::WriteRateSection(const RateData& rate, Json::Value& section)
 {
-    ReadJson(career, json::Member(document, kCareerKey));
+    WriteFields(rate, section);
 }
 
-void PlayerProfile::ReadStatsSection(StatsData& stats, const Json::Value& document)
+void PlayerProfile::ReadRateSection(RateData& rate, const Json::Value& section)
 {
-    ReadJson(stats, json::Member(document, kStatsKey));
+    ReadFields(rate, section);
+}
+
+void PlayerProfile::WriteTrackAchievements(const STrackAchievements& track, Json::Value& value)
+{
+    WriteFields(track, value);
+}
+
+void PlayerProfile::ReadTrackAchievements(STrackAchievements& track, const Json::Value& value)
+{
+    ReadFields(track, value);
+}
+
+void PlayerProfile::WriteChampionshipAchievements(const SChampionshipAchievements& championship, Json::Value& value)
+{
+    WriteFields(championship, value);
+}
+
+void PlayerProfile::ReadChampionshipAchievements(SChampionshipAchievements& championship, const Json::Value& value)
+{
+    ReadFields(championship, value);
 }

@@ -274,8 +274,8 @@ ProfileSaveManager::SaveSummary ProfileSaveManager::ReadSaveSummary(int32_t slot
 
     PlayerProfile::CareerData career;
     PlayerProfile::StatsData stats;
-    PlayerProfile::ReadCareerSection(career, file.document);
-    PlayerProfile::ReadStatsSection(stats, file.document);
+    PlayerProfile::ReadCareerSection(career, json::Member(file.document, PlayerProfile::kCareerSectionKey));
+    PlayerProfile::ReadStatsSection(stats, json::Member(file.document, PlayerProfile::kStatsSectionKey));
     return {.version = file.version,
             .checkValue = file.checkValue,
             .timestamp = json::AsUInt(json::Member(file.document, kTimestampKey)),

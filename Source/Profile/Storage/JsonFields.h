@@ -32,6 +32,14 @@ FlagsAsNumbers<Flags> AsNumbers(Flags& flags)
     return {flags};
 }
 
+/// Writes the record's fields, as its `JsonFields` lists them, into an object.
+template <typename Record>
+void WriteFields(const Record& record, Json::Value& object);
+
+/// Reads the record's fields, as its `JsonFields` lists them, from an object.
+template <typename Record>
+void ReadFields(Record& record, const Json::Value& object);
+
 /// How one type of field is written and read. Whatever is absent reads as 0, false or empty.
 template <typename T>
 struct JsonCodec
@@ -39,12 +47,25 @@ struct JsonCodec
     static Json::Value Write(const T& value)
     {
         Json::Value object(Json::objectValue);
-        WriteInto(value, object);
+        WriteFields(value, object);
         return object;
     }
 
-    static void WriteInto(const T& value, Json::Value& object);
-    static void Read(T& value, const Json::Value& object);
+    static void Read(T& value, const Json::Value& object) { ReadFields(value, object); }
+};
+
+/// A record that has writer and reader functions of its own, which a field or list of its type goes through.
+template <typename Record, void (*Writer)(const Record&, Json::Value&), void (*Reader)(Record&, const Json::Value&)>
+struct JsonCodecThrough
+{
+    static Json::Value Write(const Record& record)
+    {
+        Json::Value object(Json::objectValue);
+        Writer(record, object);
+        return object;
+    }
+
+    static void Read(Record& record, const Json::Value& object) { Reader(record, object); }
 };
 
 template <typename T>
@@ -59,19 +80,19 @@ void ReadJson(T&& value, const Json::Value& source)
     JsonCodec<std::remove_reference_t<T>>::Read(value, source);
 }
 
-template <typename T>
-void JsonCodec<T>::WriteInto(const T& value, Json::Value& object)
+template <typename Record>
+void WriteFields(const Record& record, Json::Value& object)
 {
-    JsonFields<T>::Visit(value, [&](const char* key, const auto& field) {
+    JsonFields<Record>::Visit(record, [&](const char* key, const auto& field) {
         cvwebtools::json::MakeMember(object, key) = WriteJson(field);
     });
 }
 
-template <typename T>
-void JsonCodec<T>::Read(T& value, const Json::Value& object)
+template <typename Record>
+void ReadFields(Record& record, const Json::Value& object)
 {
-    JsonFields<T>::Visit(
-        value, [&](const char* key, auto&& field) { ReadJson(field, cvwebtools::json::Member(object, key)); });
+    JsonFields<Record>::Visit(
+        record, [&](const char* key, auto&& field) { ReadJson(field, cvwebtools::json::Member(object, key)); });
 }
 
 /// Integers are saved as 32 bits: a narrower field keeps the low bits of what is read, a wider one loses its high bits.

@@ -216,4 +216,44 @@ TEST_F(SaveTest, TheContentListIsSortedAndStopsAtDamage)
     EXPECT_EQ(test::ReadFile(listPath), "\0\0\0\1\0\0\0\2"s + a + b);
 }
 
+/// What each section reader keeps of the record it reads into.
+TEST(ProfileSections, ReadersKeepOrClearWhatTheSavedValueLacks)
+{
+    const auto parse = [](const char* text) {
+        Json::Value value;
+        EXPECT_TRUE(cvwebtools::json::Parse(text, value)) << text;
+        return value;
+    };
+
+    PlayerProfile::TimeLimitedEventData event;
+    event.TLgroups[5].TLcoins = true;
+    PlayerProfile::ReadTimeLimitedEventData(event, parse(R"({"TLid": 7, "TLgroups": [{}, {}, {"TLaward": true}]})"));
+    EXPECT_EQ(event.TLid, 7u);
+    EXPECT_FALSE(event.TLgroups[0].TLtime);
+    EXPECT_TRUE(event.TLgroups[2].TLaward);
+    EXPECT_TRUE(event.TLgroups[5].TLcoins) << "groups beyond the saved ones keep their values";
+
+    PlayerProfile::OnlineData online;
+    online.TutInter.fill(true);
+    PlayerProfile::ReadOnlineDataSection(online, parse(R"({"TutInter": [true]})"));
+    EXPECT_THAT(online.TutInter,
+                testing::ElementsAre(true, false, false, false, false, false, false, false, false, false));
+
+    PlayerProfile::RateData rate;
+    rate.RateTimer = 0x100000005;
+    Json::Value saved(Json::objectValue);
+    PlayerProfile::WriteRateSection(rate, saved);
+    saved.removeMember("MajorVer");
+    PlayerProfile::ReadRateSection(rate, saved);
+    EXPECT_EQ(rate.RateTimer, 5);
+    EXPECT_EQ(rate.MajorVer, 0);
+
+    PlayerProfile profile;
+    profile.trackAchievements[9].achs = {true, false, false};
+    profile.trackAchievements[10].achs = {true, true, true};
+    profile.ReadSections(parse(R"({"trackach": [{"key": 9, "value": {"achs": [false, true]}}]})"));
+    EXPECT_THAT(profile.trackAchievements[9].achs, testing::ElementsAre(false, true, false));
+    EXPECT_THAT(profile.trackAchievements[10].achs, testing::ElementsAre(true, true, true));
+}
+
 }  // namespace
