@@ -40,6 +40,8 @@ public:
     /// Hands an address that opened the game to the network the player uses; false when there is none or it declines.
     bool handleOpenURL(const std::string& url);
     bool isLoggedIn(ESocialNetwork network) const;
+    /// Offers a tracking event to the networks; none of them reports one.
+    void onTrackingEvent(int32_t eventId, int32_t flag);
     /// The player's name on the network, shortened for display; empty when not logged in.
     std::string getNetworkUserName(ESocialNetwork network) const;
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }

@@ -38,6 +38,8 @@ bool CSocialManager::isLoggedIn(ESocialNetwork) const
     return false;
 }
 
+void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
+
 void CSocialManager::postAchievement(int32_t) {}
 
 void CSocialManager::postLevelUp(int32_t) {}

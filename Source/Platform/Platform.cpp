@@ -17,6 +17,13 @@
 #include "host/Notifications.h"
 #include "host/Reachability.h"
 #include "host/Screens.h"
+#include "ombrel/IDevice.h"
+#include "ombrel/io/IFileSystem.h"
+#include "ombrel/io/IWriteFile.h"
+#include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/image/CImage.h"
+#include "ombrel/video/image/IImageWriter.h"
+#include "ombrel/video/texture/CTextureManager.h"
 
 #include <poll.h>
 
@@ -25,11 +32,15 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
 constexpr int kNoBackgroundTask = -1;
+constexpr int kShareBitsPerComponent = 8;
+constexpr int kShareBitsPerPixel = 24;
+constexpr const char* kPhotoFolder = "Photos";
 int g_backgroundTask = kNoBackgroundTask;
 int g_nextBackgroundTask = 1;
 
@@ -64,6 +75,39 @@ std::string EscapeForAddress(std::string_view text)
         }
     }
     return escaped;
+}
+
+/// The photo album's next free file name, "speedhall_<number>.png"; empty when the album cannot be made.
+std::string NextPhotoFileName()
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(host::GetDirectory(host::Directory::Documents)) / kPhotoFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return {};
+    for (int number = 1;; ++number)
+    {
+        std::filesystem::path file = folder / ("speedhall_" + std::to_string(number) + ".png");
+        if (!std::filesystem::exists(file, error) && !error)
+            return file.string();
+        if (error)
+            return {};
+    }
+}
+
+/// Writes the image with the first of the driver's writers that takes the file's name.
+bool WriteImage(ombrel::video::IVideoDriver& driver, const ombrel::video::CImage& image, const std::string& file)
+{
+    ombrel::IDevice* device = driver.getDevice();
+    const boost::intrusive_ptr<ombrel::io::IWriteFile> out =
+        device ? device->getFileSystem()->createWriteFile(file) : nullptr;
+    if (!out)
+        return false;
+    for (const auto& writer : driver.getTextureManager()->getWriters())
+        if (writer->acceptsFileName(file))
+            return writer->writeImage(*out, image);
+    return false;
 }
 
 }  // namespace
@@ -326,6 +370,25 @@ void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int lan
     LogInfo("Privacy policy link: %s", link.empty() ? "none is configured" : link.c_str());
     if (!link.empty())
         host::OpenUrl(link);
+}
+
+void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPerComponent, int bitsPerPixel)
+{
+    if (bitsPerComponent != kShareBitsPerComponent || bitsPerPixel != kShareBitsPerPixel || width <= 0 || height <= 0)
+    {
+        LogError("share image: %d by %d pixels of %d bits in %d-bit components cannot be taken", width, height,
+                 bitsPerPixel, bitsPerComponent);
+        return;
+    }
+    LogInfo("width=%d, height: %d", width, height);
+
+    ombrel::video::IVideoDriver* driver = g_game ? g_game->GetVideoDriver() : nullptr;
+    const std::string file = NextPhotoFileName();
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * (bitsPerPixel / bitsPerComponent);
+    const ombrel::video::ImagePtr image = ombrel::video::CImage::createFromData(
+        ombrel::video::E_PIXEL_FORMAT::R8G8B8, {width, height}, std::vector<uint8_t>(pixels, pixels + bytes));
+    if (!driver || file.empty() || !image || !WriteImage(*driver, *image, file))
+        LogError("%s: the screenshot could not be added to the photo album", file.c_str());
 }
 
 void ShowSharePhoto(const char* message)

@@ -95,7 +95,7 @@ CurrentCar GetCurrentCar()
 
 void GetMainMenuData(const Call& call)
 {
-    MenuMain::s_onLostServerTimeSynchPending = false;
+    MenuMain::m_lostServerTimeSync = false;
     swfplayer::Player* player = MenuPlayer();
     if (!player)
         return;
@@ -111,8 +111,8 @@ void GetMainMenuData(const Call& call)
 
 void OpenCVLive(const Call&)
 {
-    // The social manager's tracking hook has nothing to report offline.
-    (void)kCVLiveOpened;
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->onTrackingEvent(kCVLiveOpened, 0);
 }
 
 void GetSidebarData(const Call& call)

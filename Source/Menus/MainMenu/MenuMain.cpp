@@ -140,7 +140,7 @@ MenuMain::MenuMain(const MenuMovieDesc& row) : BaseMenu<MenuMain>(row)
 
 MenuMain::~MenuMain()
 {
-    m_background.Release();
+    m_backgroundTexture.Release();
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->clearLoginListener();
     if (COnlineManager::HasInstance())
@@ -174,7 +174,7 @@ void MenuMain::LoadMovie()
 void MenuMain::HookBackground()
 {
     for (const char* path : kBackgroundMarkers)
-        find(path).setDisplayCallback(&MenuMain::DrawBackground);
+        find(path).setDisplayCallback(&MenuMain::DrawMenuBackground);
 }
 
 void MenuMain::RegisterCallbacks()
@@ -212,7 +212,7 @@ void MenuMain::update(int dtMs, bool passOn)
         MenuFreemium::ShowRateGamePopUp();
     }
 
-    if (std::exchange(s_onLostServerTimeSynchPending, false))
+    if (std::exchange(m_lostServerTimeSync, false))
     {
         CallMovie(nullptr, "MenuMain_onLostServerTimeSynch");
         MenuFreemium::CloseNECPopUp();
@@ -328,14 +328,14 @@ void MenuMain::GetBracketCarOrder(int32_t bracketId, std::vector<int32_t>& cars)
 
 // The background picture
 
-void MenuMain::DrawBackground(const swfplayer::DisplayState& /*state*/, void* /*userData*/)
+void MenuMain::DrawMenuBackground(const swfplayer::DisplayState& /*state*/, void* /*userData*/)
 {
     if (MenuMain* menu = GetLoaded())
-        menu->m_background.Draw([](int, int) { return kBackgroundPicture; });
+        menu->m_backgroundTexture.Draw([](int, int) { return kBackgroundPicture; });
 }
 
 void MenuMain::UnloadBackgroundTexture()
 {
     if (MenuMain* menu = GetLoaded())
-        menu->m_background.Release();
+        menu->m_backgroundTexture.Release();
 }

@@ -80,13 +80,13 @@ public:
     static inline std::map<int32_t, int32_t> m_lastPlayedEventIndex;  ///< keys and list positions of the movie's
     static inline int32_t m_bracketToUnlockWithCash = -1;             ///< offered in the open pop-up; -1 none
     /// The movie must still be told that the server's time was lost.
-    static inline bool s_onLostServerTimeSynchPending = false;
+    static inline bool m_lostServerTimeSync = false;
 
 private:
     void HookBackground();
     /// Installs the main menu's listener in the menu scene, or takes it out.
     static void HearMenuScene(bool listening);
-    static void DrawBackground(const swfplayer::DisplayState& state, void* userData);
+    static void DrawMenuBackground(const swfplayer::DisplayState& state, void* userData);
 
-    MenuBackground m_background;  ///< under the career screens' markers
+    MenuBackground m_backgroundTexture;  ///< under the career screens' markers
 };

@@ -3,6 +3,7 @@
 #include "App/Core/Log.h"
 #include "App/Game.h"
 #include "GameOptions/GameOptions.h"
+#include "Platform/Platform.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/TextureRenderTarget.h"
@@ -10,19 +11,12 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/TrackScene.h"
 #include "States/Race/RaceOverlay.h"
-#include "host/Directories.h"
 #include "ombrel/IDevice.h"
-#include "ombrel/io/IFileSystem.h"
-#include "ombrel/io/IWriteFile.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/video/image/CImage.h"
-#include "ombrel/video/image/IImageWriter.h"
-#include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
 #include <boost/make_shared.hpp>
 
-#include <filesystem>
 #include <vector>
 
 using namespace ombrel;
@@ -33,7 +27,8 @@ namespace
 
 constexpr float kDefaultBufferRatio = 0.5f;
 constexpr uint32_t kBytesPerPixel = 3;
-constexpr const char* kPhotoFolder = "Photos";
+constexpr int kBitsPerComponent = 8;
+constexpr int kBitsPerPixel = kBytesPerPixel * kBitsPerComponent;
 
 /// What the last capture read back, three bytes a pixel; kept for the next.
 std::vector<uint8_t>& ReadBackBuffer()
@@ -51,34 +46,6 @@ core::dimension2d<int> Scaled(core::dimension2d<int> size, float ratio)
 {
     return {static_cast<int>(ratio * static_cast<float>(size.Width)),
             static_cast<int>(ratio * static_cast<float>(size.Height))};
-}
-
-/// Adds the picture to the player's photos, as a PNG file of the next free number.
-void SaveToPhotoAlbum(video::IVideoDriver& driver, const std::vector<uint8_t>& pixels, core::dimension2d<int> size)
-{
-    const std::filesystem::path folder =
-        std::filesystem::path(host::GetDirectory(host::Directory::Documents)) / kPhotoFolder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::filesystem::path file;
-    for (int number = 1;; ++number)
-    {
-        file = folder / ("speedhall_" + std::to_string(number) + ".png");
-        if (!std::filesystem::exists(file, error))
-            break;
-    }
-    std::vector<uint8_t> copy = pixels;
-    const video::ImagePtr image = video::CImage::createFromData(video::E_PIXEL_FORMAT::R8G8B8, size, std::move(copy));
-    const boost::intrusive_ptr<io::IWriteFile> out =
-        driver.getDevice() ? driver.getDevice()->getFileSystem()->createWriteFile(file.string()) : nullptr;
-    for (const auto& writer : driver.getTextureManager()->getWriters())
-        if (image && out && writer->acceptsFileName(file.string()))
-        {
-            if (!writer->writeImage(*out, *image))
-                LogError("%s: the screenshot could not be written", file.string().c_str());
-            return;
-        }
-    LogError("%s: the screenshot could not be written", file.string().c_str());
 }
 
 /// Draws the current scene into the target, without the name plates and race overlay when asked.
@@ -131,7 +98,7 @@ void DrawIntoTarget(TextureRenderTarget& target, int readBack, bool refreshRacer
     if (hideOverlay && g_game)
         g_game->GetRaceOverlay().SetMode(overlayMode);
     if (reading)
-        SaveToPhotoAlbum(*driver, pixels, size);
+        Platform::SetSharePhotoImage(pixels.data(), size.Width, size.Height, kBitsPerComponent, kBitsPerPixel);
 }
 
 /// The steps of a capture through the depth of field: its depth first, then the picture through the effect.
