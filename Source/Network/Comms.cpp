@@ -70,13 +70,13 @@ void Deliver(CommsListener& listener, void (CommsListener::*handler)(uint16_t, c
 
 // The socket table
 
-int32_t Comms::PeerSockets::GetSocket(uint16_t peer) const
+int32_t Comms::SocketTable::GetSocket(uint16_t peer) const
 {
     const auto found = socketByPeer.find(peer);
     return found == socketByPeer.end() ? -1 : found->second;
 }
 
-void Comms::PeerSockets::RemovePeer(uint16_t peer)
+void Comms::SocketTable::RemovePeer(uint16_t peer)
 {
     const int32_t socket = GetSocket(peer);
     socketByPeer.erase(peer);
@@ -101,19 +101,19 @@ std::unique_ptr<Comms::Session> Comms::Session::OpenLoopback()
         return nullptr;
     }
     std::unique_ptr<Session> session(new Session);
-    session->m_socketA = socket;
+    session->socketA = socket;
     return session;
 }
 
 Comms::Session::~Session()
 {
-    for (int* socket : {&m_socketA, &m_socketB})
+    for (int* socket : {&socketA, &socketB})
         if (*socket != -1)
         {
             close(*socket);
             *socket = -1;
         }
-    if (m_transportKind == kTransportPeerPicker)
+    if (transportKind == kTransportPeerPicker)
         g_peerPickerRetainedObject.reset();
 }
 
@@ -121,47 +121,47 @@ Comms::PeerAddress Comms::Session::GetLocalAddress() const
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    getsockname(m_socketA, reinterpret_cast<sockaddr*>(&address), &length);
+    getsockname(socketA, reinterpret_cast<sockaddr*>(&address), &length);
     return ToPeerAddress(address);
 }
 
 bool Comms::Session::AddPeer(uint16_t peer, const PeerAddress& address, int32_t keepAliveValue)
 {
-    if (!IsLoopback(ToSocketAddress(address)) || m_peerAddresses.contains(peer) || m_peerIds.contains(address))
+    if (!IsLoopback(ToSocketAddress(address)) || peerAddresses.contains(peer) || peerIds.contains(address))
         return false;
-    m_peerAddresses[peer] = address;
-    m_peerIds[address] = peer;
-    m_devices[peer] = DeviceData{.keepAliveValue = keepAliveValue, .socketKey = peer};
-    m_sockets.socketByPeer[peer] = m_socketA;
-    m_sockets.peerBySocket[m_socketA] = peer;
-    m_sockets.pollList.push_back({.fd = m_socketA, .events = POLLIN, .revents = 0});
+    peerAddresses[peer] = address;
+    peerIds[address] = peer;
+    devices[peer] = DeviceData{.keepAliveValue = keepAliveValue, .socketKey = peer};
+    sockets.socketByPeer[peer] = socketA;
+    sockets.peerBySocket[socketA] = peer;
+    sockets.pollList.push_back({.fd = socketA, .events = POLLIN, .revents = 0});
     return true;
 }
 
 Comms::DeviceData* Comms::Session::FindDevice(uint16_t peer)
 {
-    const auto found = m_devices.find(peer);
-    return found == m_devices.end() ? nullptr : &found->second;
+    const auto found = devices.find(peer);
+    return found == devices.end() ? nullptr : &found->second;
 }
 
 int Comms::Session::Update()
 {
-    for (const uint16_t peer : m_droppedPeers)
+    for (const uint16_t peer : droppedPeers)
     {
-        if (m_listener)
-            m_listener->OnPeerDisconnected(peer);
+        if (listener)
+            listener->OnPeerDisconnected(peer);
         RemovePeer(peer);
     }
-    m_droppedPeers.clear();
+    droppedPeers.clear();
 
     SendKeepAlives();
 
-    if (m_listener)
-        while (m_readIndex != m_writeIndex)
+    if (listener)
+        while (readIndex != writeIndex)
         {
-            const int slot = m_readIndex;
-            m_readIndex = (slot + 1) % kRingSlots;
-            Comms::DispatchMessage(*this, std::span(m_ring[slot].data(), m_lengths[slot]), m_senders[slot]);
+            const int slot = readIndex;
+            readIndex = (slot + 1) % kRingSlots;
+            Comms::DispatchMessage(*this, std::span(ring[slot].data(), lengths[slot]), senders[slot]);
         }
 
     CheckTimeouts();
@@ -170,9 +170,9 @@ int Comms::Session::Update()
 
 int Comms::Session::Send(uint16_t peer, std::span<const uint8_t> bytes)
 {
-    const int socket = m_sockets.GetSocket(peer);
-    const auto address = m_peerAddresses.find(peer);
-    if (socket == -1 || address == m_peerAddresses.end())
+    const int socket = sockets.GetSocket(peer);
+    const auto address = peerAddresses.find(peer);
+    if (socket == -1 || address == peerAddresses.end())
         return 2;
     pollfd writable{.fd = socket, .events = POLLOUT, .revents = 0};
     Platform::Poll(&writable, 1, 0);
@@ -181,58 +181,58 @@ int Comms::Session::Send(uint16_t peer, std::span<const uint8_t> bytes)
         sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent == static_cast<ssize_t>(bytes.size()))
         return 1;
-    m_droppedPeers.push_back(peer);
+    droppedPeers.push_back(peer);
     return -1;
 }
 
 void Comms::Session::SendKeepAlives()
 {
     const uint32_t now = NowMs();
-    if (!m_connected || now - m_lastKeepAliveTime <= kKeepAlivePeriodMs)
+    if (!connected || now - lastKeepAliveTime <= kKeepAlivePeriodMs)
         return;
-    for (auto& [peer, device] : m_devices)
+    for (auto& [peer, device] : devices)
     {
         device.lastKeepAliveSent = now;
         std::array<uint8_t, 9> message{comms::kKeepAlive};
-        std::memcpy(&message[1], &m_keepAliveCounter, 4);
+        std::memcpy(&message[1], &keepAliveCounter, 4);
         std::memcpy(&message[5], &device.keepAliveValue, 4);
         Send(device.socketKey, message);
     }
-    m_lastKeepAliveTime = now;
-    ++m_keepAliveCounter;
+    lastKeepAliveTime = now;
+    ++keepAliveCounter;
 }
 
 void Comms::Session::CheckTimeouts()
 {
-    if (!m_connected)
+    if (!connected)
         return;
     const uint32_t now = NowMs();
-    for (const auto& [peer, device] : m_devices)
+    for (const auto& [peer, device] : devices)
         if (device.lastHeard != 0 && static_cast<int32_t>(now - device.lastHeard) > kTimeoutMs)
-            m_droppedPeers.push_back(peer);
+            droppedPeers.push_back(peer);
 }
 
 void Comms::Session::RemovePeer(uint16_t peer)
 {
-    if (const auto found = m_peerAddresses.find(peer); found != m_peerAddresses.end())
+    if (const auto found = peerAddresses.find(peer); found != peerAddresses.end())
     {
-        m_peerIds.erase(found->second);
-        m_peerAddresses.erase(found);
+        peerIds.erase(found->second);
+        peerAddresses.erase(found);
     }
-    m_sockets.RemovePeer(peer);
-    m_devices.erase(peer);
+    sockets.RemovePeer(peer);
+    devices.erase(peer);
 }
 
 bool Comms::Session::Deliver(uint16_t sender, std::span<const uint8_t> bytes)
 {
-    const int slot = m_writeIndex;
+    const int slot = writeIndex;
     const int next = (slot + 1) % kRingSlots;
-    if (next == m_readIndex || bytes.empty() || bytes.size() > comms::kMaxMessageBytes)
+    if (next == readIndex || bytes.empty() || bytes.size() > comms::kMaxMessageBytes)
         return false;
-    std::memcpy(m_ring[slot].data(), bytes.data(), bytes.size());
-    m_lengths[slot] = static_cast<uint16_t>(bytes.size());
-    m_senders[slot] = sender;
-    m_writeIndex = next;
+    std::memcpy(ring[slot].data(), bytes.data(), bytes.size());
+    lengths[slot] = static_cast<uint16_t>(bytes.size());
+    senders[slot] = sender;
+    writeIndex = next;
     return true;
 }
 
@@ -245,11 +245,11 @@ int Comms::Session::Receive()
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t length =
-            recvfrom(m_socketA, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            recvfrom(socketA, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (length < 0)
             break;
-        const auto peer = m_peerIds.find(ToPeerAddress(from));
-        if (peer == m_peerIds.end() || length == 0)
+        const auto peer = peerIds.find(ToPeerAddress(from));
+        if (peer == peerIds.end() || length == 0)
             continue;
         const uint8_t type = buffer[0];
         if (type < 1 || type > comms::kMessageTypeCount || static_cast<size_t>(length) != comms::kWireSize[type])
@@ -303,7 +303,7 @@ void Comms::SendValueToPeer(uint16_t peer, int32_t value)
 void Comms::DispatchMessage(Session& session, std::span<const uint8_t> message, uint16_t sender)
 {
     using namespace comms;
-    CommsListener* listener = session.m_listener;
+    CommsListener* listener = session.listener;
     if (!listener || message.empty())
         return;
     const uint8_t type = message[0];

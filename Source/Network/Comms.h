@@ -24,7 +24,7 @@ public:
 
     /// Which socket belongs to which peer, both ways, and the sockets that the session polls. It holds the
     /// descriptors without owning them.
-    struct PeerSockets
+    struct SocketTable
     {
         std::map<uint16_t, int32_t> socketByPeer;
         std::map<int32_t, uint16_t> peerBySocket;
@@ -63,10 +63,10 @@ public:
         PeerAddress GetLocalAddress() const;
         /// Only loopback addresses are taken; false otherwise, or when the id or address is known already.
         bool AddPeer(uint16_t peer, const PeerAddress& address, int32_t keepAliveValue = 0);
-        void SetConnected(bool on) { m_connected = on; }
-        void SetTransportKind(int kind) { m_transportKind = kind; }
-        bool IsConnected() const { return m_connected; }
-        void SetListener(CommsListener* listener) { m_listener = listener; }
+        void SetConnected(bool on) { connected = on; }
+        void SetTransportKind(int kind) { transportKind = kind; }
+        bool IsConnected() const { return connected; }
+        void SetListener(CommsListener* receiver) { listener = receiver; }
 
         /// Always 1.
         int Update();
@@ -83,32 +83,32 @@ public:
         /// Puts one message into the ring as the receive path does; false when the ring is full or it is too long.
         bool Deliver(uint16_t sender, std::span<const uint8_t> bytes);
 
-        const std::map<uint16_t, DeviceData>& GetDevices() const { return m_devices; }
+        const std::map<uint16_t, DeviceData>& GetDevices() const { return devices; }
         DeviceData* FindDevice(uint16_t peer);
-        const std::vector<uint16_t>& GetDroppedPeers() const { return m_droppedPeers; }
-        int32_t GetKeepAliveCounter() const { return m_keepAliveCounter; }
+        const std::vector<uint16_t>& GetDroppedPeers() const { return droppedPeers; }
+        int32_t GetKeepAliveCounter() const { return keepAliveCounter; }
 
     private:
         friend class Comms;
         Session() = default;
 
-        std::map<uint16_t, PeerAddress> m_peerAddresses;
-        std::map<PeerAddress, uint16_t> m_peerIds;
-        std::map<uint16_t, DeviceData> m_devices;
-        std::vector<uint16_t> m_droppedPeers;
-        PeerSockets m_sockets;
-        int m_transportKind = 0;
-        int m_socketA = -1;  ///< receives, and sends to every peer
-        int m_socketB = -1;
-        bool m_connected = false;
-        int32_t m_keepAliveCounter = 0;
-        uint32_t m_lastKeepAliveTime = 0;
-        std::array<std::array<uint8_t, comms::kMaxMessageBytes>, kRingSlots> m_ring{};
-        std::array<uint16_t, kRingSlots> m_senders{};
-        std::array<uint16_t, kRingSlots> m_lengths{};
-        std::atomic<int> m_readIndex = 0;
-        std::atomic<int> m_writeIndex = 0;
-        CommsListener* m_listener = nullptr;  ///< not owned
+        std::map<uint16_t, PeerAddress> peerAddresses;
+        std::map<PeerAddress, uint16_t> peerIds;
+        std::map<uint16_t, DeviceData> devices;
+        std::vector<uint16_t> droppedPeers;
+        SocketTable sockets;
+        int transportKind = 0;
+        int socketA = -1;  ///< receives, and sends to every peer
+        int socketB = -1;
+        bool connected = false;
+        int32_t keepAliveCounter = 0;
+        uint32_t lastKeepAliveTime = 0;
+        std::array<std::array<uint8_t, comms::kMaxMessageBytes>, kRingSlots> ring{};
+        std::array<uint16_t, kRingSlots> senders{};
+        std::array<uint16_t, kRingSlots> lengths{};
+        std::atomic<int> readIndex = 0;
+        std::atomic<int> writeIndex = 0;
+        CommsListener* listener = nullptr;  ///< not owned
     };
 
     static Comms& GetInstance();
@@ -117,7 +117,7 @@ public:
     void Update();
     void Shutdown();
     bool IsActive() const { return m_session != nullptr; }
-    bool IsConnected() const { return m_session && m_session->m_connected; }
+    bool IsConnected() const { return m_session && m_session->connected; }
     void SendValueToPeer(uint16_t peer, int32_t value);
     /// Takes over a session opened by the connection code.
     void SetSession(std::unique_ptr<Session> session) { m_session = std::move(session); }

@@ -287,7 +287,7 @@ void ReplayManager::StartPlayback()
 
 void ReplayManager::StopPlayback()
 {
-    spark::g_reverseTime = false;
+    TimeRunsBackwards = false;
     m_playing = false;
     m_paused = false;
 }
@@ -303,7 +303,7 @@ void ReplayManager::Update(int dtMs)
         step = std::max(step, -m_position);
     m_position += step;
     m_remaining -= step;
-    spark::g_reverseTime = step < 0;
+    TimeRunsBackwards = step < 0;
 
     if (m_firstUpdate && !m_events.empty() && m_events.front().timeMs < 0)
     {

@@ -273,7 +273,7 @@ void RewindManager::Step(int step)
 
     m_rewindTimeMs -= applied;
     m_stepSumMs += applied;
-    spark::g_reverseTime = applied > 0;
+    TimeRunsBackwards = applied > 0;
 
     for (IRewindable* object : m_objects)
     {
@@ -383,7 +383,7 @@ void RewindManager::StopRewind()
     if (!m_rewinding || m_ending)
         return;
     m_ending = true;
-    spark::g_reverseTime = false;
+    TimeRunsBackwards = false;
     EndRewind();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Race/Rewind/IRewindable.h"
+#include "Race/Rewind/TimeRunsBackwards.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCarFrames.h"
-#include "Render/Particles/ReverseTime.h"
 
 #include <array>
 #include <cstdint>

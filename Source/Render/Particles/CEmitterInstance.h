@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Race/Rewind/TimeRunsBackwards.h"
 #include "Render/Particles/Affectors.h"
 #include "Render/Particles/CParticleArray.h"
 #include "Render/Particles/EmitterSettings.h"
-#include "Render/Particles/ReverseTime.h"
 #include "Render/Particles/Zones.h"
 #include "ombrel/core/rect.h"
 #include "ombrel/scene/ISceneNode.h"

@@ -25,7 +25,7 @@ void CEmitterInstance::animate(float timeMs)
 
     m_hiddenByHook = m_settings.useVisibilityHook && g_visibilityHook && g_visibilityHook(getWorldPosition());
     ISceneNode::animate(timeMs);
-    Update(timeMs * kSecondsPerMs, g_reverseTime);
+    Update(timeMs * kSecondsPerMs, TimeRunsBackwards);
 }
 
 void CEmitterInstance::Update(float dt, bool reverse)

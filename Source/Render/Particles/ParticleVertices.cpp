@@ -97,7 +97,7 @@ float GetScreenHeading(const Particle& particle)
     };
     const vector2df now = project(particle.position);
     const vector2df before = project(particle.previousPosition);
-    const vector2df trail = g_reverseTime ? now - before : before - now;
+    const vector2df trail = TimeRunsBackwards ? now - before : before - now;
     return std::atan2(trail.X, trail.Y);
 }
 

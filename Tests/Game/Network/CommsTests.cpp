@@ -210,11 +210,11 @@ TEST(CommsAddresses, TakesOnlyLoopbackPeers)
 
 }  // namespace
 
-TEST(CommsPeerSockets, ForgetsAPeerInAllThreeAndClosesNothing)
+TEST(CommsSocketTable, ForgetsAPeerInAllThreeAndClosesNothing)
 {
     const int open = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(open, 0);
-    Comms::PeerSockets table;
+    Comms::SocketTable table;
     EXPECT_EQ(table.GetSocket(3), -1) << "an empty table";
 
     table.socketByPeer = {{3, open}, {4, 40}};

@@ -27,7 +27,7 @@ protected:
         m_scene.setCurrentCamera(m_camera);
         Draw();
     }
-    ~ParticleTest() override { spark::g_reverseTime = false; }
+    ~ParticleTest() override { TimeRunsBackwards = false; }
 
     ombrel::scene::ISceneNode& Root() const { return *m_scene.getRootSceneNode(); }
 

@@ -63,7 +63,7 @@ TEST_F(Simulation, RewindingGathersParticlesBack)
     CZoltEffect& effect = Start("thrown");
     effect.SetEmissionEnabled(false);
     const CEmitterInstance& emitter = *effect.GetEmitters()[0];
-    g_reverseTime = true;
+    TimeRunsBackwards = true;
     Run(11, 10);
     ASSERT_EQ(emitter.getParticleCount(), 1u);
     ExpectNear(emitter.GetParticles()[0].position, {2, 0, 0}, kForecastError);

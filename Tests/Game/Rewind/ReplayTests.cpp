@@ -99,9 +99,9 @@ TEST_F(ReplayTest, PlaybackStaysInsideTheRecording)
     replay.SetPlaybackSpeed(-1.0f);
     replay.Update(100);
     EXPECT_EQ(replay.GetPosition(), 1400);
-    EXPECT_TRUE(spark::g_reverseTime);
+    EXPECT_TRUE(TimeRunsBackwards);
     replay.StopPlayback();
-    EXPECT_FALSE(spark::g_reverseTime);
+    EXPECT_FALSE(TimeRunsBackwards);
 }
 
 TEST_F(ReplayTest, FindsTheFramesAroundATime)

@@ -67,7 +67,7 @@ protected:
     {
         RewindManager::SetWorld(&world);
         RewindClock = 0;
-        spark::g_reverseTime = false;
+        TimeRunsBackwards = false;
         ReplayManager::GetInstance().StartRecording(ReplayRaceInfo{});
         ReplayManager::GetInstance().ResumeRecording();
     }
@@ -184,14 +184,14 @@ TEST_F(RewindTest, GoingForwardStopsAtThePresent)
     manager.Step(-25);  // 15 ms from the present
     EXPECT_EQ(manager.GetRewindTime(), present);
     EXPECT_EQ(manager.GetPhase(), RewindManager::Phase::AtLimit);
-    EXPECT_FALSE(spark::g_reverseTime);
+    EXPECT_FALSE(TimeRunsBackwards);
     // From the present only a step back leaves the limit.
     manager.Step(-25);
     EXPECT_EQ(manager.GetRewindTime(), present);
     manager.Step(25);
     EXPECT_EQ(manager.GetRewindTime(), present - 25);
     EXPECT_EQ(manager.GetPhase(), RewindManager::Phase::Moving);
-    EXPECT_TRUE(spark::g_reverseTime);
+    EXPECT_TRUE(TimeRunsBackwards);
 }
 
 TEST_F(RewindTest, AllowsThreeRewindsARace)
@@ -226,7 +226,7 @@ TEST_F(RewindTest, StoppingTwiceEndsTheRewindOnce)
     manager.StopRewind();
     manager.StopRewind();
     EXPECT_EQ(object.ends, 1);
-    EXPECT_FALSE(spark::g_reverseTime);
+    EXPECT_FALSE(TimeRunsBackwards);
     manager.Unregister(object.GetRewindId(), false);
     EXPECT_EQ(object.GetRewindId(), IRewindable::kNotRegistered);
 }
