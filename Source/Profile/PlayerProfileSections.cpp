@@ -2,106 +2,68 @@
 
 #include "Profile/Storage/JsonFields.h"
 
+#include <tuple>
+#include <type_traits>
+
 namespace json = cvwebtools::json;
 
-/// Each record of the save document is written and read through its own writer and reader, also where it is an
-/// element of a list or a field of another record.
-template <>
-struct JsonCodec<PlayerProfile::SettingsData>
-    : JsonCodecThrough<PlayerProfile::SettingsData, &PlayerProfile::WriteSettingsSection,
-                       &PlayerProfile::ReadSettingsSection>
+namespace
 {
+
+using P = PlayerProfile;
+
+/// The writer and the reader of one record of the save document.
+template <typename Record>
+struct RecordFunctions
+{
+    void (*write)(const Record&, Json::Value&) = nullptr;
+    void (*read)(Record&, const Json::Value&) = nullptr;
 };
 
-template <>
-struct JsonCodec<PlayerProfile::CareerData>
-    : JsonCodecThrough<PlayerProfile::CareerData, &PlayerProfile::WriteCareerSection, &PlayerProfile::ReadCareerSection>
-{
+/// Each record of the save document goes through its own writer and reader, also where it is an element of a list or
+/// a field of another record. Two records are read in place, with no reader of their own.
+constexpr std::tuple kRecordFunctions{
+    RecordFunctions<P::SettingsData>{&P::WriteSettingsSection, &P::ReadSettingsSection},
+    RecordFunctions<P::CareerData>{&P::WriteCareerSection, &P::ReadCareerSection},
+    RecordFunctions<P::DailyRace>{&P::WriteDailyRace, &P::ReadDailyRace},
+    RecordFunctions<P::TimeLimitedEventData>{&P::WriteTimeLimitedEventData, &P::ReadTimeLimitedEventData},
+    RecordFunctions<P::TimeLimitedEventGroup>{&P::WriteTimeLimitedEventGroup, &ReadFields<P::TimeLimitedEventGroup>},
+    RecordFunctions<P::ChampionshipData>{&P::WriteChampionshipData, &ReadFields<P::ChampionshipData>},
+    RecordFunctions<P::StatsData>{&P::WriteStatsSection, &P::ReadStatsSection},
+    RecordFunctions<DailyStats>{&P::WriteDailyStats, &P::ReadDailyStats},
+    RecordFunctions<P::CarsData>{&P::WriteCarsData, &P::ReadCarsData},
+    RecordFunctions<P::ProfileTrackData>{&P::WriteTrackData, &P::ReadTrackData},
+    RecordFunctions<P::ProfileRaceEventTypeData>{&P::WriteRaceTypeData, &P::ReadRaceTypeData},
+    RecordFunctions<P::OnlineData>{&P::WriteOnlineDataSection, &P::ReadOnlineDataSection},
+    RecordFunctions<P::RateData>{&P::WriteRateSection, &P::ReadRateSection},
+    RecordFunctions<P::STrackAchievements>{&P::WriteTrackAchievements, &P::ReadTrackAchievements},
+    RecordFunctions<P::SChampionshipAchievements>{&P::WriteChampionshipAchievements, &P::ReadChampionshipAchievements},
 };
 
-template <>
-struct JsonCodec<PlayerProfile::DailyRace>
-    : JsonCodecThrough<PlayerProfile::DailyRace, &PlayerProfile::WriteDailyRace, &PlayerProfile::ReadDailyRace>
+template <typename Record, typename... Rows>
+constexpr bool IsListed(const std::tuple<Rows...>&)
 {
-};
+    return (std::is_same_v<Rows, RecordFunctions<Record>> || ...);
+}
 
-template <>
-struct JsonCodec<PlayerProfile::TimeLimitedEventData>
-    : JsonCodecThrough<PlayerProfile::TimeLimitedEventData, &PlayerProfile::WriteTimeLimitedEventData,
-                       &PlayerProfile::ReadTimeLimitedEventData>
-{
-};
+template <typename Record>
+concept HasRecordFunctions = IsListed<Record>(kRecordFunctions);
 
-template <>
-struct JsonCodec<PlayerProfile::TimeLimitedEventGroup>
-    : JsonCodecThrough<PlayerProfile::TimeLimitedEventGroup, &PlayerProfile::WriteTimeLimitedEventGroup,
-                       &ReadFields<PlayerProfile::TimeLimitedEventGroup>>
-{
-};
+}  // namespace
 
-template <>
-struct JsonCodec<PlayerProfile::ChampionshipData>
-    : JsonCodecThrough<PlayerProfile::ChampionshipData, &PlayerProfile::WriteChampionshipData,
-                       &ReadFields<PlayerProfile::ChampionshipData>>
+template <HasRecordFunctions Record>
+struct JsonCodec<Record>
 {
-};
+    static constexpr RecordFunctions<Record> kFunctions = std::get<RecordFunctions<Record>>(kRecordFunctions);
 
-template <>
-struct JsonCodec<PlayerProfile::StatsData>
-    : JsonCodecThrough<PlayerProfile::StatsData, &PlayerProfile::WriteStatsSection, &PlayerProfile::ReadStatsSection>
-{
-};
+    static Json::Value Write(const Record& record)
+    {
+        Json::Value object(Json::objectValue);
+        kFunctions.write(record, object);
+        return object;
+    }
 
-template <>
-struct JsonCodec<DailyStats>
-    : JsonCodecThrough<DailyStats, &PlayerProfile::WriteDailyStats, &PlayerProfile::ReadDailyStats>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::CarsData>
-    : JsonCodecThrough<PlayerProfile::CarsData, &PlayerProfile::WriteCarsData, &PlayerProfile::ReadCarsData>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::ProfileTrackData>
-    : JsonCodecThrough<PlayerProfile::ProfileTrackData, &PlayerProfile::WriteTrackData, &PlayerProfile::ReadTrackData>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::ProfileRaceEventTypeData>
-    : JsonCodecThrough<PlayerProfile::ProfileRaceEventTypeData, &PlayerProfile::WriteRaceTypeData,
-                       &PlayerProfile::ReadRaceTypeData>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::OnlineData>
-    : JsonCodecThrough<PlayerProfile::OnlineData, &PlayerProfile::WriteOnlineDataSection,
-                       &PlayerProfile::ReadOnlineDataSection>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::RateData>
-    : JsonCodecThrough<PlayerProfile::RateData, &PlayerProfile::WriteRateSection, &PlayerProfile::ReadRateSection>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::STrackAchievements>
-    : JsonCodecThrough<PlayerProfile::STrackAchievements, &PlayerProfile::WriteTrackAchievements,
-                       &PlayerProfile::ReadTrackAchievements>
-{
-};
-
-template <>
-struct JsonCodec<PlayerProfile::SChampionshipAchievements>
-    : JsonCodecThrough<PlayerProfile::SChampionshipAchievements, &PlayerProfile::WriteChampionshipAchievements,
-                       &PlayerProfile::ReadChampionshipAchievements>
-{
+    static void Read(Record& record, const Json::Value& object) { kFunctions.read(record, object); }
 };
 
 template <>

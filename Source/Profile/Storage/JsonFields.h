@@ -54,20 +54,6 @@ struct JsonCodec
     static void Read(T& value, const Json::Value& object) { ReadFields(value, object); }
 };
 
-/// A record that has writer and reader functions of its own, which a field or list of its type goes through.
-template <typename Record, void (*Writer)(const Record&, Json::Value&), void (*Reader)(Record&, const Json::Value&)>
-struct JsonCodecThrough
-{
-    static Json::Value Write(const Record& record)
-    {
-        Json::Value object(Json::objectValue);
-        Writer(record, object);
-        return object;
-    }
-
-    static void Read(Record& record, const Json::Value& object) { Reader(record, object); }
-};
-
 template <typename T>
 Json::Value WriteJson(const T& value)
 {
