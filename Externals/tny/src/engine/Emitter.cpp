@@ -3,6 +3,7 @@
 #include "engine/DataSource.h"
 #include "tny/Log.h"
 #include "tny/System.h"
+#include "tny/TnyEngine.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ Emitter::Emitter(uint64_t id, DataSource& source, std::unique_ptr<DriverSourceIn
     m_changed3D.set();
     SetGain(params.gain, 0.0f);
     SetPitch(params.pitch, 0.0f);
-    SetOutputBus(params.outputBus);
+    SetDSPParameter(TnyEngine::kOutputBusParameter, params.outputBus);
 }
 
 int Emitter::GetGroup() const
@@ -161,11 +162,16 @@ void Emitter::SetVelocity(const Vector3& velocity)
     m_changed3D.set(static_cast<size_t>(Source3DParameter::Velocity));
 }
 
-void Emitter::SetOutputBus(std::string_view bus)
+void Emitter::SetDSPParameter(int parameter, std::string_view value)
 {
+    if (parameter != TnyEngine::kOutputBusParameter)
+    {
+        Log(kLogNotice, "Emitter dsp parameter %d doesn't exist\n", parameter);
+        return;
+    }
     const ScopedLock lock(m_mutex);
-    if (!bus.empty())
-        m_pendingBus = bus;
+    if (!value.empty())
+        m_pendingBus = value;
 }
 
 void Emitter::SetCallback(EmitterStateChangeCallback callback, void* userData)

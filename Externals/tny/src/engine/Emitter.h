@@ -51,8 +51,9 @@ public:
     void SetPitch(float pitch, float fade);
     void SetPosition(const Vector3& position);
     void SetVelocity(const Vector3& velocity);
-    /// An empty name changes nothing.
-    void SetOutputBus(std::string_view bus);
+    /// The one parameter, `TnyEngine::kOutputBusParameter`, names the bus that the emitter plays on; an empty name
+    /// changes nothing.
+    void SetDSPParameter(int parameter, std::string_view value);
     void SetCallback(EmitterStateChangeCallback callback, void* userData);
     void RequestState(std::string name);
 

@@ -330,12 +330,8 @@ void TnyEngine::Get3DListenerPosition(float& x, float& y, float& z)
 
 void TnyEngine::SetDSPEmitterParameter(const EmitterHandle& emitter, int parameter, const char* value)
 {
-    m_internal->GetEmitters().With(emitter, [&](Emitter& found) {
-        if (parameter == kOutputBusParameter)
-            found.SetOutputBus(value ? value : "master");
-        else
-            Log(kLogNotice, "Emitter dsp parameter %d doesn't exist\n", parameter);
-    });
+    m_internal->GetEmitters().With(emitter,
+                                   [&](Emitter& found) { found.SetDSPParameter(parameter, value ? value : "master"); });
 }
 
 bool TnyEngine::AttachDSP(const char* bus, DSPPlugin* plugin)
