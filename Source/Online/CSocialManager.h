@@ -42,6 +42,9 @@ public:
     bool isLoggedIn(ESocialNetwork network) const;
     /// Offers a tracking event to the networks; none of them reports one.
     void onTrackingEvent(int32_t eventId, int32_t flag);
+    /// The platform's view of the achievements earned on Game Center; nothing opens unless the player is logged in
+    /// there.
+    void showGameCenterAchievements();
     /// The player's name on the network, shortened for display; empty when not logged in.
     std::string getNetworkUserName(ESocialNetwork network) const;
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }

@@ -40,6 +40,8 @@ bool CSocialManager::isLoggedIn(ESocialNetwork) const
 
 void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
+void CSocialManager::showGameCenterAchievements() {}
+
 void CSocialManager::postAchievement(int32_t) {}
 
 void CSocialManager::postLevelUp(int32_t) {}

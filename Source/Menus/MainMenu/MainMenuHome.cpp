@@ -202,7 +202,8 @@ void DoNothing(const Call&) {}
 
 void ShowNativeGameCenterView(const Call&)
 {
-    // The achievements view belongs to a platform that this one has not: nothing opens.
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->showGameCenterAchievements();
 }
 
 void GetLogedInUserWithFacebook(const Call& call)
