@@ -29,6 +29,14 @@ vec4 paint()
     return clamp(vec4(luma + 1.596 * cr, luma - 0.392 * cb - 0.813 * cr, luma + 2.017 * cb, 1.0), 0.0, 1.0) * vColor;
 }
 
+#elif defined(SOLID)
+
+// What the white texture draws: its texels are 1 and lift nothing, so that the colour is the vertex's alone.
+vec4 paint()
+{
+    return vColor;
+}
+
 #else
 
 uniform lowp vec4 DiffuseColor;  // white without alpha for a texture that has only alpha; otherwise nothing

@@ -52,11 +52,16 @@ def _parameters(uniforms: dict[str, str]) -> list[Parameter]:
 
 def player_files() -> Files:
     """What the player must find on its search path, by name."""
-    shapes = {mode: _paint(mode) for mode in BLEND_MODES} | {f"{mode}-split": _paint(mode, "SPLIT_ALPHA") for mode in BLEND_MODES}
+    shapes = (
+        {mode: _paint(mode) for mode in BLEND_MODES}
+        | {f"{mode}-split": _paint(mode, "SPLIT_ALPHA") for mode in BLEND_MODES}
+        | {f"{mode}-solid": _paint(mode, "SOLID") for mode in BLEND_MODES}
+    )
     video = {mode: _paint(mode, "VIDEO") for mode in BLEND_MODES}
     post = {
         "default_premultiply": _paint("default"),
         "default_premultiply-split": _paint("default", "SPLIT_ALPHA"),
+        "default_premultiply-solid": _paint("default", "SOLID"),
         "demultiply": _filter(blend="premultiplied"),
         "blurh": _filter("BLUR_DIRECTION vec2(1.0, 0.0)"),
         "blurv": _filter("BLUR_DIRECTION vec2(0.0, 1.0)"),

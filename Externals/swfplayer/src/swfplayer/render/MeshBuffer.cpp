@@ -165,7 +165,7 @@ void MeshBuffer::selectMaterial()
     const TexturePtr& texture = isDebugging ? m_whiteTexture : m_texture;
     if (CMaterial* material = entry.material.get())
     {
-        material->setTechnique(texture && texture->getLinkedTexture() ? entry.splitTechnique : entry.technique);
+        material->setTechnique(chooseTechnique(entry, texture.get()));
         material->setParameter(entry.texture, texture);
         material->setParameter(entry.textureCb, m_cbPlane);
         material->setParameter(entry.textureCr, m_crPlane);
@@ -179,6 +179,13 @@ void MeshBuffer::selectMaterial()
         }
     }
     m_driver.setMaterial(entry.material);
+}
+
+uint8_t MeshBuffer::chooseTechnique(const TechniqueEntry& entry, const ITexture* texture) const
+{
+    if (texture && texture == m_whiteTexture.get())
+        return entry.solidTechnique;
+    return texture && texture->getLinkedTexture() ? entry.splitTechnique : entry.technique;
 }
 
 void MeshBuffer::setFilterParameters(const TechniqueEntry& entry, const ITexture& texture) const

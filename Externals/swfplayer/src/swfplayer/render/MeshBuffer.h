@@ -93,6 +93,8 @@ private:
     bool makeRoom(ombrel::video::E_PRIMITIVE_TYPE type, size_t vertexCount, size_t indexCount);
     void pushVertex(const MeshVertex& vertex);
     void selectMaterial();
+    /// The entry's technique for what `texture` holds.
+    uint8_t chooseTechnique(const TechniqueEntry& entry, const ombrel::video::ITexture* texture) const;
     void setFilterParameters(const TechniqueEntry& entry, const ombrel::video::ITexture& texture) const;
     void applyRenderState();
 

@@ -66,6 +66,13 @@ constexpr std::pair<uint16_t TechniqueEntry::*, const char*> kNamedParameters[] 
     {&TechniqueEntry::uvMatrix, "uv-matrix"},
 };
 
+/// The technique named like `technique` with `suffix` appended, or `technique` itself when the effect has none.
+uint8_t findVariant(const CMaterialRenderer& effect, uint8_t technique, const char* suffix)
+{
+    const uint8_t variant = effect.getTechniqueID(std::string(effect.getTechnique(technique).name.c_str()) + suffix);
+    return variant == kInvalidTechnique ? technique : variant;
+}
+
 }  // namespace
 
 TechniqueTable::TechniqueTable(IVideoDriver& driver)
@@ -89,9 +96,8 @@ void TechniqueTable::registerTechnique(TechniqueSlot slot, const Ptr<CMaterialRe
         return;
 
     entry.technique = entry.material->getRequestedTechnique();
-    const std::string splitName = std::string(effect->getTechnique(entry.technique).name.c_str()) + "-split";
-    const uint8_t split = effect->getTechniqueID(splitName);
-    entry.splitTechnique = split == kInvalidTechnique ? entry.technique : split;
+    entry.splitTechnique = findVariant(*effect, entry.technique, "-split");
+    entry.solidTechnique = findVariant(*effect, entry.technique, "-solid");
 
     entry.texture = effect->getParameterIDByType(ESPT_TEXTURE);
     entry.diffuseColor = effect->getParameterIDByType(ESPT_DIFFUSE_COLOR);

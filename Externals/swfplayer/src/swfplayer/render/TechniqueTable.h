@@ -38,6 +38,7 @@ struct TechniqueEntry
     Ptr<ombrel::video::CMaterial> material;
     uint8_t technique = 0;
     uint8_t splitTechnique = 0;  ///< for a texture whose alpha is stored apart
+    uint8_t solidTechnique = 0;  ///< for the white texture: the same colour without reading a texel
 
     uint16_t texture = ombrel::core::kInvalidId;
     uint16_t textureCb = ombrel::core::kInvalidId;
