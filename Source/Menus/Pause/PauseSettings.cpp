@@ -61,11 +61,17 @@ constexpr int kTextShareFirst = 393297;
 constexpr int kShareVariants = 5;
 /// Longer messages are cut at a character boundary to this many bytes.
 constexpr size_t kShareMessageMax = 511;
+/// The white flash that follows a screenshot, in ms.
+constexpr int kFlashInMs = 10;
+constexpr int kFlashHoldMs = 90;
+constexpr int kFlashOutMs = 900;
 
 /// Playlist i plays music track i + 1; track 0 is the menus'.
 constexpr std::array<int, 5> kPlaylistTracks = {1, 2, 3, 4, 5};
 
 constexpr float kVolumeFade = 0.1f;
+/// The movie's sliders run from 0 to this; volumes are percents of it, the sensitivity runs the other way.
+constexpr float kSliderFull = 100.0f;
 
 // Camera switches that the race camera reads; neither is stored in the profile.
 bool s_dynamicCamera[2] = {false, false};
@@ -140,13 +146,14 @@ swfplayer::ASObject* BuildControlData(swfplayer::Player& player)
     data->setMemberByName("nCurrentControlIndex", Number(controls.ReadInt(eDBLabel::ControlMethod)));
     data->setMemberByName("nControlSteeringAssist", Number(settings.DASteer));
     data->setMemberByName("nControlBreakAssist", Number(settings.DABreaks));
-    data->setMemberByName("nControlSensitivity", Number(std::abs(100.0 - controls.ReadDouble(eDBLabel::Sensitivity))));
+    data->setMemberByName("nControlSensitivity",
+                          Number(std::abs(kSliderFull - controls.ReadDouble(eDBLabel::Sensitivity))));
     return data;
 }
 
 void ApplySensitivitySlider(int32_t slider)
 {
-    const float value = std::clamp(static_cast<float>(std::abs(static_cast<int64_t>(slider) - 100)), 0.0f, 100.0f);
+    const float value = std::clamp(std::abs(static_cast<float>(slider) - kSliderFull), 0.0f, kSliderFull);
     DataBase& controls = DataBase::GetInstance();
     const float old = static_cast<float>(controls.ReadDouble(eDBLabel::Sensitivity));
     controls.WriteToDB<double>(eDBLabel::Sensitivity, value);
@@ -189,10 +196,10 @@ swfplayer::ASObject* BuildSoundData(swfplayer::Player& player)
 {
     const PlayerProfile::SettingsData& settings = Settings();
     auto* data = new swfplayer::ASObject(&player);
-    data->setMemberByName("nMasterVolume", Number(std::round(settings.MasterVol * 100.0f)));
-    data->setMemberByName("nMusicVolume", Number(std::round(settings.MusicVol * 100.0f)));
-    data->setMemberByName("nEngineVolume", Number(std::round(settings.EngVol * 100.0f)));
-    data->setMemberByName("nEffectsVolume", Number(std::round(settings.SFXVol * 100.0f)));
+    data->setMemberByName("nMasterVolume", Number(std::round(settings.MasterVol * kSliderFull)));
+    data->setMemberByName("nMusicVolume", Number(std::round(settings.MusicVol * kSliderFull)));
+    data->setMemberByName("nEngineVolume", Number(std::round(settings.EngVol * kSliderFull)));
+    data->setMemberByName("nEffectsVolume", Number(std::round(settings.SFXVol * kSliderFull)));
     data->setMemberByName("bVoiceoverEnabled", settings.VOEnable);
     data->setMemberByName("bVoiceoverSupported", MusicManager::GetInstance().IsVoiceOverSupported());
     data->setMemberByName("inGamePlaylistIndex", Number(settings.PListId));
@@ -404,7 +411,7 @@ void TakeScreenshotCallback(const swfplayer::FunctionCall&)
     else
         TakeScreenshot();
     if (g_game)
-        g_game->StartScreenFade(10, 90, 900, kWhiteFade);
+        g_game->StartScreenFade(kFlashInMs, kFlashHoldMs, kFlashOutMs, kWhiteFade);
 }
 
 void GetAllControlData(const swfplayer::FunctionCall& call)

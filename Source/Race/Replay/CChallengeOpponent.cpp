@@ -15,6 +15,25 @@ namespace
 
 constexpr size_t kRatingsRoom = 10;
 
+/// How far an opponent's car power and rating group may lie below and above the player's.
+struct SuitableWindow
+{
+    int32_t powerBelow = 0;
+    int32_t powerAbove = 0;
+    int32_t groupBelow = 0;
+    int32_t groupAbove = 0;
+
+    bool Holds(int32_t playerPower, int32_t power, int32_t playerGroup, int32_t group) const
+    {
+        return playerPower - powerBelow <= power && power <= playerPower + powerAbove &&
+               playerGroup - groupBelow <= group && group <= playerGroup + groupAbove;
+    }
+};
+
+/// A pro challenge looks for stronger opponents.
+constexpr SuitableWindow kProWindow = {.powerBelow = 10, .powerAbove = 40, .groupBelow = 1, .groupAbove = 3};
+constexpr SuitableWindow kStandardWindow = {.powerBelow = 25, .powerAbove = 25, .groupBelow = 2, .groupAbove = 2};
+
 }  // namespace
 
 CChallengeOpponent::CChallengeOpponent()
@@ -102,10 +121,8 @@ bool CChallengeOpponent::IsSuitableFor(int32_t trackId, int32_t playerRating, in
 {
     if (!m_checkpoints || m_checkpoints->header.trackId != trackId)
         return false;
-    const int32_t h = RatingGroupOf(playerRating);
-    if (pro == 1)
-        return g - 10 <= c && c <= g + 40 && h - 1 <= r && r <= h + 3;
-    return g - 25 <= c && c <= g + 25 && h - 2 <= r && r <= h + 2;
+    const SuitableWindow& window = pro == 1 ? kProWindow : kStandardWindow;
+    return window.Holds(g, c, RatingGroupOf(playerRating), r);
 }
 
 void CChallengeOpponent::SetDifficulty(int32_t playerRatingGroup, int32_t playerCarPower)

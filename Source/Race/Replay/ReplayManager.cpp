@@ -471,7 +471,7 @@ bool ReplayManager::LoadReplay(const std::string& requested)
     std::vector<std::unique_ptr<TimeReplayBuffer>> buffers;
     for (uint32_t left = frameCount; left > 0;)
     {
-        const uint32_t count = std::min<uint32_t>(left, 65535);
+        const uint32_t count = std::min<uint32_t>(left, kMaxBufferFrames);
         auto buffer = NewBuffer(count);
         for (ReplayFrame& frame : buffer->frames)
         {

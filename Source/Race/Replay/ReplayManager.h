@@ -61,6 +61,8 @@ class ReplayManager
 {
 public:
     static constexpr uint16_t kFramesPerBuffer = 720;  ///< three minutes
+    /// A buffer counts its frames in 16 bits, so a loaded replay spreads over as many as it needs.
+    static constexpr uint32_t kMaxBufferFrames = UINT16_MAX;
     static constexpr int kDefaultMaxBuffers = 3;
     static constexpr const char* kDefaultFile = "replay.rep";
     static constexpr size_t kCarRecordSize = 48;

@@ -45,7 +45,6 @@ RewindManager::RewindManager()
     : m_ringStorage(std::make_unique<std::array<RewindSnapshot, kRingSize>>()), m_ring(*m_ringStorage),
       m_groups(std::make_unique<std::array<FullGroup, kFullGroupCount>>())
 {
-    m_collected.reserve(10);
 }
 
 RewindManager::~RewindManager() = default;
@@ -193,7 +192,7 @@ void RewindManager::BeginRewind()
     --m_rewindsLeft;
     m_rewindTimeMs = RewindClock;
     m_stepSumMs = 0;
-    m_budgetLeftMs = m_recordedMs > kWindowMs ? kMaxRewindMs : m_recordedMs - 1000;
+    m_budgetLeftMs = m_recordedMs > kWindowMs ? kMaxRewindMs : m_recordedMs - (kWindowMs - kMaxRewindMs);
     m_recordedMs = 0;
     m_rewoundMs = 0;
     for (IRewindable* object : m_objects)
