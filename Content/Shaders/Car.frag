@@ -2,21 +2,24 @@
 // the result is premultiplied, and glass lets the cabin through its tint, more of it head-on than at a grazing angle.
 // CRACKS adds the cracks of the single windows, which the game shows only once one of them has cracked.
 
-precision mediump float;
+// Full precision throughout: the software renderer keeps lower precisions in half floats and converts them round
+// each operation, which made a car's pixel cost well over twice as much.
+precision highp float;
+precision highp sampler2D;
 
-uniform lowp sampler2D DetailSampler;  // all else; alpha is 0 for matt, a half for glossy and 1 for painted
+uniform sampler2D DetailSampler;  // all else; alpha is 0 for matt, a half for glossy and 1 for painted
 uniform vec4 carSpecularColor;
 uniform float Glossiness;
 uniform vec2 ReflectionZoneFactor;  // more reflection head-on, and the reflection at a grazing angle
 uniform float weatherSpecularFactor;    // how wet the scene is: 0 when dry; wet paint shines and mirrors more
 uniform float weatherReflectionFactor;
 
-varying highp vec2 vTexCoord0;
-varying mediump vec3 vNormal;
-varying mediump vec3 vView;
-varying mediump vec4 vLight;
-varying mediump vec3 vSky;
-varying lowp vec3 vPaint;
+varying vec2 vTexCoord0;
+varying vec3 vNormal;
+varying vec3 vView;
+varying vec4 vLight;
+varying vec3 vSky;
+varying vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kPrimer = vec3(0.3);
@@ -32,11 +35,11 @@ const float kGlassTint = 0.36;            // the share of the light behind that 
 // two calls into the maths library for each pixel, so this is exp(n ln x), with ln x from three terms of its series
 // round 1 and the exponential as (1 - s/256)^256, eight squarings, which need the full precision. It is within a
 // thousandth of pow() for every x: under half a level of the picture.
-float Highlight(highp float x, highp float n)
+float Highlight(float x, float n)
 {
-    highp float d = 1.0 - x;
-    highp float s = n * d * (1.0 + d * (0.5 + d * (1.0 / 3.0)));
-    highp float h = max(1.0 - s * (1.0 / 256.0), 0.0);
+    float d = 1.0 - x;
+    float s = n * d * (1.0 + d * (0.5 + d * (1.0 / 3.0)));
+    float h = max(1.0 - s * (1.0 / 256.0), 0.0);
     h *= h;
     h *= h;
     h *= h;

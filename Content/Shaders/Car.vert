@@ -1,25 +1,27 @@
 // Cars: lit in world space. What varies slowly is worked out here, since pixels cost more than vertices.
 
-attribute highp vec4 Position;
-attribute mediump vec3 Normal;
-attribute lowp vec4 Color;  // red: how much light reaches the spot; blue: scratches
-attribute highp vec2 TexCoord0;
+precision highp sampler2D;  // as the fragment stages have it, in full precision
 
-uniform lowp sampler2D DiffSampler;  // the paint: one colour, read once a vertex instead of once a pixel
-uniform highp vec4 TexCoord0_scaleoffset;
-uniform highp mat4 WorldViewProjection;
-uniform highp mat4 World;
-uniform highp vec3 EyePosition;
-uniform mediump vec3 skyReflColor;
-uniform mediump vec3 LightingZoneFactor;
-uniform mediump float weatherDiffuseFactor;  // 0 when dry; rain dulls the light
+attribute vec4 Position;
+attribute vec3 Normal;
+attribute vec4 Color;  // red: how much light reaches the spot; blue: scratches
+attribute vec2 TexCoord0;
 
-varying highp vec2 vTexCoord0;
-varying mediump vec3 vNormal;
-varying mediump vec3 vView;
-varying mediump vec4 vLight;  // alpha: scratches
-varying mediump vec3 vSky;
-varying lowp vec3 vPaint;
+uniform sampler2D DiffSampler;  // the paint: one colour, read once a vertex instead of once a pixel
+uniform vec4 TexCoord0_scaleoffset;
+uniform mat4 WorldViewProjection;
+uniform mat4 World;
+uniform vec3 EyePosition;
+uniform vec3 skyReflColor;
+uniform vec3 LightingZoneFactor;
+uniform float weatherDiffuseFactor;  // 0 when dry; rain dulls the light
+
+varying vec2 vTexCoord0;
+varying vec3 vNormal;
+varying vec3 vView;
+varying vec4 vLight;  // alpha: scratches
+varying vec3 vSky;
+varying vec3 vPaint;
 
 const vec3 kSun = vec3(0.36, 0.86, 0.36);
 const vec3 kStudioSky = vec3(0.9, 0.95, 1.0);

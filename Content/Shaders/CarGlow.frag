@@ -1,14 +1,16 @@
 // A lit lamp: a skin over the body that adds light where the detail texture shows a lens.
 
-precision mediump float;
+// Full precision: the software renderer keeps lower precisions in half floats and converts them round each operation.
+precision highp float;
+precision highp sampler2D;
 
-uniform lowp sampler2D DetailSampler;
+uniform sampler2D DetailSampler;
 uniform vec3 LensFilter;  // its dot product with a texel says how much of a lens that is
 uniform vec3 GlowColor;
 uniform float AlphaMult;
 
-varying lowp vec4 vColor;
-varying highp vec2 vTexCoord0;
+varying vec4 vColor;
+varying vec2 vTexCoord0;
 
 void main()
 {

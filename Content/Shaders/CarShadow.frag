@@ -1,8 +1,10 @@
 // A car's shadow on the ground, from an atlas of blurred footprints: four in each tile, one in each channel.
 
-precision mediump float;
+// Full precision: the software renderer keeps lower precisions in half floats and converts them round each operation.
+precision highp float;
+precision highp sampler2D;
 
-uniform lowp sampler2D ShadowSampler;
+uniform sampler2D ShadowSampler;
 uniform vec3 shadowDiffuseFactor;  // the colour of the shade
 #ifdef ANIMATED
 uniform vec2 ShadowUVcurr;  // the tiles of the two frames nearest to the light's direction
@@ -15,7 +17,7 @@ uniform vec4 channelFilter1;  // or, on devices that choose them so, 1 in each f
 uniform vec4 channelFilter2;
 #endif
 
-varying highp vec2 vTexCoord0;
+varying vec2 vTexCoord0;
 
 const vec4 kSlots = vec4(0.0, 1.0, 2.0, 3.0);
 

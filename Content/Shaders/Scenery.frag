@@ -1,25 +1,27 @@
 // Circuit scenery: a texture times its baked light, plus the fog. CUT_OUT drops the texels that are mostly clear.
 // MIRROR_FLOOR shows the showroom car's mirror image, drawn from the same eye, where the floor lies under it.
 
+// Full precision: the software renderer keeps lower precisions in half floats and converts them round each operation.
 precision highp float;
+precision highp sampler2D;
 
-uniform lowp sampler2D DiffuseMapSampler;
+uniform sampler2D DiffuseMapSampler;
 
-varying highp vec2 vTexCoord;
-varying highp vec3 vLight;
-varying highp vec3 vFog;
+varying vec2 vTexCoord;
+varying vec3 vLight;
+varying vec3 vFog;
 
 #ifdef LIGHT_MAP
-uniform lowp sampler2D LightMapSampler;
+uniform sampler2D LightMapSampler;
 uniform vec3 Darkest;  // half of the light that the map's black stands for
 uniform vec3 Brightest;
-varying highp vec2 vLightMapCoord;
+varying vec2 vLightMapCoord;
 #endif
 
 #ifdef MIRROR_FLOOR
-uniform lowp sampler2D global_CarMirrorRTT;  // upright, clear where the mirror image is not
-uniform lowp float global_CarMirrorShown;     // 0 while the game has no such picture
-varying highp vec3 vMirrorCoord;
+uniform sampler2D global_CarMirrorRTT;  // upright, clear where the mirror image is not
+uniform float global_CarMirrorShown;     // 0 while the game has no such picture
+varying vec3 vMirrorCoord;
 const float kMirrorShare = 0.4;  // of the light off a polished floor that is the mirror image
 #endif
 

@@ -1,12 +1,14 @@
 // A painted sky, which bad weather fades into the fog.
 
+// Full precision: the software renderer keeps lower precisions in half floats and converts them round each operation.
 precision highp float;
+precision highp sampler2D;
 
-uniform lowp sampler2D DiffuseMapSampler;
-uniform highp float weatherFactor;
-uniform highp vec4 global_fogcolor;
+uniform sampler2D DiffuseMapSampler;
+uniform float weatherFactor;
+uniform vec4 global_fogcolor;
 
-varying highp vec2 vTexCoord;
+varying vec2 vTexCoord;
 
 const float kThickestWeather = 0.6;
 

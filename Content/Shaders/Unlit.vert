@@ -1,12 +1,12 @@
 // The vertex stage of the built-in effects. DefaultEffects.toml lists the defines of each.
 
 attribute highp vec4 Position;
-attribute lowp vec4 Color;
+attribute vec4 Color;
 uniform highp mat4 WorldViewProjection;
-varying lowp vec4 vColor;
+varying vec4 vColor;
 
 #ifdef MATERIAL_COLOR
-uniform lowp vec4 DiffuseColor;
+uniform vec4 DiffuseColor;
 #endif
 
 #ifdef TEXTURED
