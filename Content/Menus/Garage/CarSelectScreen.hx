@@ -5,10 +5,14 @@ import kit.Look;
 
 /** The garage: the current car with its figures and the work under way on it, and the ways to change it. **/
 class CarSelectScreen extends Screen {
+	var jobTitle:Label = null;
 	var jobTime:Label = null;
 	var carId = -1;
 
 	static inline var OWNED_CARS = 1;
+	/** As wide as the actions on the right, so that the car on its turntable, in the middle of the screen, stands
+		clear between the two. **/
+	static inline var INFO_WIDTH = Ui.RIGHT_WIDTH;
 
 	public function new() super("menu_carselect");
 
@@ -27,8 +31,8 @@ class CarSelectScreen extends Screen {
 		if (hasCar)
 			Natives.call.CBGSetMenuSceneCar(carId);
 
-		final left = panel(Ui.LEFT_X, Ui.TOP, Ui.LEFT_WIDTH, 520, "info");
-		final inner = Ui.LEFT_WIDTH - 2 * Ui.PAD;
+		final left = panel(Ui.LEFT_X, Ui.TOP, INFO_WIDTH, 540, "info");
+		final inner = INFO_WIDTH - 2 * Ui.PAD;
 		if (hasCar) {
 			final entry = listEntry(carId);
 			Ui.line(left, entry == null ? "" : entry.sCarBrand, Ui.PAD, 18, inner, Look.TEXT, Look.INK_MUTED, true, "brand");
@@ -45,12 +49,14 @@ class CarSelectScreen extends Screen {
 					true, null, "right");
 				y += 28;
 			}
-			jobTime = Ui.line(left, "", Ui.PAD, 470, inner, Look.TEXT_SMALL, Look.GOOD, true, "jobTime");
+			// The work under way, and under it the time that it still takes.
+			jobTitle = Ui.line(left, "", Ui.PAD, 470, inner, Look.TEXT_SMALL, Look.GOOD, true, "jobTitle");
+			jobTime = Ui.line(left, "", Ui.PAD, 496, inner, Look.TEXT_SMALL, Look.GOOD, true, "jobTime");
 			tick();
 		} else {
 			Ui.line(left, "NO CAR YET", Ui.PAD, 24, inner, Look.TEXT_LARGE, Look.INK, true, "model");
 			Ui.line(left, "Buy your first car at the dealer.", Ui.PAD, 80, inner, Look.TEXT, Look.INK_MUTED);
-			jobTime = null;
+			jobTitle = jobTime = null;
 		}
 
 		final actions = panel(Ui.RIGHT_X, Ui.TOP, Ui.RIGHT_WIDTH, hasCar ? 5 * 88 + 24 : 112, "actions");
@@ -87,6 +93,7 @@ class CarSelectScreen extends Screen {
 		if (jobTime == null)
 			return;
 		final seconds:Int = Natives.call.CBGetAssignementTimeLeftUnformated(carId);
-		jobTime.text = seconds > 0 ? "MECHANICS AT WORK  " + Natives.call.CBGetAssignementTimeLeft(carId) : "";
+		jobTitle.text = seconds > 0 ? "MECHANICS AT WORK" : "";
+		jobTime.text = seconds > 0 ? Natives.call.CBGetAssignementTimeLeft(carId) + " LEFT" : "";
 	}
 }

@@ -10,14 +10,22 @@ import kit.Panel;
 class UpgradeScreen extends Screen {
 	/** A column as wide as the dealer's list, so that the car shows beside it. **/
 	static inline var WIDTH = 420;
-	static inline var ROW = 162;
+	/** Four rows from the bar down to the foot of the stage. **/
+	static inline var ROW = 159;
+	static inline var ROW_GAP = 8;
 	static inline var LAST_STAGE = 5;
 	static inline var SMALL_BUTTON = 48;
 	static inline var LEFT = 16;
 	/** The width inside a part's row. **/
 	static inline var INNER = 364;
 	static inline var ACTION_WIDTH = 176;
-	static inline var ACTIONS_Y = 108;
+	static inline var ACTION_HEIGHT = 42;
+	/** The two lines under the part's name: the next stage's price, and its price at once, each a small text high. **/
+	static inline var FIRST_LINE_Y = 42;
+	static inline var SECOND_LINE_Y = 63;
+	static inline var SMALL_LINE = 21;
+	/** The buttons stand the kit's gap below the second line. **/
+	static inline var ACTIONS_Y = SECOND_LINE_Y + SMALL_LINE + Look.GAP;
 
 	var focus = -1;
 	var carId = -1;
@@ -40,7 +48,7 @@ class UpgradeScreen extends Screen {
 		jobs.resize(0);
 		jobStages.resize(0);
 		final car:Dynamic = Natives.call.CBUpgradeGetCurrentCarAndProfileData();
-		final plate = panel(Ui.LEFT_X, Ui.TOP, WIDTH, 24 + 4 * ROW, "parts");
+		final plate = panel(Ui.LEFT_X, Ui.TOP, WIDTH, 2 * ROW_GAP + 4 * ROW, "parts");
 		if (car == null || Std.int(car.carID) == -1) {
 			Ui.line(plate, "NO CAR YET", Ui.PAD, 24, WIDTH - 2 * Ui.PAD, Look.TEXT_LARGE, Look.INK, true);
 			return;
@@ -52,15 +60,14 @@ class UpgradeScreen extends Screen {
 		final hired:Dynamic = Natives.call.CBGetMechanicsCount();
 		for (category in 0...4)
 			row(plate, category, Std.int(bought[category]), Std.int(fitted[category]), idle, Std.int(hired.mechanicsCount) > 0,
-				12 + category * ROW);
+				ROW_GAP + category * ROW);
 	}
 
 	function row(plate:Sprite, category:Int, bought:Int, fitted:Int, idle:Array<Int>, anyHired:Bool, top:Float):Void {
 		final line = new Sprite();
-		line.addChild(new Panel(WIDTH - 24, ROW - 12, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
+		line.addChild(new Panel(WIDTH - 24, ROW - ROW_GAP, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
 		Ui.put(plate, line, 12, top, "part" + category);
 		Ui.line(line, Ui.CATEGORIES[category], LEFT, 10, 144, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
-		Ui.line(line, "BOUGHT " + bought + "/" + LAST_STAGE, LEFT, 44, INNER, Look.TEXT_SMALL, Look.INK_MUTED, false, "bought");
 
 		// A stage that mechanics are still fitting is bought, and cannot be fitted by hand until they are done.
 		final job:Dynamic = bought > 0 ? Natives.call.CBGetEquipingUpgrade(category, bought, carId) : null;
@@ -82,14 +89,14 @@ class UpgradeScreen extends Screen {
 		Ui.put(line, up, upX, 6);
 
 		if (inWork) {
-			final clock = Ui.line(line, "", LEFT, 66, INNER, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
+			final clock = Ui.line(line, "", LEFT, FIRST_LINE_Y, INNER, Look.TEXT_SMALL, Look.GOOD, true, "jobTime" + category);
 			clocks.push(clock);
 			jobs.push(category);
 			jobStages.push(bought);
 			showClock(clock, Std.int(job.time), bought);
 			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
 			Ui.put(line, new Button("btnSkip" + category, "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
-				INNER, 42), LEFT, ACTIONS_Y);
+				INNER, ACTION_HEIGHT), LEFT, ACTIONS_Y);
 			return;
 		}
 		if (bought >= LAST_STAGE) {
@@ -99,21 +106,22 @@ class UpgradeScreen extends Screen {
 		final stage = bought + 1;
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
 		final priceType = Std.int(offer.realPriceType);
-		// The mechanics' time shows once they are at work.
-		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), LEFT, 66, INNER, Look.TEXT_SMALL,
-			Ui.priceColour(priceType), true, "offer");
-		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", LEFT, 86, INNER, Look.TEXT_SMALL,
-			Look.GOOD, true, "offerNow");
+		// The next stage's number tells how many are bought. The mechanics' time shows once they are at work.
+		Ui.line(line, "STAGE " + stage + ": " + Ui.price(Std.int(offer.price), priceType), LEFT, FIRST_LINE_Y, INNER,
+			Look.TEXT_SMALL, Ui.priceColour(priceType), true, "offer");
+		Ui.line(line, "OR " + Ui.price(Std.int(offer.priceInCashFromCoins), 1) + " AT ONCE", LEFT, SECOND_LINE_Y, INNER,
+			Look.TEXT_SMALL, Look.GOOD, true, "offerNow");
 		if (!anyHired)
-			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH, 42),
-				LEFT, ACTIONS_Y);
+			Ui.put(line, new Button("btnHire" + category, "HIRE", () -> Natives.call.CBShowMenu(Garage.MECHANICS), ACTION_WIDTH,
+				ACTION_HEIGHT), LEFT, ACTIONS_Y);
 		else {
 			final byMechanics = new Button("btnMechanic" + category, idle.length > 0 ? "MECHANIC" : "ALL BUSY", () -> buyByMechanics(category,
-				stage, idle), ACTION_WIDTH, 42);
+				stage, idle), ACTION_WIDTH, ACTION_HEIGHT);
 			byMechanics.enabled = idle.length > 0;
 			Ui.put(line, byMechanics, LEFT, ACTIONS_Y);
 		}
-		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, 42, Look.GOOD),
+		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, ACTION_HEIGHT,
+			Look.GOOD),
 			LEFT + ACTION_WIDTH + 12, ACTIONS_Y);
 	}
 

@@ -172,6 +172,14 @@ protected:
 
     bool IsPopUpOpen(const char* name) { return MenuFreemium::PopUpExist(name); }
 
+    /// Where a clip of the garage movie stands, in the stage's pixels.
+    swfplayer::Rect StageBound(const char* path)
+    {
+        swfplayer::Character* clip = menus.GetMovie(kMovieGarage)->find(path).getCharacter();
+        EXPECT_NE(clip, nullptr) << path;
+        return clip ? clip->getStageBound() : swfplayer::Rect{};
+    }
+
     test::TempDir home;
     GameDataOwners owners;
     TimersManager timers;
@@ -245,6 +253,72 @@ TEST_F(GarageMenus, TheRatingsStandAsFarAsTheFittedStagesTakeTheCar)
     const int acceleration = std::stoi(rating("acceleration"));
     EXPECT_GT(acceleration, model.m_acceleration);
     EXPECT_LT(acceleration, model.m_accelerationMax);
+}
+
+TEST_F(GarageMenus, TheGaragesPanelsLeaveTheCarOnItsTurntableClear)
+{
+    // The stage's columns that the car on the turntable covers, as the garage's camera frames it on a 1136x640
+    // screen, where the stage shows largest against the scene: the middle of the stage, give or take 160 pixels.
+    constexpr float kCarLeft = 512.0f - 160.0f;
+    constexpr float kCarRight = 512.0f + 160.0f;
+    for (const char* panel : {"menu_carselect.info", "menu_carselect.actions"})
+    {
+        const swfplayer::Rect bound = StageBound(panel);
+        EXPECT_TRUE(bound.xMax < kCarLeft || bound.xMin > kCarRight)
+            << panel << " covers the car, from " << bound.xMin << " to " << bound.xMax;
+    }
+}
+
+TEST_F(GarageMenus, TheUpgradeRowsKeepTheKitsGapAboveTheirButtonsAndFitTheStage)
+{
+    constexpr float kKitGap = 16.0f;  // the menus' kit's gap between two things
+    constexpr float kStageHeight = 768.0f;
+    const auto check = [&](const char* why) {
+        SCOPED_TRACE(why);
+        Go(eMenus::Garage203);
+        for (int part = 0; part < 4; ++part)
+        {
+            const std::string row = "menu_upgrades.parts.part" + std::to_string(part);
+            const swfplayer::Rect plate = StageBound(row.c_str());
+            EXPECT_LE(plate.yMax, kStageHeight) << row;
+            // The lowest text above the row's actions, and their top: the stepper at the name's right is not one.
+            float textBottom = plate.yMin;
+            swfplayer::Rect actions = swfplayer::Rect::empty();
+            for (const swfplayer::CharacterHandle& child :
+                 menus.GetMovie(kMovieGarage)->find(row.c_str()).getChildren())
+            {
+                const std::string name = child.getName().c_str();
+                if (name.starts_with("btnFit"))
+                    continue;
+                if (name.starts_with("btn"))
+                {
+                    actions.unite(child.getCharacter()->getStageBound());
+                    continue;
+                }
+                for (const swfplayer::CharacterHandle& field : child.getChildren())
+                {
+                    const swfplayer::ASValue height = field.getMemberByString("textHeight");
+                    if (height.isNumber() && !field.getMemberByString("text").toString().empty())
+                        textBottom = std::max(textBottom, field.getCharacter()->getStageBound().yMin +
+                                                              static_cast<float>(height.toNumber()));
+                }
+            }
+            if (actions.isEmpty())
+                continue;  // the part is fully upgraded
+            EXPECT_GE(actions.yMin - textBottom, kKitGap) << row << ": its texts touch its buttons";
+            EXPECT_LE(actions.yMax, plate.yMax) << row;
+        }
+    };
+    check("no mechanic hired: hire or buy at once");
+
+    const int mechanic = Mechanics().GetMechanicTemplates()[0].m_id;
+    Mechanics().AddMechanic(mechanic, false);
+    constexpr int kEngine = 0;
+    constexpr int kBrakes = 1;
+    Profile().GetCarData(kFirstCar)->Unl[kEngine] = 5;
+    Profile().GetCarData(kFirstCar)->Unl[kBrakes] = 1;
+    Mechanics().StartUpgradeJob({mechanic}, kBrakes, 1, 3600, 0);
+    check("a job under way, a part fully upgraded and the mechanic busy");
 }
 
 TEST_F(GarageMenus, AMechanicIsHiredOnceAndAShortBalanceOpensThePopUpAndCostsNothing)
