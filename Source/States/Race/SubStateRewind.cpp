@@ -13,6 +13,7 @@
 #include "dravo/event/CoreEvent.h"
 #include "host/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -23,6 +24,9 @@ constexpr int32_t kCameraModeDuringRewind = 3;
 constexpr float kMovingThreshold = 0.1f;
 /// A key down for longer than this many frames is held, not pressed.
 constexpr int kHoldAfterFrames = 1;
+/// The frame limiter's default of 30 frames a second, for the pace of a held key when the limiter is off.
+constexpr int kDefaultFrameRate = 30;
+constexpr int kMsPerSecond = 1000;
 
 Camera* RaceCamera()
 {
@@ -48,6 +52,15 @@ void SubStateRewind::Enter()
         camera->SetMode(kCameraModeDuringRewind, false);
     m_holdBack = m_holdForward = false;
     m_backFrames = m_forwardFrames = 0;
+    m_heldCarry = 0.0f;
+}
+
+int SubStateRewind::HeldStep(float speed, int frameMs, int paceFrameMs, float& carry)
+{
+    const float wanted = speed * static_cast<float>(frameMs) / static_cast<float>(std::max(paceFrameMs, 1)) + carry;
+    const float step = std::trunc(wanted);
+    carry = wanted - step;
+    return static_cast<int>(step);
 }
 
 void SubStateRewind::ReadHeldKeys()
@@ -58,20 +71,24 @@ void SubStateRewind::ReadHeldKeys()
     m_holdForward = m_forwardFrames > kHoldAfterFrames;
 }
 
-void SubStateRewind::Update(int /*dtMs*/)
+void SubStateRewind::Update(int dtMs)
 {
     ReadHeldKeys();
+    bool held = m_holdBack || m_holdForward;
     if (m_holdBack)
         m_speed = kHoldSpeed;
     else if (m_holdForward)
         m_speed = -kHoldSpeed;
     if (g_game->WasKeyPressed(kKeyForward))
+    {
         m_speed = -kTapSpeed;
-    const bool backPressed = g_game->WasKeyPressed(kKeyBack);
-    if (backPressed)
+        held = false;
+    }
+    if (g_game->WasKeyPressed(kKeyBack))
     {
         m_speed = kTapSpeed;
         m_moving = true;
+        held = false;
     }
     else
         m_moving = std::abs(m_speed) > kMovingThreshold;
@@ -80,8 +97,14 @@ void SubStateRewind::Update(int /*dtMs*/)
     if (!m_moving)
         m_speed = 0.0f;
 
+    // A held key keeps to real time: the frame rate that the desktop keeps may fall short of the limiter's.
+    held = held && m_moving;
+    const int limit = g_game->GetFrameRateLimit();
+    const int paceFrameMs = kMsPerSecond / (limit > 0 ? limit : kDefaultFrameRate);
+    if (!held)
+        m_heldCarry = 0.0f;
+    const int step = held ? HeldStep(m_speed, dtMs, paceFrameMs, m_heldCarry) : static_cast<int>(m_speed);
     RewindManager& rewind = RewindManager::GetInstance();
-    const int step = static_cast<int>(m_speed);
     rewind.Step(step);
     if (TrackScene* scene = raceflow::GetTrackScene())
         scene->UpdateCarSounds(step);

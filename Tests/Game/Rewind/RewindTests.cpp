@@ -1,5 +1,6 @@
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
+#include "States/Race/SubStateRewind.h"
 
 #include <gtest/gtest.h>
 
@@ -341,3 +342,28 @@ TEST_F(RewindTest, ReplayCarriesOnFromTheSnapshotShown)
 }
 
 }  // namespace
+
+TEST(RewindPhase, AHeldKeyTakesBackAsMuchRaceASecondAtAnyFrameRate)
+{
+    // 25 ms of race for every 33 ms frame of the limiter's 30 a second, whatever frames the desktop keeps.
+    constexpr float kHeldSpeed = SubStateRewind::kHoldSpeed;
+    constexpr int kPaceMs = 33;
+    constexpr int kHeldForMs = 2000;
+    for (const int frameMs : {8, 33, 50, 83, 100})
+    {
+        for (const float direction : {1.0f, -1.0f})
+        {
+            float carry = 0.0f;
+            int taken = 0;
+            int held = 0;
+            for (; held < kHeldForMs; held += frameMs)
+                taken += SubStateRewind::HeldStep(direction * kHeldSpeed, frameMs, kPaceMs, carry);
+            EXPECT_NEAR(taken, direction * kHeldSpeed * static_cast<float>(held) / kPaceMs, 1.0f)
+                << frameMs << " ms a frame, direction " << direction;
+        }
+    }
+    // At the limiter's own pace each frame moves the whole 25 ms, and nothing is left over.
+    float carry = 0.0f;
+    EXPECT_EQ(SubStateRewind::HeldStep(kHeldSpeed, kPaceMs, kPaceMs, carry), 25);
+    EXPECT_EQ(carry, 0.0f);
+}
