@@ -49,14 +49,14 @@ class IGM extends MenuRoot {
 
 	// The name plate that the game draws into a texture, pixel for pixel from the stage's top left corner: the
 	// opponents' texture is 512 x 75 pixels, the player's 512 x 100. The game stretches the texture over ten metres
-	// and more above the car and hangs the distance counter under its bottom left corner, so the tag is a band along
-	// the texture's foot, from edge to edge: the name stands over the middle of the car, the counter under the band's
-	// left end.
+	// and more, centred above the car, and hangs the distance counter under its bottom left corner. The tag is a
+	// plate about a car's length wide in the middle of the texture's foot, over the car; a band from edge to edge
+	// would cross the whole screen over a car beside the player's.
 	static inline var PLATE_WIDTH = 512;
 	static inline var PLATE_HEIGHT = 75;
-	static inline var TAG_WIDTH = PLATE_WIDTH;
+	static inline var TAG_WIDTH = 224;
 	static inline var TAG_HEIGHT = 44;
-	static inline var TAG_LEFT = 0;
+	static inline var TAG_LEFT = (PLATE_WIDTH - TAG_WIDTH) / 2;
 	static inline var TAG_TOP = PLATE_HEIGHT - TAG_HEIGHT;
 
 	final nameplate = new Sprite();
@@ -73,6 +73,7 @@ class IGM extends MenuRoot {
 		addChild(shade);
 
 		nameplate.name = "nameplate";
+		plateName.name = "plateName";
 		final tag = new Panel(TAG_WIDTH, TAG_HEIGHT, Look.PANEL, 0.9);
 		put(nameplate, tag, TAG_LEFT, TAG_TOP);
 		put(nameplate, plateName, TAG_LEFT + 6, TAG_TOP + 2);

@@ -470,6 +470,27 @@ TEST_F(RaceMenus, TutorialHintsCoverNoneOfTheHudThatShowsWithThem)
     }
 }
 
+TEST_F(RaceMenus, TheOpponentsTagIsACarsLengthWideInTheMiddleOfItsTexture)
+{
+    // The opponents' texture is 512 pixels wide and the game stretches it over 10.24 metres at the plate's nearest,
+    // centred above the car: a tag of 4.5 metres at most stays about a car's length over it.
+    constexpr float kTexturePixelsPerMetre = 512.0f / 10.24f;
+    constexpr float kCarLength = 4.5f;
+    Go(eMenus::Racing);
+    for (const char* name : {"Bruno Esteves", "Bo", "Maximiliano Castellanos-Oyarzun"})
+    {
+        const swfplayer::ASValue texts[3] = {name, "", ""};
+        Movie(kMovieIGM).getRootHandle().invokeMethod("SetNameplateData", std::span<const swfplayer::ASValue>(texts));
+        Frames();
+        EXPECT_EQ(TextOf(kMovieIGM, "nameplate.plateName"), name);
+        swfplayer::Character* tag = Movie(kMovieIGM).find("nameplate").getCharacter();
+        ASSERT_NE(tag, nullptr);
+        const swfplayer::Rect bound = tag->getStageBound();
+        EXPECT_LE(bound.width(), kCarLength * kTexturePixelsPerMetre) << name;
+        EXPECT_NEAR((bound.xMin + bound.xMax) / 2.0f, 256.0f, 1.0f) << name << ": the tag stands beside its car";
+    }
+}
+
 TEST_F(RaceMenus, ControlTutorialNamesOnlyTheSteeringThatTheScreenShows)
 {
     // Buttons 0, tilt 1, wheel 2, tilt and pedals 3: the tilt schemes draw nothing to steer with.

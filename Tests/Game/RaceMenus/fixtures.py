@@ -1,12 +1,12 @@
-"""The race menus' movies as the game builds them, a stand-in HUD that notes its calls, the HUD's texts and the
-player's effects."""
+"""The race menus' movies and the pause menu, which draws the racers' name plates, as the game builds them, a
+stand-in HUD that notes its calls, the HUD's texts and the player's effects."""
 
 from pathlib import Path
 
 from Tools.formats import game_data, string_packs
 from Tools.formats import game_records as r
 from Tools.menus import haxe
-from Tools.recipes import race_menus
+from Tools.recipes import pause_menus, race_menus
 from Tools.recipes.swfplayer_effects import player_files
 
 # The HUD's texts in pack 0: the formats take a distance and its unit.
@@ -31,6 +31,8 @@ def write(out: Path) -> None:
     for file_name, root_class, folder in race_menus.RACE_MENUS:
         for name, contents in race_menus.make(file_name, root_class, str(folder)).items():
             (out / Path(name).name).write_bytes(contents)
+    for name, contents in pause_menus.make("IGM.swf", "IGM", "IGM").items():
+        (out / Path(name).name).write_bytes(contents)
     (probe / "HUD.swf").write_bytes(haxe.compile_movie("HudProbe", [Path(__file__).parent / "haxe"]))
 
     strings.mkdir(exist_ok=True)
