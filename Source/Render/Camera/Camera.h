@@ -235,8 +235,9 @@ private:
     void AvoidWalls(const CameraCarState& car, ombrel::core::vector3df& position);
     void KeepAboveFloor(const CameraCarState& car, int dtMs, ombrel::core::vector3df& position);
     ombrel::core::vector3df ComputeTarget(const CameraCarState& car, const ombrel::core::vector3df& targetOffset);
+    /// The default up turned by the view's tilt, and then, `withRoll`, about the level view direction by the roll.
     ombrel::core::vector3df ComputeUpVector(float tiltDegrees, const ombrel::core::vector3df& position,
-                                            const ombrel::core::vector3df& target) const;
+                                            const ombrel::core::vector3df& target, bool withRoll) const;
     void UpdateScriptedShake(int dtMs, const ombrel::core::vector3df& position, ombrel::core::vector3df& target);
     void ApplyShakeSprings(const CameraCarState& car, int dtMs);
     void AdvanceTransition();

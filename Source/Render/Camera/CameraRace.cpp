@@ -28,8 +28,6 @@ constexpr vector3df kDefaultUp{0.0f, 1.0f, 0.0f};
 constexpr int kIntroStateA = 31;
 constexpr int kIntroStateB = 33;
 
-/// Nothing in the game turns this off; it lets the tilt-steering roll lean the view.
-constexpr bool kRollsUpVector = true;
 constexpr vector3df kJitterAmplitudes{0.01f, 0.05f, 0.01f};
 /// The yaw follow rates at no steering and at full lock; the second also eases pitch and roll.
 constexpr float kYawRateStraight = 0.15f;
@@ -166,7 +164,9 @@ void Camera::UpdateRaceCamera(int dtMs)
     m_cameraNode->setPosition(position);
 
     vector3df target = ComputeTarget(car, offsets.target);
-    m_cameraNode->setUpVector(ComputeUpVector(CurrentTilt(), position, target));
+    // The player's camera-tilt setting lets the tilt-steering roll lean the view.
+    m_cameraNode->setUpVector(
+        ComputeUpVector(CurrentTilt(), position, target, CameraServices::Get().IsCameraTiltEnabled()));
     UpdateScriptedShake(dtMs, position, target);
     m_cameraNode->setTarget(target);
     ApplyShakeSprings(car, dtMs);
@@ -609,11 +609,12 @@ vector3df Camera::ComputeTarget(const CameraCarState& car, const vector3df& targ
     return target + m_introTargetOffset;
 }
 
-vector3df Camera::ComputeUpVector(float tiltDegrees, const vector3df& position, const vector3df& target) const
+vector3df Camera::ComputeUpVector(float tiltDegrees, const vector3df& position, const vector3df& target,
+                                  bool withRoll) const
 {
     const float t = tiltDegrees * kDegrees;
     vector3df up(-std::sin(t), std::cos(t), 0.0f);
-    if (kRollsUpVector && m_roll != 0.0f)
+    if (withRoll && m_roll != 0.0f)
     {
         const vector3df axis = FlatDirection(target - position);
         up = quaternion::fromAxisAngle(axis, m_roll) * up;

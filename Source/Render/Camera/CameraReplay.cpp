@@ -128,13 +128,9 @@ void Camera::UpdateReplayCamera(int dtMs)
     if (m_mode != ViewMode::Bumper)
         services.PushCameraOutOfCars(position);
 
-    vector3df up = ComputeUpVector(GetCameraView(m_mode).tilt, position, target);
     // The replay views lean with the device only for a player who steers by tilting it.
-    if (DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod) != static_cast<int>(SteeringMode::Tilt))
-    {
-        const float t = GetCameraView(m_mode).tilt * kDegrees;
-        up = {-std::sin(t), std::cos(t), 0.0f};
-    }
+    const bool leans = DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod) == static_cast<int>(SteeringMode::Tilt);
+    const vector3df up = ComputeUpVector(GetCameraView(m_mode).tilt, position, target, leans);
     m_cameraNode->setPosition(position);
     m_cameraNode->setTarget(target);
     m_cameraNode->setUpVector(up);

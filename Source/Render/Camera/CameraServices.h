@@ -98,6 +98,8 @@ public:
     virtual void PushCameraOutOfCars(ombrel::core::vector3df& /*point*/) {}
 
     virtual bool IsTiltSteeringOn() const { return false; }
+    /// The player's camera-tilt setting: the race camera leans with the device's tilt only while it is on.
+    virtual bool IsCameraTiltEnabled() const { return true; }
     /// The tilt comes from the local player's car controller rather than the accelerometer.
     virtual bool UsesControllerTilt() const { return false; }
     /// Radians.

@@ -2,6 +2,7 @@
 
 #include "App/Game.h"
 #include "Data/DataBase.h"
+#include "Menus/Pause/PauseSettings.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/ControlSettings.h"
@@ -142,6 +143,11 @@ bool GameCameraServices::IsTiltSteeringOn() const
 {
     const auto mode = static_cast<SteeringMode>(DataBase::GetInstance().ReadInt(eDBLabel::ControlMethod));
     return g_game && (mode == SteeringMode::Tilt || mode == SteeringMode::TiltWithPedals);
+}
+
+bool GameCameraServices::IsCameraTiltEnabled() const
+{
+    return igm::IsCameraTiltEnabled();
 }
 
 bool GameCameraServices::UsesControllerTilt() const

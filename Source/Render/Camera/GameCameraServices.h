@@ -27,6 +27,7 @@ public:
     bool ClampCameraAboveGround(ombrel::core::vector3df& point) override;
     void PushCameraOutOfCars(ombrel::core::vector3df& point) override;
     bool IsTiltSteeringOn() const override;
+    bool IsCameraTiltEnabled() const override;
     bool UsesControllerTilt() const override;
     float GetControllerTilt() const override;
     ombrel::core::vector3df GetAccelerometer() const override;

@@ -2,6 +2,7 @@
 
 #include "Render/Animation/AnimationEvents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -310,6 +311,32 @@ TEST_F(CameraTest, LeansWithTheDeviceAtALimitedRate)
         }
     }
     EXPECT_NEAR(camera->GetRoll() / kDegrees, 38.0f, 0.05f);
+    services.Install(&services);
+}
+
+TEST_F(CameraTest, TheRaceCameraLeansOnlyWhileTheCameraTiltSettingIsOn)
+{
+    struct Setting : Tilted
+    {
+        using Tilted::Tilted;
+        bool IsCameraTiltEnabled() const override { return on; }
+        bool on = true;
+    } setting(scene);
+    setting.degrees = 40.0f;
+    for (const bool on : {true, false})
+    {
+        setting.on = on;
+        for (int i = 0; i < 90; ++i)
+        {
+            race.Step(33);
+            camera->Update(33);
+        }
+        ASSERT_NEAR(camera->GetRoll() / kDegrees, 38.0f, 0.5f) << "the roll follows the device either way";
+        // The lean turns the up vector about the level view direction by the roll.
+        const ombrel::core::vector3df up = Node().getUpVector().getNormalized();
+        EXPECT_NEAR(std::acos(std::clamp(up.Y, -1.0f, 1.0f)), on ? camera->GetRoll() : 0.0f, 0.5f * kDegrees)
+            << (on ? "with" : "without") << " the setting";
+    }
     services.Install(&services);
 }
 
