@@ -31,6 +31,19 @@ struct UpgradeStats
     float handling2 = 0.0f;
     float handling3 = 0.0f;
 
+    UpgradeStats& operator+=(const UpgradeStats& other)
+    {
+        braking += other.braking;
+        topSpeed += other.topSpeed;
+        acceleration += other.acceleration;
+        grip += other.grip;
+        inertia += other.inertia;
+        impact += other.impact;
+        handling1 += other.handling1;
+        handling2 += other.handling2;
+        handling3 += other.handling3;
+        return *this;
+    }
     bool operator==(const UpgradeStats&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "Data/GameDataManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
+#include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Opponents/OpponentCarSettings.h"
@@ -47,6 +48,15 @@ float RaceDifficulty()
         return 0.0f;
     // The template keeps the difficulty plus six.
     return g_game->GetGameDataManager().GetRaceEvent(g_game->m_raceEventId).m_opponentLevel - 6.0f;
+}
+
+/// What the player's car brings to a race: its upgrades, and the bonuses of the active crew on top.
+UpgradeStats PlayerCarStats(const CarSettings& settings, const UpgradeStages& stages)
+{
+    UpgradeStats stats = CarManager::GetInstance().ComputeUpgradeStats(settings.carId, stages, settings.racemod, false,
+                                                                       RaceDifficulty());
+    stats += GameDataManager::GetInstance().GetCrewManager().GetActiveBoostStats().car;
+    return stats;
 }
 
 void ApplyUpgradeStats(CarSetup& setup, const UpgradeStats& stats)
@@ -121,8 +131,15 @@ bool TrackScene::SpawnNextRacer()
             setup.colourIndex = StoredPaint(carTemplate.m_id);
         UpgradeStages stages{};
         std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
-        ApplyUpgradeStats(
-            setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, !player, RaceDifficulty()));
+        if (player)
+        {
+            ApplyUpgradeStats(setup, PlayerCarStats(settings, stages));
+        }
+        else
+        {
+            ApplyUpgradeStats(
+                setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, true, RaceDifficulty()));
+        }
         if (run)
             ApplyRecordedRun(setup, *run);
 
@@ -234,8 +251,7 @@ void TrackScene::RefreshPlayerCarStats()
     const CarSettings& settings = g_game->GetCarSettings(0);
     UpgradeStages stages{};
     std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
-    ApplyUpgradeStats(car.GetSetup(), CarManager::GetInstance().ComputeUpgradeStats(
-                                          settings.carId, stages, settings.racemod, false, RaceDifficulty()));
+    ApplyUpgradeStats(car.GetSetup(), PlayerCarStats(settings, stages));
     car.SetUpgradeStage0(stages[0]);
     car.SetUpgradeStage1(stages[1]);
     car.SetUpgradeStage2(stages[2]);
