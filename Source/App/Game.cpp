@@ -21,7 +21,7 @@
 #include "Race/Rewind/RewindManager.h"
 #include "Race/Script/ScriptManager.h"
 #include "Render/Animation/IAnimator.h"
-#include "Render/Car/CarLodSettings.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CEffectsManager.h"
 #include "Render/PostEffects/PostEffects.h"
@@ -106,7 +106,7 @@ void Game::Init()
     if (m_device)
         m_sceneManager = dynamic_cast<GameSceneManager*>(m_device->getSceneManager());
     InitDeviceProfile();
-    LoadCarLodSettings();
+    InitCarRenderSettings();
 
     g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
     ConnectSceneFileFactory();

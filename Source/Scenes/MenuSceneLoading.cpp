@@ -364,12 +364,7 @@ void MenuScene::BuildSceneBatches(const scene::SceneNodePtr& root)
         }
     }
 
-    video::IVideoDriver* driver = Driver();
-    if (driver && driver->getRendererText().find("Mali") != std::string::npos && !gVBMaliOptim)
-    {
-        LogInfo("gVBMaliOptim on true");
-        gVBMaliOptim = true;
-    }
+    CheckMaliVertexBufferMode(Driver());
     CompileBatch(*staticGroup, *root, false);
     CompileBatch(*roadGroup, *root, true);
     staticGroup->remove();

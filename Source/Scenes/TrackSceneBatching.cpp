@@ -280,11 +280,8 @@ void TrackScene::CompileBatch(BatchGroup which)
                                                                 : kLowDetailBatch;
     GameSceneManager* scenes = Scenes();
     video::IVideoDriver* driver = Driver();
-    if (which == BatchGroup::Main && driver && driver->getRendererText().find("Mali") != std::string::npos)
-    {
-        LogInfo("gVBMaliOptim on true");
-        gVBMaliOptim = true;
-    }
+    if (which == BatchGroup::Main)
+        CheckMaliVertexBufferMode(driver);
 
     const bool hasParts = group && group->getChildren().begin() != group->getChildren().end();
     if (hasParts && scenes && driver && driver->getDriverType() != video::EDT_NULL)

@@ -23,17 +23,17 @@ public:
     int32_t GetShowroomPaint() const override
     {
         const RaceCar* car = m_scene->GetShowroomCar();
-        return car ? car->GetPaintColor() : 0;
+        return car ? car->GetColourIndex() : 0;
     }
     void PreviewPaint(int32_t index) override
     {
         if (RaceCar* car = m_scene->GetShowroomCar())
-            car->SetPaintColor(index);
+            car->SetPaintColour(index);
     }
     void StorePaint(int32_t index) override
     {
         if (RaceCar* car = m_scene->GetShowroomCar())
-            car->StorePaintColor(index);
+            car->StorePaintColour(index);
     }
     void SetShowroomSoundEnabled(bool enabled) override
     {

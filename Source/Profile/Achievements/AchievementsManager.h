@@ -60,7 +60,7 @@ struct AchievementTier
 };
 
 /// The kinds of bonus that a race can pay.
-enum RaceRewardSlot : int32_t
+enum ERaceRewardType : int32_t
 {
     RewardFinished = 0,
     RewardOvertake = 1,
@@ -205,7 +205,7 @@ private:
 
     bool HasOpponents() const;
     void FollowPlace(int32_t place);
-    void PayLiveBonus(RaceRewardSlot slot);
+    void PayLiveBonus(ERaceRewardType slot);
     /// What one occurrence is worth: nothing for a slot without a record.
     const CTemplateRaceReward& GetSlotReward(int32_t slot) const;
     int32_t CountOccurrences(int32_t slot) const;

@@ -52,7 +52,7 @@ const CTemplateRaceReward& AchievementsManager::GetSlotReward(int32_t slot) cons
     return OrEmpty(FindBy(m_raceRewards, &CTemplateRaceReward::m_slot, slot));
 }
 
-void AchievementsManager::PayLiveBonus(RaceRewardSlot slot)
+void AchievementsManager::PayLiveBonus(ERaceRewardType slot)
 {
     const int32_t coins = GetSlotReward(slot).m_coins;
     m_race.bonusCoins += coins;
@@ -149,7 +149,7 @@ void AchievementsManager::SetRaceTopSpeed(bool byPlayer, float speedKmh)
 
 void AchievementsManager::BuildEndRaceList()
 {
-    const std::pair<RaceRewardSlot, bool> candidates[] = {
+    const std::pair<ERaceRewardType, bool> candidates[] = {
         {RewardFinished, m_race.started},
         {RewardNoContact, !m_race.hadContact && HasOpponents()},
         {RewardBestLap, m_race.bestLapBeats > 0},

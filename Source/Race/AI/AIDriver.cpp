@@ -107,7 +107,7 @@ void AIDriver::TakeStrengthOf(int position)
 {
     const OpponentTuning& tuning = RaceServices::Get().GetOpponentTuning();
     m_skill.base[SkillSpeed] = AISkill::kFull * std::min(1.0f, tuning.GetStrength(position, GetRacerCount()));
-    m_skill.speedBonus = tuning.skillBonus;
+    m_skill.speedBonus = tuning.aiSkillFactor;
 }
 
 void AIDriver::ApplyRubberBand(int dtMs)

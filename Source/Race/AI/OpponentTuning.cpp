@@ -26,18 +26,11 @@ OpponentTuning OpponentTuning::ForEvent(int eventId, int opponentCount)
     return tuning;
 }
 
-void OpponentTuning::SetDifficulty(float level, float value)
-{
-    difficultyLevel = level;
-    pace = value / 10.0f;
-    skillBonus = (value + 6.0f) * 0.3f;
-}
-
 float OpponentTuning::GetStrength(int position, int racerCount) const
 {
     const int last = std::max(racerCount - 1, 0);
     position = std::clamp(position, 0, last);
     // The front of the grid is the stronger end whichever way round the spread is given.
     const int step = paceSpread < 0.0f ? last - position : position;
-    return pace + paceSpread * (0.5f - static_cast<float>(step) / kMaxRacers);
+    return difficultyPace + paceSpread * (0.5f - static_cast<float>(step) / kMaxRacers);
 }

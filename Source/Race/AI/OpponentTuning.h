@@ -6,19 +6,17 @@ struct OpponentTuning
     /// From the game data and the current profile. A negative id is the tutorial race, or a free race after it.
     static OpponentTuning ForEvent(int eventId, int opponentCount);
 
-    /// `level` runs from -20 to 20, and `value` is the pace that it stands for, in tenths.
-    void SetDifficulty(float level, float value);
     /// The share of its target speeds at which the car in that position, from 0, drives.
     float GetStrength(int position, int racerCount) const;
 
     bool tutorialPassed = true;
     int opponentCount = 0;
 
-    float difficultyLevel = 0.0f;
-    float pace = 0.9f;        ///< The strength in the middle of a full grid.
-    float paceSpread = 0.1f;  ///< From the front of a full grid to its back.
-    float skillBonus = 0.0f;
-    float speedScale = 1.0f;  ///< On the lines' target speeds.
+    float difficultyLevel = 0.0f;  ///< From -20 to 20; the higher, the further back the field holds the player.
+    float difficultyPace = 0.9f;   ///< The strength in the middle of a full grid.
+    float paceSpread = 0.1f;       ///< From the front of a full grid to its back.
+    float aiSkillFactor = 0.0f;    ///< Added to every opponent's speed skill.
+    float speedScale = 1.0f;       ///< On the lines' target speeds.
 
     float catchUpGain = 5.0f;   ///< Skill for each unit of pressure on the player.
     float catchUpLimit = 0.0f;  ///< The most skill that a car gains by being behind the player.

@@ -1,18 +1,29 @@
 #include "Render/Batch/CustomBatchSceneNode.h"
 
+#include "App/Core/Log.h"
 #include "Render/Batch/MaterialOverrideBatchSceneNode.h"
 #include "Render/Nodes/RenderServices.h"
 #include "ombrel/Timer.h"
 #include "ombrel/scene/CSceneManager.h"
+#include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CMaterial.h"
 
 using namespace ombrel;
 
-bool gVBMaliOptim = false;
+bool g_maliVertexBufferMode = false;
+
+void CheckMaliVertexBufferMode(const video::IVideoDriver* driver)
+{
+    if (driver && driver->getRendererText().find("Mali") != std::string::npos)
+    {
+        LogInfo("gVBMaliOptim on true");
+        g_maliVertexBufferMode = true;
+    }
+}
 
 video::E_BUFFER_USAGE GetBatchIndexUsage()
 {
-    return gVBMaliOptim ? video::E_BUFFER_USAGE::None : video::E_BUFFER_USAGE::Dynamic;
+    return g_maliVertexBufferMode ? video::E_BUFFER_USAGE::None : video::E_BUFFER_USAGE::Dynamic;
 }
 
 void DiffuseMaterialOverrideBatchNodeTraits::initBatches()

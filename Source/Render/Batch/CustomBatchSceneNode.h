@@ -44,7 +44,9 @@ private:
 
 /// Whether the game's batch nodes keep their gathered indices in client memory; the menu scene sets it on drivers that
 /// draw faster so.
-extern bool gVBMaliOptim;
+extern bool g_maliVertexBufferMode;
+/// Sets `g_maliVertexBufferMode`, for the rest of the run, when the driver's renderer is a Mali GPU.
+void CheckMaliVertexBufferMode(const ombrel::video::IVideoDriver* driver);
 
 /// The index usage and size with which the scenes build batch nodes.
 ombrel::video::E_BUFFER_USAGE GetBatchIndexUsage();

@@ -9,8 +9,8 @@
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/RaceServices.h"
-#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Particles/CZoltEffect.h"
@@ -94,7 +94,7 @@ RaceCar::RaceCar(const RacerIdentity& identity, const CarSetup& setup, int drive
             m_bodyTextureName = texture->getName();
         }
     });
-    SetPaintColor(m_setup.colourIndex);
+    SetPaintColour(m_setup.colourIndex);
     ChooseFirstMaterialLevel();
     BuildSceneGraph();
 
@@ -301,7 +301,7 @@ bool RaceCar::IsSpecialModel() const
     return GetCarId() == kSpecialCarId;
 }
 
-uint32_t RaceCar::GetColorEntry(int index) const
+uint32_t RaceCar::GetPaintEntryColour(int index) const
 {
     const auto& colours = GetTemplate().m_colors;
     if (index < 0 || index >= static_cast<int>(colours.size()))
@@ -309,14 +309,14 @@ uint32_t RaceCar::GetColorEntry(int index) const
     return PackColour(colours[index].m_body);
 }
 
-void RaceCar::SetPaintColor(int index)
+void RaceCar::SetPaintColour(int index)
 {
     // A paint index may come from a save or a challenge record: outside the list the first paint stands in.
     const int count = static_cast<int>(GetTemplate().m_colors.size());
     if (m_setup.defaultPaint || index < 0 || index >= count)
         index = 0;
     m_colourIndex = index;
-    m_paintColour = GetColorEntry(index) & 0xFFFFFF;
+    m_paintColour = GetPaintEntryColour(index) & 0xFFFFFF;
 
     if (GetCarId() == kPaleDefaultCarId && m_setup.defaultPaint)
         m_paintColour = kPaleDefaultByte | kPaleDefaultByte << 8 | kPaleDefaultByte << 16;
@@ -351,7 +351,7 @@ void RaceCar::ApplyBodyColourTexture()
     m_bodyDiffuseTexture = texture;
 }
 
-void RaceCar::StorePaintColor(int index)
+void RaceCar::StorePaintColour(int index)
 {
     if (IsPlayer())
         RaceCarGame::Get().StorePaint(GetCarId(), index & 0xFF);

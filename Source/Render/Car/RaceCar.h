@@ -132,13 +132,13 @@ public:
 
     // Paint.
     /// An index outside the template's list takes the first paint.
-    void SetPaintColor(int index);
+    void SetPaintColour(int index);
     /// Red in bits 0-7, green 8-15, blue 16-23; 0 for an index outside the list.
-    uint32_t GetColorEntry(int index) const;
-    int GetPaintColor() const { return m_colourIndex; }
+    uint32_t GetPaintEntryColour(int index) const;
+    int GetColourIndex() const { return m_colourIndex; }
     uint32_t GetPaintRgb() const { return m_paintColour; }
     /// Keeps the paint in the player's profile; only for the local player's car.
-    void StorePaintColor(int index);
+    void StorePaintColour(int index);
     void ApplyBodyColourTexture();
 
     // Models and parts.

@@ -2,7 +2,7 @@
 
 #include "Race/Collision/TrackCollision.h"
 #include "Race/RaceServices.h"
-#include "Render/Car/CarLodSettings.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
 #include "ombrel/video/buffer/IBuffer.h"
@@ -53,7 +53,7 @@ void RaceCar::AddSideImpact(int side, float amount)
 void RaceCar::UpdateDamage()
 {
     const RaceServices& services = RaceServices::Get();
-    if (!GetCarLodSettings().useDamageScratches ||
+    if (!GetCarRenderSettings().useDamageScratches ||
         (services.IsMultiplayerActive() && services.IsMultiplayerConnected()) ||
         RaceCarGame::Get().IsDamageSuppressed() || IsMenuCar() || m_lodLevel < 3)
         return;
@@ -229,7 +229,7 @@ void RaceCar::PaintScratches(int side, float strength, bool scrape)
 
 void RaceCar::ResetDamageVisual()
 {
-    if (!GetCarLodSettings().useDamageScratches)
+    if (!GetCarRenderSettings().useDamageScratches)
         return;
     if (scene::IMeshSceneNode* body = m_partMeshes[PartRow(CarPart::Body)];
         body && body->getMesh() && static_cast<uint32_t>(m_scratchBuffer) < body->getMesh()->getMeshBufferCount())

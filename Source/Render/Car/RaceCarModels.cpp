@@ -4,8 +4,8 @@
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
-#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "dravo/thread/Thread.h"
 #include "ombrel/IDevice.h"
@@ -71,7 +71,7 @@ void RaceCar::LoadModels(int carIndex, int carId)
     m_hiResModel = m_setup.simpleView;
     const std::string detailFile = Stem(baseFile) + (m_hiResModel ? "_hires.bdae" : "_fullres.bdae");
     bool isFullResolution = false;
-    if (!IsMenuCar() && !IsShowcaseCopy() && GetCarLodSettings().useDamageScratches)
+    if (!IsMenuCar() && !IsShowcaseCopy() && GetCarRenderSettings().useDamageScratches)
         if (collada::CResFileManager* files = collada::CResFileManager::getInstance())
             isFullResolution = files->getResFile(detailFile, collada::EBUILD_ONLY_IF_CACHED) != nullptr;
     scene::SceneNodePtr detailRoot;
@@ -271,7 +271,7 @@ void RaceCar::BindWheelNodes()
 
 void RaceCar::RefreshMeshBuffers(scene::ISceneNode& node, bool dynamicBody)
 {
-    if (!IsMenuCar() && GetCarLodSettings().useDamageScratches && &node == m_partMeshes[PartRow(CarPart::Body)])
+    if (!IsMenuCar() && GetCarRenderSettings().useDamageScratches && &node == m_partMeshes[PartRow(CarPart::Body)])
         dynamicBody = true;
     for (scene::ISceneNode* child : node.getChildren())
         RefreshMeshBuffers(*child, dynamicBody);

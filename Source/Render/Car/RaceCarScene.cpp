@@ -1,7 +1,7 @@
 #include "Render/Car/RaceCarScene.h"
 
 #include "GameOptions/GameOptions.h"
-#include "Render/Car/CarLodSettings.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "host/Clock.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/scene/CSceneManager.h"
@@ -48,7 +48,7 @@ ombrel::video::IVideoDriver* RaceCarGame::GetVideoDriver() const
 
 bool RaceCarGame::UsesSimpleMenuView() const
 {
-    return GetCarLodSettings().menuCarLod == CarLodSettings::kFixedLod;
+    return GetCarRenderSettings().menuCarLod == CarRenderSettings::kFixedLod;
 }
 
 uint64_t RaceCarGame::GetMilliseconds() const

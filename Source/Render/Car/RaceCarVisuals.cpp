@@ -5,8 +5,8 @@
 #include "App/Core/GameRandom.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSounds.h"
-#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCarScene.h"
 #include "ombrel/scene/ISceneNode.h"
 
@@ -99,7 +99,7 @@ float ShakeScale(float speedKmh)
 
 void RaceCar::ChooseLevelOfDetail()
 {
-    const CarLodSettings& settings = GetCarLodSettings();
+    const CarRenderSettings& settings = GetCarRenderSettings();
     int lod = m_lodLevel;
     bool near = true;
     if (!m_scene)

@@ -3,7 +3,7 @@
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Control/CarController.h"
 #include "Render/Camera/CameraView.h"
-#include "Render/Car/CarLodSettings.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Particles/CEffectsManager.h"
@@ -67,7 +67,7 @@ protected:
         m_sceneManager.setCurrentCamera(m_scene.camera);
         m_scene.camera->updateWorldTransform();
         m_scene.skidMarks = std::make_unique<Trail>(64, nullptr, 0.44f, 0.24f, Trail::kBuiltIn);
-        LoadCarLodSettings();
+        InitCarRenderSettings();
     }
     ~RaceCarEffectsTest() override
     {

@@ -3,8 +3,8 @@
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Control/CarController.h"
 #include "Render/Car/CarLoadingThread.h"
-#include "Render/Car/CarLodSettings.h"
 #include "Render/Car/CarMaterialAccess.h"
+#include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Render/Effects/CarSpotlights.h"
@@ -74,7 +74,7 @@ protected:
         m_scene.camera->setAspectRatio(static_cast<float>(kWidth) / kHeight);
         m_sceneManager.getRootSceneNode()->addChild(m_scene.camera);
         m_sceneManager.setCurrentCamera(m_scene.camera);
-        LoadCarLodSettings();
+        InitCarRenderSettings();
     }
 
     /// An opponent's car, or racer 0's, the player's, at the origin, facing +z, which nobody drives.
@@ -199,7 +199,7 @@ TEST_F(RaceCarTest, MissingOrDamagedModelsLeaveACarWithoutLooks)
         EXPECT_FALSE(car->HasModels()) << id;
         car->SyncSceneNode(33);
         car->UpdateVisuals(33);
-        car->SetPaintColor(1);
+        car->SetPaintColour(1);
     }
     EXPECT_TRUE(m_log.Contains("absent.bdae"));
     EXPECT_TRUE(m_log.Contains("broken"));
@@ -223,21 +223,21 @@ TEST_F(RaceCarTest, PaintOutsideTheListTakesTheFirst)
     CarSetup setup;
     setup.colourIndex = 2;
     const auto car = Build(1101, setup);
-    EXPECT_EQ(car->GetPaintColor(), 2);
+    EXPECT_EQ(car->GetColourIndex(), 2);
     EXPECT_EQ(car->GetPaintRgb(), 20u | 60u << 8 | 200u << 16);
     for (const int index : {3, 200, -1})
     {
-        car->SetPaintColor(index);
-        EXPECT_EQ(car->GetPaintColor(), 0) << index;
+        car->SetPaintColour(index);
+        EXPECT_EQ(car->GetColourIndex(), 0) << index;
         EXPECT_EQ(car->GetPaintRgb(), 200u | 20u << 8 | 24u << 16) << index;
     }
-    EXPECT_EQ(car->GetColorEntry(7), 0u);
+    EXPECT_EQ(car->GetPaintEntryColour(7), 0u);
 }
 
 TEST_F(RaceCarTest, LevelOfDetailBoundariesAndTheMaterialLevel)
 {
     const auto car = Build(1101);
-    const CarLodSettings& settings = GetCarLodSettings();
+    const CarRenderSettings& settings = GetCarRenderSettings();
     // Exactly at a boundary a car keeps the nearer level.
     for (const auto& [distanceSq, lod] : {std::pair{settings.boxDistanceSq, 1},
                                           {settings.lowDistanceSq, 2},
@@ -356,7 +356,7 @@ TEST_F(RaceCarTest, ARaceCarBuiltDuringAMenuLoadWaitsForItsTurn)
     worker.join();
     EXPECT_TRUE(car->HasModels());
     EXPECT_TRUE(receiver.car->HasModels());
-    EXPECT_EQ(receiver.car->GetPaintColor(), 0);
+    EXPECT_EQ(receiver.car->GetColourIndex(), 0);
 }
 
 testing::AssertionResult SameRotation(const core::quaternion& a, const core::quaternion& b)

@@ -192,8 +192,6 @@ void TnyEngine::ResumeGroup(const char* name, std::optional<float> fade)
 
 DataHandle TnyEngine::LoadDataSource(const DataSourceParams& params)
 {
-    if (params.loadFlags & kLoadAsync)
-        return m_internal->LoadDataSourceAsync(params);
     return m_internal->LoadDataSource(params);
 }
 

@@ -44,10 +44,7 @@ public:
         return action(m_groups);
     }
 
-    /// Reads the sound now, converting it as the load flags ask; the null handle when it cannot be read.
     DataHandle LoadDataSource(const DataSourceParams& params);
-    /// Returns at once; the source pass reads the sound, and a sound that cannot be read makes the handle stale.
-    DataHandle LoadDataSourceAsync(const DataSourceParams& params);
     EmitterHandle CreateEmitterAsync(const DataHandle& source, const EmitterParams& params);
     void PlayEmitter(Emitter& emitter, std::optional<float> fade);
     void StopEmitter(Emitter& emitter, std::optional<float> fade);
@@ -75,8 +72,6 @@ private:
     void DeliverNotifications();
 
     int CheckGroup(int group);
-    /// A data source that has read nothing yet; null when its stream or decoder cannot be made.
-    std::unique_ptr<DataSource> MakeDataSource(const DataSourceParams& params);
     void UpdateSource(uint64_t id);
     void DestroyDataSource(std::unique_ptr<DataSource> source);
 

@@ -4,17 +4,6 @@
 namespace tny
 {
 
-namespace
-{
-
-const char* GetPathForLog(const DataSourceParams& params)
-{
-    const auto* path = std::get_if<std::string>(&params.streamParams);
-    return path ? path->c_str() : "";
-}
-
-}  // namespace
-
 int TnyEngineInternal::CheckGroup(int group)
 {
     if (WithGroups([group](const GroupManager& groups) { return groups.Exists(group); }))
@@ -23,40 +12,34 @@ int TnyEngineInternal::CheckGroup(int group)
     return kMasterGroup;
 }
 
-std::unique_ptr<DataSource> TnyEngineInternal::MakeDataSource(const DataSourceParams& params)
+DataHandle TnyEngineInternal::LoadDataSource(const DataSourceParams& params)
 {
     const int group = CheckGroup(params.group);
     auto stream = m_streamTypes.Create(params.streamType, params.streamParams);
     auto decoder = m_decoderTypes.Create(params.decoderType, params.decoderParams);
     if (!stream || !decoder)
-        return nullptr;
-    return std::make_unique<DataSource>(m_dataSources->NextId(), SoundData(std::move(stream), std::move(decoder)),
-                                        params.loadFlags & kLoadConversionMask, group, params.uid, m_sourceQueue);
-}
-
-DataHandle TnyEngineInternal::LoadDataSource(const DataSourceParams& params)
-{
-    auto source = MakeDataSource(params);
-    if (!source)
         return {};
+
+    auto source =
+        std::make_unique<DataSource>(m_dataSources->NextId(), SoundData(std::move(stream), std::move(decoder)),
+                                     params.loadFlags & kLoadConversionMask, group, params.uid, m_sourceQueue);
+    const auto* path = std::get_if<std::string>(&params.streamParams);
+    const char* name = path ? path->c_str() : "";
+    if (params.loadFlags & kLoadAsync)
+    {
+        Log(kLogTrace, "Async loading data source %lld (%s). \n", source->LogId(), name);
+        DataHandle handle = m_dataSources->Add(std::move(source));
+        m_sourceQueue.Push(handle.GetId());
+        return handle;
+    }
+
     if (source->Load() != DataSource::State::Ready)
     {
         Log(kLogError, "Could not create DataSource\n");
         return {};
     }
-    Log(kLogTrace, "Loaded data source %lld (%s). \n", source->LogId(), GetPathForLog(params));
+    Log(kLogTrace, "Loaded data source %lld (%s). \n", source->LogId(), name);
     return m_dataSources->Add(std::move(source));
-}
-
-DataHandle TnyEngineInternal::LoadDataSourceAsync(const DataSourceParams& params)
-{
-    auto source = MakeDataSource(params);
-    if (!source)
-        return {};
-    Log(kLogTrace, "Async loading data source %lld (%s). \n", source->LogId(), GetPathForLog(params));
-    DataHandle handle = m_dataSources->Add(std::move(source));
-    m_sourceQueue.Push(handle.GetId());
-    return handle;
 }
 
 void TnyEngineInternal::UpdateSources()

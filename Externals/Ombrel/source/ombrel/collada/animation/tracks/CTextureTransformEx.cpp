@@ -55,7 +55,7 @@ Transform STextureTransformKeys::sample(const SAnimationAccessor& keys, float ti
 void STextureMatrixTarget::write(void* target, const CApplicatorInfo* info, const Transform& value)
 {
     const auto [offsetU, offsetV, degrees, scaleU, scaleV] = value;
-    SMaterialSetParam::set(target, info, makeTextureMatrix({offsetU, offsetV, degrees, scaleU, scaleV}));
+    SMaterialParameterTarget::set(target, info, makeTextureMatrix({offsetU, offsetV, degrees, scaleU, scaleV}));
 }
 
 void CTextureTransformEx::getValueFromHint(const SAnimationAccessor& keys, float timeMs, void* out, int&,

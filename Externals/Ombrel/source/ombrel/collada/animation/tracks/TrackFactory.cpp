@@ -14,6 +14,7 @@ namespace
 {
 
 using Track = const CAnimationTrackEx*;
+using scene::CCameraSceneNode;
 
 using CVisibilityEx = CVirtualEx<SVisibilityKeys, SNodeVisibilityTarget>;
 
@@ -68,12 +69,12 @@ template <class Stored>
 Track getTransformTrack(uint32_t type)
 {
     if (kPositionTargets.contains(type))
-        return getVectorTrack<FloatValues<3>, Stored, CSceneNodePositionMixin>(type - EAT_POSITION);
+        return getVectorTrack<FloatValues<3>, Stored, NodePositionTarget>(type - EAT_POSITION);
     if (kScaleTargets.contains(type))
-        return getVectorTrack<FloatValues<3>, Stored, CSceneNodeScaleMixin>(type - EAT_SCALE);
+        return getVectorTrack<FloatValues<3>, Stored, NodeScaleTarget>(type - EAT_SCALE);
     if (type == EAT_ROTATION)
-        return getWholeTrack<SRotationValues, Stored, CSceneNodeQuaternionMixin>();
-    return getInstance<CVirtualEx<SAngleKeys<Stored>, CSceneNodeQuaternionMixin>>();
+        return getWholeTrack<SRotationValues, Stored, NodeRotationTarget>();
+    return getInstance<CVirtualEx<SAngleKeys<Stored>, NodeRotationTarget>>();
 }
 
 Track chooseTransformTrack(const SAnimation& animation)
@@ -97,11 +98,11 @@ uint32_t getFormOfMask(uint32_t mask)
 
 Track chooseMaterialColorTrack(uint32_t storedCount, const SAnimationDefaults* defaults)
 {
-    const auto getTrack = getVectorTrack<ByteValues<4>, uint8_t, SMaterialSetParam>;
+    const auto getTrack = getVectorTrack<ByteValues<4>, uint8_t, SMaterialParameterTarget>;
     if (storedCount == 4)
         return getTrack(kWholeVector);
     if (storedCount == 3)
-        return getWholeTrack<ByteValues<3>, uint8_t, SMaterialSetParam>();
+        return getWholeTrack<ByteValues<3>, uint8_t, SMaterialParameterTarget>();
     if (storedCount != 1 || !defaults || defaults->componentCount <= 1)
         return nullptr;
     const uint32_t form = getFormOfMask(defaults->componentMask);
@@ -115,10 +116,10 @@ Track chooseMaterialFloatTrack(uint32_t storedCount, const SAnimationDefaults* d
     const uint32_t form = partial ? getFormOfMask(defaults->componentMask) : kWholeVector;
     switch (partial ? defaults->componentCount : storedCount)
     {
-    case 1: return form <= 1 ? getFloatTrack<SMaterialSetParam>() : nullptr;
-    case 2: return getVectorTrack<FloatValues<2>, float, SMaterialSetParam>(form);
-    case 3: return getVectorTrack<FloatValues<3>, float, SMaterialSetParam>(form);
-    case 4: return getVectorTrack<FloatValues<4>, float, SMaterialSetParam>(form);
+    case 1: return form <= 1 ? getFloatTrack<SMaterialParameterTarget>() : nullptr;
+    case 2: return getVectorTrack<FloatValues<2>, float, SMaterialParameterTarget>(form);
+    case 3: return getVectorTrack<FloatValues<3>, float, SMaterialParameterTarget>(form);
+    case 4: return getVectorTrack<FloatValues<4>, float, SMaterialParameterTarget>(form);
     default: return nullptr;
     }
 }
@@ -146,7 +147,7 @@ Track chooseEmitterTrack(uint32_t type)
     if (type == kEmitterFiveFloats)
         return getWholeTrack<FloatValues<5>, float, SMemoryTarget>();
     if (type == kEmitterColor)
-        return getWholeTrack<ByteValues<4>, uint8_t, SMaterialSetParam>();
+        return getWholeTrack<ByteValues<4>, uint8_t, SMaterialParameterTarget>();
     return nullptr;
 }
 
@@ -159,13 +160,15 @@ Track chooseTrack(const SAnimation& animation)
         return getInstance<CTextureTransformEx>();
     switch (type)
     {
-    case EAT_CAMERA_FOVY: return getFloatTrack<CCameraSceneNodeFovyMixin>();
-    case EAT_CAMERA_MAGY: return getFloatTrack<CCameraSceneNodeMagyMixin>();
-    case EAT_CAMERA_ZNEAR: return getFloatTrack<CCameraSceneNodeZNearMixin>();
-    case EAT_CAMERA_ZFAR: return getFloatTrack<CCameraSceneNodeZFarMixin>();
-    case EAT_MORPH_WEIGHT: return getFloatTrack<CWeightMixin>();
-    case EAT_LIGHT_COLOR: return getWholeTrack<ByteValues<3>, uint8_t, CLightColorMixin>();
-    case EAT_LIGHT_INTENSITY: return getFloatTrack<CLightIntensityMixin>();
+    case EAT_CAMERA_FOVY: return getFloatTrack<CameraTarget<&CCameraSceneNode::getFOV, &CCameraSceneNode::setFOV>>();
+    case EAT_CAMERA_MAGY: return getFloatTrack<CameraTarget<&CCameraSceneNode::getMagY, &CCameraSceneNode::setMagY>>();
+    case EAT_CAMERA_ZNEAR:
+        return getFloatTrack<CameraTarget<&CCameraSceneNode::getNearValue, &CCameraSceneNode::setNearValue>>();
+    case EAT_CAMERA_ZFAR:
+        return getFloatTrack<CameraTarget<&CCameraSceneNode::getFarValue, &CCameraSceneNode::setFarValue>>();
+    case EAT_MORPH_WEIGHT: return getFloatTrack<SMorphWeightTarget>();
+    case EAT_LIGHT_COLOR: return getWholeTrack<ByteValues<3>, uint8_t, SLightColorTarget>();
+    case EAT_LIGHT_INTENSITY: return getFloatTrack<SLightIntensityTarget>();
     case EAT_VISIBILITY: return getInstance<CVisibilityEx>();
     case EAT_MATERIAL_PARAMETER: return chooseMaterialTrack(animation);
     default: return chooseEmitterTrack(type);

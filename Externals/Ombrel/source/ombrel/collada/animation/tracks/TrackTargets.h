@@ -46,24 +46,17 @@ struct SPropertyTarget
     }
 };
 
-using CSceneNodePositionMixin =
+using NodePositionTarget =
     SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getPosition,
                     static_cast<void (scene::ISceneNode::*)(const core::vector3df&)>(&scene::ISceneNode::setPosition),
                     ETF_POSITION>;
-using CSceneNodeQuaternionMixin = SPropertyTarget<scene::ISceneNode, core::quaternion, &scene::ISceneNode::getRotation,
-                                                  &scene::ISceneNode::setRotation, ETF_ROTATION>;
-using CSceneNodeScaleMixin = SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getScale,
-                                             &scene::ISceneNode::setScale, ETF_SCALE>;
+using NodeRotationTarget = SPropertyTarget<scene::ISceneNode, core::quaternion, &scene::ISceneNode::getRotation,
+                                           &scene::ISceneNode::setRotation, ETF_ROTATION>;
+using NodeScaleTarget = SPropertyTarget<scene::ISceneNode, core::vector3df, &scene::ISceneNode::getScale,
+                                        &scene::ISceneNode::setScale, ETF_SCALE>;
 
-using CCameraSceneNodeFovyMixin =
-    SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getFOV, &scene::CCameraSceneNode::setFOV>;
-using CCameraSceneNodeMagyMixin = SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getMagY,
-                                                  &scene::CCameraSceneNode::setMagY>;
-using CCameraSceneNodeZNearMixin =
-    SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getNearValue,
-                    &scene::CCameraSceneNode::setNearValue>;
-using CCameraSceneNodeZFarMixin = SPropertyTarget<scene::CCameraSceneNode, float, &scene::CCameraSceneNode::getFarValue,
-                                                  &scene::CCameraSceneNode::setFarValue>;
+template <auto kGet, auto kSet>
+using CameraTarget = SPropertyTarget<scene::CCameraSceneNode, float, kGet, kSet>;
 
 struct SNodeVisibilityTarget : STargetBase
 {
@@ -95,7 +88,7 @@ struct SMemoryTarget : STargetBase
     }
 };
 
-struct CLightIntensityMixin : STargetBase
+struct SLightIntensityTarget : STargetBase
 {
     static void write(void* target, const CApplicatorInfo*, const std::array<float, 1>& value)
     {
@@ -109,7 +102,7 @@ struct CLightIntensityMixin : STargetBase
     }
 };
 
-struct CLightColorMixin : STargetBase
+struct SLightColorTarget : STargetBase
 {
     static void write(void* target, const CApplicatorInfo*, const std::array<uint8_t, 3>& value)
     {
@@ -124,7 +117,7 @@ struct CLightColorMixin : STargetBase
     }
 };
 
-struct CWeightMixin : STargetBase
+struct SMorphWeightTarget : STargetBase
 {
     static void write(void* target, const CApplicatorInfo* info, const std::array<float, 1>& value)
     {
@@ -134,7 +127,7 @@ struct CWeightMixin : STargetBase
 };
 
 /// A parameter that does not accept the value keeps its own.
-struct SMaterialSetParam : STargetBase
+struct SMaterialParameterTarget : STargetBase
 {
     template <size_t N>
     static void write(void* target, const CApplicatorInfo* info, const std::array<uint8_t, N>& value)

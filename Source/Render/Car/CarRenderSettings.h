@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-/// How cars are drawn on this device. Filled once at start-up by `LoadCarLodSettings`, read everywhere after; until
+/// How cars are drawn on this device. Filled once at start-up by `InitCarRenderSettings`, read everywhere after; until
 /// then no distance is set and no level chosen.
-struct CarLodSettings
+struct CarRenderSettings
 {
     static constexpr int kFixedLod = 4;  ///< The level that the profile gives by default.
 
@@ -19,5 +19,5 @@ struct CarLodSettings
 };
 
 /// Reads the device profile into the settings; an option that it lacks takes its default.
-void LoadCarLodSettings();
-const CarLodSettings& GetCarLodSettings();
+void InitCarRenderSettings();
+const CarRenderSettings& GetCarRenderSettings();
