@@ -6,6 +6,7 @@
 #include "Game/Support/GameDataOwners.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
@@ -263,6 +264,29 @@ TEST_F(TrackLoading, GivesATrackItsDefaultFieldWhenNoCountIsSet)
     for (unsigned slot = 0; slot < 8; ++slot)
         EXPECT_NE(scene.GetGridDummy(slot), nullptr) << slot;
     EXPECT_THROW(scene.GetGridDummy(8), std::out_of_range);
+}
+
+TEST_F(TrackLoading, GivesOnlyThePlayersCarTheBonusesOfTheHiredCrew)
+{
+    UseGeneratedData();
+    CrewManager& crew = data.data.GetCrewManager();
+    for (const CTemplateCrewItem* item : crew.GetAvailableCrewItems(RaceType::Standard, false))
+        crew.HireCrewMember(item->m_id, CrewManager::kBought, "");
+    TrackScene scene(TrackIndex(1), false);
+    services.scene = &scene;
+    ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+
+    // The first boosts of the race engineer and of the tyre specialist in Content/GameData/economy.toml; the cars of
+    // a race outside the game have no upgrades of their own.
+    const CarSetup& player = scene.GetRaceCars().front()->GetSetup();
+    EXPECT_FLOAT_EQ(player.highSpeedTorqueBonus, 2.0f);
+    EXPECT_FLOAT_EQ(player.lowSpeedTorqueBonus, 2.0f);
+    EXPECT_FLOAT_EQ(player.gripBonus, 3.0f);
+    EXPECT_FLOAT_EQ(player.brakeBonus, 3.0f);
+    const CarSetup& opponent = scene.GetRaceCars()[1]->GetSetup();
+    EXPECT_FLOAT_EQ(opponent.highSpeedTorqueBonus, 0.0f);
+    EXPECT_FLOAT_EQ(opponent.gripBonus, 0.0f);
+    services.scene = nullptr;
 }
 
 TEST_F(TrackLoading, LoadsATracksTexturesInItsWeather)
