@@ -24,6 +24,7 @@ class Detail:
     cabin_rows: tuple[float, ...]
     wheel_segments: int
     fitting_steps: int = 0  # round the mirrors and the exhausts; none of either when 0
+    spoiler_steps: int = 5  # across the spoiler; a model seen from afar gives its blade a plainer section too
 
 
 _ARCH_ROWS_END = 0.65  # The hull's rows below this one crowd together over an arch.
@@ -87,31 +88,35 @@ def _plate(corners: ArrayLike, uv: np.ndarray, thickness: float = 0.014) -> list
     return [Patch.grid(face, uv) for face in faces]
 
 
-def _aerofoil(leading_edge: np.ndarray, chord: float, lift: float, uv: np.ndarray) -> Patch:
-    """A blade behind points that run outwards, closed at its tip."""
-    outline = [(0, 0), (0.2, 0.014), (0.6, 0.4 * lift + 0.01), (1, lift), (0.97, lift - 0.03), (0.5, -0.03), (0, 0)]
+def _aerofoil(leading_edge: np.ndarray, chord: float, lift: float, uv: np.ndarray, plain: bool = False) -> Patch:
+    """A blade behind points that run outwards, closed at its tip. A `plain` one has a section of four corners."""
+    if plain:
+        outline = [(0, 0), (0.6, 0.4 * lift + 0.01), (1, lift), (0.5, -0.03), (0, 0)]
+    else:
+        outline = [(0, 0), (0.2, 0.014), (0.6, 0.4 * lift + 0.01), (1, lift), (0.97, lift - 0.03), (0.5, -0.03), (0, 0)]
     back, up = np.transpose(outline)
     section = np.stack([0 * back, up, -chord * back], -1)
     tip = leading_edge[-1] + (0.012, 0.3 * lift, -chord / 2) + 0 * section
     return Patch.grid([*(leading_edge[:, None] + section), tip], uv)
 
 
-def _spoiler(cabin: Cabin, skin: Skin) -> list[Patch]:
-    hull, span = cabin.hull, np.linspace(0, 1, 6)
+def _spoiler(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:
+    hull, span = cabin.hull, np.linspace(0, 1, detail.spoiler_steps + 1)
+    plain = detail.spoiler_steps < 5
     black = skin.finish_uv(finishes.TRIM)
     match hull.body.spoiler:
         case "lip":
-            return [_aerofoil(hull.point(hull.girth - 0.8 * span, Hull.WALL) + (0, -0.008, 0.05), 0.16, 0.055, black)]
+            return [_aerofoil(hull.point(hull.girth - 0.8 * span, Hull.WALL) + (0, -0.008, 0.05), 0.16, 0.055, black, plain)]
         case "roof":
             edge = cabin.point(hull.body.cabin[2] - 0.01, 1 - span * (0.97 - Cabin.EDGE))
-            return [_aerofoil(edge, 0.26, -0.015, black if hull.body.black_roof else skin.finish_uv(finishes.PAINT))]
+            return [_aerofoil(edge, 0.26, -0.015, black if hull.body.black_roof else skin.finish_uv(finishes.PAINT), plain)]
         case "wing":
             x, z = hull.half_width - 0.14, 0.42 - hull.half_length
             deck = float(hull.top(0.42, z))
             y = deck + 0.18
             post = [(0.42, deck - 0.04, z + 0.06), (0.42, deck - 0.04, z - 0.1), (0.42, y + 0.01, z - 0.19), (0.42, y, z - 0.08)]
             end = [(x, y - 0.05, z + 0.02), (x, y - 0.05, z - 0.3), (x, y + 0.09, z - 0.35), (x, y + 0.04, z)]
-            blade = _aerofoil(np.array([(0, y, z), (x - 0.01, y, z), (x, y, z)]), 0.3, 0.05, black)
+            blade = _aerofoil(np.array([(0, y, z), (x - 0.01, y, z), (x, y, z)]), 0.3, 0.05, black, plain)
             return [blade, *_plate(post, black), *_plate(end, skin.finish_uv(finishes.PAINT))]
     return []
 
@@ -145,7 +150,7 @@ def half_body(cabin: Cabin, skin: Skin, detail: Detail, glass: bool = True, open
     deck is open under them, for a model whose glass shows its interior."""
     fittings = _fittings(cabin, skin, detail.fitting_steps) if detail.fitting_steps else []
     windows = [_cabin(cabin, skin, detail)] if glass else []
-    return [*_hull(cabin, skin, detail, opening), *windows, *_spoiler(cabin, skin), *fittings]
+    return [*_hull(cabin, skin, detail, opening), *windows, *_spoiler(cabin, skin, detail), *fittings]
 
 
 def half_windows(cabin: Cabin, skin: Skin, detail: Detail) -> list[Patch]:

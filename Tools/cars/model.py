@@ -46,7 +46,8 @@ _LOW_RES = Detail(
     hull_rows=(0, 0.47, 0.65, 0.76, 1.3),
     cabin_steps=2,
     cabin_rows=(0, 0.45, 1),
-    wheel_segments=8,
+    wheel_segments=6,
+    spoiler_steps=2,
 )
 _BOX_RES = Detail(
     end_steps=2,
@@ -55,7 +56,8 @@ _BOX_RES = Detail(
     hull_rows=(0, 0.47, 0.76, 1.3),
     cabin_steps=1,
     cabin_rows=(0, 0.45, 1),
-    wheel_segments=6,
+    wheel_segments=5,
+    spoiler_steps=1,
 )
 
 # Name, whether it is at the tail, what picks its lenses from the detail texture, and its colour.

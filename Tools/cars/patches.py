@@ -62,9 +62,12 @@ def both_sides(patches: Sequence[Patch]) -> list[Patch]:
 
 
 def mesh(name: str, patches: Sequence[Patch], material: bdae.Material) -> bdae.Mesh:
-    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there."""
+    """One draw call. The colours' red is the light; their blue starts at 0, since the game keeps scratches there.
+    Only the vertices that a triangle uses are kept: the renderer shades every vertex in a draw's range."""
     starts = np.cumsum([0] + [len(patch.positions) for patch in patches])
     triangles = np.vstack([patch.triangles + start for patch, start in zip(patches, starts)])
     columns = zip(*((patch.positions, patch.normals, patch.uvs, patch.light) for patch in patches))
-    positions, normals, uvs, light = map(np.concatenate, columns)
+    used, triangles = np.unique(triangles, return_inverse=True)
+    triangles = triangles.reshape(-1, 3)
+    positions, normals, uvs, light = (values[used] for values in map(np.concatenate, columns))
     return bdae.Mesh(f"{name}-mesh", positions, [bdae.Group(triangles, material)], normals, uvs, np.outer(light, (1.0, 0, 0)))
