@@ -334,9 +334,5 @@ extern int g_raceTimeSpent;
 /// The result of the last race-end check.
 extern bool g_raceWon;
 
-/// Event types 2, 3 and 4.
-bool IsTimedEventType(int type);
-/// False for event types 0, 3 and 4.
-bool IsLapEventType(int type);
 /// A grid slot from a percentage below the base, or from the start-slot override, within 0 to count - 1.
 int ComputeGridIndex(float percent, int base, int count, int override);

@@ -334,16 +334,6 @@ void Game::SetKeyState(int key, bool down)
 
 // Pure functions
 
-bool IsTimedEventType(int type)
-{
-    return type == 2 || type == 3 || type == 4;
-}
-
-bool IsLapEventType(int type)
-{
-    return type != 0 && type != 3 && type != 4;
-}
-
 int ComputeGridIndex(float percent, int base, int count, int override)
 {
     if (percent == 0.0f && override < 1)

@@ -149,7 +149,7 @@ bool Game::UpdateEventProgress(int eventId)
     };
 
     bool won = false;
-    if (::IsTimedEventType(type))
+    if (IsTimedEventType(type))
     {
         if (g_raceWon)
         {

@@ -95,10 +95,10 @@ TEST(GameFunctions, EventTypesAreTimedOrCountedInLaps)
 {
     const bool timed[] = {false, false, true, true, true, false};
     const bool laps[] = {false, true, true, false, false, true};
-    for (int type = 0; type < 6; ++type)
+    for (int type = 0; type < kRaceTypeCount; ++type)
     {
-        EXPECT_EQ(IsTimedEventType(type), timed[type]) << type;
-        EXPECT_EQ(IsLapEventType(type), laps[type]) << type;
+        EXPECT_EQ(IsTimedEventType(static_cast<RaceType>(type)), timed[type]) << type;
+        EXPECT_EQ(IsLapEventType(static_cast<RaceType>(type)), laps[type]) << type;
     }
 }
 
