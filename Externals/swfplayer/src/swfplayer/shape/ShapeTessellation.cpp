@@ -4,6 +4,7 @@
 #include "swfplayer/shape/Outlines.h"
 #include "swfplayer/shape/ShapeData.h"
 #include "swfplayer/shape/Tessellator.h"
+#include "swfplayer/shape/Triangulation.h"
 
 #include <map>
 
@@ -111,7 +112,11 @@ private:
         for (const Polyline& contour : contours)
             tessellator.addContour(contour.points);
         const Tessellator::Output& output = tessellator.endPolygon();
-        m_meshes.addTriangles(style, toPixels(output.points), output.indices);
+        std::vector<Point> points = toPixels(output.points);
+        std::vector<uint32_t> indices = output.indices;
+        mergeEqualPoints(points, indices);
+        shortenDiagonals(points, indices);
+        m_meshes.addTriangles(style, points, indices);
     }
 
     void addFringe(int style, const Polyline& contour)
