@@ -72,8 +72,9 @@ private:
 /// The same rules as for CThreadScoped hold.
 class CThreadScopedOptions
 {
-    /// Which bits a thread has switched, and to what.
-    struct SOverride
+    /// Which bits a thread has switched, and to what. Aligned as one 64-bit word, which every compiler then loads and
+    /// stores atomically without a lock; clang would otherwise call the atomic library, which nothing links.
+    struct alignas(uint64_t) SOverride
     {
         uint32_t mask = 0;
         uint32_t bits = 0;  ///< within mask
