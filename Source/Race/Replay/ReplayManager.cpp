@@ -297,8 +297,10 @@ void ReplayManager::Update(int dtMs)
     if (!m_playing || m_paused || GetFrameCount() == 0)
         return;
     int step = static_cast<int>(static_cast<float>(dtMs) * m_speed);
+    // A file whose last frame lies before its start leaves less than nothing to play; forwards it stays put, and the
+    // position never runs below 0.
     if (step > 0)
-        step = std::min(step, m_remaining);
+        step = std::clamp(m_remaining, 0, step);
     else
         step = std::max(step, -m_position);
     m_position += step;

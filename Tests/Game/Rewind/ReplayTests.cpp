@@ -104,6 +104,21 @@ TEST_F(ReplayTest, PlaybackStaysInsideTheRecording)
     EXPECT_FALSE(TimeRunsBackwards);
 }
 
+// A damaged file's only frame lies long before its start: forwards nothing is left to play, and backwards the position
+// stays at 0 rather than running round to the far end of its range.
+TEST_F(ReplayTest, ARecordingThatEndsBeforeItsStartStaysAtItsStart)
+{
+    ASSERT_TRUE(Load("before-start.rep"));
+    replay.StartPlayback();
+    for (const float speed : {1.0f, -1.0f})
+    {
+        replay.SetPlaybackSpeed(speed);
+        replay.Update(33);
+        EXPECT_EQ(replay.GetPosition(), 0) << speed;
+    }
+    replay.StopPlayback();
+}
+
 TEST_F(ReplayTest, FindsTheFramesAroundATime)
 {
     ASSERT_TRUE(Load("good.rep"));

@@ -37,6 +37,8 @@ def write(out: Path) -> None:
         "too-many-cars.rep": good[:10] + bytes([21]) + good[11:],
         "huge-frame-count.rep": good[:header] + struct.pack("<I", 0xFFFFFFFF) + good[header + 4:],
         "huge-event-count.rep": good[:-84] + struct.pack("<I", 0x7FFFFFFF) + good[-80:],
+        "before-start.rep": rep.Replay(cars=[rep.CarInfo()], frames=[
+            rep.Frame(-2**31, rep.CameraState(), [rep.CarState(time_ms=-2**31)])]).to_bytes(),
     }
     for name, data in files.items():
         (out / name).write_bytes(data)
