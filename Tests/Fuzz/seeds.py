@@ -5,6 +5,7 @@ usage: python3 -m Tests.Fuzz.seeds FAMILY OUT
 """
 
 import json
+import math
 import runpy
 import sys
 import tempfile
@@ -12,7 +13,7 @@ from collections.abc import Callable, Iterable
 from functools import cache
 from pathlib import Path
 
-from Tools.formats import archives, cvk, save_file, sound_pack
+from Tools.formats import archives, cvk, replay, save_file, sound_pack
 from Tools.menus import container
 
 TESTS = Path(__file__).resolve().parent.parent
@@ -144,8 +145,39 @@ def save_seeds() -> Iterable[bytes]:
         yield bytes([SAVE_TEXT]) + joined(text, game_data)
 
 
+def recorded_race(cars: int, seconds: int) -> bytes:
+    """A race as the game records it: a frame every 250 ms of every car going round a ring, with the camera behind the
+    player, and the events of three objects, the first of them reported before the first frame."""
+    frames = []
+    for i in range(seconds * 4 + 1):
+        t = 250 * i
+        states = []
+        for k in range(cars):
+            angle = t / 1000 * (0.2 - 0.01 * k)
+            at = (60.0 * math.cos(angle), 0.4, 60.0 * math.sin(angle))
+            turn = (0.0, math.sin(angle / 2), 0.0, math.cos(angle / 2))
+            states.append(replay.CarState(time_ms=t, body_position=at, engine_rpm=3000.0 + 40 * (i % 50),
+                                          front_wheel_speed=30.0, rear_wheel_speed=31.0, gear=1 + min(i // 20, 5),
+                                          wheel_angle=0.1, position=at, rotation=turn, body_rotation=turn))
+        behind = states[0].position if states else (0.0, 0.0, 0.0)
+        camera = replay.CameraState(position=(behind[0], 3.0, behind[2] - 6.0), target=behind, fov=1.1)
+        frames.append(replay.Frame(t, camera, states))
+    events = [replay.Event(sequence=n, kind=100 + n % 4, payload=(n, 0, 0, 0, 0, 0), sender=n % 3,
+                           time_ms=-300 + 170 * n)
+              for n in range(seconds * 6)]
+    infos = [replay.CarInfo(car_id=k, race_mod=k == 0, render_flags=bytes([k % 2] * 21)) for k in range(cars)]
+    return replay.Replay(track_index=1, race_type=0, cars=infos, frames=frames, events=events).to_bytes()
+
+
+# Playback scripts, one byte a frame as Replays.cpp reads them: forwards, backwards, paused and at other speeds.
+PLAYBACK_SCRIPTS = [bytes([0] * 40 + [1] * 40 + [3] + [0] * 5 + [3] + [2 + 4 * 48] * 20 + [2 + 4 * 8] * 20)]
+
+
 def replay_seeds() -> Iterable[bytes]:
-    return files("Game/Rewind", "*.rep")
+    made = [recorded_race(4, 8), recorded_race(1, 20), recorded_race(0, 30)]
+    yield from made
+    yield from (joined(race, script) for race in made[:1] for script in PLAYBACK_SCRIPTS)
+    yield from files("Game/Rewind", "*.rep")
 
 
 FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
