@@ -8,6 +8,7 @@ import functools
 import hashlib
 import importlib
 import json
+import os
 import pkgutil
 import sys
 from collections import defaultdict
@@ -86,8 +87,13 @@ def pack_archive(archive: str, entries: dict[str, bytes]) -> bytes:
 
 
 def write(path: Path, contents: bytes) -> None:
+    """Writes a file beside the old one and then puts it in its place, so that a game still running on the old data
+    goes on reading the old file whole: the index that it holds of an archive rewritten in place would point into
+    the new one's bytes."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(contents)
+    written = path.with_name(path.name + ".part")
+    written.write_bytes(contents)
+    os.replace(written, path)
 
 
 class DataRoot:
@@ -110,15 +116,19 @@ class DataRoot:
         retired = done.keys() - {job.name for job in jobs}
 
         outdated = [output for name in retired | {job.name for job in stale} for output in done.pop(name, {}).get("outputs", ())]
+        # An archive whose entries change stays in place until its successor replaces it, so that a game running on
+        # the data meanwhile finds every file that it opens.
+        repacked = {archive for output in outdated if (archive := split_entry(output)[0])}
         for output in outdated:
             self._remove(output)
         try:
             for job, outputs in self._run_all(stale):
                 done[job.name] = {"fingerprint": wanted[job.name], "outputs": outputs}
+                repacked |= {archive for output in outputs if (archive := split_entry(output)[0])}
         finally:
             write(self.record, json.dumps(done, indent=1, sort_keys=True).encode())
-        self._forget_archives_of_another_layout(done)
-        self._pack_missing_archives(done)
+        repacked |= self._archives_of_another_layout(done)
+        self._pack_archives(done, repacked)
         write(self.layout, ARCHIVE_LAYOUT.encode())
         return [job.name for job in stale]
 
@@ -128,10 +138,8 @@ class DataRoot:
         return all(self.location(output).exists() for output in record["outputs"])
 
     def _remove(self, output: str) -> None:
-        """Removes an output and the archive that holds it, which is then packed anew."""
+        """Removes an output; an archive that holds it is packed anew by the caller."""
         self.location(output).unlink(missing_ok=True)
-        if archive := split_entry(output)[0]:
-            (self.root / archive).unlink(missing_ok=True)
 
     def _run(self, job: Job) -> list[str]:
         files = job.make(*job.args)
@@ -148,15 +156,13 @@ class DataRoot:
         for _, run in runs:
             run.result()
 
-    def _forget_archives_of_another_layout(self, done: dict) -> None:
+    def _archives_of_another_layout(self, done: dict) -> set[str]:
         if self.layout.exists() and self.layout.read_text() == ARCHIVE_LAYOUT:
-            return
-        for record in done.values():
-            for output in record["outputs"]:
-                if archive := split_entry(output)[0]:
-                    (self.root / archive).unlink(missing_ok=True)
+            return set()
+        return {archive for record in done.values() for output in record["outputs"] if (archive := split_entry(output)[0])}
 
-    def _pack_missing_archives(self, done: dict) -> None:
+    def _pack_archives(self, done: dict, repacked: set[str]) -> None:
+        """Packs the archives that are missing or whose entries changed; one left with no entries is removed."""
         makers: dict[str, str] = {}
         archives: dict[str, dict[str, Path]] = defaultdict(dict)
         for name, record in sorted(done.items()):
@@ -164,7 +170,7 @@ class DataRoot:
                 if makers.setdefault(output, name) != name:
                     raise ContentError(output, "", f"made by both {makers[output]} and {name}")
                 archive, entry = split_entry(output)
-                if archive and not (self.root / archive).exists():
+                if archive and (archive in repacked or not (self.root / archive).exists()):
                     archives[archive][entry] = self.location(output)
         for output, name in makers.items():
             archive = split_entry(output)[0]
@@ -173,6 +179,8 @@ class DataRoot:
         for archive, entries in archives.items():
             contents = {entry: entries[entry].read_bytes() for entry in sorted(entries)}
             write(self.root / archive, pack_archive(archive, contents))
+        for archive in repacked - archives.keys() - makers.keys():
+            (self.root / archive).unlink(missing_ok=True)
 
 
 def main(arguments: list[str]) -> int:

@@ -17,6 +17,11 @@ def copy(source: Path, output: str) -> dict[str, bytes]:
     return {output: source.read_bytes()}
 
 
+def look_for(source: Path, archive: Path, output: str) -> dict[str, bytes]:
+    """The source's text, and whether the archive was there while the job ran."""
+    return {output: source.read_bytes() + (b" beside the archive" if archive.exists() else b" alone")}
+
+
 class FolderTest(unittest.TestCase):
     def setUp(self):
         self.folder = Path(self.enterContext(tempfile.TemporaryDirectory()))
@@ -38,6 +43,32 @@ class DataBuildTest(FolderTest):
         (data.root / "b.txt").unlink()
         self.assertEqual(data.update([b]), ["b"])
         self.assertFalse((data.root / "data/a.txt").exists())
+
+    def test_an_output_is_replaced_whole_so_that_a_running_game_keeps_reading_the_old_file(self):
+        data = DataRoot(self.folder / "root")
+        self.assertEqual(data.update([self.job("a", "one", "data/a.txt")]), ["a"])
+        with (data.root / "data/a.txt").open("rb") as held:
+            self.assertEqual(data.update([self.job("a", "a longer text", "data/a.txt")]), ["a"])
+            self.assertEqual(held.read(), b"one")
+        self.assertEqual((data.root / "data/a.txt").read_text(), "a longer text")
+        self.assertEqual([path.name for path in (data.root / "data").iterdir()], ["a.txt"])
+
+    def test_an_archive_stays_in_place_until_the_entries_that_changed_replace_it(self):
+        data = DataRoot(self.folder / "root")
+        archive = data.root / "data/a.cvk"
+        source = self.folder / "a"
+
+        def entry(text: str) -> Job:
+            source.write_text(text)
+            return Job("a", look_for, (source, archive, "data/a.cvk/a.txt"), [source])
+
+        kept = self.job("b", "kept", "data/a.cvk/b.txt")
+        self.assertEqual(data.update([entry("one"), kept]), ["a", "b"])
+        self.assertEqual(data.update([entry("two"), kept]), ["a"])
+        self.assertIn(b"two beside the archive", archive.read_bytes())
+        self.assertIn(b"kept", archive.read_bytes())
+        self.assertEqual(data.update([]), [])
+        self.assertFalse(archive.exists(), "an archive left with no entries is removed")
 
     def test_a_failed_job_is_reported_and_runs_again_alone(self):
         data = DataRoot(self.folder / "root")
