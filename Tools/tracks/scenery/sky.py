@@ -10,6 +10,9 @@ _SIZE = (512, 2048)
 _RADIUS = 2000.0
 _SECTORS, _RINGS = 32, 16
 _MARGIN = 0.01  # Of the picture's height, left unused at either end so that filtering does not wrap.
+# How far below the horizon the dome reaches, in rad. Further down the land always covers it, even from the highest
+# camera, and the software renderer spends a depth test on every pixel of the dome that it covers.
+_DEEPEST = np.radians(8.0)
 _STARS = 900
 
 
@@ -59,10 +62,10 @@ def _with_skyline(picture: np.ndarray, height: np.ndarray, rng: np.random.Genera
 
 
 def dome(material: bdae.Material) -> bdae.Mesh:
-    """Its last ring closes it below the horizon."""
+    """Its last ring reaches a little below the horizon."""
     v, u = np.meshgrid([*np.linspace(_MARGIN, 1 - _MARGIN, _RINGS), 1 - _MARGIN], np.linspace(0, 1, _SECTORS + 1), indexing="ij")
     elevation = _elevation(v)
-    elevation[-1] = -np.pi / 2
+    elevation[-1] = -_DEEPEST
     index = np.arange(v.size).reshape(v.shape)
     triangles = np.stack([index[:-1, :-1], index[:-1, 1:], index[1:, 1:], index[:-1, :-1], index[1:, 1:], index[1:, :-1]], axis=-1)
     positions = _RADIUS * _directions(u, elevation).reshape(-1, 3)
