@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-constexpr bool IsMenuId(int id)
-{
-    return id >= 0 && id < kMenuCount;
-}
-
 /// The row of the menu-movie table, and the movie slot of the menu manager.
 enum MenuMovieIndex : int32_t
 {

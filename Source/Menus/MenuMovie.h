@@ -52,10 +52,8 @@ public:
     /// The text of the platform keyboard; `accepted` once the player has confirmed it.
     virtual void OnKeyboardText(int /*requestId*/, const std::string& /*text*/, bool /*accepted*/) {}
 
-    bool IsResizeLayoutEnabled() const { return true; }
     void OnScreenResized() {}
 
-    const MenuMovieDesc& GetMovieDesc() const { return *m_movieDesc; }
     int GetMovieIndex() const { return ::GetMovieIndex(*m_movieDesc); }
 
     /// Written by the menu manager's touch routing, delivered by its update.

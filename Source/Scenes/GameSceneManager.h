@@ -108,7 +108,6 @@ public:
     /// "use_low_end_shaders" and "use_road_reflection_rtt"; once, at the game's initialisation.
     void ReadDeviceOptions();
     bool IsLowEndShaders() const { return m_lowEndShaders; }
-    bool IsRoadReflectionOn() const { return m_roadReflection; }
 
     int GetCurrentPass() const { return m_currentPass; }
     bool IsPlanarReflectionPass() const { return m_currentPass == static_cast<int>(ScenePass::Paraboloid); }
@@ -121,9 +120,7 @@ public:
     }
     /// Ranges 0 (far part), 1 (near part), 2 (whole), 3 (0.2 to 200), of the last pass.
     const std::array<DepthRange, 4>& GetDepthRanges() const { return m_depthRanges; }
-    const ombrel::core::matrix4f& GetFarProjection() const { return m_farProjection; }
     const ombrel::core::matrix4f& GetNearProjection() const { return m_nearProjection; }
-    const ombrel::core::matrix4f& GetCarProjection() const { return m_carProjection; }
 
     /// The background of the paraboloid reflection; "paraboloid_base.tga" when the file cannot be loaded.
     void SetReflectionBackground(const std::string& textureFile);
@@ -141,7 +138,6 @@ public:
     ombrel::scene::ISceneNode& GetGridLayer() const { return *m_gridLayer; }
     ombrel::scene::ISceneNode& GetReflectionGridLayer() const { return *m_reflectionGridLayer; }
     ombrel::scene::ISceneNode& GetObjectLayer() const { return *m_objectLayer; }
-    ombrel::scene::ISceneNode& GetNearLayer() const { return *m_nearLayer; }
     ombrel::scene::ISceneNode& GetUnculledLayer() const { return *m_unculledLayer; }
     ombrel::scene::ISceneNode& GetReflectedLayer() const { return *m_reflectedLayer; }
     /// The cars hang under it.

@@ -160,7 +160,6 @@ public:
     void ResetShowroomCars();
     /// A car build is queued or running.
     bool IsCarLoadPending() const { return m_carLoadingTask != nullptr; }
-    bool IsShowroomActive() const { return m_showroomActive != 0; }
 
     // The orbit camera
 
@@ -188,7 +187,6 @@ public:
     float GetZoom() const { return m_orbitZoom; }
     float GetOrbitYaw() const { return m_orbitYaw; }
     float GetOrbitPitch() const { return m_orbitPitch; }
-    float GetOrbitYawTarget() const { return m_orbitYawTarget; }
     float GetOrbitPitchTarget() const { return m_orbitPitchTarget; }
     /// Turns the dealer's turntable by `angle` radians about the vertical axis. `unused` is ignored.
     void RotateShowroomCar(float angle, float unused, bool second);
@@ -212,7 +210,6 @@ public:
     void SyncBracketSlots();
     /// False when no slot waits for that car.
     bool PlaceCarInBracketSlot(const std::shared_ptr<RaceCar>& car);
-    bool IsBracketViewActive() const { return m_bracketViewActive != 0; }
     const std::vector<BracketSlot>& GetBracketSlots() const { return m_bracketSlots; }
     int GetBracketSlotIndex() const { return m_bracketSlotIndex; }
     int GetBracketSlotCount() const { return m_bracketSlotCount; }
@@ -237,8 +234,6 @@ public:
     static std::string MirrorModelFileName(const std::string& carName);
     /// Loads a texture of `m_pendingNames` so that it stays registered, and lets it go.
     void PreloadTexture(int index);
-    /// 1 once the menu depth of field was switched on.
-    int GetDofState() const { return m_dofState; }
     int GetSubSceneCount() const { return static_cast<int>(m_subScenes.size()); }
     /// Null for an index that is out of range or not loaded yet.
     BaseScene* GetSubScene(int index) const;

@@ -49,21 +49,14 @@ public:
     float GetFogFactor() const { return m_fogFactor; }
     float GetFogStart() const { return m_fogStart; }
     float GetFogEnd() const { return m_fogEnd; }
-    float GetSkyWeatherFactor() const { return m_skyWeatherFactor; }
-    float GetLensFlareDimming() const { return m_lensFlare.dimming; }
-    int GetLensFlareIntensity() const { return m_lensFlare.intensity; }
-    float GetLensFlareSize() const { return m_lensFlare.size; }
     bool IsFromMenuTemplate() const { return m_fromMenuTemplate; }
     /// Set by a scene before it loads anything; read by the texture loading, on the loading threads too.
     Weather GetWeather() const { return m_weather.load(std::memory_order_acquire); }
     void SetWeather(Weather weather) { m_weather.store(weather, std::memory_order_release); }
-    int GetTemplateIndex() const { return m_templateIndex; }
 
     /// The nodes register themselves as they are built and clear themselves as they are destroyed.
     void SetLensNode(LensEffectsNode* node) { m_lensNode = node; }
-    LensEffectsNode* GetLensNode() const { return m_lensNode; }
     void SetSkyNode(SkySceneNode* node) { m_skyNode = node; }
-    SkySceneNode* GetSkyNode() const { return m_skyNode; }
 
 private:
     void ReadWeather(const WeatherLook& weather);

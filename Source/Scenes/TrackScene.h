@@ -88,8 +88,6 @@ public:
     void SetPlayerCarHidden(bool hide) override;
     void OnMouseWheel(float delta) override;
     int GetLocalRacerIndex() override { return localRacerIndex; }
-    virtual void ReservedHook1() {}
-    virtual void ReservedHook2() {}
 
     // What the cars ask of their scene
     const ombrel::scene::ISceneNode* GetCameraNode() const override;
@@ -159,9 +157,7 @@ public:
     void UpdateRaceTypeRules(int dtMs);
     void SortRankingByPositionScore();
     const std::vector<RaceCar*>& GetRaceCars() const { return raceCars; }
-    const std::vector<LogicCar*>& GetLogicCars() const { return logicCars; }
     const std::vector<RaceCar*>& GetRanking() const { return ranking; }
-    const std::vector<RaceCar*>& GetEliminatedCars() const { return eliminatedCars; }
     /// The racers as the race code drives them, in racer order, and their ranking.
     std::span<RaceCarBase* const> GetSimulatedRacers() const;
     std::span<RaceCarBase* const> GetSimulatedRanking() const;
@@ -204,7 +200,6 @@ public:
     // State that other parts of the game read
 
     bool IsReversed() const { return reversed; }
-    bool IsNightTrack() const { return nightTrack; }
     /// The cars carry spotlights in this race.
     bool HasCarLights() const { return nightTrack && !lowEndShaders; }
     bool IsChallengeRace() const { return challengeRace; }
@@ -213,8 +208,6 @@ public:
     /// The point from which the scene is seen: the current camera's node.
     ombrel::core::vector3df GetCameraPoint() const;
     Trail* GetSkidMarkTrail() const override { return skidMarkTrail; }
-    bool IsRaceViewOverridden() const { return raceViewOverridden; }
-    void SetRaceViewOverridden(bool overridden) { raceViewOverridden = overridden; }
     bool AreAIUpdatesEnabled() const { return aiUpdatesEnabled; }
 
 protected:

@@ -51,7 +51,6 @@ public:
     virtual void OnTouch(int type, int x, int y, int pointer);
     virtual void OnKey(int eventType, int keyCode);
 
-    SubState* GetSubState() const { return m_subState; }
     /// Set by the state machine when a request targets this state while it is on top.
     void RequestReenter() { m_flags |= kReenterRequest; }
     int GetFlags() const { return m_flags; }

@@ -43,8 +43,6 @@ public:
     BaseState* GetTopState() const { return m_stack.empty() ? nullptr : m_stack.back(); }
     /// The top state's name, or "" for an empty stack, as the game thread last published it; for any thread.
     const char* GetPublishedTopName() const { return m_publishedTopName.load(std::memory_order_acquire); }
-    /// The state below the top; null when there is none.
-    BaseState* GetStateBelowTop() const { return m_stack.size() < 2 ? nullptr : m_stack[m_stack.size() - 2]; }
     int GetStackDepth() const { return static_cast<int>(m_stack.size()); }
     int GetCurrentId() const { return m_currentId; }
     PendingOp GetPendingOp() const { return m_pendingOp; }

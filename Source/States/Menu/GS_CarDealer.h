@@ -68,11 +68,9 @@ public:
     bool IsAttractModeOn() const { return m_attractMode != 0; }
     /// The white flash before the attract loop's clip ends has started.
     bool HasClipFadeStarted() const { return m_clipFadeStarted != 0; }
-    bool IsInterfaceShown() const { return m_interfaceShown != 0; }
     float GetZoom() const { return m_zoom; }
     float GetZoomTarget() const { return m_zoomTarget; }
     const TurntableAnimation& GetTurntable() const { return *m_turntable; }
-    const std::vector<int>& GetClipOrder() const { return m_clipOrder; }
 
 private:
     /// The mouse wheel reaches the dealer through the menu scene.

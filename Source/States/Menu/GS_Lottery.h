@@ -25,7 +25,6 @@ public:
     /// The deck gets every clip below `count` but `excluded` (-1 excludes none), shuffled.
     void RefillClipDeck(int count, int excluded);
 
-    int GetRemainingMs() const { return m_remainingMs; }
     bool HasFlashStarted() const { return m_flashStarted != 0; }
     const std::vector<int32_t>& GetClipDeck() const { return m_clipDeck; }
 

@@ -17,7 +17,6 @@ public:
 
     /// ms of replay still to play; the update plays it and clears it.
     void AddStep(int ms) { m_pendingReplayMs += ms; }
-    int GetPendingReplayTime() const { return m_pendingReplayMs; }
 
 protected:
     BaseScene* m_scene = nullptr;  ///< not owned

@@ -60,7 +60,6 @@ public:
 
     /// x0, y0, x1, y1 in screen pixels.
     const std::array<float, 4>& GetRect() const { return m_rect; }
-    const std::array<Marker, kMarkerCount>& GetMarkers() const { return m_markers; }
     void UpdateMarkerPositions();
 
 private:

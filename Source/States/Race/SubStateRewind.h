@@ -22,9 +22,6 @@ public:
     void Suspend() override;
     void Resume() override;
 
-    bool IsHoldingBack() const { return m_holdBack; }
-    bool IsHoldingForward() const { return m_holdForward; }
-
     /// The whole milliseconds that a held key moves the rewind in a frame of `frameMs`: `speed` for each frame of
     /// `paceFrameMs`, the frame limiter's, and in proportion for a longer or shorter one, so that holding the key
     /// takes back as much race a second at any frame rate. The fraction left over is kept in `carry` for the next
