@@ -24,7 +24,7 @@ _SKY_SHADER = CONTENT / "Shaders/Sky"
 SHADERS = [shader.with_suffix(stage) for shader in (_SCENERY_SHADER, _SKY_SHADER) for stage in (".vert", ".frag")]
 
 _SKY_TECHNIQUES = 15  # The game draws reflections with the last, by its number.
-_TILE = 64.0  # m. The scene culls the scenery square by square, and sends each square that it keeps whole.
+_TILE = 32.0  # m. The scene culls the scenery square by square, and sends each square that it keeps whole.
 _SUN_DISTANCE = 80000.0
 _TRIANGLES = [0, 1, 3, 1, 2, 3]
 _ROAD = (Finish.ASPHALT, Finish.PAINT)
