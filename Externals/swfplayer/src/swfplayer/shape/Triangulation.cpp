@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -45,14 +46,18 @@ struct Sides
     void replace(uint32_t from, uint32_t to) { triangles[triangles[0] == from ? 0 : 1] = to; }
 };
 
-float orientation(Point a, Point b, Point c)
-{
-    return cross(b - a, c - a);
-}
+/// How far, in pixels, each end of one diagonal must lie from the line of the other. A rasteriser moves a corner by
+/// a fraction of that to its grid, which must not turn a triangle over.
+constexpr float kSideMargin = 1.0f / 64.0f;
 
-bool haveOppositeSigns(float a, float b)
+/// Whether `a` and `b` lie on either side of the line through `from` and `to`, clear of it.
+bool liesAcross(Point from, Point to, Point a, Point b)
 {
-    return (a > 0.0f && b < 0.0f) || (a < 0.0f && b > 0.0f);
+    const Point line = to - from;
+    const float margin = kSideMargin * std::sqrt(dot(line, line));
+    const float sideA = cross(line, a - from);
+    const float sideB = cross(line, b - from);
+    return (sideA > margin && sideB < -margin) || (sideA < -margin && sideB > margin);
 }
 
 class DiagonalShortener
@@ -117,8 +122,7 @@ private:
             return false;
 
         const Point pa = m_points[a], pb = m_points[b], pc = m_points[c], pd = m_points[d];
-        const bool isConvex = haveOppositeSigns(orientation(pa, pb, pc), orientation(pa, pb, pd)) &&
-                              haveOppositeSigns(orientation(pc, pd, pa), orientation(pc, pd, pb));
+        const bool isConvex = liesAcross(pa, pb, pc, pd) && liesAcross(pc, pd, pa, pb);
         const Point across = pd - pc;
         const Point along = pb - pa;
         if (!isConvex || dot(across, across) >= kShorterFactor * dot(along, along))
