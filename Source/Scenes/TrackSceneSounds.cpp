@@ -1,9 +1,12 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Game.h"
+#include "App/GameApp.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
+#include "Race/Replay/ReplayManager.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/SceneGlobals.h"
 #include "Sound/SoundManager.h"
@@ -65,7 +68,10 @@ void TrackScene::UpdateSpeedSoundMix(int /*dtMs*/)
 
 bool TrackScene::AreCarSoundsBlocked() const
 {
-    return !g_game || !g_game->GetSoundManager().IsInitialized() || g_game->m_raceEnded;
+    // A rewind or a replay moves the cars without their sounds following.
+    return !g_game || !g_game->GetSoundManager().IsInitialized() || (g_application && g_application->IsPaused()) ||
+           g_game->m_raceEnded || RewindManager::GetInstance().IsRewinding() ||
+           ReplayManager::GetInstance().IsPlaying();
 }
 
 void TrackScene::UpdateCarSounds(int dtMs)
