@@ -137,12 +137,15 @@ def _bake(lists: Iterable[Quads], lighting: Lighting) -> Faces:
 
 
 def _tiles(faces: Faces, terrain: Terrain) -> Iterator[tuple[str, Faces]]:
-    """Squares that can be culled, with the road apart from the rest. Those at the rim reach out to the hills."""
+    """Squares that can be culled, with the road apart from the rest. Those at the rim reach out to the hills. The
+    squares of a finish come in the order of their first quad, so that the trees, which are listed nearest the road
+    first, are drawn about so, and hide those behind them from the depth test."""
     tiles: dict[str, Faces] = {}
     for finish, quads in faces.items():
         middles = np.clip(quads[:, :, 0:3:2].mean(axis=1), terrain.low - 1, terrain.high + _TILE)
         cells = ((middles - terrain.low) // _TILE).astype(int) + 1
-        for x, z in np.unique(cells, axis=0):
+        squares, first = np.unique(cells, axis=0, return_index=True)
+        for x, z in squares[np.argsort(first)]:
             part = "road" if finish in _ROAD else _LAYERS[finish][0] if finish in _LAYERS else "scenery"
             name = f"tile{x}x{z}_{part}"
             tiles.setdefault(name, {})[finish] = quads[(cells == (x, z)).all(axis=1)]
