@@ -25,6 +25,7 @@ SHADERS = [shader.with_suffix(stage) for shader in (_SCENERY_SHADER, _SKY_SHADER
 
 _SKY_TECHNIQUES = 15  # The game draws reflections with the last, by its number.
 _TILE = 32.0  # m. The scene culls the scenery square by square, and sends each square that it keeps whole.
+_BLENDED_TILE = 192.0  # m. Blended scenery is drawn among the transparent lists, a draw for each square.
 _SUN_DISTANCE = 80000.0
 _TRIANGLES = [0, 1, 3, 1, 2, 3]
 _ROAD = (Finish.ASPHALT, Finish.PAINT)
@@ -142,11 +143,14 @@ def _tiles(faces: Faces, terrain: Terrain) -> Iterator[tuple[str, Faces]]:
     first, are drawn about so, and hide those behind them from the depth test."""
     tiles: dict[str, Faces] = {}
     for finish, quads in faces.items():
-        middles = np.clip(quads[:, :, 0:3:2].mean(axis=1), terrain.low - 1, terrain.high + _TILE)
-        cells = ((middles - terrain.low) // _TILE).astype(int) + 1
+        blended = _TECHNIQUES.get(finish) == "Blended"
+        side = _BLENDED_TILE if blended else _TILE
+        middles = np.clip(quads[:, :, 0:3:2].mean(axis=1), terrain.low - 1, terrain.high + side)
+        cells = ((middles - terrain.low) // side).astype(int) + 1
         squares, first = np.unique(cells, axis=0, return_index=True)
         for x, z in squares[np.argsort(first)]:
             part = "road" if finish in _ROAD else _LAYERS[finish][0] if finish in _LAYERS else "scenery"
+            part = "blended" if blended else part
             name = f"tile{x}x{z}_{part}"
             tiles.setdefault(name, {})[finish] = quads[(cells == (x, z)).all(axis=1)]
     yield from tiles.items()
