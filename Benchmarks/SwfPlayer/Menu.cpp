@@ -34,6 +34,12 @@ void MenuFrame(benchmark::State& state)
         surface.setViewport(0, 0, 1024, 768, ScaleMode::ShowAll);
         surface.update(1, false);
 
+        // The first display compiles the software renderer's shaders for what the menu draws, once.
+        device.BeginFrame();
+        surface.render();
+        device.Driver().endScene();
+        device.App().Window().Present();
+
         for (auto _ : state)
         {
             surface.update(kFrameMs, false);
