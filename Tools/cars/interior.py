@@ -81,13 +81,14 @@ def _seat(x: float, y: float, z: float, uv: np.ndarray) -> list[Patch]:
             pod((x, y + 0.36, z - 0.25), (half, 0.34, 0.08), uv, 6, _SEAT_LIGHT)]
 
 
-def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float]) -> list[Patch]:
-    """The tub, the dashboard under the windscreen and the seats, two rows of them when the cabin is long enough."""
+def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float], dash_steps: int = 8) -> list[Patch]:
+    """The tub, the dashboard under the windscreen, rounded with `dash_steps`, and the seats, two rows of them when the
+    cabin is long enough."""
     hull = cabin.hull
     x, y, z = seat
     front = cabin.point(cabin.start, 0.0)
     dash = pod((front[0] / 2, front[1] - 0.03, front[2] - 0.2), (front[0] / 2 + 0.02, 0.08, 0.24), skin.finish_uv(finishes.CABIN),
-               light=_TUB_LIGHT)
+               dash_steps, _TUB_LIGHT)
     upholstery = skin.finish_uv(finishes.UPHOLSTERY)
     seats = _seat(x, y, z, upholstery)
     if z - _ROW_SPACING - 0.35 > float(hull.z_at(cabin.end)):

@@ -29,6 +29,7 @@ _FULL_RES = Detail(
     cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
     wheel_segments=12,
     fitting_steps=6,
+    dash_steps=6,
 )
 _MID_RES = Detail(
     end_steps=5,
@@ -131,7 +132,7 @@ class Model:
             glass = both_sides([interior.lining(patch) for patch in windows]) + both_sides(windows)
             nodes.append(bdae.Node(f"windows_{suffix}", [mesh(f"windows_{suffix}", glass, self._glass)]))
             nodes += self._single_windows(suffix, detail)
-            nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat())))
+            nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat(), detail.dash_steps)))
         else:
             nodes.append(self._body(f"windows_{suffix}", windows))
         parts = {"Rim": wheels.wheel(self._car, self._skin, detail.wheel_segments), "Wheel": wheels.calliper(self._car, self._skin)}
