@@ -59,8 +59,14 @@ bool IsOfferedBeforeTheFirstCar(int carId)
     return false;
 }
 
-/// The horsepower with the fitted engine stage, or stage 5 with the race mod.
-int FittedPower(const CTemplateRaceCar& car)
+void SetNumber(const swfplayer::FunctionCall& call, int value)
+{
+    call.result->setNumber(static_cast<double>(value));
+}
+
+}  // namespace
+
+int MenuCarSelect::FittedPower(const CTemplateRaceCar& car)
 {
     const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(car.m_id);
     if (!record)
@@ -74,13 +80,6 @@ int FittedPower(const CTemplateRaceCar& car)
     const float share = static_cast<float>(engine.m_powerPercent) / 100.0f;
     return static_cast<int>(static_cast<float>(car.m_hp) + share * static_cast<float>(car.m_maxHp - car.m_hp));
 }
-
-void SetNumber(const swfplayer::FunctionCall& call, int value)
-{
-    call.result->setNumber(static_cast<double>(value));
-}
-
-}  // namespace
 
 swfplayer::ASObject* MenuCarSelect::BuildCarListEntry(swfplayer::Player& player, const CTemplateRaceCar& car)
 {

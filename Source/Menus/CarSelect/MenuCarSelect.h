@@ -64,6 +64,9 @@ public:
     /// One entry of the car list for a car template, in the movie of `player`.
     static swfplayer::ASObject* BuildCarListEntry(swfplayer::Player& player, const CTemplateRaceCar& car);
 
+    /// The car's horsepower with the player's fitted engine stage, or stage 5 with the race mod.
+    static int FittedPower(const CTemplateRaceCar& car);
+
     /// The loaded car-select menu; null when its movie is not loaded.
     static MenuCarSelect* GetLoaded();
 

@@ -9,6 +9,7 @@
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
@@ -242,7 +243,7 @@ void GetProfileAndCurrentCarData(const Call& call)
                        .Set("carTier", car.m_tier)
                        .Set("carYear", car.m_year)
                        .Set("carWeight", car.m_weight)
-                       .Set("carHP", car.m_hp)
+                       .Set("carHP", MenuCarSelect::FittedPower(car))
                        .Set("carBrand", car.m_brandId)
                        .Set("carId", car.m_id)
                        .Get();

@@ -3,6 +3,8 @@
 #include "App/Game.h"
 #include "App/Text/StringManager.h"
 #include "App/Text/TextInput.h"
+#include "Data/CarManager.h"
+#include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Support/GameDataOwners.h"
@@ -212,6 +214,45 @@ TEST_F(MainMenu, ListsTheChampionshipsWithTheirStarsAndPreselectsTheSeriesOfTheC
     EXPECT_EQ(Call("CBGetCampaignChampionshipData")["arrChampionships"][0]["ownedStarsCount"].Int(), 2);
     EXPECT_EQ(Call("CBGetMainMenuData")["currentStars"].Int(), 2);
     EXPECT_EQ(Call("CBGetMainMenuData")["maxStars"].Int(), 3 * 21);
+}
+
+TEST_F(MainMenu, TheCarDrivenShowsThePowerOfItsFittedEngine)
+{
+    // As the garage gives it: the base power raised toward the maximum by the fitted stage's share.
+    const CTemplateRaceCar& car = CarManager::GetInstance().GetCar(kFirstCar);
+    ASSERT_LT(car.m_hp, car.m_maxHp);
+    EXPECT_EQ(Call("CBGetProfileAndCurrentCarData")["carHP"].Int(), car.m_hp);
+
+    constexpr int kStage = 2;
+    Profile().GetCarData(kFirstCar)->Upg[static_cast<size_t>(UpgradeType::Engine)] = kStage;
+    const float share =
+        static_cast<float>(GameDataManager::GetInstance().GetUpgrade(UpgradeType::Engine, kStage).m_powerPercent) /
+        100.0f;
+    const int fitted =
+        static_cast<int>(static_cast<float>(car.m_hp) + share * static_cast<float>(car.m_maxHp - car.m_hp));
+    ASSERT_GT(fitted, car.m_hp);
+    EXPECT_EQ(Call("CBGetProfileAndCurrentCarData")["carHP"].Int(), fitted);
+}
+
+TEST_F(MainMenu, TheShowroomCarsPlateStaysInTheMiddleClearOfTheButtonsBesideIt)
+{
+    // The game stretches the plate's 512 pixels over 4.1 metres, centred over the showroom's car; seen from the
+    // main menu's camera the column of buttons begins about 1.6 metres left of that centre.
+    constexpr float kMetresPerPixel = 0.008f;
+    constexpr float kClearHalfWidthMetres = 1.6f;
+    for (const char* model : {"Regent GT", "Valdieri Lampo", "Grand Tourer Competizione"})
+    {
+        const swfplayer::ASValue texts[3] = {"1201", "Ashcombe", model};
+        MenuMovie& movie = *menus.GetMovie(kMovieMainMenu);
+        movie.getRootHandle().invokeMethod("SetNameplateData", std::span<const swfplayer::ASValue>(texts));
+        Frames();
+        swfplayer::Character* plate = movie.find("menu_playerNamePlate").getCharacter();
+        ASSERT_NE(plate, nullptr);
+        const swfplayer::Rect bound = plate->getStageBound();
+        EXPECT_LE(bound.width() / 2.0f * kMetresPerPixel, kClearHalfWidthMetres) << model;
+        EXPECT_NEAR((bound.xMin + bound.xMax) / 2.0f, 256.0f, 1.0f) << model << ": the plate stands beside its car";
+    }
+    EXPECT_EQ(CutTexts(), std::vector<std::string>{});
 }
 
 TEST_F(MainMenu, ASeriesOpensAtItsStarsAndSaysHowManyAreMissing)
@@ -530,7 +571,7 @@ TEST_F(MainMenu, TheCarsNamePlateIsDrawnWholeWhileTheMenuFadesIn)
 
     ombrel::video::IVideoDriver& driver = device.Driver();
     driver.pushRenderTarget(plates.GetPlayerTarget()->GetTarget());
-    const ombrel::video::SColor panel = device.PixelAt(6, 50);  // beside the centred texts
+    const ombrel::video::SColor panel = device.PixelAt(70, 50);  // inside the plate, beside the centred texts
     driver.popRenderTarget();
     EXPECT_GT(int{panel.A}, 160) << "the plate's panel is nine tenths opaque";
 
