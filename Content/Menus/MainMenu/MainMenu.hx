@@ -23,13 +23,16 @@ class MainMenu extends MenuRoot {
 	var screen:Sprite = null;
 
 	// The name plate that the game draws into a texture over the showroom's car, pixel for pixel from the stage's top
-	// left corner: the texture is 512 x 100 pixels.
+	// left corner: the texture is 512 x 100 pixels, and the game stretches it over about four metres. The plate
+	// stands in the middle of the texture, narrower than the car, so that it stays clear of the buttons beside it.
 	static inline var PLATE_WIDTH = 512;
 	static inline var PLATE_HEIGHT = 100;
+	static inline var TAG_WIDTH = 384;
+	static inline var TAG_LEFT = (PLATE_WIDTH - TAG_WIDTH) / 2;
 
 	final plate = new Sprite();
-	final plateName = new Label("", PLATE_WIDTH - 20, 44, Look.INK, "center", true, true);
-	final plateLine = new Label("", PLATE_WIDTH - 20, 26, Look.ACCENT, "center", true, true);
+	final plateName = new Label("", TAG_WIDTH - 20, 44, Look.INK, "center", true, true);
+	final plateLine = new Label("", TAG_WIDTH - 20, 26, Look.ACCENT, "center", true, true);
 
 	public function new() {
 		super();
@@ -45,9 +48,9 @@ class MainMenu extends MenuRoot {
 		Ui.put(this, campaignEvent, 0, 0, "menu_campaignEvent");
 		Ui.put(this, trackSelect, 0, 0, "menu_trackselect");
 
-		plate.addChild(new Panel(PLATE_WIDTH, PLATE_HEIGHT, Look.PANEL, 0.9));
-		Ui.put(plate, plateName, 10, 4);
-		Ui.put(plate, plateLine, 10, 60);
+		Ui.put(plate, new Panel(TAG_WIDTH, PLATE_HEIGHT, Look.PANEL, 0.9), TAG_LEFT, 0);
+		Ui.put(plate, plateName, TAG_LEFT + 10, 4, "plateName");
+		Ui.put(plate, plateLine, TAG_LEFT + 10, 60);
 		plate.visible = false;
 		Ui.put(this, plate, 0, 0, "menu_playerNamePlate");
 		visible = false;
