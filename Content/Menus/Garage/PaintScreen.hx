@@ -62,8 +62,9 @@ class PaintScreen extends Screen {
 		final priceType = Std.int(menu.priceType);
 		Ui.line(right, shown == kept ? "ON YOUR CAR" : "REPAINT", Ui.PAD, y, inner, Look.TEXT_SMALL, Look.INK_MUTED, false,
 			"status");
-		Ui.line(right, Ui.price(Std.int(menu.price), priceType), Ui.PAD, y + 30, inner, Look.TEXT, Ui.priceColour(priceType),
-			true, "price");
+		// The paint on the car costs nothing more: only a repaint has a price.
+		Ui.line(right, shown == kept ? "" : Ui.price(Std.int(menu.price), priceType), Ui.PAD, y + 30, inner, Look.TEXT,
+			Ui.priceColour(priceType), true, "price");
 		final buy = new Button("btnBuyPaint", "BUY PAINT", buyPaint, inner);
 		buy.enabled = shown != kept;
 		Ui.put(right, buy, Ui.PAD, 520 - Look.BUTTON_HEIGHT - Ui.PAD);

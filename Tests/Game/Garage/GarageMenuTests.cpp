@@ -493,6 +493,30 @@ TEST_F(GarageMenus, APaintIsTriedForFreeAndKeptForItsPrice)
     EXPECT_TRUE(MemberNames(Call("CBGetMenuCustomColor"), {"activeColorIdx", "arr"}).empty());
 }
 
+TEST_F(GarageMenus, ThePaintScreenPricesARepaintAndNotThePaintOnTheCar)
+{
+    Profile().GetCarData(kFirstCar)->Cr = 0;
+    Go(eMenus::Garage202);
+    const auto line = [&](const char* name) {
+        const std::string path = std::string("menu_car_color.paints.") + name;
+        return std::string(
+            menus.GetMovie(kMovieGarage)->find(path.c_str()).getMemberByString("text").toString().c_str());
+    };
+    EXPECT_EQ(line("status"), "ON YOUR CAR");
+    EXPECT_EQ(line("price"), "");
+    // A finger on the second swatch tries it on the car.
+    MenuMovie& movie = *menus.GetMovie(kMovieGarage);
+    const swfplayer::Rect bound = StageBound("menu_car_color.paints.paint1");
+    const swfplayer::Point centre =
+        movie.getRoot()->movieToStage({(bound.xMin + bound.xMax) * 0.5f, (bound.yMin + bound.yMax) * 0.5f});
+    menus.OnTouch(0, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+    Frames();
+    menus.OnTouch(2, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+    Frames(10);
+    EXPECT_EQ(line("status"), "REPAINT");
+    EXPECT_EQ(line("price"), "2,000 COINS");
+}
+
 TEST_F(GarageMenus, ListsOwnedCarsGarageSlotsAndTheDealersCars)
 {
     const int carCount = owners.cars.GetCarCount();
