@@ -15,6 +15,7 @@ class PhysicCar;
 class RaceCarBase;
 class RaceSounds;
 struct OpponentTuning;
+struct RaceDifficulty;
 
 /// The device's motion sensors, as the tilt steering reads them.
 struct MotionReading
@@ -70,6 +71,8 @@ public:
     /// False on a track where the cars start already on their first lap.
     virtual bool HasStartLine() const { return true; }
     virtual const OpponentTuning& GetOpponentTuning() const;
+    /// Set by the player's car for the computer drivers of the race; a world without a game keeps its tuning.
+    virtual void SetRaceDifficulty(const RaceDifficulty& /*difficulty*/) {}
 
     virtual bool IsPaused() const { return false; }
     /// The racing phase is current and the race clock runs.

@@ -9,6 +9,7 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/AI/OpponentTuning.h"
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "Race/RaceServices.h"
 #include "Race/RaceSimulation.h"
@@ -24,6 +25,7 @@
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -42,7 +44,7 @@ uint8_t StoredPaint(int32_t carId)
 }
 
 /// The event's difficulty, as the upgrade statistics take it.
-float RaceDifficulty()
+float UpgradeDifficulty()
 {
     if (!g_game || g_game->m_raceEventId < 0)
         return 0.0f;
@@ -54,9 +56,53 @@ float RaceDifficulty()
 UpgradeStats PlayerCarStats(const CarSettings& settings, const UpgradeStages& stages)
 {
     UpgradeStats stats = CarManager::GetInstance().ComputeUpgradeStats(settings.carId, stages, settings.racemod, false,
-                                                                       RaceDifficulty());
+                                                                       UpgradeDifficulty());
     stats += GameDataManager::GetInstance().GetCrewManager().GetActiveBoostStats().car;
     return stats;
+}
+
+/// The event value: the race event's difficulty value, or, in a race of no event, the race tutorial's while the
+/// tutorial is not done.
+float EventValue()
+{
+    const GameDataManager& data = GameDataManager::GetInstance();
+    if (g_game->m_raceEventId >= 0)
+        return std::trunc(data.GetRaceEventFloat1(g_game->m_raceEventId));
+    return GetCurrentProfile().settings.TutPwnd ? 0.0f : data.GetRaceTutorial().m_opponentLevel;
+}
+
+/// Whether the event of that id, or the default record for a negative one, belongs to no bracket.
+bool IsStandaloneEvent(int eventId)
+{
+    return GameDataManager::GetInstance().GetRaceEventBracketId(eventId) == kNoBracket;
+}
+
+int SumOfStages(const UpgradeStages& stages)
+{
+    return std::accumulate(stages.begin(), stages.end(), 0);
+}
+
+int CrewBoostTotal()
+{
+    return GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true);
+}
+
+/// The player's car sets the opponents' difficulty from its upgrades and crew, or a standalone event sets it.
+void SetSpawnDifficulty(const UpgradeStages& stages)
+{
+    const int eventId = g_game->m_raceEventId;
+    const float event = EventValue();
+    const bool standalone = eventId >= 0 && IsStandaloneEvent(eventId);
+    RaceServices::Get().SetRaceDifficulty(RaceDifficulty::ForSpawn(SumOfStages(stages), CrewBoostTotal(),
+                                                                   standalone ? std::optional(event) : std::nullopt));
+}
+
+void SetRefreshDifficulty(const UpgradeStages& stages)
+{
+    const float event = EventValue();
+    const bool standalone = IsStandaloneEvent(g_game->m_raceEventId);
+    RaceServices::Get().SetRaceDifficulty(RaceDifficulty::ForRefresh(SumOfStages(stages), CrewBoostTotal(),
+                                                                     standalone ? std::optional(event) : std::nullopt));
 }
 
 void ApplyUpgradeStats(CarSetup& setup, const UpgradeStats& stats)
@@ -134,11 +180,13 @@ bool TrackScene::SpawnNextRacer()
         if (player)
         {
             ApplyUpgradeStats(setup, PlayerCarStats(settings, stages));
+            if (g_game)
+                SetSpawnDifficulty(stages);
         }
         else
         {
             ApplyUpgradeStats(
-                setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, true, RaceDifficulty()));
+                setup, cars.ComputeUpgradeStats(settings.carId, stages, settings.racemod, true, UpgradeDifficulty()));
         }
         if (run)
             ApplyRecordedRun(setup, *run);
@@ -248,7 +296,11 @@ void TrackScene::RefreshPlayerCarStats()
     if (raceCars.empty() || !g_game)
         return;
     RaceCar& car = *raceCars.front();
-    const CarSettings& settings = g_game->GetCarSettings(0);
+    // The car as the profile has it now, which the race's loading made the current car; a car that the profile does
+    // not hold, as the tutorial's, stays as it was spawned.
+    CarSettings settings = g_game->GetCarSettings(0);
+    if (const PlayerProfile::CarsData* data = std::as_const(GetCurrentProfile()).GetCarData(settings.carId))
+        data->ToCarSettings(settings);
     UpgradeStages stages{};
     std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
     ApplyUpgradeStats(car.GetSetup(), PlayerCarStats(settings, stages));
@@ -256,6 +308,7 @@ void TrackScene::RefreshPlayerCarStats()
     car.SetUpgradeStage1(stages[1]);
     car.SetUpgradeStage2(stages[2]);
     car.SetUpgradeStage3(stages[3]);
+    SetRefreshDifficulty(stages);
 }
 
 void TrackScene::DeleteRacers()

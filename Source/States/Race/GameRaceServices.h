@@ -24,6 +24,7 @@ public:
     std::array<uint32_t, 3> GetTargetTimes() const override;
     bool HasStartLine() const override;
     const OpponentTuning& GetOpponentTuning() const override { return m_tuning; }
+    void SetRaceDifficulty(const RaceDifficulty& difficulty) override { m_tuning.SetDifficulty(difficulty); }
 
     bool IsPaused() const override;
     bool IsRaceRunning() const override;
