@@ -109,6 +109,7 @@ def _event(table: Table, event_id: int, position: int, cup: str, bracket: Table,
         catch_up_scale=0.6,
         catch_up_limit=4.0,
         catch_up_position=2,
+        ai_speed_factor=bracket.number("opponent_speed", 0.5, 1.5, 1.0, kind=float),
     )
 
 

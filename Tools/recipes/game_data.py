@@ -118,6 +118,7 @@ def make() -> Files:
         catch_up_scale=first["catch_up_scale"],
         catch_up_limit=first["catch_up_limit"],
         catch_up_position=first["catch_up_position"],
+        ai_speed_factor=first["opponent_speed"],
         value=first["car"],  # The car that the player drives.
     )
     levels = [r.Level(id=number, level=number, xp=level["xp"], reward=level["reward"], minutes=10 * number)
