@@ -11,11 +11,16 @@ import kit.Panel;
 	the end; its buttons drive the car through the game's callbacks. **/
 class HUD extends MenuRoot {
 	static inline var TOP = 16;
-	static inline var BOX_WIDTH = 220;
+	/** The game draws its minimap under the movies, 138 screen pixels square at (45, 50): on a 4:3 screen it ends
+		183 from the stage's left, and on a wider one further left, as the stage then stands in the screen's middle.
+		The top row starts beside it. **/
+	static inline var MINIMAP_RIGHT = 183;
+	static inline var PLACE_WIDTH = 160;
+	static inline var LAP_WIDTH = 110;
 	static inline var BOX_HEIGHT = 92;
 	static inline var LINE_HEIGHT = 40;
 	static inline var POPUP_FRAMES = 60;
-	static inline var TIME_WIDTH = 290;
+	static inline var TIME_WIDTH = 270;
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
 	static inline var AID_WIDTH = 200;
@@ -33,16 +38,14 @@ class HUD extends MenuRoot {
 	final controls = new Controls();
 	final info = new Sprite();
 
-	// Top left: place and laps.
+	// The top row, left of the buttons: place, laps and the timers; the information line below the middle.
 	final placeBox = new Sprite();
-	final place = new Label("", BOX_WIDTH, Look.TITLE, Look.INK, "left", true);
+	final place = new Label("", PLACE_WIDTH - 20, Look.TITLE, Look.INK, "left", true);
 	final lapBox = new Sprite();
-	final lap = new Label("", BOX_WIDTH, Look.TEXT_LARGE, Look.INK, "left", true);
-
-	// Top centre: the timers and the information line.
+	final lap = new Label("", LAP_WIDTH - 20, Look.TEXT_LARGE, Look.INK, "left", true);
 	final timeBox = new Sprite();
-	final time = Text.label("", 300, Look.TEXT_LARGE, Look.INK, "center", true);
-	final lapTime = Text.label("", 300, Look.TEXT, Look.INK_MUTED, "center");
+	final time = Text.label("", TIME_WIDTH, Look.TEXT_LARGE, Look.INK, "center", true);
+	final lapTime = Text.label("", TIME_WIDTH, Look.TEXT, Look.INK_MUTED, "center");
 	final infoLine = Text.label("", 600, Look.TEXT, Look.INK, "center", true);
 	final overtake = Text.label("", 300, Look.TEXT, Look.INK, "center");
 	final bonus = Text.label("", 300, Look.TEXT_LARGE, Look.GOOD, "center", true);
@@ -85,14 +88,16 @@ class HUD extends MenuRoot {
 		info.name = "info";
 		addChild(info);
 
-		box(placeBox, "placeBox", TOP, TOP, "POSITION", place, "place");
-		box(lapBox, "lapBox", TOP, TOP + BOX_HEIGHT + Look.GAP, "LAP", lap, "lap");
+		final placeLeft = MINIMAP_RIGHT + Look.GAP;
+		final lapLeft = placeLeft + PLACE_WIDTH + Look.GAP;
+		box(placeBox, "placeBox", placeLeft, PLACE_WIDTH, "POSITION", place, "place");
+		box(lapBox, "lapBox", lapLeft, LAP_WIDTH, "LAP", lap, "lap");
 
 		timeBox.name = "timeBox";
 		timeBox.addChild(new Panel(TIME_WIDTH, BOX_HEIGHT));
-		put(timeBox, time, (TIME_WIDTH - 300) / 2, 10, "time");
-		put(timeBox, lapTime, (TIME_WIDTH - 300) / 2, 52, "lapTime");
-		put(info, timeBox, (Look.STAGE_WIDTH - TIME_WIDTH) / 2, TOP);
+		put(timeBox, time, 0, 10, "time");
+		put(timeBox, lapTime, 0, 52, "lapTime");
+		put(info, timeBox, lapLeft + LAP_WIDTH + Look.GAP, TOP);
 		put(info, infoLine, (Look.STAGE_WIDTH - 600) / 2, TOP + BOX_HEIGHT + Look.GAP, "infoLine");
 		put(info, overtake, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT, "overtake");
 		put(info, bonus, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT * 2, "bonus");
@@ -383,12 +388,12 @@ class HUD extends MenuRoot {
 		put(this, schemeTutorial, HintBand.LEFT, HintBand.TOP);
 	}
 
-	function box(sprite:Sprite, name:String, x:Float, y:Float, caption:String, value:Label, valueName:String):Void {
+	function box(sprite:Sprite, name:String, x:Float, width:Int, caption:String, value:Label, valueName:String):Void {
 		sprite.name = name;
-		sprite.addChild(new Panel(BOX_WIDTH, BOX_HEIGHT));
-		put(sprite, new Label(caption, BOX_WIDTH - 20, Look.TEXT_SMALL, Look.INK_MUTED), 10, 6);
+		sprite.addChild(new Panel(width, BOX_HEIGHT));
+		put(sprite, new Label(caption, width - 20, Look.TEXT_SMALL, Look.INK_MUTED), 10, 6);
 		put(sprite, value, 10, 26, valueName);
-		put(info, sprite, x, y);
+		put(info, sprite, x, TOP);
 	}
 
 	static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Void {

@@ -1,6 +1,6 @@
 import kit.Look;
 
-/** Where the first race's hints stand: below the HUD's top boxes, between its laps and its look-back button, and
+/** Where the first race's hints stand: below the HUD's top row, between the minimap and its look-back button, and
 	above its countdown, driving aids and speed meter, which show while the hints do. **/
 class HintBand {
 	/** Below the HUD's boxes, which end 108 from the top, by its gap of 16. **/

@@ -9,6 +9,7 @@
 #include "Menus/Race/MenuTutorial.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Menus/Race/RaceTutorial.h"
+#include "States/Race/RaceOverlay.h"
 #include "host/Directories.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,16 @@ template <int Key>
 void RecordKey(const swfplayer::FunctionCall& call)
 {
     g_keys += std::to_string(Key) + (call.arg(0).toBool() ? " down; " : " up; ");
+}
+
+HudRaceView RunningRace()
+{
+    HudRaceView view;
+    view.raceRunning = true;
+    view.raceType = static_cast<int>(RaceType::Standard);
+    view.racerCount = view.activeRacerCount = 6;
+    view.lapCount = 3;
+    return view;
 }
 
 /// The race menus over the movies that the game builds, with a game that has no device, and a new player's saved
@@ -73,6 +84,36 @@ protected:
         return Movie(movie).find(path).getMemberByString("visible").toBool();
     }
 
+    /// Just after the start of the first race: the GO!, the driving aids' badges, the boxes, the buttons and the
+    /// speed meter show with the control tutorial, and the line hint follows while the boxes and buttons still show.
+    void ShowTheStartOfTheFirstRace()
+    {
+        DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);  // the longest line of steering
+        Go(eMenus::Racing);
+        view = RunningRace();
+        Frames(2);
+        MenuHUD::ShowGo();
+        MenuHUD::SetControlSchemeTutorialVisible(1);
+        menus.CallMovie(kMovieTutorial, "", "ShowLineHint", {});
+        Frames();
+    }
+
+    /// Where a clip that shows lies on the stage.
+    swfplayer::Rect Bound(int movie, const char* path)
+    {
+        swfplayer::Character* clip = Movie(movie).find(path).getCharacter();
+        EXPECT_NE(clip, nullptr) << path;
+        EXPECT_TRUE(IsVisible(movie, path)) << path;
+        return clip ? clip->getStageBound() : swfplayer::Rect{};
+    }
+
+    /// What of the HUD and of the hints shows at that start.
+    static constexpr const char* kStartHud[] = {"countdown",   "info.assists", "info.placeBox",
+                                                "info.lapBox", "info.timeBox", "btnLookBack",
+                                                "btnCamera",   "btnPause",     "meter"};
+    static constexpr std::pair<int, const char*> kStartHints[] = {{kMovieHUD, "schemeTutorial"},
+                                                                  {kMovieTutorial, "lineHint"}};
+
     /// Screen pixels of the middle of a stage rectangle; the rig's screen shows the 1024 x 768 stage at half size.
     static int ToScreen(double stage) { return static_cast<int>(stage * kWidth / 1024); }
 
@@ -80,16 +121,6 @@ protected:
     GameDataOwners owners;
     HudRaceView view;
 };
-
-HudRaceView RunningRace()
-{
-    HudRaceView view;
-    view.raceRunning = true;
-    view.raceType = static_cast<int>(RaceType::Standard);
-    view.racerCount = view.activeRacerCount = 6;
-    view.lapCount = 3;
-    return view;
-}
 
 /// The step as the movies number it.
 TutorialStep Step(int number)
@@ -431,31 +462,13 @@ TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
 
 TEST_F(RaceMenus, TutorialHintsCoverNoneOfTheHudThatShowsWithThem)
 {
-    // Just after the start of the first race: the GO!, the driving aids' badges, the boxes, the buttons and the
-    // speed meter show with the control tutorial, and the line hint follows while the boxes and buttons still show.
-    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);  // the longest line of steering
-    Go(eMenus::Racing);
-    view = RunningRace();
-    Frames(2);
-    MenuHUD::ShowGo();
-    MenuHUD::SetControlSchemeTutorialVisible(1);
-    menus.CallMovie(kMovieTutorial, "", "ShowLineHint", {});
-    Frames();
-    const auto bound = [this](int movie, const char* path) {
-        swfplayer::Character* clip = Movie(movie).find(path).getCharacter();
-        EXPECT_NE(clip, nullptr) << path;
-        EXPECT_TRUE(IsVisible(movie, path)) << path;
-        return clip ? clip->getStageBound() : swfplayer::Rect{};
-    };
-    const char* const hud[] = {"countdown",   "info.assists", "info.placeBox", "info.lapBox", "info.timeBox",
-                               "btnLookBack", "btnCamera",    "btnPause",      "meter"};
-    const std::pair<int, const char*> hints[] = {{kMovieHUD, "schemeTutorial"}, {kMovieTutorial, "lineHint"}};
-    for (const auto& [movie, hint] : hints)
+    ShowTheStartOfTheFirstRace();
+    for (const auto& [movie, hint] : kStartHints)
     {
-        const swfplayer::Rect h = bound(movie, hint);
-        for (const char* part : hud)
+        const swfplayer::Rect h = Bound(movie, hint);
+        for (const char* part : kStartHud)
         {
-            EXPECT_FALSE(h.touches(bound(kMovieHUD, part))) << hint << " covers " << part;
+            EXPECT_FALSE(h.touches(Bound(kMovieHUD, part))) << hint << " covers " << part;
         }
         // Each line of a hint fits on one line of its panel: a label's field is one line of its text high.
         for (const swfplayer::CharacterHandle& line : Movie(movie).find(hint).getChildren())
@@ -468,6 +481,32 @@ TEST_F(RaceMenus, TutorialHintsCoverNoneOfTheHudThatShowsWithThem)
                     EXPECT_LE(number("textHeight"), number("height")) << hint << " " << text;
                 }
     }
+}
+
+TEST_F(RaceMenus, NeitherTheHudNorTheHintsCoverTheMinimap)
+{
+    // The game draws the minimap in screen pixels under the movies, which show their stage whole in the middle of
+    // the screen: at each of the devices' screens, what the minimap covers of the stage must stay clear.
+    ShowTheStartOfTheFirstRace();
+    RaceOverlay minimap;
+    minimap.Load(0);
+    const auto [x0, y0, x1, y1] = minimap.GetRect();
+    swfplayer::Root& root = *Movie(kMovieHUD).getRoot();
+    for (const auto& [width, height] :
+         {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{960, 640}, std::pair{2048, 1536}})
+    {
+        root.setViewportSilent(0, 0, width, height, swfplayer::ScaleMode::ShowAll);
+        const swfplayer::Point min = root.stageToMovie({x0, y0});
+        const swfplayer::Point max = root.stageToMovie({x1, y1});
+        const swfplayer::Rect map{min.x, max.x, min.y, max.y};
+        for (const char* part : kStartHud)
+            EXPECT_FALSE(map.touches(Bound(kMovieHUD, part)))
+                << part << " covers the minimap at " << width << "x" << height;
+        for (const auto& [movie, hint] : kStartHints)
+            EXPECT_FALSE(map.touches(Bound(movie, hint)))
+                << hint << " covers the minimap at " << width << "x" << height;
+    }
+    root.setViewportSilent(0, 0, kWidth, kHeight, swfplayer::ScaleMode::ShowAll);
 }
 
 TEST_F(RaceMenus, TheOpponentsTagIsACarsLengthWideInTheMiddleOfItsTexture)
