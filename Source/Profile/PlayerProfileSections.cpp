@@ -430,144 +430,53 @@ void PlayerProfile::ReadSections(const Json::Value& document)
     ReadFields(*this, document);
 }
 
-void PlayerProfile::WriteSettingsSection(const SettingsData& settings, Json::Value& section)
-{
-    WriteFields(settings, section);
-}
+// Every section and record is written and read through its one field table; each of these names the table of one
+// record type.
+#define SECTION_WRITER(Writer, Record)                                                                                 \
+    void PlayerProfile::Writer(const Record& record, Json::Value& value)                                               \
+    {                                                                                                                  \
+        WriteFields(record, value);                                                                                    \
+    }
+#define SECTION_READER(Reader, Record)                                                                                 \
+    void PlayerProfile::Reader(Record& record, const Json::Value& value)                                               \
+    {                                                                                                                  \
+        ReadFields(record, value);                                                                                     \
+    }
 
-void PlayerProfile::ReadSettingsSection(SettingsData& settings, const Json::Value& section)
-{
-    ReadFields(settings, section);
-}
+SECTION_WRITER(WriteSettingsSection, SettingsData)
+SECTION_READER(ReadSettingsSection, SettingsData)
+SECTION_WRITER(WriteCareerSection, CareerData)
+SECTION_READER(ReadCareerSection, CareerData)
+SECTION_WRITER(WriteDailyRace, DailyRace)
+SECTION_READER(ReadDailyRace, DailyRace)
+SECTION_WRITER(WriteTimeLimitedEventData, TimeLimitedEventData)
+SECTION_READER(ReadTimeLimitedEventData, TimeLimitedEventData)
+SECTION_WRITER(WriteTimeLimitedEventGroup, TimeLimitedEventGroup)
+SECTION_WRITER(WriteChampionshipData, ChampionshipData)
+SECTION_WRITER(WriteStatsSection, StatsData)
+SECTION_READER(ReadStatsSection, StatsData)
+SECTION_WRITER(WriteDailyStats, ::DailyStats)
+SECTION_READER(ReadDailyStats, ::DailyStats)
+SECTION_WRITER(WriteCarsData, CarsData)
+SECTION_READER(ReadCarsData, CarsData)
+SECTION_WRITER(WriteTrackData, ProfileTrackData)
+SECTION_READER(ReadTrackData, ProfileTrackData)
+SECTION_WRITER(WriteRaceTypeData, ProfileRaceEventTypeData)
+SECTION_READER(ReadRaceTypeData, ProfileRaceEventTypeData)
+SECTION_WRITER(WriteOnlineDataSection, OnlineData)
+SECTION_WRITER(WriteRateSection, RateData)
+SECTION_READER(ReadRateSection, RateData)
+SECTION_WRITER(WriteTrackAchievements, STrackAchievements)
+SECTION_READER(ReadTrackAchievements, STrackAchievements)
+SECTION_WRITER(WriteChampionshipAchievements, SChampionshipAchievements)
+SECTION_READER(ReadChampionshipAchievements, SChampionshipAchievements)
 
-void PlayerProfile::WriteCareerSection(const CareerData& career, Json::Value& section)
-{
-    WriteFields(career, section);
-}
-
-void PlayerProfile::ReadCareerSection(CareerData& career, const Json::Value& section)
-{
-    ReadFields(career, section);
-}
-
-void PlayerProfile::WriteDailyRace(const DailyRace& race, Json::Value& element)
-{
-    WriteFields(race, element);
-}
-
-void PlayerProfile::ReadDailyRace(DailyRace& race, const Json::Value& element)
-{
-    ReadFields(race, element);
-}
-
-void PlayerProfile::WriteTimeLimitedEventData(const TimeLimitedEventData& event, Json::Value& element)
-{
-    WriteFields(event, element);
-}
-
-void PlayerProfile::ReadTimeLimitedEventData(TimeLimitedEventData& event, const Json::Value& element)
-{
-    ReadFields(event, element);
-}
-
-void PlayerProfile::WriteTimeLimitedEventGroup(const TimeLimitedEventGroup& group, Json::Value& element)
-{
-    WriteFields(group, element);
-}
-
-void PlayerProfile::WriteChampionshipData(const ChampionshipData& championship, Json::Value& element)
-{
-    WriteFields(championship, element);
-}
-
-void PlayerProfile::WriteStatsSection(const StatsData& stats, Json::Value& section)
-{
-    WriteFields(stats, section);
-}
-
-void PlayerProfile::ReadStatsSection(StatsData& stats, const Json::Value& section)
-{
-    ReadFields(stats, section);
-}
-
-void PlayerProfile::WriteDailyStats(const ::DailyStats& day, Json::Value& section)
-{
-    WriteFields(day, section);
-}
-
-void PlayerProfile::ReadDailyStats(::DailyStats& day, const Json::Value& section)
-{
-    ReadFields(day, section);
-}
-
-void PlayerProfile::WriteCarsData(const CarsData& car, Json::Value& element)
-{
-    WriteFields(car, element);
-}
-
-void PlayerProfile::ReadCarsData(CarsData& car, const Json::Value& element)
-{
-    ReadFields(car, element);
-}
-
-void PlayerProfile::WriteTrackData(const ProfileTrackData& track, Json::Value& element)
-{
-    WriteFields(track, element);
-}
-
-void PlayerProfile::ReadTrackData(ProfileTrackData& track, const Json::Value& element)
-{
-    ReadFields(track, element);
-}
-
-void PlayerProfile::WriteRaceTypeData(const ProfileRaceEventTypeData& type, Json::Value& element)
-{
-    WriteFields(type, element);
-}
-
-void PlayerProfile::ReadRaceTypeData(ProfileRaceEventTypeData& type, const Json::Value& element)
-{
-    ReadFields(type, element);
-}
-
-void PlayerProfile::WriteOnlineDataSection(const OnlineData& online, Json::Value& section)
-{
-    WriteFields(online, section);
-}
+#undef SECTION_WRITER
+#undef SECTION_READER
 
 void PlayerProfile::ReadOnlineDataSection(OnlineData& online, const Json::Value& section)
 {
     // Unlike the other arrays, this one does not keep what a shorter saved one leaves out.
     online.TutInter.fill(false);
     ReadFields(online, section);
-}
-
-void PlayerProfile::WriteRateSection(const RateData& rate, Json::Value& section)
-{
-    WriteFields(rate, section);
-}
-
-void PlayerProfile::ReadRateSection(RateData& rate, const Json::Value& section)
-{
-    ReadFields(rate, section);
-}
-
-void PlayerProfile::WriteTrackAchievements(const STrackAchievements& track, Json::Value& value)
-{
-    WriteFields(track, value);
-}
-
-void PlayerProfile::ReadTrackAchievements(STrackAchievements& track, const Json::Value& value)
-{
-    ReadFields(track, value);
-}
-
-void PlayerProfile::WriteChampionshipAchievements(const SChampionshipAchievements& championship, Json::Value& value)
-{
-    WriteFields(championship, value);
-}
-
-void PlayerProfile::ReadChampionshipAchievements(SChampionshipAchievements& championship, const Json::Value& value)
-{
-    ReadFields(championship, value);
 }
