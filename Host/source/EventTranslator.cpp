@@ -40,7 +40,7 @@ void Edit(TextField& field, SDL_Keycode key)
 {
     if (key == SDLK_BACKSPACE)
         field.DeleteBackward();
-    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE)
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
         field.Return();
 }
 
@@ -115,8 +115,13 @@ bool EventTranslator::OnKey(const SDL_KeyboardEvent& event)
     const bool pressed = event.type == SDL_KEYDOWN;
     if (TextField* field = TextField::Focused(); field && pressed)
     {
-        Edit(*field, event.keysym.sym);
-        return true;
+        if (event.keysym.sym != SDLK_ESCAPE)
+        {
+            Edit(*field, event.keysym.sym);
+            return true;
+        }
+        // Escape leaves the field, as a phone's back key puts its keyboard away, and then acts as the back key.
+        field->Cancel();
     }
 
     const auto* row = std::ranges::find(kKeyMap, event.keysym.sym, &std::pair<SDL_Keycode, PhoneKey>::first);

@@ -59,4 +59,11 @@ void TextField::Return()
         onReturn();
 }
 
+void TextField::Cancel()
+{
+    Blur();
+    if (onCancel)
+        onCancel();
+}
+
 }  // namespace host

@@ -27,6 +27,8 @@ Keyboard& Keyboard::Instance()
         g_field = std::make_unique<host::TextField>();
         g_field->onChanged = [] { g_keyboard->textFieldTextDidChange(); };
         g_field->onReturn = [] { g_keyboard->textFieldShouldReturn(); };
+        // Escape puts the keyboard away with nothing accepted, and the screen's back closes what asked for it.
+        g_field->onCancel = [] { g_keyboard->hide(); };
     }
     return *g_keyboard;
 }

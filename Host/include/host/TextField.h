@@ -7,13 +7,14 @@
 namespace host
 {
 
-/// An invisible line of text. While it has the focus the keyboard types into it and presses none of the phone's keys.
-/// For the run loop's thread.
+/// An invisible line of text. While it has the focus the keyboard types into it and presses none of the phone's keys,
+/// except Escape, which takes the focus away and goes on as the phone's back key. For the run loop's thread.
 class TextField
 {
 public:
     std::function<void()> onChanged;  ///< the player typed or deleted
-    std::function<void()> onReturn;   ///< the player pressed Return or Escape
+    std::function<void()> onReturn;   ///< the player pressed Return
+    std::function<void()> onCancel;   ///< the player pressed Escape; the field has lost the focus
 
     TextField() = default;
     ~TextField() { Blur(); }
@@ -35,6 +36,7 @@ public:
     void Type(std::string_view utf8);
     void DeleteBackward();
     void Return();
+    void Cancel();
 
 private:
     std::string m_text;

@@ -98,6 +98,35 @@ TEST_F(HostWindow, AFocusedTextFieldTakesTheKeyboard)
     EXPECT_EQ(PitchAfter(100), 0.0f);
 }
 
+TEST_F(HostWindow, EscapeLeavesAFocusedTextFieldAndGoesOnAsTheBackKey)
+{
+    struct Keys : InputListener
+    {
+        void touchesBegan(const Touch&) override {}
+        void touchesMoved(const Touch&) override {}
+        void touchesEnded(const Touch&) override {}
+        void keyChanged(PhoneKey key, bool pressed) override { seen.emplace_back(key, pressed); }
+        void wheelTurned(float) override {}
+        std::vector<std::pair<PhoneKey, bool>> seen;
+    } keys;
+    m_loop.SetInputListener(&keys);
+    TextField field;
+    int returned = 0, cancelled = 0;
+    field.onReturn = [&] { ++returned; };
+    field.onCancel = [&] { ++cancelled; };
+    field.Focus();
+    InjectText("Zo");
+    Press("Escape");
+    Press("Escape", false);
+    m_loop.SetInputListener(nullptr);
+
+    EXPECT_EQ(field.GetText(), "Zo");
+    EXPECT_FALSE(field.HasFocus());
+    EXPECT_EQ(returned, 0) << "nothing accepted";
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_THAT(keys.seen, ElementsAre(std::pair(PhoneKey::Escape, true), std::pair(PhoneKey::Escape, false)));
+}
+
 TEST_F(HostWindow, TimersAndNotificationsFireOnceWhenDue)
 {
     int fired = 0;
