@@ -6,6 +6,8 @@
 #include "dravo/file/MemoryStream.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 #include <semaphore>
 
 namespace
@@ -110,6 +112,40 @@ TEST(FileStream, ReadsAsynchronouslyInOrder)
     file.Close();
     EXPECT_THAT(progress.results, ElementsAre(40'000, -1));
     EXPECT_EQ(buffer, content.substr(7));
+}
+
+TEST(FileStream, ReadsWhatItWroteOverBytesItHadReadAhead)
+{
+    FileStream file("mixed", Location::Documents | FileFlags::Read | FileFlags::Overwrite);
+    char text[8] = {};
+    ASSERT_EQ(file.Write("abcdef", 6), 6);
+    EXPECT_TRUE(file.Seek(0));
+    EXPECT_EQ(file.Read(text, 2), 2);
+    EXPECT_EQ(file.Write("XY", 2), 2);
+    EXPECT_TRUE(file.Seek(1));
+    EXPECT_EQ(file.Read(text, sizeof text), 5);
+    EXPECT_STREQ(text, "bXYef");
+}
+
+TEST(FileStream, ASecondStreamKeepsReadingTheFileItOpened)
+{
+    test::WriteFile(Document("archive"), "old contents");
+    FileStream first("archive", kReadDocument);
+    char skipped[3];
+    ASSERT_EQ(first.Read(skipped, 3), 3);
+
+    test::WriteFile(Document("archive.new"), "new");
+    std::filesystem::rename(Document("archive.new"), Document("archive"));
+    FileStream second;
+    ASSERT_TRUE(second.OpenSameFile(first));
+    EXPECT_EQ(second.ReadAll(), "old contents");
+
+    char text[16] = {};
+    EXPECT_EQ(second.Tell(), 0);
+    EXPECT_EQ(second.Read(text, 3), 3);
+    EXPECT_EQ(first.Read(text + 3, sizeof text - 4), 9);
+    EXPECT_STREQ(text, "old contents") << "each stream keeps its own position";
+    EXPECT_FALSE(FileStream().OpenSameFile(FileStream()));
 }
 
 TEST(MemoryStream, StaysInsideItsBuffer)

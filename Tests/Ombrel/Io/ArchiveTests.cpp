@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -60,6 +61,27 @@ TEST_F(FileSystem, ReadsEveryKindOfArchiveByteForByteFromSeveralThreads)
         m_files.removeAllArchives();
         EXPECT_FALSE(m_files.fileExists("text.txt"));
         EXPECT_TRUE(contentsOf(survivor));
+    }
+}
+
+TEST_F(FileSystem, KeepsReadingAMountedArchiveWhenAnotherIsRenamedOverIt)
+{
+    const std::pair<const char*, uint32_t> archives[] = {{"small.zip", 0}, {"small.zip", 2}, {"small.pak", 0}};
+    for (const auto& [archive, poolSize] : archives)
+    {
+        const test::TempDir dir;
+        const std::string path = dir / archive;
+        test::WriteFile(path, test::ReadFile(Fixture(archive)));
+        ASSERT_TRUE(std::string_view(archive).ends_with(".pak") ? m_files.addPakArchive(path, false, false)
+                                                                : m_files.addZipArchive(path, false, false, poolSize));
+        const auto openedBefore = m_files.openFile("stored.txt");
+
+        test::WriteFile(dir / "new", test::ReadFile(Fixture("all.pak")));
+        std::filesystem::rename(dir / "new", path);
+        for (const auto& [name, expected] : kSmallEntries)
+            EXPECT_EQ(contentsOf(m_files.openFile(name)), expected) << name << " in " << archive << " " << poolSize;
+        EXPECT_EQ(contentsOf(openedBefore->clone(false)), kSmallEntries.at("stored.txt")) << archive;
+        m_files.removeAllArchives();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,17 +79,30 @@ bool FileStream::OpenFile(const std::string& path)
         return false;
 
     struct stat status = {};
-    if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode) && status.st_size <= INT_MAX)
-        m_file = fdopen(descriptor, IsWritable() ? "r+b" : "rb");
-    if (!m_file)
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode) || status.st_size > INT_MAX)
     {
         close(descriptor);
         return false;
     }
 
+    m_descriptor = descriptor;
     m_size = static_cast<int>(status.st_size);
     if (m_flags & FileFlags::Append)
         Seek(0, FromEnd);
+    return true;
+}
+
+bool FileStream::OpenSameFile(const FileStream& other)
+{
+    Close();
+    m_error = Error::None;
+    const int descriptor = other.IsOpen() ? fcntl(other.m_descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    if (descriptor < 0)
+        return false;
+    m_descriptor = descriptor;
+    m_path = other.m_path;
+    m_flags = other.m_flags;
+    m_size = other.m_size;
     return true;
 }
 
@@ -104,9 +118,10 @@ bool FileStream::PassesCrcCheck(std::string_view listedPath)
 void FileStream::Close()
 {
     WaitAsync();
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    if (m_descriptor >= 0)
+        close(m_descriptor);
+    m_descriptor = -1;
+    m_readAheadBytes = 0;
     m_size = 0;
     m_position = 0;
 }
@@ -114,39 +129,92 @@ void FileStream::Close()
 int FileStream::Read(void* buffer, unsigned size)
 {
     m_error = Error::None;
-    if (!m_file)
+    if (!IsOpen())
         return -1;
+    auto* bytes = static_cast<char*>(buffer);
     const unsigned wanted = Available(size, m_position);
-    if (wanted == 0)
-        return 0;
-    const int count = static_cast<int>(std::fread(buffer, 1, wanted, m_file));
+    const unsigned ahead = TakeReadAhead(bytes, wanted);
+    m_position += static_cast<int>(ahead);
+    if (ahead == wanted)
+        return static_cast<int>(ahead);
+
+    const int count = ReadFromFile(bytes + ahead, wanted - ahead);
+    if (count < 0)
+        return ahead == 0 ? -1 : static_cast<int>(ahead);
     m_position += count;
-    return count == 0 && std::ferror(m_file) ? -1 : count;
+    return static_cast<int>(ahead) + count;
+}
+
+unsigned FileStream::TakeReadAhead(char* buffer, unsigned size)
+{
+    const long long skip = static_cast<long long>(m_position) - m_readAheadStart;
+    if (skip < 0 || skip >= m_readAheadBytes)
+        return 0;
+    const unsigned count = std::min(size, m_readAheadBytes - static_cast<unsigned>(skip));
+    std::memcpy(buffer, m_readAhead.get() + skip, count);
+    return count;
+}
+
+int FileStream::ReadFromFile(char* buffer, unsigned size)
+{
+    if (size >= kReadAheadBytes)
+        return ReadAt(buffer, size, m_position);
+
+    if (!m_readAhead)
+        m_readAhead = std::make_unique<char[]>(kReadAheadBytes);
+    m_readAheadBytes = 0;
+    const int count = ReadAt(m_readAhead.get(), kReadAheadBytes, m_position);
+    if (count < 0)
+        return -1;
+    m_readAheadStart = m_position;
+    m_readAheadBytes = static_cast<unsigned>(count);
+    return static_cast<int>(TakeReadAhead(buffer, size));
 }
 
 int FileStream::Write(const void* buffer, int size)
 {
-    // The C library wants a seek between a read and a write.
-    if (!IsWritable() || size < 0 || size > INT_MAX - m_position || !Seek(m_position))
+    m_error = Error::None;
+    if (!IsOpen() || !IsWritable() || size < 0 || size > INT_MAX - m_position)
         return -1;
-    if (size == 0)
-        return 0;
-    const int count = static_cast<int>(std::fwrite(buffer, 1, size, m_file));
-    if (std::fflush(m_file) != 0)
-        return -1;
-    m_position += count;
+    m_readAheadBytes = 0;
+    const auto* bytes = static_cast<const char*>(buffer);
+    int done = 0;
+    while (done < size)
+    {
+        const ssize_t count = pwrite(m_descriptor, bytes + done, size - done, off_t{m_position} + done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return -1;
+        done += static_cast<int>(count);
+    }
+    m_position += done;
     m_size = std::max(m_size, m_position);
-    return count;
+    return done;
 }
 
 int FileStream::ReadAt(void* buffer, unsigned size, unsigned offset)
 {
-    if (!m_file)
+    if (!IsOpen())
         return -1;
-    const int count = static_cast<int>(pread(fileno(m_file), buffer, Available(size, offset), offset));
-    if (count < 0)
-        Console::Print("ReadWithOffset error: %d\n", errno);
-    return count;
+    const unsigned wanted = Available(size, offset);
+    unsigned done = 0;
+    while (done < wanted)
+    {
+        const ssize_t count =
+            pread(m_descriptor, static_cast<char*>(buffer) + done, wanted - done, off_t{offset} + done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+        {
+            Console::Print("ReadWithOffset error: %d\n", errno);
+            return -1;
+        }
+        if (count == 0)
+            break;
+        done += static_cast<unsigned>(count);
+    }
+    return static_cast<int>(done);
 }
 
 int FileStream::Peek(void* buffer, unsigned size)
@@ -174,7 +242,7 @@ bool FileStream::Seek(int offset, Whence whence)
 {
     m_error = Error::None;
     const long long target = SeekTarget(offset, whence);
-    if (!m_file || target < 0 || target > INT_MAX || std::fseek(m_file, target, SEEK_SET) != 0)
+    if (!IsOpen() || target < 0 || target > INT_MAX)
         return false;
     m_position = static_cast<int>(target);
     return true;

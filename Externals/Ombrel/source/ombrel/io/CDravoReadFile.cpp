@@ -56,9 +56,9 @@ void completeRead(int bytesRead, dravo::Stream*, void* userData)
 
 }  // namespace
 
-CDravoReadFile::CDravoReadFile(std::string path) : m_path(std::move(path)), m_name(m_path)
+CDravoReadFile::CDravoReadFile(std::string path) : m_name(std::move(path))
 {
-    if (!m_path.empty() && openDravoFileStream(m_stream, m_path, dravo::FileFlags::Read))
+    if (!m_name.empty() && openDravoFileStream(m_stream, m_name, dravo::FileFlags::Read))
         m_fullPath = m_stream.GetPathAndLocation().path;
 }
 
@@ -91,8 +91,11 @@ bool CDravoReadFile::seek(int32_t position, bool relative)
 
 boost::intrusive_ptr<IReadFile> CDravoReadFile::clone(bool keepPosition) const
 {
-    const auto copy = makeCounted<CDravoReadFile>(m_path);
+    // Opening the path again could find another file: the data build renames new archives over old ones.
+    const auto copy = makeCounted<CDravoReadFile>(std::string());
     copy->m_name = m_name;
+    if (isOpen() && copy->m_stream.OpenSameFile(m_stream))
+        copy->m_fullPath = m_fullPath;
     if (keepPosition)
         copy->seek(getPos());
     return copy;

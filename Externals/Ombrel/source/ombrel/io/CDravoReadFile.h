@@ -8,7 +8,8 @@
 namespace ombrel::io
 {
 
-/// A file on disk. One that could not be opened stays usable: it is empty and refuses to seek.
+/// A file on disk. One that could not be opened stays usable: it is empty and refuses to seek. Clones read the file
+/// that this one opened, even after another was renamed over its path.
 class CDravoReadFile : public IReadFile
 {
 public:
@@ -31,7 +32,8 @@ public:
 
 private:
     dravo::FileStream m_stream;
-    const std::string m_path;  ///< as requested; clones open it again, whatever the file is called by then
+    std::string m_path;  ///< as requested
+
     std::string m_name;
     std::string m_fullPath;
 };
