@@ -57,6 +57,26 @@ TEST(SoundArchives, ComeBeforeOrAfterTheDiskAndAreNeverWritten)
     }
 }
 
+TEST(SoundArchives, KeepReadingTheArchiveTheyMountedWhenAnotherIsRenamedOverIt)
+{
+    for (const char* archive : kArchives)
+    {
+        SCOPED_TRACE(archive);
+        const TempDir folder;
+        std::filesystem::copy(Fixture(archive), folder.Path());
+        tny::FileSystemInterface files;
+        ASSERT_EQ(files.AddArchive(folder / archive, true, true, true), 0);
+        const auto openedBefore = files.OpenFile("first.txt");
+
+        WriteFile(folder / "new", std::string(4096, 'x'));
+        std::filesystem::rename(folder / "new", folder / archive);
+        EXPECT_EQ(Contents(files, "first.txt"), "0123456789");
+        EXPECT_EQ(Contents(files, "second.txt"), "second");
+        const auto bytes = openedBefore->ReadAll();
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "0123456789");
+    }
+}
+
 TEST(SoundArchives, KeepReadsAndSeeksInsideTheFile)
 {
     tny::FileSystemInterface files;

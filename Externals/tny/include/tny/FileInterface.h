@@ -43,6 +43,10 @@ struct FileCallbacks
     long (*tell)(std::FILE* file);
     std::FILE* (*open)(const char* path, FileMode mode);
     int (*close)(std::FILE* file);
+    /// Reads at `offset`, leaving the file's position alone; the byte count.
+    size_t (*readAt)(void* buffer, size_t size, int64_t offset, std::FILE* file);
+    /// A second handle on the file that `file` has open, whatever its path now holds; null on failure.
+    std::FILE* (*duplicate)(std::FILE* file);
 };
 
 extern const FileCallbacks kFileCallbacks;
@@ -63,6 +67,8 @@ public:
     /// 0, or -1 on failure.
     virtual int Seek(int offset, SeekOrigin origin);
     virtual int Tell();
+    /// Where byte 0 of this file lies in what its file pointer has open: not 0 inside an archive.
+    virtual int64_t GetStartInHandle() const { return 0; }
 
     /// Leaves the position at the start. -1 on failure.
     int MeasureSize();

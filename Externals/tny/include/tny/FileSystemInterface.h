@@ -43,7 +43,14 @@ private:
     Mutex m_mutex;
     bool m_archivesFirst = false;
     std::vector<std::string> m_directories;
-    std::vector<std::unique_ptr<ArchiveInterface>> m_archives;
+    /// A registered archive keeps its file open: entries read that file, even after another is renamed over its path.
+    struct MountedArchive
+    {
+        std::unique_ptr<ArchiveInterface> contents;
+        std::unique_ptr<FileInterface> file;
+    };
+
+    std::vector<MountedArchive> m_archives;
 };
 
 }  // namespace tny

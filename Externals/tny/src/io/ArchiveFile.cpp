@@ -6,17 +6,20 @@ namespace tny
 {
 
 ArchiveFile::ArchiveFile(std::string path, std::FILE* archive, ArchiveRange range)
-    : FileInterface(std::move(path), archive), m_offset(static_cast<int>(range.offset)),
-      m_size(static_cast<int>(range.size))
+    : FileInterface(std::move(path), archive), m_offset(range.offset), m_size(static_cast<int>(range.size))
 {
-    FileInterface::Seek(m_offset, SeekOrigin::Start);
 }
 
 int ArchiveFile::Read(void* buffer, int itemSize, int count)
 {
     if (itemSize < 1 || m_position < 0)
         return 0;
-    const int items = FileInterface::Read(buffer, itemSize, std::min(count, (m_size - m_position) / itemSize));
+    const int wanted = std::min(count, (m_size - m_position) / itemSize);
+    if (!buffer || wanted < 1)
+        return 0;
+    const size_t bytes =
+        kFileCallbacks.readAt(buffer, size_t(wanted) * itemSize, m_offset + m_position, GetFilePointer());
+    const int items = static_cast<int>(bytes / itemSize);
     m_position += items * itemSize;
     return items;
 }
@@ -34,10 +37,8 @@ int ArchiveFile::Seek(int offset, SeekOrigin origin)
         m_position = target < 0 ? -1 : m_size;
         return -1;
     }
-    const int result = FileInterface::Seek(m_offset + static_cast<int>(target), SeekOrigin::Start);
-    if (result == 0)
-        m_position = static_cast<int>(target);
-    return result;
+    m_position = static_cast<int>(target);
+    return 0;
 }
 
 }  // namespace tny

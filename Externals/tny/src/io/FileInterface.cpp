@@ -1,7 +1,10 @@
 #include "tny/FileInterface.h"
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace tny
 {
@@ -26,9 +29,34 @@ int SeekStdio(std::FILE* file, long offset, SeekOrigin origin)
     return -1;
 }
 
+size_t ReadAtPosix(void* buffer, size_t size, int64_t offset, std::FILE* file)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t count = pread(fileno(file), static_cast<char*>(buffer) + done, size - done, offset + done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<size_t>(count);
+    }
+    return done;
+}
+
+std::FILE* DuplicatePosix(std::FILE* file)
+{
+    const int descriptor = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    std::FILE* copy = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");
+    if (!copy && descriptor >= 0)
+        close(descriptor);
+    return copy;
+}
+
 }  // namespace
 
-const FileCallbacks kFileCallbacks = {&std::fread, &std::fwrite, &SeekStdio, &std::ftell, &OpenStdio, &std::fclose};
+const FileCallbacks kFileCallbacks = {&std::fread, &std::fwrite, &SeekStdio,   &std::ftell,
+                                      &OpenStdio,  &std::fclose, &ReadAtPosix, &DuplicatePosix};
 
 FileInterface::FileInterface(std::string path, std::FILE* file) : m_path(std::move(path)), m_file(file) {}
 

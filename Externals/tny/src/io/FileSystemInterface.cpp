@@ -54,12 +54,13 @@ std::unique_ptr<FileInterface> FileSystemInterface::OpenInArchives(const std::st
     // A mode that writes would empty or damage the whole archive.
     if (mode != FileMode::Read && mode != FileMode::ReadBinary)
         return nullptr;
-    for (const auto& archive : m_archives)
+    for (const auto& [contents, archive] : m_archives)
     {
-        if (const auto range = archive->Find(path))
+        if (auto range = contents->Find(path))
         {
-            std::FILE* file = kFileCallbacks.open(archive->GetPath().c_str(), mode);
-            return file ? std::make_unique<ArchiveFile>(path, file, *range) : nullptr;
+            std::FILE* handle = kFileCallbacks.duplicate(archive->GetFilePointer());
+            range->offset += static_cast<uint32_t>(archive->GetStartInHandle());
+            return handle ? std::make_unique<ArchiveFile>(path, handle, *range) : nullptr;
         }
     }
     return nullptr;
@@ -80,7 +81,7 @@ int FileSystemInterface::SetArchive(const std::string& path, bool caseInsensitiv
 
 int FileSystemInterface::Register(const std::string& path, bool caseInsensitive, bool ignorePaths, bool archivesFirst)
 {
-    const auto file = Open(path, FileMode::ReadBinary);
+    auto file = Open(path, FileMode::ReadBinary);
     m_archivesFirst = archivesFirst;
     if (!file)
     {
@@ -101,7 +102,7 @@ int FileSystemInterface::Register(const std::string& path, bool caseInsensitive,
     }
     if (!archive->IsValid())
         return -1;
-    m_archives.push_back(std::move(archive));
+    m_archives.push_back({std::move(archive), std::move(file)});
     return 0;
 }
 
