@@ -167,6 +167,8 @@ public:
     void SyncOrbitFromCamera(bool snap);
     /// Places the camera on its sphere and eases the angles by `blend` (0 keeps them, 1 jumps).
     void UpdateOrbitCamera(float blend);
+    /// Turns the camera so that the upgrades screen's car shows beside its column, and back elsewhere.
+    void UpdateViewShift(bool upgradesShown);
     /// The main menu's home angles, captured once per scene.
     void InitCameraOrbit();
     /// Places the camera without easing, at the unzoomed distance.
@@ -183,6 +185,14 @@ public:
     void StepGarageZoom(int direction);
     /// The dealer's zoom, applied at once.
     void StepZoom(float delta);
+    /// The column of the stage where the upgrades screen shows the car's middle: halfway across what its parts' column,
+    /// 444 stage pixels wide from the left, leaves free. Stage pixels.
+    static constexpr float kUpgradesCarStageX = (444.0f + 1024.0f) / 2.0f;
+    /// Where across a screen of that size, in normalised device units from its middle, column `stageX` of the menus'
+    /// 1024 x 768 stage shows: they scale the stage to fit the screen, centred.
+    static float GetViewShiftForStageX(float stageX, int screenWidth, int screenHeight);
+    /// Where the car shows across the screen, in normalised device units from its middle: 0 but on the upgrades screen.
+    float GetViewShift() const { return m_viewShift; }
     float GetZoomTarget() const { return m_orbitZoomTarget; }
     float GetZoom() const { return m_orbitZoom; }
     float GetOrbitYaw() const { return m_orbitYaw; }
@@ -285,6 +295,7 @@ private:
     float m_orbitHomePitch = kOrbitNotCaptured;
     float m_orbitZoomTarget = 1.0f;  ///< distance factor
     float m_orbitZoom = 1.0f;
+    float m_viewShift = 0.0f;  ///< normalised device units; eased
     ombrel::core::matrix4f m_savedCameraTransform;
     uint8_t m_bracketViewActive = 0;
     std::vector<BracketSlot> m_bracketSlots;

@@ -3,6 +3,7 @@
 #include "App/Core/Angles.h"
 #include "App/Game.h"
 #include "Data/CarManager.h"
+#include "Menus/MenuManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Render/Animation/AnimationEvents.h"
@@ -46,6 +47,12 @@ constexpr float kGarageZoomMin = 0.65f;
 constexpr float kLotteryZoomMin = 0.45f;
 constexpr float kDealerZoomMin = 0.6f;
 constexpr float kZoomMax = 1.0f;
+/// Of each frame's way to the view shift's goal; below the settled shift it arrives.
+constexpr float kViewShiftEasing = 0.2f;
+constexpr float kSettledViewShift = 1e-4f;
+/// The menus' stage, in its pixels.
+constexpr float kStageWidth = 1024.0f;
+constexpr float kStageHeight = 768.0f;
 /// Where a car goes while the bracket line-up hides it.
 constexpr vector3df kOutOfView{0.0f, -10000.0f, 0.0f};
 
@@ -150,6 +157,37 @@ void MenuScene::UpdateOrbitCamera(float blend)
     ombrel::core::matrix4f transform = node->getWorldTransform();
     transform.setTranslation(position);
     node->setWorldTransform(transform);
+}
+
+float MenuScene::GetViewShiftForStageX(float stageX, int screenWidth, int screenHeight)
+{
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return 0.0f;
+    const float width = static_cast<float>(screenWidth);
+    const float scale = std::min(width / kStageWidth, static_cast<float>(screenHeight) / kStageHeight);
+    const float screenX = (width - kStageWidth * scale) / 2.0f + stageX * scale;
+    return 2.0f * screenX / width - 1.0f;
+}
+
+void MenuScene::UpdateViewShift(bool upgradesShown)
+{
+    ombrel::scene::CCameraSceneNode* node = nullptr;
+    vector3df car;
+    const float goal = upgradesShown ? GetViewShiftForStageX(kUpgradesCarStageX, MenuManager::GetScreenWidth(),
+                                                             MenuManager::GetScreenHeight())
+                                     : 0.0f;
+    if ((goal == 0.0f && m_viewShift == 0.0f) || !GetOrbitCamera(node, car))
+        return;
+    m_viewShift += (goal - m_viewShift) * kViewShiftEasing;
+    if (std::fabs(goal - m_viewShift) < kSettledViewShift)
+        m_viewShift = goal;
+
+    // Turned so that the car lies off the view's axis by the angle whose tangent is the shift's share of the half
+    // width: aimed at a point beside the car, square to the line of sight.
+    const vector3df eye = node->getWorldPosition();
+    const vector3df right = node->getUpVector().cross(eye - car).getNormalized();
+    const float halfWidthTangent = std::tan(node->getFOV() / 2.0f) * node->getAspectRatio();
+    node->setTarget(car - right * ((car - eye).getLength() * halfWidthTangent * m_viewShift));
 }
 
 void MenuScene::InitCameraOrbit()

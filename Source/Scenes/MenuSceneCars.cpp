@@ -417,7 +417,8 @@ void MenuScene::UpdateScene(int dtMs)
     UpdateShowroomCars(dtMs);
 
     const bool menuMain = CurrentStateName() == "GS_MenuMain";
-    const bool garageOrbit = m_showroomActive && CurrentStateId() != static_cast<int>(eMenus::Garage203);
+    const bool upgradesShown = m_showroomActive && CurrentStateId() == static_cast<int>(eMenus::Garage203);
+    const bool garageOrbit = m_showroomActive && !upgradesShown;
     if (garageOrbit || (menuMain && m_camera && !m_camera->HasPresetAnimation()))
     {
         float blend = kOrbitBlend;
@@ -430,6 +431,7 @@ void MenuScene::UpdateScene(int dtMs)
             blend = kMainMenuOrbitBlend;
         UpdateOrbitCamera(blend);
     }
+    UpdateViewShift(upgradesShown);
     if (m_dofState == 1)
         UpdateMenuDof();
     SceneEnvironment::GetInstance();

@@ -14,6 +14,7 @@
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/Crew/TimersManager.h"
+#include "Scenes/MenuScene.h"
 #include "host/Clock.h"
 #include "host/Directories.h"
 #include "swfplayer/builtins/ASArray.h"
@@ -30,6 +31,10 @@ namespace
 
 using menus_test::FrameStates;
 using menus_test::RunMenuFrames;
+
+/// Stage pixels that the car on its turntable covers either side of its middle, on a 1136x640 screen, where the stage
+/// shows smallest against the scene.
+constexpr float kCarHalfWidth = 160.0f;
 
 /// The showroom as the menus see it: one car, its paint, and the dealer's car and zoom.
 struct FakeShowroom : CarSelectShowroom
@@ -257,16 +262,37 @@ TEST_F(GarageMenus, TheRatingsStandAsFarAsTheFittedStagesTakeTheCar)
 
 TEST_F(GarageMenus, TheGaragesPanelsLeaveTheCarOnItsTurntableClear)
 {
-    // The stage's columns that the car on the turntable covers, as the garage's camera frames it on a 1136x640
-    // screen, where the stage shows largest against the scene: the middle of the stage, give or take 160 pixels.
-    constexpr float kCarLeft = 512.0f - 160.0f;
-    constexpr float kCarRight = 512.0f + 160.0f;
+    // The stage's columns that the car on the turntable covers, as the garage's camera frames it: the middle of the
+    // stage, give or take its half width.
+    constexpr float kCarLeft = 512.0f - kCarHalfWidth;
+    constexpr float kCarRight = 512.0f + kCarHalfWidth;
     for (const char* panel : {"menu_carselect.info", "menu_carselect.actions"})
     {
         const swfplayer::Rect bound = StageBound(panel);
         EXPECT_TRUE(bound.xMax < kCarLeft || bound.xMin > kCarRight)
             << panel << " covers the car, from " << bound.xMin << " to " << bound.xMax;
     }
+}
+
+TEST_F(GarageMenus, TheUpgradesColumnLeavesTheCarThatTheCameraTurnsBesideItClear)
+{
+    // The camera turns until the car's middle shows at the stage's column that the scene names, whatever the
+    // screen's shape: the movie's own mapping from the screen to the stage must find it there.
+    Go(eMenus::Garage203);
+    const swfplayer::Rect column = StageBound("menu_upgrades.parts");
+    swfplayer::Root& root = *menus.GetMovie(kMovieGarage)->getRoot();
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        root.setViewportSilent(0, 0, width, height, swfplayer::ScaleMode::ShowAll);
+        const float across = MenuScene::GetViewShiftForStageX(MenuScene::kUpgradesCarStageX, width, height);
+        const float carMiddle = root.stageToMovie({(across + 1.0f) / 2.0f * static_cast<float>(width), 0.0f}).x;
+        EXPECT_NEAR(carMiddle, MenuScene::kUpgradesCarStageX, 1.0f) << "a screen pixel at most";
+        EXPECT_LT(column.xMax, carMiddle - kCarHalfWidth) << "the column covers the car";
+        EXPECT_LE(carMiddle + kCarHalfWidth, root.stageToMovie({static_cast<float>(width), 0.0f}).x)
+            << "the car runs off the screen";
+    }
+    root.setViewportSilent(0, 0, menus_test::kWidth, menus_test::kHeight, swfplayer::ScaleMode::ShowAll);
 }
 
 TEST_F(GarageMenus, TheUpgradeRowsKeepTheKitsGapAboveTheirButtonsAndFitTheStage)

@@ -1,6 +1,8 @@
 #include "App/Game.h"
 #include "Game/Support/RunningGame.h"
+#include "Menus/MenuManager.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Car/RaceCarScene.h"
 #include "Scenes/MenuScene.h"
 #include "States/Menu/CameraClips.h"
 #include "States/Menu/GS_CarDealer.h"
@@ -95,6 +97,36 @@ TEST_F(Menus, LeavingTheHubDuringTheGlideStopsItAndLetsTheOrbitGoOn)
     EXPECT_EQ(Scene()->GetViewMode(), 1);
     Enter(eMenus::Multiplayer601);
     EXPECT_FALSE(Top<GS_MenuMultiplayer>().IsCameraIntroRunning());
+}
+
+TEST_F(Menus, TheUpgradesScreenTurnsTheCameraUntilTheCarShowsBesideItsColumnAndTheGarageTurnsItBack)
+{
+    // Where the car's middle shows across the screen, from -1 at the left edge to 1 at the right.
+    const auto carAcrossTheScreen = [] {
+        const auto camera = Scene()->GetCamera()->GetCameraSceneNode();
+        const ombrel::core::vector3df car = GetCameraNodePosition(*camera->getTargetNode());
+        const ombrel::core::vector4df clip =
+            camera->getViewProjectionMatrix() * ombrel::core::vector4df(car.X, car.Y, car.Z, 1.0f);
+        return clip.X / clip.W;
+    };
+    const auto settle = [this] {
+        for (int frame = 0; frame < 60; ++frame)
+            ASSERT_TRUE(game.Step());
+    };
+    Enter(eMenus::Garage201);
+    settle();
+    EXPECT_NEAR(carAcrossTheScreen(), 0.0f, 0.01f) << "the garage";
+
+    Enter(eMenus::Garage203);
+    settle();
+    const float beside = MenuScene::GetViewShiftForStageX(MenuScene::kUpgradesCarStageX, MenuManager::GetScreenWidth(),
+                                                          MenuManager::GetScreenHeight());
+    EXPECT_GT(beside, 0.25f);
+    EXPECT_NEAR(carAcrossTheScreen(), beside, 0.01f) << "the upgrades";
+
+    Enter(eMenus::Garage201);
+    settle();
+    EXPECT_NEAR(carAcrossTheScreen(), 0.0f, 0.01f) << "the garage again";
 }
 
 TEST_F(Menus, TheDealersWheelZoomsWithinItsBoundsAndAPurchaseAsksTheMenuToFinishIt)
