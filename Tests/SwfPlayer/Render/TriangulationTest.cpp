@@ -119,5 +119,18 @@ TEST(Triangulation, GivesEqualPointsOneIndex)
     EXPECT_EQ(indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
 }
 
+TEST(Triangulation, DropsTrianglesThatHaveAPointTwice)
+{
+    // A rectangle as the tessellator gives it once its closing point has the first one's index, and an outline of
+    // a single point.
+    std::vector<uint32_t> rectangle = {0, 1, 2, 0, 2, 0, 2, 3, 0};
+    dropEmptyTriangles(rectangle);
+    EXPECT_EQ(rectangle, (std::vector<uint32_t>{0, 1, 2, 2, 3, 0}));
+
+    std::vector<uint32_t> point = {5, 5, 5};
+    dropEmptyTriangles(point);
+    EXPECT_TRUE(point.empty());
+}
+
 }  // namespace
 }  // namespace swfplayer

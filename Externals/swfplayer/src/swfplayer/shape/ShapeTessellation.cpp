@@ -116,6 +116,7 @@ private:
         std::vector<uint32_t> indices = output.indices;
         mergeEqualPoints(points, indices);
         shortenDiagonals(points, indices);
+        dropEmptyTriangles(indices);
         m_meshes.addTriangles(style, points, indices);
     }
 

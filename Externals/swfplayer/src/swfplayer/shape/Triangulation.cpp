@@ -179,4 +179,19 @@ void shortenDiagonals(std::span<const Point> points, std::vector<uint32_t>& indi
     DiagonalShortener(points, indices).run();
 }
 
+void dropEmptyTriangles(std::vector<uint32_t>& indices)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a == b || b == c || c == a)
+            continue;
+        indices[kept++] = a;
+        indices[kept++] = b;
+        indices[kept++] = c;
+    }
+    indices.resize(kept);
+}
+
 }  // namespace swfplayer
