@@ -20,9 +20,10 @@ void mergeEqualPoints(std::vector<Point>& points, std::vector<uint32_t>& indices
 /// along short diagonals costs it far less. `indices` hold three to a triangle, and keep each triangle's winding.
 void shortenDiagonals(std::span<const Point> points, std::vector<uint32_t>& indices);
 
-/// Drops the triangles that have one point twice, which cover no pixel. The tessellator gives one for each outline
-/// that closes on its first point, a third of a rectangle's triangles; a rasteriser sets up each before it finds
-/// that. Runs after `shortenDiagonals`, which never turns the edges of such a triangle.
+/// Drops the triangles that have one point twice, which cover no pixel but which a rasteriser sets up before it finds
+/// that: once equal points share an index, the tessellator's three triangles for a drawn rectangle are two and such a
+/// one. Runs after `shortenDiagonals`, which never turns an edge of such a triangle, so that it leaves the cut as it
+/// was.
 void dropEmptyTriangles(std::vector<uint32_t>& indices);
 
 }  // namespace swfplayer
