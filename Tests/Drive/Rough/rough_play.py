@@ -8,9 +8,12 @@ game again on the same home, so the profile that the last one saved is loaded. -
 home, such as a new player's first race, which random input seldom finishes. The check fails on a run that does not
 end with 0 (a crash, or a signal), on a game state that does not change for --stuck-frames frames of input (a screen
 that cannot be left), and on a run whose resident memory, after its first quarter, grows by more than --growth-mb.
+Random taps seldom find a small button, so a screen held too long is played again from the run's start up to that
+frame and then given the back key: a screen that it leaves, or on which it closes something, is only reported.
 """
 
 import argparse
+import json
 import os
 import random
 import shutil
@@ -21,6 +24,7 @@ import tempfile
 # The game's keys, by SDL's names.
 KEYS = ["Left", "Right", "Up", "Down", "Escape", "R", "C", "B", "A", "Z", "Space"]
 DUMP_EVERY = 100  # frames between two samples of the state and the memory
+BACK_PRESSES = 3  # presses of the back key that try to leave a screen held too long
 
 
 def random_script(rng, frames, dump_every=DUMP_EVERY):
@@ -66,6 +70,60 @@ def random_script(rng, frames, dump_every=DUMP_EVERY):
     return "\n".join(lines) + "\n"
 
 
+def back_key_probe(script, frame):
+    """The part of a random script up to the dump of game frame `frame`, its keys released and the focus given back,
+    then a dump, then the back key pressed BACK_PRESSES times with a dump after each."""
+    lines = []
+    held = set()
+    focused = True
+    dumps = 0
+    for line in script.splitlines():
+        lines.append(line)
+        words = line.split()
+        if words[0] == "key-down":
+            held.add(words[1])
+        elif words[0] == "key-up":
+            held.discard(words[1])
+        elif words[0] == "focus":
+            focused = words[1] == "gained"
+        elif words[0] == "dump":
+            dumps += 1
+            if dumps * DUMP_EVERY == frame:
+                break
+    lines += [f"key-up {key}" for key in sorted(held)]
+    lines += [] if focused else ["focus gained"]
+    lines += ["frames 30", "dump"]
+    lines += ["key-down Escape", "frames 2", "key-up Escape", "frames 30", "dump"] * BACK_PRESSES
+    return "\n".join(lines) + "\n"
+
+
+def screen_of(dump):
+    """What tells one screen from another in a dump: the state, the pop-ups and the share of the commonest colour."""
+    return dump.get("state"), dump.get("popups"), round(dump.get("screen_plain", 0), 2)
+
+
+def left_by_back_key(drive, home, script, state, frame):
+    """Plays `script` again from a copy of `home` up to `frame`, where `state` was held too long, and presses the back
+    key there. Answers a sentence for the report, and whether the screen stays as it was."""
+    with tempfile.TemporaryDirectory() as folder:
+        probe_home = os.path.join(folder, "home")
+        if os.path.isdir(home):
+            shutil.copytree(home, probe_home)
+        probe_path = os.path.join(folder, "probe.drive")
+        with open(probe_path, "w") as probe:
+            probe.write(back_key_probe(script, frame))
+        env = dict(os.environ, SPEEDHALL_HOME=probe_home)
+        output = subprocess.run([drive, probe_path], capture_output=True, text=True, env=env).stdout
+    dumps = [json.loads(line) for line in output.splitlines() if line.startswith("{")]
+    probed = dumps[-BACK_PRESSES - 1 :]
+    if len(probed) <= BACK_PRESSES or probed[0].get("state") != state:
+        return "played again, it did not come back to that screen", True
+    screens = [screen_of(dump) for dump in probed]
+    if all(screen == screens[0] for screen in screens):
+        return f"the back key leaves it as it is ({screens[0]})", True
+    return f"the back key changes it from {screens[0]} to {screens[-1]}", False
+
+
 def resident_kb(pid):
     try:
         with open(f"/proc/{pid}/status") as status:
@@ -89,6 +147,7 @@ class Watch:
         self.states = set()
 
     def line(self, text, pid, frame):
+        """Answers the resident kB sampled at a dump, else None."""
         if text.startswith("state "):
             self.state = int(text.split()[1])
             self.states.add(self.state)
@@ -100,6 +159,8 @@ class Watch:
             kb = resident_kb(pid)
             if kb is not None:
                 self.samples.append(kb)
+            return kb
+        return None
 
     def growth_kb(self):
         """The least memory of the last quarter less the least of the second: transient peaks do not count."""
@@ -124,8 +185,10 @@ def play(drive, home, script_path, watch, log):
     for text in process.stdout:
         if text.startswith("{"):
             frame += DUMP_EVERY
-        watch.line(text.strip(), process.pid, frame)
+        kb = watch.line(text.strip(), process.pid, frame)
         log.write(text)
+        if kb is not None:
+            log.write(f"# resident {kb} kB\n")
     errors = process.stderr.read()
     log.write(errors)
     return process.wait(), errors.strip()
@@ -177,7 +240,13 @@ def main():
                 failures.append(f"{where}: ended with {status}: {errors[-400:]}")
             if watch.stuck:
                 state, frame = watch.stuck
-                failures.append(f"{where}: state {state} held {args.stuck_frames} frames, up to frame {frame}")
+                with open(script_path) as script:
+                    found, stuck = left_by_back_key(args.drive, os.path.join(home, "before"), script.read(), state, frame)
+                held = f"{where}: state {state} held {args.stuck_frames} frames, up to frame {frame}; {found}"
+                if stuck:
+                    failures.append(held)
+                else:
+                    print(held, flush=True)
             if watch.growth_kb() > args.growth_mb * 1024:
                 failures.append(f"{where}: memory grew by {watch.growth_kb() // 1024} MB")
             played += frames
