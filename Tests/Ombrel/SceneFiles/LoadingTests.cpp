@@ -2,6 +2,7 @@
 #include "ombrel/scene/mesh/CMeshBuffer.h"
 #include "ombrel/video/buffer/CMappedStream.h"
 
+#include <filesystem>
 #include <thread>
 
 using namespace ombrel;
@@ -47,6 +48,25 @@ TEST_F(SceneFileLoading, ReadsHandmadeFilesPlainZippedAndWithASharedFile)
     Files().setPreferringQuantized(true);
     EXPECT_TRUE(CColladaDatabase("zipped.bdae").findGeometry("min"));
     EXPECT_FALSE(CColladaDatabase("zipped-empty.bdae"));
+}
+
+TEST_F(SceneFileLoading, ReadsOnDemandFromTheFileItLoadedWhenAnotherIsRenamedOverIt)
+{
+    const test::TempDir folder;
+    test::WriteFile(folder / "replaced.bdae", test::ReadFile(test::Fixture("handmade.bdae")));
+    ASSERT_TRUE(m_device.Device().getFileSystem()->addUnzipArchive(folder.Path()));
+    const CColladaDatabase database("replaced.bdae", 0, nullptr);  // no block read ahead
+    ASSERT_TRUE(database);
+
+    test::WriteFile(folder / "new", std::string(1 << 16, 'x'));
+    std::filesystem::rename(folder / "new", folder / "replaced.bdae");
+    const auto mesh = database.constructGeometry(Driver(), "tri");
+    ASSERT_TRUE(mesh) << m_log.Text();
+    const auto buffer = mesh->getMeshBuffer(0);
+    const video::CMappedStream positions(buffer->getVertexStreams()->getStream(video::EVA_POSITION), 0, 3,
+                                         video::E_BUFFER_MAP_ACCESS::Read);
+    EXPECT_EQ(positions.read<core::vector3df>(2), core::vector3df(0, 3, 0));
+    EXPECT_EQ(buffer->getPrimitiveStream().getPrimitiveCount(), 1u);
 }
 
 TEST_F(SceneFileLoading, WarnsOfOtherVersionsAndMissingFiles)

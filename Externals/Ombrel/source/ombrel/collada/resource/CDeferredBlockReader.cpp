@@ -1,7 +1,6 @@
 #include "ombrel/collada/resource/CDeferredBlockReader.h"
 
-#include "ombrel/collada/resource/CResFileManager.h"
-#include "ombrel/io/IFileSystem.h"
+#include "ombrel/collada/resource/CResFile.h"
 
 namespace ombrel::collada
 {
@@ -35,8 +34,8 @@ SBlockData CDeferredBlockReader::refuse(const char* reason) const
 
 bool CDeferredBlockReader::read(uint32_t size, uint32_t offset, void* destination)
 {
-    if (const CResFileManager* manager = CResFileManager::getInstance(); manager && !m_source)
-        m_source = manager->getFileSystem().openFile(m_file.getName());
+    if (!m_source)
+        m_source = m_file.openSource();
     return m_source && m_source->seek(static_cast<int32_t>(m_file.getArchiveOffset() + offset)) &&
            m_source->readExactly(destination, size);
 }

@@ -4,6 +4,7 @@
 #include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/records/SOnDemandBlock.h"
 #include "ombrel/collada/resource/CResFileManager.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/io/archive/CZipReader.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ const void* getEnd(const CSceneImage& image)
 
 CResFile::CResFile(CResFileManager& manager, std::string canonicalName,
                    const boost::intrusive_ptr<io::IReadFile>& source)
-    : m_name(std::move(canonicalName))
+    : m_name(std::move(canonicalName)), m_source(source && !source->isMemoryFile() ? source : nullptr)
 {
     const boost::intrusive_ptr<io::IReadFile> stream = chooseStream(manager, source);
     if (!stream)
@@ -105,6 +106,17 @@ boost::intrusive_ptr<io::IReadFile> CResFile::chooseStream(const CResFileManager
         }
     }
     return nullptr;
+}
+
+boost::intrusive_ptr<io::IReadFile> CResFile::openSource() const
+{
+    {
+        const std::lock_guard guard(m_mutex);
+        if (m_source)
+            return m_source->clone(false);
+    }
+    const CResFileManager* manager = CResFileManager::getInstance();
+    return manager ? manager->getFileSystem().openFile(m_name) : nullptr;
 }
 
 void CResFile::reportFault(const char* reason) const

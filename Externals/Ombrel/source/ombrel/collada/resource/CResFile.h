@@ -39,6 +39,10 @@ public:
     /// Logs that the file is damaged.
     void reportFault(const char* reason) const;
 
+    /// A reader of its own of the very file that this one was loaded from, for the on-demand blocks; null when that
+    /// cannot be opened. A file loaded from memory is opened by its name again, which keeps no copy of its bytes.
+    boost::intrusive_ptr<io::IReadFile> openSource() const;
+
     /// Keeps another file loaded for as long as this one.
     void addExternalFile(const boost::intrusive_ptr<CResFile>& file);
 
@@ -104,6 +108,8 @@ private:
     bool m_isLoaded = false;
 
     mutable std::mutex m_mutex;  ///< guards all below
+    /// What the file was loaded from, unless it lies in memory: a file renamed over the name since is not read.
+    boost::intrusive_ptr<io::IReadFile> m_source;
     std::vector<boost::intrusive_ptr<CResFile>> m_externalFiles;
     std::map<RecordKey, const void*> m_externalTargets;
     std::map<BlockKey, SBlockData> m_preloadedBlocks;
