@@ -15,7 +15,8 @@ class Ui {
 	public static inline var PAD = 20;
 
 	public static final CATEGORIES = ["ENGINE", "BRAKES", "SUSPENSION", "GEARBOX"];
-	public static final DRIVETRAINS = ["", "FRONT-WHEEL DRIVE", "REAR-WHEEL DRIVE", "ALL-WHEEL DRIVE"];
+	/** By the car data's drivetrain code: 1 all-wheel, 2 front-wheel, 3 rear-wheel drive. **/
+	public static final DRIVETRAINS = ["", "ALL-WHEEL DRIVE", "FRONT-WHEEL DRIVE", "REAR-WHEEL DRIVE"];
 
 	public static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Sprite {
 		if (name != null)

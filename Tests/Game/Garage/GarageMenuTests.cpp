@@ -582,6 +582,30 @@ TEST_F(GarageMenus, ListsOwnedCarsGarageSlotsAndTheDealersCars)
     Profile().SetTutorialDone(TutorialStep::FirstCar, true);
 }
 
+TEST_F(GarageMenus, TheDealerNamesTheDrivetrainOfTheCarOnShow)
+{
+    // The drivetrains that the cars' descriptions in Content/Cars give.
+    constexpr struct
+    {
+        int carId;
+        const char* text;
+    } kCases[] = {{1001, "FRONT-WHEEL DRIVE"}, {1101, "ALL-WHEEL DRIVE"}, {1201, "REAR-WHEEL DRIVE"}};
+    for (const auto& [carId, text] : kCases)
+    {
+        MenuCarSelect::m_carDealerFilter = CarFilter{.specificCarID = carId};
+        Go(eMenus::CarDealer206);
+        EXPECT_STREQ(menus.GetMovie(kMovieGarage)
+                         ->find("menu_cardealer.details.drivetrain")
+                         .getMemberByString("text")
+                         .toString()
+                         .c_str(),
+                     text)
+            << carId;
+        Go(eMenus::Garage201);
+    }
+    MenuCarSelect::m_carDealerFilter = CarFilter();
+}
+
 TEST_F(GarageMenus, TheDealersZoomGlidesBackToOne)
 {
     Call("CBCarDealerDisplayCar", {kSecondCar});
