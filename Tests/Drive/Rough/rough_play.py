@@ -7,7 +7,8 @@ Each run of the drive program gets a script of random input for about --run-fram
 game again on the same home, so the profile that the last one saved is loaded. --prepare runs a script first on that
 home, such as a new player's first race, which random input seldom finishes. The check fails on a run that does not
 end with 0 (a crash, or a signal), on a game state that does not change for --stuck-frames frames of input (a screen
-that cannot be left), and on a run whose resident memory, after its first quarter, grows by more than --growth-mb.
+that cannot be left), and on a run whose resident memory in one scene, the menus' or a race's, after the first quarter
+of the run's samples of it, grows by more than --growth-mb.
 Random taps seldom find a small button, so a screen held too long is played again from the run's start up to that
 frame and then given the back key: a screen that it leaves, or on which it closes something, is only reported.
 """
@@ -144,6 +145,7 @@ class Watch:
         self.frames_in_state = 0
         self.stuck = None  # (state, frame)
         self.samples = []  # resident kB at each dump
+        self.scenes = []  # the dump's scene at each sample: a race holds more than the menus
         self.states = set()
 
     def line(self, text, pid, frame):
@@ -159,15 +161,20 @@ class Watch:
             kb = resident_kb(pid)
             if kb is not None:
                 self.samples.append(kb)
+                self.scenes.append(json.loads(text).get("scene"))
             return kb
         return None
 
     def growth_kb(self):
-        """The least memory of the last quarter less the least of the second: transient peaks do not count."""
-        quarter = len(self.samples) // 4
-        if quarter < 2:
-            return 0
-        return min(self.samples[-quarter:]) - min(self.samples[quarter : 2 * quarter])
+        """For each scene, the least memory of the last quarter of its samples less the least of the second, so that
+        transient peaks do not count and a race is not held against the menus; the most of these."""
+        growth = 0
+        for scene in set(self.scenes):
+            samples = [kb for kb, seen in zip(self.samples, self.scenes) if seen == scene]
+            quarter = len(samples) // 4
+            if quarter >= 2:
+                growth = max(growth, min(samples[-quarter:]) - min(samples[quarter : 2 * quarter]))
+        return growth
 
 
 def report(failures, summary):
@@ -198,7 +205,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("drive")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--frames", type=int, default=3000, help="game frames in all; an hour is 109000")
+    parser.add_argument("--frames", type=int, default=3000, help="game frames in all; an hour of 33 ms frames is 109091")
     parser.add_argument("--run-frames", type=int, default=1500, help="frames of a run before the game starts again")
     parser.add_argument("--stuck-frames", type=int, default=6000)
     parser.add_argument("--growth-mb", type=float, default=64)
