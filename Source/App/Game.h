@@ -312,8 +312,6 @@ private:
     float m_textureFadeElapsed = 0.0f;      ///< ms
     float m_textureFadeDuration = 1000.0f;  ///< ms
     PostEffects* m_postEffects = nullptr;   ///< owned
-    bool m_motionControlFlag = false;       ///< nothing sets it
-    bool m_motionHardwareFlag = true;
     bool m_deviceMotionFlag = true;
     std::string m_shaderDefines;
     bool m_packFlag = true;  ///< engine, material and SWF data come from archives

@@ -27,7 +27,6 @@ public:
     /// Run once by the first state: sound, the profile's sound settings, car archives, the track list, text entry.
     void LoadResources();
     void ReadRevision();
-    const std::string& GetRevision() const { return m_revision; }
 
     void OnResume();
     void OnPause();
@@ -48,7 +47,6 @@ public:
     /// Locks the orientation; nothing on the tablets.
     void SetAppFlag(bool locked);
     void SetMenuPauseFlag(bool flag) { m_menuPause = flag; }
-    bool GetMenuPauseFlag() const { return m_menuPause; }
     bool IsPaused() const { return m_paused; }
     bool IsSuspended() const { return m_suspended; }
     void BeginBackgroundTask();
@@ -71,7 +69,6 @@ public:
     const std::string& GetBasePath() const { return m_basePath; }
     void SetBasePath(std::string path) { m_basePath = std::move(path); }
     uint64_t GetFrameStartTime() const { return m_frameStartTime; }
-    bool IsMultisampling() const { return m_multisampling; }
 
 private:
     /// The frame time from the engine timer: a step above 100 ms, or backwards, counts as 100.

@@ -83,10 +83,8 @@ public:
         /// Puts one message into the ring as the receive path does; false when the ring is full or it is too long.
         bool Deliver(uint16_t sender, std::span<const uint8_t> bytes);
 
-        const std::map<uint16_t, DeviceData>& GetDevices() const { return devices; }
         DeviceData* FindDevice(uint16_t peer);
         const std::vector<uint16_t>& GetDroppedPeers() const { return droppedPeers; }
-        int32_t GetKeepAliveCounter() const { return keepAliveCounter; }
 
     private:
         friend class Comms;

@@ -106,8 +106,6 @@ class CommsListener
 {
 public:
     virtual ~CommsListener() = default;
-    virtual void OnPeerConnected(uint16_t /*peer*/) {}
-    virtual void OnPeerNameChanged(uint16_t /*peer*/) {}
     virtual void OnPeerDisconnected(uint16_t /*peer*/) {}
     virtual void OnMessage1(uint16_t /*peer*/, const void* /*none*/) {}
     virtual void OnMessage2(uint16_t /*peer*/, const comms::KeepAlive* /*m*/) {}

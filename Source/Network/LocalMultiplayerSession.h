@@ -62,7 +62,6 @@ public:
 
     /// For the connection code.
     void SetGame(std::unique_ptr<LocalMultiplayerGame> game) { m_game = std::move(game); }
-    void SetLocalSlot(uint8_t slot) { m_localSlot = slot; }
     void SetHostPeer(uint16_t peer) { m_hostPeerId = peer; }
 
 private:

@@ -29,6 +29,5 @@ private:
     int32_t m_elapsed = 0;                        ///< ms since the last periodic read
     int32_t m_refreshPeriod = kDefaultRefreshMs;  ///< ms
     bool m_returnToStart = false;
-    bool m_saveRequested = false;
     int32_t m_retryCount = 0;
 };

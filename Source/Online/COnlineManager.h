@@ -40,7 +40,6 @@ public:
     void handleNetworkErrors();
     /// Set while an online error pop-up is on screen; no further one opens until the menus clear it.
     void setErrorDialogShown(bool shown) { m_errorDialogShown = shown; }
-    bool isErrorDialogShown() const { return m_errorDialogShown; }
 
     bool isInitialized() const { return m_initialized; }
     LoginState getLoginState() const { return m_loginState; }
@@ -84,11 +83,9 @@ public:
     void addCarToInventory(int32_t carId);
     /// Whether the player has reached the main menu, for the online profile.
     void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
-    bool isMainMenuSeen() const { return m_mainMenuSeen; }
     /// Raises the first-main-menu report when nothing is pending and the main menu had not been seen, lowers it
     /// otherwise; then the main menu counts as seen.
     void updateMainMenuEventFlag(bool saveConflictPending);
-    bool isFirstMainMenuEventPending() const { return m_firstMainMenuEvent; }
 
     // The choice between the save on this device and the one stored online
 

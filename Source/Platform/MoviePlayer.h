@@ -28,9 +28,6 @@ public:
     void moviePlayBackDidFinish(host::MoviePlayerController& player);
     void moviePlayBackStateChange(host::MoviePlayerController& player);
     void movieScalingModeDidChange(host::MoviePlayerController& /*player*/) {}
-    void movieWillEnterFullscreen(host::MoviePlayerController& /*player*/) {}
-    void movieDidEnterFullscreen(host::MoviePlayerController& /*player*/) {}
-    void movieWillExitFullscreen(host::MoviePlayerController& /*player*/) {}
     void movieDidExitFullscreen(host::MoviePlayerController& /*player*/) {}
     /// Makes the overlay and puts it on the key window, once.
     void substView_init();

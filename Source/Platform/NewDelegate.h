@@ -64,7 +64,6 @@ public:
     static bool HasEnoughFreeSpace();
     void showCorvantiLogo();
     void hideCorvantiLogo();
-    bool IsLogoShown() const { return m_logoShown; }
 
 private:
     void showAlert(AlertSlot slot, const std::string& title, const std::string& message, const std::string& cancel,

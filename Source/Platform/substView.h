@@ -29,11 +29,8 @@ public:
     void BtnTapped_Skip(host::Button& button);
 
     host::Button* GetBtnSkip() const { return m_btnSkip.get(); }
-    void SetBtnSkip(std::unique_ptr<host::Button> button) { m_btnSkip = std::move(button); }
     host::Button* GetBtnSubtitles() const { return m_btnSubtitles.get(); }
-    void SetBtnSubtitles(std::unique_ptr<host::Button> button) { m_btnSubtitles = std::move(button); }
     host::Button* GetBtnSkipRotate() const { return m_btnSkipRotate.get(); }
-    host::Label* GetLabel() const { return m_label.get(); }
     host::Label* GetLabelRotate() const { return m_labelRotate.get(); }
     bool IsUpsideDown() const { return isUpsideDown; }
     bool IsFading() const { return m_fadeTimer != 0; }

@@ -99,10 +99,6 @@ public:
     /// Asks the HUD to show the controls of the present scheme.
     virtual void RequestControlSchemeRefresh() {}
 
-    /// 0, or -1 when the object has an id already.
-    virtual int RegisterRewindable(IRewindable& /*object*/) { return 0; }
-    virtual void UnregisterRewindable(int /*id*/, bool /*keepEvents*/) {}
-
     /// Makes the video driver let go of what deleted models used.
     virtual void FlushVideoDriver() {}
 

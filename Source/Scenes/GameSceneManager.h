@@ -223,7 +223,6 @@ private:
 
     boost::intrusive_ptr<ombrel::video::ITexture> m_reflectionBackground;
     ombrel::core::recti m_reflectionSource;
-    ombrel::core::recti m_reflectionDestination;
 
     std::unique_ptr<GameLists> m_gameLists;
     std::vector<ombrel::scene::SDefaultNodeEntry> m_solidInFront;  ///< kept to reuse its storage

@@ -279,7 +279,6 @@ private:
     void AimCameraAtTarget();
     /// False without a camera, its node or the node's target.
     bool GetOrbitCamera(ombrel::scene::CCameraSceneNode*& node, ombrel::core::vector3df& target) const;
-    ombrel::scene::ISceneNode* GetCameraTargetNode() const;
     void PlayBracketClip(int from, int to, float speed);
     void PlayBracketClip(const char* name, float speed);
 

@@ -60,8 +60,6 @@ public:
     const Mechanic* FindMechanic(int32_t id) const;
     const std::vector<Mechanic>& GetMechanics() const { return m_mechanics; }
     int32_t GetIdleMechanicsCount() const;
-    int32_t GetHiredFriendCount() const { return m_hiredCount; }
-    const std::string& GetHiredFriendCredential() const { return m_credential; }
     /// In seconds.
     int32_t GetHiredFriendCooldown() const;
 

@@ -79,7 +79,6 @@ public:
     const std::vector<CComponentConversion>& GetConversions() const { return m_conversions; }
     /// Price documents wait for this.
     void SetCatalogueReady(bool ready) { m_catalogueReady = ready; }
-    const Json::Value& GetCatalogue() const { return m_catalogue; }
     /// "unknown" for a name that is not registered.
     std::string GetCategory(std::string_view name) const;
     int32_t GetIdForName(std::string_view name) const;

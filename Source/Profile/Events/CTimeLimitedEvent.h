@@ -20,8 +20,6 @@ public:
     uint32_t GetGroupStartTime(size_t group, size_t groupCount) const;
     /// For this device's texture quality.
     const std::string& GetIconAssetName() const { return m_iconAssetName; }
-    const Json::Value& GetPromotion() const { return m_promotion; }
-    const std::string& GetPromotionId() const { return m_promotionId; }
 
 private:
     int32_t m_id = 0;

@@ -74,7 +74,6 @@ public:
 
     // Who it is.
     const CTemplateRaceCar& GetTemplate() const { return m_template; }
-    uint8_t GetPlayerSlot() const { return m_playerSlot; }
     bool IsPlayer() const override;
     bool IsShowcaseCopy() const { return m_racerId == kShowcaseRacerId; }
     Drivetrain GetDriveType() const { return GetModel().driveType; }

@@ -33,16 +33,9 @@ public:
     /// While this is off, as on the grid, the driver can only rev the engine.
     bool IsSpeedCapEnabled() const { return m_speedCapFlag; }
     void SetSpeedCapEnabled(bool enabled) { m_speedCapFlag = enabled; }
-    void SetForceBrake(bool on) { m_forceBrake = on; }
 
     /// The steering limit at the car's speed, for a turn towards the sign of `direction`.
     float GetMaxSteerAngle(int direction) const;
-    /// This frame's steering as a fraction of the car's full lock, -1 to 1.
-    float GetSteerRatio() const { return m_steerRatio; }
-    /// The filtered tilt, in radians and positive to the left.
-    float GetSteerCommand() const { return m_steerCommand; }
-    /// What the braking assist applies, 0 to 100.
-    float GetBrakeAssistValue() const { return m_brakeAssistValue; }
     /// Where the gearbox leaves the present gear.
     int GetShiftRpm() const;
 

@@ -38,7 +38,6 @@ public:
 
     int GetId() const { return m_id; }
     std::string_view GetName() const;
-    bool IsSecondary() const { return m_id != kMainNavLine; }
 
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
     int NextIndex(int point) const { return point + 1 < GetPointCount() ? point + 1 : 0; }

@@ -29,7 +29,6 @@ public:
 
     const std::string& GetCredential() const { return m_credential; }
     const std::string& GetDisplayName() const { return m_displayName; }
-    const std::string& GetModified() const { return m_modified; }
     int32_t GetCarPower() const { return m_carPower; }
     int32_t GetRating() const { return m_rating; }
     int32_t GetRatingGroup() const { return m_ratingGroup; }

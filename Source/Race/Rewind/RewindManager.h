@@ -118,13 +118,11 @@ public:
     bool IsRewinding() const { return m_rewinding; }
     Phase GetPhase() const { return m_phase; }
     void SetAutoEnd(bool on) { m_autoEnd = on; }
-    int GetRewindsLeft() const { return m_rewindsLeft; }
     /// The race set-up and the countdown allow the maximum again.
     void ResetRewindsLeft() { m_rewindsLeft = m_maxRewinds; }
     int GetRecordedTime() const { return m_recordedMs; }
     int GetRewindTime() const { return m_rewindTimeMs; }
     int GetBudgetLeft() const { return m_budgetLeftMs; }
-    int GetRewound() const { return m_rewoundMs; }
     const RewindSnapshot& GetSnapshot(int index) const { return m_ring[static_cast<size_t>(index)]; }
     int GetRingIndex() const { return m_ringIndex; }
     size_t GetEventCount() const { return m_events.size(); }

@@ -26,7 +26,6 @@ public:
     bool IsFree() const { return m_state == State::Free; }
     State GetState() const { return m_state; }
     int GetFunctionRef() const { return m_functionRef; }
-    int GetWaitTime() const { return m_waitMs; }
     /// Right after a run has ended, its stack holds the function's results.
     lua_State* GetCoroutine() const { return m_coroutine; }
 

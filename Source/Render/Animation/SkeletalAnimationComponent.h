@@ -69,7 +69,6 @@ public:
     const Layer& GetLayer(int index) const { return m_layers.at(static_cast<size_t>(index)); }
     /// Components told of clip ends and of clip texts; none are added by the game itself.
     void AddClipEndListener(IComponent& listener) { m_clipEndListeners.push_back(&listener); }
-    void AddTextEventListener(IComponent& listener) { m_textListeners.push_back(&listener); }
 
 private:
     void Setup();

@@ -27,9 +27,6 @@ public:
     /// Called once for each visible segment in each view.
     bool onRegisterSceneNodeInternal(uint32_t segmentId) override;
 
-    int32_t getSolidPass() const { return m_solidPass; }
-    int32_t getSinglePass() const { return m_singlePass; }
-
 protected:
     bool isSingleSegmentPass() const override;
 

@@ -45,8 +45,6 @@ public:
     RaceCarBase* Update(int32_t dtMs, ombrel::core::vector3df& position, ombrel::core::vector3df& lookAt,
                         ombrel::core::vector3df& angles, float& fov);
 
-    const std::vector<Sequence>& GetSequences() const { return m_sequences; }
-
 private:
     void StartSequence(Sequence& sequence);
 

@@ -204,15 +204,11 @@ public:
     /// 1 when the two head the same way, -1 when opposite.
     float GetHeadingDot(const RaceCar& other) const;
     void ResetRace() override;
-    /// ms that the local player has been launching, up to just over 800.
-    int GetLaunchTimer() const { return m_launchTimerMs; }
     const CarBodyMotion& GetBodyMotion() const { return m_bodyMotion; }
     /// The body's tilt on its suspension: the first pair of tilt values, the second, or both.
     ombrel::core::quaternion GetTiltRotation(bool withFirst, bool withSecond) const;
     /// Runs the body's motion step, and turns its angles, scaled, into a rotation.
     ombrel::core::quaternion GetBodyRotation(int dtMs, float scale);
-    const ombrel::core::quaternion& GetBodyGroupRotation() const { return m_bodyGroupRotation; }
-    float GetBodyBaseHeight() const { return m_bodyBaseHeight; }
 
     // Damage.
     void AddSideImpact(int side, float amount);
@@ -244,7 +240,6 @@ public:
     // Name plate, elimination and the overtake bonus.
     /// The node comes from the name-plate manager; the car only carries it.
     void SetNameplateNode(ombrel::scene::SceneNodePtr node) { m_namePlateNode = std::move(node); }
-    const ombrel::scene::SceneNodePtr& GetNameplateNode() const { return m_namePlateNode; }
     void AttachNameplate(bool on);
     void SetNameplateVisible(bool on);
     void Eliminate() override;
@@ -254,19 +249,16 @@ public:
     void GetEngineSoundBank(std::string& bank, std::string& configuration) const;
     void GetTyreSoundBank(std::string& bank, std::string& configuration) const;
     void SetSoundEnabled(bool enabled);
-    bool IsSoundEnabled() const { return m_soundEnabled; }
     void UpdateSounds(int dtMs);
     void StopLoopSound();
     void PauseEngineSound() { m_engineSound.Pause(); }
     void ResumeEngineSound() { m_engineSound.Resume(); }
     void SetImpactHandled(bool handled) { m_impactHandled = handled; }
-    bool IsImpactHandled() const { return m_impactHandled; }
     bool UsesCockpitReverb() const override;
     /// 1 for no tyre noise; false when the tyres make none.
     bool GetTyreNoiseValue(float& value) const;
     void PlaySurfaceLoop(std::string_view event, int id);
     void UpdateWheelSurfaceSounds();
-    int GetSurfaceSoundId() const { return m_surfaceSoundId; }
 
     // Smoke, sparks, flames and skid marks.
     static constexpr int kEffectSlotCount = kCarEffectSlotCount;
@@ -292,7 +284,6 @@ public:
     const CarEffectSlot& GetEffectSlot(int slot) const { return m_effectSlots.at(slot); }
     /// Null before the trails are made, and on devices with the low-end shaders.
     TrailSceneNode* GetSkidTrail(int wheel) const { return m_skidTrails.at(wheel).get(); }
-    float GetSparkHeightForward() const { return m_sparkHeightForward; }
 
     // The cockpit view: the player's car seen from inside, from its own interior model.
     /// Rows of the interior model's named nodes; row 0 is the model itself.

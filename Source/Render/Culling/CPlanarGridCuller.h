@@ -54,8 +54,6 @@ public:
     /// Nodes that the last `update` passed.
     int getAnimatedCount() const override { return static_cast<int>(m_visitCount); }
 
-    /// Whether `update` looks only at the cells under the camera; true at construction.
-    void setRestrictToCamera(bool restrict) { m_restrictToCamera = restrict; }
     size_t getElementCount() const { return m_elements.size(); }
     /// The cell that holds a coordinate along grid axis A or B, clamped to the grid.
     int32_t getCellA(float value) const { return cellOf(value, m_axisA, m_cellsA); }

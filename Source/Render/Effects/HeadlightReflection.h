@@ -31,7 +31,6 @@ public:
     ombrel::scene::SceneNodePtr clone() const override { return nullptr; }
 
     static bool IsBackLamp(int lampIndex) { return lampIndex == 22 || lampIndex == 23; }
-    int GetLampIndex() const { return m_lampIndex; }
     bool HasModel() const { return m_model != nullptr; }
 
 private:

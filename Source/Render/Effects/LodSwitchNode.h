@@ -44,7 +44,6 @@ public:
 
 private:
     ombrel::core::aabbox3df m_box;
-    float m_switchDistance = kSwitchDistance;
     int32_t m_currentLevel = -1;
     std::vector<uint32_t> m_childLevels;  ///< in child order
     bool m_lowEndShaders = false;

@@ -40,14 +40,12 @@ public:
     uint32_t GetGlyph(uint32_t cell) const { return cell < m_cellGlyphs.size() ? m_cellGlyphs[cell] : ~0u; }
     /// The width follows the height, in the proportion of one glyph of the texture.
     void SetCellHeight(float height);
-    float GetCellHeight() const { return m_cellHeight; }
     float GetCellWidth() const { return m_cellWidth; }
     /// Places the cells one after the other from the origin along `right`, `up` tall.
     void Layout(const ombrel::core::vector3df& origin, const ombrel::core::vector3df& right,
                 const ombrel::core::vector3df& up, const ombrel::core::vector3df& normal);
     void Render(ombrel::video::IVideoDriver& driver);
     const boost::intrusive_ptr<ombrel::video::CMaterial>& GetMaterial() const { return m_material; }
-    uint32_t GetCellCount() const { return m_cellCount; }
     const std::vector<SVertex>& GetVertices() const { return m_vertices; }
 
 private:

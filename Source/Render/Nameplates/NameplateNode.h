@@ -32,7 +32,6 @@ public:
     void renderInternal(int32_t data) override;
 
     LEDDisplayNode* GetCounter() const { return m_counter.get(); }
-    int32_t GetRenderLayer() const { return m_renderLayer; }
 
 private:
     int32_t m_renderLayer;

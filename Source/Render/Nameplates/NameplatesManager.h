@@ -57,7 +57,6 @@ public:
     static float GetFarPlateScale() { return 3.5f; }
 
     const TextureRenderTarget* GetPlayerTarget() const { return m_playerTarget.get(); }
-    const TextureRenderTarget* GetOpponentTarget() const { return m_opponentTarget.get(); }
 
 private:
     NameplatesManager();

@@ -137,43 +137,27 @@ public:
     void setRateMax(uint32_t value) { m_settings.rateMax = value; }
     const vector3df& getVelocity() const { return m_settings.velocity; }
     void setVelocity(const vector3df& value) { m_settings.velocity = value; }
-    uint32_t getSpeedVariation() const { return m_settings.speedVariation; }
     void setSpeedVariation(uint32_t value) { m_settings.speedVariation = value; }
-    uint32_t getLifeMin() const { return m_settings.lifeMin; }
     void setLifeMin(uint32_t value) { m_settings.lifeMin = value; }
-    uint32_t getLifeMax() const { return m_settings.lifeMax; }
     void setLifeMax(uint32_t value) { m_settings.lifeMax = value; }
-    int32_t getSpreadX() const { return m_settings.spreadX; }
     void setSpreadX(int32_t value) { m_settings.spreadX = value; }
-    int32_t getSpreadY() const { return m_settings.spreadY; }
     void setSpreadY(int32_t value) { m_settings.spreadY = value; }
-    int32_t getSpreadZ() const { return m_settings.spreadZ; }
     void setSpreadZ(int32_t value) { m_settings.spreadZ = value; }
-    int32_t getAngleMin() const { return m_settings.angleMin; }
     void setAngleMin(int32_t value) { m_settings.angleMin = value; }
-    int32_t getAngleMax() const { return m_settings.angleMax; }
     void setAngleMax(int32_t value) { m_settings.angleMax = value; }
-    int32_t getSizeVariation() const { return m_settings.sizeVariation; }
     void setSizeVariation(int32_t value) { m_settings.sizeVariation = value; }
-    float getSizeX() const { return m_settings.size.X; }
     void setSizeX(float value) { m_settings.size.X = value; }
-    float getSizeY() const { return m_settings.size.Y; }
     void setSizeY(float value) { m_settings.size.Y = value; }
     const SColor& getColourA() const { return m_settings.colourA; }
     void setColourA(const SColor& value) { m_settings.colourA = value; }
     const SColor& getColourB() const { return m_settings.colourB; }
     void setColourB(const SColor& value) { m_settings.colourB = value; }
     void setKillBehindCamera(bool kill) { m_settings.killBehindCamera = kill; }
-    /// The plane must outlive its use here; null for none.
-    void setClipPlane(const plane3df* plane) { m_settings.clipPlane = plane; }
 
     AlignmentMode getAlignmentMode() const { return m_settings.alignmentMode; }
     void setAlignmentMode(AlignmentMode value) { m_settings.alignmentMode = value; }
-    float getOrientationX() const { return m_settings.orientationAngles.X; }
     void setOrientationX(float value) { m_settings.orientationAngles.X = value; }
-    float getOrientationY() const { return m_settings.orientationAngles.Y; }
     void setOrientationY(float value) { m_settings.orientationAngles.Y = value; }
-    float getOrientationZ() const { return m_settings.orientationAngles.Z; }
     void setOrientationZ(float value) { m_settings.orientationAngles.Z = value; }
     bool getScreenSpaceData() const { return m_settings.screenSpaceData; }
     void setScreenSpaceData(bool value) { m_settings.screenSpaceData = value; }

@@ -36,7 +36,6 @@ public:
     void UpdateNodes();
     void ResetNodes();
 
-    int GetSegments() const { return m_segments; }
     size_t GetNodeCount() const { return m_nodes.size(); }
     const boost::intrusive_ptr<ombrel::video::CMaterial>& GetMaterial() const { return m_material; }
     /// Indices gathered by the last Draw.

@@ -149,11 +149,8 @@ public:
     const Vertex& GetVertex(int index) const { return m_vertices[index]; }
     const ScreenSplash& GetSplash(int index) const { return m_splashes[index]; }
     void SetSplashLife(int index, int16_t life) { m_splashes[index].life = life; }
-    bool IsCovered() const { return m_covered; }
-    void SetCovered(bool covered) { m_covered = covered; }
     float GetCameraSpeed() const { return m_cameraSpeed; }
     bool IsSetUp() const { return m_setUp; }
-    bool IsRainSoundPlaying() const { return m_playingSound >= 0; }
 
 private:
     void LoadResources();

@@ -23,7 +23,6 @@ public:
     void yield() override;
     void sleep(uint32_t milliseconds, bool pauseTimer = false) override;
 
-    dravo::App& getApplication() const { return m_application; }
     const dravo::PlatformDisplayRecord& getApplicationDisplay() const;
 
 protected:

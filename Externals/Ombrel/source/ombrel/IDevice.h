@@ -62,14 +62,10 @@ public:
     video::IVideoDriver* getVideoDriver() const { return m_videoDriver.get(); }
     video::C2DDriver* get2DDriver() const { return m_2DDriver.get(); }
     scene::CSceneManager* getSceneManager() const { return m_sceneManager.get(); }
-    scene::CPVSCollection* getPVSCollection() const { return m_pvsCollection.get(); }
     collada::CResFileManager* getResFileManager() const { return m_resFileManager.get(); }
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
-    COSInformation* getOSInformation() const { return m_osInformation.get(); }
-    /// The logger that was current at the device's creation; it may be null.
-    ILogger* getLogger() const { return m_logger.get(); }
     const SCreationParameters& getCreationParameters() const { return m_parameters; }
 
 protected:

@@ -28,7 +28,6 @@ public:
     PhysicsBody& GetBody1() const { return m_body1; }
     std::span<const ContactPoint> GetPoints() const { return {m_points.data(), m_count}; }
     std::span<ContactPoint> GetPoints() { return {m_points.data(), m_count}; }
-    size_t GetCountAtRefresh() const { return m_countAtRefresh; }
 
     /// The normal points from B to A, and the points are in the world. A is body 0's unless `swap` is set.
     void AddContact(const vector3df& normal, float depth, const vector3df& pointA, const vector3df& pointB, bool swap);

@@ -37,7 +37,6 @@ public:
     /// The same, but the shape keeps the tree that it has loaded.
     void SetPoseAndPrepare(const Pose& pose);
 
-    float GetInverseMass() const { return m_inverseMass; }
     /// Needs a shape; 0 makes the body static.
     void SetInverseMass(float inverseMass);
     void MakeStatic();

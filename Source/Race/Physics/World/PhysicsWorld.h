@@ -36,8 +36,6 @@ public:
     /// These read a triangle list and its bounds tree. After a damaged one the world has no such mesh.
     bool SetFloorMesh(CBinaryStream& stream, std::string_view name);
     bool SetWallMesh(CBinaryStream& stream, std::string_view name);
-    const PhysicsBody* GetFloorBody() const { return m_floorBody.get(); }
-    const PhysicsBody* GetWallBody() const { return m_wallBody.get(); }
     /// Empty without that mesh.
     std::span<const MeshTriangle> GetFloorTriangles() const;
     std::span<const MeshTriangle> GetWallTriangles() const;
@@ -56,7 +54,6 @@ public:
     static void ProcessPair(ContactCollector& collector, ContactManifold& manifold);
 
     bool IsDebugDrawOn() const { return m_debugDraw; }
-    void SetDebugDraw(bool on) { m_debugDraw = on; }
     void DebugDraw() const;
 
 private:

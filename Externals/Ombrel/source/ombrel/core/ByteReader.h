@@ -81,7 +81,6 @@ public:
     uint8_t readU8() { return read<uint8_t>(); }
     uint16_t readU16() { return read<uint16_t>(); }
     uint32_t readU32() { return read<uint32_t>(); }
-    uint64_t readU64() { return read<uint64_t>(); }
     int8_t readS8() { return read<int8_t>(); }
     int16_t readS16() { return read<int16_t>(); }
     int32_t readS32() { return read<int32_t>(); }

@@ -18,7 +18,6 @@ struct line3d
     constexpr line3d(const vector3d<T>& start, const vector3d<T>& end) : Start(start), End(end) {}
 
     constexpr vector3d<T> getVector() const { return End - Start; }
-    constexpr vector3d<T> getMiddle() const { return (Start + End) / T(2); }
     T getLength() const { return getVector().getLength(); }
 
     /// `Start` at t = 0, `End` at t = 1.

@@ -83,8 +83,6 @@ public:
     /// Empty when no factory names the type.
     const char* getSceneNodeTypeName(SceneNodeType type) const;
 
-    /// The node is removed once the frame's lists no longer point at it.
-    void addToDeletionQueue(SceneNodePtr node) { m_deletionQueue.push_back(std::move(node)); }
     void drainDeletionQueue();
 
     /// The scene as an XML document. Loading adds to what is there. Both answer false for a damaged file.
@@ -102,7 +100,6 @@ public:
     virtual void animate(float stepMs = kTimerTime, bool timed = false);
     float getSceneTime() const { return m_sceneTime; }
     float getFrameDelta() const { return m_frameDelta; }
-    int getAnimateCount() const { return m_animateCount; }
     /// Animates the subtrees of the root's children on the worker threads; they must not share anything that changes.
     void setThreadedAnimation(bool threaded) { m_threadedAnimation = threaded; }
 
@@ -148,7 +145,6 @@ public:
     /// Darkens the screen where the shadow volumes have marked the stencil buffer; without it they have no effect.
     void setShadowQuadMaterial(boost::intrusive_ptr<video::CMaterial> material);
     bool isTransparentAsSolid() const { return m_transparentAsSolid; }
-    void setTransparentAsSolid(bool asSolid) { m_transparentAsSolid = asSolid; }
 
     /// Lets the particle systems adjust their batches after every registration pass of every scene manager.
     using ParticleBatchUpdate = void (*)(float frameTimeMs);

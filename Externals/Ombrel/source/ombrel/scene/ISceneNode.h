@@ -117,8 +117,6 @@ public:
     /// Two references that the node only keeps alive, and passes on to its copies.
     const boost::intrusive_ptr<IReferenceCounted>& getAttachedObject() const { return m_attachedObject; }
     virtual void setAttachedObject(boost::intrusive_ptr<IReferenceCounted> object);
-    const boost::intrusive_ptr<IReferenceCounted>& getSharedData() const { return m_sharedData; }
-    void setSharedData(boost::intrusive_ptr<IReferenceCounted> data) { m_sharedData = std::move(data); }
 
     // The tree
 
@@ -178,7 +176,6 @@ public:
     virtual void setRotation(const core::quaternion& rotation);
     virtual const core::vector3df& getScale() const { return m_scale; }
     virtual void setScale(const core::vector3df& scale);
-    bool hasNonIdentityLocalPart() const { return !hasFlags(ESNF_PARTS_ARE_IDENTITY); }
 
     /// The matrix of position, rotation and scale, always up to date.
     const core::matrix4f& getLocalTransform() const;
@@ -283,7 +280,6 @@ protected:
     virtual void onVisibilityChanged(bool /*visible*/) {}
     virtual void onSceneManagerChanged() {}
 
-    void setRenderDelegate(ISceneNode& delegate) { m_renderDelegate = &delegate; }
     void markChildrenDirty();
 
     core::matrix4f m_worldTransform;

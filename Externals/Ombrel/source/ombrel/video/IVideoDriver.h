@@ -122,9 +122,7 @@ public:
     const SDriverCapabilities& getCapabilities() const { return m_capabilities; }
     void setMaxTextureSize(const core::dimension2d<int>& size);
     const std::string& getName() const { return m_name; }
-    const std::string& getVersionText() const { return m_versionText; }
     const std::string& getRendererText() const { return m_rendererText; }
-    const std::string& getVendorText() const { return m_vendorText; }
 
     /// Switches E_DRIVER_OPTION bits for every thread and returns the new shared options word. Only the drawing thread
     /// switches them; other threads, such as one that loads textures, may read them meanwhile.
@@ -156,7 +154,6 @@ public:
     virtual bool endScene2D() = 0;
     bool beginSceneForScreen(int screen);
     bool endSceneForScreen();
-    bool isInScene() const { return m_inScene; }
 
     /// Shows the frame, and queues a clear (E_CLEAR_FLAG bits) for the next one.
     int swapBuffers(uint32_t clearMask = 0);
@@ -203,14 +200,10 @@ public:
     void setTransformDirect(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix,
                             const core::aabbox3d<float>& box, int worldSlot = 0);
     const core::CMatrix4<float>& getTransform(E_TRANSFORMATION_STATE state) const { return m_transforms[state]; }
-    const core::aabbox3d<float>& getWorldBoundingBox() const { return m_worldBox; }
 
     /// Without an attribute map, each shader input is fed by the stream of its own attribute.
     void setMaterial(const MaterialPtr& material, const AttributeMapPtr& attributeMap);
     void setMaterial(const MaterialPtr& material);
-    /// What the implementation draws with; while batching, that is not the material last selected.
-    const MaterialPtr& getDrawMaterial() const { return m_drawMaterial; }
-    uint8_t getDrawTechnique() const { return m_drawTechnique; }
 
     /// The map of the renderer manager that redirects every material's technique; -1 for none.
     int getTechniqueMapIndex() const { return m_techniqueMapIndex; }
@@ -221,7 +214,6 @@ public:
     /// The global parameter that feeds a shader parameter, or kNoParameter. The material brings `lightCount` lights.
     uint16_t getGlobalParameterId(const IShader& shader, uint32_t stage, uint16_t index, uint32_t lightCount);
     uint16_t getSceneAmbientLightId() const { return m_ambientLightId; }
-    uint16_t getColorMatrixId() const { return m_colorMatrixId; }
     uint16_t getFogColorId(uint32_t set = 0) const { return static_cast<uint16_t>(m_firstFogId + 3 * set); }
     uint16_t getFogDensityId(uint32_t set = 0) const { return getFogColorId(set) + 1; }
     uint16_t getFogStartEndId(uint32_t set = 0) const { return getFogColorId(set) + 2; }
@@ -229,7 +221,6 @@ public:
     void resetDynamicLights();
     /// Returns the number of lights set; one too many is ignored.
     uint16_t addDynamicLight(const boost::intrusive_ptr<CLight>& light);
-    uint16_t getDynamicLightCount() const { return m_dynamicLightCount; }
 
     // Drawing
 

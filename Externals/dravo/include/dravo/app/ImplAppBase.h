@@ -40,7 +40,6 @@ public:
     /// Replaces the macro being played.
     void PlayMacro(const std::string& fileName, unsigned location);
     Macro* GetMacro() const { return m_macro.get(); }
-    const FtpThread& GetFtpThread() const { return m_ftpThread; }
 
     virtual void Present(int /*screen*/) {}
     virtual bool OnOrientationChanged(int /*orientation*/) { return true; }
@@ -63,7 +62,6 @@ public:
     virtual std::string GetKeyboardText() const { return {}; }
 
     virtual std::string GetPlatformString() const { return "null"; }
-    virtual std::string GetRegion() const { return "UnimplementedReg"; }
     virtual std::string GetManufacturer() const { return "UnimplementedMan"; }
     virtual std::string GetSystemVersion() const { return "UnimplementedFw"; }
     virtual int GetCoreCount() const { return 0; }

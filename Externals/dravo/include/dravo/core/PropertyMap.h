@@ -76,8 +76,6 @@ public:
 
     std::string GetString(std::string_view key) const { return Get<std::string>(key); }
 
-    /// Prints each setting on the console.
-    void SetVerbose(bool verbose) { m_verbose = verbose; }
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
     /// If enabled, writes the persistent entries to "properties.bin" in the documents.
     void Save() const;

@@ -56,12 +56,9 @@ public:
     void Update();
     bool OnEvent(const CoreEvent& event) override;
 
-    void AddCallback(EventCallback callback) { m_callbacks.push_back(std::move(callback)); }
     State GetState() const { return m_state; }
     const std::string& GetText() const { return m_text; }
     int GetFrame() const { return m_frame; }
-    /// The sum of the markers' counts.
-    int GetTotalFrames() const { return m_totalFrames; }
 
 private:
     void PlayFrame();

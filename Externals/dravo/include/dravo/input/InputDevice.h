@@ -25,7 +25,6 @@ public:
 
     /// A button that the device lacks is up.
     ButtonState GetButton(int index) const;
-    std::span<const StickState> GetSticks() const { return m_sticks; }
     std::span<const CursorState> GetCursors() const { return m_cursors; }
     std::span<const TouchSurface> GetTouchSurfaces() const { return m_surfaces; }
     const SensorState& GetAccelerometer() const { return m_accelerometer; }

@@ -80,8 +80,6 @@ public:
     /// False for a touch too many, and for an id that is not down.
     bool Apply(const TouchEvent& event);
 
-    const std::vector<Touch>& GetTouches() const { return m_touches; }
-
 private:
     std::vector<Touch> m_touches;
 };

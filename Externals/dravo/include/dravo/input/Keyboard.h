@@ -24,8 +24,6 @@ public:
 
     /// Starts a new text with this id.
     void ResetText(int textId, std::wstring text = {});
-    int GetTextId() const { return m_textId; }
-    const std::wstring& GetTypedText() const { return m_typedText; }
 
 private:
     int32_t GetModifiers() const;

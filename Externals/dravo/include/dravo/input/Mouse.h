@@ -15,8 +15,6 @@ public:
     void EndFrame() override;
 
     PixelPosition GetPosition() const { return GetCursors()[0].position; }
-    /// The sum of this frame's turns.
-    float GetWheel() const { return m_wheel; }
 
     void PostMove(PixelPosition position);
     void PostWheel(float delta);

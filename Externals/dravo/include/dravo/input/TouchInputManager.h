@@ -54,8 +54,6 @@ public:
     const std::vector<const TouchPoint*>& getActiveTouches() const { return m_active; }
     /// 1 while the fingers spread, -1 while they pinch, otherwise 0.
     int getTwoFingerState() const;
-    /// The position last handed to `OnTouch`.
-    Position getLastPosition() const { return m_lastPosition; }
 
 protected:
     virtual void OnTouch(TouchType type, int x, int y, int slot) = 0;

@@ -55,7 +55,6 @@ public:
     /// Completes the settings, opens the window and starts the update mode. Without a display or OpenGL ES nothing
     /// can follow, so the process then exits with a failure.
     void InitView(CreationSettings& settings, PlatformDisplayRecord& display);
-    GenericGLView* GetMainView() const { return mMainView.get(); }
     host::GlContext GetMainContext() const { return mMainWindow ? mMainWindow->MainContext() : nullptr; }
     bool Prepare(int screen);
     void Present(int screen);

@@ -63,7 +63,6 @@ public:
     {
     }
 
-    void SetTimeSlice(uint64_t microseconds) { m_timeSlice = microseconds; }
     bool Consume() override { return this->ConsumeFor(m_timeSlice); }
 
 private:

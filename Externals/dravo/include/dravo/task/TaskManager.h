@@ -41,8 +41,6 @@ public:
     int GetTaskCount() const;
     /// True while a task is queued, or is being run by `RunNext` on any thread.
     bool HasPendingTasks() const;
-    /// The listening workers that are not asleep.
-    int GetAwakeConsumerCount() const { return m_awakeConsumers; }
 
     /// Helps the workers until no task is pending. A task of this queue must not call it: it would wait for itself.
     void Finish();

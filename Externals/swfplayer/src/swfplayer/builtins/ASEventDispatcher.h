@@ -19,9 +19,6 @@ public:
     void removeListener(const String& type, const ASValue& listener, bool useCapture = false);
     bool hasListener(const String& type, bool useCapture = false) const;
 
-    /// False until the first listener of any kind is added.
-    bool hasListenerTables() const { return !m_listeners.empty() || !m_captureListeners.empty(); }
-
     /// Runs this object's listeners for the event's phase. A bubbling event then goes on through the event parents.
     virtual void invokeListeners(ASEvent& event);
 

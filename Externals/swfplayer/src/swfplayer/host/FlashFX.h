@@ -87,9 +87,6 @@ public:
     virtual void markReferences();
 
     bool isInputActive() const { return m_inputActive; }
-    void setInputActive(bool active) { m_inputActive = active; }
-    /// `InputMode` bits.
-    int getInputMode() const { return m_inputMode; }
     void setInputMode(int mode) { m_inputMode = mode; }
     /// True forces `InputPlainFlash` alone; false brings back the mode from before.
     virtual void setInputEnabled(bool plainFlash);

@@ -71,9 +71,6 @@ public:
     void addInitActionTag(std::unique_ptr<ExecuteTag> tag) override;
     void addBitmapInfo(BitmapInfo& bitmap) override;
 
-    /// Every picture of the movie, in the order of the file.
-    std::span<const Ptr<BitmapInfo>> getBitmapInfos() const { return m_bitmapInfos; }
-
     /// Takes over what `source` exports under the name, unless that is a font or the name is taken.
     void addImport(MovieDefImpl& source, int id, const String& name);
     void importAll(MovieDefImpl& source);

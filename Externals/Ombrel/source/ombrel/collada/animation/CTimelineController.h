@@ -40,11 +40,6 @@ public:
     float getSpeed() const override { return m_speed; }
     void setEventListener(boost::intrusive_ptr<scene::ITimelineEventListener> listener) override;
 
-    /// Whether the last update crossed an end of the range.
-    bool isBoundaryReached() const { return m_boundaryReached; }
-    /// The length of the last step, after scaling by the speed.
-    float getLastStep() const { return m_lastStep; }
-
 private:
     /// Where a move ends, and the part of the step, unscaled, that lay beyond a boundary.
     struct SMove

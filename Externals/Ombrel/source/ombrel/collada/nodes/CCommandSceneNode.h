@@ -15,7 +15,6 @@ public:
     {
     }
 
-    const core::SSharedString& getCommand() const { return m_command; }
     const core::SSharedString& getArgument() const { return m_argument; }
     scene::SceneNodeType getType() const override { return ESNT_COLLADA_COMMAND; }
 

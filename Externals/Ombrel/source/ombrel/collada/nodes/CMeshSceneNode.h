@@ -22,7 +22,6 @@ public:
                             const core::vector3df& position = {}, const core::quaternion& rotation = {},
                             const core::vector3df& scale = core::vector3df(1.0f));
 
-    const boost::intrusive_ptr<IMesh>& getColladaMesh() const { return m_mesh; }
     boost::intrusive_ptr<scene::IMesh> getMesh() const override { return m_mesh; }
     /// Does nothing: the mesh is fixed.
     void setMesh(const boost::intrusive_ptr<scene::IMesh>&) override {}

@@ -81,11 +81,7 @@ public:
     void addLODSelector(std::string_view name, boost::intrusive_ptr<scene::ILODSelector> selector);
     boost::intrusive_ptr<scene::ILODSelector> getLODSelector(std::string_view name) const;
 
-    const boost::intrusive_ptr<IReferenceCounted>& getRootMotion() const { return m_rootMotion; }
     void setRootMotion(boost::intrusive_ptr<IReferenceCounted> motion) { m_rootMotion = std::move(motion); }
-
-    E_UPDATE_MODE getUpdateMode() const { return m_updateMode; }
-    void setUpdateMode(E_UPDATE_MODE mode) { m_updateMode = mode; }
 
     scene::SceneNodeType getType() const override { return ESNT_COLLADA_ROOT; }
     /// The name of the file.

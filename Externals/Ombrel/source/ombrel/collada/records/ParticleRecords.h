@@ -14,8 +14,6 @@ struct SParticleSystem
 
     /// The node that particles start from, with a mesh emitter.
     const Text& getEmitterMeshUrl() const { return *emitterData.as<Text>(); }
-    /// The node or geometry that each particle shows, with mesh particles.
-    const Text& getParticleMeshUrl() const { return *particleData.as<Text>(); }
 
     Text id;
     uint32_t reserved0[13];

@@ -55,7 +55,6 @@ public:
     static void release(boost::intrusive_ptr<CResFile> file);
 
     bool isDetectingZip() const { return m_detectsZip; }
-    void setDetectingZip(bool detect) { m_detectsZip = detect; }
     /// Which of the two scenes in a zipped file is tried first.
     bool isPreferringQuantized() const { return m_prefersQuantized; }
     void setPreferringQuantized(bool prefer) { m_prefersQuantized = prefer; }

@@ -31,8 +31,6 @@ public:
                   CRootSceneNode& root);
     ~CMorphingMesh() override;
 
-    /// The first is the base, whose weight follows from the others.
-    const std::vector<STarget>& getTargets() const { return m_targets; }
     /// An index beyond the targets is ignored.
     void setWeight(uint32_t index, float weight);
 

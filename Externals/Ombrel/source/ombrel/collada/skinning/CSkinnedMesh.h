@@ -21,7 +21,6 @@ public:
     void setSkeletonRoot(scene::ISceneNode& root);
     uint32_t getJointCount() const { return m_skeleton ? m_skeleton->getSkin().getJointCount() : 0; }
     const SSkinBuffer& getSkinBuffer(uint32_t index) const { return m_buffers[index]; }
-    const SBufferSettings& getVertexSettings() const { return m_vertexSettings; }
 
     // For a mesh that merges this one's buffers with others
 

@@ -124,8 +124,6 @@ public:
     const SBatchMeshSegmentInternal* getSegment(uint32_t id) const;
     void setSegmentVisible(uint32_t id, bool visible);
 
-    /// Lets the box follow the dynamic segments, once a tick.
-    void setPerFrameRefresh(bool refresh) { m_refreshesPerFrame = refresh; }
     void updateBoundingBox() const;
 
     boost::intrusive_ptr<IMesh> clone() const override { return nullptr; }

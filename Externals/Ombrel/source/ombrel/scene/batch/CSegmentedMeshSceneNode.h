@@ -26,8 +26,6 @@ public:
     virtual void initBatches() { m_traits->initBatches(); }
     /// Leaves out the segments that the given row of the set hides from the camera. Null switches that off.
     void setVisibilitySet(boost::intrusive_ptr<CPVSManagedData> set, uint32_t row);
-    /// For a segment's render callback: the segment's place within the draw that is being prepared.
-    uint32_t getChunkPosition() const { return m_chunkPosition; }
 
     SceneNodeType getType() const override { return ESNT_BATCH; }
     boost::intrusive_ptr<IMesh> getMesh() const override { return m_traits->mesh; }

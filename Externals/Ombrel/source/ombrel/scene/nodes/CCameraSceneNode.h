@@ -47,8 +47,6 @@ public:
 
     void updateViewMatrix();
     const core::matrix4f& getViewMatrix() const { return m_view; }
-    const core::matrix4f& getViewProjectionMatrix() const { return m_viewProjection; }
-    const core::matrix4f& getInverseViewMatrix() const { return m_inverseView; }
     const SViewFrustum& getViewFrustum() const { return m_frustum; }
 
     bool isInputReceiverEnabled() const { return m_inputReceiverEnabled; }

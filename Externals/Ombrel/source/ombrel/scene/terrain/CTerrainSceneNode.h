@@ -40,9 +40,6 @@ public:
     void scaleTexture(float scale1, float scale2);
     /// Its one buffer has the untransformed vertices, and its material draws the terrain.
     const boost::intrusive_ptr<CMesh>& getMesh() const { return m_mesh; }
-    const MeshBufferPtr& getRenderBuffer() const { return m_renderBuffer; }
-    /// Tells an attached ITerrainSelector after each registration.
-    void setSelectorUpdate(bool enabled) { m_updatesSelector = enabled; }
 
     const core::vector3df& getPosition() const override { return m_terrainPosition; }
     using ISceneNode::setPosition;

@@ -60,8 +60,6 @@ public:
     /// Drops the buffer.
     void reset();
 
-    bool hasBuffer() const { return m_buffer != nullptr; }
-
     /// From now on the vertices are written straight into that segment of the source, which must outlive the link.
     void setSource(IBindingSource* source, uint32_t segmentId);
     IBindingSource* getSource() const { return m_source; }

@@ -97,7 +97,6 @@ public:
     const std::shared_ptr<SGLBindings>& getSharedBindings() const { return m_bindings; }
     /// Shared, so that a deletion that waits for the drawing thread need not keep the driver alive.
     const std::shared_ptr<SGLMemoryCounters>& getMemoryCounters() const { return m_memory; }
-    uint32_t getGLVersion() const { return m_glVersion; }
     float getMaxAnisotropy() const { return m_maxAnisotropy; }
     /// Early PowerVR MBX drivers cannot replace part of a compressed texture.
     bool isOldMBX() const { return m_oldMBX; }

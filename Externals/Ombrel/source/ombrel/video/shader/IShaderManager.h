@@ -51,8 +51,6 @@ public:
     unsigned releaseUnusedBindings();
 
     void addSearchPath(const std::string& path, bool prepend = false);
-    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
-    const std::string& getRootPath() const { return m_rootPath; }
     size_t getShaderCount() const;
 
 protected:

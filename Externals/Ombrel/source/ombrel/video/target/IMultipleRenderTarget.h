@@ -55,7 +55,6 @@ public:
     const std::array<SAttachment, kSlotCount>& getAttachments() const { return m_attachments; }
     const SAttachment& getAttachment(size_t slot) const { return m_attachments[slot]; }
     const SAttachment& getColorAttachment(size_t index = 0) const { return m_attachments[kFirstColorSlot + index]; }
-    uint8_t getColorAttachmentCount() const { return m_colorCount; }
 
 protected:
     IMultipleRenderTarget(IVideoDriver* driver, E_ANTIALIASING_SETTING antialiasing);

@@ -37,7 +37,6 @@ public:
 
     const core::rect<int>& getViewport() const { return m_viewport; }
     const core::dimension2d<int>& getSize() const { return m_size; }
-    E_ANTIALIASING_SETTING getAntialiasing() const { return m_antialiasing; }
 
     /// The samples asked for, as far as the driver has them.
     uint32_t getEffectiveSampleCount() const;

@@ -99,7 +99,6 @@ public:
     E_BUFFER_USAGE getUsage() const { return m_desc.usage; }
     /// The format and layout that were asked for, which the driver may have replaced.
     E_PIXEL_FORMAT getSourceFormat() const { return m_sourceFormat; }
-    E_TEXTURE_LAYOUT getSourceLayout() const { return m_sourceLayout; }
     uint32_t getWidth() const { return m_desc.width; }
     uint32_t getHeight() const { return m_desc.height; }
     uint32_t getDepth() const { return m_desc.depth; }
@@ -151,7 +150,6 @@ public:
     /// The pixels of one level, uploaded at the next bind. Calls nest; null while another level is mapped.
     void* map(E_TEXTURE_ACCESS access, uint32_t face = 0, uint32_t level = 0);
     void unmap();
-    bool isBaseLevelMapped() const { return m_mapping.count != 0 && m_mapping.face == 0 && m_mapping.level == 0; }
 
     /// Creates the graphics object if need be and uploads what changed. A limit of 0 waits without end.
     void bind(uint32_t flags = 0, uint32_t waitLimitMs = 0);
@@ -166,7 +164,6 @@ public:
 
     const SSamplerState& getSamplerState() const { return m_sampler; }
     E_TEXTURE_FILTER getMinFilter() const { return m_sampler.minFilter; }
-    E_TEXTURE_FILTER getMagFilter() const { return m_sampler.magFilter; }
     E_TEXTURE_CLAMP getWrap(E_TEXTURE_AXIS axis) const { return m_sampler.wrap[static_cast<size_t>(axis)]; }
     /// A mipmap filter is ignored on a texture with one level.
     void setMinFilter(E_TEXTURE_FILTER filter);
@@ -189,8 +186,6 @@ public:
 
     /// The driver calls this whenever it makes the texture current on a unit.
     void noteUse();
-    /// The device's frame number at creation or at the last noteUse().
-    uint32_t getLastUnitFrame() const { return m_lastUnitFrame; }
     /// The timer's tick count at the last load or use; the budget evicts the oldest.
     uint32_t getLastLoadFrame() const { return m_lastLoadFrame; }
     void stampLoadFrame();

@@ -17,8 +17,6 @@ public:
     /// Callers go through `call_method`, which bounds recursion and keeps the function alive.
     virtual void call(const FunctionCall& fn) = 0;
 
-    /// The `prototype` member, which instances inherit from; not the function's own `getProto`.
-    ASObject* getPrototype() const { return m_prototype.get(); }
     void setPrototype(ASObject* prototype) { m_prototype = prototype; }
 
     String toString() const override;

@@ -24,7 +24,6 @@ public:
 
     bool isCompressed() const { return m_isCompressed; }
     bool hasFailed() const { return m_failed; }
-    File& getInput() { return m_input; }
 
     int getPosition() const;
     void setPosition(int position);

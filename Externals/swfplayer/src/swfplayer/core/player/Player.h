@@ -27,7 +27,6 @@ public:
     Context* getContext() const { return m_context; }
     ASObject* getGlobal() const { return m_global.get(); }
     ASObject* getStage() const { return m_stage.get(); }
-    void setStage(ASObject* stage) { m_stage = stage; }
     ClassManager& getClassManager() { return m_classManager; }
 
     /// The current root, which the player does not keep alive.
@@ -49,7 +48,6 @@ public:
 
     /// "name=value,name=value": the variables that a root clip starts with.
     const String& getStartParameters() const { return m_startParameters; }
-    void setStartParameters(const String& parameters) { m_startParameters = parameters; }
 
     /// The constructor that every new movie clip is given: the global "MovieClip" as the player was made with.
     const ASValue& getMovieClipConstructor() const { return m_movieClipConstructor; }

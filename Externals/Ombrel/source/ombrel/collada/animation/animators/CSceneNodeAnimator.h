@@ -52,7 +52,6 @@ public:
     /// Null while the current library has no events.
     CAnimationEventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
 
-    void setInterpolationMode(E_INTERPOLATION_MODE mode) { m_interpolationMode = mode; }
     /// Makes `evaluate` give each value's difference from the clip's reference pose, for additive blending.
     void setRelative(bool relative) { m_relative = relative; }
 
