@@ -42,6 +42,8 @@ enum class UpgradeType : int
 };
 /// The parts that are upgraded in stages: every type before the race mod.
 constexpr int kUpgradePartCount = 4;
+/// Each part is upgraded in stages 1 to this; 0 is the part as the car came.
+constexpr int kLastUpgradeStage = 5;
 
 /// The currency of a price.
 enum class ePriceType : int

@@ -1,14 +1,14 @@
 #include "Platform/substView.h"
 
 #include "Platform/Platform.h"
+#include "ombrel/core/Math.h"
 
-#include <numbers>
 #include <utility>
 
 namespace
 {
 
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
+using ombrel::core::kHalfPi;
 constexpr float kSkipFontSize = 15.0f;  ///< points
 constexpr float kSkipWidth = 70.0f;
 constexpr float kSkipHeight = 40.0f;
@@ -26,7 +26,7 @@ void TurnAndPlace(host::Label& label, host::Label& shadow, host::Button& skipBut
 {
     for (host::View* view :
          {static_cast<host::View*>(&label), static_cast<host::View*>(&shadow), static_cast<host::View*>(&skipButton)})
-        view->SetRotation(kQuarterTurn);
+        view->SetRotation(kHalfPi);
     const float width = label.Frame().width;
     const float length = height - kSubtitleTop - kSubtitleBottom;
     label.SetFrame({0.0f, kSubtitleTop, width, length});

@@ -12,8 +12,6 @@
 namespace
 {
 
-constexpr int32_t kLastUpgradeStage = 5;
-
 bool IsTier(int32_t tier)
 {
     return tier >= 0 && tier < kTierCount;

@@ -20,6 +20,11 @@ struct GameRandom
         state = state * 1664525u + 1013904223u;
         return static_cast<int>(state >> 16);
     }
+
+    /// 0 to 1, by one step of `NextAlternate`.
+    float NextAlternateFraction() { return static_cast<float>(NextAlternate()) / kLargest; }
+
+    static constexpr float kLargest = 65535.0f;  ///< the largest number that `Next` and `NextAlternate` give
 };
 
 /// Shared by the race set-up, the paint picks, the physics and the cameras; seeded at start-up.

@@ -61,7 +61,7 @@ constexpr const char* kMainMenuState = "GS_MenuMain";
 
 std::string Text(int entry)
 {
-    const char* text = StringManager::GetInstance().GetText(kNotificationPack << 16 | entry);
+    const char* text = StringManager::GetInstance().GetText(MakeTextId(kNotificationPack, entry));
     return text ? text : "";
 }
 

@@ -1,14 +1,14 @@
 #include "App/Device/MotionFilter.h"
 #include "App/Device/MotionFilter2.h"
+#include "ombrel/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace
 {
 
-constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
+using ombrel::core::kHalfPi;
 
 /// The angle of (a, b) in its plane; on the axis, the side of the previous angle.
 float PlaneAngle(float along, float across, float previous)

@@ -16,6 +16,9 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <ranges>
+
 namespace menu_callbacks
 {
 
@@ -23,6 +26,19 @@ void Register(std::span<const swfplayer::NativeMethod> callbacks)
 {
     for (const swfplayer::NativeMethod& callback : callbacks)
         swfplayer::registerNativeFunction(callback.name, callback.callback);
+}
+
+int PickRaisableCategory(const std::array<uint32_t, kUpgradePartCount>& stages, int (*draw)())
+{
+    const auto raisable = [&stages](int category) {
+        return stages[static_cast<size_t>(category)] < static_cast<uint32_t>(kLastUpgradeStage);
+    };
+    if (!std::ranges::any_of(std::views::iota(0, kUpgradePartCount), raisable))
+        return -1;
+    int category = draw() % kUpgradePartCount;
+    while (!raisable(category))
+        category = (category + draw()) % kUpgradePartCount;
+    return category;
 }
 
 std::string TextArg(const FunctionCall& fn, int index)

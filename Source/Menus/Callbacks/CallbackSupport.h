@@ -3,12 +3,15 @@
 // What the callback families share: reading a movie's arguments, building its answers, and the game's objects that
 // most callbacks reach.
 
+#include "App/Text/StringManager.h"
+#include "Data/GameEnums.h"
 #include "swfplayer/core/function/FunctionCall.h"
 #include "swfplayer/core/object/ASValue.h"
 #include "swfplayer/core/player/Natives.h"
 
 #include <json/forwards.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -50,6 +53,14 @@ inline PurchaseResult Shortfall(bool inCoins)
 {
     return inCoins ? PurchaseResult::CoinsShort : PurchaseResult::CashShort;
 }
+
+/// The texts that name the upgrade categories, by category.
+inline constexpr std::array<int, kUpgradePartCount> kUpgradeCategoryNameTexts = {MakeTextId(3, 94), MakeTextId(3, 93),
+                                                                                 MakeTextId(3, 95), MakeTextId(3, 96)};
+
+/// A random category whose stage is below the last: a first draw, then steps of further draws until one is found;
+/// -1 when every category is at its last stage.
+int PickRaisableCategory(const std::array<uint32_t, kUpgradePartCount>& stages, int (*draw)());
 
 /// Offers every callback of the table to the movies.
 void Register(std::span<const swfplayer::NativeMethod> callbacks);

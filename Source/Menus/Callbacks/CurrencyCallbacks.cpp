@@ -1,5 +1,6 @@
 // Level-up rewards, coins bought with cash, the rate-the-game pop-up, the outside pages and the last link command.
 
+#include "App/Text/StringManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -28,8 +29,8 @@ constexpr int kRateNow = 52186;
 constexpr int kRateLater = 52188;
 /// After this many "later"s the pop-up is not offered again.
 constexpr int kMostRateLaters = 3;
-constexpr int kRateConfirmationText = 3 << 16 | 0;
-constexpr int kNoInternetText = 3 << 16 | 97;
+constexpr int kRateConfirmationText = MakeTextId(3, 0);
+constexpr int kNoInternetText = MakeTextId(3, 97);
 
 /// Negative amounts are no reward.
 void GiveLevelUpCoinsAndCash(const FunctionCall& fn)

@@ -24,10 +24,7 @@ namespace
 
 using namespace menu_callbacks;
 
-constexpr uint32_t kLastStage = 5;
 constexpr int kNoUpgradeTier = 1;
-/// The names of the categories, by category.
-constexpr int kCategoryNameTexts[kUpgradePartCount] = {3 << 16 | 94, 3 << 16 | 93, 3 << 16 | 95, 3 << 16 | 96};
 
 /// The game's random sequence, seeded once at start-up, so that a run with a set seed repeats.
 int Draw()
@@ -63,17 +60,15 @@ void ShouldSuggestUpgrade(const FunctionCall& fn)
 void SuggestBoostOrUpgradeData(const FunctionCall& fn)
 {
     const PlayerProfile::CarsData* record = Profile().GetCurrentCarData();
-    if (!record || std::ranges::all_of(record->Upg, [](uint32_t stage) { return stage >= kLastStage; }))
+    const int category = record ? PickRaisableCategory(record->Upg, &Draw) : -1;
+    if (category < 0)
         return;
-    int category = Draw() % kUpgradePartCount;
-    while (record->Upg[static_cast<size_t>(category)] >= kLastStage)
-        category = (category + Draw()) % kUpgradePartCount;
 
     const int stage = static_cast<int>(record->Upg[static_cast<size_t>(category)]) + 1;
     const CTemplateUpgrade& upgrade =
         GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
     swfplayer::ASObject* answer = Answer(fn);
-    answer->setMember("upgrName", GetTextOrEmpty(kCategoryNameTexts[category]).c_str());
+    answer->setMember("upgrName", GetTextOrEmpty(kUpgradeCategoryNameTexts[category]).c_str());
     answer->setMember("stage", stage);
     answer->setMember("upgrType", category);
     answer->setMember("promoDescription", FindTextOrEmpty(upgrade.m_value13).c_str());

@@ -17,9 +17,6 @@ struct FunctionCall;
 namespace carselect
 {
 
-/// Each part is upgraded in stages 1 to 5.
-constexpr int kLastUpgradeStage = 5;
-
 /// The player of the car-select menu's movie; null when it is not loaded.
 swfplayer::Player* MoviePlayer();
 

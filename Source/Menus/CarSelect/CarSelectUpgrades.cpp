@@ -109,7 +109,7 @@ void HasUpgradePromotionForCurrentCar(const swfplayer::FunctionCall& call)
     for (int category = 0; record && category < kUpgradePartCount && !promoted; ++category)
     {
         const int next = static_cast<int>(record->Unl[static_cast<size_t>(category)]) + 1;
-        if (next > carselect::kLastUpgradeStage)
+        if (next > kLastUpgradeStage)
             continue;
         const int item = data.GetUpgrade(static_cast<UpgradeType>(category), next).m_id;
         const ePriceType type = prices.GetUpgradePriceType(item);

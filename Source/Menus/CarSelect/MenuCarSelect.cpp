@@ -49,7 +49,7 @@ std::array<int, 4> FittedRatings(const CTemplateRaceCar& car, const PlayerProfil
     for (int part = 0; part < kUpgradePartCount; ++part)
         stages[part] = static_cast<int>(record->Upg[part]);
     UpgradeStages last{};
-    last.fill(carselect::kLastUpgradeStage);
+    last.fill(kLastUpgradeStage);
     const std::array<float, 4> fitted =
         RatingGains(cars.ComputeUpgradeStats(car.m_id, stages, record->IsRacemodEnabled(), false, 0.0f));
     const std::array<float, 4> full = RatingGains(cars.ComputeUpgradeStats(car.m_id, last, false, false, 0.0f));

@@ -20,7 +20,7 @@ struct FunctionCall;
 namespace mainmenu
 {
 
-using Call = swfplayer::FunctionCall;
+using swfplayer::FunctionCall;
 
 /// A new object of the main menu's player, whose members are set by name in the order of the calls.
 class ScriptObject
@@ -50,7 +50,7 @@ std::string FindText(int32_t index);
 /// A fixed text of the interface by its packed id; "" when there is none.
 std::string GetText(int32_t packedId);
 /// The argument as the menus take a number: NaN and undefined give 0.
-int32_t IntArg(const Call& call, int index);
+int32_t IntArg(const FunctionCall& call, int index);
 /// The id and tier of the car at the profile's current car index; both -1 without one.
 struct CurrentCar
 {
@@ -60,90 +60,90 @@ struct CurrentCar
 CurrentCar GetCurrentCar();
 
 // The home screen and the car summary.
-void GetMainMenuData(const Call& call);
-void OpenCVLive(const Call& call);
-void GetSidebarData(const Call& call);
-void GetUnlockedCars(const Call& call);
-void IsCarBrandNew(const Call& call);
+void GetMainMenuData(const FunctionCall& call);
+void OpenCVLive(const FunctionCall& call);
+void GetSidebarData(const FunctionCall& call);
+void GetUnlockedCars(const FunctionCall& call);
+void IsCarBrandNew(const FunctionCall& call);
 
 // The championships.
-void EnterCampaign(const Call& call);
-void ExitCampaign(const Call& call);
-void GetCampaignChampionshipData(const Call& call);
-void GetCampaignChampionshipBottomMessageData(const Call& call);
-void GetCarBracketsData(const Call& call);
-void SetCurrentChampionshipOrderById(const Call& call);
-void SetCurrentChampionshipByOrder(const Call& call);
-void GetCurrentChampionshipByOrder(const Call& call);
-void GetProfileAndCurrentCarData(const Call& call);
+void EnterCampaign(const FunctionCall& call);
+void ExitCampaign(const FunctionCall& call);
+void GetCampaignChampionshipData(const FunctionCall& call);
+void GetCampaignChampionshipBottomMessageData(const FunctionCall& call);
+void GetCarBracketsData(const FunctionCall& call);
+void SetCurrentChampionshipOrderById(const FunctionCall& call);
+void SetCurrentChampionshipByOrder(const FunctionCall& call);
+void GetCurrentChampionshipByOrder(const FunctionCall& call);
+void GetProfileAndCurrentCarData(const FunctionCall& call);
 
 // The brackets.
-void GetChampionshipBrackets(const Call& call);
-void GetBracketEventData(const Call& call);
-void GetBracketData(const Call& call);
-void GetBracketPreviewData(const Call& call);
+void GetChampionshipBrackets(const FunctionCall& call);
+void GetBracketEventData(const FunctionCall& call);
+void GetBracketData(const FunctionCall& call);
+void GetBracketPreviewData(const FunctionCall& call);
 
 // The events and the race start.
-void SelectEventID(const Call& call);
-void SelectBracketID(const Call& call);
-void StartEventRace(const Call& call);
-void IsEventUnlocked(const Call& call);
-void IsBracketUnlocked(const Call& call);
-void IsNewEventUnlocked(const Call& call);
-void IsCurrentCarDamaged(const Call& call);
-void OpenCarDealerWithBracketFilter(const Call& call);
-void RepairCurrentCarDamage(const Call& call);
-void GetLastPlayedEventASIndex(const Call& call);
-void SetLastPlayedEventASIndex(const Call& call);
-void SetLastPlayedBracket(const Call& call);
-void TryToUnlockBracketWithCash(const Call& call);
-void SelectToUnlockBracketWithCash(const Call& call);
-void ClosePopUpToUnlockBracketWithCash(const Call& call);
-void GetLastSelectedChampionship(const Call& call);
-void SetLastSelectedChampionship(const Call& call);
-void SetBracketScene(const Call& call);
-void ChangeCarCameraNode(const Call& call);
-void ShowBracketCarSelect(const Call& call);
+void SelectEventID(const FunctionCall& call);
+void SelectBracketID(const FunctionCall& call);
+void StartEventRace(const FunctionCall& call);
+void IsEventUnlocked(const FunctionCall& call);
+void IsBracketUnlocked(const FunctionCall& call);
+void IsNewEventUnlocked(const FunctionCall& call);
+void IsCurrentCarDamaged(const FunctionCall& call);
+void OpenCarDealerWithBracketFilter(const FunctionCall& call);
+void RepairCurrentCarDamage(const FunctionCall& call);
+void GetLastPlayedEventASIndex(const FunctionCall& call);
+void SetLastPlayedEventASIndex(const FunctionCall& call);
+void SetLastPlayedBracket(const FunctionCall& call);
+void TryToUnlockBracketWithCash(const FunctionCall& call);
+void SelectToUnlockBracketWithCash(const FunctionCall& call);
+void ClosePopUpToUnlockBracketWithCash(const FunctionCall& call);
+void GetLastSelectedChampionship(const FunctionCall& call);
+void SetLastSelectedChampionship(const FunctionCall& call);
+void SetBracketScene(const FunctionCall& call);
+void ChangeCarCameraNode(const FunctionCall& call);
+void ShowBracketCarSelect(const FunctionCall& call);
 
 // The daily race's position, the promoted car and the save-file conflict.
-void GetCurrentDailyRaceIndex(const Call& call);
-void GetMMCarPromotionStatus(const Call& call);
-void MainMenuPromoShowCar(const Call& call);
-void CheckHaveSaveFileConflict(const Call& call);
-void UseOnlineSaveSameDevice(const Call& call);
+void GetCurrentDailyRaceIndex(const FunctionCall& call);
+void GetMMCarPromotionStatus(const FunctionCall& call);
+void MainMenuPromoShowCar(const FunctionCall& call);
+void CheckHaveSaveFileConflict(const FunctionCall& call);
+void UseOnlineSaveSameDevice(const FunctionCall& call);
 
 // The crew and its boosts.
-void GetCrewData(const Call& call);
-void RetrieveCrewItem(const Call& call);
-void GetBoostCount(const Call& call);
-void SetMaxBoostCountOnTrackLoad(const Call& call);
-void CanHireFriend(const Call& call);
-void IsCrewItemBought(const Call& call);
-void HasCrewItem(const Call& call);
+void GetCrewData(const FunctionCall& call);
+void RetrieveCrewItem(const FunctionCall& call);
+void GetBoostCount(const FunctionCall& call);
+void SetMaxBoostCountOnTrackLoad(const FunctionCall& call);
+void CanHireFriend(const FunctionCall& call);
+void IsCrewItemBought(const FunctionCall& call);
+void HasCrewItem(const FunctionCall& call);
 
 // The daily races.
-void GetDailyRaceData(const Call& call);
+void GetDailyRaceData(const FunctionCall& call);
 /// Pays the tab's entry and sets the next race up as that daily race; false when it cannot start.
-void StartDailyRace(const Call& call);
-void CanPlayDailyMission(const Call& call);
-void GetTimeRemainingForDailyRace(const Call& call);
-void GetTimeRemainingForDailyRaceReroll(const Call& call);
+void StartDailyRace(const FunctionCall& call);
+void CanPlayDailyMission(const FunctionCall& call);
+void GetTimeRemainingForDailyRace(const FunctionCall& call);
+void GetTimeRemainingForDailyRaceReroll(const FunctionCall& call);
 
 // The account, the device and the screen.
-void UseDeviceSaveSameDevice(const Call& call);
-void ShouldShowPopUpOnOnlineProfileSelection(const Call& call);
-void GetPromotionTimeRemaining(const Call& call);
-void DoNothing(const Call& call);
-void ShowNativeGameCenterView(const Call& call);
-void GetLogedInUserWithFacebook(const Call& call);
-void GetLogedInUserWithGameCenter(const Call& call);
-void IsLoggedIntoFacebook(const Call& call);
-void IsLoggedIntoGameCenter(const Call& call);
-void GetGameVersion(const Call& call);
-void GetScreenSize(const Call& call);
-void UnloadBGTexture(const Call& call);
-void LoginPopUpCloseButtonPressed(const Call& call);
-void GetAutoShareFacebookValue(const Call& call);
-void SetAutoShareFacebookValue(const Call& call);
+void UseDeviceSaveSameDevice(const FunctionCall& call);
+void ShouldShowPopUpOnOnlineProfileSelection(const FunctionCall& call);
+void GetPromotionTimeRemaining(const FunctionCall& call);
+void DoNothing(const FunctionCall& call);
+void ShowNativeGameCenterView(const FunctionCall& call);
+void GetLogedInUserWithFacebook(const FunctionCall& call);
+void GetLogedInUserWithGameCenter(const FunctionCall& call);
+void IsLoggedIntoFacebook(const FunctionCall& call);
+void IsLoggedIntoGameCenter(const FunctionCall& call);
+void GetGameVersion(const FunctionCall& call);
+void GetScreenSize(const FunctionCall& call);
+void UnloadBGTexture(const FunctionCall& call);
+void LoginPopUpCloseButtonPressed(const FunctionCall& call);
+void GetAutoShareFacebookValue(const FunctionCall& call);
+void SetAutoShareFacebookValue(const FunctionCall& call);
 
 }  // namespace mainmenu

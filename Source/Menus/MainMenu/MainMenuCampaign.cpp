@@ -24,8 +24,8 @@ namespace mainmenu
 namespace
 {
 
-constexpr int32_t kStarsMissingText = (1 << 16) | 8;  ///< "%d" stars
-constexpr int32_t kStarMissingText = (1 << 16) | 9;   ///< one star
+constexpr int32_t kStarsMissingText = MakeTextId(1, 8);  ///< "%d" stars
+constexpr int32_t kStarMissingText = MakeTextId(1, 9);   ///< one star
 constexpr int kStarsPerEvent = 3;
 
 GameDataManager& Data()
@@ -104,17 +104,17 @@ bool& CampaignFlag()
 
 // The championships
 
-void EnterCampaign(const Call&)
+void EnterCampaign(const FunctionCall&)
 {
     CampaignFlag() = true;
 }
 
-void ExitCampaign(const Call&)
+void ExitCampaign(const FunctionCall&)
 {
     CampaignFlag() = false;
 }
 
-void GetCampaignChampionshipData(const Call& call)
+void GetCampaignChampionshipData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -138,7 +138,7 @@ void GetCampaignChampionshipData(const Call& call)
                        .Get();
 }
 
-void GetCampaignChampionshipBottomMessageData(const Call& call)
+void GetCampaignChampionshipBottomMessageData(const FunctionCall& call)
 {
     PlayerProfile& profile = GetCurrentProfile();
     const CTemplateChampionship* kept = nullptr;
@@ -174,7 +174,7 @@ void GetCampaignChampionshipBottomMessageData(const Call& call)
                        .Get();
 }
 
-void GetCarBracketsData(const Call& call)
+void GetCarBracketsData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -212,24 +212,24 @@ void GetCarBracketsData(const Call& call)
                        .Get();
 }
 
-void SetCurrentChampionshipOrderById(const Call& call)
+void SetCurrentChampionshipOrderById(const FunctionCall& call)
 {
     const int32_t order = Data().GetChampionshipOrderIndex(IntArg(call, 0));
     if (order >= 0)
         MenuMain::m_currentChampionshipOrder = order;
 }
 
-void SetCurrentChampionshipByOrder(const Call& call)
+void SetCurrentChampionshipByOrder(const FunctionCall& call)
 {
     MenuMain::m_currentChampionshipOrder = IntArg(call, 0);
 }
 
-void GetCurrentChampionshipByOrder(const Call& call)
+void GetCurrentChampionshipByOrder(const FunctionCall& call)
 {
     *call.result = static_cast<double>(MenuMain::m_currentChampionshipOrder);
 }
 
-void GetProfileAndCurrentCarData(const Call& call)
+void GetProfileAndCurrentCarData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -251,7 +251,7 @@ void GetProfileAndCurrentCarData(const Call& call)
 
 // The brackets
 
-void GetChampionshipBrackets(const Call& call)
+void GetChampionshipBrackets(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -263,7 +263,7 @@ void GetChampionshipBrackets(const Call& call)
     *call.result = ScriptObject(player).Set("arrBrackets", swfplayer::ASValue(brackets)).Get();
 }
 
-void GetBracketEventData(const Call& call)
+void GetBracketEventData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -317,7 +317,7 @@ void GetBracketEventData(const Call& call)
                        .Get();
 }
 
-void GetBracketData(const Call& call)
+void GetBracketData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -361,7 +361,7 @@ void GetBracketData(const Call& call)
                        .Get();
 }
 
-void GetBracketPreviewData(const Call& call)
+void GetBracketPreviewData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)

@@ -183,7 +183,7 @@ int32_t SavedAmount(int32_t price, int32_t discountPercent)
 
 }  // namespace
 
-void GetCrewData(const Call& call)
+void GetCrewData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -199,7 +199,7 @@ void GetCrewData(const Call& call)
     *call.result = ScriptObject(player).Set("arrCrewItems", swfplayer::ASValue(items)).Get();
 }
 
-void RetrieveCrewItem(const Call& call)
+void RetrieveCrewItem(const FunctionCall& call)
 {
     swfplayer::ASObject* object = call.arg(0).toObject();
     if (!object)
@@ -271,7 +271,7 @@ void RetrieveCrewItem(const Call& call)
     *call.result = static_cast<double>(kBought);
 }
 
-void GetBoostCount(const Call& call)
+void GetBoostCount(const FunctionCall& call)
 {
     const CrewRace race = SelectedRace();
     int32_t count = 0;
@@ -284,23 +284,23 @@ void GetBoostCount(const Call& call)
     *call.result = static_cast<double>(count);
 }
 
-void SetMaxBoostCountOnTrackLoad(const Call& call)
+void SetMaxBoostCountOnTrackLoad(const FunctionCall& call)
 {
     AchievementsManager::GetInstance().SetTrackBoostLimit(IntArg(call, 0));
 }
 
-void CanHireFriend(const Call& call)
+void CanHireFriend(const FunctionCall& call)
 {
     const CSocialManager* friends = CSocialManager::FindInstance();
     *call.result = friends && friends->canHireCrewPlayer(IntArg(call, 0), false);
 }
 
-void IsCrewItemBought(const Call& call)
+void IsCrewItemBought(const FunctionCall& call)
 {
     *call.result = !Crew().CanHireCrewItem(IntArg(call, 0), call.arg(1).toBool());
 }
 
-void HasCrewItem(const Call& call)
+void HasCrewItem(const FunctionCall& call)
 {
     *call.result = Crew().IsCrewItemActive(IntArg(call, 0));
 }

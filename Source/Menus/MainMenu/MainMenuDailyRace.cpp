@@ -88,7 +88,7 @@ swfplayer::ASObject* DailyTab(swfplayer::Player* player, PlayerProfile& profile,
 
 // The daily races
 
-void GetDailyRaceData(const Call& call)
+void GetDailyRaceData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -107,7 +107,7 @@ void GetDailyRaceData(const Call& call)
     *call.result = ScriptObject(player).Set("arrTabs", swfplayer::ASValue(tabs)).Get();
 }
 
-void StartDailyRace(const Call& call)
+void StartDailyRace(const FunctionCall& call)
 {
     *call.result = false;
     const int32_t tab = IntArg(call, 0);
@@ -149,24 +149,24 @@ void StartDailyRace(const Call& call)
     *call.result = true;
 }
 
-void CanPlayDailyMission(const Call& call)
+void CanPlayDailyMission(const FunctionCall& call)
 {
     *call.result = false;
 }
 
-void GetTimeRemainingForDailyRace(const Call& call)
+void GetTimeRemainingForDailyRace(const FunctionCall& call)
 {
     *call.result = swfplayer::ASValue(swfplayer::String(""));
 }
 
-void GetTimeRemainingForDailyRaceReroll(const Call& call)
+void GetTimeRemainingForDailyRaceReroll(const FunctionCall& call)
 {
     *call.result = swfplayer::ASValue(swfplayer::String(""));
 }
 
 // The time-limited event's day
 
-void GetCurrentDailyRaceIndex(const Call& call)
+void GetCurrentDailyRaceIndex(const FunctionCall& call)
 {
     if (!MenuPlayer())
         return;
@@ -196,7 +196,7 @@ void GetCurrentDailyRaceIndex(const Call& call)
 
 // The promoted car
 
-void GetMMCarPromotionStatus(const Call& call)
+void GetMMCarPromotionStatus(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -217,7 +217,7 @@ void GetMMCarPromotionStatus(const Call& call)
 
 // The save-file conflict
 
-void CheckHaveSaveFileConflict(const Call& call)
+void CheckHaveSaveFileConflict(const FunctionCall& call)
 {
     COnlineManager& online = COnlineManager::GetInstance();
     const bool pending = online.isSaveConflictPending();
@@ -225,7 +225,7 @@ void CheckHaveSaveFileConflict(const Call& call)
     *call.result = pending;
 }
 
-void UseOnlineSaveSameDevice(const Call&)
+void UseOnlineSaveSameDevice(const FunctionCall&)
 {
     MenuFreemium::ClosePopUp("save_file_conflict");
     MenuFreemium::DeletePopUp("shopTutorialIntro");

@@ -5,6 +5,7 @@
 #include "Menus/MainMenu/MenuMain.h"
 
 #include "App/Game.h"
+#include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
@@ -26,8 +27,8 @@ namespace
 
 constexpr const char* kUnlockPopUp = "unlock_bracket_with_cash";
 constexpr int32_t kPopUpNormal = 1;
-constexpr int32_t kUnlockFormatText = (3 << 16) | 316;  ///< "%d": the stars the bracket asks for
-constexpr int32_t kUnlockButtonText = (3 << 16) | 317;
+constexpr int32_t kUnlockFormatText = MakeTextId(3, 316);  ///< "%d": the stars the bracket asks for
+constexpr int32_t kUnlockButtonText = MakeTextId(3, 317);
 constexpr int32_t kBracketCategory = 117036;
 constexpr int32_t kSpendAction = 111547;
 
@@ -81,7 +82,7 @@ void SetValue(swfplayer::ASObject* object, const char* name, const swfplayer::AS
 
 }  // namespace
 
-void SelectEventID(const Call& call)
+void SelectEventID(const FunctionCall& call)
 {
     if (!MenuMain::GetLoaded())
         return;
@@ -94,13 +95,13 @@ void SelectEventID(const Call& call)
     }
 }
 
-void SelectBracketID(const Call& call)
+void SelectBracketID(const FunctionCall& call)
 {
     if (MenuMain::GetLoaded())
         MenuMain::m_selectedBracketId = IntArg(call, 0);
 }
 
-void StartEventRace(const Call&)
+void StartEventRace(const FunctionCall&)
 {
     if (g_game)
         g_game->StartRaceEvent(MenuMain::m_selectedEventId);
@@ -109,12 +110,12 @@ void StartEventRace(const Call&)
         tracking->setRaceSummaryParam("boost_no", boosts);
 }
 
-void IsEventUnlocked(const Call& call)
+void IsEventUnlocked(const FunctionCall& call)
 {
     *call.result = Data().IsRaceEventUnlocked(IntArg(call, 0));
 }
 
-void IsBracketUnlocked(const Call& call)
+void IsBracketUnlocked(const FunctionCall& call)
 {
     const int32_t bracketId = IntArg(call, 0);
     const bool enterable =
@@ -123,50 +124,50 @@ void IsBracketUnlocked(const Call& call)
     *call.result = enterable && !events.empty() && Data().IsRaceEventUnlocked(events.front());
 }
 
-void IsNewEventUnlocked(const Call& call)
+void IsNewEventUnlocked(const FunctionCall& call)
 {
     *call.result = std::exchange(MenuMain::m_newEventUnlocked, false);
 }
 
-void IsCurrentCarDamaged(const Call& call)
+void IsCurrentCarDamaged(const FunctionCall& call)
 {
     *call.result = GetCurrentProfile().IsCurrentCarDamaged();
 }
 
-void RepairCurrentCarDamage(const Call&)
+void RepairCurrentCarDamage(const FunctionCall&)
 {
     GetCurrentProfile().RepairCurrentCar();
 }
 
-void GetLastPlayedEventASIndex(const Call& call)
+void GetLastPlayedEventASIndex(const FunctionCall& call)
 {
     const auto found = MenuMain::m_lastPlayedEventIndex.find(IntArg(call, 0));
     *call.result = static_cast<double>(found == MenuMain::m_lastPlayedEventIndex.end() ? 0 : found->second);
 }
 
-void SetLastPlayedEventASIndex(const Call& call)
+void SetLastPlayedEventASIndex(const FunctionCall& call)
 {
     MenuMain::m_lastPlayedEventIndex[IntArg(call, 0)] = IntArg(call, 1);
 }
 
-void SetLastPlayedBracket(const Call& call)
+void SetLastPlayedBracket(const FunctionCall& call)
 {
     MenuMain::m_lastPlayedBracket[IntArg(call, 0)] = IntArg(call, 1);
 }
 
-void GetLastSelectedChampionship(const Call& call)
+void GetLastSelectedChampionship(const FunctionCall& call)
 {
     *call.result = static_cast<double>(MenuMain::m_lastSelectedChampionshipId);
 }
 
-void SetLastSelectedChampionship(const Call& call)
+void SetLastSelectedChampionship(const FunctionCall& call)
 {
     MenuMain::m_lastSelectedChampionshipId = IntArg(call, 0);
 }
 
 // Buying a bracket open
 
-void TryToUnlockBracketWithCash(const Call& call)
+void TryToUnlockBracketWithCash(const FunctionCall& call)
 {
     const int32_t bracketId = IntArg(call, 0);
     MenuMain::m_bracketToUnlockWithCash = bracketId;
@@ -195,7 +196,7 @@ void TryToUnlockBracketWithCash(const Call& call)
     MenuFreemium::UpdatePopUp(kUnlockPopUp, popUp);
 }
 
-void SelectToUnlockBracketWithCash(const Call&)
+void SelectToUnlockBracketWithCash(const FunctionCall&)
 {
     MenuFreemium::ClosePopUp(kUnlockPopUp);
     CTrackingManager* tracking = CTrackingManager::FindInstance();
@@ -239,7 +240,7 @@ void SelectToUnlockBracketWithCash(const Call&)
     }
 }
 
-void ClosePopUpToUnlockBracketWithCash(const Call&)
+void ClosePopUpToUnlockBracketWithCash(const FunctionCall&)
 {
     MenuFreemium::ClosePopUp(kUnlockPopUp);
     MenuMain::m_bracketToUnlockWithCash = -1;

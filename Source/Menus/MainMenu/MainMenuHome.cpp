@@ -77,7 +77,7 @@ std::string GetText(int32_t packedId)
     return text ? text : "";
 }
 
-int32_t IntArg(const Call& call, int index)
+int32_t IntArg(const FunctionCall& call, int index)
 {
     return call.arg(index).toInt();
 }
@@ -93,7 +93,7 @@ CurrentCar GetCurrentCar()
 
 // The home screen
 
-void GetMainMenuData(const Call& call)
+void GetMainMenuData(const FunctionCall& call)
 {
     MenuMain::m_lostServerTimeSync = false;
     swfplayer::Player* player = MenuPlayer();
@@ -109,13 +109,13 @@ void GetMainMenuData(const Call& call)
                        .Get();
 }
 
-void OpenCVLive(const Call&)
+void OpenCVLive(const FunctionCall&)
 {
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->onTrackingEvent(kCVLiveOpened, 0);
 }
 
-void GetSidebarData(const Call& call)
+void GetSidebarData(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -143,7 +143,7 @@ void GetSidebarData(const Call& call)
                        .Get();
 }
 
-void GetUnlockedCars(const Call& call)
+void GetUnlockedCars(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -161,7 +161,7 @@ void GetUnlockedCars(const Call& call)
     *call.result = ScriptObject(player).Set("arrUnlockedCars", swfplayer::ASValue(cars)).Get();
 }
 
-void IsCarBrandNew(const Call& call)
+void IsCarBrandNew(const FunctionCall& call)
 {
     if (!MenuPlayer())
         return;
@@ -171,7 +171,7 @@ void IsCarBrandNew(const Call& call)
 
 // The account and the device
 
-void UseDeviceSaveSameDevice(const Call&)
+void UseDeviceSaveSameDevice(const FunctionCall&)
 {
     MenuFreemium::ClosePopUp("save_file_conflict");
     COnlineManager& online = COnlineManager::GetInstance();
@@ -186,27 +186,27 @@ void UseDeviceSaveSameDevice(const Call&)
     }
 }
 
-void ShouldShowPopUpOnOnlineProfileSelection(const Call& call)
+void ShouldShowPopUpOnOnlineProfileSelection(const FunctionCall& call)
 {
     COnlineManager::GetInstance();
     *call.result = false;
 }
 
-void GetPromotionTimeRemaining(const Call& call)
+void GetPromotionTimeRemaining(const FunctionCall& call)
 {
     const PriceManager* prices = PriceManager::FindInstance();
     *call.result = static_cast<double>(prices ? prices->GetPromotionSecondsLeft(-1) : 0);
 }
 
-void DoNothing(const Call&) {}
+void DoNothing(const FunctionCall&) {}
 
-void ShowNativeGameCenterView(const Call&)
+void ShowNativeGameCenterView(const FunctionCall&)
 {
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->showGameCenterAchievements();
 }
 
-void GetLogedInUserWithFacebook(const Call& call)
+void GetLogedInUserWithFacebook(const FunctionCall& call)
 {
     *call.result = swfplayer::ASValue(
         swfplayer::String(IsLoggedInto(ESocialNetwork::Facebook)
@@ -214,7 +214,7 @@ void GetLogedInUserWithFacebook(const Call& call)
                               : ""));
 }
 
-void GetLogedInUserWithGameCenter(const Call& call)
+void GetLogedInUserWithGameCenter(const FunctionCall& call)
 {
     *call.result = swfplayer::ASValue(
         swfplayer::String(IsLoggedInto(ESocialNetwork::GameCenter)
@@ -222,22 +222,22 @@ void GetLogedInUserWithGameCenter(const Call& call)
                               : ""));
 }
 
-void IsLoggedIntoFacebook(const Call& call)
+void IsLoggedIntoFacebook(const FunctionCall& call)
 {
     *call.result = IsLoggedInto(ESocialNetwork::Facebook);
 }
 
-void IsLoggedIntoGameCenter(const Call& call)
+void IsLoggedIntoGameCenter(const FunctionCall& call)
 {
     *call.result = IsLoggedInto(ESocialNetwork::GameCenter);
 }
 
-void GetGameVersion(const Call& call)
+void GetGameVersion(const FunctionCall& call)
 {
     *call.result = swfplayer::ASValue(swfplayer::String(::GetGameVersion()));
 }
 
-void GetScreenSize(const Call& call)
+void GetScreenSize(const FunctionCall& call)
 {
     swfplayer::Player* player = MenuPlayer();
     if (!player)
@@ -248,22 +248,22 @@ void GetScreenSize(const Call& call)
                        .Get();
 }
 
-void UnloadBGTexture(const Call&)
+void UnloadBGTexture(const FunctionCall&)
 {
     MenuMain::UnloadBackgroundTexture();
 }
 
-void LoginPopUpCloseButtonPressed(const Call&)
+void LoginPopUpCloseButtonPressed(const FunctionCall&)
 {
     MenuFreemium::CloseSnsLoggingPopUp();
 }
 
-void GetAutoShareFacebookValue(const Call& call)
+void GetAutoShareFacebookValue(const FunctionCall& call)
 {
     *call.result = GetCurrentProfile().settings.AutoShareFb;
 }
 
-void SetAutoShareFacebookValue(const Call& call)
+void SetAutoShareFacebookValue(const FunctionCall& call)
 {
     GetCurrentProfile().settings.AutoShareFb = call.arg(0).toBool();
 }

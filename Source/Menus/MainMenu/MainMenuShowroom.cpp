@@ -26,7 +26,7 @@ MenuScene* CurrentMenuScene()
 
 }  // namespace
 
-void SetBracketScene(const Call& call)
+void SetBracketScene(const FunctionCall& call)
 {
     MenuScene* scene = CurrentMenuScene();
     if (!scene)
@@ -40,7 +40,7 @@ void SetBracketScene(const Call& call)
     scene->SetBracketLineup(cars);
 }
 
-void ChangeCarCameraNode(const Call& call)
+void ChangeCarCameraNode(const FunctionCall& call)
 {
     if (MenuScene* scene = CurrentMenuScene())
     {
@@ -51,7 +51,7 @@ void ChangeCarCameraNode(const Call& call)
     }
 }
 
-void ShowBracketCarSelect(const Call& call)
+void ShowBracketCarSelect(const FunctionCall& call)
 {
     if (MenuScene* scene = CurrentMenuScene())
     {
@@ -62,12 +62,12 @@ void ShowBracketCarSelect(const Call& call)
     }
 }
 
-void OpenCarDealerWithBracketFilter(const Call&)
+void OpenCarDealerWithBracketFilter(const FunctionCall&)
 {
     MenuCarSelect::m_carDealerFilter = CarFilter{.specificBracketID = MenuMain::m_selectedBracketId};
 }
 
-void MainMenuPromoShowCar(const Call& call)
+void MainMenuPromoShowCar(const FunctionCall& call)
 {
     // The dealer opens on the car when the movie shows it; no advertising link carries the jump here.
     MenuCarSelect::m_carDealerFilter = CarFilter{.specificCarID = IntArg(call, 0)};

@@ -38,7 +38,7 @@ MenuListener ListenerOf(MenuMain* menu)
     return [menu](int32_t code, int32_t value) { MenuMain::OnManagerEvent(code, value, menu); };
 }
 
-using mainmenu::Call;
+using mainmenu::FunctionCall;
 
 /// The callbacks in the order in which the movie's script expects them registered.
 constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {

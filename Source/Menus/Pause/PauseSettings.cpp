@@ -26,6 +26,7 @@
 #include "Profile/ProfileTexts.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarControls.h"
+#include "Race/Control/ControlSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Targets/ScreenCapture.h"
@@ -52,9 +53,7 @@ namespace
 // Texts of pack 0: the control methods' titles and descriptions.
 constexpr int kTextControlTitle = 54;
 constexpr int kTextControlDescription = 58;
-constexpr int kControlMethodCount = 4;
-constexpr int kThrottleWithPedal = 2;
-constexpr int kThrottleAutomatic = 0;
+constexpr int kControlMethodCount = static_cast<int>(SteeringMode::TiltWithPedals) + 1;
 
 // The share texts, pack 6 entries 81 to 85.
 constexpr int kTextShareFirst = 393297;
@@ -177,7 +176,10 @@ void ApplyControlMethod(int32_t method)
         return;
     controls.WriteToDB<int>(eDBLabel::ControlMethod, method);
     if (method >= 0 && method < kControlMethodCount)
-        controls.WriteToDB<int>(eDBLabel::ThrottleMethod, method == 3 ? kThrottleAutomatic : kThrottleWithPedal);
+        controls.WriteToDB<int>(eDBLabel::ThrottleMethod,
+                                static_cast<int>(method == static_cast<int>(SteeringMode::TiltWithPedals)
+                                                     ? ControlScheme::Pedals
+                                                     : ControlScheme::AutoThrottle));
     ReloadLocalControls(hud::IsProChallengeRace());
     ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     AchievementsManager::GetInstance().OnControlMethodChanged(method);

@@ -409,13 +409,7 @@ struct MenuRewardExtraCallbacks
         const PlayerProfile::CarsData* car = profile.GetCarData(profile.GetCurrentCarId());
         if (car && profile.CanUpgradeCar(profile.GetCurrentCarId()))
         {
-            constexpr uint32_t kLastStage = 5;
-            constexpr int kCategoryNames[kUpgradePartCount] = {94, 93, 95, 96};  // Entries of string pack 3
-            constexpr int kNamePack = 3;
-
-            int category = GameRandomState.Next() % kUpgradePartCount;
-            while (car->Upg[static_cast<size_t>(category)] >= kLastStage)
-                category = (category + GameRandomState.Next()) % kUpgradePartCount;
+            const int category = menu_callbacks::PickRaisableCategory(car->Upg, [] { return GameRandomState.Next(); });
             const int stage = static_cast<int>(car->Upg[static_cast<size_t>(category)]) + 1;
             const CTemplateUpgrade& upgrade =
                 GameDataManager::GetInstance().GetUpgrade(static_cast<UpgradeType>(category), stage);
@@ -424,7 +418,7 @@ struct MenuRewardExtraCallbacks
             const StringManager* strings = g_stringManager;
             result
                 .Set("upgrName",
-                     text(strings ? strings->GetText(MakeTextId(kNamePack, kCategoryNames[category])) : nullptr))
+                     text(strings ? strings->GetText(menu_callbacks::kUpgradeCategoryNameTexts[category]) : nullptr))
                 .Set("stage", Number(stage))
                 .Set("upgrType", Number(category))
                 .Set("promoDescription", text(strings ? strings->FindText(upgrade.m_value13) : nullptr))

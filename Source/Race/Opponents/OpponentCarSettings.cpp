@@ -21,7 +21,6 @@ namespace
 
 constexpr int kNoLimit = -1;
 constexpr int kHighCarLod = 4;
-constexpr int kMaxStage = 5;
 constexpr int kBotNamePack = 6;
 /// Stages and race mod of an event's opponents grow from this difficulty on.
 constexpr int kUpgradedDifficulty = 10;
@@ -94,8 +93,8 @@ std::optional<CarSettings> FitToPower(const CTemplateRaceCar& car, int rating, P
         return std::nullopt;
 
     if (HasRaceMod(car) && window.Holds(20 * level + 10))
-        return MakeSettings(car.m_id, kMaxStage, true);
-    for (int stage = kMaxStage; stage >= 0; --stage)
+        return MakeSettings(car.m_id, kLastUpgradeStage, true);
+    for (int stage = kLastUpgradeStage; stage >= 0; --stage)
         if (window.Holds(20 * level - 20 + 4 * stage))
             return MakeSettings(car.m_id, stage);
     return std::nullopt;
@@ -109,7 +108,9 @@ std::array<int32_t, kUpgradePartCount> StagesForDifficulty(int difficulty)
         return stages;
 
     const float level = static_cast<float>(difficulty - kUpgradedDifficulty) * 0.25f;
-    auto stageOf = [](float value) { return std::min(kMaxStage, static_cast<int>(static_cast<double>(value) + 0.5)); };
+    auto stageOf = [](float value) {
+        return std::min(kLastUpgradeStage, static_cast<int>(static_cast<double>(value) + 0.5));
+    };
     stages[static_cast<int>(UpgradeType::Engine)] = stageOf(level);
     stages[static_cast<int>(UpgradeType::Brakes)] = stageOf(0.7f * level);
     stages[static_cast<int>(UpgradeType::Gearbox)] = stageOf(0.7f * level);
@@ -311,7 +312,7 @@ void PickBotIdentities(int count, std::vector<std::string>* names, std::vector<s
         const int number = order[pick] + 1;
         if (names)
         {
-            const char* text = StringManager::GetInstance().GetText(kBotNamePack * 65536 + number);
+            const char* text = StringManager::GetInstance().GetText(MakeTextId(kBotNamePack, number));
             names->push_back(text ? text : "");
         }
         if (portraits)

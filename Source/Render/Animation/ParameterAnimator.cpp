@@ -1,4 +1,5 @@
 #include "Render/Animation/ParameterAnimator.h"
+#include "ombrel/core/Math.h"
 
 #include <array>
 #include <utility>
@@ -9,7 +10,7 @@ namespace
 constexpr float kEMinusOne = 1.7182819f;
 constexpr float kInverseEMinusOne = 0.581976f;
 constexpr float kInverseSineOfOne = 1.188395f;
-constexpr float kPi = std::numbers::pi_v<float>;
+using ombrel::core::kPi;
 
 /// A base curve run twice as fast over each half, mirrored through (0.5, 0.5).
 template <class Base>

@@ -3,12 +3,12 @@
 #include "App/Core/GameRandom.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Render/Camera/CinematicCameraController.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <cmath>
-#include <numbers>
 
 using ombrel::core::quaternion;
 using ombrel::core::vector3df;
@@ -16,7 +16,7 @@ using ombrel::core::vector3df;
 namespace
 {
 
-constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+using ombrel::core::kDegreesToRadians;
 
 bool g_smoothedRotation = true;
 bool g_cockpitOn = false;
@@ -321,10 +321,10 @@ void Camera::RecordFovEvent(float fromDegrees, float toDegrees, bool immediate)
 void Camera::SetFovOverride(float degrees, bool immediate)
 {
     const float nodeFov = m_cameraNode ? m_cameraNode->getFOV() : m_currentFov;
-    RecordFovEvent(nodeFov / kDegrees, degrees, immediate);
+    RecordFovEvent(nodeFov / kDegreesToRadians, degrees, immediate);
     if (degrees > 0.0f)
     {
-        m_fovOverride = degrees * kDegrees;
+        m_fovOverride = degrees * kDegreesToRadians;
         m_currentFov = immediate ? m_fovOverride : nodeFov;
         return;
     }

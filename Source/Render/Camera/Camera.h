@@ -8,6 +8,7 @@
 #include "Render/Camera/DampedSpring.h"
 #include "Render/Camera/PreviewCameraController.h"
 #include "Render/Camera/PreviewCameraData.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/core/aabbox3d.h"
 #include "ombrel/core/quaternion.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
@@ -192,15 +193,11 @@ public:
     float GetCurrentFov() const { return m_currentFov; }
     float GetFovOverride() const { return m_fovOverride; }
     bool IsFovRestoring() const { return m_fovRestoring; }
-    bool IsFirstFrame() const { return m_firstFrame; }
     bool IsLookBackAllowed() const { return m_lookBackAllowed; }
     int32_t GetShakeTimer() const { return m_shakeTimer; }
     const ombrel::core::vector3df& GetShakeImpulse() const { return m_shakeImpulse; }
     const DampedSpring& GetShakeSpring(int axis) const { return m_shakeSprings[axis]; }
     int32_t GetScriptedShakeRemaining() const { return m_scriptedShakeRemainingMs; }
-    float GetPull() const { return m_pull; }
-    float GetSwing() const { return m_swing; }
-    const ombrel::core::vector3df& GetCollisionDisplacement() const { return m_collisionDisplacement; }
 
 private:
     struct ChaseOffsets
@@ -243,7 +240,6 @@ private:
     void AdvanceTransition();
     float CurrentTilt() const;
 
-    int32_t m_rewindKind = kRewindKind;
     CameraBehaviour m_behaviour = CameraBehaviour::DebugFly;
     CameraBehaviour m_previousBehaviour = CameraBehaviour::DebugFly;
     boost::intrusive_ptr<ombrel::scene::CCameraSceneNode> m_cameraNode;
@@ -294,10 +290,7 @@ private:
     int32_t m_recoveryTimerMs = 0;
 
     int32_t m_savedMode = ViewMode::None;
-    float m_savedFov = 0.0f;
     int32_t m_targetRacer = 0;
-    ombrel::core::quaternion m_smoothedCarRotation;
-    ombrel::core::quaternion m_previousCarRotation;
     int32_t m_mode = ViewMode::ChaseNear;
     int32_t m_nextMode = ViewMode::HighFar;
     ombrel::core::vector3df m_zonePosition;
@@ -349,8 +342,8 @@ private:
     bool m_active = true;
     ombrel::core::vector3df m_homePosition;
     ombrel::core::vector3df m_homeTarget;
-    float m_homeFov = kDefaultFovDegrees * 0.017453292f;  ///< Radians.
-    int m_lastDtMs = 0;                                   ///< The step of the last race or replay update.
+    float m_homeFov = kDefaultFovDegrees * ombrel::core::kDegreesToRadians;  ///< Radians.
+    int m_lastDtMs = 0;  ///< The step of the last race or replay update.
     CameraTransition m_placement;
 };
 

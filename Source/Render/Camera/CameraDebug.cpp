@@ -2,10 +2,10 @@
 
 #include "Data/DataBase.h"
 #include "Race/Cars/RaceCarBase.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <cmath>
-#include <numbers>
 
 using ombrel::core::quaternion;
 using ombrel::core::vector3df;
@@ -13,10 +13,10 @@ using ombrel::core::vector3df;
 namespace
 {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kDegrees = kPi / 180.0f;
+using ombrel::core::kDegreesToRadians;
+using ombrel::core::kPi;
 constexpr vector3df kDefaultUp{0.0f, 1.0f, 0.0f};
-constexpr float kDeadZone = 2.0f * kDegrees;
+constexpr float kDeadZone = 2.0f * kDegreesToRadians;
 
 /// The game's key codes of the debug fly camera.
 namespace DebugKey
@@ -55,15 +55,15 @@ void Camera::UpdateTiltRoll(int dtMs)
     }
     else
         angle = services.GetControllerTilt();
-    angle -= static_cast<float>(DataBase::GetInstance().ReadInt(eDBLabel::TiltCalibration)) * kDegrees;
+    angle -= static_cast<float>(DataBase::GetInstance().ReadInt(eDBLabel::TiltCalibration)) * kDegreesToRadians;
 
     const float target =
         std::clamp(std::abs(angle) > kDeadZone ? std::copysign(std::abs(angle) - kDeadZone, angle) : 0.0f, -kPi / 2.0f,
                    kPi / 2.0f);
     m_roll = std::clamp(m_roll, -kPi / 2.0f, kPi / 2.0f);
     const float difference = target - m_roll;
-    const float differenceDegrees = difference / kDegrees;
-    const float quadratic = (differenceDegrees * differenceDegrees / 10.0f) * kDegrees;
+    const float differenceDegrees = difference / kDegreesToRadians;
+    const float quadratic = (differenceDegrees * differenceDegrees / 10.0f) * kDegreesToRadians;
     const float step =
         std::clamp(std::min(std::abs(difference), quadratic), static_cast<float>(dtMs) * 0.0017453293f / 1000.0f,
                    static_cast<float>(dtMs) * 1.0471976f / 1000.0f);
@@ -82,7 +82,8 @@ void Camera::SetTilt(float degrees)
         return;
     }
     const vector3df direction = (GetNodePosition() - m_cameraNode->getTarget()).normalize();
-    m_cameraNode->setUpVector((quaternion::fromAxisAngle(direction, degrees * kDegrees) * kDefaultUp).normalize());
+    m_cameraNode->setUpVector(
+        (quaternion::fromAxisAngle(direction, degrees * kDegreesToRadians) * kDefaultUp).normalize());
 }
 
 void Camera::UpdateDebugFly(int dtMs, float moveSpeed, float turnSpeed)
@@ -128,14 +129,14 @@ void Camera::Rotate(float pitchDegrees, float yawDegrees, float rollDegrees)
         return;
     const vector3df position = m_cameraNode->getPosition();
     const vector3df d = m_cameraNode->getTarget() - position;
-    const float yaw0 = WrapDegrees(std::atan2(d.X, d.Z) / kDegrees);
+    const float yaw0 = WrapDegrees(std::atan2(d.X, d.Z) / kDegreesToRadians);
     const float horizontal = std::sqrt(d.X * d.X + d.Z * d.Z);
-    const float pitch0 = WrapDegrees(std::atan2(horizontal, d.Y) / kDegrees - 90.0f);
-    const float pitch = (pitch0 + pitchDegrees) * kDegrees;
-    const float yaw = (yaw0 + yawDegrees) * kDegrees;
+    const float pitch0 = WrapDegrees(std::atan2(horizontal, d.Y) / kDegreesToRadians - 90.0f);
+    const float pitch = (pitch0 + pitchDegrees) * kDegreesToRadians;
+    const float yaw = (yaw0 + yawDegrees) * kDegreesToRadians;
     vector3df direction(std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw));
     if (rollDegrees != 0.0f)
-        direction = quaternion::fromAxisAngle(direction.getNormalized(), rollDegrees * kDegrees) * direction;
+        direction = quaternion::fromAxisAngle(direction.getNormalized(), rollDegrees * kDegreesToRadians) * direction;
     m_cameraNode->setTarget(position + direction);
     UpdateBasis();
 }
@@ -164,15 +165,16 @@ void Camera::UpdateDebugOrbit(int dtMs)
         return;
     const vector3df position = m_cameraNode->getPosition();
     const vector3df d = (m_cameraNode->getTarget() - position).normalize();
-    float yaw = WrapDegrees(std::atan2(d.X, d.Z) / kDegrees) + m_orbitDragX * 50.0f;
-    float pitch = WrapDegrees(std::atan2(std::sqrt(d.X * d.X + d.Z * d.Z), d.Y) / kDegrees) + m_orbitDragY * 50.0f;
+    float yaw = WrapDegrees(std::atan2(d.X, d.Z) / kDegreesToRadians) + m_orbitDragX * 50.0f;
+    float pitch =
+        WrapDegrees(std::atan2(std::sqrt(d.X * d.X + d.Z * d.Z), d.Y) / kDegreesToRadians) + m_orbitDragY * 50.0f;
     m_orbitDragX = m_orbitDragY = 0.0f;
     if (pitch > 88.0f && pitch <= 176.0f)
         pitch = 88.0f;
     else if (pitch > 176.0f && pitch < 272.0f)
         pitch = 272.0f;
-    const float p = pitch * kDegrees;
-    const float y = yaw * kDegrees;
+    const float p = pitch * kDegreesToRadians;
+    const float y = yaw * kDegreesToRadians;
     const vector3df direction(std::sin(p) * std::sin(y), std::cos(p), std::sin(p) * std::cos(y));
     const vector3df side = kDefaultUp.cross(direction).normalize();
     const float dt = static_cast<float>(dtMs);

@@ -8,10 +8,10 @@
 #include "Race/Physics/World/PhysicsWorld.h"
 #include "Render/Animation/AnimationEvents.h"
 #include "Render/Camera/CinematicCameraController.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <cmath>
-#include <numbers>
 
 using ombrel::core::quaternion;
 using ombrel::core::vector3df;
@@ -19,9 +19,10 @@ using ombrel::core::vector3df;
 namespace
 {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kDegrees = kPi / 180.0f;
+using ombrel::core::kDegreesToRadians;
+using ombrel::core::kPi;
+using ombrel::core::kRadiansToDegrees;
+using ombrel::core::kTwoPi;
 constexpr vector3df kDefaultUp{0.0f, 1.0f, 0.0f};
 
 /// Game states in which the race camera takes the car's angles as they are.
@@ -32,13 +33,34 @@ constexpr vector3df kJitterAmplitudes{0.01f, 0.05f, 0.01f};
 /// The yaw follow rates at no steering and at full lock; the second also eases pitch and roll.
 constexpr float kYawRateStraight = 0.15f;
 constexpr float kYawRateFullLock = 0.03f;
+/// The follow rates are fractions of the gap closed in a frame of this length, in seconds.
+constexpr float kYawRateFrameSeconds = 0.0333f;
+/// The yaw rate is the mean of this many frames' wanted rates.
+constexpr size_t kYawRateSampleCount = 4;
+
+/// Below this speed the camera does not jitter; it jitters fully from the second speed, or the third in the cockpit.
+constexpr float kJitterMinKmh = 5.0f;
+constexpr float kJitterFullKmh = 150.0f;
+constexpr float kCockpitJitterFullKmh = 400.0f;
+
+/// Below this speed, the throttle's pull settles up to four times more slowly; it slows further over the ramp.
+constexpr float kThrottlePullEaseKmh = 120.0f;
+constexpr float kThrottlePullRampMs = 1000.0f;
+/// The brake's pull settles quickly for a while, then more slowly over the ramp; once off, the idle pull eases in.
+constexpr float kBrakePullHoldMs = 500.0f;
+constexpr float kBrakePullRampMs = 100.0f;
+constexpr float kIdlePullRampMs = 800.0f;
+
+/// A gear change moves the camera this far towards the car, in metres, and back, each over this time.
+constexpr float kGearNudgeMetres = 0.05f;
+constexpr int kGearNudgeMs = 200;
 
 /// The wall layer of the track collision; camera rays see only walls.
 constexpr uint32_t kCameraRayMask = BodyFlag::Wall;
 
 quaternion OrbitQuaternion(const vector3df& angles)
 {
-    return AxisRotation(CameraAxis::Y, -angles.Y) * AxisRotation(CameraAxis::X, angles.X - 3.0f * kDegrees) *
+    return AxisRotation(CameraAxis::Y, -angles.Y) * AxisRotation(CameraAxis::X, angles.X - 3.0f * kDegreesToRadians) *
            AxisRotation(CameraAxis::Z, angles.Z);
 }
 
@@ -58,7 +80,7 @@ vector3df FlatDirection(vector3df v)
 float HitAngleDegrees(const vector3df& direction, const vector3df& normal)
 {
     const float cosine = std::clamp((-direction).dot(normal), -1.0f, 1.0f);
-    return std::acos(cosine) / kDegrees;
+    return std::acos(cosine) / kDegreesToRadians;
 }
 
 bool CastCameraRay(const vector3df& origin, const vector3df& direction, float length, RayHit& hit)
@@ -220,14 +242,14 @@ void Camera::UpdateFieldOfView()
         fov = m_transitionSource.fov +
               (static_cast<float>(m_transitionElapsedMs) / static_cast<float>(m_transitionDurationMs)) *
                   (fov - m_transitionSource.fov);
-    const float boost = m_speedBoost * kDegrees;
+    const float boost = m_speedBoost * kDegreesToRadians;
     if (m_fovOverride > 0.0f)
     {
         m_currentFov = (48.0f * m_currentFov + 16.0f * m_fovOverride) / 64.0f;
         m_cameraNode->setFOV(m_currentFov + boost);
         return;
     }
-    float radians = fov * kDegrees;
+    float radians = fov * kDegreesToRadians;
     if (m_fovRestoring && std::abs(m_currentFov - radians) > 0.1f)
     {
         m_currentFov = (32.0f * m_currentFov + 32.0f * radians) / 64.0f;
@@ -259,7 +281,7 @@ void Camera::UpdateOrientation(const CameraCarState& car, int dtMs)
         m_introPosition.Update(m_introPositionOffset, dtMs, false);
         m_introTarget.Update(m_introTargetOffset, dtMs, false);
         m_introRotation.Update(degrees, dtMs, false);
-        m_introAngles = degrees * kDegrees + carAngles;
+        m_introAngles = degrees * kDegreesToRadians + carAngles;
         m_viewOrientation = OrbitQuaternion(m_introAngles);
         return;
     }
@@ -297,8 +319,9 @@ void Camera::UpdateOrbitRotation(quaternion& orientation, vector3df& angles, con
     const float t = static_cast<float>(dtMs) * 0.001f;
     float wanted = yawRate;
     if (t > 0.0f)
-        wanted = distance * 57.295776f *
-                 ((kYawRateStraight + (kYawRateFullLock - kYawRateStraight) * std::abs(steerRatio)) / 0.0333f);
+        wanted =
+            distance * kRadiansToDegrees *
+            ((kYawRateStraight + (kYawRateFullLock - kYawRateStraight) * std::abs(steerRatio)) / kYawRateFrameSeconds);
     const float limit = acceleration * t;
     yawRate += std::clamp(wanted - yawRate, -limit, limit);
     yawRate = std::clamp(AverageYawRate(wanted), 0.0f, maxRate);
@@ -309,9 +332,9 @@ void Camera::UpdateOrbitRotation(quaternion& orientation, vector3df& angles, con
     else if (difference < -kPi)
         difference += kTwoPi;
     const float direction = difference >= 0.0f ? 1.0f : -1.0f;
-    float step = direction * t * yawRate * kDegrees;
+    float step = direction * t * yawRate * kDegreesToRadians;
 
-    const float catchUpAngle = catchUpDegrees * kDegrees;
+    const float catchUpAngle = catchUpDegrees * kDegreesToRadians;
     if (distance - std::abs(step) > catchUpAngle)
     {
         if (!catchUp)
@@ -337,7 +360,7 @@ void Camera::UpdateOrbitRotation(quaternion& orientation, vector3df& angles, con
 float Camera::AverageYawRate(float sample)
 {
     m_yawRateSamples.push_back(sample);
-    while (m_yawRateSamples.size() > 4)
+    while (m_yawRateSamples.size() > kYawRateSampleCount)
         m_yawRateSamples.pop_front();
     float sum = 0.0f;
     for (float value : m_yawRateSamples)
@@ -440,10 +463,12 @@ void Camera::UpdateJitter(const CameraCarState& car, int dtMs, vector3df& positi
     if (std::abs(gap.X) <= 0.01f && std::abs(gap.Y) <= 0.01f && std::abs(gap.Z) <= 0.01f)
     {
         const float speed = std::abs(car.speedKmh);
-        const float upper = m_mode == ViewMode::Cockpit ? 400.0f : 150.0f;
-        const float scale = speed < 5.0f ? 0.0f : speed > upper ? 1.0f : (speed - 5.0f) / (upper - 5.0f);
+        const float upper = m_mode == ViewMode::Cockpit ? kCockpitJitterFullKmh : kJitterFullKmh;
+        const float scale = speed < kJitterMinKmh ? 0.0f
+                            : speed > upper       ? 1.0f
+                                                  : (speed - kJitterMinKmh) / (upper - kJitterMinKmh);
         const auto draw = [&](float amplitude) {
-            const float u = static_cast<float>(GameRandomState.NextAlternate()) * 1.5259022e-05f;
+            const float u = GameRandomState.NextAlternateFraction();
             return amplitude * scale * factor * (2.0f * u - 1.0f);
         };
         m_jitterTarget.X = draw(kJitterAmplitudes.X);
@@ -476,19 +501,24 @@ void Camera::ApplyPull(const CameraCarState& car, int dtMs, const vector3df& awa
     {
         m_pullThrottleMs += ms;
         m_pullBrakeMs = m_pullIdleMs = 0.0f;
-        const float k = speed < 0.0f ? 4.0f : speed > 120.0f ? 1.0f : 1.0f + 3.0f * (120.0f - speed) / 120.0f;
+        const float k = speed < 0.0f ? 4.0f
+                        : speed > kThrottlePullEaseKmh
+                            ? 1.0f
+                            : 1.0f + 3.0f * (kThrottlePullEaseKmh - speed) / kThrottlePullEaseKmh;
         target = 0.8f;
-        divisor = m_pullThrottleMs < 1000.0f ? 20.0f * k + 20.0f * k * m_pullThrottleMs / 1000.0f : 40.0f * k;
+        divisor = m_pullThrottleMs < kThrottlePullRampMs
+                      ? 20.0f * k + 20.0f * k * m_pullThrottleMs / kThrottlePullRampMs
+                      : 40.0f * k;
     }
     else if (car.hasControls && car.brakeHeld && std::abs(speed) > 0.05f)
     {
         m_pullBrakeMs += ms;
         m_pullThrottleMs = m_pullIdleMs = 0.0f;
         target = -1.0f;
-        if (m_pullBrakeMs < 500.0f)
+        if (m_pullBrakeMs < kBrakePullHoldMs)
             divisor = 20.0f;
-        else if (m_pullBrakeMs <= 600.0f)
-            divisor = 20.0f + 20.0f * (m_pullBrakeMs - 500.0f) / 100.0f;
+        else if (m_pullBrakeMs <= kBrakePullHoldMs + kBrakePullRampMs)
+            divisor = 20.0f + 20.0f * (m_pullBrakeMs - kBrakePullHoldMs) / kBrakePullRampMs;
         else
             divisor = 40.0f;
     }
@@ -496,7 +526,7 @@ void Camera::ApplyPull(const CameraCarState& car, int dtMs, const vector3df& awa
     {
         m_pullIdleMs += ms;
         m_pullThrottleMs = m_pullBrakeMs = 0.0f;
-        divisor = m_pullIdleMs <= 800.0f ? 10.0f + 25.0f * m_pullIdleMs / 800.0f : 35.0f;
+        divisor = m_pullIdleMs <= kIdlePullRampMs ? 10.0f + 25.0f * m_pullIdleMs / kIdlePullRampMs : 35.0f;
     }
     m_pull += (target - m_pull) / divisor;
     position += away * m_pull;
@@ -507,20 +537,20 @@ void Camera::ApplyGearNudge(const CameraCarState& car, int dtMs, const vector3df
     if (m_mode == ViewMode::Cockpit || m_mode == ViewMode::Interior)
         return;
     if ((CameraServices::Get().IsPullHeld() || car.gearChangeTimerMs >= 1) && m_nudgeRampMs == 0)
-        m_nudgeRampMs = m_nudgeReleaseMs = 200;
+        m_nudgeRampMs = m_nudgeReleaseMs = kGearNudgeMs;
     if (m_nudgeRampMs > 0)
     {
         m_nudgeRampMs = std::max(m_nudgeRampMs - dtMs, 0);
-        const float elapsed = static_cast<float>(200 - m_nudgeRampMs);
-        m_gearNudge += elapsed * (0.05f - m_gearNudge) / 200.0f;
+        const float elapsed = static_cast<float>(kGearNudgeMs - m_nudgeRampMs);
+        m_gearNudge += elapsed * (kGearNudgeMetres - m_gearNudge) / kGearNudgeMs;
     }
     else
     {
         m_nudgeReleaseMs -= dtMs;
         if (m_nudgeReleaseMs < 0)
             m_gearNudge = 0.0f;
-        else if (m_nudgeReleaseMs <= 200)
-            m_gearNudge = m_gearNudge * static_cast<float>(m_nudgeReleaseMs) / 200.0f;
+        else if (m_nudgeReleaseMs <= kGearNudgeMs)
+            m_gearNudge = m_gearNudge * static_cast<float>(m_nudgeReleaseMs) / kGearNudgeMs;
     }
     position -= away * m_gearNudge;
 }
@@ -612,7 +642,7 @@ vector3df Camera::ComputeTarget(const CameraCarState& car, const vector3df& targ
 vector3df Camera::ComputeUpVector(float tiltDegrees, const vector3df& position, const vector3df& target,
                                   bool withRoll) const
 {
-    const float t = tiltDegrees * kDegrees;
+    const float t = tiltDegrees * kDegreesToRadians;
     vector3df up(-std::sin(t), std::cos(t), 0.0f);
     if (withRoll && m_roll != 0.0f)
     {
@@ -643,7 +673,7 @@ void Camera::UpdateScriptedShake(int dtMs, const vector3df& position, vector3df&
     }
     if (m_scriptedShakeRemainingMs == 0)
         m_scriptedShakeOffset = 0.0f;
-    target = position + TurnAboutVertical(target - position, m_scriptedShakeOffset * kDegrees);
+    target = position + TurnAboutVertical(target - position, m_scriptedShakeOffset * kDegreesToRadians);
 }
 
 void Camera::ApplyShakeSprings(const CameraCarState& car, int dtMs)
@@ -676,16 +706,16 @@ void Camera::ApplyShakeSprings(const CameraCarState& car, int dtMs)
 
     if (std::abs(pz) > 1e-6f)
     {
-        const float a = pz * kDegrees;
+        const float a = pz * kDegreesToRadians;
         vector3df d = TurnAboutVertical(target - position, yaw);
         d = {d.X, std::cos(a) * d.Y - std::sin(a) * d.Z, std::cos(a) * d.Z + std::sin(a) * d.Y};
         target = position + TurnAboutVertical(d, -yaw);
     }
     if (std::abs(py) > 1e-6f)
-        target = position + TurnAboutVertical(target - position, py * kDegrees);
+        target = position + TurnAboutVertical(target - position, py * kDegreesToRadians);
     if (std::abs(px) > 1e-6f)
     {
-        const float a = px * kDegrees;
+        const float a = px * kDegreesToRadians;
         up = {std::cos(a) * up.X - std::sin(a) * up.Y, std::sin(a) * up.X + std::cos(a) * up.Y, up.Z};
         target.Y -= 6.0f * std::abs(px) / 9.0f;
         vector3df d = TurnAboutVertical(target - position, yaw);

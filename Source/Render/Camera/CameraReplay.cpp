@@ -7,10 +7,10 @@
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Control/ControlSettings.h"
 #include "Race/Navigation/NavLineManager.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
 #include <cmath>
-#include <numbers>
 
 using ombrel::core::quaternion;
 using ombrel::core::vector3df;
@@ -18,7 +18,7 @@ using ombrel::core::vector3df;
 namespace
 {
 
-constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+using ombrel::core::kDegreesToRadians;
 constexpr std::array<int32_t, 5> kTelevisionViews{ViewMode::Bumper, 10, 15, 16, 14};
 constexpr float kZoneClearance = 0.25f;
 
@@ -34,7 +34,7 @@ void Camera::SetZonePlacement(const PreviewCameraData& placement)
         m_zonePosition = placement.position;
         if (!placement.keepTarget)
         {
-            const vector3df r = placement.rotation * kDegrees;
+            const vector3df r = placement.rotation * kDegreesToRadians;
             quaternion q =
                 AxisRotation(CameraAxis::Z, r.Z) * AxisRotation(CameraAxis::Y, r.Y) * AxisRotation(CameraAxis::X, r.X);
             q.normalize();
@@ -85,11 +85,11 @@ void Camera::UpdateReplayCamera(int dtMs)
     if (!m_zoneActive)
     {
         m_mode = m_nextMode = ViewMode::HighFar;
-        m_cameraNode->setFOV(GetCameraView(m_mode).fov * kDegrees);
+        m_cameraNode->setFOV(GetCameraView(m_mode).fov * kDegreesToRadians);
     }
     else
     {
-        m_cameraNode->setFOV(m_zonePlacement.zoneValue * kDegrees);
+        m_cameraNode->setFOV(m_zonePlacement.zoneValue * kDegreesToRadians);
         if (m_nextMode == ViewMode::Zone)
         {
             if (m_zonePosition == vector3df())
@@ -148,9 +148,9 @@ void Camera::ApplyPreviewPlacement(int dtMs)
     if (!subject || !m_cameraNode)
         return;
     const CameraCarState car = services.DescribeCar(*subject);
-    const float p = angles.X * kDegrees - car.angles.X;
-    const float y = angles.Y * kDegrees - car.angles.Y;
-    const float r = angles.Z * kDegrees + car.angles.Z;
+    const float p = angles.X * kDegreesToRadians - car.angles.X;
+    const float y = angles.Y * kDegreesToRadians - car.angles.Y;
+    const float r = angles.Z * kDegreesToRadians + car.angles.Z;
     const quaternion rotation =
         AxisRotation(CameraAxis::Y, -y) * AxisRotation(CameraAxis::X, p) * AxisRotation(CameraAxis::Z, r);
 
@@ -161,7 +161,7 @@ void Camera::ApplyPreviewPlacement(int dtMs)
     target.Z += 0.01f;
     m_cameraNode->setPosition(position);
     m_cameraNode->setTarget(target);
-    m_cameraNode->setFOV(fov != 0.0f ? fov * kDegrees : 235.61946f / 180.0f);
+    m_cameraNode->setFOV(fov != 0.0f ? fov * kDegreesToRadians : 235.61946f / 180.0f);
     m_cameraNode->setUpVector({0.0f, 1.0f, 0.0f});
     m_cameraNode->updateWorldTransform();
 }

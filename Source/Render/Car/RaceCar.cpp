@@ -43,11 +43,6 @@ constexpr std::array<std::array<float, 4>, 3> kBodySpringTuning = {{
 }};
 constexpr std::array<CarPart, 3> kBodySpringParts = {CarPart::Hood, CarPart::FrontBumper, CarPart::RearBumper};
 
-uint32_t PackColour(const ByteColor& colour)
-{
-    return colour.red | colour.green << 8 | colour.blue << 16 | colour.alpha << 24;
-}
-
 scene::SceneNodePtr MakeGroupNode()
 {
     return new scene::CEmptySceneNode(-1);
@@ -306,7 +301,7 @@ uint32_t RaceCar::GetPaintEntryColour(int index) const
     const auto& colours = GetTemplate().m_colors;
     if (index < 0 || index >= static_cast<int>(colours.size()))
         return 0;
-    return PackColour(colours[index].m_body);
+    return colours[index].m_body.Packed();
 }
 
 void RaceCar::SetPaintColour(int index)

@@ -12,6 +12,7 @@
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
@@ -25,9 +26,8 @@ using namespace ombrel;
 namespace
 {
 
-constexpr int kCockpitlessBodyClass = 8;
 constexpr float kReverbTransition = 0.4f;
-constexpr float kRadToDeg = 57.295776f;
+using ombrel::core::kRadiansToDegrees;
 constexpr uint32_t kCockpitLoadFlags = 64;
 constexpr uint64_t kGearAnimationGapMs = 1000;
 constexpr float kInteriorLightPower = 0.3333f;
@@ -163,7 +163,7 @@ void RaceCar::ApplyCockpitReverb(bool on)
     SoundManager& sounds = SoundManager::GetInstance();
     if (on)
     {
-        if (m_cockpitView && GetTemplate().m_brandId != kCockpitlessBodyClass)
+        if (UsesCockpitReverb())
             sounds.SetReverbPreset(ReverbPreset::InteriorCockpit, kReverbTransition);
         return;
     }
@@ -226,7 +226,7 @@ void RaceCar::SetupCockpitCamera()
             position = node->getLocalTransform().transformPoint(position);
         record.positionOffset = position;
         if (const auto* camera = dynamic_cast<const scene::CCameraSceneNode*>(cameraNode.get()))
-            record.fov = camera->getFOV() * kRadToDeg;
+            record.fov = camera->getFOV() * kRadiansToDegrees;
     }
     if (target)
         record.targetOffset = target->getPosition();

@@ -11,18 +11,18 @@
 #include "Render/Trails/TrailSceneNode.h"
 #include "Sound/SoundManager.h"
 #include "dravo/thread/Thread.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/CSceneManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace ombrel;
 
 namespace
 {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+using ombrel::core::kDegreesToRadians;
 
 constexpr const char* kSmokeEffect = "wheel_smoke";
 constexpr const char* kSparksEffect = "sparks_bike";
@@ -43,7 +43,7 @@ constexpr int kSandSlot = 12;
 constexpr float kLeastFlameScale = 0.2f;
 constexpr float kFlameScaleSpread = 0.3f;
 constexpr int kBackfireChance = 36;  ///< In 100, after each upshift.
-constexpr float kSparkTilt = 10.0f * kDegToRad;
+constexpr float kSparkTilt = 10.0f * kDegreesToRadians;
 constexpr float kWallSparkAngle = 78.0f;
 constexpr float kHitSideProbe = 10.0f;  ///< m
 constexpr float kHitSideLift = 0.3f;    ///< m
@@ -94,7 +94,7 @@ float OverTopSpeed(float numerator, float topSpeed)
 
 float WallAngleDegrees(const vector3df& normal)
 {
-    float angle = std::atan2(normal.Z, -normal.X) / kDegToRad;
+    float angle = std::atan2(normal.Z, -normal.X) / kDegreesToRadians;
     if (angle < 0.0f)
         angle += 360.0f;
     if (angle >= 360.0f)
@@ -247,9 +247,9 @@ void RaceCar::AcquireEffectSlot(int slot)
     instance->SetParentNode(effect.parentNode);
     instance->SetVisible(true);
     instance->SetEmissionEnabled(true);
-    const core::quaternion rotation = slot == kJumpSparksSlot
-                                          ? core::quaternion::fromAxisAngle({0.0f, 1.0f, 0.0f}, -90.0f * kDegToRad)
-                                          : core::quaternion::fromEuler(effect.angles).getNormalized();
+    const core::quaternion rotation =
+        slot == kJumpSparksSlot ? core::quaternion::fromAxisAngle({0.0f, 1.0f, 0.0f}, -90.0f * kDegreesToRadians)
+                                : core::quaternion::fromEuler(effect.angles).getNormalized();
     for (const spark::EmitterPtr& emitter : instance->GetEmitters())
     {
         emitter->setRotation(rotation);
@@ -464,7 +464,7 @@ void RaceCar::PlaceSparks(int slot, float amount, const vector3df& point, float 
         AcquireEffectSlot(slot);
     if (!effect.instance)
         return;
-    effect.angles = {kSparkTilt, yawDegrees * kDegToRad, 0.0f};
+    effect.angles = {kSparkTilt, yawDegrees * kDegreesToRadians, 0.0f};
     const core::quaternion rotation = core::quaternion::fromEuler(effect.angles).getNormalized();
     for (const spark::EmitterPtr& emitter : effect.instance->GetEmitters())
     {
@@ -482,8 +482,7 @@ void RaceCar::FireBackfire(int side)
     CZoltEffect* flame = m_flames.at(side).get();
     if (!flame || m_flamePlaying[side])
         return;
-    const float spread =
-        static_cast<float>(GameRandomState.NextAlternate()) / 65535.0f * kFlameScaleSpread - kFlameScaleSpread / 2;
+    const float spread = GameRandomState.NextAlternateFraction() * kFlameScaleSpread - kFlameScaleSpread / 2;
     const float scale = GetTemplate().m_nitroFlameScale + spread;
     flame->SetScale({scale, scale, scale});
     flame->SetVisible(true);

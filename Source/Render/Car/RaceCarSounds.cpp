@@ -43,6 +43,7 @@ constexpr std::array<const char*, 22> kEngineBanks = {
     "V12_Ferrari_F1612",
 };
 constexpr int kDefaultEngineBank = 3;
+/// The make whose cockpit view has no interior to echo in.
 constexpr int kCockpitlessBodyClass = 8;
 constexpr float kIdleRpm = 1000.0f;
 constexpr int kBankIdleParam = 17;

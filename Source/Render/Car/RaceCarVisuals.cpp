@@ -86,7 +86,7 @@ float MoveTowards(float value, float target, float maxStep)
 /// 0 to 1, from the shared generator.
 float Draw()
 {
-    return static_cast<float>(GameRandomState.NextAlternate()) / 65535.0f;
+    return GameRandomState.NextAlternateFraction();
 }
 
 /// The random share of the road's shake grows with speed, up to 200 km/h.

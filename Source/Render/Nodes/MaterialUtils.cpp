@@ -70,7 +70,7 @@ void ForEachMeshMaterial(scene::ISceneNode* node, Visit&& visit)
         const boost::intrusive_ptr<scene::IMesh> mesh = meshNode ? meshNode->getMesh() : nullptr;
         if (mesh)
             for (uint32_t i = 0; i < mesh->getMeshBufferCount(); ++i)
-                if (const MaterialRef material = mesh->getMaterial(i))
+                if (const ombrel::scene::MaterialPtr material = mesh->getMaterial(i))
                     visit(*material);
         return scene::E_WALK::Enter;
     });
@@ -196,12 +196,12 @@ scene::ISceneNode* FindFirstMeshNode(scene::ISceneNode* node)
         return nullptr;
     for (const scene::SceneNodeType type :
          {collada::ESNT_COLLADA_MESH, collada::ESNT_COLLADA_SKINNED_MESH, scene::ESNT_MESH})
-        if (const SceneNodeRef found = node->findChildByType(type))
+        if (const ombrel::scene::SceneNodePtr found = node->findChildByType(type))
             return found.get();
     return nullptr;
 }
 
-void FindChildByNameSubstring(SceneNodeRef& out, scene::ISceneNode* node, std::string_view text)
+void FindChildByNameSubstring(ombrel::scene::SceneNodePtr& out, scene::ISceneNode* node, std::string_view text)
 {
     out = nullptr;
     if (!node)
@@ -288,7 +288,7 @@ void AddMeshChildrenToRenderList(scene::ISceneNode& node, int32_t value, int32_t
         mesh->preRegister();
         for (uint32_t i = 0; i < mesh->getMeshBufferCount(); ++i)
         {
-            const MaterialRef material = mesh->getMaterial(i);
+            const ombrel::scene::MaterialPtr material = mesh->getMaterial(i);
             if (!material || !mesh->getMeshBuffer(i))
                 continue;
             mesh->prepareBuffer(collada::E_PREPARE_STAGE::Register, *driver, i);
@@ -298,7 +298,7 @@ void AddMeshChildrenToRenderList(scene::ISceneNode& node, int32_t value, int32_t
     }
 }
 
-void BuildScreenQuad(VertexStreamsRef& streams, const PixelRect& rectangle, float scale, float size,
+void BuildScreenQuad(VertexStreamsRef& streams, const ombrel::core::recti& rectangle, float scale, float size,
                      video::IVideoDriver* driver)
 {
     struct QuadVertex
@@ -343,7 +343,8 @@ void DrawScreenQuads()
         DrawScreenQuad(quad->texture, quad->rectangle, quad->streams);
 }
 
-void DrawScreenQuad(const video::TexturePtr& texture, const PixelRect& rectangle, const VertexStreamsRef& streams)
+void DrawScreenQuad(const video::TexturePtr& texture, const ombrel::core::recti& rectangle,
+                    const VertexStreamsRef& streams)
 {
     const PostEffects* effects = RenderServices::Get().GetPostEffects();
     const PostEffect* copy = effects ? effects->GetEffect() : nullptr;
@@ -351,7 +352,7 @@ void DrawScreenQuad(const video::TexturePtr& texture, const PixelRect& rectangle
         return;
     video::IVideoDriver& driver = texture->getDriver();
     driver.beginScene2D();
-    const MaterialRef material = copy->GetMaterial();
+    const ombrel::scene::MaterialPtr material = copy->GetMaterial();
     SetMaterialParameterTexture(material.get(), texture, "texture0");
     driver.setMaterial(material);
     driver.setViewport(rectangle);

@@ -6,6 +6,7 @@
 #include "ombrel/core/vector3d.h"
 #include "ombrel/core/vector4d.h"
 #include "ombrel/scene/ISceneNode.h"
+#include "ombrel/scene/mesh/IMesh.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
 #include "ombrel/video/material/CMaterial.h"
@@ -27,12 +28,7 @@ class CVertexStreams;
 class IVideoDriver;
 }  // namespace ombrel::video
 
-using MaterialRef = boost::intrusive_ptr<ombrel::video::CMaterial>;
 using VertexStreamsRef = boost::intrusive_ptr<ombrel::video::CVertexStreams>;
-using SceneNodeRef = boost::intrusive_ptr<ombrel::scene::ISceneNode>;
-
-/// Pixels of the current render target: left, top, right, bottom.
-using PixelRect = ombrel::core::rect<int>;
 
 // Shader parameters by name. With a material, element 0 of its parameter of that name; without one, the driver's
 // global parameter of that name. A name that is absent changes nothing.
@@ -71,7 +67,7 @@ void LoadTexture(ombrel::video::TexturePtr& out, std::string_view fileName, bool
 /// A collada mesh node of the first code, else of the second, else an engine mesh node; null when there is none.
 ombrel::scene::ISceneNode* FindFirstMeshNode(ombrel::scene::ISceneNode* node);
 /// The last direct child whose name holds the text; null when none does.
-void FindChildByNameSubstring(SceneNodeRef& out, ombrel::scene::ISceneNode* node, std::string_view text);
+void FindChildByNameSubstring(ombrel::scene::SceneNodePtr& out, ombrel::scene::ISceneNode* node, std::string_view text);
 void RemoveLightNodes(ombrel::scene::ISceneNode* node);
 /// Every node below whose name holds the text.
 void RemoveNodesByName(ombrel::scene::ISceneNode* node, std::string_view text);
@@ -87,21 +83,22 @@ void TransferSkinnedMeshes(ombrel::scene::ISceneNode* from, ombrel::scene::IScen
 
 /// Registers each buffer of the visible mesh children in a render list, with its material.
 void AddMeshChildrenToRenderList(ombrel::scene::ISceneNode& node, int32_t value, int32_t pass);
+/// Rectangles are in pixels of the current render target: left, top, right, bottom.
 /// A four-vertex strip over the rectangle, positions scaled by scale x size / 10, texture coordinates 0 to scale.
 /// A null driver means the game's.
-void BuildScreenQuad(VertexStreamsRef& streams, const PixelRect& rectangle, float scale, float size,
+void BuildScreenQuad(VertexStreamsRef& streams, const ombrel::core::recti& rectangle, float scale, float size,
                      ombrel::video::IVideoDriver* driver = nullptr);
 
 /// A textured quad drawn after the scene.
 struct ScreenQuad
 {
     ombrel::video::TexturePtr texture;
-    PixelRect rectangle;
+    ombrel::core::recti rectangle;
     VertexStreamsRef streams;  ///< as BuildScreenQuad makes them
 };
 
 void DrawScreenQuads();
-void DrawScreenQuad(const ombrel::video::TexturePtr& texture, const PixelRect& rectangle,
+void DrawScreenQuad(const ombrel::video::TexturePtr& texture, const ombrel::core::recti& rectangle,
                     const VertexStreamsRef& streams);
 void ClearScreenQuads();
 void ClearFrameList();

@@ -165,7 +165,7 @@ void PostEffects::LoadEffects()
             LogError("%s: the effect %s is missing; it draws nothing", kEffectFile, kEffectNames[index]);
             continue;
         }
-        const MaterialRef material = video::CMaterial::allocate(renderer);
+        const ombrel::scene::MaterialPtr material = video::CMaterial::allocate(renderer);
         m_effects[index]->Init(material);
         SetMaterialParameterTexture(material.get(), scene, "texture0");
     }

@@ -79,9 +79,7 @@ public:
     /// The plain copy, whose material draws the screen quads.
     PostEffect* GetEffect() const { return m_effects[k_effectNull].get(); }
     PostEffect* GetEffect(int index) const;
-    const PostEffectInputs& GetInputs() const { return m_inputs; }
     const std::vector<EffectPrepass>& GetPrepasses(int index) const { return m_prepasses.at(index); }
-    TextureRenderTarget& GetMainTarget() { return m_mainTarget; }
     ombrel::core::dimension2d<int> GetSceneTargetSize() const;
 
 private:
@@ -104,7 +102,7 @@ private:
     boost::shared_ptr<TextureRenderTarget> m_outputTarget;
     std::array<std::vector<EffectPrepass>, k_effectCount> m_prepasses;
     VertexStreamsRef m_screenQuad;
-    PixelRect m_screenRect;
+    ombrel::core::recti m_screenRect;
     float m_quadScale = 1.0f;
     bool m_clearDepthOnce = true;
     float m_fboRatio = 10.0f;

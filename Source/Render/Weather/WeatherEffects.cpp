@@ -54,7 +54,6 @@ constexpr int kSplashLifeRange = 258;
 constexpr float kCameraAboveCar = 0.05f;
 /// The frame time of the very first step, which has no frame before it. ms
 constexpr int kFirstStepMs = 10;
-constexpr float kFractionScale = 1.5259022e-5f;  // the float nearest 1 / 65535
 constexpr int kHundredthsPerRadian = 100;
 
 /// The three corners of each cell of the drop texture, for vertices 0, 1 and 2.
@@ -70,7 +69,7 @@ WeatherEffects* g_instance = nullptr;
 /// lo to hi, by one step of the shared random state's first recurrence.
 float RandomBetween(int lo, int hi)
 {
-    const float fraction = static_cast<float>(GameRandomState.NextAlternate()) * kFractionScale;
+    const float fraction = GameRandomState.NextAlternateFraction();
     return static_cast<float>(lo) + static_cast<float>(hi - lo) * fraction;
 }
 

@@ -6,21 +6,12 @@
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Race/Control/ControlSettings.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Sound/MusicManager.h"
 #include "States/LoadingProgress.h"
 #include "States/Race/GameRaceServices.h"
-
-namespace
-{
-
-/// Control methods that steer without the on-screen wheel's throttle.
-constexpr int kTiltMethod = 0;
-constexpr int kWheelMethod = 2;
-constexpr int kAutoThrottle = 2;
-
-}  // namespace
 
 void GS_Race_Load::OnPush()
 {
@@ -35,8 +26,8 @@ void GS_Race_Load::OnPush()
 
     DataBase& settings = DataBase::GetInstance();
     const int method = settings.ReadInt(eDBLabel::ControlMethod);
-    if (method == kTiltMethod || method == kWheelMethod)
-        settings.WriteToDB<int>(eDBLabel::ThrottleMethod, kAutoThrottle);
+    if (method == static_cast<int>(SteeringMode::Keys) || method == static_cast<int>(SteeringMode::Wheel))
+        settings.WriteToDB<int>(eDBLabel::ThrottleMethod, static_cast<int>(ControlScheme::AutoThrottle));
 
     // The cars that the scene makes ask the race services for their grid slots.
     GameRaceServices::InstallForRace();

@@ -7,6 +7,7 @@
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
 #include "Menus/Race/MenuHUD.h"
+#include "Race/Control/ControlSettings.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Nameplates/NameplatesManager.h"
@@ -26,7 +27,6 @@ constexpr int kNextCameraRowKey = 10;
 /// Presses the HUD's camera button.
 constexpr int kCameraButtonKey = static_cast<int>(host::PhoneKey::Camera);
 constexpr int kLookBackKey = 11;
-constexpr int kWheelMethod = 2;
 constexpr int kLastCameraMode = 22;
 constexpr uint64_t kCameraChangeIntervalMs = 1000;
 constexpr double kNoOpponentDistance = 1.0e12;
@@ -57,7 +57,7 @@ void SubStateRacing::Enter()
 void SubStateRacing::Update(int /*dtMs*/)
 {
     DataBase& settings = DataBase::GetInstance();
-    if (settings.ReadInt(eDBLabel::ControlMethod) == kWheelMethod)
+    if (settings.ReadInt(eDBLabel::ControlMethod) == static_cast<int>(SteeringMode::Wheel))
         settings.WriteToDB<double>(eDBLabel::SteeringPercent, static_cast<double>(MenuHUD::GetWheelValue()) * 100.0);
     UpdateCamera();
     UpdateRivalNameplate();

@@ -1,9 +1,8 @@
 // The built-in properties that every display object has.
 
+#include "ombrel/core/Math.h"
 #include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/SpriteInstance.h"
-
-#include <numbers>
 
 namespace swfplayer
 {
@@ -11,7 +10,7 @@ namespace swfplayer
 namespace
 {
 
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+using ombrel::core::kRadiansToDegrees;
 
 /// The scales of a matrix as scripts see them. Mirroring shows as a negative x scale.
 struct Scales
@@ -72,7 +71,7 @@ bool Character::getGeometryMember(StandardMember id, ASValue& result)
     case StandardMember::Y: result = m_matrix->m12; return true;
     case StandardMember::ScaleX: result = Scales(*m_matrix).xScale * fullScale; return true;
     case StandardMember::ScaleY: result = Scales(*m_matrix).yScale * fullScale; return true;
-    case StandardMember::Rotation: result = m_matrix->getRotation() * kDegreesPerRadian; return true;
+    case StandardMember::Rotation: result = m_matrix->getRotation() * kRadiansToDegrees; return true;
     case StandardMember::Width: result = std::trunc(getWidth()); return true;
     case StandardMember::Height: result = std::trunc(getHeight()); return true;
     case StandardMember::MouseX: result = globalToLocal(getMousePosition()).x; return true;
@@ -133,7 +132,7 @@ void Character::setScaleOrRotation(StandardMember id, float value)
     Matrix matrix = *m_matrix;
     Scales parts(matrix);
     // Scripts turn clips far more often than they scale them, and a new angle needs no old one.
-    const float angle = id == StandardMember::Rotation ? value / kDegreesPerRadian : matrix.getRotation();
+    const float angle = id == StandardMember::Rotation ? value / kRadiansToDegrees : matrix.getRotation();
     switch (id)
     {
     case StandardMember::ScaleX: parts.xScale = value / getFullScale(*getPlayer()); break;

@@ -1,12 +1,11 @@
 // How a root's movie lies in the window, and its perspective.
 
+#include "ombrel/core/Math.h"
 #include "swfplayer/core/player/Player.h"
 #include "swfplayer/display/Character.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/movie/MovieDefImpl.h"
 #include "swfplayer/render/RenderHandler.h"
-
-#include <numbers>
 
 namespace swfplayer
 {
@@ -14,7 +13,7 @@ namespace swfplayer
 namespace
 {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+using ombrel::core::kDegreesToRadians;
 
 /// Gives one axis of a rectangle a new length, keeping its start, its end or else its middle in place.
 void resizeAxis(int& start, int& length, float wanted, bool keepsStart, bool keepsEnd)
@@ -131,7 +130,7 @@ Point Root::movieToStage(Point point) const
 void Root::setFieldOfView(float degrees)
 {
     m_fieldOfView = degrees;
-    m_perspectiveDistance = std::trunc(m_definition->getFrameRect().xMax) / std::tan(degrees / 2 * kRadiansPerDegree);
+    m_perspectiveDistance = std::trunc(m_definition->getFrameRect().xMax) / std::tan(degrees / 2 * kDegreesToRadians);
 }
 
 Point Root::projectToStage(Point3 point) const
