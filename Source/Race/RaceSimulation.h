@@ -48,7 +48,6 @@ public:
     std::span<RaceCarBase* const> GetRanking() const { return m_ranking; }
 
     /// While this is off the opponents' controllers are left alone.
-    bool AreAIUpdatesEnabled() const { return m_aiUpdatesEnabled; }
     void SetAIUpdatesEnabled(bool enabled) { m_aiUpdatesEnabled = enabled; }
     /// km/h; the highest of any car in this race.
     float GetTopSpeed() const { return m_topSpeed; }

@@ -107,7 +107,6 @@ public:
     void SetCaptureMode(bool on) { m_captureMode = on; }
     /// "use_low_end_shaders" and "use_road_reflection_rtt"; once, at the game's initialisation.
     void ReadDeviceOptions();
-    bool IsLowEndShaders() const { return m_lowEndShaders; }
 
     int GetCurrentPass() const { return m_currentPass; }
     bool IsPlanarReflectionPass() const { return m_currentPass == static_cast<int>(ScenePass::Paraboloid); }

@@ -129,17 +129,17 @@ void RaceTutorial::UpdateLineHint(int dtMs)
     m_hintMayBeVisible = true;
     switch (m_lineHintPhase)
     {
-    case 0:
+    case LineHintPhase::NotStarted:
         m_hintArmed = true;
-        m_lineHintPhase = 1;
+        m_lineHintPhase = LineHintPhase::Running;
         m_lineHintTimeLeft = kLineHintTimeMs;
         break;
-    case 1:
+    case LineHintPhase::Running:
         if (m_lineHintTimeLeft <= 0)
         {
             getRootHandle().invokeMethod("HideHint");
             m_hintArmed = true;
-            m_lineHintPhase = 2;
+            m_lineHintPhase = LineHintPhase::Finished;
             break;
         }
         m_lineHintTimeLeft -= dtMs;
@@ -149,6 +149,6 @@ void RaceTutorial::UpdateLineHint(int dtMs)
             m_hintArmed = false;
         }
         break;
-    default: m_hintMayBeVisible = false; break;
+    case LineHintPhase::Finished: m_hintMayBeVisible = false; break;
     }
 }

@@ -31,7 +31,13 @@ private:
     static constexpr int kLineHintShowAtMs = 5199;  ///< Shown once the time left is at or below this.
     static constexpr int kControlHintTimeMs = 5000;
 
-    int32_t m_lineHintPhase = 0;  ///< 0 not started, 1 running, 2 finished.
+    enum class LineHintPhase
+    {
+        NotStarted,
+        Running,
+        Finished,
+    };
+    LineHintPhase m_lineHintPhase = LineHintPhase::NotStarted;
     int32_t m_lineHintTimeLeft = kLineHintTimeMs;
     bool m_hintMayBeVisible = false;  ///< A line hint may be on screen and must go when the race pauses.
     bool m_hintArmed = false;         ///< The next hint may be shown.

@@ -120,12 +120,6 @@ size_t QuadTreeTriangleSelector::GetTriangles(std::span<triangle3df> out, const 
     return CollectTriangles(out, box, transform, kAcceptAll);
 }
 
-size_t QuadTreeTriangleSelector::GetTouchingTriangles(std::span<triangle3df> out, const aabbox3df& box,
-                                                      const matrix4f* transform) const
-{
-    return CollectTriangles(out, box, transform, Touching(box));
-}
-
 size_t QuadTreeTriangleSelector::GetTriangles(std::span<triangle3df> out, const line3df& segment,
                                               const matrix4f* transform) const
 {

@@ -13,9 +13,6 @@ public:
 
     /// All those of the leaves that the box touches.
     size_t GetTriangles(std::span<triangle3df> out, const aabbox3df& box, const matrix4f* transform = nullptr) const;
-    /// Only those whose own bounds touch the box.
-    size_t GetTouchingTriangles(std::span<triangle3df> out, const aabbox3df& box,
-                                const matrix4f* transform = nullptr) const;
     /// Those that the segment crosses.
     size_t GetTriangles(std::span<triangle3df> out, const line3df& segment, const matrix4f* transform = nullptr) const;
 

@@ -25,6 +25,12 @@ constexpr int kBotNamePack = 6;
 /// Stages and race mod of an event's opponents grow from this difficulty on.
 constexpr int kUpgradedDifficulty = 10;
 constexpr int kRaceModDifficulty = 40;
+/// The tiers from which opponents are drawn to fill a grid; tier 1 holds the starter cars.
+constexpr int kLowestOpponentTier = 2;
+constexpr int kHighestOpponentTier = 7;
+/// Power ratings of one tier's level: a stock car of level n rates 20 (n - 1), and each stage adds 4.
+constexpr int kRatingPerLevel = 20;
+constexpr int kRatingPerStage = 4;
 
 int UniqueCarLimit()
 {
@@ -86,16 +92,16 @@ std::optional<CarSettings> FitToPower(const CTemplateRaceCar& car, int rating, P
     }
 
     constexpr int kOutOfRange = 9000;
-    const int level = tier >= 2 && tier <= 7 ? tier - 1 : kOutOfRange;
-    const int lowest = rating < 20 ? 1 : rating / 20;
-    const int highest = std::min(rating / 20 + 2, 6);
+    const int level = tier >= kLowestOpponentTier && tier <= kHighestOpponentTier ? tier - 1 : kOutOfRange;
+    const int lowest = rating < kRatingPerLevel ? 1 : rating / kRatingPerLevel;
+    const int highest = std::min(rating / kRatingPerLevel + 2, kHighestOpponentTier - 1);
     if (level < lowest || (highest >= 0 && level > highest))
         return std::nullopt;
 
-    if (HasRaceMod(car) && window.Holds(20 * level + 10))
+    if (HasRaceMod(car) && window.Holds(kRatingPerLevel * level + kRatingPerLevel / 2))
         return MakeSettings(car.m_id, kLastUpgradeStage, true);
     for (int stage = kLastUpgradeStage; stage >= 0; --stage)
-        if (window.Holds(20 * level - 20 + 4 * stage))
+        if (window.Holds(kRatingPerLevel * (level - 1) + kRatingPerStage * stage))
             return MakeSettings(car.m_id, stage);
     return std::nullopt;
 }
@@ -227,8 +233,8 @@ void BuildChallengeRaceCarSettings(int tier, const std::vector<std::shared_ptr<T
     if (limit >= 1 && isFull())
         return;
 
-    const int lowestTier = std::min(std::max(tier - 1, 2), 7);
-    const int highestTier = std::clamp(tier + 1, 2, 7);
+    const int lowestTier = std::min(std::max(tier - 1, kLowestOpponentTier), kHighestOpponentTier);
+    const int highestTier = std::clamp(tier + 1, kLowestOpponentTier, kHighestOpponentTier);
     const CarManager& cars = CarManager::GetInstance();
     std::vector<CarSettings> pool;
     for (int fillTier = lowestTier; fillTier <= highestTier; ++fillTier)

@@ -57,6 +57,12 @@ constexpr int kShakeIntervalMs = 40;
 constexpr float kShakeSideTilt = 0.08726647f;
 constexpr float kShakeAxleTilt = 0.043633234f;
 constexpr float kShakeNoise = 0.034906585f;
+/// The shown body's tilt shakes the camera from the first angle on, fully from the second; by the strengths of pitch
+/// and roll.
+constexpr float kShakeFromTilt = 0.08726647f;  ///< 5 degrees
+constexpr float kFullShakeTilt = 0.2617994f;   ///< 15 degrees
+constexpr float kPitchShake = 7.5f;
+constexpr float kRollShake = 15.0f;
 /// The physics do not damp the shown body's roll and pitch; these do, so that it leans as a car's would.
 constexpr float kShownRollDamping = 0.75f;
 constexpr float kShownPitchDamping = 0.0f;
@@ -522,8 +528,8 @@ void RaceCar::UpdateBodyMotion(int dtMs)
     motion.roll = MoveTowards(motion.roll, target + motion.shakeRoll, static_cast<float>(dtMs) * kRollRate);
     motion.outRoll = motion.roll * (1.0f - kShownRollDamping);
     motion.outPitch = motion.pitch * (1.0f - kShownPitchDamping);
-    motion.cameraShake += Ramp(std::abs(motion.outPitch), 0.08726647f, 0.0f, 0.2617994f, 7.5f) +
-                          Ramp(std::abs(motion.outRoll), 0.08726647f, 0.0f, 0.2617994f, 15.0f);
+    motion.cameraShake += Ramp(std::abs(motion.outPitch), kShakeFromTilt, 0.0f, kFullShakeTilt, kPitchShake) +
+                          Ramp(std::abs(motion.outRoll), kShakeFromTilt, 0.0f, kFullShakeTilt, kRollShake);
 }
 
 void RaceCar::OnPhysicsStepped(int /*dtMs*/)

@@ -40,7 +40,6 @@ public:
     static bool IsInView(const ombrel::core::aabbox3df& box, const ombrel::scene::SViewFrustum& frustum);
 
     const std::vector<uint32_t>& GetChildLevels() const { return m_childLevels; }
-    bool IsLowEndShaders() const { return m_lowEndShaders; }
 
 private:
     ombrel::core::aabbox3df m_box;

@@ -141,12 +141,6 @@ void NameplatesManager::QueueOpponentPlate(const std::string& a, const std::stri
     Queue(kOpponentPlate, a, b, c);
 }
 
-size_t NameplatesManager::GetQueuedCount() const
-{
-    std::lock_guard lock(m_updatesMutex);
-    return m_updates.size();
-}
-
 void NameplatesManager::ProcessUpdates()
 {
     std::lock_guard lock(m_updatesMutex);

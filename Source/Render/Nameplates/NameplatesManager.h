@@ -44,7 +44,6 @@ public:
     void QueueOpponentPlate(const std::string& a, const std::string& b, const std::string& c);
     /// Draws the queued plates in order and empties the queue; once a frame.
     void ProcessUpdates();
-    size_t GetQueuedCount() const;
 
     void SetOpponentPlateScale(float scale);
     void SetOpponentGap(int gap, int distance);

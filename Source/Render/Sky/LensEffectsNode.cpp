@@ -8,6 +8,7 @@
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/NodeTypes.h"
+#include "ombrel/core/Math.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/IMeshSceneNode.h"
 #include "ombrel/video/CVertexStreams.h"
@@ -302,9 +303,8 @@ void LensEffectsNode::UpdateRainbow(const core::vector3df& camera, bool sunInVie
             m_rainbowCounter = kRainbowSteps;
         }
         const core::vector2df level = core::vector2df(m[0], m[8]).getNormalized();
-        const float degrees = std::numbers::pi_v<float> / 180.0f;
-        const float ax = static_cast<float>(Angle2D(m[5], m[9])) * degrees;
-        const float ay = static_cast<float>(Angle2D(level.X, level.Y)) * degrees;
+        const float ax = static_cast<float>(Angle2D(m[5], m[9])) * core::kDegreesToRadians;
+        const float ay = static_cast<float>(Angle2D(level.X, level.Y)) * core::kDegreesToRadians;
         const float az = kRainbowRoll * side;
         m_rainbow->setRotation(AboutAxis(2, az) * AboutAxis(1, ay) * AboutAxis(0, ax));
         if (m_rainbowState == kRainbowAppearing)

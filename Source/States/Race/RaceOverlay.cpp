@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <span>
 #include <string>
@@ -204,9 +205,12 @@ void RaceOverlay::CreateGeometry()
         return;
     m_vertexStreams = video::CVertexStreams::allocate(2);
     m_vertexBuffer = driver->createBuffer({.type = video::E_BUFFER_TYPE::Vertex, .usage = video::E_BUFFER_USAGE::None});
-    m_vertexStreams->getStream(video::EVA_POSITION).bind(m_vertexBuffer, 0, video::EVCT_FLOAT, 3, kVertexBytes);
-    m_vertexStreams->getStream(video::EVA_TEXCOORD0).bind(m_vertexBuffer, 12, video::EVCT_FLOAT, 2, kVertexBytes);
-    m_vertexStreams->getStream(video::EVA_TEXCOORD1).bind(m_vertexBuffer, 20, video::EVCT_FLOAT, 2, kVertexBytes);
+    m_vertexStreams->getStream(video::EVA_POSITION)
+        .bind(m_vertexBuffer, offsetof(OverlayVertex, x), video::EVCT_FLOAT, 3, kVertexBytes);
+    m_vertexStreams->getStream(video::EVA_TEXCOORD0)
+        .bind(m_vertexBuffer, offsetof(OverlayVertex, u0), video::EVCT_FLOAT, 2, kVertexBytes);
+    m_vertexStreams->getStream(video::EVA_TEXCOORD1)
+        .bind(m_vertexBuffer, offsetof(OverlayVertex, u1), video::EVCT_FLOAT, 2, kVertexBytes);
     m_vertexStreams->updateSharedBufferFlag();
     m_vertexStreams->setVertexCount(kVertexCount);
     m_vertexBuffer->reset(kVertexCount * kVertexBytes, ombrel::memory::allocateBlock(kVertexCount * kVertexBytes));
@@ -247,8 +251,8 @@ void RaceOverlay::FillVertices(const std::array<float, 4>& r, float cx, float cz
     // The player's marker fills the middle quarter of the map.
     WriteQuad(vertices + 4, r, 0.5f, 0.5f);
 
-    const float theta =
-        (180.0f - PlayerHeading() * 180.0f / std::numbers::pi_v<float>)*std::numbers::pi_v<float> / 180.0f;
+    // The map turns so that the player's heading points up.
+    const float theta = std::numbers::pi_v<float> - PlayerHeading();
     const float cosine = std::cos(theta);
     const float sine = std::sin(theta);
     const std::span<RaceCarBase* const> racers = RaceServices::Get().GetRacers();

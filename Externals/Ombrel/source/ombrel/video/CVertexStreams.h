@@ -88,9 +88,6 @@ public:
         return static_cast<unsigned>(std::popcount(m_mask & (attributeMask(attribute) - 1)));
     }
 
-    /// Record 0 serves the position, record i + 1 the i-th texture-coordinate stream.
-    std::span<SScaleOffset> getScaleOffsets() { return m_records; }
-    std::span<const SScaleOffset> getScaleOffsets() const { return m_records; }
     /// The record of a position or texture-coordinate stream that is stored quantised, else null.
     const SScaleOffset* getQuantization(E_VERTEX_ATTRIBUTE attribute) const;
     /// Marks a position or texture-coordinate stream as quantised with `record`.
@@ -129,6 +126,6 @@ private:
     uint32_t m_vertexCount = 0;
     uint16_t m_flags = EF_SHARED_BUFFER | EF_CLIENT_DATA;
     std::vector<SVertexStream> m_streams;
-    std::vector<SScaleOffset> m_records;
+    std::vector<SScaleOffset> m_records;  ///< 0 for the position, i + 1 for the i-th texture-coordinate stream
 };
 }  // namespace ombrel::video

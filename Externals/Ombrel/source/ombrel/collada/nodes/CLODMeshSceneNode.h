@@ -18,7 +18,6 @@ public:
 
     /// Ignored for a level that the selector lacks.
     void addMesh(uint32_t level, boost::intrusive_ptr<IMesh> mesh);
-    uint32_t getCurrentLevel() const { return m_level; }
 
     scene::SceneNodeType getType() const override { return ESNT_COLLADA_LOD_MESH; }
     const char* getUID() const override;

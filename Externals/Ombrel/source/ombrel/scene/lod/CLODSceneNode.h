@@ -24,8 +24,6 @@ public:
     SLodNode& getRoot() { return m_root; }
     void build();
     const boost::intrusive_ptr<ILODSelector>& getSelector() const { return m_selector; }
-    /// -1 before the first selection.
-    int getCurrentLevel() const { return m_level; }
 
     SceneNodeType getType() const override { return ESNT_LOD; }
     const core::aabbox3df& getBoundingBox() const override { return m_box; }
