@@ -9,6 +9,7 @@
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Sound/MusicManager.h"
 
 #include <optional>
@@ -70,7 +71,7 @@ void SetCustomTutorialHighlight(const FunctionCall& fn)
 /// The flag that answers is the one of the race-mode hints that belongs to race type 3.
 void IsTutorialRacePassed(const FunctionCall& fn)
 {
-    *fn.result = Profile().settings.raceTuts[static_cast<size_t>(RaceType::Overtake)];
+    *fn.result = GetCurrentProfile().settings.raceTuts[static_cast<size_t>(RaceType::Overtake)];
 }
 
 void IsMenuTutorialPassed(const FunctionCall& fn)
@@ -96,7 +97,7 @@ void TrackProgress(const FunctionCall& fn, bool start)
         return;
     MenuTutorial::ReportInteraction(*interaction, start);
     if (start)
-        SaveProfile();
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 
 void TrackProgressStart(const FunctionCall& fn)

@@ -92,16 +92,6 @@ MenuMovie* LoadedMovie(int movieIndex)
     return manager && IsMovieIndex(movieIndex) ? manager->GetMovie(movieIndex) : nullptr;
 }
 
-PlayerProfile& Profile()
-{
-    return GetCurrentProfile();
-}
-
-void SaveProfile()
-{
-    ProfileSaveManager::GetInstance().SaveCurrentProfile();
-}
-
 void PlayMenuSound(const char* event)
 {
     SoundManager::GetInstance().PlaySound(event, 0.0f);
@@ -134,7 +124,7 @@ void KeepPendingTrackingParams(std::initializer_list<const char*> names)
 
 void AddCarAndLocation(Json::Value& parameters)
 {
-    const int carId = Profile().GetCurrentCarId();
+    const int carId = GetCurrentProfile().GetCurrentCarId();
     const GameDataManager& data = GameDataManager::GetInstance();
     parameters["car_name"] = carId == -1 ? 0 : data.GetCarTrackingId(carId);
     parameters["car_power"] = carId == -1 ? 0 : data.GetCarPowerWithRacemod(carId);

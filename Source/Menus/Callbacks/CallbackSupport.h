@@ -19,7 +19,6 @@
 
 class CTrackingManager;
 class MenuMovie;
-class PlayerProfile;
 enum TRACKING_EVENTS : int32_t;
 
 namespace swfplayer
@@ -91,9 +90,6 @@ swfplayer::ASArray* NewArray(const FunctionCall& fn);
 /// The movie of that index, 0-11; null when it is not loaded or the index names no movie.
 MenuMovie* LoadedMovie(int movieIndex);
 
-/// The current profile, and the save of it.
-PlayerProfile& Profile();
-void SaveProfile();
 /// A 2D sound without fade-in, whose handle is let go at once.
 void PlayMenuSound(const char* event);
 /// Redraws the balances of the currency bar.

@@ -8,6 +8,7 @@
 #include "Online/CLeaderboardManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/TrackScene.h"
@@ -47,8 +48,8 @@ void SetCameraMode(const FunctionCall& fn)
     const int choice = IntArg(fn, 0);
     if (Camera* camera = g_game ? g_game->GetCurrentCamera() : nullptr)
         camera->SetMode(MenuManager::GetCameraModeFromSetting(static_cast<unsigned>(choice)), false);
-    Profile().settings.CamMode = choice;
-    SaveProfile();
+    GetCurrentProfile().settings.CamMode = choice;
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 
 void GetCameraMode(const FunctionCall& fn)

@@ -7,6 +7,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "Render/Nodes/CarThumbnail.h"
 #include "swfplayer/core/object/ASObject.h"
@@ -99,7 +100,7 @@ void GetCarModelName(const FunctionCall& fn)
 void GetCarThumbnail(const FunctionCall& fn)
 {
     const int carId = IntArg(fn, 0);
-    const PlayerProfile::CarsData* record = Profile().GetCarData(carId);
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(carId);
     std::string path;
     MakeCarThumbnailPath(path, carId, record ? record->Clr : 0, static_cast<int>(CarPictureKind::Garage));
     *fn.result = path.c_str();

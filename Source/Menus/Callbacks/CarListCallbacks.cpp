@@ -7,6 +7,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuCallbacks.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/CarSettings.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/object/ASObject.h"
@@ -27,7 +28,7 @@ std::vector<int> CarsInKeyOrder(bool ownedOnly)
     for (int key = 0; key <= cars.GetCarCount(); ++key)
     {
         const CTemplateRaceCar* car = cars.FindCarByKey(key);
-        const PlayerProfile::CarsData* record = car ? Profile().GetCarData(car->m_id) : nullptr;
+        const PlayerProfile::CarsData* record = car ? GetCurrentProfile().GetCarData(car->m_id) : nullptr;
         if (car && (!ownedOnly || (record && record->St)))
             ids.push_back(car->m_id);
     }
@@ -44,7 +45,7 @@ void GetCarListData(const FunctionCall& fn)
     swfplayer::ASArray* entries = NewArray(fn);
     Answer(fn)->setMember("arrCars", entries);
     const CarManager& cars = CarManager::GetInstance();
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = GetCurrentProfile();
     const int mode = MenuCarSelect::m_carListMode;
     if (mode == MenuCarSelect::GarageSlots)
     {
@@ -72,18 +73,18 @@ void GetCarListData(const FunctionCall& fn)
 void SelectCar(const FunctionCall& fn)
 {
     const int carId = IntArg(fn, 0);
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     if (carId == -1 || carId == profile.GetCurrentCarId() || !CarManager::GetInstance().HasCar(carId))
         return;
     profile.SetCurrentCar(carId);
-    SaveProfile();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
     RefreshCurrencyBar();
 }
 
 void SelectCarForRace(const FunctionCall& fn)
 {
     const int carId = IntArg(fn, 0);
-    const PlayerProfile::CarsData* record = Profile().GetCarData(carId);
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(carId);
     if (carId == -1 || !record || !g_game)
         return;
     CarSettings settings;

@@ -23,13 +23,13 @@ using namespace menu_callbacks;
 const PlayerProfile::CarsData& CarRecord(int carId)
 {
     static const PlayerProfile::CarsData unknown;
-    const PlayerProfile::CarsData* record = Profile().GetCarData(carId);
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(carId);
     return record ? *record : unknown;
 }
 
 void GetCurrentCarId(const FunctionCall& fn)
 {
-    *fn.result = Profile().GetCurrentCarId();
+    *fn.result = GetCurrentProfile().GetCurrentCarId();
 }
 
 void GetSelectedForRaceCarId(const FunctionCall& fn)
@@ -64,7 +64,7 @@ void GetUpgradeLevels(const FunctionCall& fn)
 
 void GetPlayerMoney(const FunctionCall& fn)
 {
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = GetCurrentProfile();
     swfplayer::ASObject* answer = Answer(fn);
     answer->setMember("coins", static_cast<double>(profile.career.Coins));
     answer->setMember("cash", static_cast<double>(profile.career.Cash));
@@ -97,7 +97,7 @@ void GetNumPlayerCarsPassingFilter(const FunctionCall& fn)
 
 void SaveProfileNow(const FunctionCall&)
 {
-    SaveProfile();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 
 void GetMenuPlayerProfileMode(const FunctionCall& fn)

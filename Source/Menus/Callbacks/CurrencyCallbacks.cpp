@@ -14,6 +14,7 @@
 #include "Platform/Platform.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 
 #include <json/value.h>
@@ -35,7 +36,7 @@ constexpr int kNoInternetText = MakeTextId(3, 97);
 /// Negative amounts are no reward.
 void GiveLevelUpCoinsAndCash(const FunctionCall& fn)
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     profile.AddCurrency(std::max(IntArg(fn, 0), 0), std::max(IntArg(fn, 1), 0), false, true);
     RefreshCurrencyBar();
     const int level = static_cast<int>(profile.career.Lvl);
@@ -60,7 +61,7 @@ void GiveLevelUpCoinsAndCash(const FunctionCall& fn)
 void BuyRemainingCoins(const FunctionCall& fn)
 {
     const int coins = IntArg(fn, 1);
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     const int price = PlayerProfile::ConvertCurrency(coins);
     if (coins > 0 && profile.TrySpend(0, static_cast<uint32_t>(price)))
         profile.AddCurrency(coins, 0, false, false);
@@ -79,13 +80,13 @@ void TrackRatePopUp(int option)
 
 void RateGamePopUpSetNever(const FunctionCall&)
 {
-    Profile().rate.Never = true;
-    SaveProfile();
+    GetCurrentProfile().rate.Never = true;
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 
 void OpenRateGameLink(const FunctionCall&)
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     profile.rate.Never = true;
     Platform::RateGame(static_cast<int>(profile.GetLanguage()), GetProductCode(), GetGameVersion(),
                        GetTextOrEmpty(kRateConfirmationText).c_str(), GetTextOrEmpty(kNoInternetText).c_str());
@@ -94,11 +95,11 @@ void OpenRateGameLink(const FunctionCall&)
 
 void RateGamePopUpLater(const FunctionCall&)
 {
-    PlayerProfile::RateData& rate = Profile().rate;
+    PlayerProfile::RateData& rate = GetCurrentProfile().rate;
     if (rate.BtnClicks > kMostRateLaters)
     {
         rate.Never = true;
-        SaveProfile();
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
     }
     else
         ++rate.BtnClicks;
@@ -138,7 +139,8 @@ void OpenCustomerCare()
 
 void OpenPrivacyPolicy()
 {
-    Platform::OpenPrivacyPolicy(GetProductCode(), GetGameVersion(), static_cast<int>(Profile().GetLanguage()));
+    Platform::OpenPrivacyPolicy(GetProductCode(), GetGameVersion(),
+                                static_cast<int>(GetCurrentProfile().GetLanguage()));
 }
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {

@@ -6,6 +6,7 @@
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuCallbacks.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 
 namespace
@@ -23,7 +24,7 @@ void IsBracketIdOpenBracket(const FunctionCall& fn)
 
 void GetOwnedCarForBracket(const FunctionCall& fn)
 {
-    *fn.result = Profile().GetOwnedCarInBracket(IntArg(fn, 0));
+    *fn.result = GetCurrentProfile().GetOwnedCarInBracket(IntArg(fn, 0));
 }
 
 /// An unknown track is the first.

@@ -6,6 +6,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/object/ASObject.h"
 
@@ -36,12 +37,12 @@ int SkipTimePrice(int seconds)
 bool CanPayToSkip(int price)
 {
     KeepPendingTrackingParams({"redirection", "oor_cash", "oor_currency"});
-    return Profile().CanAffordAmount(static_cast<uint32_t>(price), false);
+    return GetCurrentProfile().CanAffordAmount(static_cast<uint32_t>(price), false);
 }
 
 void PayToSkip(int price)
 {
-    Profile().TrySpendAmountSilently(static_cast<uint32_t>(price), false);
+    GetCurrentProfile().TrySpendAmountSilently(static_cast<uint32_t>(price), false);
     PushPurchaseEvent("SkipTime");
 }
 
@@ -73,7 +74,7 @@ void InstantFinishMechanicsJob(const FunctionCall& fn)
     PayToSkip(price);
     if (data.HasMechanicsFor(carId))
         Mechanics().FinishJobsOfCar(carId, true);
-    const int currentCar = Profile().GetCurrentCarId();
+    const int currentCar = GetCurrentProfile().GetCurrentCarId();
     ReportSkip(currentCar == -1 ? 0 : data.GetCarTrackingId(currentCar), 1);
     PlayMenuSound("ev_sfx_menu_buy_upgrade");
     RefreshCurrencyBar();
@@ -118,18 +119,19 @@ void IsCarUnderMaintenance(const FunctionCall& fn)
 
 void IsCurrentCarUnderMaintenance(const FunctionCall& fn)
 {
-    *fn.result = GameDataManager::GetInstance().HasMechanicsFor(Profile().GetCurrentCarId());
+    *fn.result = GameDataManager::GetInstance().HasMechanicsFor(GetCurrentProfile().GetCurrentCarId());
 }
 
 void GetCurrentCarCashPriceFinishAllUpgrades(const FunctionCall& fn)
 {
-    *fn.result = SkipTimePrice(GameDataManager::GetInstance().GetMechanicsProgressSum(Profile().GetCurrentCarId()));
+    *fn.result =
+        SkipTimePrice(GameDataManager::GetInstance().GetMechanicsProgressSum(GetCurrentProfile().GetCurrentCarId()));
 }
 
 /// A car the profile has no record of has run no race.
 int RaceCount(int carId)
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     return profile.GetCarData(carId) ? profile.GetCarRaceCount(carId) : 0;
 }
 

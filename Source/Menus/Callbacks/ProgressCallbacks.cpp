@@ -9,6 +9,7 @@
 #include "Online/CTrackingManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "swfplayer/core/object/ASObject.h"
 
 #include <json/value.h>
@@ -39,7 +40,7 @@ void GetChampionshipProgress(const FunctionCall& fn)
 {
     const int order = MenuMain::m_currentChampionshipOrder;
     const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
-    const PlayerProfile::ChampionshipData* data = Profile().FindChampionshipData(championship.m_id);
+    const PlayerProfile::ChampionshipData* data = GetCurrentProfile().FindChampionshipData(championship.m_id);
     const CContainerRewardedCashOnProgress* award = FindDueAward(championship, data);
 
     swfplayer::ASObject* answer = Answer(fn);
@@ -56,7 +57,7 @@ void ClaimChampionshipProgressRewards(const FunctionCall&)
 {
     const int order = MenuMain::m_currentChampionshipOrder;
     const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::ChampionshipData* data = profile.FindChampionshipData(championship.m_id);
     const CContainerRewardedCashOnProgress* award = FindDueAward(championship, data);
     if (!award)
@@ -87,7 +88,7 @@ bool IsGroupComplete(const PlayerProfile& profile, const CContainerEventGroups& 
 PlayerProfile::TimeLimitedEventData* FindEventRecord(int eventId, const CComponentTimeLimitedEvent*& event)
 {
     event = TimeLimitedEventManager::GetInstance().FindEvent(eventId);
-    return event ? Profile().FindTimeLimitedEventData(eventId) : nullptr;
+    return event ? GetCurrentProfile().FindTimeLimitedEventData(eventId) : nullptr;
 }
 
 void GetTLEGroupProgress(const FunctionCall& fn)
@@ -99,7 +100,7 @@ void GetTLEGroupProgress(const FunctionCall& fn)
     for (size_t group = 0; data && group < event->m_groups.size() && group < data->TLgroups.size(); ++group)
     {
         const PlayerProfile::TimeLimitedEventGroup& record = data->TLgroups[group];
-        if (!record.TLmiss && !record.TLaward && IsGroupComplete(Profile(), event->m_groups[group]))
+        if (!record.TLmiss && !record.TLaward && IsGroupComplete(GetCurrentProfile(), event->m_groups[group]))
         {
             found = static_cast<int>(group);
             break;
@@ -124,7 +125,7 @@ void ClaimTLEProgressRewards(const FunctionCall& fn)
                        group < static_cast<int>(data->TLgroups.size());
     if (known && !data->TLgroups[static_cast<size_t>(group)].TLaward)
     {
-        PlayerProfile& profile = Profile();
+        PlayerProfile& profile = GetCurrentProfile();
         const int bonus = event->m_groups[static_cast<size_t>(group)].m_bonus;
         data->TLgroups[static_cast<size_t>(group)].TLaward = true;
         profile.AddCurrency(0, bonus, false, true);

@@ -15,6 +15,7 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Scenes/MenuScene.h"
 #include "States/Menu/GS_CarDealer.h"
 
@@ -60,10 +61,10 @@ void CompleteBuyCarTutorial(PlayerProfile& profile)
     if (!MenuTutorial::GetInstance().IsStepDone(TutorialStep::FirstCar) && CTrackingManager::FindInstance())
     {
         MenuTutorial::ReportInteraction(MenuTutorial::Interaction::BuyCar, false);
-        SaveProfile();
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
     }
     profile.SetTutorialDone(TutorialStep::FirstCar, true);
-    SaveProfile();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
 
 /// An unknown car leaves the answer undefined. A car that the player owns already is only made current: nobody pays
@@ -72,7 +73,7 @@ void BuyCar(const FunctionCall& fn)
 {
     const int carId = IntArg(fn, 0);
     const bool outOfResources = BoolArg(fn, 1);
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::CarsData* record = profile.GetCarData(carId);
     if (!CarManager::GetInstance().HasCar(carId) || !record)
         return;
@@ -143,7 +144,7 @@ void BuyMissedEventGroup(const FunctionCall& fn)
     const bool outOfResources = BoolArg(fn, 1);
     const TimeLimitedEventManager& events = TimeLimitedEventManager::GetInstance();
     const int eventId = events.GetCurrentEventId();
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::TimeLimitedEventData* data = eventId == -1 ? nullptr : profile.FindTimeLimitedEventData(eventId);
     if (!data || group < 0 || group >= static_cast<int>(data->TLgroups.size()))
         return;
@@ -164,7 +165,7 @@ void BuyMissedEventGroup(const FunctionCall& fn)
 
     profile.TrySpendAmountSilently(static_cast<uint32_t>(price), InCoins(type));
     record.TLcoins = true;
-    SaveProfile();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
     RefreshCurrencyBar();
     AnswerPurchase(fn, PurchaseResult::Bought);
     PlayMenuSound("ev_sfx_menu_purchase_generic");
@@ -181,7 +182,7 @@ void BuyMissedEventGroup(const FunctionCall& fn)
 /// already costs nothing more.
 void BuyRacemod(const FunctionCall& fn)
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     const int carId = IntArg(fn, 0) == -1 ? profile.GetCurrentCarId() : IntArg(fn, 0);
     const bool instant = BoolArg(fn, 1);
     PlayerProfile::CarsData* record = profile.GetCarData(carId);

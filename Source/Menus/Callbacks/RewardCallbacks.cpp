@@ -8,6 +8,7 @@
 #include "Online/COnlineManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "swfplayer/core/object/ASObject.h"
 
@@ -73,8 +74,8 @@ void Add(float& metres, int amount)
 template <auto Statistic, uint32_t Achievement>
 void AddToStatistic(const FunctionCall& fn)
 {
-    Add(Profile().stats.*Statistic, IntArg(fn, 0));
-    SaveProfile();
+    Add(GetCurrentProfile().stats.*Statistic, IntArg(fn, 0));
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
     if constexpr (Achievement != kNoAchievement)
         Achievements().CheckAchievement(Achievement);
 }

@@ -8,6 +8,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuCallbacks.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RacerBase.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/MenuScene.h"
@@ -38,7 +39,7 @@ bool BringBackCurrentCar(MenuScene& scene)
     const std::shared_ptr<RaceCar> second = scene.GetSecondShowroomCarHandle();
     if (CurrentStateName() != "GS_CarDealer" || !second)
         return false;
-    const int currentCar = Profile().GetCurrentCarId();
+    const int currentCar = GetCurrentProfile().GetCurrentCarId();
     const RaceCar* shown = scene.GetShowroomCar();
     if ((shown && shown->GetCarId() == currentCar) || second->GetCarId() != currentCar)
         return false;

@@ -11,6 +11,7 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "swfplayer/core/object/ASObject.h"
 
@@ -41,7 +42,7 @@ void ShouldSuggestUpgrade(const FunctionCall& fn)
 {
     const int chance = HidenItemsManager::GetInstance().GetItemPrice(HidenItem::UpgradeSuggestionChance);
     const bool drawn = Draw() % 100 < chance;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     if (!drawn || profile.GetCurrentCarId() == -1 || (g_game && g_game->m_dailyRace))
     {
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
@@ -59,7 +60,7 @@ void ShouldSuggestUpgrade(const FunctionCall& fn)
 /// answer undefined.
 void SuggestBoostOrUpgradeData(const FunctionCall& fn)
 {
-    const PlayerProfile::CarsData* record = Profile().GetCurrentCarData();
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCurrentCarData();
     const int category = record ? PickRaisableCategory(record->Upg, &Draw) : -1;
     if (category < 0)
         return;
@@ -85,7 +86,7 @@ void BuySuggestedBoost(const FunctionCall& fn)
     const CTemplateBoost* boost = crew.GetCrewItem(crewItemId) ? crew.GetNextBoost(crewItemId) : nullptr;
     if (!boost)
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     const PriceManager& prices = PriceManager::GetInstance();
     const ePriceType type = prices.GetPriceType(boost->m_id);
     const bool inCoins = type == ePriceType::Coins;

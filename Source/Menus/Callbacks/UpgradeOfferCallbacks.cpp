@@ -11,6 +11,7 @@
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Profile/ProfileTexts.h"
 #include "swfplayer/core/object/ASObject.h"
 
@@ -24,7 +25,7 @@ void GetUpgrade(const FunctionCall& fn)
 {
     const auto category = static_cast<UpgradeType>(IntArg(fn, 0));
     const int stage = IntArg(fn, 1);
-    const int carId = fn.nargs == 3 ? IntArg(fn, 2) : Profile().GetCurrentCarId();
+    const int carId = fn.nargs == 3 ? IntArg(fn, 2) : GetCurrentProfile().GetCurrentCarId();
     const GameDataManager& data = GameDataManager::GetInstance();
     const CTemplateUpgrade& upgrade = data.GetUpgrade(category, stage);
     const UpgradePriceInfo price = data.GetUpgradePriceInfo(category, stage, carId);
@@ -50,7 +51,7 @@ void GetNeededTimeToUpgrade(const FunctionCall& fn)
 {
     int tier = IntArg(fn, 3);
     if (tier <= 0)
-        tier = CarManager::GetInstance().GetCar(Profile().GetCurrentCarId()).m_tier;
+        tier = CarManager::GetInstance().GetCar(GetCurrentProfile().GetCurrentCarId()).m_tier;
     *fn.result = GameDataManager::GetInstance().GetMechanicsManager().GetNeededTimeToUpgrade(
         IntArrayArg(fn, 0), IntArg(fn, 1), IntArg(fn, 2), tier);
 }

@@ -13,6 +13,7 @@
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 
 #include <json/value.h>
 
@@ -54,7 +55,7 @@ std::vector<int> FreeMechanics(std::vector<int> ids)
 
 float CurrentCarJobFactor()
 {
-    const int carId = Profile().GetCurrentCarId();
+    const int carId = GetCurrentProfile().GetCurrentCarId();
     return GameDataManager::GetInstance().GetTierFloat2(CarManager::GetInstance().GetCar(carId).m_tier);
 }
 
@@ -88,7 +89,7 @@ void BuyUpgrade(const FunctionCall& fn)
     const std::vector<int> mechanicIds = instant ? std::vector<int>() : FreeMechanics(IntArrayArg(fn, 3));
     const bool outOfCurrency = !instant && BoolArg(fn, 5);
 
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = GetCurrentProfile();
     PlayerProfile::CarsData* record = profile.GetCurrentCarData();
     const CTemplateUpgrade* upgrade = record ? FindOfferedUpgrade(*record, category, stage) : nullptr;
     if (!upgrade || (!instant && mechanicIds.empty()))
@@ -129,7 +130,7 @@ void BuyUpgrade(const FunctionCall& fn)
     AnswerPurchase(fn, PurchaseResult::Bought);
 
     PlayMenuSound("ev_sfx_menu_buy_upgrade");
-    SaveProfile();
+    ProfileSaveManager::GetInstance().SaveCurrentProfile();
     RefreshCurrencyBar();
     ReportUpgradePurchase(*upgrade, instant, offer.basePrice - price);
 }
@@ -140,7 +141,7 @@ void AssignMechanicsToUpgrade(const FunctionCall& fn)
     const std::vector<int> mechanicIds = FreeMechanics(IntArrayArg(fn, 0));
     const int category = IntArg(fn, 1);
     const int stage = IntArg(fn, 2);
-    const PlayerProfile::CarsData* record = Profile().GetCurrentCarData();
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCurrentCarData();
     const bool bought = record && category >= 0 && category < kUpgradePartCount && stage >= 1 &&
                         static_cast<uint32_t>(stage) <= record->Unl[static_cast<size_t>(category)] &&
                         static_cast<uint32_t>(stage) > record->Upg[static_cast<size_t>(category)];

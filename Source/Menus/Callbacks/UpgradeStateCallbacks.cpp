@@ -5,6 +5,7 @@
 #include "Menus/MenuCallbacks.h"
 #include "Profile/Crew/MechanicsManager.h"
 #include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "swfplayer/core/object/ASObject.h"
 
 #include <array>
@@ -60,7 +61,7 @@ void GetCarUpgradesState(const FunctionCall& fn)
     static const PlayerProfile::CarsData unknownCar;
     const int carId = IntArg(fn, 0);
     const MechanicsManager& mechanics = GameDataManager::GetInstance().GetMechanicsManager();
-    const PlayerProfile::CarsData* found = Profile().GetCarData(carId);
+    const PlayerProfile::CarsData* found = GetCurrentProfile().GetCarData(carId);
     const PlayerProfile::CarsData& record = found ? *found : unknownCar;
     const CarJobs jobs = CollectJobs(mechanics, carId);
 
@@ -88,7 +89,7 @@ void GetCarUpgradesState(const FunctionCall& fn)
 
 void CanUpgradeSomething(const FunctionCall& fn)
 {
-    *fn.result = Profile().CanUpgradeCar(IntArg(fn, 0));
+    *fn.result = GetCurrentProfile().CanUpgradeCar(IntArg(fn, 0));
 }
 
 void GetMechanic(const FunctionCall& fn)
