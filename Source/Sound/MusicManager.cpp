@@ -15,14 +15,9 @@ constexpr float kDuckFadeSeconds = 0.1f;
 constexpr float kRestoreFadeSeconds = 1.2f;
 constexpr int kVoiceOverCooldownMs = 6000;
 
-SoundManager& Sounds()
-{
-    return SoundManager::GetInstance();
-}
-
 bool IsInTutorial()
 {
-    return Sounds().GetContext().IsProfileFlagClear();
+    return SoundManager::GetInstance().GetContext().IsProfileFlagClear();
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ void MusicManager::PlayCurrentTrack(float fade)
     m_playingTrack = m_currentTrack;
     StopMusic(fade);
     const char* event = sound_event::kMusicTracks[std::min(m_currentTrack, kRandomTrack)];
-    m_music = Sounds().PlaySoundWithCallback(event, &OnTrackFinished, fade);
+    m_music = SoundManager::GetInstance().PlaySoundWithCallback(event, &OnTrackFinished, fade);
 }
 
 void MusicManager::OnTrackFinished()
@@ -58,20 +53,20 @@ void MusicManager::OnTrackFinished()
 
 void MusicManager::StopMusic(float fade)
 {
-    Sounds().StopSoundWithCallback(m_music, fade);
+    SoundManager::GetInstance().StopSoundWithCallback(m_music, fade);
 }
 
 void MusicManager::PauseMusic(float fade)
 {
-    if (Sounds().IsEmitterPlaying(m_music.emitter))
-        Sounds().PauseEmitter(m_music.emitter, fade);
+    if (SoundManager::GetInstance().IsEmitterPlaying(m_music.emitter))
+        SoundManager::GetInstance().PauseEmitter(m_music.emitter, fade);
 }
 
 void MusicManager::ResumeMusic(float fade)
 {
     if (m_currentTrack == m_playingTrack)
     {
-        Sounds().ResumeEmitter(m_music.emitter, fade);
+        SoundManager::GetInstance().ResumeEmitter(m_music.emitter, fade);
         return;
     }
     StopMusic(0.0f);
@@ -86,7 +81,7 @@ void MusicManager::PlayVoiceOver(std::string_view event, bool force)
     if (!Speak(event))
         return;
     // The earlier line speaks on, but it is the end of this one that restores the volumes.
-    Sounds().CancelCallback(previous);
+    SoundManager::GetInstance().CancelCallback(previous);
     m_voiceOverCooldownMs = kVoiceOverCooldownMs;
 }
 
@@ -98,7 +93,7 @@ void MusicManager::PlayVoiceOverNow(std::string_view event, bool force)
 
 bool MusicManager::Speak(std::string_view event)
 {
-    m_voiceOver = Sounds().PlaySoundWithCallback(event, &OnVoiceOverFinished);
+    m_voiceOver = SoundManager::GetInstance().PlaySoundWithCallback(event, &OnVoiceOverFinished);
     if (!m_voiceOver.HasEmitter())
         return false;
     Duck();
@@ -108,7 +103,7 @@ bool MusicManager::Speak(std::string_view event)
 void MusicManager::OnVoiceOverFinished()
 {
     MusicManager& self = GetInstance();
-    Sounds().CancelCallback(self.m_voiceOver);
+    SoundManager::GetInstance().CancelCallback(self.m_voiceOver);
     self.m_voiceOver.Reset();
     self.Unduck();
 }
@@ -117,7 +112,7 @@ void MusicManager::StopVoiceOver(float fade)
 {
     if (IsInTutorial() || !m_voiceOversSupported)
         return;
-    Sounds().StopSoundWithCallback(m_voiceOver, fade);
+    SoundManager::GetInstance().StopSoundWithCallback(m_voiceOver, fade);
     Unduck();
 }
 
@@ -125,7 +120,7 @@ void MusicManager::Duck()
 {
     if (std::exchange(m_ducked, true))
         return;
-    SoundManager& sounds = Sounds();
+    SoundManager& sounds = SoundManager::GetInstance();
     sounds.DuckGroup(sound_group::kMusic, kDuckFactor, kDuckFadeSeconds);
     sounds.DuckGroup(sound_group::kEffects, kDuckFactor, kDuckFadeSeconds);
     sounds.SetEffectsVolume(sounds.GetGroupVolume(sound_group::kEffects) * kDuckFactor, 0.0f);
@@ -136,7 +131,7 @@ void MusicManager::Unduck()
 {
     if (!std::exchange(m_ducked, false))
         return;
-    SoundManager& sounds = Sounds();
+    SoundManager& sounds = SoundManager::GetInstance();
     sounds.RestoreGroup(sound_group::kMusic, kRestoreFadeSeconds);
     sounds.RestoreGroup(sound_group::kEffects, kRestoreFadeSeconds);
     sounds.SetEffectsVolume(sounds.GetGroupVolume(sound_group::kEffects), kRestoreFadeSeconds);

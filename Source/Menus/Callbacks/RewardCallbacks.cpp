@@ -20,36 +20,31 @@ namespace
 
 using namespace menu_callbacks;
 
-AchievementsManager& Achievements()
-{
-    return AchievementsManager::GetInstance();
-}
-
 void GetRaceRewardString(const FunctionCall& fn)
 {
-    *fn.result = Achievements().GetProgressText(IntArg(fn, 0), BoolArg(fn, 1)).c_str();
+    *fn.result = AchievementsManager::GetInstance().GetProgressText(IntArg(fn, 0), BoolArg(fn, 1)).c_str();
 }
 
 void GetRaceRewardInfo(const FunctionCall& fn)
 {
-    *fn.result = Achievements().GetRewardInfoText(IntArg(fn, 0)).c_str();
+    *fn.result = AchievementsManager::GetInstance().GetRewardInfoText(IntArg(fn, 0)).c_str();
 }
 
 void GetRaceRewardCoins(const FunctionCall& fn)
 {
-    *fn.result = Achievements().GetRewardValue(IntArg(fn, 0));
+    *fn.result = AchievementsManager::GetInstance().GetRewardValue(IntArg(fn, 0));
 }
 
 /// A bonus earned several times pays its XP once for each time.
 void GetRaceRewardXP(const FunctionCall& fn)
 {
-    *fn.result = Achievements().GetRewardXP(IntArg(fn, 0));
+    *fn.result = AchievementsManager::GetInstance().GetRewardXP(IntArg(fn, 0));
 }
 
 /// An unknown id describes a blank achievement.
 void GetAchievementParams(const FunctionCall& fn)
 {
-    const CTemplateAchievement& achievement = Achievements().FindAchievementTemplate(IntArg(fn, 0));
+    const CTemplateAchievement& achievement = AchievementsManager::GetInstance().FindAchievementTemplate(IntArg(fn, 0));
     swfplayer::ASObject* answer = Answer(fn);
     answer->setMember("title", FindTextOrEmpty(achievement.m_titleTextId).c_str());
     answer->setMember("text", FindTextOrEmpty(achievement.m_textTextId).c_str());
@@ -77,14 +72,14 @@ void AddToStatistic(const FunctionCall& fn)
     Add(GetCurrentProfile().stats.*Statistic, IntArg(fn, 0));
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
     if constexpr (Achievement != kNoAchievement)
-        Achievements().CheckAchievement(Achievement);
+        AchievementsManager::GetInstance().CheckAchievement(Achievement);
 }
 
 void AwardMPRating(const FunctionCall& fn)
 {
     const auto rating = static_cast<uint32_t>(static_cast<int64_t>(GetLocalPlayerRating()) + IntArg(fn, 0));
     COnlineManager::GetInstance().setMyRating(rating);
-    Achievements().CheckAchievement(AchievementRating3);
+    AchievementsManager::GetInstance().CheckAchievement(AchievementRating3);
 }
 
 void GetAsyncChallengeInfo(const FunctionCall& fn)

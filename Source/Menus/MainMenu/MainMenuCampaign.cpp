@@ -28,11 +28,6 @@ constexpr int32_t kStarsMissingText = MakeTextId(1, 8);  ///< "%d" stars
 constexpr int32_t kStarMissingText = MakeTextId(1, 9);   ///< one star
 constexpr int kStarsPerEvent = 3;
 
-GameDataManager& Data()
-{
-    return GameDataManager::GetInstance();
-}
-
 bool Lists(const CTemplateRaceBracket& bracket, int32_t carId)
 {
     return std::ranges::count(bracket.m_carIds, carId, &CContainerCarIDFilters::m_carId) > 0;
@@ -41,15 +36,15 @@ bool Lists(const CTemplateRaceBracket& bracket, int32_t carId)
 /// Decided by the first event: marked unlocked, or enough stars earned over the whole campaign.
 bool IsUnlocked(int32_t bracketId)
 {
-    const std::vector<int>& events = Data().GetBracketGroup(bracketId);
-    return !events.empty() && Data().IsRaceEventUnlocked(events.front());
+    const std::vector<int>& events = GameDataManager::GetInstance().GetBracketGroup(bracketId);
+    return !events.empty() && GameDataManager::GetInstance().IsRaceEventUnlocked(events.front());
 }
 
 int32_t RequiredStars(int32_t bracketId)
 {
-    const std::vector<int>& events = Data().GetBracketGroup(bracketId);
-    return events.empty() ? Data().GetBracketRequiredStars(bracketId)
-                          : Data().GetRaceEventRequiredStars(events.front());
+    const std::vector<int>& events = GameDataManager::GetInstance().GetBracketGroup(bracketId);
+    return events.empty() ? GameDataManager::GetInstance().GetBracketRequiredStars(bracketId)
+                          : GameDataManager::GetInstance().GetRaceEventRequiredStars(events.front());
 }
 
 /// The bracket to preselect for the current car; -1 when none.
@@ -58,11 +53,11 @@ int32_t FirstEquippedBracket(const CurrentCar& car)
     const bool tutorialDone = GetCurrentProfile().IsTutorialDone(TutorialStep::CareerScreen);
     int32_t found = -1;
     int32_t fallback = -1;
-    for (int order = 1; order <= Data().GetChampionshipCount() && found == -1; ++order)
+    for (int order = 1; order <= GameDataManager::GetInstance().GetChampionshipCount() && found == -1; ++order)
     {
-        for (const int bracketId : Data().GetChampionshipBrackets(order))
+        for (const int bracketId : GameDataManager::GetInstance().GetChampionshipBrackets(order))
         {
-            const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+            const CTemplateRaceBracket& bracket = GameDataManager::GetInstance().GetBracket(bracketId);
             if (!tutorialDone)
             {
                 if (bracket.m_carIds.size() == 1 && bracket.m_carIds.front().m_carId == car.id)
@@ -89,7 +84,7 @@ int32_t FirstEquippedBracket(const CurrentCar& car)
 swfplayer::ASArray* BracketIds(swfplayer::Player* player, int order)
 {
     swfplayer::ASArray* ids = NewArray(player);
-    for (const int bracketId : Data().GetChampionshipBrackets(order))
+    for (const int bracketId : GameDataManager::GetInstance().GetChampionshipBrackets(order))
         ids->push(swfplayer::ASValue(static_cast<double>(bracketId)));
     return ids;
 }
@@ -120,17 +115,18 @@ void GetCampaignChampionshipData(const FunctionCall& call)
     if (!player)
         return;
     swfplayer::ASArray* championships = NewArray(player);
-    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    for (int order = 1; order <= GameDataManager::GetInstance().GetChampionshipCount(); ++order)
     {
-        const CTemplateChampionship& championship = Data().GetChampionshipByIndex(order);
-        championships->push(ScriptObject(player)
-                                .Set("championshipID", championship.m_id)
-                                .Set("championshipName", FindText(championship.m_nameTextId))
-                                .Set("order", order)
-                                .Set("ownedStarsCount", Data().GetChampionshipEarnedStars(order))
-                                .Set("maxStarCount", kStarsPerEvent * Data().GetChampionshipEventCount(order))
-                                .Set("arrBrackets", swfplayer::ASValue(BracketIds(player, order)))
-                                .Get());
+        const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
+        championships->push(
+            ScriptObject(player)
+                .Set("championshipID", championship.m_id)
+                .Set("championshipName", FindText(championship.m_nameTextId))
+                .Set("order", order)
+                .Set("ownedStarsCount", GameDataManager::GetInstance().GetChampionshipEarnedStars(order))
+                .Set("maxStarCount", kStarsPerEvent * GameDataManager::GetInstance().GetChampionshipEventCount(order))
+                .Set("arrBrackets", swfplayer::ASValue(BracketIds(player, order)))
+                .Get());
     }
     *call.result = ScriptObject(player)
                        .Set("arrChampionships", swfplayer::ASValue(championships))
@@ -144,11 +140,11 @@ void GetCampaignChampionshipBottomMessageData(const FunctionCall& call)
     const CTemplateChampionship* kept = nullptr;
     const CContainerRewardedCashOnProgress* award = nullptr;
     int64_t smallestGap = std::numeric_limits<int64_t>::max();
-    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    for (int order = 1; order <= GameDataManager::GetInstance().GetChampionshipCount(); ++order)
     {
-        if (Data().GetChampionshipEarnedStars(order) == 0)
+        if (GameDataManager::GetInstance().GetChampionshipEarnedStars(order) == 0)
             continue;
-        const CTemplateChampionship& championship = Data().GetChampionshipByIndex(order);
+        const CTemplateChampionship& championship = GameDataManager::GetInstance().GetChampionshipByIndex(order);
         const PlayerProfile::ChampionshipData* record = profile.FindChampionshipData(championship.m_id);
         if (!record)
             continue;
@@ -183,25 +179,26 @@ void GetCarBracketsData(const FunctionCall& call)
     swfplayer::ASArray* brackets = NewArray(player);
     int32_t owned = 0;
     int32_t obtainable = 0;
-    for (int order = 1; order <= Data().GetChampionshipCount(); ++order)
+    for (int order = 1; order <= GameDataManager::GetInstance().GetChampionshipCount(); ++order)
     {
-        const std::vector<int>& ids = Data().GetChampionshipBrackets(order);
+        const std::vector<int>& ids = GameDataManager::GetInstance().GetChampionshipBrackets(order);
         for (size_t index = 0; index < ids.size(); ++index)
         {
-            const CTemplateRaceBracket& bracket = Data().GetBracket(ids[index]);
+            const CTemplateRaceBracket& bracket = GameDataManager::GetInstance().GetBracket(ids[index]);
             const bool open = bracket.m_carIds.empty() ? bracket.m_tier == car.tier : Lists(bracket, car.id);
             if (!open)
                 continue;
-            const CTemplateChampionship& owner = Data().GetChampionshipOfBracket(ids[index]);
-            const std::vector<int>& ownerIds = Data().GetChampionshipBrackets(owner.m_order);
+            const CTemplateChampionship& owner = GameDataManager::GetInstance().GetChampionshipOfBracket(ids[index]);
+            const std::vector<int>& ownerIds = GameDataManager::GetInstance().GetChampionshipBrackets(owner.m_order);
             const auto position = std::ranges::find(ownerIds, ids[index]) - ownerIds.begin();
             brackets->push(ScriptObject(player)
                                .Set("championshipID", owner.m_id)
                                .Set("bracketID", ids[index])
                                .Set("bracketIndex", static_cast<int32_t>(position))
                                .Get());
-            owned += Data().GetBracketEarnedStars(ids[index]);
-            obtainable += kStarsPerEvent * static_cast<int32_t>(Data().GetBracketGroup(ids[index]).size());
+            owned += GameDataManager::GetInstance().GetBracketEarnedStars(ids[index]);
+            obtainable += kStarsPerEvent *
+                          static_cast<int32_t>(GameDataManager::GetInstance().GetBracketGroup(ids[index]).size());
         }
     }
     *call.result = ScriptObject(player)
@@ -214,7 +211,7 @@ void GetCarBracketsData(const FunctionCall& call)
 
 void SetCurrentChampionshipOrderById(const FunctionCall& call)
 {
-    const int32_t order = Data().GetChampionshipOrderIndex(IntArg(call, 0));
+    const int32_t order = GameDataManager::GetInstance().GetChampionshipOrderIndex(IntArg(call, 0));
     if (order >= 0)
         MenuMain::m_currentChampionshipOrder = order;
 }
@@ -258,7 +255,8 @@ void GetChampionshipBrackets(const FunctionCall& call)
         return;
     const int32_t championshipId = IntArg(call, 0);
     swfplayer::ASArray* brackets = NewArray(player);
-    for (const int bracketId : Data().GetChampionshipBrackets(Data().GetChampionshipOrderIndex(championshipId)))
+    for (const int bracketId : GameDataManager::GetInstance().GetChampionshipBrackets(
+             GameDataManager::GetInstance().GetChampionshipOrderIndex(championshipId)))
         brackets->push(ScriptObject(player).Set("bracketID", bracketId).Set("championshipID", championshipId).Get());
     *call.result = ScriptObject(player).Set("arrBrackets", swfplayer::ASValue(brackets)).Get();
 }
@@ -272,20 +270,22 @@ void GetBracketEventData(const FunctionCall& call)
     int32_t bracketId = -1;
     if (MenuMain::m_lastSelectedChampionshipId != -1)
     {
-        const int order = Data().GetChampionshipOrderIndex(MenuMain::m_lastSelectedChampionshipId);
-        championshipId = Data().GetChampionshipByIndex(order).m_id;
+        const int order =
+            GameDataManager::GetInstance().GetChampionshipOrderIndex(MenuMain::m_lastSelectedChampionshipId);
+        championshipId = GameDataManager::GetInstance().GetChampionshipByIndex(order).m_id;
         bracketId = MenuMain::m_lastPlayedBracket[championshipId];
     }
-    const CTemplateRaceBracket* bracket = bracketId == -1 ? nullptr : Data().FindBracket(bracketId);
+    const CTemplateRaceBracket* bracket =
+        bracketId == -1 ? nullptr : GameDataManager::GetInstance().FindBracket(bracketId);
     const bool open = bracket && bracket->m_carIds.empty();
     const PlayerProfile& profile = GetCurrentProfile();
 
     swfplayer::ASArray* events = NewArray(player);
     if (bracket)
     {
-        for (const int eventId : Data().GetBracketGroup(bracketId))
+        for (const int eventId : GameDataManager::GetInstance().GetBracketGroup(bracketId))
         {
-            const CTemplateRaceEvent& event = Data().GetRaceEvent(eventId);
+            const CTemplateRaceEvent& event = GameDataManager::GetInstance().GetRaceEvent(eventId);
             const PlayerProfile::EventData* record = profile.FindEventData(eventId);
             // A knockout is told by the cars that drop out, one a lap.
             const int laps = event.m_eventType == RaceType::Knockout ? event.m_opponents : event.m_laps;
@@ -297,12 +297,12 @@ void GetBracketEventData(const FunctionCall& call)
                              .Set("timeToComplete", swfplayer::ASValue(static_cast<double>(event.m_targetTime1)))
                              .Set("eventType", static_cast<int32_t>(event.m_eventType))
                              .Set("isOpenBracket", open)
-                             .Set("totalGoldMedals", Data().GetEventGoldMedals(eventId))
-                             .Set("totalSilverMedals", Data().GetEventSilverMedals(eventId))
-                             .Set("totalBronzeMedals", Data().GetEventBronzeMedals(eventId))
-                             .Set("locked", !Data().IsRaceEventUnlocked(eventId))
+                             .Set("totalGoldMedals", GameDataManager::GetInstance().GetEventGoldMedals(eventId))
+                             .Set("totalSilverMedals", GameDataManager::GetInstance().GetEventSilverMedals(eventId))
+                             .Set("totalBronzeMedals", GameDataManager::GetInstance().GetEventBronzeMedals(eventId))
+                             .Set("locked", !GameDataManager::GetInstance().IsRaceEventUnlocked(eventId))
                              .Set("trackLogo", FindTrack(GetTrackList(), event.m_trackId).m_logo)
-                             .Set("isCompleted", Data().IsRaceEventCompleted(eventId))
+                             .Set("isCompleted", GameDataManager::GetInstance().IsRaceEventCompleted(eventId))
                              .Set("numTimesPlayed", record ? record->timesPlayed : 0)
                              .Set("lastRankOnFinish", record ? record->lastRank : -1)
                              .Set("numStars", profile.GetEventBest(eventId))
@@ -323,12 +323,12 @@ void GetBracketData(const FunctionCall& call)
     if (!player)
         return;
     const int32_t bracketId = IntArg(call, 0);
-    const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+    const CTemplateRaceBracket& bracket = GameDataManager::GetInstance().GetBracket(bracketId);
     const bool locked = !IsUnlocked(bracketId);
     std::string message;
     if (locked)
     {
-        const int32_t missing = RequiredStars(bracketId) - Data().GetTotalEarnedStars();
+        const int32_t missing = RequiredStars(bracketId) - GameDataManager::GetInstance().GetTotalEarnedStars();
         if (missing == 1)
         {
             message = GetText(kStarMissingText);
@@ -350,15 +350,16 @@ void GetBracketData(const FunctionCall& call)
         for (const int32_t carId : ordered)
             cars->push(swfplayer::ASValue(static_cast<double>(carId)));
     }
-    *call.result = ScriptObject(player)
-                       .Set("bracketName", FindText(bracket.m_nameTextId))
-                       .Set("numStarsForBracket", RequiredStars(bracketId))
-                       .Set("isLocked", locked)
-                       .Set("unlockMessage", message)
-                       .Set("numStars", Data().GetBracketEarnedStars(bracketId))
-                       .Set("numEvents", static_cast<int32_t>(Data().GetBracketGroup(bracketId).size()))
-                       .Set("arrCars", swfplayer::ASValue(cars))
-                       .Get();
+    *call.result =
+        ScriptObject(player)
+            .Set("bracketName", FindText(bracket.m_nameTextId))
+            .Set("numStarsForBracket", RequiredStars(bracketId))
+            .Set("isLocked", locked)
+            .Set("unlockMessage", message)
+            .Set("numStars", GameDataManager::GetInstance().GetBracketEarnedStars(bracketId))
+            .Set("numEvents", static_cast<int32_t>(GameDataManager::GetInstance().GetBracketGroup(bracketId).size()))
+            .Set("arrCars", swfplayer::ASValue(cars))
+            .Get();
 }
 
 void GetBracketPreviewData(const FunctionCall& call)
@@ -367,7 +368,7 @@ void GetBracketPreviewData(const FunctionCall& call)
     if (!player)
         return;
     const int32_t bracketId = IntArg(call, 0);
-    const CTemplateRaceBracket& bracket = Data().GetBracket(bracketId);
+    const CTemplateRaceBracket& bracket = GameDataManager::GetInstance().GetBracket(bracketId);
     const PlayerProfile& profile = GetCurrentProfile();
     const CurrentCar current = GetCurrentCar();
     const bool open = bracket.m_carIds.empty();
@@ -388,17 +389,18 @@ void GetBracketPreviewData(const FunctionCall& call)
                        .Set("bEquipped", car.m_carId == current.id)
                        .Get());
     }
-    *call.result = ScriptObject(player)
-                       .Set("bracketName", FindText(bracket.m_nameTextId))
-                       .Set("numStarsForBracket", RequiredStars(bracketId))
-                       .Set("isLocked", locked)
-                       .Set("isOpenBracketForCurrentCar", bracket.m_tier == current.tier || bracket.m_tier == 0)
-                       .Set("numStars", Data().GetBracketEarnedStars(bracketId))
-                       .Set("numEvents", static_cast<int32_t>(Data().GetBracketGroup(bracketId).size()))
-                       .Set("arrCars", swfplayer::ASValue(cars))
-                       .Set("isOpenBracket", open)
-                       .Set("bracketLogo", bracket.m_logo)
-                       .Get();
+    *call.result =
+        ScriptObject(player)
+            .Set("bracketName", FindText(bracket.m_nameTextId))
+            .Set("numStarsForBracket", RequiredStars(bracketId))
+            .Set("isLocked", locked)
+            .Set("isOpenBracketForCurrentCar", bracket.m_tier == current.tier || bracket.m_tier == 0)
+            .Set("numStars", GameDataManager::GetInstance().GetBracketEarnedStars(bracketId))
+            .Set("numEvents", static_cast<int32_t>(GameDataManager::GetInstance().GetBracketGroup(bracketId).size()))
+            .Set("arrCars", swfplayer::ASValue(cars))
+            .Set("isOpenBracket", open)
+            .Set("bracketLogo", bracket.m_logo)
+            .Get();
 }
 
 }  // namespace mainmenu

@@ -32,11 +32,6 @@ constexpr int32_t kUnlockButtonText = MakeTextId(3, 317);
 constexpr int32_t kBracketCategory = 117036;
 constexpr int32_t kSpendAction = 111547;
 
-GameDataManager& Data()
-{
-    return GameDataManager::GetInstance();
-}
-
 eMenus CurrentMenu()
 {
     MenuManager* manager = MenuManager::Instance();
@@ -48,13 +43,13 @@ eMenus CurrentMenu()
 std::vector<int32_t> BracketsPaidFor(int32_t bracketId)
 {
     std::vector<int32_t> paid;
-    const int32_t ownOrder = Data().GetChampionshipOfBracket(bracketId).m_order;
+    const int32_t ownOrder = GameDataManager::GetInstance().GetChampionshipOfBracket(bracketId).m_order;
     for (int order = 1; order <= ownOrder; ++order)
     {
-        for (const int id : Data().GetChampionshipBrackets(order))
+        for (const int id : GameDataManager::GetInstance().GetChampionshipBrackets(order))
         {
-            const std::vector<int>& events = Data().GetBracketGroup(id);
-            if (events.empty() || !Data().IsRaceEventUnlocked(events.front()))
+            const std::vector<int>& events = GameDataManager::GetInstance().GetBracketGroup(id);
+            if (events.empty() || !GameDataManager::GetInstance().IsRaceEventUnlocked(events.front()))
                 paid.push_back(id);
             if (order == ownOrder && id == bracketId)
                 return paid;
@@ -91,7 +86,8 @@ void SelectEventID(const FunctionCall& call)
     if (g_game)
     {
         g_game->m_raceEventId = eventId;
-        g_game->m_trackIndex = FindTrackIndex(GetTrackList(), Data().GetRaceEventTrackId(eventId));
+        g_game->m_trackIndex =
+            FindTrackIndex(GetTrackList(), GameDataManager::GetInstance().GetRaceEventTrackId(eventId));
     }
 }
 
@@ -105,23 +101,23 @@ void StartEventRace(const FunctionCall&)
 {
     if (g_game)
         g_game->StartRaceEvent(MenuMain::m_selectedEventId);
-    const int32_t boosts = Data().GetCrewManager().GetBoostTotal(true);
+    const int32_t boosts = GameDataManager::GetInstance().GetCrewManager().GetBoostTotal(true);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->setRaceSummaryParam("boost_no", boosts);
 }
 
 void IsEventUnlocked(const FunctionCall& call)
 {
-    *call.result = Data().IsRaceEventUnlocked(IntArg(call, 0));
+    *call.result = GameDataManager::GetInstance().IsRaceEventUnlocked(IntArg(call, 0));
 }
 
 void IsBracketUnlocked(const FunctionCall& call)
 {
     const int32_t bracketId = IntArg(call, 0);
-    const bool enterable =
-        !Data().GetBracket(bracketId).m_carIds.empty() || GetCurrentProfile().GetOwnedCarInBracket(bracketId) != -1;
-    const std::vector<int>& events = Data().GetBracketGroup(bracketId);
-    *call.result = enterable && !events.empty() && Data().IsRaceEventUnlocked(events.front());
+    const bool enterable = !GameDataManager::GetInstance().GetBracket(bracketId).m_carIds.empty() ||
+                           GetCurrentProfile().GetOwnedCarInBracket(bracketId) != -1;
+    const std::vector<int>& events = GameDataManager::GetInstance().GetBracketGroup(bracketId);
+    *call.result = enterable && !events.empty() && GameDataManager::GetInstance().IsRaceEventUnlocked(events.front());
 }
 
 void IsNewEventUnlocked(const FunctionCall& call)
@@ -171,8 +167,8 @@ void TryToUnlockBracketWithCash(const FunctionCall& call)
 {
     const int32_t bracketId = IntArg(call, 0);
     MenuMain::m_bracketToUnlockWithCash = bracketId;
-    const int32_t price = Data().GetBracketUnlockPrice(bracketId);
-    const int32_t stars = Data().GetBracketRequiredStars(bracketId);
+    const int32_t price = GameDataManager::GetInstance().GetBracketUnlockPrice(bracketId);
+    const int32_t stars = GameDataManager::GetInstance().GetBracketRequiredStars(bracketId);
     MenuFreemium::CreateNewPopUp(kUnlockPopUp, kPopUpNormal);
 
     swfplayer::ASObject* popUp = BarObject();
@@ -206,15 +202,15 @@ void SelectToUnlockBracketWithCash(const FunctionCall&)
     if (bracketId == -1)
         return;
 
-    const int32_t price = Data().GetBracketUnlockPrice(bracketId);
+    const int32_t price = GameDataManager::GetInstance().GetBracketUnlockPrice(bracketId);
     // The price counts every locked bracket on the way, so every one of them opens.
     const std::vector<int32_t> paidFor = BracketsPaidFor(bracketId);
     if (!GetCurrentProfile().TrySpend(0, static_cast<uint32_t>(price)))
         return;
     MenuFreemium::SetFreemiumBarData();
     for (const int32_t id : paidFor)
-        Data().SetBracketEventsUnlocked(id, true);
-    Data().SetBracketEventsUnlocked(bracketId, true);
+        GameDataManager::GetInstance().SetBracketEventsUnlocked(id, true);
+    GameDataManager::GetInstance().SetBracketEventsUnlocked(bracketId, true);
     ProfileSaveManager::GetInstance().SaveCurrentProfile();
 
     const eMenus current = CurrentMenu();
@@ -227,7 +223,7 @@ void SelectToUnlockBracketWithCash(const FunctionCall&)
     {
         Json::Value parameters(Json::objectValue);
         parameters["item_categ"] = kBracketCategory;
-        parameters["item_name"] = Data().GetBracket(bracketId).m_itemId;
+        parameters["item_name"] = GameDataManager::GetInstance().GetBracket(bracketId).m_itemId;
         parameters["item_number"] = 1;
         parameters["spend_action"] = kSpendAction;
         parameters["price_discount"] = 0;

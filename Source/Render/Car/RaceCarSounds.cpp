@@ -69,14 +69,9 @@ constexpr int kPassByIntervalMs = 2500;
 constexpr float kPassBySpeedKmh = 40.0f;
 constexpr float kPassByDistanceSq = 196.0f;
 
-SoundManager& Sounds()
-{
-    return SoundManager::GetInstance();
-}
-
 bool UsesInteriorSounds()
 {
-    return Sounds().GetReverbPreset() == ReverbPreset::InteriorCockpit;
+    return SoundManager::GetInstance().GetReverbPreset() == ReverbPreset::InteriorCockpit;
 }
 
 }  // namespace
@@ -281,7 +276,7 @@ void RaceCar::PlaySurfaceLoop(std::string_view event, int id)
         StopLoopSound();
         return;
     }
-    SoundManager& sounds = Sounds();
+    SoundManager& sounds = SoundManager::GetInstance();
     if (fresh)
     {
         m_surfaceSlot->name = event;
@@ -303,7 +298,7 @@ void RaceCar::StopLoopSound()
 {
     if (!m_surfaceSlot || m_surfaceSoundId == -1)
         return;
-    Sounds().StopEmitter(m_surfaceSlot->sound.emitter, kLoopStopFade);
+    SoundManager::GetInstance().StopEmitter(m_surfaceSlot->sound.emitter, kLoopStopFade);
     m_surfaceSlot->sound.Reset();
     m_surfaceSlot->eventId = SoundHandle::kNoSound;
     m_surfaceSlot->name.clear();
@@ -321,8 +316,9 @@ void RaceCar::UpdateWheelSurfaceSounds()
         const bool offRoad = before == SurfaceType::Grass || before == SurfaceType::Sand || before == SurfaceType::Mud;
         if (offRoad && now == SurfaceType::Asphalt)
         {
-            const SoundHandle sound = Sounds().PlaySound3D("evn_tire_enter_asphalt", GetPosition());
-            Sounds().SetEmitterGain(sound, Ramp(std::abs(GetSpeedKmh()), 15.0f, 0.0f, 120.0f, 1.0f), kDefaultFade);
+            const SoundHandle sound = SoundManager::GetInstance().PlaySound3D("evn_tire_enter_asphalt", GetPosition());
+            SoundManager::GetInstance().SetEmitterGain(sound, Ramp(std::abs(GetSpeedKmh()), 15.0f, 0.0f, 120.0f, 1.0f),
+                                                       kDefaultFade);
         }
         m_previousSurfaces[wheel] = now;
     }
@@ -367,9 +363,9 @@ void RaceCar::UpdateImpactSounds()
         }
         for (CarSoundSlot* slot : {m_contactSlot.get(), m_strengthSlot.get()})
         {
-            slot->sound = Sounds().PlaySound3D(slot->name, GetPosition());
+            slot->sound = SoundManager::GetInstance().PlaySound3D(slot->name, GetPosition());
             slot->eventId = slot->sound.id;
-            Sounds().SetEmitterGain(slot->sound, gain, kDefaultFade);
+            SoundManager::GetInstance().SetEmitterGain(slot->sound, gain, kDefaultFade);
         }
         m_impactHandled = true;
         if (other && !other->IsPlayer())
@@ -378,8 +374,8 @@ void RaceCar::UpdateImpactSounds()
     if (touch && IsPlayer())
     {
         const float share = std::min(std::abs(GetSpeedKmh()), 50.0f) / 50.0f;
-        const SoundHandle sound = Sounds().PlaySound3D("", GetPosition());
-        Sounds().SetEmitterGain(sound, share * share, kDefaultFade);
+        const SoundHandle sound = SoundManager::GetInstance().PlaySound3D("", GetPosition());
+        SoundManager::GetInstance().SetEmitterGain(sound, share * share, kDefaultFade);
     }
 }
 
@@ -388,7 +384,7 @@ void RaceCar::UpdatePassBySound(int dtMs)
     if (!m_passBySlot)
         return;
     m_passByTimerMs -= dtMs;
-    SoundManager& sounds = Sounds();
+    SoundManager& sounds = SoundManager::GetInstance();
     if (m_passByTimerMs > -1)
     {
         if (sounds.IsEmitterPlaying(m_passBySlot->sound.emitter))
