@@ -47,6 +47,7 @@ public:
 
     void updateViewMatrix();
     const core::matrix4f& getViewMatrix() const { return m_view; }
+    const core::matrix4f& getViewProjectionMatrix() const { return m_viewProjection; }
     const SViewFrustum& getViewFrustum() const { return m_frustum; }
 
     bool isInputReceiverEnabled() const { return m_inputReceiverEnabled; }
