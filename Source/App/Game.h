@@ -258,16 +258,15 @@ public:
     int32_t m_eventType = 1;       ///< `RaceType`
     int32_t m_selectedEventIndex = -1;
     std::array<int32_t, 5> m_raceCounters{};  ///< kept by the race flow
-    int32_t m_gridOverride = 1;               ///< the start-slot setting handed to `ComputeGridIndex`
-    int32_t m_raceTime = 0;                   ///< ms
-    int32_t m_initialRaceTime = 0;            ///< ms
-    std::array<int32_t, 3> m_targetTimes{};   ///< ms, of the race event
-    int32_t m_raceEventSetting = 0;
-    int32_t m_raceClock = 0;       ///< ms, the race flow's clock
-    int32_t m_hudRacerAdjust = 0;  ///< subtracted by the HUD from the active racers
-    uint64_t m_loadStartTime = 0;  ///< ms of the engine timer; 0 when no load is timed
-    bool m_firstRace = false;      ///< the tutorial race started by the first state
-    bool m_popupShown = false;     ///< a pop-up of the currency bar is open
+    int32_t m_gridOverride = 1;     ///< the race's fixed start place from 1, below 1 none; the track scene sets it
+    int32_t m_raceTime = 0;         ///< ms
+    int32_t m_initialRaceTime = 0;  ///< ms
+    std::array<int32_t, 3> m_targetTimes{};  ///< ms, of the race event
+    int32_t m_raceClock = 0;                 ///< ms, the race flow's clock
+    int32_t m_hudRacerAdjust = 0;            ///< subtracted by the HUD from the active racers
+    uint64_t m_loadStartTime = 0;            ///< ms of the engine timer; 0 when no load is timed
+    bool m_firstRace = false;                ///< the tutorial race started by the first state
+    bool m_popupShown = false;               ///< a pop-up of the currency bar is open
 
     bool m_countdownActive = false;   ///< the race intro, restart and countdown phases run
     bool m_introRunning = false;      ///< the race intro runs

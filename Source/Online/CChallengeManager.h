@@ -20,6 +20,9 @@ public:
     bool isChallengeRaceActive() const;
     /// Empty while no challenge is chosen.
     boost::shared_ptr<CChallenge> getCurrentChallenge() const;
+    int getOpponentCount() const;
+    /// The recorded run of the listed opponent at the index; empty outside the list or for an empty slot.
+    boost::shared_ptr<TrackCheckpointsData> getOpponent(unsigned index) const;
     /// The listed opponent at the index, or a new empty one for an index outside the list.
     boost::shared_ptr<CChallengeOpponent> createOpponentRecord(int index);
     /// The rating points of each finishing place of the current challenge race, first place first.

@@ -40,6 +40,16 @@ boost::shared_ptr<CChallenge> CChallengeManager::getCurrentChallenge() const
     return {};
 }
 
+int CChallengeManager::getOpponentCount() const
+{
+    return 0;
+}
+
+boost::shared_ptr<TrackCheckpointsData> CChallengeManager::getOpponent(unsigned /*index*/) const
+{
+    return {};
+}
+
 boost::shared_ptr<CChallengeOpponent> CChallengeManager::createOpponentRecord(int /*index*/)
 {
     return boost::shared_ptr<CChallengeOpponent>(new CChallengeOpponent);

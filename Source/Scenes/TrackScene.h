@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/GameEnums.h"
 #include "Race/Cars/Chronometer.h"
 #include "Race/Rewind/IRewindable.h"
 #include "Render/Car/RaceCarScene.h"
@@ -8,6 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +31,7 @@ enum class RaceType : int;
 class SpriteBatchNode;
 class Trail;
 struct CarSetup;
+struct TrackCheckpointsData;
 
 namespace ombrel::io
 {
@@ -111,6 +114,10 @@ public:
     static std::vector<int> GridNodeNumbers(int slotCount, RaceType raceType, bool reversed, GameRandom& random);
     /// "CarDummy_" and the number, with at least two digits.
     static std::string GridNodeName(int number);
+    /// The upgrade stages of the car that recorded a run, by `UpgradeType`.
+    static std::array<int, kUpgradePartCount> RecordedRunStages(const TrackCheckpointsData& run);
+    /// A car that follows another player's run takes that player's paint, race mod and performance.
+    static void ApplyRecordedRun(CarSetup& setup, const TrackCheckpointsData& run);
     /// Creates the racer `spawnIndex`; true when it was the last.
     bool SpawnNextRacer();
     void PlaceRacersOnGrid();

@@ -14,6 +14,8 @@
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
 #include "Profile/Economy/PriceManager.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -363,7 +365,9 @@ void TrackScene::SetRaceTimes()
     {
         game.m_raceTime = game.m_initialRaceTime = 0;
         game.m_targetTimes = {};
-        game.m_raceEventSetting = 0;
+        // The tutorial's race may fix the player's place on the grid.
+        const bool tutorial = !GetCurrentProfile().settings.TutPwnd;
+        game.m_gridOverride = tutorial ? game.GetGameDataManager().GetRaceTutorial().m_startPosition : 0;
         return;
     }
     GameDataManager& data = game.GetGameDataManager();
@@ -371,7 +375,7 @@ void TrackScene::SetRaceTimes()
         static_cast<int>(data.GetRaceEventTimeToComplete(eventId) * 1000.0f);
     game.m_targetTimes[1] = static_cast<int>(data.GetRaceEventSecondTime(eventId) * 1000.0f);
     game.m_targetTimes[2] = static_cast<int>(data.GetRaceEventThirdTime(eventId) * 1000.0f);
-    game.m_raceEventSetting = data.GetRaceEvent(eventId).m_raceValue;
+    game.m_gridOverride = data.GetRaceEventSetting(eventId);
 }
 
 void TrackScene::FindGridDummies()

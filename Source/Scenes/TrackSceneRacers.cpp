@@ -20,6 +20,7 @@
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/StartingGrid.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -118,10 +119,49 @@ void ApplyUpgradeStats(CarSetup& setup, const UpgradeStats& stats)
     setup.reductionP103 = stats.handling3;
 }
 
-/// A car that follows another player's run takes that player's paint, race mod and performance; a run with
-/// checkpoints has its first four performance values raised, so that the pace it keeps stays within the car's reach.
-void ApplyRecordedRun(CarSetup& setup, const TrackCheckpointsData& run)
+/// Who an opponent of a challenge race stands for: the run that it follows and the player who recorded it.
+struct Challenger
 {
+    boost::shared_ptr<TrackCheckpointsData> run;  ///< Empty when the opponent follows none.
+    boost::shared_ptr<CChallengeOpponent> opponent;
+};
+
+Challenger FindChallenger(int racerIndex)
+{
+    CChallengeManager& challenges = CChallengeManager::GetInstance();
+    const int opponent = racerIndex - 1;
+    return {.run = challenges.getOpponent(static_cast<unsigned>(opponent)),
+            .opponent = challenges.createOpponentRecord(opponent)};
+}
+
+/// The opponent races under the other player's name, and paces itself by the run, which the car, the opponent's
+/// record and the challenge's results share.
+void FollowChallenger(RaceCar& car, const Challenger& challenger)
+{
+    if (!challenger.opponent)
+        return;
+    if (const boost::shared_ptr<TrackCheckpointsData> run = challenger.run)
+        car.SetRecordedRun(std::shared_ptr<TrackCheckpointsData>(run.get(), [run](TrackCheckpointsData*) {}));
+    car.SetRacerName(challenger.opponent->GetDisplayName());
+}
+
+}  // namespace
+
+std::array<int, kUpgradePartCount> TrackScene::RecordedRunStages(const TrackCheckpointsData& run)
+{
+    const TrackCheckpointsData::Header& header = run.header;
+    UpgradeStages stages{};
+    stages[static_cast<int>(UpgradeType::Engine)] = header.engineStage;
+    stages[static_cast<int>(UpgradeType::Brakes)] = header.brakesStage;
+    stages[static_cast<int>(UpgradeType::Suspension)] = header.suspensionStage;
+    stages[static_cast<int>(UpgradeType::Gearbox)] = header.gearboxStage;
+    return stages;
+}
+
+void TrackScene::ApplyRecordedRun(CarSetup& setup, const TrackCheckpointsData& run)
+{
+    // A run with checkpoints has its first four performance values raised, so that the pace it keeps stays within
+    // the car's reach.
     constexpr float kRunPerformanceScale = 1.5f;
     constexpr float kLeastRunPerformance = 5.0f;
     const TrackCheckpointsData::Header& header = run.header;
@@ -141,22 +181,18 @@ void ApplyRecordedRun(CarSetup& setup, const TrackCheckpointsData& run)
     setup.reductionP103 = header.performance[8];
 }
 
-}  // namespace
-
 bool TrackScene::SpawnNextRacer()
 {
     const int index = spawnIndex;
     const bool player = index == 0;
     CarManager& cars = CarManager::GetInstance();
     const CarSettings settings = g_game ? g_game->GetCarSettings(index) : CarSettings();
-    int carIndex = settings.GetCarIndex();
+    // In a challenge race each opponent stands for another player, whose car it drives and whose run it follows.
+    const Challenger challenger = !player && challengeRace ? FindChallenger(index) : Challenger();
+    const TrackCheckpointsData* run = challenger.run.get();
+    int carIndex = run ? cars.GetCarIndex(run->header.carId) : settings.GetCarIndex();
     if (carIndex < 0 || carIndex >= cars.GetCarCount())
         carIndex = 0;
-
-    // In a challenge race each opponent stands for another player, whose recorded run it follows.
-    const boost::shared_ptr<CChallengeOpponent> opponent =
-        !player && challengeRace ? CChallengeManager::GetInstance().createOpponentRecord(index - 1) : nullptr;
-    const boost::shared_ptr<TrackCheckpointsData> run = opponent ? opponent->GetCheckpointsData() : nullptr;
 
     if (cars.GetCarCount() > 0)
     {
@@ -176,7 +212,10 @@ bool TrackScene::SpawnNextRacer()
         if (player)
             setup.colourIndex = StoredPaint(carTemplate.m_id);
         UpgradeStages stages{};
-        std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
+        if (run)
+            stages = RecordedRunStages(*run);
+        else
+            std::copy(settings.upgrades.begin(), settings.upgrades.end(), stages.begin());
         if (player)
         {
             ApplyUpgradeStats(setup, PlayerCarStats(settings, stages));
@@ -200,11 +239,12 @@ bool TrackScene::SpawnNextRacer()
         car->SetUpgradeStage1(stages[1]);
         car->SetUpgradeStage2(stages[2]);
         car->SetUpgradeStage3(stages[3]);
-        if (run)
+        if (challengeRace)
+            FollowChallenger(*car, challenger);
+        else if (player && IsLapEventType(RaceServices::Get().GetRaceType()))
         {
-            // The car, the opponent record and the challenge's results share the one run.
-            car->SetRecordedRun(std::shared_ptr<TrackCheckpointsData>(run.get(), [run](TrackCheckpointsData*) {}));
-            car->SetRacerName(opponent->GetDisplayName());
+            car->AddGridBonus(GameDataManager::GetInstance().GetCrewManager().GetActiveBoostStats().gridAdvance);
+            localRacerIndex = index;
         }
         raceCars.push_back(car);
         logicCars.push_back(car);
@@ -218,39 +258,51 @@ bool TrackScene::SpawnRacersStep()
 {
     if (spawnIndex < spawnCount && !SpawnNextRacer())
         return false;
+    const auto racers = m_simulation->GetRacers();
+    const auto placeAt = [&](size_t racer, int slot) {
+        racers[racer]->ResetForStart(slot);
+        racers[racer]->PlaceOnGrid();
+    };
     if (RaceServices::Get().IsMultiplayerActive())
     {
-        int slot = 0;
-        for (RaceCarBase* car : m_simulation->GetRacers())
+        for (size_t racer = 0; racer < racers.size(); ++racer)
+            placeAt(racer, static_cast<int>(racer));
+        return true;
+    }
+    if (challengeRace)
+    {
+        // The challengers line up in their order ahead of the player, the other opponents behind.
+        const int challengers = CChallengeManager::GetInstance().getOpponentCount();
+        for (size_t racer = 0; racer < racers.size(); ++racer)
         {
-            car->ResetForStart(slot++);
-            car->PlaceOnGrid();
+            const int i = static_cast<int>(racer);
+            placeAt(racer, i == 0 ? challengers : i <= challengers ? i - 1 : i);
         }
     }
     else
-    {
         PlaceRacersOnGrid();
-        AssignRacerNames();
-    }
+    AssignRacerNames();
     return true;
 }
 
 void TrackScene::PlaceRacersOnGrid()
 {
     const auto racers = m_simulation->GetRacers();
-    const int count = static_cast<int>(racers.size());
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.rbegin(), order.rend(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return racers[a]->GetPerformanceRatio() > racers[b]->GetPerformanceRatio(); });
-    const RaceType raceType = RaceServices::Get().GetRaceType();
-    // In these the strongest car starts last.
-    const bool strongestLast = raceType == RaceType::Qualification || raceType == RaceType::Overtake;
-    for (int k = 0; k < count; ++k)
+    std::vector<float> ratios;
+    std::optional<PlayerGridStart> player;
+    for (const RaceCarBase* car : racers)
     {
-        RaceCarBase& car = *racers[order[k]];
-        car.ResetForStart(strongestLast ? count - 1 - k : k);
-        car.PlaceOnGrid();
+        if (car->IsPlayer() && !challengeRace && !player)
+            player = PlayerGridStart{.racer = static_cast<int>(ratios.size()),
+                                     .gridBonus = car->GetGridBonus(),
+                                     .startSetting = g_game ? g_game->m_gridOverride : kNoFixedStartPlace};
+        ratios.push_back(car->GetPerformanceRatio());
+    }
+    const std::vector<int> slots = ArrangeStartingGrid(ratios, RaceServices::Get().GetRaceType(), player);
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        racers[i]->ResetForStart(slots[i]);
+        racers[i]->PlaceOnGrid();
     }
 }
 

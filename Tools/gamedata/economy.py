@@ -54,7 +54,10 @@ BOOST_BONUSES = {
     "grip": "bonus4",
     "coins": "coin_bonus_percent",
     "xp": "xp_bonus_percent",
+    "grid": "grid_bonus",
 }
+# The crew's groups: offered in every race, only in the races of a series, only in races that start from a grid.
+CREW_GROUPS = (0, 1, 2)
 CURRENCIES = {"coins": r.PriceType.COINS, "cash": r.PriceType.CASH}
 
 
@@ -118,6 +121,13 @@ def _upgrades(root: Table, tiers: list[int]) -> list[object]:
                         price_name=f"race_mod_{tier}"),
         ))
     return records
+
+
+def _group(table: Table) -> int:
+    group = table.get("group", int, 0)
+    if group not in CREW_GROUPS:
+        raise table.fail("group", f"{group} is not one of {', '.join(map(str, CREW_GROUPS))}")
+    return group
 
 
 def _names(root: Table) -> dict[str, list[tuple[int, str]]]:
@@ -209,7 +219,8 @@ def build(source: Path = ECONOMY) -> list[object]:
             raise table.fail("boosts", "a crew member needs at least one boost")
         records.append(r.CrewItem(
             id=FIRST_CREW_ID + number, value2=number + 1, value3=1, crew_type=table.number("kind", 0, 100),
-            boost_id=boost_id, background=table.get("name", str), string1=f"crew_{number + 1}",
+            boost_id=boost_id, background=table.get("name", str), group_type=_group(table),
+            string1=f"crew_{number + 1}",
             title_text_id=string_packs.global_index(TEXT_PACK, names["crew"][number][0]),
         ))
         for level, boost in enumerate(boosts):
@@ -221,7 +232,7 @@ def build(source: Path = ECONOMY) -> list[object]:
             last = level == len(boosts) - 1
             records.append(r.Boost(
                 id=boost_id, strength=level + 1, percent=round(max(bonuses.values(), default=0.0)),
-                next_boost_id=-1 if last else boost_id + 1, star_multiplier=1,
+                next_boost_id=-1 if last else boost_id + 1,
                 cost=_cost(boost, f"crew_{number + 1}_boost_{level + 1}"), **bonuses,
             ))
             boost_id += 1

@@ -11,8 +11,9 @@ import kit.TutorialStep;
 class PreRaceScreen extends Sprite {
 	static inline var LEFT_WIDTH = 420;
 	static inline var CREW_WIDTH = 500;
-	/** Four rows of crew fit the panel, with a gap under the last. **/
-	static inline var CREW_ROW = 110;
+	/** Five rows of crew fit the panel, as many as a race of a series that starts from a grid offers. **/
+	static inline var CREW_ROWS = 5;
+	static inline var CREW_ROW = 88;
 	static inline var START_POSITION = 4;
 
 	final menu:MainMenu;
@@ -73,7 +74,7 @@ class PreRaceScreen extends Sprite {
 		final height = 500;
 		box.addChild(new Panel(CREW_WIDTH, height));
 		Ui.put(box, Ui.label("CREW FOR THIS RACE", CREW_WIDTH - 40, Look.TEXT, Look.INK_MUTED, "left", true), 20, 16);
-		final shown = Std.int(Math.min(items.length, 4));
+		final shown = Std.int(Math.min(items.length, CREW_ROWS));
 		for (i in 0...shown)
 			Ui.put(box, crewRow(items[i], i), 12, 52 + i * CREW_ROW);
 		if (items.length == 0)
@@ -84,31 +85,31 @@ class PreRaceScreen extends Sprite {
 	function crewRow(item:Dynamic, index:Int):Sprite {
 		final row = new Sprite();
 		final width = CREW_WIDTH - 24;
-		row.addChild(new Panel(width, CREW_ROW - 10, Look.PANEL_RAISED, 1.0));
+		row.addChild(new Panel(width, CREW_ROW - 6, Look.PANEL_RAISED, 1.0));
 		final id = Ui.number(item.objectId);
 		final title = Ui.text(item.title) != "" ? Ui.text(item.title) : Ui.text(item.backGround);
-		Ui.put(row, Ui.label(title.toUpperCase(), 280, Look.TEXT, Look.INK, "left", true, true), 14, 10);
+		Ui.put(row, Ui.label(title.toUpperCase(), 280, Look.TEXT, Look.INK, "left", true, true), 14, 6);
 
 		final hired = Natives.call.CBHasCrewItem(id) == true;
 		final atTop = Natives.call.CBIsCrewItemBought(id, false) == true;
 		final startPlace = Ui.number(item.crewType) == START_POSITION;
 		final now = hired ? (startPlace ? "Starts " + Ui.ordinal(Ui.number(item.boostPerc)) : "+" + Ui.number(item.boostPerc) + "% now")
 			: "Not hired";
-		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, 44, "crewNow" + index);
+		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, 36, "crewNow" + index);
 		if (!atTop) {
 			final next = startPlace ? "Next: starts " + Ui.ordinal(Ui.number(item.nextBoostPerc)) : "Next: +"
 				+ Ui.number(item.nextBoostPerc) + "%";
-			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, 70);
+			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, 58);
 			final currency = item.isCoins ? " COINS" : " CASH";
 			Ui.put(row, Ui.label(Ui.number(item.price) + currency, 160, Look.TEXT_SMALL, Look.ACCENT, "right", true), width - 176,
-				10, "crewPrice" + index);
+				6, "crewPrice" + index);
 			final hire = new Button("btnHire" + index, hired ? "UPGRADE" : "HIRE", () -> {
 				Natives.call.CBRetrieveCrewItem(item, true);
 				menu.refresh();
-			}, 160, 52);
-			Ui.put(row, hire, width - 176, 42);
+			}, 160, 46);
+			Ui.put(row, hire, width - 176, 30);
 		} else {
-			Ui.put(row, Ui.label("TOP LEVEL", 160, Look.TEXT_SMALL, Look.GOOD, "right", true), width - 176, 52);
+			Ui.put(row, Ui.label("TOP LEVEL", 160, Look.TEXT_SMALL, Look.GOOD, "right", true), width - 176, 40);
 		}
 		return row;
 	}

@@ -49,6 +49,9 @@ public:
     CarSetup& GetSetup() { return m_setup; }
     bool IsMenuCar() const override { return m_setup.menuCar; }
     int GetGridSlot() const { return m_gridSlot; }
+    /// Percent of the field by which the car starts further ahead than its strength would place it.
+    int GetGridBonus() const { return m_gridBonus; }
+    void AddGridBonus(int percent) { m_gridBonus += percent; }
     CarChronometer& GetChronometer() { return m_chronometer; }
     void SetSideDamage(int side, float value) override { m_damage.side[side] = value; }
     float GetSideDamage(int side) const override { return m_damage.side[side]; }
@@ -119,6 +122,7 @@ private:
     void OnPlaceChanged();
 
     int m_gridSlot = 0;
+    int m_gridBonus = 0;  ///< percent of the field
     int m_placementPoints = 0;
     int m_tunnelCount = 0;
     bool m_eliminated = false;

@@ -2,10 +2,13 @@
 #include "Data/GameEnums.h"
 #include "Data/TrackList.h"
 #include "Ombrel/Support/TestDevice.h"
+#include "Race/Cars/CarSetup.h"
+#include "Race/Replay/TrackCheckpointsData.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameEngineFactory.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/StartingGrid.h"
 #include "Scenes/TrackScene.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
@@ -196,6 +199,79 @@ TEST_F(GameSceneManagerTest, ResetKeepsTheCarGateAndEmptiesTheLayers)
     for (scene::ISceneNode* child : manager->GetObjectLayer().getChildren())
         objects.push_back(child);
     EXPECT_THAT(objects, testing::ElementsAre(&manager->GetCarGateNode()));
+}
+
+TEST(TrackSceneGrid, StartsTheStrongerCarsAheadOrBehindByRaceType)
+{
+    const float ratios[] = {1.0f, 3.0f, 2.0f};
+    // Qualification starts the strongest car last; a standard race starts it first.
+    EXPECT_THAT(ArrangeStartingGrid(ratios, RaceType::Qualification, std::nullopt), testing::ElementsAre(0, 2, 1));
+    EXPECT_THAT(ArrangeStartingGrid(ratios, RaceType::Standard, std::nullopt), testing::ElementsAre(2, 0, 1));
+}
+
+TEST(TrackSceneGrid, MovesThePlayerByTheGridBonusOrToTheFixedPlace)
+{
+    // Eight racers; the player, racer 0, is the weakest and starts last, in slot 7, and racer k from 1 in slot k - 1.
+    const float ratios[] = {1.0f, 8.0f, 7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f};
+    struct Case
+    {
+        int gridBonus, startSetting;
+        int playerSlot;  ///< The racer of that slot takes slot 7.
+    };
+    const Case cases[] = {
+        {0, 0, 7},   {0, -1, 7},  // no bonus and no fixed place: the player stays
+        {25, 0, 5},  {10, 0, 6},  // ceil(8 x 25 / 100) = 2 and ceil(8 x 10 / 100) = 1 places ahead
+        {100, 0, 0}, {0, 3, 2},   // the whole field ahead; the third place, from 1
+        {25, 3, 0},               // two places ahead of the third
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<int> slots =
+            ArrangeStartingGrid(ratios, RaceType::Standard,
+                                PlayerGridStart{.racer = 0, .gridBonus = c.gridBonus, .startSetting = c.startSetting});
+        std::vector<int> expected = {7, 0, 1, 2, 3, 4, 5, 6};
+        if (c.playerSlot != 7)
+        {
+            expected[0] = c.playerSlot;
+            expected[c.playerSlot + 1] = 7;
+        }
+        EXPECT_EQ(slots, expected) << c.gridBonus << "% from place " << c.startSetting;
+    }
+}
+
+TEST(TrackSceneChallenge, RaisesTheRunsPerformanceOnlyWhenItHasCheckpoints)
+{
+    TrackCheckpointsData run;
+    run.header.colourIndex = 4;
+    run.header.raceMod = 1;
+    run.header.performance = {2.0f, 4.0f, 1.0f, 10.0f, 0.5f, 0.25f, 7.0f, 8.0f, 9.0f};
+    CarSetup setup;
+    TrackScene::ApplyRecordedRun(setup, run);
+    EXPECT_EQ(std::tuple(setup.brakeBonus, setup.highSpeedTorqueBonus, setup.lowSpeedTorqueBonus, setup.gripBonus),
+              std::tuple(2.0f, 4.0f, 1.0f, 10.0f));
+
+    run.checkpoints.push_back({50.0f, 4000});
+    TrackScene::ApplyRecordedRun(setup, run);
+    // Half as much again, and at least 5.
+    EXPECT_EQ(std::tuple(setup.brakeBonus, setup.highSpeedTorqueBonus, setup.lowSpeedTorqueBonus, setup.gripBonus),
+              std::tuple(5.0f, 6.0f, 5.0f, 15.0f));
+    // The other five are taken as they are.
+    EXPECT_EQ(std::tuple(setup.inertiaReduction, setup.impactReduction, setup.reductionP101, setup.reductionP102,
+                         setup.reductionP103),
+              std::tuple(0.5f, 0.25f, 7.0f, 8.0f, 9.0f));
+    EXPECT_EQ(setup.colourIndex, 4);
+    EXPECT_TRUE(setup.upgrades.racemod);
+}
+
+TEST(TrackSceneChallenge, TakesTheStagesOfTheRunsCar)
+{
+    TrackCheckpointsData run;
+    run.header.brakesStage = 1;
+    run.header.gearboxStage = 2;
+    run.header.engineStage = 3;
+    run.header.suspensionStage = 4;
+    // The record keeps brakes, gearbox, engine and suspension; the car takes them by upgrade type.
+    EXPECT_THAT(TrackScene::RecordedRunStages(run), testing::ElementsAre(3, 1, 4, 2));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <set>
@@ -287,6 +289,47 @@ TEST_F(TrackLoading, GivesOnlyThePlayersCarTheBonusesOfTheHiredCrew)
     EXPECT_FLOAT_EQ(opponent.highSpeedTorqueBonus, 0.0f);
     EXPECT_FLOAT_EQ(opponent.gripBonus, 0.0f);
     services.scene = nullptr;
+}
+
+TEST_F(TrackLoading, StartsThePlayerAheadByTheGridCrewInRacesFromAGrid)
+{
+    UseGeneratedData();
+    CrewManager& crew = data.data.GetCrewManager();
+    // The crew member whose boosts move the player forward, as Content/GameData/economy.toml has it.
+    constexpr int kStartPositionCrew = 4;
+    constexpr int kFirstCrewId = 6001;
+    int gridCrew = -1;
+    for (int id = kFirstCrewId; id < kFirstCrewId + 8; ++id)
+        if (const CTemplateCrewItem* item = crew.GetCrewItem(id); item && item->m_crewType == kStartPositionCrew)
+            gridCrew = id;
+    ASSERT_NE(gridCrew, -1);
+
+    const auto gridSlots = [&](RaceType raceType) {
+        services.raceType = raceType;
+        TrackScene scene(TrackIndex(1), false);
+        services.scene = &scene;
+        std::vector<int> slots;
+        EXPECT_TRUE(Load(scene)) << scene.GetLoadError();
+        for (const RaceCarBase* car : scene.GetSimulatedRacers())
+            slots.push_back(car->GetGridSlot());
+        services.scene = nullptr;
+        return slots;
+    };
+    const std::vector<int> standard = gridSlots(RaceType::Standard);
+    const std::vector<int> qualification = gridSlots(RaceType::Qualification);
+    crew.HireCrewMember(gridCrew, CrewManager::kBought, "");
+    const int places = static_cast<int>(std::ceil(crew.GetActiveBoostStats().gridAdvance * (kOpponents + 1) / 100.0));
+    ASSERT_GT(places, 0);
+
+    // The player moves that many places ahead, and the racer that was there takes the player's slot.
+    ASSERT_GT(standard[0], 0) << "the player starts in front, with nowhere to move";
+    std::vector<int> expected = standard;
+    const int ahead = std::max(standard[0] - places, 0);
+    std::ranges::replace(expected, ahead, standard[0]);
+    expected[0] = ahead;
+    EXPECT_EQ(gridSlots(RaceType::Standard), expected);
+    // A qualification does not start from a grid.
+    EXPECT_EQ(gridSlots(RaceType::Qualification), qualification);
 }
 
 TEST_F(TrackLoading, LoadsATracksTexturesInItsWeather)
