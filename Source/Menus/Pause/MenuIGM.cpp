@@ -16,6 +16,7 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Render/Nodes/MaterialUtils.h"
 #include "Render/Trails/TrailGroup.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
@@ -137,7 +138,10 @@ struct MenuIGMCallbacks
         RequestRaceRestartFromMenu();
         if (BaseScene::s_currentKind == static_cast<int>(SceneKind::Track))
             if (TrackScene* scene = raceflow::GetTrackScene())
+            {
+                ShowEnvironmentEffectNodes(scene->GetLensEffectsNode());
                 scene->RestorePlayerCamera();
+            }
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         {
             SendAbandonedRaceSummary(*tracking, kSummaryAbandonedAttempt);

@@ -158,7 +158,11 @@ void ApplySensitivitySlider(int32_t slider)
     controls.WriteToDB<double>(eDBLabel::Sensitivity, value);
     ReloadLocalControls(false);
     if (!SameFloat(value, old))
+    {
         PlayOnce("ev_sfx_menu_click");
+        // The race lowers the method's recorded least sensitivity to this one.
+        GetCurrentProfile().online.ChngSens = true;
+    }
 }
 
 void ApplyAssistLevel(bool braking, int32_t level)
@@ -183,6 +187,10 @@ void ApplyControlMethod(int32_t method)
     ReloadLocalControls(hud::IsProChallengeRace());
     ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     AchievementsManager::GetInstance().OnControlMethodChanged(method);
+    // From now on the race counts its time, and records its sensitivity, for this method.
+    PlayerProfile::OnlineData& statistics = GetCurrentProfile().online;
+    statistics.CurSch = method;
+    statistics.ChngSens = true;
     RaceTutorial::RequestControlSchemeHint();
 }
 

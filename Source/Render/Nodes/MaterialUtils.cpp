@@ -252,6 +252,14 @@ void SetSubtreeUpdateEnabled(bool enabled, scene::ISceneNode* node)
         node->setSubtreeUpdateEnabled(enabled);
 }
 
+void ShowEnvironmentEffectNodes(scene::ISceneNode* node)
+{
+    if (!node)
+        return;
+    for (scene::ISceneNode* child : node->getChildren())
+        child->setVisible(true);
+}
+
 void TransferSkinnedMeshes(scene::ISceneNode* /*from*/, scene::ISceneNode* to, scene::ISceneNode* root)
 {
     // A skinned mesh is updated by the root that it is bound to; binding it to another takes it from the first.

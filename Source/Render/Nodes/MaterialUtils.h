@@ -75,6 +75,8 @@ void RemoveNodesByName(ombrel::scene::ISceneNode* node, std::string_view text);
 void RemoveTextFromNodeNames(ombrel::scene::ISceneNode* node, std::string_view text);
 void SetSubtreeID(int32_t id, ombrel::scene::ISceneNode* node);
 void SetSubtreeUpdateEnabled(bool enabled, ombrel::scene::ISceneNode* node);
+/// Shows again every direct child of a scene's environment-effect node, such as the lens effects' rainbow.
+void ShowEnvironmentEffectNodes(ombrel::scene::ISceneNode* node);
 /// Lets `to` update the skinned meshes below `root` that `from` updated.
 void TransferSkinnedMeshes(ombrel::scene::ISceneNode* from, ombrel::scene::ISceneNode* to,
                            ombrel::scene::ISceneNode* root);

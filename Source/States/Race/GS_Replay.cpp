@@ -31,6 +31,8 @@ void GS_Replay::OnPush()
             if (RaceCar* car = scene->GetRacer(i))
             {
                 car->ClearContacts();
+                // The hood and the bumpers, which are their own meshes, go back to rest.
+                car->ResetBodySprings();
                 car->ResetDamageVisual();
             }
     ReplayManager& replay = ReplayManager::GetInstance();

@@ -143,6 +143,27 @@ TEST_F(PauseSettings, AnAssistChangeLeavesThePresetForThePlayersOwnLevels)
     EXPECT_EQ(stored.DABreaks, 100);
 }
 
+TEST_F(PauseSettings, TheRaceCountsItsTimeForTheMethodChosenAndNotesANewSensitivity)
+{
+    PlayerProfile::OnlineData& statistics = GetCurrentProfile().online;
+    DataBase& controls = DataBase::GetInstance();
+    const int method = (controls.ReadInt(eDBLabel::ControlMethod) + 1) % 4;
+    statistics.ChngSens = false;
+    igm::ApplyControlMethod(method);
+    EXPECT_EQ(statistics.CurSch, method);
+    EXPECT_TRUE(statistics.ChngSens);
+    statistics.ChngSens = false;
+    igm::ApplyControlMethod(method);
+    EXPECT_FALSE(statistics.ChngSens) << "the method did not change";
+
+    // The slider stores 100 minus its value.
+    const int slider = 100 - static_cast<int>(controls.ReadDouble(eDBLabel::Sensitivity));
+    igm::ApplySensitivitySlider(slider);
+    EXPECT_FALSE(statistics.ChngSens) << "the sensitivity did not change";
+    igm::ApplySensitivitySlider(slider + 10);
+    EXPECT_TRUE(statistics.ChngSens);
+}
+
 TEST_F(PauseSettings, TheMoviesSettersHandTheirArgumentToTheSettings)
 {
     MenuIGM menu(GetMenuMovieDesc(kMovieIGM));

@@ -62,6 +62,20 @@ TEST(SceneEdits, RemoveAndRenameByName)
     EXPECT_EQ(gate->getID(), 9994);
 }
 
+TEST(SceneEdits, ShowingTheEnvironmentEffectsShowsTheirNodesOneLevelDown)
+{
+    const auto effects = makeCounted<CEmptySceneNode>();
+    const auto rainbow = Named(*effects, "rainbow");
+    const auto flare = Named(*effects, "flare");
+    const auto part = Named(*rainbow, "arc");
+    for (const auto& node : {rainbow, flare, part})
+        node->setVisible(false);
+    ShowEnvironmentEffectNodes(effects.get());
+    EXPECT_TRUE(rainbow->isVisible() && flare->isVisible());
+    EXPECT_FALSE(part->isVisible()) << "a grandchild keeps its own visibility";
+    ShowEnvironmentEffectNodes(nullptr);
+}
+
 TEST(Values, InterpolateAndBlend)
 {
     const core::vector4d<float> from(0, 0, 0, 0), to(4, 8, 12, 16);
