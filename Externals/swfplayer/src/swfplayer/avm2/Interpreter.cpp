@@ -67,11 +67,33 @@ Interpreter::Interpreter(as_3_function& method, AbcDef& abc, Registers& register
     m_scopes.reserve(std::min(method.maxScopeDepth, kMaxReservedSize));
 }
 
+/// The right operand converts first. With both operands on the stack, they are read where they lie.
 template <class Operation>
 auto Interpreter::onNumbers(Operation operation)
 {
-    const double b = pop().toNumber();
-    return operation(pop().toNumber(), b);
+    if (m_stack.size() < 2) [[unlikely]]
+    {
+        const double b = pop().toNumber();
+        return operation(pop().toNumber(), b);
+    }
+    const double b = m_stack.back().toNumber();
+    const double a = m_stack[m_stack.size() - 2].toNumber();
+    m_stack.pop_back();
+    m_stack.pop_back();
+    return operation(a, b);
+}
+
+/// The result takes the place of the left operand, as a new value without the flags of a member.
+template <class Operation>
+void Interpreter::replaceWithNumber(Operation operation)
+{
+    if (m_stack.size() < 2) [[unlikely]]
+        return push(onNumbers(operation));
+    const double b = m_stack.back().toNumber();
+    ASValue& a = m_stack[m_stack.size() - 2];
+    a.setNumber(operation(a.toNumber(), b));
+    a.setFlags(0);
+    m_stack.pop_back();
 }
 
 template <class Operation>
@@ -194,10 +216,10 @@ inline void Interpreter::execute(Opcode opcode)
     case Not: push(!pop().toBool()); break;
     case BitNot: push(~pop().toInt()); break;
     case Add: add(); break;
-    case Subtract: push(onNumbers(std::minus())); break;
-    case Multiply: push(onNumbers(std::multiplies())); break;
-    case Divide: push(onNumbers(std::divides())); break;
-    case Modulo: push(onNumbers(modulo)); break;
+    case Subtract: replaceWithNumber(std::minus()); break;
+    case Multiply: replaceWithNumber(std::multiplies()); break;
+    case Divide: replaceWithNumber(std::divides()); break;
+    case Modulo: replaceWithNumber(modulo); break;
     case LeftShift: push(onInts(shiftLeft)); break;
     case RightShift: push(onInts(shiftRight)); break;
     case BitAnd: push(onInts(std::bit_and())); break;
@@ -362,6 +384,8 @@ bool Interpreter::popEqual()
 
 void Interpreter::add()
 {
+    if (m_stack.size() >= 2 && m_stack.back().isNumber() && m_stack[m_stack.size() - 2].isNumber()) [[likely]]
+        return replaceWithNumber(std::plus());
     const ASValue b = pop();
     const ASValue a = pop();
     if (!a.isString() && !b.isString())

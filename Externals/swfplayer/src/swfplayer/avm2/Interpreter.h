@@ -114,6 +114,8 @@ private:
     template <class Operation>
     auto onNumbers(Operation operation);
     template <class Operation>
+    void replaceWithNumber(Operation operation);
+    template <class Operation>
     int32_t onInts(Operation operation);
     bool popEqual();
     void add();

@@ -71,10 +71,14 @@ void Interpreter::getLex()
     push(getProperty(findProperty(multiname), nameOf(multiname), true));
 }
 
+/// The member takes the place of its owner on the stack.
 void Interpreter::getProperty()
 {
     const Name name = popName(readMultiname());
-    push(getProperty(pop(), name, true));
+    if (m_stack.empty()) [[unlikely]]
+        return push(getProperty(pop(), name, true));
+    ASValue& owner = m_stack.back();
+    owner = getProperty(owner, name, true);
 }
 
 void Interpreter::setProperty()
