@@ -73,6 +73,7 @@ NameId ClassManager::getNameId(const String& name, bool shared)
         return *known;
     const auto id = static_cast<NameId>(m_names.size());
     m_names.push_back(&m_player->internString(name));
+    m_members.push_back(getStandardMemberId(name));
     if (shared)
         m_nameIds.add(*m_names.back(), id);
     return id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "swfplayer/core/object/ASObject.h"
+#include "swfplayer/core/object/StandardMember.h"
 
 #include <array>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     /// The one id of the text when `shared`; otherwise a new id that nothing else has.
     NameId getNameId(const String& name, bool shared);
     const String& getName(NameId id) const { return *m_names[id]; }
+    bool hasName(NameId id) const { return id >= 0 && id < std::ssize(m_names); }
+
+    /// The built-in property that the name of an id stands for, as `getStandardMemberId` finds it for the text.
+    StandardMember getStandardMember(NameId id) const { return m_members[id]; }
 
     /// The manager does not keep the unit alive.
     void addAbcDef(AbcDef& abc);
@@ -76,7 +81,8 @@ private:
 
     Player* m_player = nullptr;
     StringHash<Ptr<ASPackage>> m_packages;
-    std::vector<const String*> m_names;  ///< by id
+    std::vector<const String*> m_names;     ///< by id
+    std::vector<StandardMember> m_members;  ///< by id, so that scripts do not look names up on every write
     StringHash<NameId> m_nameIds;
     std::vector<WeakPtr<AbcDef>> m_abcDefs;
     std::array<Ptr<ASObject>, SharedCount> m_shared;

@@ -166,8 +166,13 @@ ASValue ASObject::readMember(const String& name)
 
 bool ASObject::writeMember(const String& name, const ASValue& value)
 {
-    const StandardMember id = getStandardMemberId(name);
-    return (id != StandardMember::None && setStandardMember(id, value)) || setMember(name, value);
+    return writeMember(getStandardMemberId(name), name, value);
+}
+
+/// The member is the one that the name stands for.
+bool ASObject::writeMember(StandardMember member, const String& name, const ASValue& value)
+{
+    return (member != StandardMember::None && setStandardMember(member, value)) || setMember(name, value);
 }
 
 void ASObject::setMemberByName(const String& name, ASValue value)
@@ -375,6 +380,9 @@ bool ASObject::setSlotValue(NameId id, const String& name, const ASValue& value)
         if (shared->accessorSet(*this, value))
             return true;
     }
+    ClassManager* names = m_player ? &m_player->getClassManager() : nullptr;
+    if (names && names->hasName(id))
+        return writeMember(names->getStandardMember(id), name, value);
     return writeMember(name, value);
 }
 

@@ -60,6 +60,7 @@ public:
     /// Access by name as scripts have it: the standard member first, then `getMember` or `setMember`.
     bool readMember(const String& name, ASValue& result);
     bool writeMember(const String& name, const ASValue& value);
+    bool writeMember(StandardMember member, const String& name, const ASValue& value);
 
     /// Undefined when there is no such member.
     ASValue readMember(const String& name);
