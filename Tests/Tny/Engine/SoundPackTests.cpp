@@ -32,8 +32,17 @@ protected:
         return uids;
     }
 
+    /// Loads the fixture's description with one piece of its text replaced.
+    bool LoadWith(std::string_view from, std::string_view to)
+    {
+        std::string text = ReadFile(Fixture("soundpack.xml"));
+        WriteFile(m_folder / "pack.xml", text.replace(text.find(from), from.size(), to));
+        return m_pack.LoadXML(m_folder / "pack.xml");
+    }
+
     host::LogCapture m_log;
     tny::TnySoundPackXML m_pack;
+    TempDir m_folder;
 };
 
 TEST_F(SoundPack, PlaysASoundFromItsArchiveAsDescribed)
@@ -107,19 +116,37 @@ TEST_F(SoundPack, EventsChooseByTheirRules)
 
 TEST_F(SoundPack, SurvivesDamagedDescriptions)
 {
-    const TempDir folder;
-    const std::string text = ReadFile(Fixture("soundpack.xml"));
-    const auto loadWith = [&](std::string_view from, std::string_view to) {
-        WriteFile(folder / "pack.xml", std::string(text).replace(text.find(from), from.size(), to));
-        return m_pack.LoadXML(folder / "pack.xml");
-    };
-    EXPECT_TRUE(loadWith("sounds size=\"5\"", "sounds size=\"1\""));
+    EXPECT_TRUE(LoadWith("sounds size=\"5\"", "sounds size=\"1\""));
     EXPECT_EQ(m_pack.GetSoundUid("tune"), -1);
-    EXPECT_FALSE(loadWith("sounds size=\"5\"", "sounds size=\"2000000000\""));
-    EXPECT_FALSE(loadWith("groups size=\"4\"", "groups size=\"0\""));
-    EXPECT_FALSE(loadWith("banks size=\"2\"", "banks"));
-    EXPECT_FALSE(loadWith("</events>", ""));
+    EXPECT_FALSE(LoadWith("sounds size=\"5\"", "sounds size=\"2000000000\""));
+    EXPECT_FALSE(LoadWith("groups size=\"4\"", "groups size=\"0\""));
+    EXPECT_FALSE(LoadWith("banks size=\"2\"", "banks"));
+    EXPECT_FALSE(LoadWith("</events>", ""));
     EXPECT_EQ(m_pack.GetSoundUid("beep"), -1);
+}
+
+TEST_F(SoundPack, ReadsUtf8TextAndRefusesAnyOther)
+{
+    constexpr std::string_view kEnd = "</soundpack>\n";
+    EXPECT_TRUE(LoadWith(kEnd, "</soundpack>\n<!-- \u00e9 \u20ac \U0001F3C1 \u00ff -->\n"));
+    // A sequence cut short by the end of the text took the XML parser past it, as a fuzzed file showed.
+    const std::string_view damaged[] = {
+        "</soundpack>\n\xE8\xE8",
+        "</soundpack>\xF0>\n",
+        "</soundpack>\n\xC0\xAF",
+        "</soundpack>\n\xED\xA0\x80",
+        "</soundpack>\n\xF4\x90\x80\x80",
+        "</soundpack>\n\xE0\x80\x80",
+        "</soundpack>\n\x80",
+        std::string_view("</soundpack>\xC3\0\n", 15),
+    };
+    for (const std::string_view end : damaged)
+    {
+        m_log.Clear();
+        EXPECT_FALSE(LoadWith(kEnd, end)) << testing::PrintToString(end);
+        EXPECT_TRUE(m_log.Contains("The sound pack is not UTF-8 text")) << testing::PrintToString(end);
+        EXPECT_TRUE(m_log.Contains("pack.xml"));
+    }
 }
 
 }  // namespace

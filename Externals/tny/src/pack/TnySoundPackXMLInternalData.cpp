@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <tinyxml.h>
 
 namespace tny
@@ -15,6 +16,46 @@ namespace
 
 /// Keeps a damaged "size" from taking all memory.
 constexpr int kMaxSectionSize = 65536;
+
+/// Whether the text is UTF-8 without a NUL. The XML parser steps over a whole multi-byte sequence at once, so a
+/// sequence cut short by the end of the text would take it past the end.
+bool IsUtf8Text(std::string_view text)
+{
+    const auto byteAt = [&](size_t index) { return index < text.size() ? static_cast<uint8_t>(text[index]) : 0u; };
+    const auto isContinuation = [](unsigned byte) { return (byte & 0xC0u) == 0x80u; };
+    for (size_t index = 0; index < text.size();)
+    {
+        const unsigned lead = byteAt(index);
+        // The lowest and highest second bytes that a lead allows: none overlong, no surrogate, none above U+10FFFF.
+        unsigned low = 0x80, high = 0xBF;
+        size_t length = 1;
+        if (lead == 0)
+            return false;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : low;
+            high = lead == 0xED ? 0x9F : high;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high;
+        }
+        else if (lead >= 0x80)
+            return false;
+        if (length > 1 && (byteAt(index + 1) < low || byteAt(index + 1) > high))
+            return false;
+        for (size_t next = 2; next < length; ++next)
+            if (!isContinuation(byteAt(index + next)))
+                return false;
+        index += length;
+    }
+    return true;
+}
 
 template <class T>
 struct Keyword
@@ -318,6 +359,11 @@ private:
 
 std::optional<TnySoundPackXMLInternalData> TnySoundPackXMLInternalData::Parse(const std::string& text)
 {
+    if (!IsUtf8Text(text))
+    {
+        Log(kLogError, "The sound pack is not UTF-8 text.\n");
+        return std::nullopt;
+    }
     TiXmlDocument document;
     document.Parse(text.c_str());
     const TiXmlElement* root = document.FirstChildElement("soundpack");

@@ -75,7 +75,7 @@ struct SoundPackSound
 /// The tables of a sound pack. Where there are sounds, there is a group.
 struct TnySoundPackXMLInternalData
 {
-    /// Empty when the text is not XML or lacks a section.
+    /// Empty when the text is not UTF-8 XML or lacks a section.
     static std::optional<TnySoundPackXMLInternalData> Parse(const std::string& text);
 
     std::array<int, 3> apiVersion{};
