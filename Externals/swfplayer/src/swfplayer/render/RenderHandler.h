@@ -144,7 +144,8 @@ private:
     void drawStoredMask();
     void resumeMasking();
 
-    Point toStage(const Matrix& matrix, Point point) const;
+    /// Through the matrix, and then through `transform`, the 3D transform above the item, which callers look up once.
+    Point toStage(const Matrix& matrix, Point point, const Transform3D* transform) const;
     void drawFilledMesh(const DrawItem& item);
     void drawLineStrip(const DrawItem& item);
     void placeGlyphs(GlyphMesh& mesh, Matrix matrix) const;

@@ -96,9 +96,8 @@ void RenderHandler::setFillStyleBitmap(int side, BitmapInfo* bitmap, const Matri
         bitmap, bitmapMatrix, clamp, {toByte(cxForm.r), toByte(cxForm.g), toByte(cxForm.b), toByte(cxForm.a)}, cxForm};
 }
 
-Point RenderHandler::toStage(const Matrix& matrix, Point point) const
+Point RenderHandler::toStage(const Matrix& matrix, Point point, const Transform3D* transform) const
 {
-    const Transform3D* transform = getTopMatrix3D();
     return transform ? project(transform->matrix, matrix.transform(point)) : matrix.transform(point);
 }
 
@@ -155,11 +154,12 @@ void RenderHandler::drawFilledMesh(const DrawItem& item)
         bindBitmap(m_white.get(), true);
     }
 
+    const Transform3D* transform = getTopMatrix3D();
     m_vertices.resize(item.vertices.size());
     for (size_t i = 0; i < item.vertices.size(); ++i)
     {
-        m_vertices[i] = {toTexture.transform(item.vertices[i]), fill.color, toStage(m_matrix, item.vertices[i]),
-                         m_masks.getZ()};
+        m_vertices[i] = {toTexture.transform(item.vertices[i]), fill.color,
+                         toStage(m_matrix, item.vertices[i], transform), m_masks.getZ()};
         if (isFringe && item.edgeAlpha[i] == 0)
             m_vertices[i].color.a = 0;
     }
@@ -172,17 +172,19 @@ void RenderHandler::drawLineStrip(const DrawItem& item)
     m_meshBuffer->setLineWidth(m_lineWidth * scale);
     bindBitmap(m_white.get(), true);
 
+    const Transform3D* transform = getTopMatrix3D();
     m_vertices.clear();
     for (const Point point : item.vertices)
-        m_vertices.push_back({{}, m_lineColor, toStage(m_matrix, point), m_masks.getZ()});
+        m_vertices.push_back({{}, m_lineColor, toStage(m_matrix, point, transform), m_masks.getZ()});
     m_meshBuffer->appendPrimitives(m_vertices, EPT_LINE_STRIP);
 }
 
 void RenderHandler::drawBitmap(const Matrix& matrix, BitmapInfo* bitmap, const Rect& rect, const Rect& uv, RGBA color)
 {
+    const Transform3D* transform = getTopMatrix3D();
     Quad corners = cornersOf(rect);
     for (Point& corner : corners)
-        corner = toStage(matrix, corner);
+        corner = toStage(matrix, corner, transform);
     if (getPixelSnapping())
         snapQuadToPixels(corners, false);
 
@@ -244,11 +246,12 @@ void RenderHandler::placeGlyphs(GlyphMesh& mesh, Matrix matrix) const
         matrix.m12 = snapToPixel(matrix.m12);
     }
 
+    const Transform3D* transform = getTopMatrix3D();
     Quad corners;
     for (size_t first = 0; first + corners.size() <= mesh.positions.size(); first += corners.size())
     {
         for (size_t i = 0; i < corners.size(); ++i)
-            corners[i] = toStage(matrix, mesh.positions[first + i]);
+            corners[i] = toStage(matrix, mesh.positions[first + i], transform);
         if (snaps)
             snapQuadToPixels(corners, true);
         for (size_t i = 0; i < corners.size(); ++i)
