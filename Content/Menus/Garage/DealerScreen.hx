@@ -9,7 +9,15 @@ class DealerScreen extends Screen {
 	static inline var ROW = 58;
 	static inline var ROWS = 8;
 	static inline var ALL_CARS = 0;
-	static inline var FILTER_BUTTON = 84;
+	/** Four tiers' buttons side by side across the list. **/
+	static inline var FILTER_BUTTON = 58;
+	/** The car on offer, framed from its front quarter, covers the stage from about 330 to 790 pixels across: the list
+		and the details stand clear on either side of it. **/
+	static inline var LIST_WIDTH = 300;
+	static inline var DETAILS_WIDTH = 224;
+	static inline var DETAILS_X = 1024 - Ui.LEFT_X - DETAILS_WIDTH;
+	/** The price at the right of an entry's second line, the facts in what is left of it. **/
+	static inline var PRICE_WIDTH = 132;
 
 	var selected = -1;
 	var first = 0;
@@ -65,7 +73,7 @@ class DealerScreen extends Screen {
 	}
 
 	function buildList(cars:Array<Dynamic>, owned:Array<Int>):Void {
-		final width = Ui.LEFT_WIDTH + 60;
+		final width = LIST_WIDTH;
 		final rows = cars.length < 1 ? 1 : cars.length > ROWS ? ROWS : cars.length;
 		final height = 150 + rows * ROW;
 		final plate = panel(Ui.LEFT_X, Ui.TOP, width, height, "list");
@@ -113,10 +121,10 @@ class DealerScreen extends Screen {
 		Ui.put(plate, line, Ui.PAD, y, "car" + carId);
 		Ui.line(line, Ui.carName(car.strBrand, car.strModel), 12, 6, width - 24, Look.TEXT_SMALL, carId == selected ? Look.ACCENT : Look.INK,
 			true, "name");
-		Ui.line(line, "TIER " + car.tier + "   " + car.HP + " HP", 12, 30, width - 212, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
+		Ui.line(line, "TIER " + car.tier + "  " + car.HP + " HP", 12, 30, width - 32 - PRICE_WIDTH, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
 		// The price shares the second line with the facts, so that a long name keeps the whole first.
 		final tag = owned.indexOf(carId) >= 0 ? "OWNED" : Ui.price(Std.int(car.price), Std.int(car.priceType));
-		Ui.line(line, tag, width - 196, 30, 186, Look.TEXT_SMALL, owned.indexOf(carId) >= 0 ? Look.GOOD : discounted ? Look.BAD
+		Ui.line(line, tag, width - 12 - PRICE_WIDTH, 30, PRICE_WIDTH, Look.TEXT_SMALL, owned.indexOf(carId) >= 0 ? Look.GOOD : discounted ? Look.BAD
 			: Ui.priceColour(Std.int(car.priceType)), true, "price", "right");
 	}
 
@@ -124,8 +132,8 @@ class DealerScreen extends Screen {
 		if (selected == -1)
 			return;
 		final car:Dynamic = Natives.call.CBGGetCarData(selected);
-		final plate = panel(Ui.RIGHT_X, Ui.TOP, Ui.RIGHT_WIDTH, 560, "details");
-		final inner = Ui.RIGHT_WIDTH - 2 * Ui.PAD;
+		final plate = panel(DETAILS_X, Ui.TOP, DETAILS_WIDTH, 560, "details");
+		final inner = DETAILS_WIDTH - 2 * Ui.PAD;
 		Ui.line(plate, car.strBrand, Ui.PAD, 16, inner, Look.TEXT, Look.INK_MUTED, true, "brand");
 		Ui.line(plate, car.strModel, Ui.PAD, 44, inner, Look.TEXT_LARGE, Look.INK, true, "model");
 		Ui.line(plate, car.year + "   TIER " + car.tier + "   " + car.HP + " HP", Ui.PAD, 92, inner, Look.TEXT_SMALL, Look.ACCENT,

@@ -1,7 +1,11 @@
 #include "App/Game.h"
 #include "Game/Support/RunningGame.h"
+#include "Menus/MenuIds.h"
 #include "Menus/MenuManager.h"
+#include "Menus/MenuMovie.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Car/CarParts.h"
+#include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
 #include "Scenes/MenuScene.h"
 #include "States/Menu/CameraClips.h"
@@ -13,8 +17,11 @@
 #include "States/StateMachine.h"
 #include "States/StateTables.h"
 
+#include "swfplayer/host/Root.h"
+
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <numbers>
 
 namespace
@@ -153,6 +160,52 @@ TEST_F(Menus, TheDealersWheelZoomsWithinItsBoundsAndAPurchaseAsksTheMenuToFinish
     Enter(eMenus::MainMenu101);
     EXPECT_FALSE(dealer.GetTurntable().running);
     EXPECT_EQ(GS_CarDealer::GetCurrent(), nullptr);
+}
+
+TEST_F(Menus, TheDealersPanelsLeaveTheCarOnOfferClearOnScreensOfEveryShape)
+{
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_TRUE(game.Step());
+    const RaceCar* car = Scene()->GetSecondShowroomCar();
+    ASSERT_NE(car, nullptr);
+    const ombrel::core::aabbox3df box = car->GetPartNode(static_cast<int>(CarPart::Body))->getTransformedBoundingBox();
+    MenuMovie& movie = *MenuManager::Instance()->GetMovie(kMovieGarage);
+    swfplayer::Root& root = *movie.getRoot();
+    const auto stageBound = [&movie](const char* path) {
+        swfplayer::Character* clip = movie.find(path).getCharacter();
+        EXPECT_NE(clip, nullptr) << path;
+        return clip ? clip->getStageBound() : swfplayer::Rect{};
+    };
+    ombrel::scene::CCameraSceneNode& camera = *Scene()->GetCamera()->GetCameraSceneNode();
+    const float aspect = camera.getAspectRatio();
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1280, 800}, std::pair{1024, 768}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        root.setViewportSilent(0, 0, width, height, swfplayer::ScaleMode::ShowAll);
+        camera.setAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+        camera.updateViewMatrix();
+        // The columns of the stage between which the corners of the car's body show.
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const ombrel::core::vector3df point{(corner & 1) ? box.Max.X : box.Min.X,
+                                                (corner & 2) ? box.Max.Y : box.Min.Y,
+                                                (corner & 4) ? box.Max.Z : box.Min.Z};
+            const ombrel::core::vector4df clip =
+                camera.getViewProjectionMatrix() * ombrel::core::vector4df(point.X, point.Y, point.Z, 1.0f);
+            const float across = (clip.X / clip.W + 1.0f) / 2.0f * static_cast<float>(width);
+            const float stageX = root.stageToMovie({across, 0.0f}).x;
+            left = std::min(left, stageX);
+            right = std::max(right, stageX);
+        }
+        EXPECT_LT(stageBound("menu_cardealer.list").xMax, left) << "the list covers the car";
+        EXPECT_LT(right, stageBound("menu_cardealer.details").xMin) << "the details cover the car";
+    }
+    camera.setAspectRatio(aspect);
+    camera.updateViewMatrix();
+    root.setViewportSilent(0, 0, MenuManager::GetScreenWidth(), MenuManager::GetScreenHeight(),
+                           swfplayer::ScaleMode::ShowAll);
 }
 
 TEST_F(Menus, TheDealersAttractLoopFlashesWhiteAtMostOnceInTenSeconds)
