@@ -1,3 +1,4 @@
+import boot.Natives;
 import flash.display.Sprite;
 import kit.Label;
 import kit.Look;
@@ -9,13 +10,20 @@ import kit.Panel;
 class Tutorial extends MenuRoot {
 	static inline var WIDTH = 760;
 	static inline var LINE = 36;
+	/** Where a hint gives a distance, in metres, that is shown in the player's units. **/
+	static inline var DISTANCE = "{distance}";
+	/** The lead that wins a one-on-one race. **/
+	static inline var DUEL_LEAD_METRES = 150;
+	/** Feet in a metre, as the HUD converts. **/
+	static inline var FEET_PER_METRE = 3.28084;
+	static inline var METRIC = 0;
 
 	static final RACE_MODES = [
 		["LAP-TIME TRIAL", "Beat one of the three lap times. Your best lap counts."],
 		["RACE", "Finish in the top three to win."],
 		["KNOCKOUT", "The last car drops out at the end of every lap. Be the last one left."],
 		["OVERTAKE", "Pass the cars before the clock runs out: every pass adds time."],
-		["ONE ON ONE", "Lead your rival by 150 m, or cross the line first."],
+		["ONE ON ONE", "Lead your rival by " + DISTANCE + ", or cross the line first."],
 		["KING OF THE HILL", "The closer to the front, the faster you score. Finish in the top three by score."],
 	];
 
@@ -55,7 +63,7 @@ class Tutorial extends MenuRoot {
 		if (raceType < 0 || raceType >= RACE_MODES.length)
 			return;
 		modeTitle.text = RACE_MODES[raceType][0];
-		modeText.text = RACE_MODES[raceType][1];
+		modeText.text = StringTools.replace(RACE_MODES[raceType][1], DISTANCE, distance(DUEL_LEAD_METRES));
 		modeHint.visible = true;
 	}
 
@@ -64,6 +72,12 @@ class Tutorial extends MenuRoot {
 	public function ShowLineHint():Void lineHint.visible = true;
 
 	public function HideHint():Void lineHint.visible = false;
+
+	/** A distance in metres or, with imperial units, in whole feet. **/
+	static function distance(metres:Int):String {
+		final units:Null<Float> = Natives.call.CBGGetUnitsSystem();
+		return units != null && Std.int(units) != METRIC ? Std.int(metres * FEET_PER_METRE) + " ft" : metres + " m";
+	}
 
 	static function keyLines(width:Float):Array<Label> {
 		return [for (line in KEYS) Text.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED, "center")];

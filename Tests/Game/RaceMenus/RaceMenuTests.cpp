@@ -435,6 +435,21 @@ TEST_F(RaceMenus, BackOnTheRaceEndScreensNeverReturnsToTheRaceEndThatPaysTheRace
     }
 }
 
+TEST_F(RaceMenus, TheOneOnOneHintGivesTheLeadInThePlayersUnits)
+{
+    Go(eMenus::RaceIntro);
+    for (const auto& [units, text] : {std::pair{0u, "Lead your rival by 150 m, or cross the line first."},
+                                      std::pair{1u, "Lead your rival by 492 ft, or cross the line first."}})
+    {
+        GetCurrentProfile().settings.Units = units;
+        Movie(kMovieTutorial)
+            .getRootHandle()
+            .invokeMethod("ShowRaceModeHint", {swfplayer::ASValue(static_cast<int>(RaceType::OneOnOne))});
+        EXPECT_EQ(TextOf(kMovieTutorial, "raceModeHint.text"), text) << units;
+    }
+    GetCurrentProfile().settings.Units = 0;
+}
+
 TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
 {
     const auto race = [this](int frame) {
