@@ -11,13 +11,13 @@ class DealerScreen extends Screen {
 	static inline var ALL_CARS = 0;
 	/** Four tiers' buttons side by side across the list. **/
 	static inline var FILTER_BUTTON = 58;
-	/** The car on offer, framed from its front quarter, covers the stage from about 330 to 790 pixels across: the list
-		and the details stand clear on either side of it. **/
-	static inline var LIST_WIDTH = 300;
-	static inline var DETAILS_WIDTH = 224;
+	/** The car on offer, framed from its front quarter at the farthest zoom, covers the stage from about 350 to 750
+		pixels across: the list and the details stand clear on either side of it. **/
+	static inline var LIST_WIDTH = 320;
+	static inline var DETAILS_WIDTH = 240;
 	static inline var DETAILS_X = 1024 - Ui.LEFT_X - DETAILS_WIDTH;
 	/** The price at the right of an entry's second line, the facts in what is left of it. **/
-	static inline var PRICE_WIDTH = 132;
+	static inline var PRICE_WIDTH = 150;
 
 	var selected = -1;
 	var first = 0;
@@ -121,7 +121,7 @@ class DealerScreen extends Screen {
 		Ui.put(plate, line, Ui.PAD, y, "car" + carId);
 		Ui.line(line, Ui.carName(car.strBrand, car.strModel), 12, 6, width - 24, Look.TEXT_SMALL, carId == selected ? Look.ACCENT : Look.INK,
 			true, "name");
-		Ui.line(line, "TIER " + car.tier + "  " + car.HP + " HP", 12, 30, width - 32 - PRICE_WIDTH, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
+		Ui.line(line, "T" + car.tier + "   " + car.HP + " HP", 12, 30, width - 32 - PRICE_WIDTH, Look.TEXT_SMALL, Look.INK_MUTED, false, "facts");
 		// The price shares the second line with the facts, so that a long name keeps the whole first.
 		final tag = owned.indexOf(carId) >= 0 ? "OWNED" : Ui.price(Std.int(car.price), Std.int(car.priceType));
 		Ui.line(line, tag, width - 12 - PRICE_WIDTH, 30, PRICE_WIDTH, Look.TEXT_SMALL, owned.indexOf(carId) >= 0 ? Look.GOOD : discounted ? Look.BAD

@@ -76,10 +76,11 @@ class Screen extends Sprite {
 			["BRAKES", "brakes", "brakesMax"],
 		];
 		var top = y;
+		final names = [];
 		for (row in rows) {
 			final value:Float = Reflect.field(data, fitted ? row[1] + "Fitted" : row[1]);
 			final most:Float = Reflect.field(data, row[2]);
-			Ui.line(parent, row[0], x, top, width * 0.6, Look.TEXT_SMALL, Look.INK_MUTED);
+			names.push(Ui.line(parent, row[0], x, top, width * 0.6, Look.TEXT_SMALL, Look.INK_MUTED));
 			Ui.line(parent, Std.int(value) + " / " + Std.int(most), x + width * 0.6, top, width * 0.4, Look.TEXT_SMALL, Look.INK,
 				true, "rating_" + row[1], "right");
 			final bar = new ProgressBar(width, 10, Look.ACCENT);
@@ -87,6 +88,7 @@ class Screen extends Sprite {
 			Ui.put(parent, bar, x, top + 28);
 			top += 50;
 		}
+		Label.shareSize(names);
 		return top - y;
 	}
 }

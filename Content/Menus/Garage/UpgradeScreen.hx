@@ -58,16 +58,21 @@ class UpgradeScreen extends Screen {
 		final fitted:Array<Dynamic> = car.currUpgradeStage;
 		final idle = idleMechanics();
 		final hired:Dynamic = Natives.call.CBGetMechanicsCount();
-		for (category in 0...4)
-			row(plate, category, Std.int(bought[category]), Std.int(fitted[category]), idle, Std.int(hired.mechanicsCount) > 0,
-				ROW_GAP + category * ROW);
+		final titles = [
+			for (category in 0...4)
+				row(plate, category, Std.int(bought[category]), Std.int(fitted[category]), idle, Std.int(hired.mechanicsCount) > 0,
+					ROW_GAP + category * ROW)
+		];
+		Label.shareSize(titles);
 	}
 
-	function row(plate:Sprite, category:Int, bought:Int, fitted:Int, idle:Array<Int>, anyHired:Bool, top:Float):Void {
+	/** The part's row; returns its title. **/
+	function row(plate:Sprite, category:Int, bought:Int, fitted:Int, idle:Array<Int>, anyHired:Bool, top:Float):Label {
 		final line = new Sprite();
 		line.addChild(new Panel(WIDTH - 24, ROW - ROW_GAP, category == focus ? Look.PANEL_RAISED : Look.PANEL, 1.0));
 		Ui.put(plate, line, 12, top, "part" + category);
-		Ui.line(line, Ui.CATEGORIES[category], LEFT, 10, 144, Look.TEXT, category == focus ? Look.ACCENT : Look.INK, true, "name");
+		final title = Ui.line(line, Ui.CATEGORIES[category], LEFT, 10, 144, Look.TEXT, category == focus ? Look.ACCENT : Look.INK,
+			true, "name");
 
 		// A stage that mechanics are still fitting is bought, and cannot be fitted by hand until they are done.
 		final job:Dynamic = bought > 0 ? Natives.call.CBGetEquipingUpgrade(category, bought, carId) : null;
@@ -97,11 +102,11 @@ class UpgradeScreen extends Screen {
 			final skipPrice:Int = Natives.call.CBGGetSkipMaintainTimeCashPrice(Std.int(job.time));
 			Ui.put(line, new Button("btnSkip" + category, "FINISH FOR " + Ui.price(skipPrice, 1), () -> skip(category, bought),
 				INNER, ACTION_HEIGHT), LEFT, ACTIONS_Y);
-			return;
+			return title;
 		}
 		if (bought >= LAST_STAGE) {
 			Ui.line(line, "FULLY UPGRADED", LEFT, ACTIONS_Y + 8, INNER, Look.TEXT, Look.GOOD, true, "status", "center");
-			return;
+			return title;
 		}
 		final stage = bought + 1;
 		final offer:Dynamic = Natives.call.CBGGetUpgrade(category, stage);
@@ -123,6 +128,7 @@ class UpgradeScreen extends Screen {
 		Ui.put(line, new Button("btnBuyNow" + category, "AT ONCE", () -> buyNow(category, stage), ACTION_WIDTH, ACTION_HEIGHT,
 			Look.GOOD),
 			LEFT + ACTION_WIDTH + 12, ACTIONS_Y);
+		return title;
 	}
 
 	override public function tick():Void {

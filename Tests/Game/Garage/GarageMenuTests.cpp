@@ -20,9 +20,12 @@
 #include "swfplayer/builtins/ASArray.h"
 #include "swfplayer/core/function/ASFunction.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,38 @@ TEST_F(GarageMenus, TheUpgradesColumnLeavesTheCarThatTheCameraTurnsBesideItClear
             << "the car runs off the screen";
     }
     root.setViewportSilent(0, 0, menus_test::kWidth, menus_test::kHeight, swfplayer::ScaleMode::ShowAll);
+}
+
+TEST_F(GarageMenus, TitlesOfOneSetShowAtOneSizeThoughOneOfThemHadToShrinkToFit)
+{
+    // The heights of the texts that a clip's labels show, by text.
+    const auto heights = [this](const char* path) {
+        std::map<std::string, double> shown;
+        for (const swfplayer::CharacterHandle& label : menus.GetMovie(kMovieGarage)->find(path).getChildren())
+            for (const swfplayer::CharacterHandle& field : label.getChildren())
+                shown[field.getMemberByString("text").toString().c_str()] =
+                    field.getMemberByString("textHeight").toNumber();
+        return shown;
+    };
+    // The dealer's narrow column makes ACCELERATION shrink, the upgrades' part column SUSPENSION.
+    Go(eMenus::CarDealer206);
+    std::map<std::string, double> ratings = heights("menu_cardealer.details");
+    ASSERT_TRUE(ratings.contains("ACCELERATION"));
+    for (const char* name : {"TOP SPEED", "HANDLING", "BRAKES"})
+        EXPECT_EQ(ratings[name], ratings["ACCELERATION"]) << name;
+
+    Go(eMenus::Garage203);
+    constexpr std::array<const char*, 4> kParts{"ENGINE", "BRAKES", "SUSPENSION", "GEARBOX"};
+    std::vector<double> titles;
+    for (size_t part = 0; part < kParts.size(); ++part)
+    {
+        const std::string row = "menu_upgrades.parts.part" + std::to_string(part);
+        for (const auto& [text, height] : heights(row.c_str()))
+            if (text == kParts[part])
+                titles.push_back(height);
+    }
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_THAT(titles, testing::Each(titles[2])) << "the parts' titles differ from SUSPENSION";
 }
 
 TEST_F(GarageMenus, TheUpgradeRowsKeepTheKitsGapAboveTheirButtonsAndFitTheStage)

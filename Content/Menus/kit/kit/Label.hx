@@ -11,6 +11,8 @@ class Label extends Sprite {
 	final format:Dynamic;
 	final points:Int;
 	final fit:Bool;
+	/** The size that the text shows at: its own, or smaller where it was made to fit. **/
+	var shown:Int;
 
 	/** `align` is "left", "center" or "right" within `width`. With `fit` the text stays on one line, made smaller
 		until it fits. **/
@@ -39,16 +41,30 @@ class Label extends Sprite {
 	function set_text(value:String):String {
 		text = value == null ? "" : value;
 		// The field takes the kit's face before it holds any text, so it never lays the text out in the player's own.
-		var shown = points;
+		shown = points;
 		applySize(shown);
 		field.text = text;
 		applySize(shown);
 		// The player breaks a line that is too long, so a wider text shows as a second line.
-		while (fit && shown > Look.TEXT_SMALL && (field.textWidth > field.width - 4 || field.textHeight > shown * 1.5)) {
+		while (fit && shown > Look.TEXT_LEAST && (field.textWidth > field.width - 4 || field.textHeight > shown * 1.5)) {
 			shown -= 2;
 			applySize(shown);
 		}
 		return text;
+	}
+
+	/** Labels that read as one set, as the titles of a row of cards, show at one size: the smallest that any of them
+		was made to fit at. **/
+	public static function shareSize(labels:Array<Label>):Void {
+		var smallest = 0;
+		for (label in labels)
+			if (smallest == 0 || label.shown < smallest)
+				smallest = label.shown;
+		for (label in labels)
+			if (label.shown != smallest) {
+				label.shown = smallest;
+				label.applySize(smallest);
+			}
 	}
 
 	/** The height of the text as laid out, at the size that it was made to fit. **/

@@ -23,6 +23,8 @@ class Look {
 
 	// Text sizes, in stage pixels.
 	public static inline var TEXT_SMALL = 18;
+	/** The least that a line made to fit is shrunk to, before it breaks. **/
+	public static inline var TEXT_LEAST = 14;
 	public static inline var TEXT = 24;
 	public static inline var TEXT_LARGE = 34;
 	public static inline var TITLE = 52;
