@@ -72,6 +72,9 @@ _GLOWS = (
 _SINGLE_WINDOWS = ("front", "rear", "left", "right")
 
 
+_HOOD_VIEW_PLACE = 0.85  # of the way from the nose to the windscreen
+
+
 class Model:
     def __init__(self, name: str, car: Car):
         self._name, self._car = name, car
@@ -133,6 +136,7 @@ class Model:
             nodes.append(bdae.Node(f"windows_{suffix}", [mesh(f"windows_{suffix}", glass, self._glass)]))
             nodes += self._single_windows(suffix, detail)
             nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat(), detail.dash_steps)))
+            nodes.append(bdae.Node(f"Hood_{suffix}", position=self._hood()))
         else:
             nodes.append(self._body(f"windows_{suffix}", windows))
         parts = {"Rim": wheels.wheel(self._car, self._skin, detail.wheel_segments), "Wheel": wheels.calliper(self._car, self._skin)}
@@ -172,6 +176,12 @@ class Model:
             cover = bodywork.lamp_cover(self._hull, self._skin, at_tail)
             nodes += [bdae.Node(name + side, [mesh(name + side, [patch], material)]) for side, patch in zip("LR", both_sides([cover]))]
         return nodes
+
+    def _hood(self) -> tuple[float, float, float]:
+        """A place on the bonnet, near the windscreen: the game's hood view looks ahead from just above it, over the
+        bonnet. The bonnet is part of the body, so the node holds no mesh of its own."""
+        z = float(self._hull.z_at(_HOOD_VIEW_PLACE * self._hull.body.cabin[0]))
+        return (0.0, float(self._hull.top(0.0, z)), z)
 
     def _seat(self) -> tuple[float, float, float]:
         return next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
