@@ -72,7 +72,12 @@ _GLOWS = (
 _SINGLE_WINDOWS = ("front", "rear", "left", "right")
 
 
-_HOOD_VIEW_PLACE = 0.85  # of the way from the nose to the windscreen
+# The game's hood view looks from its row's offset from the hood node, (0, 0.35, -0.1) in the car's frame, then one
+# metre further out along the line from the car's origin. The node is placed so that the eye ends where these say.
+_HOOD_VIEW_OFFSET = np.array([0.0, 0.35, -0.1])
+_HOOD_VIEW_PUSH = 1.0
+_HOOD_EYE_PLACE = 0.9  # of the way from the nose to the windscreen
+_HOOD_EYE_ABOVE_SKIN = 0.25
 
 
 class Model:
@@ -178,10 +183,12 @@ class Model:
         return nodes
 
     def _hood(self) -> tuple[float, float, float]:
-        """A place on the bonnet, near the windscreen: the game's hood view looks ahead from just above it, over the
-        bonnet. The bonnet is part of the body, so the node holds no mesh of its own."""
-        z = float(self._hull.z_at(_HOOD_VIEW_PLACE * self._hull.body.cabin[0]))
-        return (0.0, float(self._hull.top(0.0, z)), z)
+        """Where the hood view's eye comes to lie just above the bonnet, near the windscreen, looking over it. The
+        bonnet is part of the body, so the node holds no mesh of its own."""
+        z = float(self._hull.z_at(_HOOD_EYE_PLACE * self._hull.body.cabin[0]))
+        eye = np.array([0.0, float(self._hull.top(0.0, z)) + _HOOD_EYE_ABOVE_SKIN, z])
+        reach = float(np.linalg.norm(eye))
+        return tuple(float(c) for c in eye * (reach - _HOOD_VIEW_PUSH) / reach - _HOOD_VIEW_OFFSET)
 
     def _seat(self) -> tuple[float, float, float]:
         return next(node.position for node in self._dummies() if node.id == "dummy_driver_seat")
