@@ -23,7 +23,7 @@ public:
     const std::string& GetRoot() const { return m_root; }
 
 private:
-    ImplAppBase& m_owner;
+    [[maybe_unused]] ImplAppBase& m_owner;  ///< the platform part that made it
     bool m_running = false;
     std::string m_root;
 };
