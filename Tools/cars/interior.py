@@ -15,7 +15,7 @@ from Tools.cars.surfaces import Cabin
 
 _LINING_DEPTH = 0.006  # within the glass
 _LINING_LIGHT = 0.55  # the share of the sky that the inside of the glass sees
-_TUB_LIGHT = 0.6
+TUB_LIGHT = 0.6  # the share of the sky that the tub and the dashboard see
 _SEAT_LIGHT = 0.8
 _FLOOR_ABOVE_CLEARANCE = 0.1
 _WALL_IN = 0.04  # at the floor, from the foot of the glass
@@ -58,7 +58,7 @@ def _tub(cabin: Cabin, skin: Skin) -> list[Patch]:
     top = rim(cabin)
     floor_y = hull.body.clearance + _FLOOR_ABOVE_CLEARANCE
     bottom = np.column_stack([top[:, 0] - _WALL_IN, np.full(len(top), floor_y), top[:, 2]])
-    uv, light = skin.finish_uv(finishes.CABIN), _TUB_LIGHT
+    uv, light = skin.finish_uv(finishes.CABIN), TUB_LIGHT
 
     def across(end: int, upwards: bool) -> Patch:
         """From the centre line out to the wall at one end, up to the deck there."""
@@ -88,7 +88,7 @@ def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float], da
     x, y, z = seat
     front = cabin.point(cabin.start, 0.0)
     dash = pod((front[0] / 2, front[1] - 0.03, front[2] - 0.2), (front[0] / 2 + 0.02, 0.08, 0.24), skin.finish_uv(finishes.CABIN),
-               dash_steps, _TUB_LIGHT)
+               dash_steps, TUB_LIGHT)
     upholstery = skin.finish_uv(finishes.UPHOLSTERY)
     seats = _seat(x, y, z, upholstery)
     if z - _ROW_SPACING - 0.35 > float(hull.z_at(cabin.end)):

@@ -112,7 +112,7 @@ class Model:
         seat = self._seat()
         mirror = bdae.Material(f"{self._name}_mirror", bdae.External(effects.FILE, effects.MIRROR),
                                {"MirrorReflSampler": self._detail_texture})
-        files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._material, mirror)
+        files[f"{self._name}_camview.bdae"] = cockpit.scene(self._name, seat, size.width, self._skin, self._material, mirror)
         return files | {f"{self._name}_shadow.bdae": shadow.scene(self._name, size.length, size.width,
                                                                   bdae.External(effects.FILE, effects.SHADOW))}
 
