@@ -52,6 +52,21 @@ class CarTests(unittest.TestCase):
                 foot = cabin.point(np.linspace(cabin.start, cabin.end, 50), 0.0)[:, 1].min()
                 self.assertLess(model._seat()[1] + suit_top, foot - 0.05)
 
+    def test_the_hood_view_looks_from_just_above_the_bonnet(self):
+        """The game's hood view looks from (0, 0.35, -0.1) off the hood node, pushed a metre further from the car's
+        origin. An eye inside the body sees the insides of its faces fight, as white streaks across the bonnet."""
+        for path in cars.descriptions():
+            with self.subTest(path.stem):
+                model = Model(path.stem, description.load(path, Car))
+                hull = model._hull
+                offset = np.add(model._hood(), (0, 0.35, -0.1))
+                eye = offset + offset / np.linalg.norm(offset)
+                above = eye[1] - hull.top(0.0, eye[2])
+                self.assertGreater(above, 0.15)
+                self.assertLess(above, 0.4)
+                self.assertGreater(eye[2], hull.z_at(hull.body.cabin[0]))
+                self.assertLess(eye[2], hull.z_at(hull.body.cabin[0]) + 0.5)
+
     def test_a_part_loses_only_what_lies_within_a_solid(self):
         solid = pod((0, 0, 0), (0.1, 0.05, 0.05), np.zeros(2), 8)
         part = pod((0, 0, -0.04), (0.08, 0.04, 0.03), np.zeros(2), 8)
