@@ -13,6 +13,8 @@ find_library(MPCDEC_LIBRARY mpcdec REQUIRED)
 find_package(PkgConfig REQUIRED)
 # The film player's decoding.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+# HTTP and HTTPS for the online libraries, over OpenSSL.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)

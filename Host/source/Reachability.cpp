@@ -21,6 +21,12 @@ std::string ServerAddress()
     return address ? address : "";
 }
 
+std::string CertificateAuthorityFile()
+{
+    const char* path = std::getenv("SPEEDHALL_CA_FILE");
+    return path ? path : "";
+}
+
 Reachability GetReachability()
 {
     if (const int value = g_override; value != kNoOverride)

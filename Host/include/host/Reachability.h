@@ -16,6 +16,9 @@ enum class Reachability
 /// `$SPEEDHALL_SERVER`; empty when no server is configured.
 std::string ServerAddress();
 
+/// `$SPEEDHALL_CA_FILE`: the file of CA certificates that HTTPS servers are checked against; empty for the system's.
+std::string CertificateAuthorityFile();
+
 /// Wi-Fi when a server is configured, and unreachable otherwise.
 Reachability GetReachability();
 
