@@ -1,0 +1,60 @@
+"""scripts/service [--port N] [--state FILE]: serves until stopped, after printing the client's two settings."""
+
+import argparse
+import json
+import os
+import signal
+import sys
+import threading
+
+from . import config
+from .server import Service, Settings
+
+
+def _default_state():
+    home = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local", "share")
+    return os.path.join(home, "speedhall2-service", "state.sqlite")
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="service", description="The reference online service, on loopback.")
+    parser.add_argument("--port", type=int, default=0, help="the bootstrap's port (0 takes a free one)")
+    parser.add_argument("--tls-port", type=int, help="the HTTPS services' port (default: the last run's, or free)")
+    parser.add_argument("--state", default=_default_state(),
+                        help="the SQLite file of the service's state; its folder also holds the CA and the log")
+    parser.add_argument("--token-lifetime", type=float, help="seconds that an access token stays valid")
+    parser.add_argument("--config-document", metavar="FILE",
+                        help="a JSON file served as the remote configuration of profile myprofile")
+    parser.add_argument("--verbose", action="store_true", help="print one line per request")
+    options = parser.parse_args(argv)
+    if not 0 <= options.port <= 65535:
+        parser.error("--port must be 0 to 65535")
+
+    try:
+        service = Service(Settings(port=options.port, tls_port=options.tls_port, state_file=options.state,
+                                   token_lifetime=options.token_lifetime, quiet=not options.verbose))
+    except OSError as error:
+        print(f"service: cannot start: {error}", file=sys.stderr)
+        return 1
+    if options.config_document:
+        try:
+            with open(options.config_document, encoding="utf-8") as source:
+                config.set_document(service.state, json.load(source))
+        except (OSError, ValueError) as error:
+            print(f"service: {options.config_document}: {error}", file=sys.stderr)
+            return 1
+
+    stopped = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stopped.set())
+    signal.signal(signal.SIGINT, lambda *_: stopped.set())
+    service.start()
+    print(f"SPEEDHALL_SERVER={service.bootstrap_address}")
+    print(f"SPEEDHALL_CA_FILE={service.ca_file}")
+    print(f"SPEEDHALL_SERVICE_LOG={service.log_file}", flush=True)
+    stopped.wait()
+    service.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,56 @@
+"""The test CA and the server's certificate, made once with `openssl` in the state folder."""
+
+import os
+import subprocess
+import tempfile
+
+CA_FILE = "ca.pem"
+CA_KEY = "ca.key"
+SERVER_CERT = "server.pem"
+SERVER_KEY = "server.key"
+_DAYS_CA = "3650"
+_DAYS_SERVER = "825"
+
+
+class CertificateError(Exception):
+    pass
+
+
+def _openssl(*arguments):
+    result = subprocess.run(("openssl",) + arguments, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise CertificateError(f"openssl {arguments[0]} failed: {result.stderr.strip()}")
+
+
+def ensure(folder):
+    """Returns (CA file, server certificate, server key), making what is missing. Keys are readable by the owner only."""
+    paths = {name: os.path.join(folder, name) for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY)}
+    if all(os.path.isfile(p) for p in paths.values()):
+        return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]
+    os.makedirs(folder, exist_ok=True)
+    old_mask = os.umask(0o077)
+    try:
+        with tempfile.TemporaryDirectory(dir=folder) as work:
+            ca, ca_key = os.path.join(work, CA_FILE), os.path.join(work, CA_KEY)
+            cert, key = os.path.join(work, SERVER_CERT), os.path.join(work, SERVER_KEY)
+            request, extensions = os.path.join(work, "server.csr"), os.path.join(work, "server.ext")
+            _openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                     "-keyout", ca_key, "-out", ca, "-days", _DAYS_CA, "-subj", "/CN=Speedhall 2 test CA",
+                     "-addext", "basicConstraints=critical,CA:TRUE",
+                     "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+            _openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                     "-keyout", key, "-out", request, "-subj", "/CN=localhost")
+            with open(extensions, "w") as out:
+                out.write("basicConstraints=critical,CA:FALSE\n"
+                          "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                          "extendedKeyUsage=serverAuth\n"
+                          "subjectAltName=IP:127.0.0.1,DNS:localhost\n")
+            _openssl("x509", "-req", "-in", request, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial",
+                     "-out", cert, "-days", _DAYS_SERVER, "-extfile", extensions)
+            os.chmod(ca, 0o644)
+            os.chmod(cert, 0o644)
+            for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY):
+                os.replace(os.path.join(work, name), paths[name])
+    finally:
+        os.umask(old_mask)
+    return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]

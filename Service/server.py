@@ -1,0 +1,229 @@
+"""The two listeners (the plain-HTTP bootstrap and the HTTPS services) and the dispatch of each request."""
+
+import http.server
+import json
+import os
+import socketserver
+import ssl
+import threading
+import time
+import traceback
+from urllib.parse import urlsplit
+
+from . import certs, modules, requestlog, wire
+from .http import Reply, Request
+from .router import Router
+from .state import State
+from .wire import WireError
+
+MAX_BODY = 16 * 1024 * 1024
+DEFAULT_TOKEN_LIFETIME = 7200 + 600  # s; clients renew after 7200 s, so a token outlives their view of it
+_TLS_PORT_SETTING = "tls_port"
+
+
+class Settings:
+    def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
+                 quiet=True):
+        self.host = host
+        self.port = port
+        self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
+        self.state_file = state_file
+        self.token_lifetime = token_lifetime or DEFAULT_TOKEN_LIFETIME
+        self.quiet = quiet
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = 60
+
+    def version_string(self):
+        return "SpeedhallReference/1"
+
+    def log_message(self, format, *args):
+        if not self.server.service.settings.quiet:
+            super().log_message(format, *args)
+
+    def _dispatch(self):
+        reply = self.server.service.handle(self.command, self.path, self.headers, self._read_body(),
+                                           self.server.listener)
+        if reply is None:
+            return
+        self.send_response(reply.status)
+        self.send_header("Content-Type", reply.content_type)
+        self.send_header("Content-Length", str(len(reply.body)))
+        for name, value in reply.headers.items():
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(reply.body)
+
+    def _read_body(self):
+        if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
+            self.close_connection = True
+            return WireError("a chunked body is not accepted", 411)
+        length = self.headers.get("Content-Length", "0")
+        if not length.isdigit() or int(length) > MAX_BODY:
+            self.close_connection = True
+            return WireError("the Content-Length is not a size up to 16 MiB", 413)
+        return self.rfile.read(int(length)) if int(length) else b""
+
+    do_GET = do_POST = do_HEAD = do_DELETE = do_PUT = do_PATCH = do_OPTIONS = _dispatch
+
+
+class _Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, service, listener, address, tls_context=None):
+        self.service = service
+        self.listener = listener
+        self.tls_context = tls_context
+        super().__init__(address, _Handler)
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake runs on the connection's own thread, so a stalled client holds up no other.
+        if self.tls_context is not None:
+            request.settimeout(30)
+            try:
+                request = self.tls_context.wrap_socket(request, server_side=True)
+            except (ssl.SSLError, OSError):
+                return
+            try:
+                super().finish_request(request, client_address)
+            finally:
+                request.close()
+            return
+        super().finish_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        pass  # a client that hangs up mid-request is no fault of the service
+
+
+class Service:
+    """The whole service. `start()` binds both listeners and serves on background threads; `stop()` ends it."""
+
+    def __init__(self, settings):
+        self.settings = settings
+        state_file = os.path.abspath(settings.state_file)
+        self.folder = os.path.dirname(state_file)
+        os.makedirs(self.folder, exist_ok=True)
+        self.ca_file, cert, key = certs.ensure(self.folder)
+        self.state = State(state_file)
+        stem = os.path.splitext(state_file)[0]
+        self.log = requestlog.RequestLog(stem + "-requests.jsonl")
+        self.modules = modules.ALL
+        for module in self.modules:
+            if hasattr(module, "SCHEMA"):
+                self.state.add_schema(module.SCHEMA)
+        self.router = Router(self.modules)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
+        context.load_cert_chain(cert, key)
+        self._listeners = [
+            _Listener(self, "plain", (settings.host, settings.port)),
+            self._bind_tls(context),
+        ]
+        self.state.set_setting(_TLS_PORT_SETTING, self.tls_port)
+        self._threads = []
+
+    def _bind_tls(self, context):
+        wanted = self.settings.tls_port
+        if wanted is None:
+            remembered = self.state.setting(_TLS_PORT_SETTING)
+            if remembered is not None and self.settings.port != 0:
+                try:
+                    return _Listener(self, "tls", (self.settings.host, int(remembered)), context)
+                except OSError:
+                    pass
+            wanted = 0
+        return _Listener(self, "tls", (self.settings.host, wanted), context)
+
+    @property
+    def port(self):
+        return self._listeners[0].server_address[1]
+
+    @property
+    def tls_port(self):
+        return self._listeners[1].server_address[1]
+
+    @property
+    def bootstrap_address(self):
+        return f"{self.settings.host}:{self.port}"
+
+    @property
+    def service_address(self):
+        """The bare host:port of every located service."""
+        return f"{self.settings.host}:{self.tls_port}"
+
+    @property
+    def log_file(self):
+        return self.log.path
+
+    def now(self):
+        return time.time()
+
+    def start(self):
+        for listener in self._listeners:
+            thread = threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
+            thread.start()
+            self._threads.append(thread)
+        return self
+
+    def stop(self):
+        for listener in self._listeners:
+            listener.shutdown()
+            listener.server_close()
+        for thread in self._threads:
+            thread.join()
+        self.log.close()
+        self.state.close()
+
+    def handle(self, method, target, headers, body, listener):
+        """Answers one request and logs it. Never raises."""
+        parts = urlsplit(target)
+        entry = {"method": method, "path": parts.path, "listener": listener}
+        for name in requestlog.LOGGED_HEADERS:
+            if name in headers:
+                entry[name] = headers[name]
+        try:
+            if isinstance(body, WireError):
+                raise body
+            reply = self._answer(method, parts, headers, body, entry)
+        except WireError as refusal:
+            reply = Reply(refusal.status, json.dumps({"error": refusal.reason}, ensure_ascii=False))
+            entry["error"] = refusal.reason
+        except Exception:  # a fault of the service itself: answer 500 and say where
+            reply = Reply(500, b'{"error":"internal"}')
+            entry["error"] = "internal: " + traceback.format_exc(limit=3).replace("\n", " | ")
+        entry["status"] = reply.status
+        self.log.write(entry)
+        return reply
+
+    def _answer(self, method, parts, headers, body, entry):
+        route, arguments = self.router.find(method, parts.path, entry["listener"])
+        query = wire.parse_form(parts.query, "query") if parts.query else []
+        form = []
+        if method == "POST":
+            if query:
+                raise WireError("a POST carries its keys in the body, never in the URL")
+            if body and not headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
+                raise WireError("a POST body must be application/x-www-form-urlencoded")
+            try:
+                form = wire.parse_form(body.decode("utf-8"), "body") if body else []
+            except UnicodeDecodeError:
+                raise WireError("the body is not UTF-8") from None
+        elif body:
+            raise WireError(f"a {method} carries no body")
+        pairs = form if method == "POST" else query
+        try:
+            values, extras, rows = route.read_params(pairs)
+        except WireError:
+            entry["query" if method != "POST" else "body"] = [[k, "string"] for k, _ in pairs]
+            raise
+        entry["query" if method != "POST" else "body"] = rows
+        request = Request(self, method, route, arguments, values, extras, headers, body)
+        if route.scope is not None:
+            from . import auth
+            auth.check_token(request, route.scope)
+        return route.handler(request)
+

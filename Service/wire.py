@@ -1,0 +1,85 @@
+"""What a request looks like on the wire: percent-decoding, form texts, credential texts."""
+
+import json
+import re
+
+# Credential type names by index; 7 and 18 are both "kestrin", 16 is the device's anonymous account.
+CREDENTIAL_NAMES = (
+    "facebook", "google", "msnlive", "xboxlive", "kakao", "tango", "cvlive", "kestrin", "gree", "twitter",
+    "game", "ldap", "weibo", "gamecenter", "renren", "vkontakte", "anonymous", "android", "kestrin", "dev",
+)
+CREDENTIAL_TYPES = frozenset(CREDENTIAL_NAMES)
+
+_HEX = re.compile(r"%[0-9A-Fa-f]{2}")
+
+
+class WireError(Exception):
+    """A request that the wire tables do not allow; `status` is the HTTP answer."""
+
+    def __init__(self, reason, status=400):
+        super().__init__(reason)
+        self.reason = reason
+        self.status = status
+
+
+def unescape(text, what):
+    """Decodes %XX escapes into UTF-8 text. A stray '%' or bytes that are not UTF-8 are refused."""
+    if "%" in text and len(_HEX.findall(text)) != text.count("%"):
+        raise WireError(f"{what}: a '%' that starts no escape")
+    raw = bytearray()
+    i = 0
+    while i < len(text):
+        if text[i] == "%":
+            raw.append(int(text[i + 1:i + 3], 16))
+            i += 3
+        else:
+            raw.extend(text[i].encode("utf-8"))
+            i += 1
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError:
+        raise WireError(f"{what}: not UTF-8") from None
+
+
+def parse_form(text, what):
+    """Splits `a=1&b&c=x%20y` into [(key, value or None)] in order. Empty pieces (a lone '&') are skipped.
+
+    Keys are sent raw by the clients, so they are taken as they stand; values are unescaped. A '+' is a plus.
+    """
+    pairs = []
+    for piece in text.split("&"):
+        if not piece:
+            continue
+        key, sep, value = piece.partition("=")
+        if not key:
+            raise WireError(f"{what}: a value without a key")
+        pairs.append((unescape(key, what), unescape(value, f"{what} '{key}'") if sep else None))
+    return pairs
+
+
+def split_path(raw_path):
+    """The path's segments, still escaped. A doubled or trailing '/' gives an empty segment, which no route has."""
+    if not raw_path.startswith("/"):
+        raise WireError("the path does not begin with '/'")
+    return raw_path[1:].split("/") if raw_path != "/" else []
+
+
+def parse_credential(text):
+    """'type:user' into (type, user); None when the type is unknown or the user is empty."""
+    kind, sep, user = text.partition(":")
+    if not sep or kind not in CREDENTIAL_TYPES or not user:
+        return None
+    return kind, user
+
+
+def parse_json(text, kind):
+    """A JSON text of the given kind ('object', 'array' or 'any'); None when it is not."""
+    try:
+        value = json.loads(text)
+    except ValueError:
+        return None
+    if kind == "object" and not isinstance(value, dict):
+        return None
+    if kind == "array" and not isinstance(value, list):
+        return None
+    return value
