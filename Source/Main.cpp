@@ -1,3 +1,4 @@
+#include "App/StartCheck.h"
 #include "Platform/NewDelegate.h"
 #include "Scenes/GameEngineFactory.h"
 
@@ -6,6 +7,8 @@ const void* volatile g_linkedEngineFactory = &g_gameEngineFactory;
 
 int main(int argc, char** argv)
 {
+    if (!CheckGameCanStart())
+        return 1;
     NewDelegate delegate;
     return dravo::Main(argc, argv, delegate);
 }

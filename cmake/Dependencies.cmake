@@ -12,6 +12,8 @@ find_library(MPCDEC_LIBRARY mpcdec REQUIRED)
 
 find_package(PkgConfig REQUIRED)
 # The film player's decoding.
+# SDL plays through ALSA; the host quiets the library's own messages.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 # HTTP and HTTPS for the online libraries, over OpenSSL.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <alsa/asoundlib.h>
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -14,11 +17,25 @@ namespace host
 namespace
 {
 
+/// ALSA writes every step of a failed search for a card to the standard error; the one warning below says what the
+/// player needs to know, and the steps go to the debug log.
+void LogAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    LogFormat(LogLevel::Debug, "host", "ALSA %s:%d (%s): %s%s%s", file, line, function, text, error ? ": " : "",
+              error ? snd_strerror(error) : "");
+}
+
 class CardOutput final : public AudioOutput
 {
 public:
     explicit CardOutput(AudioCallback callback) : m_callback(std::move(callback))
     {
+        snd_lib_error_set_handler(&LogAlsaMessage);
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         SDL_AudioSpec format{};
         format.freq = kAudioSampleRate;

@@ -2,6 +2,7 @@
 
 #include "App/Core/Log.h"
 #include "App/GameApp.h"
+#include "App/StartCheck.h"
 #include "App/Text/StringManager.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CarManager.h"
@@ -29,8 +30,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -135,6 +138,26 @@ int32_t WholeFigure(float value)
 }
 
 }  // namespace
+
+std::string FindMissingGameData(const std::string& dataRoot)
+{
+    // The texture archives lie in a folder that the data's configuration names, and the tracks' own come and go with
+    // the races; the rest is the same in every build of the data.
+    std::vector<std::string> required = {"data/strings", "data/soundpack.cvk", "data/soundpack.xml"};
+    for (const char* archive : kPackedArchives)
+        required.emplace_back(archive);
+    for (const MountEntry& entry : kMounts)
+        if (entry.kind == MountKind::Archive && !entry.inTextureFolder)
+            required.emplace_back(entry.name);
+
+    for (const std::string& name : required)
+    {
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::path(dataRoot) / name, ignored))
+            return name;
+    }
+    return {};
+}
 
 void Game::InitDeviceProfile()
 {

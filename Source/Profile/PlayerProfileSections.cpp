@@ -354,6 +354,7 @@ struct JsonCodec<std::map<int32_t, PlayerProfile::CarsData>>
 
     static void Read(std::map<int32_t, PlayerProfile::CarsData>& cars, const Json::Value& array)
     {
+        JsonTypeMismatches::Check(array.isArray(), array);
         cars.clear();
         for (const Json::Value& element : json::Elements(array))
         {
@@ -385,6 +386,7 @@ struct JsonCodec<std::map<int32_t, Record>>
 
     static void Read(std::map<int32_t, Record>& records, const Json::Value& array)
     {
+        JsonTypeMismatches::Check(array.isArray(), array);
         for (const Json::Value& element : json::Elements(array))
             ReadJson(records[json::AsInt(json::Member(element, kKey))] = Record(), json::Member(element, kValue));
     }

@@ -14,11 +14,18 @@
 #include "Profile/ProfileHooks.h"
 #include "Profile/Storage/FilePaths.h"
 #include "Profile/Storage/IOManager.h"
+#include "Profile/Storage/JsonFields.h"
 #include "Profile/Storage/SaveFile.h"
+#include "Profile/Storage/SaveLock.h"
 #include "Sound/SoundNames.h"
 #include "cvwebtools/Json.h"
+#include "host/Alerts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace json = cvwebtools::json;
 
@@ -77,19 +84,50 @@ void ResetManagers()
     GameDataManager::GetInstance().GetMechanicsManager().Reset();
 }
 
-/// Renames an unusable save to the first free name of "<path>.bad1", "<path>.bad2" and so on.
-bool SetAside(const std::string& path, const char* reason)
+/// The game's alert, which waits for the player's OK.
+void TellPlayer(const std::string& message)
+{
+    host::ShowAlert({"Speedhall 2", message, {"OK"}, nullptr});
+}
+
+/// The first free name of "<path>.bad1", "<path>.bad2" and so on.
+std::string FindAsideName(const std::string& path)
 {
     std::string newPath;
-    for (int number = 1; newPath.empty() || IOManager::FileExists(newPath); ++number)
+    for (int number = 1; newPath.empty() || !IOManager::IsMissing(newPath); ++number)
         newPath = path + ".bad" + std::to_string(number);
+    return newPath;
+}
 
+/// Renames an unusable save out of the way, so that a new one can be written without losing its bytes.
+bool SetAside(const std::string& path, const std::string& reason)
+{
+    const std::string newPath = FindAsideName(path);
     if (std::rename(path.c_str(), newPath.c_str()) != 0)
     {
-        LogError("%s: %s, and it cannot be set aside; progress will not be saved", path.c_str(), reason);
+        LogError("%s: %s, and it cannot be set aside; progress will not be saved", path.c_str(), reason.c_str());
+        TellPlayer("Your saved progress could not be read (" + reason +
+                   "), and it could not be moved out of the way, so this game will not be saved.");
         return false;
     }
-    LogWarning("%s: %s; set aside as %s", path.c_str(), reason, newPath.c_str());
+    LogWarning("%s: %s; set aside as %s", path.c_str(), reason.c_str(), newPath.c_str());
+    TellPlayer("Your saved progress could not be read (" + reason + "). It has been kept as " + newPath +
+               ", and a new game has been started.");
+    return true;
+}
+
+/// Copies a save that the game reads, but not whole, before the game first writes over it.
+bool KeepCopy(const std::string& path, const std::string& reason)
+{
+    std::vector<uint8_t> bytes;
+    const std::string copyPath = FindAsideName(path);
+    if (!IOManager::ReadFile(path, bytes) || !IOManager::ReplaceFile(copyPath, bytes))
+    {
+        LogError("%s: %s, and no copy of it can be kept; progress will not be saved", path.c_str(), reason.c_str());
+        return false;
+    }
+    LogWarning("%s: %s; a copy is kept as %s", path.c_str(), reason.c_str(), copyPath.c_str());
+    TellPlayer("Your saved progress " + reason + ". A copy of it has been kept as " + copyPath + ".");
     return true;
 }
 
@@ -166,22 +204,44 @@ bool ProfileSaveManager::Load(int32_t slot)
     state.writeProtected = false;
 
     const std::string path = GetSaveFilePath(slot);
-    if (!IOManager::FileExists(path))
+    if (IOManager::IsMissing(path))
     {
         ApplySettings(state.profile);
         return false;
     }
 
     SaveFile file;
-    if (const char* problem = file.Read(path))
+    if (const std::optional<SaveFile::Problem> problem = file.Read(path))
     {
-        state.writeProtected = !SetAside(path, problem);
+        if (problem->kind == SaveFile::Problem::Kind::Unreadable)
+        {
+            // Not damage: the bytes may be whole, and the player may put the permissions right.
+            LogError("%s: cannot be read: %s; it is left as it is and progress will not be saved", path.c_str(),
+                     problem->reason.c_str());
+            TellPlayer("Your saved progress in " + path + " cannot be read (" + problem->reason +
+                       "). It has been left as it is, and nothing will be saved until the game can read it.");
+            state.writeProtected = true;
+        }
+        else
+        {
+            state.writeProtected = !SetAside(path, problem->reason);
+        }
         return false;
     }
+
+    const JsonTypeMismatches mismatches;
     state.profile.career.events = std::move(file.events);
     state.profile.ReadSections(file.document);
     ReadManagerSections(file.document);
     ApplySettings(state.profile);
+
+    // The next save rewrites the file in this version's form and drops what did not read.
+    if (file.version > PlayerProfile::kVersion)
+        state.writeProtected =
+            !KeepCopy(path, "was written by a newer version of the game (" + std::to_string(file.version) + ")");
+    else if (mismatches.Count() > 0)
+        state.writeProtected = !KeepCopy(path, "holds " + std::to_string(mismatches.Count()) +
+                                                   " values of a type this version cannot read");
     return true;
 }
 
@@ -191,6 +251,11 @@ bool ProfileSaveManager::Save(PlayerProfile& profile, int32_t slot, bool loginAl
     online.setLoginAllowed(loginAllowed);
     if (const Slot& state = GetSlot(slot); !state.loaded || state.writeProtected || m_saving)
         return false;
+    if (const std::optional<std::string> problem = HoldSaveLock())
+    {
+        ReportSaveFailure(GetSaveFilePath(slot), *problem);
+        return false;
+    }
     m_saving = true;
 
     CollectSettings(profile);
@@ -202,9 +267,22 @@ bool ProfileSaveManager::Save(PlayerProfile& profile, int32_t slot, bool loginAl
     profile.WriteSections(file.document);
     WriteManagerSections(file.document);
     const bool written = file.Write(GetSaveFilePath(slot));
+    if (written)
+        m_lastSaveFailed = false;
+    else
+        ReportSaveFailure(GetSaveFilePath(slot), std::strerror(errno));
 
     m_saving = false;
     return written;
+}
+
+void ProfileSaveManager::ReportSaveFailure(const std::string& path, const std::string& reason)
+{
+    LogError("%s: progress not saved: %s", path.c_str(), reason.c_str());
+    if (std::exchange(m_lastSaveFailed, true))
+        return;
+    TellPlayer("Your progress could not be saved to " + path + " (" + reason +
+               "). The game will try again at every save point.");
 }
 
 bool ProfileSaveManager::SaveCurrentProfile(bool loginAllowed)

@@ -42,10 +42,12 @@ public:
     void SelectSlot(int32_t slot);
     /// Makes the next selection read the file again.
     void MarkSlotUnloaded(int32_t slot);
-    /// Reads the slot's file into its profile and the managers. A file that cannot be used is renamed, not lost.
+    /// Reads the slot's file into its profile and the managers. A damaged file is renamed, not lost; one that cannot be
+    /// opened is left alone and never written over; one that reads but not whole is copied before it is written over.
     bool Load(int32_t slot);
 
-    /// False when nothing was written; the earlier file is then intact. A slot that is not loaded is never written.
+    /// False when nothing was written; the earlier file is then intact. A slot that is not loaded is never written, nor
+    /// one while another game holds the home. The player is told when a save fails; each later save tries again.
     bool Save(PlayerProfile& profile, int32_t slot, bool loginAllowed);
     /// Saves now, in place of a scheduled save.
     bool SaveCurrentProfile(bool loginAllowed = true);
@@ -74,10 +76,13 @@ private:
     };
 
     Slot& GetSlot(int32_t slot);
+    /// Logs every failure; the player is told at the first of a run of them.
+    void ReportSaveFailure(const std::string& path, const std::string& reason);
 
     std::array<Slot, SlotFileNames.size()> m_slots;
     int32_t m_currentSlot = -1;
     bool m_saving = false;
+    bool m_lastSaveFailed = false;
     std::optional<int32_t> m_saveCountdownMs;
 };
 

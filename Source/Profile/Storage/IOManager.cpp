@@ -132,6 +132,12 @@ bool IOManager::FileExists(const std::string& path)
     return stat(path.c_str(), &status) == 0;
 }
 
+bool IOManager::IsMissing(const std::string& path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 void IOManager::CreateEmptyFile(const std::string& path)
 {
     Open(path, "w", false);
@@ -149,8 +155,10 @@ bool IOManager::ReplaceFile(const std::string& path, std::span<const uint8_t> by
     const std::string temporary = path + ".tmp";
     if (!WriteAndSync(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0)
     {
-        LogError("%s: cannot be written: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        LogError("%s: cannot be written: %s", path.c_str(), std::strerror(error));
         std::remove(temporary.c_str());
+        errno = error;  // for the caller's message
         return false;
     }
     SyncFolderOf(path);

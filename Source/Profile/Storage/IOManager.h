@@ -50,11 +50,13 @@ public:
     static size_t GetUnreadSize(const Handle& file);
 
     static bool FileExists(const std::string& path);
+    /// True only when nothing is there; a path that cannot be looked at (its folder's permissions) is not missing.
+    static bool IsMissing(const std::string& path);
     static void CreateEmptyFile(const std::string& path);
     /// The whole of a plain file.
     static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes);
 
     /// Writes a plain file beside `path`, syncs it and renames it, so that `path` holds either the old or the new bytes
-    /// whenever the program or the machine stops.
+    /// whenever the program or the machine stops. On failure `errno` says why.
     static bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 };

@@ -40,6 +40,31 @@ void WriteFields(const Record& record, Json::Value& object);
 template <typename Record>
 void ReadFields(Record& record, const Json::Value& object);
 
+/// Counts, while it lives, the fields that a document holds with a type that their reader cannot take: they read as
+/// 0, false or empty, so a document with any of them did not read cleanly. One per thread at a time.
+class JsonTypeMismatches
+{
+public:
+    JsonTypeMismatches() : m_outer(s_current) { s_current = this; }
+    ~JsonTypeMismatches() { s_current = m_outer; }
+    JsonTypeMismatches(const JsonTypeMismatches&) = delete;
+    JsonTypeMismatches& operator=(const JsonTypeMismatches&) = delete;
+
+    int Count() const { return m_count; }
+
+    /// A field that is absent or null is no mismatch: it was never written.
+    static void Check(bool fits, const Json::Value& source)
+    {
+        if (!fits && !source.isNull() && s_current)
+            ++s_current->m_count;
+    }
+
+private:
+    inline static thread_local JsonTypeMismatches* s_current = nullptr;
+    JsonTypeMismatches* m_outer = nullptr;
+    int m_count = 0;
+};
+
 /// How one type of field is written and read. Whatever is absent reads as 0, false or empty.
 template <typename T>
 struct JsonCodec
@@ -77,6 +102,7 @@ void WriteFields(const Record& record, Json::Value& object)
 template <typename Record>
 void ReadFields(Record& record, const Json::Value& object)
 {
+    JsonTypeMismatches::Check(object.isObject(), object);
     JsonFields<Record>::Visit(
         record, [&](const char* key, auto&& field) { ReadJson(field, cvwebtools::json::Member(object, key)); });
 }
@@ -92,6 +118,7 @@ struct JsonCodec<T>
 
     static void Read(T& value, const Json::Value& source)
     {
+        JsonTypeMismatches::Check(source.isNumeric() || source.isBool(), source);
         if constexpr (std::is_unsigned_v<Saved>)
             value = static_cast<T>(cvwebtools::json::AsUInt(source));
         else
@@ -103,7 +130,11 @@ template <>
 struct JsonCodec<bool>
 {
     static Json::Value Write(bool value) { return value; }
-    static void Read(bool& value, const Json::Value& source) { value = cvwebtools::json::AsBool(source); }
+    static void Read(bool& value, const Json::Value& source)
+    {
+        JsonTypeMismatches::Check(source.isNumeric() || source.isBool(), source);
+        value = cvwebtools::json::AsBool(source);
+    }
 };
 
 template <>
@@ -111,14 +142,22 @@ struct JsonCodec<float>
 {
     /// JSON has no infinity; writing one would make the whole document unreadable.
     static Json::Value Write(float value) { return std::isfinite(value) ? double{value} : 0.0; }
-    static void Read(float& value, const Json::Value& source) { value = cvwebtools::json::AsFloat(source); }
+    static void Read(float& value, const Json::Value& source)
+    {
+        JsonTypeMismatches::Check(source.isNumeric() || source.isBool(), source);
+        value = cvwebtools::json::AsFloat(source);
+    }
 };
 
 template <>
 struct JsonCodec<std::string>
 {
     static Json::Value Write(const std::string& value) { return value; }
-    static void Read(std::string& value, const Json::Value& source) { value = cvwebtools::json::AsString(source); }
+    static void Read(std::string& value, const Json::Value& source)
+    {
+        JsonTypeMismatches::Check(source.isString() || source.isBool(), source);
+        value = cvwebtools::json::AsString(source);
+    }
 };
 
 template <>
@@ -134,6 +173,7 @@ struct JsonCodec<CryptedVar<uint32_t>>
     static Json::Value Write(const CryptedVar<uint32_t>& value) { return value.Get(); }
     static void Read(CryptedVar<uint32_t>& value, const Json::Value& source)
     {
+        JsonTypeMismatches::Check(source.isNumeric() || source.isBool(), source);
         value = cvwebtools::json::AsUInt(source);
     }
 };
@@ -152,6 +192,7 @@ struct JsonListCodec
 
     static void Read(List& list, const Json::Value& array)
     {
+        JsonTypeMismatches::Check(array.isArray(), array);
         const size_t count = cvwebtools::json::ArraySize(array);
         if constexpr (requires { list.resize(count); })
             list.resize(count);

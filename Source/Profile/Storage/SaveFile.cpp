@@ -3,6 +3,11 @@
 #include "Profile/Storage/IOManager.h"
 #include "cvwebtools/Json.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 
@@ -44,34 +49,43 @@ void WriteValue(const T& value, IOManager::Handle& file)
 
 }  // namespace
 
-const char* SaveFile::Read(const std::string& path)
+std::optional<SaveFile::Problem> SaveFile::Read(const std::string& path)
 {
+    const auto damaged = [](const char* reason) { return Problem{Problem::Kind::Damaged, reason}; };
+    const auto unreadable = [](const char* reason) { return Problem{Problem::Kind::Unreadable, reason}; };
+
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0)
+        return unreadable(std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return unreadable("it is not a plain file");
+    errno = 0;
     IOManager::Handle file = IOManager::Open(path, "rb", true);
     if (!file)
-        return "it cannot be read";
+        return unreadable(errno != 0 ? std::strerror(errno) : "it cannot be read");
     if (!ReadValue(version, file) || !ReadValue(checkValue, file))
-        return "it is cut short";
+        return damaged("it is cut short");
     if (version < kOldestVersion)
-        return "its version is too old";
+        return damaged("its version is too old");
     if (checkValue != IOManager::GetSaveChecksum(file))
-        return "its checksum does not match";
+        return damaged("its checksum does not match");
 
     // The checksum does not cover the text's length, so the sizes must be seen to add up.
     std::string text;
     uint32_t eventCount = 0;
     if (!IOManager::ReadString(text, file) || !ReadValue(eventCount, file) ||
         IOManager::GetUnreadSize(file) != uint64_t{eventCount} * sizeof(EventRecord))
-        return "its sizes do not add up";
+        return damaged("its sizes do not add up");
 
     Json::Value parsed;
     if (!cvwebtools::json::Parse(text, parsed) || !parsed.isObject())
-        return "it holds no JSON object";
+        return damaged("it holds no JSON object");
 
     document = std::move(parsed);
     events.clear();
     for (EventRecord record; ReadValue(record, file);)
         events.push_back(ConvertEvent<PlayerProfile::EventData>(record));
-    return nullptr;
+    return std::nullopt;
 }
 
 bool SaveFile::Write(const std::string& path) const

@@ -8,6 +8,7 @@
 // kCountedFrames of them, so that the total of instructions divided by that number is the cost of one frame.
 
 #include "App/Game.h"
+#include "App/StartCheck.h"
 #include "Drive/Driver/GameSession.h"
 #include "Platform/NewDelegate.h"
 #include "Race/Cars/RaceCarBase.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv)
     const int cars = ParseCars(argc, argv);
 
     GameSession session;
+    if (!CheckGameCanStart())
+        return 1;
     host::SetRandomSeed(kSeed);
     host::AudioSink sound;
     host::Device().screenWidthPoints = kHeight;

@@ -4,6 +4,7 @@
 // each change of game state; exits with 1, naming the line, when a line fails.
 
 #include "App/Game.h"
+#include "App/StartCheck.h"
 #include "Data/DataBase.h"
 #include "Data/GameDataManager.h"
 #include "Drive/Driver/DriveScript.h"
@@ -444,6 +445,8 @@ int main(int argc, char** argv)
     }
 
     GameSession session;
+    if (!CheckGameCanStart())
+        return 1;
     host::ManualClock clock;
     host::SetRandomSeed(kSeed);
     host::AudioSink sound;

@@ -3,12 +3,14 @@
 #include "Profile/Storage/DownloadedContentList.h"
 #include "Profile/Storage/FilePaths.h"
 #include "Profile/Storage/IOManager.h"
+#include "host/Alerts.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace
 {
@@ -16,10 +18,75 @@ namespace
 class SaveTest : public ProfileTest
 {
 protected:
+    SaveTest() { TakeAlerts(); }
+    ~SaveTest() override { TakeAlerts(); }
+
     static uint32_t SavedCash() { return ProfileSaveManager::ReadSaveSummary(0).cash; }
+
+    /// The game's alerts since the last call, answered.
+    static std::vector<std::string> TakeAlerts()
+    {
+        std::vector<std::string> messages;
+        for (const host::Alert& alert : host::PendingAlerts())
+            messages.push_back(alert.message);
+        while (host::AnswerAlert(0))
+        {
+        }
+        return messages;
+    }
+
+    /// Rewrites the save with Python, as another program would: `change` is Python that edits `save`.
+    void RewriteSave(const std::string& change) const
+    {
+        const test::ProcessResult result = test::RunPython(R"(
+import sys
+from Tools.formats import save_file
+save = save_file.read(open(sys.argv[1], "rb").read())
+exec(sys.argv[2])
+open(sys.argv[1], "wb").write(save_file.write(save))
+)",
+                                                           {path, change});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
 
     const std::string path = ProfileSaveManager::GetSaveFilePath(0);
 };
+
+/// Another program that holds the home's lock as a running game does, until the object dies.
+class OtherGame
+{
+public:
+    explicit OtherGame(const std::string& lockPath)
+    {
+        const std::string marker = lockPath + ".held";
+        const std::string command = "python3 -c 'import fcntl, sys\n"
+                                    "f = open(sys.argv[1], \"a\")\n"
+                                    "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                                    "open(sys.argv[2], \"w\").close()\n"
+                                    "sys.stdin.read()' '" +
+                                    lockPath + "' '" + marker + "'";
+        m_process = popen(command.c_str(), "w");
+        for (int wait = 0; m_process && wait < 1000 && !std::filesystem::exists(marker); ++wait)
+            usleep(10000);
+        EXPECT_TRUE(std::filesystem::exists(marker)) << "the other game never took the lock";
+    }
+    ~OtherGame()
+    {
+        if (m_process)
+            pclose(m_process);
+    }
+    OtherGame(const OtherGame&) = delete;
+    OtherGame& operator=(const OtherGame&) = delete;
+
+private:
+    std::FILE* m_process = nullptr;
+};
+
+bool AnyMentions(const std::vector<std::string>& messages, std::string_view text)
+{
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& message) { return message.find(text) != std::string::npos; });
+}
 
 TEST_F(SaveTest, PythonReadsWhatTheGameWrote)
 {
@@ -98,6 +165,7 @@ TEST_F(SaveTest, ADamagedFileIsSetAsideAndNeverOverwritten)
         Restart();
         const std::string aside = path + ".bad" + std::to_string(i + 1);
         ASSERT_TRUE(log.Contains("set aside as " + aside));
+        EXPECT_TRUE(AnyMentions(TakeAlerts(), "kept as " + aside)) << "the player is told where the old save is";
         EXPECT_TRUE(test::ReadFile(aside) == damaged[i]) << i;
         EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash) << i;
     }
@@ -120,6 +188,119 @@ TEST_F(SaveTest, AFullDiskIsReportedAndLeavesTheOldSave)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(log.Contains("cannot be written"));
     EXPECT_TRUE(test::ReadFile(path) == before);
+    EXPECT_TRUE(AnyMentions(TakeAlerts(), "could not be saved to " + path)) << "the player is told";
+
+    // Once there is room again the next save point keeps the progress.
+    Saves().ScheduleSave(kFrameMs);
+    RunFrames(1);
+    EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash + 1);
+    EXPECT_TRUE(TakeAlerts().empty());
+}
+
+TEST_F(SaveTest, EveryFailedSaveIsTriedAgainButToldOnce)
+{
+    Profile().AddCash(5);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const bool first = Saves().SaveCurrentProfile();
+    const bool second = Saves().SaveCurrentProfile();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(first || second);
+    EXPECT_EQ(TakeAlerts().size(), 1u);
+    EXPECT_TRUE(Saves().SaveCurrentProfile());
+    EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash + 5);
+}
+
+TEST_F(SaveTest, ASaveThatCannotBeOpenedIsNeitherSetAsideNorWrittenOver)
+{
+    Profile().AddCash(900);
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+    const std::string good = test::ReadFile(path);
+
+    // The game starts in a process that may not read the save: root feels no permissions, so it runs as nobody.
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0)
+    {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && setresuid(kNobody, kNobody, kNobody) != 0)
+            _exit(10);
+        Restart();
+        const bool toldWhy = log.Contains(path + ": cannot be read: Permission denied") &&
+                             AnyMentions(TakeAlerts(), path + " cannot be read (Permission denied)");
+        _exit(Saves().SaveCurrentProfile() ? 11 : toldWhy ? 0 : 12);
+    }
+    int status = -1;
+    waitpid(game, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: written, 12: not told why";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(test::ReadFile(path) == good);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad1"));
+    Restart();
+    EXPECT_EQ(Profile().career.Cash, PlayerProfile::kStartingCash + 900) << "the permissions put right bring it back";
+
+    // Something in the save's place that is not a file at all is left there too.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    Restart();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad1"));
+    EXPECT_TRUE(AnyMentions(TakeAlerts(), "it is not a plain file"));
+}
+
+TEST_F(SaveTest, ASecondGameOnTheSameHomeWritesNothing)
+{
+    Profile().AddCash(40);
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+    const std::string before = test::ReadFile(path);
+
+    // This process holds its own home; the other game holds a second one, where this one then starts.
+    const test::TempDir otherHome;
+    host::SetHomeDirectory(otherHome.Path());
+    const std::string otherPath = ProfileSaveManager::GetSaveFilePath(0);
+    std::filesystem::create_directories(std::filesystem::path(otherPath).parent_path());
+    test::WriteFile(otherPath, before);
+    {
+        const OtherGame other(GetDocumentFilePath("game.lock"));
+        Restart();
+        EXPECT_EQ(Profile().career.Cash, PlayerProfile::kStartingCash + 40);
+        Profile().AddCash(1);
+        EXPECT_FALSE(Saves().SaveCurrentProfile());
+        EXPECT_TRUE(AnyMentions(TakeAlerts(), "in use by another game"));
+        EXPECT_TRUE(test::ReadFile(otherPath) == before);
+    }
+    EXPECT_TRUE(Saves().SaveCurrentProfile()) << "the home is free once the other game has gone";
+    EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash + 41);
+}
+
+TEST_F(SaveTest, ASaveThatReadsButNotWholeIsCopiedBeforeItIsWrittenOver)
+{
+    Profile().AddCash(70);
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+
+    for (const std::string change : {"save.version = 103", R"(save.document["stats"]["TotalStars"] = "many")",
+                                     R"(save.document["cars"] = {"1": True})"})
+    {
+        RewriteSave(change);
+        const std::string foreign = test::ReadFile(path);
+        Restart();
+        EXPECT_EQ(Profile().career.Cash, PlayerProfile::kStartingCash + 70) << change;
+        ASSERT_TRUE(std::filesystem::exists(path + ".bad1")) << change;
+        EXPECT_TRUE(test::ReadFile(path + ".bad1") == foreign) << change;
+        EXPECT_EQ(TakeAlerts().size(), 1u) << change;
+        std::filesystem::remove(path + ".bad1");
+        ASSERT_TRUE(Saves().SaveCurrentProfile());
+    }
+
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad1")) << "a clean save is not copied";
+    EXPECT_TRUE(TakeAlerts().empty());
 }
 
 TEST_F(SaveTest, AWriterThatIsKilledLeavesAWholeProfile)

@@ -4,6 +4,10 @@
 #include "host/Log.h"
 #include "host/MusicPlayer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <semaphore>
@@ -27,6 +31,30 @@ TEST(AudioOutput, IsPulledWithAndWithoutASoundCard)
         EXPECT_TRUE(blocks.try_acquire_for(std::chrono::seconds(10))) << driver;
         EXPECT_EQ(log.Contains("without sound"), driver != "dummy");
     }
+}
+
+TEST(AudioOutput, WithoutASoundCardOnlyTheWarningIsPrinted)
+{
+    // A card that no machine has makes ALSA search and fail, as it does on a machine without any.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97", 1);
+    const test::TempDir folder;
+    const std::string errorsPath = folder / "stderr";
+    std::fflush(stderr);
+    const int savedErrors = dup(STDERR_FILENO);
+    const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(errors, STDERR_FILENO);
+    close(errors);
+    {
+        const LogCapture log;
+        const auto output = AudioOutput::Open([](std::span<int16_t>) {});
+        EXPECT_TRUE(log.Contains("without sound"));
+    }
+    std::fflush(stderr);
+    dup2(savedErrors, STDERR_FILENO);
+    close(savedErrors);
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(test::ReadFile(errorsPath), "");
 }
 
 TEST(AudioSink, SumsTheStartedOutputs)
