@@ -25,6 +25,9 @@ class HUD extends MenuRoot {
 	static inline var METER_HEIGHT = 170;
 	static inline var AID_WIDTH = 200;
 	static inline var AID_HEIGHT = 56;
+	/** Narrow and short enough to stand between the first race's hints and the speed meter. **/
+	static inline var REWIND_WIDTH = 380;
+	static inline var REWIND_HEIGHT = 96;
 	/** Just below the first race's hints, which show as the countdown ends. **/
 	static inline var COUNTDOWN_TOP = HintBand.BOTTOM + 8;
 
@@ -69,6 +72,9 @@ class HUD extends MenuRoot {
 	final steeringAid = new Button("btnSteeringAid", "STEERING AID", () -> Natives.call.CBSwitchSteeringAssist(),
 		AID_WIDTH, AID_HEIGHT, Look.GOOD);
 	final schemeTutorial = new Sprite();
+	// While the player rewinds: how far back the race is, and the keys.
+	final rewindPanel = new Sprite();
+	final rewindTime = Text.label("", REWIND_WIDTH - 40, Look.TEXT_LARGE, Look.INK, "center", true);
 	final steerHint = Text.label("", HintBand.WIDTH - 40, Look.TEXT_SMALL, Look.INK, "center");
 	final xpPopup = Text.label("", 600, Look.TEXT_LARGE, Look.ACCENT, "center", true);
 	final hillLines:Array<Label> = [];
@@ -130,6 +136,7 @@ class HUD extends MenuRoot {
 		put(info, assists, Look.STAGE_WIDTH - AID_WIDTH - Look.GAP * 2, TOP + (Look.BUTTON_HEIGHT + Look.GAP) * 2);
 		put(this, xpPopup, (Look.STAGE_WIDTH - 600) / 2, 330, "xpPopup");
 		buildSchemeTutorial();
+		buildRewindPanel();
 
 		addChild(controls);
 		pause = new Button("btnPause", "II", () -> Natives.call.CBOpenIGM(), 90, 72);
@@ -139,7 +146,7 @@ class HUD extends MenuRoot {
 		lookBack = new HoldButton("btnLookBack", "LOOK", 110, 72, down -> Natives.call.CBCameraLookBack(down));
 		put(this, lookBack, Look.STAGE_WIDTH - 90 - 110 - TOP - Look.GAP, TOP + 72 + Look.GAP);
 
-		for (hidden in [countdown, wrongWay, touchToContinue, rival, assists, xpPopup, schemeTutorial, bonus])
+		for (hidden in [countdown, wrongWay, touchToContinue, rival, assists, xpPopup, schemeTutorial, bonus, rewindPanel])
 			hidden.visible = false;
 		addEventListener(Event.ENTER_FRAME, _ -> step());
 	}
@@ -252,6 +259,14 @@ class HUD extends MenuRoot {
 	public function SetInfoColor(kind:Int):Void infoLine.alpha = kind == 2 ? 1.0 : 0.8;
 
 	public function HideInfo():Void infoLine.visible = false;
+
+	/** The rewind runs; `back` says how far it has gone back. **/
+	public function ShowRewind(back:String):Void {
+		rewindTime.text = back;
+		rewindPanel.visible = true;
+	}
+
+	public function HideRewind():Void rewindPanel.visible = false;
 
 	public function ShowWrongWaySign():Void wrongWay.visible = true;
 
@@ -386,6 +401,16 @@ class HUD extends MenuRoot {
 			put(schemeTutorial, Text.label(lines[i], HintBand.WIDTH - 40, Look.TEXT_SMALL, Look.INK, "center"), 20,
 				HintBand.LINES_TOP + (i + 1) * HintBand.LINE);
 		put(this, schemeTutorial, HintBand.LEFT, HintBand.TOP);
+	}
+
+	function buildRewindPanel():Void {
+		rewindPanel.addChild(new Panel(REWIND_WIDTH, REWIND_HEIGHT));
+		put(rewindPanel, Text.label("\u25c0\u25c0 REWIND", REWIND_WIDTH - 40, Look.TEXT, Look.ACCENT, "center", true), 20, 6,
+			"title");
+		put(rewindPanel, rewindTime, 20, 32, "rewindTime");
+		put(rewindPanel, Text.label("\u2190 back   \u2192 forward   R races on", REWIND_WIDTH - 40, Look.TEXT_SMALL, Look.INK,
+			"center"), 20, 70, "keys");
+		put(this, rewindPanel, (Look.STAGE_WIDTH - REWIND_WIDTH) / 2, COUNTDOWN_TOP, "rewindPanel");
 	}
 
 	function box(sprite:Sprite, name:String, x:Float, width:Int, caption:String, value:Label, valueName:String):Void {

@@ -186,6 +186,15 @@ HudRaceView GatherHudRaceView()
     view.highestLap = player->GetLogicState().lastCompletedLap;
     view.raceTimeMs = player->GetRaceTime();
     view.lapTimeMs = player->GetLapTime();
+    // The timers go back with the cars; the race takes its own times back when the rewind ends.
+    const RewindManager& rewind = RewindManager::GetInstance();
+    view.rewinding = rewind.IsRewinding();
+    if (view.rewinding)
+    {
+        view.rewoundMs = std::max(rewind.GetRewoundTime(), 0);
+        view.raceTimeMs = std::max(view.raceTimeMs - view.rewoundMs, 0);
+        view.lapTimeMs = std::max(view.lapTimeMs - view.rewoundMs, 0);
+    }
     view.bestLapMs = player->GetBestLapTime();
     view.rightWay = IsFacingRightWay(*player);
     view.gear = player->GetGear();

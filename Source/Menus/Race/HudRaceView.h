@@ -30,6 +30,8 @@ struct HudRaceView
     int raceType = -1;         ///< 0 to 5; anything else shows no race-type values.
     bool imperial = false;     ///< The profile's units: mph and feet.
     bool countdown = false;    ///< The start countdown runs.
+    bool rewinding = false;    ///< The player rewinds the race.
+    int rewoundMs = 0;         ///< How far the rewind has gone back.
 
     bool cockpitView = false;
     float speedKmh = 0.0f;  ///< Forward; negative backwards.

@@ -48,6 +48,7 @@ void MenuHUD::ResetStatics()
     s_lastLap = -1;
     s_lastLapCount = -1;
     s_wrongWayShown = false;
+    s_lastRewoundTenths = -1;
     s_lastGear = -1;
     s_brakingAidShown = false;
     s_steeringAidShown = false;
@@ -266,6 +267,7 @@ void MenuHUD::Present(const HudRaceView& view, int dtMs)
     SendRival(view);
     SendPlaceAndLaps(view);
     SendWrongWay(view);
+    SendRewind(view);
     SendRaceTypeValues(view, dtMs);
     SendGearAndRpm(view);
     SendAssistIcons(view, dtMs);
@@ -395,6 +397,24 @@ void MenuHUD::SendWrongWay(const HudRaceView& view)
         return;
     getRootHandle().invokeMethod(wrongWay ? "ShowWrongWaySign" : "HideWrongWaySign");
     s_wrongWayShown = wrongWay;
+}
+
+void MenuHUD::SendRewind(const HudRaceView& view)
+{
+    if (!view.rewinding)
+    {
+        if (s_lastRewoundTenths != -1)
+            getRootHandle().invokeMethod("HideRewind");
+        s_lastRewoundTenths = -1;
+        return;
+    }
+    const int tenths = view.rewoundMs / 100;
+    if (tenths == s_lastRewoundTenths)
+        return;
+    char text[32];
+    std::snprintf(text, sizeof text, "-%d.%d s", tenths / 10, tenths % 10);
+    getRootHandle().invokeMethod("ShowRewind", {text});
+    s_lastRewoundTenths = tenths;
 }
 
 void MenuHUD::SendRaceTypeValues(const HudRaceView& view, int dtMs)

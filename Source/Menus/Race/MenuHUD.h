@@ -88,6 +88,7 @@ private:
     void SendRival(const HudRaceView& view);
     void SendPlaceAndLaps(const HudRaceView& view);
     void SendWrongWay(const HudRaceView& view);
+    void SendRewind(const HudRaceView& view);
     void SendRaceTypeValues(const HudRaceView& view, int dtMs);
     void SendKnockoutInfo(const HudRaceView& view);
     void SendOvertakeValues(const HudRaceView& view, int dtMs);
@@ -113,6 +114,7 @@ private:
     static inline int s_lastLap = -1;
     static inline int s_lastLapCount = -1;
     static inline bool s_wrongWayShown = false;
+    static inline int s_lastRewoundTenths = -1;  ///< -1 while the rewind panel is hidden.
     static inline int s_lastGear = -1;
     static inline bool s_brakingAidShown = false;
     static inline bool s_steeringAidShown = false;

@@ -344,12 +344,13 @@ void RewindManager::ShowEntries(int older, int newer, int appliedStep)
 {
     const RewindSnapshot& a = m_ring[static_cast<size_t>(older)];
     const RewindSnapshot& b = m_ring[static_cast<size_t>(newer)];
-    if (Camera* camera = World().GetCamera())
-        camera->BlendRewindSnapshots(a.camera, b.camera, m_rewindTimeMs);
     const std::span<RaceCar* const> racers = World().GetRacers();
     const size_t count = std::min(racers.size(), static_cast<size_t>(kRewindMaxCars));
     for (size_t k = 0; k < count; ++k)
         racers[k]->ShowRewindFrame(a.cars[k], b.cars[k], m_rewindTimeMs, appliedStep, GetTimeFactor());
+    // After the cars: a camera that keeps its place beside the player's car follows the car as it is shown now.
+    if (Camera* camera = World().GetCamera())
+        camera->BlendRewindSnapshots(a.camera, b.camera, m_rewindTimeMs);
 }
 
 bool RewindManager::CollectEvents(int id, int t, int d, std::vector<const SRewindEvent*>& out)

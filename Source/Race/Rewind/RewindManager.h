@@ -122,6 +122,8 @@ public:
     void ResetRewindsLeft() { m_rewindsLeft = m_maxRewinds; }
     int GetRecordedTime() const { return m_recordedMs; }
     int GetRewindTime() const { return m_rewindTimeMs; }
+    /// ms that the running rewind has gone back from the moment that it began.
+    int GetRewoundTime() const { return m_rewoundMs; }
     int GetBudgetLeft() const { return m_budgetLeftMs; }
     const RewindSnapshot& GetSnapshot(int index) const { return m_ring[static_cast<size_t>(index)]; }
     int GetRingIndex() const { return m_ringIndex; }

@@ -191,6 +191,13 @@ void Camera::SetMode(int32_t mode, bool startTransition)
         m_lookBackAllowed = true;
     }
 
+    // A view on the car cuts to the next one: a blend between the car's inside and a view beside it passes through
+    // the body.
+    if (startTransition && (ViewMode::IsOnCar(m_mode) || ViewMode::IsOnCar(mode)))
+    {
+        startTransition = false;
+        m_transitionActive = false;
+    }
     if (startTransition)
     {
         m_transitionSource = GetCameraView(m_mode);
@@ -512,6 +519,8 @@ RewindCameraState Camera::GetRewindSnapshot() const
     snapshot.up = m_cameraNode->getUpVector();
     snapshot.target = m_cameraNode->getTarget();
     snapshot.fov = m_cameraNode->getFOV();
+    // A placement taken during a blend between two views belongs to neither.
+    snapshot.mode = IsTransitionRunning() ? -1 : m_mode;
     if (m_mode == ViewMode::Side)
     {
         vector3df p = snapshot.position + snapshot.up * 0.2f;
@@ -534,10 +543,49 @@ void Camera::SetRewindSnapshot(const RewindCameraState& snapshot)
     m_cameraNode->setFOV(snapshot.fov);
 }
 
+void Camera::OnRewindStart()
+{
+    m_rewindAnchor = {};
+    const RaceCarBase* racer = GetFollowedRacer();
+    if (!racer || !m_cameraNode)
+        return;
+    const quaternion toCar = racer->GetNodeRotation().getConjugate();
+    const vector3df origin = racer->GetNodePosition();
+    m_rewindAnchor.position = toCar * (m_cameraNode->getPosition() - origin);
+    m_rewindAnchor.target = toCar * (m_cameraNode->getTarget() - origin);
+    m_rewindAnchor.up = toCar * m_cameraNode->getUpVector();
+    m_rewindAnchor.valid = true;
+}
+
+bool Camera::NeedsAnchoredRewind(const RewindCameraState& a, const RewindCameraState& b) const
+{
+    if (!m_rewindAnchor.valid)
+        return false;
+    return ViewMode::IsOnCar(m_mode) || a.mode != m_mode || b.mode != m_mode;
+}
+
+void Camera::PlaceFromRewindAnchor()
+{
+    const RaceCarBase* racer = GetFollowedRacer();
+    if (!racer)
+        return;
+    const quaternion& toWorld = racer->GetNodeRotation();
+    const vector3df origin = racer->GetNodePosition();
+    m_cameraNode->setPosition(origin + toWorld * m_rewindAnchor.position);
+    m_cameraNode->setTarget(origin + toWorld * m_rewindAnchor.target);
+    m_cameraNode->setUpVector(toWorld * m_rewindAnchor.up);
+    m_cameraNode->updateWorldTransform();
+}
+
 void Camera::BlendRewindSnapshots(const RewindCameraState& a, const RewindCameraState& b, int32_t timeMs)
 {
     if (!m_cameraNode)
         return;
+    if (NeedsAnchoredRewind(a, b))
+    {
+        PlaceFromRewindAnchor();
+        return;
+    }
     const int32_t span = b.timeMs - a.timeMs;
     const float t = span != 0 ? static_cast<float>(timeMs - a.timeMs) / static_cast<float>(span) : 0.0f;
     const auto lerp = [t](const vector3df& from, const vector3df& to) { return from + (to - from) * t; };

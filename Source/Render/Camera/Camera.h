@@ -30,6 +30,7 @@ struct RewindCameraState
     ombrel::core::vector3df target;
     float fov = 0.0f;  ///< Radians.
     int32_t timeMs = 0;
+    int32_t mode = -1;  ///< The view mode that it was recorded in; -1 when not known (a replay file's).
 };
 
 /// The game's camera. Each scene owns one through a `boost::shared_ptr<Camera>`. It drives one engine camera node,
@@ -167,12 +168,16 @@ public:
     void Reset(bool clearTarget);
     RewindCameraState GetRewindSnapshot() const;
     void SetRewindSnapshot(const RewindCameraState& snapshot);
+    /// Shows the moment between two snapshots. A placement recorded in the current chase view is blended as it was
+    /// recorded; in a view mounted on the car, or where the player has changed the view since, the camera keeps the
+    /// place beside the followed car that it had when the rewind began, so that it never ends up inside a body.
     void BlendRewindSnapshots(const RewindCameraState& a, const RewindCameraState& b, int32_t timeMs);
     void SetRewindTimers(int32_t a, int32_t b);
     /// Replays field-of-view overrides: forward with the value before each, backward with the value asked for.
     void ApplyEvents(std::span<const SRewindEvent* const> events, int stepMs) override;
-    void OnRewindStart() override {}
-    void OnRewindEnd() override {}
+    /// Takes the camera's placement in the followed car's frame, which the rewind keeps where recordings do not fit.
+    void OnRewindStart() override;
+    void OnRewindEnd() override { m_rewindAnchor = {}; }
 
     // Helpers of the race camera, open for tests
 
@@ -261,7 +266,19 @@ private:
     bool m_catchUp = false;
     int32_t m_rewindTimerA = 0;
     int32_t m_rewindTimerB = -1;  ///< ms; counts down in the race camera, -1 = idle.
-    float m_speedBoost = 0.0f;    ///< Degrees added to the field of view at speed.
+    /// The camera's placement in the followed car's frame at the start of a rewind.
+    struct RewindAnchor
+    {
+        ombrel::core::vector3df position;  ///< m, from the car node's origin, in the car's frame.
+        ombrel::core::vector3df target;
+        ombrel::core::vector3df up{0.0f, 1.0f, 0.0f};
+        bool valid = false;
+    };
+    RewindAnchor m_rewindAnchor;
+    /// True when a recorded placement cannot be shown as it is in the current view.
+    bool NeedsAnchoredRewind(const RewindCameraState& a, const RewindCameraState& b) const;
+    void PlaceFromRewindAnchor();
+    float m_speedBoost = 0.0f;  ///< Degrees added to the field of view at speed.
 
     // Chase working state.
     ombrel::core::vector3df m_introPositionOffset;

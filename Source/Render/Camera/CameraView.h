@@ -39,6 +39,12 @@ inline constexpr int32_t Zone = 21;  ///< A fixed camera beside the road; its pl
 inline constexpr int32_t Interior = 22;
 inline constexpr int32_t None = 23;  ///< No view; also holds the start-up copy of the cockpit row.
 inline constexpr int32_t Count = 24;
+
+/// The views that stand on the followed car itself, rather than off it.
+constexpr bool IsOnCar(int32_t mode)
+{
+    return mode == Cockpit || mode == Bumper || mode == Interior;
+}
 }  // namespace ViewMode
 
 /// One row of the preset table: what the camera is on one screen of the game.

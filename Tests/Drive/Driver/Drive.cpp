@@ -20,6 +20,7 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/MenuScene.h"
@@ -126,6 +127,42 @@ double PlainShare(const host::Image& image)
     return static_cast<double>(longest) / static_cast<double>(count);
 }
 
+/// Where a race's camera stands, in the frame of the player's car as it is drawn (metres; +z ahead, +y up).
+std::optional<ombrel::core::vector3df> CameraInPlayerFrame()
+{
+    const BaseScene* scene = g_game && BaseScene::s_currentKind == 1 ? g_game->GetCurrentScene() : nullptr;
+    const RaceCarBase* car = GetPlayerCar();
+    if (!scene || !scene->GetCamera() || !scene->GetCamera()->GetCameraSceneNode() || !car)
+        return std::nullopt;
+    const ombrel::core::vector3df eye = scene->GetCamera()->GetCameraSceneNode()->getWorldPosition();
+    return car->GetNodeRotation().getConjugate() * (eye - car->GetNodePosition());
+}
+
+/// How many cars' bodies hold the race camera: their collision boxes, less a margin, in the frame in which each car
+/// is drawn. The views mounted on the player's car stand on it by design, so it does not count in them.
+int CarsAroundCamera(int viewMode)
+{
+    constexpr float kMargin = 0.1f;  // m
+    const BaseScene* scene = g_game && BaseScene::s_currentKind == 1 ? g_game->GetCurrentScene() : nullptr;
+    if (!scene || !scene->GetCamera() || !scene->GetCamera()->GetCameraSceneNode())
+        return 0;
+    const ombrel::core::vector3df eye = scene->GetCamera()->GetCameraSceneNode()->getWorldPosition();
+    const bool onPlayerCar = ViewMode::IsOnCar(viewMode);
+    int count = 0;
+    for (int index = 0; index < g_game->GetRacerCount(); ++index)
+    {
+        const auto* racer = dynamic_cast<const RaceCarBase*>(g_game->GetRacer(index));
+        if (!racer || (onPlayerCar && racer == GetPlayerCar()))
+            continue;
+        const ombrel::core::vector3df p = racer->GetNodeRotation().getConjugate() * (eye - racer->GetNodePosition());
+        const CollisionBox::Extents& box = racer->GetBox().GetExtents();
+        if (p.X > -box.sideNeg + kMargin && p.X < box.sidePos - kMargin && p.Z > -box.rear + kMargin &&
+            p.Z < box.front - kMargin && p.Y > kMargin && p.Y < box.height - kMargin)
+            ++count;
+    }
+    return count;
+}
+
 /// The fields of a dump, by name; a race adds the player's car.
 std::map<std::string, double> Snapshot()
 {
@@ -153,6 +190,8 @@ std::map<std::string, double> Snapshot()
         if (const BaseScene* scene = g_game->GetCurrentScene(); scene && scene->GetCamera())
         {
             fields["camera"] = scene->GetCamera()->GetMode();
+            if (BaseScene::s_currentKind == 1)
+                fields["camera_in_car"] = CarsAroundCamera(scene->GetCamera()->GetMode());
             if (const auto& node = scene->GetCamera()->GetCameraSceneNode())
                 fields["camera_distance"] = (node->getWorldPosition() - node->getTarget()).getLength();
         }
@@ -208,12 +247,34 @@ std::string DumpLine()
     std::ostringstream line;
     line << '{';
     bool first = true;
-    for (const char* name :
-         {"state",     "scene",        "camera",      "camera_distance", "cash",         "coins",
-          "cars",      "car",          "units",       "control",         "dealer_tier",  "stars",
-          "brackets",  "achievements", "crew",        "popups",          "showroom_car", "showroom_car_facing",
-          "speed_kmh", "gear",         "lap",         "place",           "best_lap_ms",  "minimap",
-          "won",       "final_place",  "screen_plain"})
+    for (const char* name : {"state",
+                             "scene",
+                             "camera",
+                             "camera_distance",
+                             "camera_in_car",
+                             "cash",
+                             "coins",
+                             "cars",
+                             "car",
+                             "units",
+                             "control",
+                             "dealer_tier",
+                             "stars",
+                             "brackets",
+                             "achievements",
+                             "crew",
+                             "popups",
+                             "showroom_car",
+                             "showroom_car_facing",
+                             "speed_kmh",
+                             "gear",
+                             "lap",
+                             "place",
+                             "best_lap_ms",
+                             "minimap",
+                             "won",
+                             "final_place",
+                             "screen_plain"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())
@@ -224,6 +285,8 @@ std::string DumpLine()
     if (const RaceCarBase* car = GetPlayerCar())
     {
         line << ", \"position\": " << FormatPosition(car->GetPosition());
+        if (const std::optional<ombrel::core::vector3df> eye = CameraInPlayerFrame())
+            line << ", \"camera_car\": " << FormatPosition(*eye);
         // Every racer in the scene's order, the player's car first, so that a check can follow all of them.
         line << ", \"racers\": [";
         const int count = g_game->GetRacerCount();
@@ -243,7 +306,11 @@ std::string DumpLine()
             return '"' + shown + '"';
         };
         line << ", \"hud\": {\"speed\": " << text("meter.speed") << ", \"gear\": " << text("meter.gear")
-             << ", \"lap\": " << text("info.lapBox.lap") << ", \"place\": " << text("info.placeBox.place") << '}';
+             << ", \"lap\": " << text("info.lapBox.lap") << ", \"place\": " << text("info.placeBox.place")
+             << ", \"time\": " << text("info.timeBox.time") << ", \"rewind\": "
+             << (hud->find("rewindPanel").getMemberByString("visible").toBool() ? text("rewindPanel.rewindTime")
+                                                                                : std::string("\"\""))
+             << '}';
     }
     line << '}';
     return line.str();
