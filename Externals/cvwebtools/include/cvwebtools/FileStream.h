@@ -49,7 +49,6 @@ public:
 
 private:
     std::unique_ptr<dravo::FileStream> m_file;
-    long m_position = 0;  ///< the framework stream keeps none of its own for writes
 };
 
 }  // namespace cvwebtools

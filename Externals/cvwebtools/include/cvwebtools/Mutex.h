@@ -36,7 +36,13 @@ private:
 class ScopedLock
 {
 public:
+    /// Marks a mutex that the caller has already locked, for example with `TryLock`.
+    struct Adopt
+    {
+    };
+
     explicit ScopedLock(Mutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
+    ScopedLock(Mutex& mutex, Adopt) : m_mutex(mutex) {}
     ~ScopedLock() { m_mutex.Unlock(); }
     ScopedLock(const ScopedLock&) = delete;
     ScopedLock& operator=(const ScopedLock&) = delete;

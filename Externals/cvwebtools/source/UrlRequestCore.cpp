@@ -1,0 +1,75 @@
+#include "UrlRequestCore.h"
+
+#include <curl/curl.h>
+
+namespace cvwebtools
+{
+
+UrlRequestCore::UrlRequestCore() = default;
+
+UrlRequestCore::UrlRequestCore(Output output) : m_output(std::move(output)) {}
+
+UrlRequestCore::~UrlRequestCore()
+{
+    curl_slist_free_all(m_headers);
+}
+
+void UrlRequestCore::SetUrlLocked(std::string url, int port)
+{
+    m_url = std::move(url);
+    m_port = port;
+    SetState(UrlRequest::ReadyToSend);
+}
+
+void UrlRequestCore::AppendDataLocked(const std::string& text)
+{
+    if (!m_data.empty())
+        m_data += '&';
+    m_data += text;
+}
+
+bool UrlRequestCore::AddHeaderLocked(const std::string& line)
+{
+    curl_slist* extended = curl_slist_append(m_headers, line.c_str());
+    if (!extended)
+        return false;
+    m_headers = extended;
+    return true;
+}
+
+bool UrlRequestCore::ApplyTo(CURL* handle)
+{
+    if (GetState() != UrlRequest::ReadyToSend)
+        return false;
+
+    const bool queryInUrl =
+        m_method == UrlRequest::Get || m_method == UrlRequest::Head || m_method == UrlRequest::Delete;
+    m_fullUrl = queryInUrl && !m_data.empty() ? m_url + "?" + m_data : m_url;
+    curl_easy_setopt(handle, CURLOPT_URL, m_fullUrl.c_str());
+    curl_easy_setopt(handle, CURLOPT_PORT, static_cast<long>(m_port));
+
+    // The easy handle is reused: nothing of the previous request's method may stay on it, least of all a pointer to
+    // its body.
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, -1L);
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+
+    switch (m_method)
+    {
+    case UrlRequest::Post:
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(m_data.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_data.c_str());
+        break;
+    case UrlRequest::Head: curl_easy_setopt(handle, CURLOPT_NOBODY, 1L); break;
+    case UrlRequest::Delete: curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    default: break;
+    }
+
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_headers);
+    return true;
+}
+
+}  // namespace cvwebtools

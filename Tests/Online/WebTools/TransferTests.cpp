@@ -1,0 +1,307 @@
+#include "TestServer.h"
+
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/Json.h"
+#include "cvwebtools/UrlResponse.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+using cvwebtools::Result;
+using cvwebtools::UrlConnection;
+using cvwebtools::UrlConnectionSettings;
+using cvwebtools::UrlRequest;
+
+namespace
+{
+
+constexpr const char* kGzipText = "The quick brown fox jumps over the lazy dog. ";
+constexpr int kGzipRepeats = 40;
+
+/// An instance whose update thread pauses 2 ms instead of 100, so that runs are dispatched at once.
+cvwebtools::CvWebTools::CreationSettings QuickSettings()
+{
+    cvwebtools::CvWebTools::CreationSettings settings;
+    settings.threadSleepMs = 2;
+    return settings;
+}
+
+/// Polls the connection as a caller would, until the request has ended; false after `limitMs`.
+bool WaitForEnd(const UrlConnection& connection, int limitMs = 20000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (connection.IsRunning())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+struct Reply
+{
+    Result started = Result::Failed;
+    Result lastError = Result::Failed;
+    int status = 0;
+    bool requestFailed = false;
+    std::string body;
+    Json::Value echo;  ///< what the server saw, for /echo
+};
+
+class WebToolsTransfer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<test::WebToolsServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override { ASSERT_EQ(m_tools.Initialize(QuickSettings()), Result::Ok); }
+
+    Reply Send(UrlConnection& connection, int method, const std::string& url, const std::string& data = {})
+    {
+        UrlRequest request = m_tools.CreateUrlRequest();
+        request.SetMethod(method);
+        request.SetUrl(url);
+        request.SetData(data);
+        return Run(connection, request);
+    }
+
+    static Reply Run(UrlConnection& connection, UrlRequest& request)
+    {
+        Reply reply;
+        reply.started = connection.StartRequest(request);
+        EXPECT_TRUE(WaitForEnd(connection));
+        reply.lastError = connection.GetLastError();
+        reply.requestFailed = request.IsIdleOrFailed();
+        const cvwebtools::UrlResponse response = connection.GetUrlResponse();
+        reply.status = response.GetResponseCode();
+        response.GetDataAsString(reply.body);
+        cvwebtools::json::Parse(reply.body, reply.echo);
+        return reply;
+    }
+
+    static std::string Url(const std::string& path) { return s_server->Url(path); }
+
+    cvwebtools::CvWebTools m_tools;
+    static std::unique_ptr<test::WebToolsServer> s_server;
+};
+
+std::unique_ptr<test::WebToolsServer> WebToolsTransfer::s_server;
+
+const char* MethodName(int method)
+{
+    constexpr const char* kNames[] = {"", "GET", "POST", "HEAD", "DELETE"};
+    return kNames[method];
+}
+
+}  // namespace
+
+// Every method follows every method once (and itself), on one connection that keeps its network connection: no
+// request may carry what the one before left on the reused handle.
+TEST_F(WebToolsTransfer, RunsEveryMethodAfterEveryOtherOnOneConnection)
+{
+    using M = UrlRequest::Method;
+    constexpr int kOrder[] = {M::Get,  M::Get,  M::Post,   M::Post, M::Head, M::Head,   M::Delete, M::Delete, M::Get,
+                              M::Head, M::Post, M::Delete, M::Head, M::Get,  M::Delete, M::Post,   M::Get};
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    int clientPort = -1;
+    int index = 0;
+    for (const int method : kOrder)
+    {
+        const std::string data = "n=" + std::to_string(index++) + "&m=" + MethodName(method);
+        const Reply reply = Send(connection, method, Url("/echo"), data);
+        SCOPED_TRACE(data);
+        ASSERT_EQ(reply.started, Result::Ok);
+        ASSERT_EQ(reply.lastError, Result::Ok);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_FALSE(reply.requestFailed);
+        if (method == M::Head)
+        {
+            EXPECT_TRUE(reply.body.empty());
+            continue;
+        }
+        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["method"]), MethodName(method));
+        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), method == M::Post ? data : "");
+        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), method == M::Post ? "" : data);
+        const int port = cvwebtools::json::AsInt(reply.echo["client_port"]);
+        if (clientPort >= 0)
+        {
+            EXPECT_EQ(port, clientPort) << "the network connection was not reused";
+        }
+        clientPort = port;
+    }
+}
+
+TEST_F(WebToolsTransfer, SendsTheRequestsHeadersAndTheInstancesUserAgent)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    UrlRequest request = m_tools.CreateUrlRequest();
+    request.SetUrl(Url("/echo"));
+    EXPECT_EQ(request.AddHeader("X-First", "one"), Result::Ok);
+    EXPECT_EQ(request.AddHeader(std::string("X-Second"), std::string("two")), Result::Ok);
+    EXPECT_EQ(request.AddHeader(nullptr, "x"), Result::InvalidArgument);
+    const Reply reply = Run(connection, request);
+    ASSERT_EQ(reply.status, 200);
+
+    std::map<std::string, std::vector<std::string>> seen;
+    for (const Json::Value& header : cvwebtools::json::Elements(reply.echo["headers"]))
+        seen[cvwebtools::json::AsString(header[0])].push_back(cvwebtools::json::AsString(header[1]));
+    EXPECT_EQ(seen["X-First"], std::vector<std::string>{"one"});
+    EXPECT_EQ(seen["X-Second"], std::vector<std::string>{"two"});
+    EXPECT_EQ(seen["User-Agent"], std::vector<std::string>{m_tools.GetUserAgent()});
+    EXPECT_EQ(seen["Accept-Encoding"], std::vector<std::string>{UrlConnectionSettings().m_acceptEncoding});
+}
+
+TEST_F(WebToolsTransfer, DecodesAGzipBody)
+{
+    std::string expected;
+    for (int repeat = 0; repeat < kGzipRepeats; ++repeat)
+        expected += kGzipText;
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    const Reply reply = Send(connection, UrlRequest::Get, Url("/gzip"));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, expected);
+    EXPECT_STREQ(connection.GetUrlResponse().GetHeaderField("content-encoding"), "gzip");
+}
+
+// A status of 400 or more is no failure of the transfer: the connection is ready, and only the request's state and
+// the response tell it.
+TEST_F(WebToolsTransfer, HandsBackErrorStatusesWithTheirBodies)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    for (const int status : {404, 500})
+    {
+        const Reply reply = Send(connection, UrlRequest::Get, Url("/status/" + std::to_string(status)));
+        EXPECT_EQ(reply.started, Result::Ok);
+        EXPECT_EQ(connection.GetState(), UrlConnection::Ready);
+        EXPECT_EQ(reply.lastError, Result::Ok);
+        EXPECT_TRUE(reply.requestFailed);
+        EXPECT_EQ(reply.status, status);
+        EXPECT_TRUE(connection.GetUrlResponse().IsHTTPError());
+        EXPECT_EQ(reply.body, "status " + std::to_string(status) + " body");
+    }
+    const Reply fine = Send(connection, UrlRequest::Get, Url("/status/200"));
+    EXPECT_FALSE(fine.requestFailed);
+    EXPECT_FALSE(connection.GetUrlResponse().IsHTTPError());
+}
+
+TEST_F(WebToolsTransfer, FollowsTenRedirectsAndRefusesAnEleventhAndOtherSchemes)
+{
+    struct Case
+    {
+        std::string url;
+        Result lastError;
+    };
+    const Case cases[] = {
+        {Url("/redirect/10"), Result::Ok},
+        {Url("/redirect/11"), Result::TooManyRedirects},
+        {Url("/to-file"), Result::UnsupportedProtocol},
+        {"file:///etc/passwd", Result::UnsupportedProtocol},
+        {"ftp://127.0.0.1/", Result::UnsupportedProtocol},
+        {"http://[::1", Result::MalformedUrl},
+    };
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    for (const Case& c : cases)
+    {
+        const Reply reply = Send(connection, UrlRequest::Get, c.url);
+        EXPECT_EQ(reply.lastError, c.lastError) << c.url;
+        if (c.lastError == Result::Ok)
+        {
+            EXPECT_EQ(reply.body, "arrived");
+            continue;
+        }
+        EXPECT_EQ(connection.GetState(), UrlConnection::Failed) << c.url;
+        EXPECT_TRUE(reply.requestFailed) << c.url;
+        EXPECT_EQ(reply.status, 0) << c.url;
+        const uint8_t* data = nullptr;
+        int size = -1;
+        EXPECT_EQ(connection.GetUrlResponse().GetData(data, size), Result::InvalidState) << c.url;
+        EXPECT_EQ(size, 0);
+    }
+}
+
+// A server that answers nothing ends the transfer, through the total time-out or through the stall check.
+TEST_F(WebToolsTransfer, GivesUpOnAServerThatStalls)
+{
+    UrlConnectionSettings byTime;
+    byTime.m_transferTimeout = 1;
+    UrlConnectionSettings byStall;
+    byStall.m_stallLimit = 2;
+    for (const auto& [settings, expected] : {std::pair{byTime, Result::TimedOut}, {byStall, Result::Cancelled}})
+    {
+        UrlConnection connection = m_tools.CreateUrlConnection(settings);
+        const auto start = std::chrono::steady_clock::now();
+        const Reply reply = Send(connection, UrlRequest::Get, Url("/stall"));
+        EXPECT_EQ(reply.lastError, expected);
+        EXPECT_EQ(connection.GetState(), UrlConnection::Failed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+TEST_F(WebToolsTransfer, RefusesABodyAboveTheCap)
+{
+    UrlConnectionSettings settings;
+    settings.m_maxBodyBytes = 1000;
+    UrlConnection connection = m_tools.CreateUrlConnection(settings);
+    const Reply fits = Send(connection, UrlRequest::Get, Url("/bytes?count=1000"));
+    EXPECT_EQ(fits.lastError, Result::Ok);
+    EXPECT_EQ(fits.body, std::string(1000, 'x'));
+    const Reply above = Send(connection, UrlRequest::Get, Url("/bytes?count=1001"));
+    EXPECT_EQ(above.lastError, Result::Failed);
+    EXPECT_TRUE(above.body.empty());
+}
+
+TEST_F(WebToolsTransfer, CancelsARunningRequestOnce)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    UrlRequest request = m_tools.CreateUrlRequest();
+    request.SetUrl(Url("/slow?ms=8000"));
+    ASSERT_EQ(connection.StartRequest(request), Result::Ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(request.SetUrl(Url("/echo")), Result::AlreadySent);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.CancelRequest(), Result::Ok);
+    ASSERT_TRUE(WaitForEnd(connection, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(connection.GetLastError(), Result::Cancelled);
+    EXPECT_TRUE(request.IsIdleOrFailed());
+    EXPECT_EQ(connection.CancelRequest(), Result::InvalidState);
+
+    // The connection runs the next request as usual.
+    const Reply next = Send(connection, UrlRequest::Get, Url("/echo"));
+    EXPECT_EQ(next.status, 200);
+}
+
+TEST_F(WebToolsTransfer, KeepsTheLastOfRepeatedHeadersWhateverTheirCase)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    Send(connection, UrlRequest::Get, Url("/headers"));
+    const cvwebtools::UrlResponse response = connection.GetUrlResponse();
+    EXPECT_STREQ(response.GetHeaderField("X-TWICE"), "second");
+    EXPECT_STREQ(response.GetHeaderField("x-mixed"), "case");
+    EXPECT_EQ(response.GetHeaderField("X-Absent"), nullptr);
+    EXPECT_EQ(response.GetHeaderField(nullptr), nullptr);
+}
+
+// Nothing is escaped: the data goes out as given, after "?" for GET, HEAD and DELETE and as the body of a POST.
+TEST_F(WebToolsTransfer, BuildsTheDataFromParameters)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    UrlRequest request = m_tools.CreateUrlRequest();
+    request.SetUrl(Url("/echo"));
+    request.SetParameters({{"b", "2"}, {"a", "1"}});
+    request.AddParameter("c", std::string("x%20y"));
+    EXPECT_EQ(request.AddParameter("d", static_cast<const char*>(nullptr)), Result::InvalidArgument);
+    Reply reply = Run(connection, request);
+    EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), "a=1&b=2&c=x%20y");
+
+    request.SetMethod(UrlRequest::Post);
+    request.SetData(std::string("k=v\0ignored", 11));
+    reply = Run(connection, request);
+    EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), "k=v");
+    EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), "");
+}
