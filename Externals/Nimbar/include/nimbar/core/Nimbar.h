@@ -51,7 +51,11 @@ public:
     static constexpr int kLoopIntervalMs = 100;
 
     static Nimbar* GetInstance();
+    /// The facade, or null when none is made; makes nothing.
+    static Nimbar* FindInstance();
     static bool IsInitialized();
+    /// A synchronous initialisation is past its checks.
+    static bool IsInitializing();
     /// 1 when the facade was destroyed; 0 while a library still holds it, or without a facade.
     static int DestroyInstance();
     static bool IsLoggedIn(int32_t credentialType);
@@ -60,7 +64,7 @@ public:
     /// The shared web tools, initialised on first use; every service manager takes them.
     static cvwebtools::CvWebTools* GetWebTools();
 
-    virtual bool IsUnused() const { return m_userCount <= 0; }
+    bool IsUnused() const { return m_userCount <= 0; }
     /// A client library that uses the facade adds one, and takes it back (never below 0) before `DestroyInstance`.
     void AddUser() { ++m_userCount; }
     void RemoveUser();

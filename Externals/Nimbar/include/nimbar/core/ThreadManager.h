@@ -56,11 +56,15 @@ private:
 };
 
 /// One service's worker queue: a priority-ordered list of pending entries and up to `maxThreads` threads, each running
-/// one entry. Completions never run while the queue's lock is held.
+/// one entry. Entries that must complete without running are handed back to the caller, which completes them
+/// (`CompleteAll`) once it holds no lock, so that no callback ever runs under a queue's lock.
 class ThreadManagerService
 {
 public:
+    using Entries = std::vector<std::unique_ptr<ThreadManagerRequest>>;
+
     explicit ThreadManagerService(int32_t maxThreads);
+    /// Joins the running threads and completes what is still pending with 606.
     virtual ~ThreadManagerService();
     ThreadManagerService(const ThreadManagerService&) = delete;
     ThreadManagerService& operator=(const ThreadManagerService&) = delete;
@@ -68,28 +72,31 @@ public:
     void AddAsyncOperation(std::unique_ptr<AsyncRequestImpl> operation);
     void AddRequest(std::unique_ptr<NimbarRequest> request);
     bool CanStart();
-    /// Starts one entry on a thread of its own when a thread slot is free; cancelled entries met on the way complete.
-    void StartNext();
+    /// Starts one entry on a thread of its own when a thread slot is free; cancelled entries met on the way are
+    /// handed back.
+    void StartNext(Entries& cancelled);
     /// Joins the threads whose entries have returned and frees their slots.
     void Reap();
     int32_t ActiveCount();
-    /// Completes every pending entry with 606 and empties the list.
-    void CancelAll();
-    /// Completes every pending entry of that code with 606; the others keep their order.
-    void RemoveByOpCode(int32_t code);
+    int32_t PendingCount();
+    /// Hands back every pending entry and empties the list.
+    void CancelAll(Entries& cancelled);
+    /// Hands back every pending entry of that code; the others keep their order.
+    void RemoveByOpCode(int32_t code, Entries& cancelled);
     /// Whether a running or pending entry has that code.
     bool HasOpCode(int32_t code);
+
+    /// Completes each entry with 606. Call it with no lock held.
+    static void CompleteAll(Entries& cancelled);
 
 private:
     struct Slot
     {
         std::thread thread;
-        std::unique_ptr<ThreadManagerRequest> entry;
+        std::unique_ptr<ThreadManagerRequest> entry;  ///< carries nothing once the thread took it over
+        int32_t opCode = 0;                            ///< the entry's
         std::shared_ptr<std::atomic<bool>> finished;  ///< set by the thread when the entry has returned
     };
-
-    using Entries = std::vector<std::unique_ptr<ThreadManagerRequest>>;
-    static void CompleteCancelled(Entries& entries);
 
     std::mutex m_lock;  ///< guards every field
     int32_t m_maxThreads = 1;
@@ -117,8 +124,11 @@ public:
     void CancelRequests(int32_t code);
     bool HasPendingUserProfileOperations();
     void CancelUserProfileOperations();
-    /// Cancels until no thread runs any more, then completes every entry still pending with 606.
+    /// Cancels until no thread runs any more, then completes every entry still pending with 606, so that every
+    /// queued call completes exactly once.
     void Shutdown();
+    /// Threads that run entries, over all queues.
+    int32_t ActiveCount();
     /// Drops one user; the last one deletes the manager.
     static void StopAll();
 
@@ -127,7 +137,7 @@ private:
     ThreadManagerService& QueueOf(int32_t code);
 
     int32_t m_users = 1;
-    std::mutex m_lock;
+    std::mutex m_lock;  ///< guards the user count and serialises shutdowns
     std::array<std::unique_ptr<ThreadManagerService>, kServiceSlotCount> m_queues;
 };
 

@@ -24,6 +24,8 @@ public:
     explicit Lumeth(const std::string& clientId);
     ~Lumeth() override;
 
+    using BaseServiceManager::GetServiceUrl;
+
     /// The address of the service, or the configuration reply for "lumeth". 0, -3 for an empty name, -4 while the
     /// locator has no URL or when the address is not HTTPS, or the transfer's result (the URL is then unchanged).
     int32_t GetServiceUrl(const std::string& name, std::string& url, const NimbarRequest* request);
