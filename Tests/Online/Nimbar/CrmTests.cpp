@@ -94,13 +94,26 @@ TEST_F(CrmTest, ConditionsCompareByTheMembersType)
         bool holds;
     };
     const Case cases[] = {
-        {"level > 5", true},          {"level > 6", false},         {"level < 7", true},
-        {"level == 6", true},         {"level != 6", false},        {"text > 5", false},
-        {"text == 6", true},          {"section == the shop", true}, {"section == the", false},
-        {"first_time == true", true}, {"first_time != true", false}, {"one == true", false},
-        {"one == 0", false},          {"level > 1234567890", true}, {"real > 5", false},
-        {"missing == 1", false},      {"level >= 5", false},        {"level >", false},
-        {"level", false},             {"  level > 5", true},
+        {"level > 5", true},
+        {"level > 6", false},
+        {"level < 7", true},
+        {"level == 6", true},
+        {"level != 6", false},
+        {"text > 5", false},
+        {"text == 6", true},
+        {"section == the shop", true},
+        {"section == the", false},
+        {"first_time == true", true},
+        {"first_time != true", false},
+        {"one == true", false},
+        {"one == 0", false},
+        {"level > 1234567890", true},
+        {"real > 5", false},
+        {"missing == 1", false},
+        {"level >= 5", false},
+        {"level >", false},
+        {"level", false},
+        {"  level > 5", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nimbar::CrmConditionHolds(c.condition, data), c.holds) << c.condition;
@@ -117,10 +130,10 @@ TEST_F(CrmTest, PointcutEntriesDecideInTheirOrder)
     };
     EXPECT_TRUE(triggers(R"([{"name": "level_up", "conditions": []}])", "{}"));
     EXPECT_FALSE(triggers(R"([{"name": "launch"}])", "{}"));
-    EXPECT_FALSE(triggers(R"([{"name": "level_up"}, {"name": "level_up", "conditions": ["level > 9"]}])",
-                          R"({"level": 3})"));
-    EXPECT_TRUE(triggers(R"([{"name": "level_up", "conditions": ["level > 9"]}, {"name": "level_up"}])",
-                         R"({"level": 3})"));
+    EXPECT_FALSE(
+        triggers(R"([{"name": "level_up"}, {"name": "level_up", "conditions": ["level > 9"]}])", R"({"level": 3})"));
+    EXPECT_TRUE(
+        triggers(R"([{"name": "level_up", "conditions": ["level > 9"]}, {"name": "level_up"}])", R"({"level": 3})"));
     EXPECT_FALSE(triggers(R"([{"name": "level_up", "conditions": ["level > 1", 5]}])", R"({"level": 3})"));
     EXPECT_FALSE(triggers("[]", "{}"));
 }
@@ -338,7 +351,7 @@ TEST_F(CrmManagerTest, APopupKeepsTheAdvertisingActionsFromTheSameEvent)
 TEST_F(CrmManagerTest, KeepsThePopupCacheToPlainPageIds)
 {
     {
-        std::ofstream previous(m_home.Path() / "Documents" / CrmManager::kPopupFile);
+        std::ofstream previous(host::GetDirectory(host::Directory::Documents) + "/" + CrmManager::kPopupFile);
         previous << "old_page\nwelcome_page\n../../../etc/passwd\n";
     }
     m_screen.ready = {"welcome_page"};
@@ -348,7 +361,7 @@ TEST_F(CrmManagerTest, KeepsThePopupCacheToPlainPageIds)
     host::RunLoop::Main().PumpEvents();
     EXPECT_EQ(m_screen.downloads, std::vector<std::string>{"tags_a-b"});
 
-    std::ifstream kept(m_home.Path() / "Documents" / CrmManager::kPopupFile);
+    std::ifstream kept(host::GetDirectory(host::Directory::Documents) + "/" + CrmManager::kPopupFile);
     std::stringstream text;
     text << kept.rdbuf();
     EXPECT_EQ(text.str(), "welcome_page\ntags_a-b\n");

@@ -33,8 +33,7 @@ TEST(DeviceAccount, IsCreatedOnceKeptByItsOwnerAndFoundAfterARestart)
     test::NimbarTestHome home;
     const CVUID created = CorvantiID::RetrieveDeviceCVUID();
     EXPECT_EQ(created.password.size(), 16u);
-    EXPECT_EQ(created.password.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+    EXPECT_EQ(created.password.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
               std::string::npos);
 
     SharedKeychain& store = SharedKeychain::GetInstance();
@@ -50,7 +49,9 @@ TEST(DeviceAccount, IsCreatedOnceKeptByItsOwnerAndFoundAfterARestart)
     EXPECT_EQ(restarted.identifier, created.identifier);
     EXPECT_EQ(restarted.password, created.password);
 
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat((home.Path() / "Library" / "keychain.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 

@@ -156,8 +156,8 @@ TEST_F(WorkerQueues, CompleteEveryEntryExactlyOnceAtShutdownWhileCompletionsQueu
     ThreadManager& threads = *ThreadManager::GetInstance();
     for (int32_t tag = 1; tag <= 5; ++tag)
     {
-        threads.AddAsyncOperation(std::make_unique<AsyncRequestImpl>(
-            kUnroutedFeedsCode, &RequeueOnCancel, reinterpret_cast<void*>(intptr_t{tag})));
+        threads.AddAsyncOperation(std::make_unique<AsyncRequestImpl>(kUnroutedFeedsCode, &RequeueOnCancel,
+                                                                     reinterpret_cast<void*>(intptr_t{tag})));
         threads.AddRequest(QueuedRequest(kUnroutedStorageCode, 10 + tag, 50));
     }
     threads.Update();

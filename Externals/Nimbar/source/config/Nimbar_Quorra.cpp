@@ -76,13 +76,11 @@ int32_t Nimbar_Quorra::GetConfig(int32_t credentialType, const std::string& etag
     const std::string token = Nimbar::GetInstance()->GetAccessToken(credentialType);
     char* body = nullptr;
     int32_t length = 0;
-    int32_t code =
-        Manager()->GetConfig(&body, &length, etag, token, profileName, clustersSpace, selector, now);
+    int32_t code = Manager()->GetConfig(&body, &length, etag, token, profileName, clustersSpace, selector, now);
     if (code == 0)
     {
         std::vector<BaseJSONServiceResponse> parsed;
-        code = BaseServiceManager::ParseJsonResponses(body, static_cast<size_t>(length), parsed,
-                                                      Quorra::kResponseType);
+        code = BaseServiceManager::ParseJsonResponses(body, static_cast<size_t>(length), parsed, Quorra::kResponseType);
         if (code == 0 && reply)
             reply->insert(reply->end(), parsed.begin(), parsed.end());
     }

@@ -28,8 +28,8 @@ Quorra::Quorra(const std::string& serviceHost, const std::string& clientId)
 Quorra::~Quorra() = default;
 
 int32_t Quorra::GetConfig(char** body, int32_t* bodyLength, const std::string& etag, const std::string& accessToken,
-                          const std::string& profileName, const std::string& clustersSpace,
-                          const std::string& selector, const std::string& now)
+                          const std::string& profileName, const std::string& clustersSpace, const std::string& selector,
+                          const std::string& now)
 {
     auto* request = new ServiceRequest();
     request->opCode = kOpGetConfig;

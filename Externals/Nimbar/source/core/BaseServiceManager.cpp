@@ -44,14 +44,10 @@ int ToWebToolsMethod(HttpMethod method)
 {
     switch (method)
     {
-    case HttpMethod::Get:
-        return cvwebtools::UrlRequest::Get;
-    case HttpMethod::Post:
-        return cvwebtools::UrlRequest::Post;
-    case HttpMethod::Delete:
-        return cvwebtools::UrlRequest::Delete;
-    case HttpMethod::Head:
-        return cvwebtools::UrlRequest::Head;
+    case HttpMethod::Get: return cvwebtools::UrlRequest::Get;
+    case HttpMethod::Post: return cvwebtools::UrlRequest::Post;
+    case HttpMethod::Delete: return cvwebtools::UrlRequest::Delete;
+    case HttpMethod::Head: return cvwebtools::UrlRequest::Head;
     }
     return 0;
 }

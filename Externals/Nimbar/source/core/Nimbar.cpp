@@ -44,8 +44,8 @@ std::mutex g_loopMutex;
 std::condition_variable g_loopWake;
 
 constexpr const char* kServiceNames[kServiceSlotCount] = {
-    "",       "storage", "message", "feeds",  "leaderboard", "social", "asset",    "matchmaker",
-    "lottery", "voice",  "auth",    "lumeth", "config",      "alert",  "schedule",
+    "",        "storage", "message", "feeds",  "leaderboard", "social", "asset",    "matchmaker",
+    "lottery", "voice",   "auth",    "lumeth", "config",      "alert",  "schedule",
 };
 
 constexpr const char* kAnonymousPrefix = "iphone_";
@@ -57,9 +57,10 @@ struct LocatedSlot
     int32_t slot;
 };
 constexpr LocatedSlot kLocatedSlots[] = {
-    {kOpLocateAuth, kSlotAuth},         {kOpLocateStorage, kSlotStorage},   {kOpLocateMessage, kSlotMessage},
-    {kOpLocateLeaderboard, kSlotLeaderboard}, {kOpLocateSocial, kSlotSocial}, {kOpLocateAsset, kSlotAsset},
-    {kOpLocateLobby, kSlotMatchmaker},  {kOpLocateConfig, kSlotConfig},
+    {kOpLocateAuth, kSlotAuth},        {kOpLocateStorage, kSlotStorage},
+    {kOpLocateMessage, kSlotMessage},  {kOpLocateLeaderboard, kSlotLeaderboard},
+    {kOpLocateSocial, kSlotSocial},    {kOpLocateAsset, kSlotAsset},
+    {kOpLocateLobby, kSlotMatchmaker}, {kOpLocateConfig, kSlotConfig},
 };
 
 Lumeth* LocatorOf(Nimbar& facade)
@@ -357,7 +358,7 @@ int32_t Nimbar::ShutdownServices()
 
 void Nimbar::CancelAllRequests()
 {
-    constexpr int32_t kOrder[] = {kSlotAuth,   kSlotLocator, kSlotStorage, kSlotMessage, kSlotLeaderboard,
+    constexpr int32_t kOrder[] = {kSlotAuth,   kSlotLocator, kSlotStorage,    kSlotMessage, kSlotLeaderboard,
                                   kSlotSocial, kSlotAsset,   kSlotMatchmaker, kSlotConfig};
     for (const int32_t slot : kOrder)
     {
@@ -430,21 +431,11 @@ int32_t Nimbar::GetCredentialDetails(int32_t credentialType, uint32_t detail, st
     const std::string typeName = BaseServiceManager::GetCredentialName(credential.credentialType);
     switch (detail)
     {
-    case 0:
-        out = credential.userName;
-        break;
-    case 1:
-        out = credential.password;
-        break;
-    case 2:
-        out = typeName + ":" + credential.userName;
-        break;
-    case 3:
-        out = typeName;
-        break;
-    default:
-        out = "ERROR";
-        break;
+    case 0: out = credential.userName; break;
+    case 1: out = credential.password; break;
+    case 2: out = typeName + ":" + credential.userName; break;
+    case 3: out = typeName; break;
+    default: out = "ERROR"; break;
     }
     return 0;
 }
@@ -539,8 +530,7 @@ void Nimbar::ExecuteAsyncOperation(ThreadManagerService*, std::unique_ptr<AsyncR
     CompleteAsyncOperation(std::move(operation), std::string(), code);
 }
 
-void Nimbar::CompleteAsyncOperation(std::unique_ptr<AsyncRequestImpl> operation, const std::string& reply,
-                                    int32_t code)
+void Nimbar::CompleteAsyncOperation(std::unique_ptr<AsyncRequestImpl> operation, const std::string& reply, int32_t code)
 {
     if (operation && operation->callback)
         operation->callback(operation->opCode, reply, code, operation->userData);

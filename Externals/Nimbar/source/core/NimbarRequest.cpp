@@ -188,14 +188,9 @@ int32_t NimbarRequest::GetResponseString(std::string& text) const
 {
     switch (m_state->kind)
     {
-    case ReplyKind::Text:
-        text = m_state->text;
-        return 0;
-    case ReplyKind::RawData:
-        text.assign(static_cast<const char*>(m_state->rawData.get()), m_state->rawSize);
-        return 0;
-    default:
-        return result::kWrongReplyKind;
+    case ReplyKind::Text: text = m_state->text; return 0;
+    case ReplyKind::RawData: text.assign(static_cast<const char*>(m_state->rawData.get()), m_state->rawSize); return 0;
+    default: return result::kWrongReplyKind;
     }
 }
 

@@ -14,20 +14,20 @@ constexpr int32_t kLastBlock = 7500;
 
 /// The slot of each block from 1000 on, in block order.
 constexpr int32_t kSlotOfBlock[] = {
-    kSlotStorage,     // 1000
-    kSlotFeeds,       // 1500
-    kSlotLeaderboard, // 2000
-    kSlotAuth,        // 2500
-    kSlotLocator,     // 3000
-    kSlotMessage,     // 3500
-    kSlotSocial,      // 4000
-    kSlotAsset,       // 4500
-    kSlotLottery,     // 5000
-    kSlotMatchmaker,  // 5500
-    kSlotVoice,       // 6000
-    kSlotConfig,      // 6500
-    kSlotAlert,       // 7000
-    kSlotSchedule,    // 7500
+    kSlotStorage,      // 1000
+    kSlotFeeds,        // 1500
+    kSlotLeaderboard,  // 2000
+    kSlotAuth,         // 2500
+    kSlotLocator,      // 3000
+    kSlotMessage,      // 3500
+    kSlotSocial,       // 4000
+    kSlotAsset,        // 4500
+    kSlotLottery,      // 5000
+    kSlotMatchmaker,   // 5500
+    kSlotVoice,        // 6000
+    kSlotConfig,       // 6500
+    kSlotAlert,        // 7000
+    kSlotSchedule,     // 7500
 };
 
 }  // namespace

@@ -21,9 +21,12 @@ struct TypeRow
 };
 
 constexpr TypeRow kTypes[] = {
-    {"popup", kCrmPopup},           {"ad_non_game_popups", kCrmAdNonGamePopups},
-    {"ad_3rd_party", kCrmAd3rdParty}, {"give_object", kCrmGiveObject},
-    {"launch_url", kCrmLaunchUrl},  {"launch_store", kCrmLaunchStore},
+    {"popup", kCrmPopup},
+    {"ad_non_game_popups", kCrmAdNonGamePopups},
+    {"ad_3rd_party", kCrmAd3rdParty},
+    {"give_object", kCrmGiveObject},
+    {"launch_url", kCrmLaunchUrl},
+    {"launch_store", kCrmLaunchStore},
     {"log_event", kCrmLogEvent},
 };
 
@@ -181,8 +184,7 @@ int32_t CrmAction::Parse(const Json::Value& entry)
         m_data["url"] = url;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 
     const Json::Value& pointcuts = json::Member(entry, "pointcuts");

@@ -47,7 +47,7 @@ constexpr int kClickQuit = 52455;
 constexpr size_t kMaxPopupIdLength = 64;
 
 /// The relayed event ids, in the order the listeners are registered.
-constexpr int kRelayedIds[] = {kCrmPopup,    kCrmGiveObject,   kCrmAdNonGamePopups, kCrmAd3rdParty,
+constexpr int kRelayedIds[] = {kCrmPopup,     kCrmGiveObject,  kCrmAdNonGamePopups, kCrmAd3rdParty,
                                kCrmLaunchUrl, kCrmLaunchStore, kCrmLogEvent};
 
 std::string DocumentsPath(const char* file)

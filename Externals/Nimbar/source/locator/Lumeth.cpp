@@ -26,11 +26,20 @@ struct LocateCode
 };
 
 constexpr LocateCode kLocateCodes[] = {
-    {"auth", kOpLocateAuth},       {"storage", kOpLocateStorage},         {"message", kOpLocateMessage},
-    {"feeds", kOpLocateFeeds},     {"leaderboard", kOpLocateLeaderboard}, {"social", kOpLocateSocial},
-    {"asset", kOpLocateAsset},     {"matchmaker", kOpLocateLobby},        {"lobby", kOpLocateLobby},
-    {"lottery", kOpLocateLottery}, {"voice", kOpLocateVoice},             {"config", kOpLocateConfig},
-    {"alert", kOpLocateAlert},     {"schedule", kOpLocateSchedule},
+    {"auth", kOpLocateAuth},
+    {"storage", kOpLocateStorage},
+    {"message", kOpLocateMessage},
+    {"feeds", kOpLocateFeeds},
+    {"leaderboard", kOpLocateLeaderboard},
+    {"social", kOpLocateSocial},
+    {"asset", kOpLocateAsset},
+    {"matchmaker", kOpLocateLobby},
+    {"lobby", kOpLocateLobby},
+    {"lottery", kOpLocateLottery},
+    {"voice", kOpLocateVoice},
+    {"config", kOpLocateConfig},
+    {"alert", kOpLocateAlert},
+    {"schedule", kOpLocateSchedule},
 };
 
 constexpr const char* kLocatorName = "lumeth";
@@ -38,8 +47,7 @@ constexpr const char* kLocatePath = "/locate";
 constexpr const char* kSecureScheme = "https://";
 constexpr const char* kStatusUnavailable = "Info Unavailable";
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 /// Reads exactly `digits` decimal digits at `position`.
 bool ReadNumber(const std::string& text, size_t& position, size_t digits, int& out)
@@ -201,8 +209,8 @@ int64_t Lumeth::ParseHttpDate(const std::string& text)
     position += 3;
     if (month < 0 || !Expect(text, position, ' ') || !ReadNumber(text, position, 4, year) ||
         !Expect(text, position, ' ') || !ReadNumber(text, position, 2, fields.tm_hour) ||
-        !Expect(text, position, ':') || !ReadNumber(text, position, 2, fields.tm_min) ||
-        !Expect(text, position, ':') || !ReadNumber(text, position, 2, fields.tm_sec))
+        !Expect(text, position, ':') || !ReadNumber(text, position, 2, fields.tm_min) || !Expect(text, position, ':') ||
+        !ReadNumber(text, position, 2, fields.tm_sec))
         return -1;
     if (day < 1 || day > 31 || fields.tm_hour > 23 || fields.tm_min > 59 || fields.tm_sec > 60)
         return -1;

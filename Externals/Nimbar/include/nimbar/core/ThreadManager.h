@@ -94,7 +94,7 @@ private:
     {
         std::thread thread;
         std::unique_ptr<ThreadManagerRequest> entry;  ///< carries nothing once the thread took it over
-        int32_t opCode = 0;                            ///< the entry's
+        int32_t opCode = 0;                           ///< the entry's
         std::shared_ptr<std::atomic<bool>> finished;  ///< set by the thread when the entry has returned
     };
 
