@@ -200,7 +200,7 @@ TEST(Settings, ReadTheServerAddress)
     EXPECT_EQ(local.locatorHost, "127.0.0.1");
     EXPECT_EQ(local.locatorPort, 8123);
     EXPECT_EQ(nimbar::ParseServerAddress("example.test").locatorPort, 20001);
-    for (const char* bad : {"", "host:0", "host:70000", "host:12x", "http://host:1", "host/path:1", "a b:1"})
+    for (const char* bad : {"", "host:0", "host:70000", "host:12x", "http://127.0.0.1:1", "host/path:1", "a b:1"})
         EXPECT_FALSE(nimbar::ParseServerAddress(bad).IsConfigured()) << bad;
 
     EXPECT_TRUE(nimbar::IsSecureLocatedAddress("127.0.0.1:4433"));
