@@ -103,7 +103,7 @@ def _new_account(db, now, contact_address=None, language=None):
                       (now, contact_address, language)).lastrowid
 
 
-def _add_credential(db, account, kind, user, password, now):
+def add_credential_row(db, account, kind, user, password, now):
     salt = secrets.token_bytes(16)
     db.execute("INSERT OR REPLACE INTO credentials (kind, user, account, salt, hash, created) VALUES (?,?,?,?,?,?)",
                (kind, user, account, salt, _hash_password(password, salt), now))
@@ -189,7 +189,7 @@ def _password_grant(request, scopes):
             if parsed[0] != "anonymous":
                 fail(401, f"no account has the credential {username}")
             account = _new_account(db, now)
-            _add_credential(db, account, parsed[0], parsed[1], password, now)
+            add_credential_row(db, account, parsed[0], parsed[1], password, now)
         elif not _password_matches(row, password):
             fail(401, "the password is wrong")
         else:
@@ -279,7 +279,7 @@ def create_account(request):
         if find_credential(db, kind, user):
             fail(409, "an account has this credential already")
         account = _new_account(db, request.now(), request.get("contact_address"), request.get("language"))
-        _add_credential(db, account, kind, user, request.get("password"), request.now())
+        add_credential_row(db, account, kind, user, request.get("password"), request.now())
     return ok()
 
 
@@ -310,7 +310,7 @@ def add_credential(request):
             db.execute("UPDATE credentials SET account = ? WHERE kind = ? AND user = ?",
                        (request.account, *parsed))
         else:
-            _add_credential(db, request.account, *parsed, password, request.now())
+            add_credential_row(db, request.account, *parsed, password, request.now())
     return ok()
 
 

@@ -1,6 +1,6 @@
 """The service's modules. Each may have ROUTES (its rows of the router), SCHEMA (its tables), SERVICES (the names
 that the bootstrap locates at the HTTPS listener) and SCOPES (the token scopes that it checks)."""
 
-from . import auth, bootstrap, config
+from . import assets, auth, bootstrap, config, leaderboards, lobby, messages, social, storage
 
-ALL = (bootstrap, auth, config)
+ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social)

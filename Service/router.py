@@ -18,8 +18,9 @@ _PLACEHOLDER = re.compile(r"\{([a-z_]+)(?::([a-z]+))?\}\Z")
 class Param:
     """One key of a request.
 
-    kind: "string" (any non-empty text), "int" (signed decimal), "uint" (unsigned decimal), "object" or "array"
-    (a JSON text of that kind), or "const" (one of `values`). A secret's value never reaches the request log.
+    kind: "string" (any non-empty text), "bytes" (any non-empty bytes), "int" (signed decimal), "uint" (unsigned
+    decimal), "object" or "array" (a JSON text of that kind), or "const" (one of `values`). A secret's value never
+    reaches the request log.
     """
 
     def __init__(self, name, kind="string", required=False, secret=False, values=()):
@@ -29,10 +30,13 @@ class Param:
         self.secret = secret
         self.values = tuple(values)
 
-    def convert(self, text):
-        """The typed value of `text`, or a WireError naming the key and the reason."""
-        if text is None or text == "":
+    def convert(self, escaped):
+        """The typed value of the still-escaped `escaped`, or a WireError naming the key and the reason."""
+        if escaped is None or escaped == "":
             raise WireError(f"'{self.name}' has no value")
+        if self.kind == "bytes":
+            return wire.unescape_bytes(escaped, f"'{self.name}'")
+        text = wire.unescape(escaped, f"'{self.name}'")
         if self.kind == "string":
             return text
         if self.kind == "int":
@@ -43,7 +47,7 @@ class Param:
             if not _UNSIGNED.match(text):
                 raise WireError(f"'{self.name}' is not an unsigned integer")
             return int(text)
-        if self.kind in ("object", "array"):
+        if self.kind in ("object", "array", "json"):
             value = wire.parse_json(text, self.kind)
             if value is None:
                 raise WireError(f"'{self.name}' is not a JSON {self.kind}")
@@ -134,16 +138,18 @@ class Route:
                     raise WireError(f"'{key}' is not a key of {self.method} {self.path}")
                 if key in dict(extras):
                     raise WireError(f"'{key}' is sent twice")
-                extras.append((key, text))
+                value = None if text is None else wire.unescape(text, f"'{key}'")
+                extras.append((key, value))
                 position = len(self.params)
-                rows.append([key, "string", text])
+                rows.append([key, "string"] if value is None else [key, "string", value])
                 continue
             if index <= position:
                 raise WireError(f"'{key}' is out of order or sent twice")
             position = index
             param = self.params[index]
             values[key] = param.convert(text)
-            rows.append([key, param.json_type, "<secret>" if param.secret else text])
+            shown = values[key].decode("utf-8", "replace") if param.kind == "bytes" else wire.unescape(text, key)
+            rows.append([key, param.json_type, "<secret>" if param.secret else shown])
         for param in self.params:
             if param.required and param.name not in values:
                 raise WireError(f"'{param.name}' is missing")

@@ -171,7 +171,8 @@ class Service:
 
     def stop(self):
         for listener in self._listeners:
-            listener.shutdown()
+            if self._threads:
+                listener.shutdown()
             listener.server_close()
         for thread in self._threads:
             thread.join()

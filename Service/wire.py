@@ -22,8 +22,8 @@ class WireError(Exception):
         self.status = status
 
 
-def unescape(text, what):
-    """Decodes %XX escapes into UTF-8 text. A stray '%' or bytes that are not UTF-8 are refused."""
+def unescape_bytes(text, what):
+    """Decodes %XX escapes into bytes. A '%' that starts no escape is refused; a '+' stays a plus."""
     if "%" in text and len(_HEX.findall(text)) != text.count("%"):
         raise WireError(f"{what}: a '%' that starts no escape")
     raw = bytearray()
@@ -35,16 +35,21 @@ def unescape(text, what):
         else:
             raw.extend(text[i].encode("utf-8"))
             i += 1
+    return bytes(raw)
+
+
+def unescape(text, what):
+    """Decodes %XX escapes into UTF-8 text; bytes that are not UTF-8 are refused."""
     try:
-        return raw.decode("utf-8")
+        return unescape_bytes(text, what).decode("utf-8")
     except UnicodeDecodeError:
         raise WireError(f"{what}: not UTF-8") from None
 
 
 def parse_form(text, what):
-    """Splits `a=1&b&c=x%20y` into [(key, value or None)] in order. Empty pieces (a lone '&') are skipped.
+    """Splits `a=1&b&c=x%20y` into [(key, escaped value or None)] in order; empty pieces (a lone '&') are skipped.
 
-    Keys are sent raw by the clients, so they are taken as they stand; values are unescaped. A '+' is a plus.
+    Keys are unescaped here; values stay escaped until the route's table says whether they are text or bytes.
     """
     pairs = []
     for piece in text.split("&"):
@@ -53,7 +58,7 @@ def parse_form(text, what):
         key, sep, value = piece.partition("=")
         if not key:
             raise WireError(f"{what}: a value without a key")
-        pairs.append((unescape(key, what), unescape(value, f"{what} '{key}'") if sep else None))
+        pairs.append((unescape(key, what), value if sep else None))
     return pairs
 
 

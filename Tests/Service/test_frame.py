@@ -46,7 +46,9 @@ class Bootstrap(ServiceTest):
         plain.close()
 
     def test_services_speak_only_https_with_a_certificate_of_the_test_ca(self):
-        self.assertEqual(Client(self.service, plain=True).get("/users/me", ("access_token", "x")).status, 404)
+        plain = Client(self.service, plain=True)
+        self.assertEqual(plain.get("/users/me", ("access_token", "x")).status, 404)
+        plain.close()
         for host in ("127.0.0.1", "localhost"):
             context = ssl.create_default_context(cafile=self.service.ca_file)
             import socket

@@ -1,0 +1,171 @@
+"""Leaderboards ("leaderboard"): named boards of scores, read in ascending or descending order.
+
+An entry is a player's own ("me", named by the account's first credential) or an arbitrary named entry posted
+with the "leaderboard_override" scope. A post replaces the entry's score as "replace_score_if" says: "better" (the
+default: higher on a descending board, lower on an ascending one), "higher", "lower" or "always". An entry can
+expire: "expiration_date" ("YYYY-MM-DD HH:MM:SS", UTC) or "expiration_duration" (seconds from the post).
+Every read answers {"data": [rows]}; a row holds "credential", "display_name", "score", "rank" (1 for the first
+place of the board), "index" (its place in the reply, from 0) and the entry's further "_" fields.
+"""
+
+import calendar
+import json
+import time
+
+from . import auth
+from .http import fail, json_reply, ok
+from .router import Param, Route, Token
+
+SERVICES = ("leaderboard",)
+SCOPES = ("leaderboard_ro", "leaderboard", "leaderboard_override", "leaderboard_clear", "social")
+_DEFAULT_LIMIT = 20
+_MAX_LIMIT = 500
+_REPLACE = ("better", "higher", "lower", "always")
+
+SCHEMA = """
+CREATE TABLE IF NOT EXISTS leaderboard_entries (
+    board TEXT NOT NULL, entry TEXT NOT NULL, account INTEGER, credential TEXT NOT NULL, display_name TEXT,
+    score INTEGER NOT NULL, fields TEXT NOT NULL, posted REAL NOT NULL, expires REAL,
+    PRIMARY KEY (board, entry));
+"""
+
+
+def _ordered(db, board, ascending, now):
+    db.execute("DELETE FROM leaderboard_entries WHERE expires IS NOT NULL AND expires < ?", (now,))
+    order = "ASC" if ascending else "DESC"
+    return db.execute(f"SELECT * FROM leaderboard_entries WHERE board = ? ORDER BY score {order}, posted ASC, "
+                      "entry ASC", (board,)).fetchall()
+
+
+def _rows(entries, start, count):
+    rows = []
+    for index, entry in enumerate(entries[start:start + count]):
+        row = {"credential": entry["credential"], "display_name": entry["display_name"] or "",
+               "score": entry["score"], "rank": start + index + 1, "index": index}
+        row.update(json.loads(entry["fields"]))
+        rows.append(row)
+    return {"data": rows}
+
+
+def _limit(request):
+    limit = request.get("limit") or 0
+    return min(limit, _MAX_LIMIT) if limit > 0 else _DEFAULT_LIMIT
+
+
+def _my_entry(db, request):
+    return auth.primary_credential(db, request.account)
+
+
+def top(request, ascending):
+    with request.state.transaction() as db:
+        entries = _ordered(db, request.args["name"], ascending, request.now())
+    return json_reply(_rows(entries, max(request.get("offset") or 0, 0), _limit(request)))
+
+
+def around(request, ascending):
+    with request.state.transaction() as db:
+        entries = _ordered(db, request.args["name"], ascending, request.now())
+        wanted = _my_entry(db, request) if request.args["entry"] == "me" else request.args["entry"]
+    place = next((i for i, e in enumerate(entries) if e["entry"] == wanted), None)
+    if place is None:
+        fail(404, "the entry is not on this board")
+    limit = _limit(request)
+    start = max(0, min(place - limit // 2, len(entries) - limit))
+    return json_reply(_rows(entries, start, limit))
+
+
+def friends(request, ascending):
+    from . import social
+    with request.state.transaction() as db:
+        members = set(social.friends_of(db, request.account)) | {request.account}
+        entries = [e for e in _ordered(db, request.args["name"], ascending, request.now()) if e["account"] in members]
+    body = _rows(entries, max(request.get("offset") or 0, 0), _limit(request))
+    return json_reply(body)
+
+
+def _expiry(request):
+    date, duration = request.get("expiration_date"), request.get("expiration_duration")
+    if date is not None:
+        try:
+            return calendar.timegm(time.strptime(date, "%Y-%m-%d %H:%M:%S"))
+        except ValueError:
+            fail(400, "'expiration_date' is not 'YYYY-MM-DD HH:MM:SS'")
+    if duration is not None:
+        if not duration.isdigit():
+            fail(400, "'expiration_duration' is not a number of seconds")
+        return request.now() + int(duration)
+    return None
+
+
+def _post(request, ascending, entry, account, credential):
+    score = request.get("score")
+    if score is None:
+        fail(400, "'score' is missing")
+    rule = request.get("replace_score_if") or "better"
+    if rule not in _REPLACE:
+        fail(400, f"'replace_score_if' is none of {', '.join(_REPLACE)}")
+    for key, value in request.extras:
+        if not key.startswith("_") or value is None:
+            fail(400, f"'{key}': a further field is named '_...' and has a value")
+    expires = _expiry(request)
+    with request.state.transaction() as db:
+        old = db.execute("SELECT * FROM leaderboard_entries WHERE board = ? AND entry = ?",
+                         (request.args["name"], entry)).fetchone()
+        if old is not None and (old["expires"] is None or old["expires"] >= request.now()):
+            higher = score > old["score"]
+            better = {"always": True, "higher": higher, "lower": score < old["score"],
+                      "better": score < old["score"] if ascending else higher}[rule]
+            if not better:
+                return ok()
+        db.execute("INSERT OR REPLACE INTO leaderboard_entries VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   (request.args["name"], entry, account, credential, request.get("display_name"), score,
+                    json.dumps(dict(request.extras)), request.now(), expires))
+    return ok()
+
+
+def post_entry(request, ascending):
+    with request.state.transaction() as db:
+        credential = _my_entry(db, request)
+    return _post(request, ascending, credential, request.account, credential)
+
+
+def post_arbitrary(request, ascending):
+    credential = request.get("credential")
+    with request.state.transaction() as db:
+        account = auth.account_of(db, credential)
+    return _post(request, ascending, request.args["entry"], account, credential)
+
+
+def clear(request):
+    with request.state.transaction() as db:
+        db.execute("DELETE FROM leaderboard_entries WHERE board = ?", (request.args["name"],))
+    return ok()
+
+
+_READ = ("leaderboard_ro", "leaderboard")
+_POST = (Param("score", "int"), Param("display_name"), Param("replace_score_if"), Param("expiration_date"),
+         Param("expiration_duration"))
+
+
+def _routes():
+    routes = [Route("POST", "/leaderboards/desc/{name}/clear", clear, (Token(),), scope="leaderboard_clear")]
+    for order in ("asc", "desc"):
+        ascending = order == "asc"
+        prefix = f"/leaderboards/{order}/{{name}}"
+
+        def bound(handler, ascending=ascending):
+            return lambda request: handler(request, ascending)
+
+        routes += [
+            Route("GET", prefix, bound(top), (Token(), Param("offset", "int"), Param("limit", "int")), scope=_READ),
+            Route("GET", prefix + "/{entry}", bound(around), (Token(), Param("limit", "int")), scope=_READ),
+            Route("GET", prefix + "/me/friends", bound(friends),
+                  (Token(), Param("offset", "int"), Param("limit", "int")), scope=_READ),
+            Route("POST", prefix + "/{entry}", bound(post_arbitrary),
+                  (Token(), Param("credential", required=True)) + _POST, scope="leaderboard_override", extras=True),
+            Route("POST", prefix + "/me", bound(post_entry), (Token(),) + _POST, scope="leaderboard", extras=True),
+        ]
+    return tuple(routes)
+
+
+ROUTES = _routes()
