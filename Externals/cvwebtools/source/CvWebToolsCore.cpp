@@ -198,18 +198,20 @@ void CvWebToolsCore::Deinitialize()
     for (auto& [address, connection] : m_connections)
     {
         connection->AbandonQueuedRun();
+        const uint32_t number = connection->m_handleNumber;
         if (connection->IsUnreferenced())
-            table.Unregister(connection->m_handleNumber);
+            table.Unregister(number);
         else
-            table.Detach(connection->m_handleNumber, std::move(connection));
+            table.Detach(number, std::move(connection));
     }
     m_connections.clear();
     for (auto& [address, request] : m_requests)
     {
+        const uint32_t number = request->m_handleNumber;
         if (request->IsUnreferenced())
-            table.Unregister(request->m_handleNumber);
+            table.Unregister(number);
         else
-            table.Detach(request->m_handleNumber, std::move(request));
+            table.Detach(number, std::move(request));
     }
     m_requests.clear();
     m_initialised.store(false, std::memory_order_release);
