@@ -4,6 +4,8 @@
 #include "cvwebtools/Json.h"
 #include "cvwebtools/UrlResponse.h"
 
+#include "host/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -304,4 +306,39 @@ TEST_F(WebToolsTransfer, BuildsTheDataFromParameters)
     reply = Run(connection, request);
     EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), "k=v");
     EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), "");
+}
+
+// The report is built only when asked for; it holds the request's data, so no line of the log may show it.
+TEST_F(WebToolsTransfer, ReportsATransferWithoutLoggingIt)
+{
+    UrlConnectionSettings settings;
+    settings.m_report = true;
+    UrlConnection connection = m_tools.CreateUrlConnection(settings);
+    host::LogCapture log;
+    Send(connection, UrlRequest::Post, Url("/status/404"), "password=secret");
+    Json::Value report;
+    ASSERT_TRUE(cvwebtools::json::Parse(connection.GetReport(), report)) << connection.GetReport();
+    const Json::Value& request = report["request"];
+    EXPECT_EQ(cvwebtools::json::AsString(request["method"]), "POST");
+    EXPECT_EQ(cvwebtools::json::AsString(request["protocol"]), "HTTP");
+    EXPECT_EQ(cvwebtools::json::AsString(request["authority"]), "127.0.0.1");
+    EXPECT_EQ(cvwebtools::json::AsInt(request["port"]), s_server->Port());
+    EXPECT_EQ(cvwebtools::json::AsString(request["authority_port"]), "127.0.0.1:" + std::to_string(s_server->Port()));
+    EXPECT_EQ(cvwebtools::json::AsString(request["path"]), "/status/404");
+    EXPECT_EQ(cvwebtools::json::AsString(request["data"]), "password=secret");
+    EXPECT_EQ(cvwebtools::json::AsString(report["timing"]["unit"]), "s");
+    EXPECT_EQ(cvwebtools::json::AsInt(report["response"]["code"]), 404);
+    EXPECT_EQ(cvwebtools::json::AsString(report["response"]["error_msg"]), "status 404 body");
+    EXPECT_FALSE(report["response"].isMember("data"));
+
+    Send(connection, UrlRequest::Get, Url("/bytes?count=3"));
+    ASSERT_TRUE(cvwebtools::json::Parse(connection.GetReport(), report));
+    EXPECT_EQ(cvwebtools::json::AsString(report["response"]["data"]), "Data omitted due to content-type");
+    EXPECT_EQ(cvwebtools::json::AsInt(report["response"]["data_size"]), 3);
+
+    UrlConnection quiet = m_tools.CreateUrlConnection();
+    Send(quiet, UrlRequest::Get, "http://127.0.0.1:1/?token=hidden");
+    EXPECT_EQ(quiet.GetReport(), "null\n");
+    EXPECT_FALSE(log.Contains("secret"));
+    EXPECT_FALSE(log.Contains("hidden"));
 }

@@ -37,7 +37,11 @@ class JsonReader
 public:
     JsonReader() = default;
     explicit JsonReader(Json::Value root) : m_root(std::move(root)) {}
-    JsonReader(const JsonReader& other) : m_root(other.m_root) {}
+    /// A copy of a reader of its own root has a root of its own; a copy of a member reader looks at the same member.
+    JsonReader(const JsonReader& other)
+        : m_root(other.m_root), m_current(other.m_current == &other.m_root ? &m_root : other.m_current)
+    {
+    }
     JsonReader& operator=(const JsonReader&) = delete;
 
     /// Parses the text into the root; the code of `ParseJson`.
