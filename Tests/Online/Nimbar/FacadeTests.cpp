@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -61,17 +62,31 @@ size_t CountSockets()
     return count;
 }
 
+/// The names of the process's threads, for a failure's message.
+std::string ThreadNames()
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names += name + "; ";
+    }
+    return names;
+}
+
 /// Waits until the threads that a test started have ended.
-bool ThreadsReturnTo(size_t count)
+::testing::AssertionResult ThreadsReturnTo(size_t count)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (CountEntries("/proc/self/task") > count)
     {
         if (std::chrono::steady_clock::now() > deadline)
-            return false;
+            return ::testing::AssertionFailure() << "threads left: " << ThreadNames();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 /// Completions by user tag, as the worker threads deliver them.
@@ -121,7 +136,12 @@ void* Tag(intptr_t tag)
 class FacadeTest : public testing::Test
 {
 protected:
-    void SetUp() override { g_completions = &m_completions; }
+    void SetUp() override
+    {
+        g_completions = &m_completions;
+        // A sanitizer starts a thread of its own with the process's first thread; the counts begin after it.
+        std::thread([] {}).join();
+    }
     void TearDown() override
     {
         Nimbar::DestroyInstance();

@@ -314,7 +314,8 @@ int32_t ThreadManager::ActiveCount()
 
 void ThreadManager::Shutdown()
 {
-    std::lock_guard lock(m_lock);
+    // Completions run here, so no lock that they might need is held; this one only keeps two shutdowns apart.
+    std::lock_guard lock(m_shutdownLock);
     // A completion may queue another call (a retry after 606), so drain until nothing runs and nothing waits.
     for (;;)
     {

@@ -137,7 +137,8 @@ private:
     ThreadManagerService& QueueOf(int32_t code);
 
     int32_t m_users = 1;
-    std::mutex m_lock;  ///< guards the user count and serialises shutdowns
+    std::mutex m_lock;          ///< guards the user count
+    std::mutex m_shutdownLock;  ///< keeps two shutdowns apart
     std::array<std::unique_ptr<ThreadManagerService>, kServiceSlotCount> m_queues;
 };
 
