@@ -81,7 +81,9 @@ Result UrlConnectionCore::BeginTransfer()
     bool applied = false;
     {
         ScopedLock requestLock(m_request->GetMutex());
-        m_request->AddHeaderLocked("User-Agent: " + m_settings.m_userAgent);
+        // Once per request: a request sent again would otherwise carry one more "User-Agent" line each time,
+        // until a server refuses its headers.
+        m_request->AddHeaderOnceLocked("User-Agent: " + m_settings.m_userAgent);
         applied = m_request->ApplyTo(m_transfer->m_easy);
     }
     if (!applied)

@@ -37,6 +37,16 @@ bool UrlRequestCore::AddHeaderLocked(const std::string& line)
     return true;
 }
 
+bool UrlRequestCore::AddHeaderOnceLocked(const std::string& line)
+{
+    for (const curl_slist* item = m_headers; item; item = item->next)
+    {
+        if (line == item->data)
+            return true;
+    }
+    return AddHeaderLocked(line);
+}
+
 bool UrlRequestCore::ApplyTo(CURL* handle)
 {
     if (GetState() != UrlRequest::ReadyToSend)

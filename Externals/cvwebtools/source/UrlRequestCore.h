@@ -46,6 +46,8 @@ public:
     bool IsDataEmptyLocked() const { return m_data.empty(); }
     /// False when the line could not be added.
     bool AddHeaderLocked(const std::string& line);
+    /// Adds the line unless the list holds it already, so that a request sent again does not grow.
+    bool AddHeaderOnceLocked(const std::string& line);
 
     /// Sets the request's options on the easy handle, first undoing what an earlier request of another method left
     /// there. False, setting nothing, unless the request is ready to send. The caller holds the mutex.

@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "Online/Support/WebToolsServer.h"
 
 #include "cvwebtools/CvWebTools.h"
 #include "cvwebtools/UrlResponse.h"

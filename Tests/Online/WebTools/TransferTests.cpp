@@ -1,4 +1,4 @@
-#include "TestServer.h"
+#include "Online/Support/WebToolsServer.h"
 
 #include "cvwebtools/CvWebTools.h"
 #include "cvwebtools/Json.h"
@@ -146,16 +146,19 @@ TEST_F(WebToolsTransfer, SendsTheRequestsHeadersAndTheInstancesUserAgent)
     EXPECT_EQ(request.AddHeader("X-First", "one"), Result::Ok);
     EXPECT_EQ(request.AddHeader(std::string("X-Second"), std::string("two")), Result::Ok);
     EXPECT_EQ(request.AddHeader(nullptr, "x"), Result::InvalidArgument);
-    const Reply reply = Run(connection, request);
-    ASSERT_EQ(reply.status, 200);
-
-    std::map<std::string, std::vector<std::string>> seen;
-    for (const Json::Value& header : cvwebtools::json::Elements(reply.echo["headers"]))
-        seen[cvwebtools::json::AsString(header[0])].push_back(cvwebtools::json::AsString(header[1]));
-    EXPECT_EQ(seen["X-First"], std::vector<std::string>{"one"});
-    EXPECT_EQ(seen["X-Second"], std::vector<std::string>{"two"});
-    EXPECT_EQ(seen["User-Agent"], std::vector<std::string>{m_tools.GetUserAgent()});
-    EXPECT_EQ(seen["Accept-Encoding"], std::vector<std::string>{UrlConnectionSettings().m_acceptEncoding});
+    // Sent twice: the second time carries the same lines, not a second "User-Agent".
+    for (int sent = 0; sent < 2; ++sent)
+    {
+        const Reply reply = Run(connection, request);
+        ASSERT_EQ(reply.status, 200);
+        std::map<std::string, std::vector<std::string>> seen;
+        for (const Json::Value& header : cvwebtools::json::Elements(reply.echo["headers"]))
+            seen[cvwebtools::json::AsString(header[0])].push_back(cvwebtools::json::AsString(header[1]));
+        EXPECT_EQ(seen["X-First"], std::vector<std::string>{"one"});
+        EXPECT_EQ(seen["X-Second"], std::vector<std::string>{"two"});
+        EXPECT_EQ(seen["User-Agent"], std::vector<std::string>{m_tools.GetUserAgent()});
+        EXPECT_EQ(seen["Accept-Encoding"], std::vector<std::string>{UrlConnectionSettings().m_acceptEncoding});
+    }
 }
 
 TEST_F(WebToolsTransfer, DecodesAGzipBody)

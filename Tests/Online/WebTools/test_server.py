@@ -53,6 +53,8 @@ def make_certificates(folder):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Without it a kept connection waits for the client's delayed acknowledgement (40 ms) before each reply.
+    disable_nagle_algorithm = True
 
     def log_message(self, *arguments):
         pass

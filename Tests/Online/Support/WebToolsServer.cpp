@@ -1,6 +1,4 @@
-#include "TestServer.h"
-
-#include <gtest/gtest.h>
+#include "WebToolsServer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,7 +12,8 @@ namespace test
 namespace
 {
 
-const std::filesystem::path kScript = std::filesystem::path(__FILE__).parent_path() / "test_server.py";
+const std::filesystem::path kScript =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "WebTools" / "test_server.py";
 
 std::filesystem::path MakeFolder()
 {
@@ -53,10 +52,11 @@ WebToolsServer::WebToolsServer(bool tls) : m_tls(tls), m_folder(MakeFolder())
 
     FILE* lines = fdopen(output[0], "r");
     char line[64] = {};
-    if (!lines || !std::fgets(line, sizeof line, lines) || std::sscanf(line, "PORT %d", &m_port) != 1)
-        ADD_FAILURE() << "the test server did not start";
+    const bool started = lines && std::fgets(line, sizeof line, lines) && std::sscanf(line, "PORT %d", &m_port) == 1;
     if (lines)
         std::fclose(lines);
+    if (!started)
+        throw std::runtime_error("the web tools' test server did not start");
 }
 
 WebToolsServer::~WebToolsServer()

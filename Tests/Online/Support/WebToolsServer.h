@@ -6,11 +6,12 @@
 namespace test
 {
 
-/// The plain Python server beside this file, on a free loopback port, for the life of the object. With `tls` it
-/// speaks HTTPS with a certificate of a CA that it makes for the run.
+/// The plain Python server of the web tools' tests (`WebTools/test_server.py`), on a free loopback port, for the life
+/// of the object. With `tls` it speaks HTTPS with a certificate of a CA that it makes for the run.
 class WebToolsServer
 {
 public:
+    /// Throws when the server does not start.
     explicit WebToolsServer(bool tls = false);
     /// Closes the server's input, which ends it, and reaps it.
     ~WebToolsServer();
