@@ -23,6 +23,9 @@ def main(argv=None):
     parser.add_argument("--state", default=_default_state(),
                         help="the SQLite file of the service's state; its folder also holds the CA and the log")
     parser.add_argument("--token-lifetime", type=float, help="seconds that an access token stays valid")
+    parser.add_argument("--admins", default="*", metavar="CREDENTIALS",
+                        help="comma-joined type:user credentials that may get the administrators' scopes "
+                             "(uploads, clearing boards, matchers); * (the default) for every account")
     parser.add_argument("--config-document", metavar="FILE",
                         help="a JSON file served as the remote configuration of profile myprofile")
     parser.add_argument("--verbose", action="store_true", help="print one line per request")
@@ -32,7 +35,8 @@ def main(argv=None):
 
     try:
         service = Service(Settings(port=options.port, tls_port=options.tls_port, state_file=options.state,
-                                   token_lifetime=options.token_lifetime, quiet=not options.verbose))
+                                   token_lifetime=options.token_lifetime, admins=options.admins,
+                                   quiet=not options.verbose))
     except OSError as error:
         print(f"service: cannot start: {error}", file=sys.stderr)
         return 1

@@ -17,6 +17,10 @@ from .router import Param, Route, Secret, Token
 
 SERVICES = ("auth",)
 SCOPES = ("auth", "auth_credential", "approval_mail", "approval_grant")
+# Scopes that change what other players see (uploads, boards, matchers, connections made without approval); they are
+# granted to the credentials that the `admins` setting names, or to everyone when it is "*".
+ADMIN_SCOPES = frozenset(("storage_admin", "leaderboard_override", "leaderboard_clear", "asset_upload",
+                          "social_connection_override"))
 
 _PBKDF2_ROUNDS = 20000
 _REFRESH_LIFETIME = 30 * 24 * 3600  # s
@@ -182,6 +186,7 @@ def _password_grant(request, scopes):
     parsed = wire.parse_credential(username)
     if parsed is None:
         fail(400, "'username' is no 'type:user' credential")
+    _check_admin(request, username, scopes)
     now = request.now()
     with request.state.transaction() as db:
         row = find_credential(db, *parsed)
@@ -205,6 +210,12 @@ def _password_grant(request, scopes):
             fail(400, "'for_credential_type' without 'for_username'")
         _, body = _issue(db, request, account, credential, scopes)
     return body
+
+
+def _check_admin(request, credential, scopes):
+    admins = request.service.settings.admins
+    if admins != "*" and ADMIN_SCOPES.intersection(scopes) and credential not in admins.split(","):
+        fail(403, "these scopes are granted to the service's administrators only")
 
 
 def _on_behalf(db, request, grantee, scopes):

@@ -23,12 +23,13 @@ _TLS_PORT_SETTING = "tls_port"
 
 class Settings:
     def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
-                 quiet=True):
+                 admins="*", quiet=True):
         self.host = host
         self.port = port
         self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
         self.state_file = state_file
         self.token_lifetime = token_lifetime or DEFAULT_TOKEN_LIFETIME
+        self.admins = admins                  # "*" or comma-joined "type:user" credentials given the admin scopes
         self.quiet = quiet
 
 

@@ -2,7 +2,7 @@
 
 The service, not the client, decides who may do what:
 - A connection (friend or neighbor) is mutual. Adding one sends the target a "connection_approval" request, which
-  makes the connection when the target accepts it; with "required_approval" "false" (and the
+  makes the connection when the target accepts it; with "required_approval" "false", "no", "0" or "none" (and the
   "social_connection_override" scope) the connection is made at once.
 - A group has an owner, who alone may edit, delete, hand it over (the free field "owner" of an edit names a member's
   credential) and remove other members. Anyone may join an "open" group; any other group is joined by accepting a
@@ -126,10 +126,7 @@ def _kind(request, table, name="kind"):
 
 def add_connection(request):
     kind = _kind(request, CONNECTION_TYPES)
-    approval = request.get("required_approval")
-    if approval not in (None, "true", "false"):
-        fail(400, "'required_approval' is true or false")
-    direct = approval == "false"
+    direct = (request.get("required_approval") or "").lower() in ("false", "no", "0", "none")
     if direct and "social_connection_override" not in request.token["scopes"].split():
         fail(403, "a connection without approval needs the social_connection_override scope")
     if request.get("requester_credential") is not None:

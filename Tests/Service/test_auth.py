@@ -70,6 +70,18 @@ class LogInChain(ServiceTest):
         self.service = self.start()
 
 
+class Administrators(ServiceTest):
+    settings = {"admins": "kestrin:operator"}
+
+    def test_only_named_credentials_get_the_administrators_scopes(self):
+        self.assertEqual(self.client.post("/kestrin:operator", ("password", "op-pw")).status, 200)
+        self.authorize(user="operator", password="op-pw", kind="kestrin", scope="asset_upload leaderboard_clear")
+        reply = self.client.post("/authorize", ("username", f"anonymous:{ANONYMOUS_USER}"), ("password", "pw"),
+                                 ("grant_type", "password"), ("scope", "storage asset_upload"))
+        self.assertEqual(reply.status, 403)
+        self.authorize(scope="storage leaderboard")
+
+
 class Expiry(ServiceTest):
     settings = {"token_lifetime": 0.5}
 
