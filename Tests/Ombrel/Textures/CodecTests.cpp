@@ -125,6 +125,25 @@ TEST_F(Codecs, RefuseHeadersThatCannotBeHonoured)
     }
 }
 
+TEST_F(Codecs, RefuseKindsTheyDoNotReadByName)
+{
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"os2.bmp", "loading os2.bmp: OS/2 bitmap headers are not supported"},
+        {"palette.tga", "Unsupported TGA file type"},  // colour-mapped
+    };
+    for (const auto& [name, reason] : cases)
+    {
+        const host::LogCapture log;
+        EXPECT_FALSE(Manager().getTextureFromReadFile(AsFile(ReadFixture(name), name))) << name;
+        EXPECT_TRUE(log.Contains(reason)) << log.Text();
+        EXPECT_TRUE(log.Contains(name)) << log.Text();
+    }
+}
+
 /// What counts is that the sanitizers stay silent.
 TEST_F(Codecs, SurviveRandomDamage)
 {

@@ -1,4 +1,4 @@
-"""Image files made by Pillow, ImageMagick and by hand, each with the pixels it has to decode to.
+"""Image files made by Pillow, ImageMagick, FFmpeg and by hand, each with the pixels it has to decode to.
 
 `cases.txt` has a line for each: name, width, height, tolerance, and whether it also loads as an image.
 `NAME.rgba` holds the pixels.
@@ -26,6 +26,7 @@ PILLOW_CASES = [
     ("one-bit.png", "1", {}, 0),
     ("palette-alpha.png", "P", {"transparency": 3, "bits": 4}, 0),
     ("rgb.bmp", "RGB", {}, 0),
+    ("reserved-byte.bmp", "RGBA", {}, 0),  # 32 bits without masks: the fourth byte is no alpha
     ("palette.bmp", "P", {}, FIVE_BITS),
     ("one-bit.bmp", "1", {}, 0),
     ("bottom-up.tga", "RGB", {"id_section": b"hello"}, 0),
@@ -49,6 +50,13 @@ MAGICK_CASES = [
     ("565.bmp", "-alpha off -type TrueColor -define bmp:subtype=RGB565 BMP:", FIVE_BITS),
     ("555.bmp", "-alpha off -type TrueColor -define bmp:subtype=RGB555 BMP:", FIVE_BITS),
     ("magick-runs.tga", "-alpha off -type TrueColor -compress RLE TGA:", 0),
+    ("two-colours.bmp", "-alpha off -colors 2 -type Palette -compress None BMP3:", FIVE_BITS),
+    ("cmyk.jpg", "-alpha off -colorspace CMYK -sampling-factor 1x1 -quality 95 JPEG:", 3),
+]
+
+# Name, FFmpeg's pixel format, tolerance.
+FFMPEG_CASES = [
+    ("sixteen-bits.tga", "rgb555le", FIVE_BITS),  # a descriptor that counts no alpha bits
 ]
 
 GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT_565, GL_RGB, GL_BGRA = 0x1401, 0x8363, 0x1907, 0x80E1
@@ -140,6 +148,13 @@ def write_cases(out: Path, pixels: np.ndarray) -> None:
         magick(out / name, "-auto-orient", f"{decoded}:{out / 'decoded.png'}")
         expect(name, Image.open(out / "decoded.png"), tolerance)
 
+    for name, pixel_format, tolerance in FFMPEG_CASES:
+        subprocess.run(
+            ["ffmpeg", "-loglevel", "error", "-y", "-i", out / "rgba.png", "-pix_fmt", pixel_format, out / name],
+            check=True,
+        )
+        expect(name, Image.open(out / name), tolerance)
+
     for compression, tolerance in (("none", 0), ("dxt1", 2), ("dxt5", 2)):
         name = f"{compression}.dds"
         magick(out / "rgba.png", "-resize", "16x8!", "-define", f"dds:compression={compression}", out / name)
@@ -165,6 +180,11 @@ def write_cases(out: Path, pixels: np.ndarray) -> None:
         name = f"pvrtc-{16 // block_width}bpp.pvr"
         (out / name).write_bytes(pvrtc_file(blocks, block_width))
         expect(name, pvrtc_picture(blocks, block_width), FIVE_BITS, is_image=False)
+
+    # Kinds that the loaders refuse by name.
+    magick(out / "rgba.png", "-alpha", "off", f"BMP2:{out / 'os2.bmp'}")
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", out / "rgba.png", "-pix_fmt", "pal8", out / "palette.tga"],
+                   check=True)
 
     data, greys = rle4_bitmap()
     (out / "four-bit-runs.bmp").write_bytes(data)

@@ -23,6 +23,7 @@ using S32 = boost::endian::little_int32_t;
 
 constexpr std::string_view kMagic = "BM";
 constexpr uint32_t kFileHeaderBytes = 14;
+constexpr uint32_t kOs2InfoBytes = 12;
 constexpr E_PIXEL_FORMAT kPaletteFormat = E_PIXEL_FORMAT::R5G5B5A1;
 
 enum Compression : uint32_t
@@ -150,6 +151,8 @@ public:
         if (!header)
             return false;
         m_header = *header;
+        if (m_header.infoSize == kOs2InfoBytes)
+            return logLoadError(m_file, "OS/2 bitmap headers are not supported");
         if (m_header.infoSize < sizeof(SHeader) - kFileHeaderBytes || m_header.dataOffset > getFileSize() ||
             m_header.dataOffset < uint64_t{kFileHeaderBytes} + m_header.infoSize)
             return logLoadError(m_file, "corrupt BMP header");
@@ -207,7 +210,11 @@ private:
             m_forcedAlpha = 0x8000;
             return true;
         case 24: m_desc.format = E_PIXEL_FORMAT::B8G8R8; return true;
-        case 32: m_desc.format = E_PIXEL_FORMAT::B8G8R8A8; return true;
+        case 32:
+            // Without masks the fourth byte is reserved, not alpha; programs leave it 0 or fill it with anything.
+            m_desc.format = E_PIXEL_FORMAT::B8G8R8A8;
+            m_forcedAlpha = pixel_format::getDescription(E_PIXEL_FORMAT::B8G8R8A8).masks[SPixelFormatDesc::Alpha];
+            return true;
         default: return logLoadError(m_file, "invalid BMP BPP - %u", getBits());
         }
     }
@@ -228,11 +235,9 @@ private:
                logLoadError(m_file, "BMP format not supported");
     }
 
+    /// Every entry is opaque; the fourth byte of an entry is reserved.
     Palette readPalette() const
     {
-        if (getBits() == 1)
-            return {0x0001, 0xFFFF};  // Opaque black and white, whatever the file holds.
-
         std::array<uint32_t, 256> entries{};
         const uint32_t start = kFileHeaderBytes + m_header.infoSize;
         if (m_file.seek(static_cast<int32_t>(start)))

@@ -4,6 +4,8 @@
 #include "ombrel/video/image/ImageFile.h"
 #include "ombrel/video/image/formats/CJpegErrorHandler.h"
 
+#include <vector>
+
 namespace ombrel::video
 {
 namespace
@@ -81,20 +83,40 @@ public:
     bool readPixels(E_PIXEL_FORMAT format, uint8_t* pixels)
     {
         const size_t pitch = pixel_format::computePitch(format, m_codec.image_width);
-        m_codec.out_color_space = format == E_PIXEL_FORMAT::L8 ? JCS_GRAYSCALE : JCS_RGB;
+        // libjpeg turns no four-channel file into RGB, so those come as CMYK and are mixed here.
+        const bool inks = format != E_PIXEL_FORMAT::L8 &&
+                          (m_codec.jpeg_color_space == JCS_CMYK || m_codec.jpeg_color_space == JCS_YCCK);
+        m_codec.out_color_space = format == E_PIXEL_FORMAT::L8 ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
         m_codec.do_fancy_upsampling = FALSE;
+        std::vector<JSAMPLE> inkRow(inks ? size_t{m_codec.image_width} * 4 : 0);
         return m_errors.attempt([&] {
             jpeg_start_decompress(&m_codec);
             while (m_codec.output_scanline < m_codec.output_height)
             {
-                JSAMPROW row = pixels + m_codec.output_scanline * pitch;
+                uint8_t* const target = pixels + m_codec.output_scanline * pitch;
+                JSAMPROW row = inks ? inkRow.data() : target;
                 jpeg_read_scanlines(&m_codec, &row, 1);
+                if (inks)
+                    mixInks(inkRow, target);
             }
             jpeg_finish_decompress(&m_codec);
         });
     }
 
 private:
+    /// Each channel is what the ink of its opposite colour and the black leave of the paper. Adobe's files, which are
+    /// nearly all of them, store every ink inverted.
+    void mixInks(const std::vector<JSAMPLE>& inks, uint8_t* rgb) const
+    {
+        const bool inverted = m_codec.saw_Adobe_marker;
+        for (size_t i = 0; i < inks.size(); i += 4)
+        {
+            const auto paper = [&](size_t channel) { return inverted ? inks[i + channel] : 255 - inks[i + channel]; };
+            for (size_t channel = 0; channel < 3; ++channel)
+                *rgb++ = static_cast<uint8_t>((paper(channel) * paper(3) + 127) / 255);
+        }
+    }
+
     io::IReadFile& m_file;
     CJpegErrorHandler m_errors;
     CFileSource m_source;

@@ -19,7 +19,12 @@ struct SPicture
     STextureDesc desc;
     E_FRAMEBUFFER_FLIP flip = E_FRAMEBUFFER_FLIP::None;
     bool runLengthCoded = false;
+    /// A 16-bit colour picture whose descriptor counts no alpha bits: the top bit of its pixels is no alpha, and
+    /// programs leave it clear, so it is set to keep the picture from loading fully transparent.
+    bool forceOpaque = false;
 };
+
+constexpr uint16_t kOpaqueBit = 0x8000;
 
 E_PIXEL_FORMAT getFormat(const tga::SHeader& header)
 {
@@ -54,10 +59,11 @@ std::optional<SPicture> readFileHeader(io::IReadFile& file)
     const int colorMapBytes = header->colorMapType ? header->colorMapLength * ((header->colorMapEntryBits + 7) / 8) : 0;
     if (!file.seek(header->idLength + colorMapBytes, true))
         return std::nullopt;
-    return SPicture{{.format = getFormat(*header), .width = header->width, .height = header->height},
-                    header->descriptor & tga::SHeader::kTopDown ? E_FRAMEBUFFER_FLIP::None
-                                                                : E_FRAMEBUFFER_FLIP::Vertical,
-                    header->imageType == RunLengthTrueColor};
+    return SPicture{
+        {.format = getFormat(*header), .width = header->width, .height = header->height},
+        header->descriptor & tga::SHeader::kTopDown ? E_FRAMEBUFFER_FLIP::None : E_FRAMEBUFFER_FLIP::Vertical,
+        header->imageType == RunLengthTrueColor,
+        getFormat(*header) == E_PIXEL_FORMAT::A1R5G5B5 && (header->descriptor & tga::SHeader::kAlphaBits) == 0};
 }
 
 bool decodeRuns(io::IReadFile& file, const STextureDesc& desc, uint8_t* pixels)
@@ -80,6 +86,19 @@ bool decodeRuns(io::IReadFile& file, const STextureDesc& desc, uint8_t* pixels)
         remaining -= count;
     }
     return reader.ok();
+}
+
+/// The pixels of the whole picture, decoded, in the file's row order.
+bool readPixels(io::IReadFile& file, const SPicture& picture, uint8_t* pixels)
+{
+    const STextureDesc& desc = picture.desc;
+    const size_t size = size_t{desc.width} * desc.height * pixel_format::getDescription(desc.format).bytes;
+    if (!(picture.runLengthCoded ? decodeRuns(file, desc, pixels) : file.readExactly(pixels, size)))
+        return false;
+    if (picture.forceOpaque)
+        for (uint8_t* pixel = pixels; pixel != pixels + size; pixel += sizeof(uint16_t))
+            pixel[1] |= kOpaqueBit >> 8;  // little-endian
+    return true;
 }
 
 }  // namespace
@@ -109,9 +128,9 @@ bool CImageLoaderTGA::readData(io::IReadFile& file, const STextureDesc&, ITextur
     if (!picture || !checkFullSize(file, picture->desc, texture, "TGA"))
         return false;
 
-    if (picture->runLengthCoded)
+    if (picture->runLengthCoded || picture->forceOpaque)
     {
-        const auto decode = [&](uint8_t* pixels) { return decodeRuns(file, picture->desc, pixels); };
+        const auto decode = [&](uint8_t* pixels) { return readPixels(file, *picture, pixels); };
         CDecodingDataReader reader(file, picture->desc, decode, picture->flip);
         return readIntoTexture(reader, texture);
     }
@@ -128,7 +147,7 @@ ImagePtr CImageLoaderTGA::loadImage(io::IReadFile& file) const
 
     const STextureDesc& desc = picture->desc;
     uint8_t* pixels = image->getData();
-    if (!(picture->runLengthCoded ? decodeRuns(file, desc, pixels) : file.readExactly(pixels, image->getDataSize())))
+    if (!readPixels(file, *picture, pixels))
         return nullptr;
     pixel_format::convert(desc.format, pixels, 0, desc.format, pixels, 0, desc.width, desc.height, picture->flip);
     return image;

@@ -20,6 +20,7 @@ enum class ImageType : uint8_t
 struct SHeader
 {
     static constexpr uint8_t kTopDown = 0x20;
+    static constexpr uint8_t kAlphaBits = 0x0F;
 
     uint8_t idLength = 0;
     uint8_t colorMapType = 0;
