@@ -42,8 +42,9 @@ protected:
 
 TEST_F(FileSystem, ReadsEveryKindOfArchiveByteForByteFromSeveralThreads)
 {
-    const std::pair<const char*, uint32_t> archives[] = {{"stored.zip", 0},   {"stored.zip", 2}, {"deflated.zip", 0},
-                                                         {"streamed.zip", 0}, {"all.pak", 0},    {"loose", 0}};
+    const std::pair<const char*, uint32_t> archives[] = {
+        {"stored.zip", 0},     {"stored.zip", 2},    {"deflated.zip", 0}, {"streamed.zip", 0}, {"python-zip64.zip", 0},
+        {"info-zip64.zip", 0}, {"commented.zip", 0}, {"all.pak", 0},      {"loose", 0}};
     const std::string names[] = {"textures/Car.png", "text.txt", "empty", std::string(56, 'n')};
     for (const auto& [archive, poolSize] : archives)
     {
@@ -184,6 +185,32 @@ TEST(Archives, MatchNamesByTheirOptions)
             << c.name;
         EXPECT_EQ(CPakReader(createReadFile(Fixture("all.pak")), c.ignorePaths).findFile(c.name) >= 0, c.inPak)
             << c.name;
+    }
+}
+
+TEST(ZipArchive, TakesBackslashesForSlashes)
+{
+    for (const bool ignorePaths : {false, true})
+    {
+        CZipReader zip(createReadFile(Fixture("backslashes.zip")), false, ignorePaths);
+        EXPECT_EQ(contentsOf(zip.openFile("textures/Car.png")), "car") << ignorePaths;
+        EXPECT_EQ(contentsOf(zip.openFile("textures\\Car.png")), "car") << ignorePaths;
+    }
+}
+
+TEST(ZipArchive, TellsEntriesOfOneNameInTwoFoldersApart)
+{
+    CZipReader zip(createReadFile(Fixture("folders.zip")), true, true);
+    host::LogCapture log;
+    EXPECT_EQ(contentsOf(zip.openFile("b/x.txt")), "in b");
+    EXPECT_EQ(contentsOf(zip.openFile("A\\X.txt")), "in a");
+    EXPECT_TRUE(log.Text().empty()) << log.Text();
+    for (const char* unclear : {"x.txt", "c/x.txt"})
+    {
+        log.Clear();
+        EXPECT_TRUE(zip.openFile(unclear)) << unclear;
+        EXPECT_TRUE(log.Contains(std::string(unclear) + " in ")) << log.Text();
+        EXPECT_TRUE(log.Contains("folders.zip could be a/x.txt or b/x.txt")) << log.Text();
     }
 }
 

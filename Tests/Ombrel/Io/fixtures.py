@@ -2,6 +2,7 @@
 
 import io
 import random
+import subprocess
 import zipfile
 from pathlib import Path
 
@@ -20,6 +21,22 @@ def _zip_with(buffer: io.BytesIO, method: int, entries: dict[str, bytes]) -> byt
         for name, data in entries.items():
             archive.writestr(zipfile.ZipInfo(name), data, method)
     return buffer.getvalue()
+
+
+def _zip64_with(entries: dict[str, bytes]) -> bytes:
+    """Python's zip64 local headers, which keep the sizes in their extra field."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for name, data in entries.items():
+            with archive.open(name, "w", force_zip64=True) as entry:
+                entry.write(data)
+    return buffer.getvalue()
+
+
+def _info_zip(folder: Path, archive: Path, *options: str, comment: bytes = b"") -> None:
+    """Info-ZIP's `zip` over the folder's files."""
+    command = ["zip", "-q", "-X", "-r", *options, str(archive.resolve()), "."]
+    subprocess.run(command, cwd=folder, input=comment, check=True)
 
 
 def write(out: Path) -> None:
@@ -45,6 +62,15 @@ def write(out: Path) -> None:
         "fourth/who": b"fourth",
         **{f"key{key}.list": pack_crc_list({"a.bin": b"abc", "b/ü.bin": b"de"}, key) for key in (7, -300, 1_000_003)},
     }
+    files.update(
+        {
+            "python-zip64.zip": _zip64_with(loose),
+            "backslashes.zip": _zip_with(io.BytesIO(), zipfile.ZIP_DEFLATED, {"textures\\Car.png": b"car"}),
+            "folders.zip": _zip_with(io.BytesIO(), zipfile.ZIP_STORED, {"a/x.txt": b"in a", "b/x.txt": b"in b"}),
+        }
+    )
     for name, data in files.items():
         (out / name).parent.mkdir(parents=True, exist_ok=True)
         (out / name).write_bytes(data)
+    _info_zip(out / "loose", out / "commented.zip", "-z", comment=b"An archive's comment, which ends the file.\n")
+    _info_zip(out / "loose", out / "info-zip64.zip", "-fz")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ struct SArchiveNaming
 
     SArchiveEntry split(std::string_view storedName) const;
     std::string makeKey(std::string_view requestedName) const;
+
+    /// Of entries that share the requested base name, the one whose stored name ends with the requested path, or the
+    /// first when none does; a request that cannot tell them apart is logged with `archiveName`.
+    size_t choosePath(const std::vector<const SArchiveEntry*>& candidates, std::string_view requestedName,
+                      std::string_view archiveName) const;
 };
 
 /// Of entries with equal look-up names, the one stored first stays first and is the one found.
@@ -34,13 +40,28 @@ void sortEntries(std::vector<Entry>& entries)
                      [](const Entry& a, const Entry& b) { return a.lookupName < b.lookupName; });
 }
 
-/// The index of the key among sorted entries, or -1.
+/// The index of the requested name among sorted entries, or -1. Where paths are ignored, entries of one base name in
+/// several folders are told apart by the path that the request gives (`SArchiveNaming::choosePath`).
 template <class Entry>
-int findEntry(const std::vector<Entry>& entries, std::string_view key)
+int findEntry(const std::vector<Entry>& entries, const SArchiveNaming& naming, std::string_view requestedName,
+              std::string_view archiveName)
 {
-    const auto found = std::partition_point(entries.begin(), entries.end(),
-                                            [key](const Entry& entry) { return entry.lookupName < key; });
-    return found != entries.end() && found->lookupName == key ? static_cast<int>(found - entries.begin()) : -1;
+    const std::string key = naming.makeKey(requestedName);
+    const auto first = std::partition_point(entries.begin(), entries.end(),
+                                            [&](const Entry& entry) { return entry.lookupName < key; });
+    const auto last =
+        std::partition_point(first, entries.end(), [&](const Entry& entry) { return entry.lookupName == key; });
+    if (first == last)
+        return -1;
+    size_t chosen = 0;
+    if (last - first > 1)
+    {
+        std::vector<const SArchiveEntry*> candidates;
+        for (auto entry = first; entry != last; ++entry)
+            candidates.push_back(&*entry);
+        chosen = naming.choosePath(candidates, requestedName, archiveName);
+    }
+    return static_cast<int>(first - entries.begin() + static_cast<std::ptrdiff_t>(chosen));
 }
 
 }  // namespace ombrel::io

@@ -68,7 +68,7 @@ bool CPakReader::holds(uint32_t offset, uint32_t length) const
 
 int CPakReader::findFile(std::string_view name) const
 {
-    return findEntry(m_entries, m_naming.makeKey(name));
+    return findEntry(m_entries, m_naming, name, m_file ? m_file->getFileName() : "");
 }
 
 boost::intrusive_ptr<IReadFile> CPakReader::openFile(std::string_view name)

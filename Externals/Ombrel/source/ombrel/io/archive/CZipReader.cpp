@@ -7,7 +7,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <limits>
 
 namespace ombrel::io
@@ -18,8 +20,17 @@ namespace
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint32_t kDirectorySignature = 0x02014b50;
 constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint32_t kEndRecordSize = 22;
+constexpr uint32_t kZip64EndRecordSize = 56;
+constexpr uint32_t kZip64LocatorSize = 20;
+constexpr uint32_t kMaxCommentLength = 0xFFFF;
+constexpr uint16_t kZip64ExtraTag = 0x0001;
+/// A 16- or 32-bit field with all bits set says that the zip64 records hold the value.
+constexpr uint16_t kZip64Count = 0xFFFF;
+constexpr uint32_t kZip64Value = 0xFFFFFFFF;
 
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
@@ -59,6 +70,32 @@ struct SDirectoryRecord
     std::span<const uint8_t> name;
 };
 
+/// Replaces the fields that say that their value lies in the zip64 extra field by that value, in the field's order.
+/// False when the extra field lacks one, or a value does not fit 32 bits.
+bool readZip64Values(std::span<const uint8_t> extra, std::initializer_list<uint32_t*> fields)
+{
+    if (std::ranges::none_of(fields, [](const uint32_t* field) { return *field == kZip64Value; }))
+        return true;
+    for (core::ByteReader blocks(extra); blocks.holds(4);)
+    {
+        const uint16_t tag = blocks.readU16();
+        core::ByteReader block(blocks.readBytes(blocks.readU16()));
+        if (!blocks.ok() || tag != kZip64ExtraTag)
+            continue;
+        for (uint32_t* field : fields)
+        {
+            if (*field != kZip64Value)
+                continue;
+            const auto value = block.read<uint64_t>();
+            if (!block.ok() || value > std::numeric_limits<uint32_t>::max())
+                return false;
+            *field = static_cast<uint32_t>(value);
+        }
+        return true;
+    }
+    return false;
+}
+
 std::optional<SDirectoryRecord> readDirectoryRecord(core::ByteReader& directory)
 {
     if (directory.readU32() != kDirectorySignature)
@@ -73,7 +110,64 @@ std::optional<SDirectoryRecord> readDirectoryRecord(core::ByteReader& directory)
     directory.skip(8);  // disk number and attributes
     record.localHeaderOffset = directory.readU32();
     record.name = directory.readBytes(nameLength);
-    return directory.skip(extraLength + commentLength) ? std::optional(record) : std::nullopt;
+    const auto extra = directory.readBytes(extraLength);
+    if (!directory.skip(commentLength) ||
+        !readZip64Values(extra,
+                         {&record.header.uncompressedSize, &record.header.compressedSize, &record.localHeaderOffset}))
+        return std::nullopt;
+    return record;
+}
+
+/// Where the end record starts: the last 22 bytes, or as many bytes earlier as the archive's comment is long.
+std::optional<int64_t> findEndRecord(IReadFile& file)
+{
+    const int64_t size = file.getSize();
+    const int64_t earliest = std::max<int64_t>(0, size - kEndRecordSize - kMaxCommentLength);
+    const auto tail = readRange(file, earliest, size - earliest);
+    for (int64_t at = int64_t(tail.size()) - kEndRecordSize; at >= 0; --at)
+    {
+        core::ByteReader record(std::span<const uint8_t>(tail).subspan(static_cast<size_t>(at)));
+        if (record.readU32() != kEndSignature || !record.skip(16))
+            continue;
+        if (record.readU16() == tail.size() - static_cast<size_t>(at) - kEndRecordSize)
+            return earliest + at;
+    }
+    return std::nullopt;
+}
+
+/// The entry count and where the central directory starts and ends.
+struct SDirectoryPlace
+{
+    uint64_t entryCount = 0;
+    int64_t offset = 0;
+    int64_t end = 0;
+};
+
+/// An archive with more entries or bytes than its end record can count keeps the true figures in a zip64 end record,
+/// which a locator just before the end record points to.
+std::optional<SDirectoryPlace> readZip64End(IReadFile& file, int64_t endOffset)
+{
+    const auto locatorBytes = readRange(file, endOffset - kZip64LocatorSize, kZip64LocatorSize);
+    core::ByteReader locator(locatorBytes);
+    if (locator.readU32() != kZip64LocatorSignature || !locator.skip(4))
+        return std::nullopt;
+    const auto recordOffset = locator.read<uint64_t>();
+    if (!locator.ok() || recordOffset > uint64_t(endOffset))
+        return std::nullopt;
+
+    const auto recordBytes = readRange(file, int64_t(recordOffset), kZip64EndRecordSize);
+    core::ByteReader record(recordBytes);
+    if (record.readU32() != kZip64EndSignature || !record.skip(8 + 4 + 8 + 8))  // size, versions, disks, this disk's
+        return std::nullopt;
+    SDirectoryPlace place;
+    place.entryCount = record.read<uint64_t>();
+    record.skip(8);  // directory size
+    const auto directoryOffset = record.read<uint64_t>();
+    if (!record.ok() || directoryOffset > recordOffset)
+        return std::nullopt;
+    place.offset = int64_t(directoryOffset);
+    place.end = int64_t(recordOffset);
+    return place;
 }
 
 std::optional<SZipFileEntry> readLocalEntry(IReadFile& file, const SDirectoryRecord& record,
@@ -84,8 +178,10 @@ std::optional<SZipFileEntry> readLocalEntry(IReadFile& file, const SDirectoryRec
     if (local.readU32() != kLocalSignature)
         return std::nullopt;
 
+    // Sizes that follow the data, or that lie in zip64 fields, are taken from the directory, which has them.
     SZipFileHeader header = readHeader(local);
-    if (header.flags & kFlagSizesFollowData)
+    if (header.flags & kFlagSizesFollowData || header.compressedSize == kZip64Value ||
+        header.uncompressedSize == kZip64Value)
         header = record.header;
     const size_t nameLength = local.readU16();
     const size_t extraLength = local.readU16();
@@ -129,19 +225,28 @@ bool CZipReader::isZipFile(IReadFile& file)
 
 bool CZipReader::scan()
 {
-    const int64_t endOffset = int64_t(m_file->getSize()) - kEndRecordSize;
-    const auto endBytes = readRange(*m_file, endOffset, kEndRecordSize);
-    core::ByteReader end(endBytes);
-    if (end.readU32() != kEndSignature)
+    const std::optional<int64_t> endOffset = findEndRecord(*m_file);
+    if (!endOffset)
         return false;
-    end.skip(6);  // disk numbers and the entries on this disk
-    const unsigned entryCount = end.readU16();
+    const auto endBytes = readRange(*m_file, *endOffset, kEndRecordSize);
+    core::ByteReader end(endBytes);
+    end.skip(4 + 6);  // signature, disk numbers and the entries on this disk
+    SDirectoryPlace place{end.readU16(), 0, *endOffset};
     end.skip(4);  // directory size
-    const int64_t directoryOffset = end.readU32();
+    place.offset = end.readU32();
+    if (place.entryCount == kZip64Count || place.offset == kZip64Value)
+    {
+        const std::optional<SDirectoryPlace> zip64 = readZip64End(*m_file, *endOffset);
+        if (!zip64)
+            return false;
+        place = *zip64;
+    }
 
-    const auto directoryBytes = readRange(*m_file, directoryOffset, endOffset - directoryOffset);
+    const auto directoryBytes = readRange(*m_file, place.offset, place.end - place.offset);
     core::ByteReader directory(directoryBytes);
-    for (unsigned i = 0; i < entryCount; ++i)
+    if (place.entryCount > directoryBytes.size())  // every record takes bytes
+        return false;
+    for (uint64_t i = 0; i < place.entryCount; ++i)
     {
         const auto record = readDirectoryRecord(directory);
         auto entry = record ? readLocalEntry(*m_file, *record, m_naming) : std::nullopt;
@@ -154,7 +259,7 @@ bool CZipReader::scan()
 
 int CZipReader::findFile(std::string_view name) const
 {
-    return findEntry(m_entries, m_naming.makeKey(name));
+    return findEntry(m_entries, m_naming, name, m_file ? m_file->getFileName() : "");
 }
 
 std::optional<std::string> CZipReader::getCanonicalName(std::string_view name) const
