@@ -111,6 +111,60 @@ TEST(SoundArchives, NeverHandOutAFileThatIsCutShort)
     EXPECT_EQ(tny::FileSystemInterface().AddArchive(folder / "none.cvk", true, true, true), -1);
 }
 
+TEST(SoundArchives, ReadZipsThatOtherProgramsWroteAsStreams)
+{
+    for (const char* archive : {"python-streamed.cvk", "info-zip-streamed.cvk"})
+    {
+        SCOPED_TRACE(archive);
+        tny::FileSystemInterface files;
+        ASSERT_EQ(files.AddArchive(Fixture(archive), true, true, true), 0);
+        EXPECT_EQ(Contents(files, "any/FIRST.txt"), "0123456789");
+        EXPECT_EQ(Contents(files, "second.txt"), "second");
+        EXPECT_EQ(Contents(files, "other.txt"), "x");
+    }
+}
+
+TEST(SoundArchives, RefuseEntriesWhoseBytesAreNotTheirOwn)
+{
+    const struct
+    {
+        const char* archive;
+        const char* reason;
+        bool secondKept;
+    } cases[] = {
+        {"bad-crc.cvk", "holds a damaged Sounds/First.txt", true},
+        {"overrun.cvk", "holds a damaged Sounds/First.txt", false},  // the scan cannot find the next header
+        {"overrun-indexed.cvk", "first.txt runs into second.txt", true},
+    };
+    for (const auto& [archive, reason, secondKept] : cases)
+    {
+        SCOPED_TRACE(archive);
+        const host::LogCapture log;
+        tny::FileSystemInterface files;
+        files.AddArchive(Fixture(archive), true, true, true);
+        EXPECT_EQ(Contents(files, "first.txt"), "(missing)");
+        EXPECT_TRUE(log.Contains(reason)) << log.Text();
+        EXPECT_TRUE(log.Contains(archive)) << log.Text();
+        EXPECT_EQ(Contents(files, "second.txt"), secondKept ? "second" : "(missing)");
+    }
+}
+
+TEST(SoundArchives, NeverOpenANameThatLeadsOutOfItsFolder)
+{
+    const TempDir folder;
+    WriteFile(folder / "outside.txt", "outside");
+    std::filesystem::create_directory(folder / "inside");
+    tny::FileSystemInterface files;
+    files.PushDirectory((folder / "inside/").string());
+    const host::LogCapture log;
+    for (const char* name : {"../outside.txt", "..\\outside.txt", "sub/../../outside.txt"})
+        EXPECT_EQ(Contents(files, name), "(missing)") << name;
+    EXPECT_TRUE(log.Contains("leads out of its folder"));
+    EXPECT_EQ(Contents(files, "../inside/../outside.txt"), "(missing)");
+    files.PopDirectory();
+    EXPECT_EQ(Contents(files, (folder / "outside.txt").string()), "outside");
+}
+
 TEST(Streams, CountFromTheEndEachInTheirOwnWay)
 {
     const auto stream = tny::StreamMemoryBufferFactory(tny::MemoryBufferParams::Adopt({0, 1, 2, 3, 4, 5, 6, 7}));

@@ -1,8 +1,10 @@
 """Sounds in every format, each with the PCM that another program decodes from it; interactive music; archives."""
 
+import io
 import struct
 import subprocess
 import wave
+import zipfile
 from pathlib import Path
 
 import numpy as np
@@ -106,3 +108,41 @@ def write(out: Path) -> None:
     (out / "indexed.cvk").write_bytes(sound_pack.pack_archive(entries))
     (out / "hashed.cvk").write_bytes(sound_pack.pack_hashed_archive(entries))
     (out / "plain.cvk").write_bytes(archives.pack_zip(entries, stored=list(entries)[:2]))
+    write_foreign_archives(out, entries)
+
+
+class _Unseekable(io.BytesIO):
+    """Makes `zipfile` write each entry's sizes in a descriptor after its data."""
+
+    def seek(self, *_: int) -> int:
+        raise OSError
+
+
+def write_foreign_archives(out: Path, entries: dict[str, bytes]) -> None:
+    """Zips that Python and Info-ZIP write as streams, with descriptors after the data, and damaged copies."""
+    stream = _Unseekable()
+    with zipfile.ZipFile(stream, "w", zipfile.ZIP_STORED) as archive:
+        for name, data in entries.items():
+            archive.writestr(name, data)
+    (out / "python-streamed.cvk").write_bytes(stream.getvalue())
+
+    loose = out / "loose"
+    for name, data in entries.items():
+        (loose / name).parent.mkdir(parents=True, exist_ok=True)
+        (loose / name).write_bytes(data)
+    streamed = subprocess.run(["zip", "-q", "-X", "-0", "-r", "-", "."], cwd=loose, check=True, capture_output=True)
+    (out / "info-zip-streamed.cvk").write_bytes(streamed.stdout)
+
+    # The first entry's bytes damaged; its stored size grown over the next entry.
+    plain = bytearray(stream.getvalue())
+    plain[plain.index(b"0123456789") + 3] ^= 1
+    (out / "bad-crc.cvk").write_bytes(plain)
+    grown = bytearray(archives.pack_zip(entries, stored=list(entries)[:2]))
+    local = grown.index(b"PK\x03\x04")
+    struct.pack_into("<II", grown, local + 18, 40, 40)
+    (out / "overrun.cvk").write_bytes(grown)
+    indexed = bytearray(sound_pack.pack_archive(entries))
+    index = len(indexed) - struct.unpack_from("<I", indexed, len(indexed) - 4)[0]
+    name_length = struct.unpack_from("<I", indexed, index + 4)[0]
+    struct.pack_into("<I", indexed, index + 8 + name_length + 12, 40)
+    (out / "overrun-indexed.cvk").write_bytes(indexed)

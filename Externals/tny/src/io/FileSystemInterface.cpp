@@ -6,12 +6,28 @@
 #include "io/ZipArchive.h"
 #include "tny/Log.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace tny
 {
 namespace
 {
 
 Singleton<FileSystemInterface> g_instance;
+
+/// A name with a ".." part could reach any file of the machine from the folder that it is looked up in.
+bool LeadsUpward(std::string_view path)
+{
+    for (size_t start = 0; start <= path.size();)
+    {
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 std::unique_ptr<FileInterface> OpenOnDisk(const std::string& path, FileMode mode)
 {
@@ -42,6 +58,11 @@ std::unique_ptr<FileInterface> FileSystemInterface::OpenFile(const std::string& 
 
 std::unique_ptr<FileInterface> FileSystemInterface::Open(const std::string& path, FileMode mode) const
 {
+    if (LeadsUpward(path))
+    {
+        Log(kLogError, "Refusing to open %s: the name leads out of its folder\n", path.c_str());
+        return nullptr;
+    }
     const std::string fullPath = m_directories.empty() ? path : m_directories.back() + path;
     auto file = m_archivesFirst ? OpenInArchives(fullPath, mode) : OpenOnDisk(fullPath, mode);
     if (!file)
