@@ -24,7 +24,10 @@ public:
     const char* getArchiveName() const { return m_source->getFileName(); }
 
     /// The entry's position, or -1.
-    int findFile(std::string_view name) const { return ombrel::io::findEntry(m_entries, m_naming.makeKey(name)); }
+    int findFile(std::string_view name) const
+    {
+        return ombrel::io::findEntry(m_entries, m_naming, name, getArchiveName());
+    }
     /// Null when there is no such entry, or a link leads nowhere.
     boost::intrusive_ptr<ombrel::io::IReadFile> createAndOpenFile(std::string_view name);
 

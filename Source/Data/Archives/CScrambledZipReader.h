@@ -28,7 +28,10 @@ public:
     const char* getArchiveName() const { return m_file->getFileName(); }
 
     /// The entry's position, or -1.
-    int findFile(std::string_view name) const { return ombrel::io::findEntry(m_entries, m_naming.makeKey(name)); }
+    int findFile(std::string_view name) const
+    {
+        return ombrel::io::findEntry(m_entries, m_naming, name, getArchiveName());
+    }
     /// The whole entry, in memory. Null when it is absent or damaged.
     boost::intrusive_ptr<ombrel::io::IReadFile> openFile(std::string_view name);
     /// `position` is one that findFile() gave.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ombrel::io
@@ -54,12 +55,15 @@ int findEntry(const std::vector<Entry>& entries, const SArchiveNaming& naming, s
     if (first == last)
         return -1;
     size_t chosen = 0;
-    if (last - first > 1)
+    if constexpr (std::is_base_of_v<SArchiveEntry, Entry>)  // only these keep the stored path
     {
-        std::vector<const SArchiveEntry*> candidates;
-        for (auto entry = first; entry != last; ++entry)
-            candidates.push_back(&*entry);
-        chosen = naming.choosePath(candidates, requestedName, archiveName);
+        if (last - first > 1)
+        {
+            std::vector<const SArchiveEntry*> candidates;
+            for (auto entry = first; entry != last; ++entry)
+                candidates.push_back(&*entry);
+            chosen = naming.choosePath(candidates, requestedName, archiveName);
+        }
     }
     return static_cast<int>(first - entries.begin() + static_cast<std::ptrdiff_t>(chosen));
 }
