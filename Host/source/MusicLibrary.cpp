@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <strings.h>
 
 namespace host
@@ -15,13 +16,14 @@ namespace
 
 namespace fs = std::filesystem;
 
+/// Plain files only: a folder with a song's name holds no song, and reading a pipe or a device could wait for ever.
 std::vector<fs::path> FindFiles(const fs::path& root, const char* extension)
 {
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::recursive_directory_iterator entry(root, error), end; entry != end; entry.increment(error))
     {
-        if (strcasecmp(entry->path().extension().c_str(), extension) == 0)
+        if (strcasecmp(entry->path().extension().c_str(), extension) == 0 && entry->is_regular_file(error))
             files.push_back(entry->path());
     }
     std::ranges::sort(files);
@@ -46,10 +48,13 @@ Song Describe(const fs::path& root, const fs::path& file)
 SongCollection ReadPlaylist(const fs::path& file, const std::vector<Song>& library)
 {
     SongCollection playlist{file.stem(), {}};
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::ifstream lines(file);
     for (std::string line; std::getline(lines, line);)
     {
         std::erase(line, '\r');
+        if (line.starts_with(kByteOrderMark))  // some editors begin a UTF-8 file with one
+            line.erase(0, kByteOrderMark.size());
         const auto song =
             std::ranges::find(library, (file.parent_path() / line).lexically_normal().string(), &Song::path);
         if (song != library.end())

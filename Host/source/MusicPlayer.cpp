@@ -4,7 +4,10 @@
 #include "host/Log.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <utility>
 
@@ -15,9 +18,21 @@ namespace
 
 constexpr float kSamplesPerSecond = kAudioSampleRate * kAudioChannels;
 
+/// The resampler holds back the last few milliseconds until more input comes, and a flush drops them; this much
+/// silence after the song pushes them out.
+constexpr double kResamplerTailSeconds = 0.25;
+
 /// Empty when the file cannot be played.
 std::vector<int16_t> Decode(const std::string& path)
 {
+    // A pipe or a device in the song's place would keep the open or the reads waiting for ever.
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        LogFormat(LogLevel::Warning, "host", "cannot play %s: it is not a plain file", path.c_str());
+        return {};
+    }
+
     SDL_AudioSpec format{};
     Uint8* bytes = nullptr;
     Uint32 size = 0;
@@ -29,12 +44,21 @@ std::vector<int16_t> Decode(const std::string& path)
     }
 
     std::vector<int16_t> samples;
-    if (converter && SDL_AudioStreamPut(converter, bytes, size) == 0 && SDL_AudioStreamFlush(converter) == 0)
+    if (converter && SDL_AudioStreamPut(converter, bytes, size) == 0)
     {
+        const size_t frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+        const size_t inputFrames = frameBytes == 0 ? 0 : size / frameBytes;
+        const auto frames = static_cast<size_t>(std::llround(double(inputFrames) * kAudioSampleRate / format.freq));
+        const std::vector<Uint8> silence(
+            static_cast<size_t>(std::ceil(kResamplerTailSeconds * format.freq)) * frameBytes, format.silence);
+        if (format.freq != kAudioSampleRate)
+            SDL_AudioStreamPut(converter, silence.data(), static_cast<int>(silence.size()));
+        SDL_AudioStreamFlush(converter);
         samples.resize(SDL_AudioStreamAvailable(converter) / sizeof(int16_t));
         SDL_AudioStreamGet(converter, samples.data(), static_cast<int>(samples.size() * sizeof(int16_t)));
+        samples.resize(std::min(samples.size(), frames * kAudioChannels));
     }
-    else
+    if (samples.empty())
         LogFormat(LogLevel::Warning, "host", "cannot play %s: %s", path.c_str(), SDL_GetError());
     SDL_FreeAudioStream(converter);
     SDL_FreeWAV(bytes);

@@ -5,7 +5,13 @@
 #include "host/MusicPlayer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +108,117 @@ for name, level in (("One", 1), ("Band/Debut/Two", 2)):
     EXPECT_THAT(sink.Pull(100), Each(256));
     EXPECT_EQ(player.GetState(), MusicPlayer::State::Stopped);
     EXPECT_TRUE(log.Contains("Broken.wav"));
+}
+
+/// A home of its own, whose Music folder a test fills.
+class MusicFolder : public testing::Test
+{
+protected:
+    MusicFolder()
+    {
+        SetHomeDirectory(m_home.Path().string());
+        std::filesystem::create_directories(music);
+    }
+    ~MusicFolder() override { SetHomeDirectory(m_previousHome); }
+
+    const std::string m_previousHome = GetDirectory(Directory::Home);
+    const test::TempDir m_home;
+    const std::string music = (m_home / "Music").string();
+};
+
+Song SongAt(const std::string& path)
+{
+    Song song;
+    song.path = path;
+    return song;
+}
+
+/// Samples as sox decodes them, at the output's rate.
+std::vector<int16_t> SoxDecode(const std::string& path)
+{
+    const auto decoded = test::RunProcess({"sox", path, "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-"});
+    std::vector<int16_t> samples(decoded.output.size() / sizeof(int16_t));
+    std::memcpy(samples.data(), decoded.output.data(), samples.size() * sizeof(int16_t));
+    return samples;
+}
+
+double Rms(std::span<const int16_t> samples)
+{
+    double sum = 0;
+    for (const int16_t sample : samples)
+        sum += double(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+TEST_F(MusicFolder, SongsOfEveryRatePlayToTheirEnd)
+{
+    for (const int rate : {8000, 22050, 44100, 48000})
+    {
+        SCOPED_TRACE(rate);
+        const std::string song = music + "/tone" + std::to_string(rate) + ".wav";
+        const auto made = test::RunProcess({"sox", "-n", "-r", std::to_string(rate), "-c", "2", "-b", "16", song,
+                                            "synth", "0.3037", "sine", "437", "gain", "-6"});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        const std::vector<int16_t> expected = SoxDecode(song);
+
+        AudioSink sink;
+        MusicPlayer player;
+        player.SetQueue({SongAt(song)});
+        player.Play();
+        const std::vector<int16_t> played = sink.Pull(static_cast<int>(expected.size() / 2) + 2000);
+        const auto end = static_cast<size_t>(
+            std::ranges::find_if(played.rbegin(), played.rend(), [](int16_t sample) { return sample != 0; }).base() -
+            played.begin());
+        EXPECT_NEAR(double(end) / 2, double(expected.size()) / 2, 4) << "frames";
+        if (rate == kAudioSampleRate)
+        {
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin())) << "unchanged without resampling";
+        }
+        const size_t lastMs = 2 * 441;  // 10 ms
+        ASSERT_GT(end, lastMs);
+        EXPECT_NEAR(Rms(std::span(played).subspan(end - lastMs, lastMs)),
+                    Rms(std::span(expected).subspan(expected.size() - lastMs)), 600)
+            << "the end is played";
+    }
+}
+
+TEST_F(MusicFolder, NothingInItCanKeepTheGameWaiting)
+{
+    test::WriteFile(music + "/One.wav", "");
+    const auto written = test::RunProcess(
+        {"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", music + "/One.wav", "synth", "0.1", "sine", "440"});
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    std::filesystem::create_directories(music + "/Folder.wav");
+    std::filesystem::create_directories(music + "/Folder.m3u");
+    ASSERT_EQ(mkfifo((music + "/Pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((music + "/Pipe.m3u").c_str(), 0600), 0);
+    test::WriteFile(music + "/Marked.m3u", "\xEF\xBB\xBFOne.wav\nPipe.wav\n");
+
+    std::binary_semaphore done(0);
+    std::vector<SongCollection> songs, playlists;
+    std::thread([&] {
+        songs = QueryMusicLibrary(MusicQuery::Songs);
+        playlists = QueryMusicLibrary(MusicQuery::Playlists);
+        const LogCapture log;
+        AudioSink sink;
+        MusicPlayer player;
+        player.SetQueue({SongAt(music + "/Pipe.wav")});
+        player.Play();
+        EXPECT_EQ(player.GetState(), MusicPlayer::State::Stopped);
+        EXPECT_TRUE(log.Contains("Pipe.wav: it is not a plain file"));
+        done.release();
+    }).detach();
+    if (!done.try_acquire_for(std::chrono::seconds(20)))
+    {
+        ADD_FAILURE() << "the music library waited on a pipe";
+        std::_Exit(1);
+    }
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].name, "One");
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_EQ(playlists[0].name, "Marked");
+    ASSERT_EQ(playlists[0].songs.size(), 1u) << "the first line's byte-order mark is no part of its name";
+    EXPECT_EQ(playlists[0].songs[0].title, "One");
 }
 
 }  // namespace
