@@ -52,6 +52,27 @@ TEST(Decoders, AgreeWithOtherProgramsAndWithTheSource)
     }
 }
 
+TEST(Decoders, DecodeWhatOtherProgramsWroteOrCutAsThoseProgramsDo)
+{
+    const struct
+    {
+        const char* name;
+        int tolerance;
+    } sounds[] = {{"extensible.wav", 0}, {"cut-99-stereo.mpc", 1}, {"cut-50-stereo.mpc", 1}, {"cut-90-long.ogg", 1}};
+    for (const auto& [name, tolerance] : sounds)
+    {
+        SCOPED_TRACE(name);
+        const Signal expected = Reference(name);
+        ASSERT_FALSE(expected.empty());
+        Decoding decoding(Fixture(name));
+        ASSERT_EQ(decoding->GetFormat().channels, 2);
+        const Signal samples = decoding.Read(10 * kFrames);
+        EXPECT_EQ(samples.size(), expected.size());
+        EXPECT_LE(LargestDifference(samples, expected), tolerance);
+        EXPECT_FALSE(decoding->HasData());
+    }
+}
+
 TEST(Decoders, SeekAndLoopToTheExactFrame)
 {
     for (const Sound& sound : kSounds)
@@ -128,7 +149,7 @@ TEST(Decoders, DamagedFilesGiveAnErrorAndSilence)
         EngineRig rig;
         const host::LogCapture log;
         EXPECT_FALSE(rig.Engine().IsValid(rig.LoadFile(folder / name)));
-        EXPECT_TRUE(log.Contains("Could not create DataSource"));
+        EXPECT_TRUE(log.Contains("Could not create DataSource from " + (folder / name).string()));
 
         const auto sound = rig.LoadFile(folder / name, tny::kLoadAsync);
         const auto emitter = rig.Play(sound);

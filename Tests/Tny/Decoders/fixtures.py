@@ -16,8 +16,8 @@ from Tools.formats.wav import Encoding
 RATE = 44100
 
 
-def run(*command: object) -> None:
-    subprocess.run([str(word) for word in command], check=True, capture_output=True)
+def run(*command: object, check: bool = True) -> None:
+    subprocess.run([str(word) for word in command], check=check, capture_output=True)
 
 
 def tones(channels: int) -> np.ndarray:
@@ -34,7 +34,7 @@ def write_reference(sound: Path) -> None:
         run("oggdec", "--raw", "-o", reference, sound)
     else:
         decoded = sound.with_name("decoded.wav")
-        run("mpcdec", sound, decoded)
+        run("mpcdec", sound, decoded, check=False)  # a cut file: all that it holds, and the status of an error
         with wave.open(str(decoded)) as file:
             reference.write_bytes(file.readframes(file.getnframes()))
         decoded.unlink()
@@ -54,11 +54,33 @@ def write_sounds(out: Path) -> None:
     comments = ("--comment", "TITLE=Two tones", "--comment", "ARTIST=Speedhall")
     run("oggenc", "--serial", 1, "-q", 6, *comments, "-o", out / "commented.ogg", out / "mono.wav")
 
+    write_foreign_sounds(out)
+
     run("sox", "-D", out / "mono.wav", "-e", "float", out / "float.wav")
     chunks = [(b"fmt ", struct.pack("<HHIIHH", 1, 1, RATE, 2 * RATE, 2, 16)), (b"data", struct.pack("<2h", 1, 2))]
     chunks += [(b"note", b"odd"), (b"data", struct.pack("<3h", 3, 4, 5))]
     body = b"".join(wav.riff_chunk(*chunk) for chunk in chunks)
     (out / "two-chunks.wav").write_bytes(wav.riff_chunk(b"RIFF", b"WAVE" + body))
+
+
+def write_foreign_sounds(out: Path) -> None:
+    """Files as other programs write them: the extensible WAV header, which FFmpeg writes for a pair of channels that
+    is not plain stereo, and sounds cut short, each with what the other program decodes from it."""
+    extensible = out / "extensible.wav"
+    run("ffmpeg", "-loglevel", "error", "-y", "-i", out / "stereo.wav", "-af", "aformat=channel_layouts=downmix",
+        "-c:a", "pcm_s16le", extensible)
+    if struct.unpack_from("<H", extensible.read_bytes(), 20)[0] != 0xFFFE:
+        raise RuntimeError("FFmpeg wrote no extensible header")
+    write_reference(extensible)
+    # Long enough for many pages, so that a cut leaves some whole.
+    long = out / "long.wav"
+    long.write_bytes(wav.pack_wav(np.tile(tones(2), (8, 1))))
+    run("oggenc", "--serial", 1, "-q", 6, "-o", out / "long.ogg", long)
+    for name, kept in (("stereo.mpc", 0.99), ("stereo.mpc", 0.5), ("long.ogg", 0.9)):
+        whole = (out / name).read_bytes()
+        cut = out / f"cut-{round(kept * 100)}-{name}"
+        cut.write_bytes(whole[: int(len(whole) * kept)])
+        write_reference(cut)
 
 
 def pcm(samples: np.ndarray, *cues: int) -> Segment:

@@ -21,8 +21,12 @@ mpc_reader StreamCursorReader(StreamCursorInterface& stream)
     return {
         .read = [](mpc_reader* reader, void* buffer,
                    mpc_int32_t bytes) { return CursorOf(reader).Read(buffer, bytes); },
+        // As with a file, a seek past the end succeeds and leaves nothing to read: the library looks for the seek
+        // table at the offset that the header gives, and a cut file then plays as far as it goes.
         .seek = [](mpc_reader* reader, mpc_int32_t position) -> mpc_bool_t {
-            return CursorOf(reader).Seek(position, SeekOrigin::Start) == 0;
+            StreamCursorInterface& stream = CursorOf(reader);
+            const int end = stream.GetSize();
+            return stream.Seek(end >= 0 ? std::min(position, end) : position, SeekOrigin::Start) == 0;
         },
         .tell = [](mpc_reader* reader) { return CursorOf(reader).Tell(); },
         .get_size = [](mpc_reader* reader) { return CursorOf(reader).GetSize(); },

@@ -139,8 +139,14 @@ public:
     {
         if (!m_vorbis || bytes < m_format.BytesPerFrame())
             return 0;
-        const int frames = stb_vorbis_get_samples_short_interleaved(m_vorbis.get(), m_format.channels,
-                                                                    static_cast<short*>(buffer), bytes / 2);
+        // The stream ends where its last whole page says: the decoder would go on into a page that was cut short, and
+        // a conversion to memory stops at that length too.
+        const auto wanted =
+            static_cast<int>(std::min<int64_t>(bytes / m_format.BytesPerFrame(), m_format.frameCount - m_position));
+        const int frames = wanted <= 0 ? 0
+                                       : stb_vorbis_get_samples_short_interleaved(m_vorbis.get(), m_format.channels,
+                                                                                  static_cast<short*>(buffer),
+                                                                                  wanted * m_format.channels);
         m_position += frames;
         // A stream that yields nothing from its very start would loop in silence for ever.
         if (m_loop && m_position > 0 && (frames == 0 || m_position >= m_format.frameCount))

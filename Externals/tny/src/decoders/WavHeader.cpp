@@ -2,6 +2,8 @@
 
 #include "tny/Log.h"
 
+#include <algorithm>
+
 namespace tny
 {
 namespace
@@ -10,6 +12,10 @@ namespace
 constexpr int kChunkHeaderSize = 8;
 constexpr int kRiffHeaderSize = 12;
 constexpr int kMaxFormatSize = 16 + 1030;
+constexpr size_t kExtensibleSize = 22;
+
+/// The GUID of an extensible format's sub-format after its first four bytes, which hold an ordinary format tag.
+constexpr uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 class WavParser
 {
@@ -116,11 +122,24 @@ private:
         reader.Skip(sizeof(uint32_t));  // byte rate
         format.blockAlign = reader.Read<uint16_t>();
         format.bitsPerSample = reader.Read<uint16_t>();
-        reader.Skip(sizeof(uint16_t));  // size of the extension
+        const auto extensionSize = reader.Read<uint16_t>();
+        if (format.tag == WaveFormatTag::Extensible && extensionSize >= kExtensibleSize)
+            ReadExtensible(reader, format);
         if (format.tag == WaveFormatTag::MsAdpcm)
             format.msAdpcm = MsAdpcmExtension::Read(reader);
         return Skip(size - static_cast<int>(bytes.size())) ||
                Fail("Corrupt wave file! Wav file parsing seek failure (bad seek on fmt chunk).");
+    }
+
+    /// What sox and others write above 16 bits or two channels: the valid bits, the speaker positions and a GUID
+    /// whose first word is the format's real tag. Other GUIDs keep the extensible tag, which nothing decodes.
+    static void ReadExtensible(ByteReader& reader, WaveFormat& format)
+    {
+        reader.Skip(sizeof(uint16_t) + sizeof(uint32_t));  // valid bits, speaker positions
+        const auto tag = reader.Read<uint32_t>();
+        const auto tail = reader.Take(sizeof(kSubFormatTail));
+        if (!reader.HasOverrun() && tag <= UINT16_MAX && std::ranges::equal(tail, kSubFormatTail))
+            format.tag = static_cast<WaveFormatTag>(tag);
     }
 
     StreamCursorInterface& m_stream;

@@ -13,7 +13,8 @@ enum class WaveFormatTag : uint16_t
     Pcm = 1,
     MsAdpcm = 2,
     ImaAdpcm = 17,
-    Musepack = 2048,  ///< in interactive music only
+    Musepack = 2048,      ///< in interactive music only
+    Extensible = 0xFFFE,  ///< the real tag follows in the format's extension
 };
 
 struct MsAdpcmExtension

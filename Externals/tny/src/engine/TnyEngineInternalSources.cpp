@@ -35,7 +35,7 @@ DataHandle TnyEngineInternal::LoadDataSource(const DataSourceParams& params)
 
     if (source->Load() != DataSource::State::Ready)
     {
-        Log(kLogError, "Could not create DataSource\n");
+        Log(kLogError, "Could not create DataSource from %s\n", name);
         return {};
     }
     Log(kLogTrace, "Loaded data source %lld (%s). \n", source->LogId(), name);
