@@ -4,10 +4,11 @@ import argparse
 import json
 import os
 import signal
+import sqlite3
 import sys
 import threading
 
-from . import config
+from . import certs, config
 from .server import Service, Settings
 
 
@@ -33,6 +34,16 @@ def main(argv=None):
     if not 0 <= options.port <= 65535:
         parser.error("--port must be 0 to 65535")
 
+    document = None
+    if options.config_document:
+        try:
+            with open(options.config_document, encoding="utf-8") as source:
+                document = json.load(source)
+            if not isinstance(document, (dict, list)):
+                raise ValueError("a configuration document is a JSON object or array")
+        except (OSError, ValueError) as error:
+            print(f"service: {options.config_document}: {error}", file=sys.stderr)
+            return 1
     try:
         service = Service(Settings(port=options.port, tls_port=options.tls_port, state_file=options.state,
                                    token_lifetime=options.token_lifetime, admins=options.admins,
@@ -40,13 +51,11 @@ def main(argv=None):
     except OSError as error:
         print(f"service: cannot start: {error}", file=sys.stderr)
         return 1
-    if options.config_document:
-        try:
-            with open(options.config_document, encoding="utf-8") as source:
-                config.set_document(service.state, json.load(source))
-        except (OSError, ValueError) as error:
-            print(f"service: {options.config_document}: {error}", file=sys.stderr)
-            return 1
+    except (sqlite3.DatabaseError, certs.CertificateError) as error:
+        print(f"service: {options.state}: {error}", file=sys.stderr)
+        return 1
+    if document is not None:
+        config.set_document(service.state, document)
 
     stopped = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stopped.set())

@@ -151,6 +151,33 @@ class Configuration(ServiceTest):
         self.assertEqual(self.fetch(self.authorize(scope="auth")).status, 403)
 
 
+class Concurrency(ServiceTest):
+    def test_eight_clients_at_once_are_each_answered(self):
+        import threading
+        statuses, lock = [], threading.Lock()
+
+        def play(n):
+            client = Client(self.service)
+            token = self.authorize(user=f"dGhyZWFk{n}", password="pw", scope="auth storage leaderboard",
+                                   client=client)
+            for round in range(10):
+                replies = (client.post("/data/me/save", ("access_token", token), ("data", f"{n}:{round}")),
+                           client.get("/data/me/save", ("access_token", token)),
+                           client.post("/leaderboards/desc/busy/me", ("access_token", token), ("score", str(round))))
+                with lock:
+                    statuses.extend(r.status for r in replies)
+            client.close()
+
+        players = [threading.Thread(target=play, args=(n,)) for n in range(8)]
+        for player in players:
+            player.start()
+        for player in players:
+            player.join()
+        self.assertEqual(statuses, [200] * 240)
+        board = self.client.get("/leaderboards/desc/busy", ("access_token", self.authorize(scope="leaderboard")))
+        self.assertEqual([r["score"] for r in board.json()["data"]], [9] * 8)
+
+
 class Restart(ServiceTest):
     def test_a_restart_keeps_accounts_tokens_and_the_ca(self):
         token = self.authorize(scope="auth")
@@ -167,6 +194,22 @@ class Restart(ServiceTest):
 
 
 class Script(unittest.TestCase):
+    def test_a_damaged_file_is_named_and_nothing_is_served(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            document, state = os.path.join(folder, "config.json"), os.path.join(folder, "s.sqlite")
+            for damaged, text, arguments in ((document, '{"tags": [', ["--config-document", document]),
+                                             (document, '"just text"', ["--config-document", document]),
+                                             (state, "not a database" * 100, [])):
+                with self.subTest(text=text):
+                    with open(damaged, "w") as out:
+                        out.write(text)
+                    result = subprocess.run([os.path.join(ROOT, "scripts", "service"), "--state", state] + arguments,
+                                            capture_output=True, text=True, timeout=60)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(damaged, result.stderr)
+                    self.assertEqual(result.stdout, "")
+
     def test_prints_the_settings_and_serves_until_stopped(self):
         import tempfile
         with tempfile.TemporaryDirectory() as folder:
