@@ -137,20 +137,24 @@ def check_token(request, scopes):
     request.token = row
 
 
-def _issue(db, request, account, credential, scopes):
+def _issue(db, request, account, credential, scopes, refresh=True):
+    """A new access token (and, for a password grant, a refresh token) and the grant's reply."""
     now = request.now()
-    token, refresh = secrets.token_urlsafe(32), secrets.token_urlsafe(32)
+    token = secrets.token_urlsafe(32)
     lifetime = request.service.settings.token_lifetime
     scope_text = " ".join(scopes)
     db.execute("INSERT INTO tokens VALUES (?,?,?,?,?,?,0)",
                (_digest(token), account, credential, scope_text, now, now + lifetime))
-    db.execute("INSERT INTO tokens VALUES (?,?,?,?,?,?,1)",
-               (_digest(refresh), account, credential, scope_text, now, now + _REFRESH_LIFETIME))
     db.execute("DELETE FROM tokens WHERE expires < ?", (now,))
     approvals = {r["kind"]: r["status"] for r in
                  db.execute("SELECT kind, status FROM approvals WHERE account = ?", (account,))}
-    return token, {"access_token": token, "token_type": "bearer", "expires_in": int(lifetime),
-                   "refresh_token": refresh, "scope": scope_text, "approvals": approvals}
+    body = {"access_token": token, "token_type": "bearer", "expires_in": int(lifetime), "scope": scope_text,
+            "approvals": approvals}
+    if refresh:
+        body["refresh_token"] = secrets.token_urlsafe(32)
+        db.execute("INSERT INTO tokens VALUES (?,?,?,?,?,?,1)",
+                   (_digest(body["refresh_token"]), account, credential, scope_text, now, now + _REFRESH_LIFETIME))
+    return token, body
 
 
 def _requested_scopes(request):
@@ -169,9 +173,8 @@ def authorize(request):
     grant = request.get("grant_type")
     scopes = _requested_scopes(request)
     if grant == "refresh_token":
-        body = _refresh_grant(request, scopes)
-    else:
-        body = _password_grant(request, scopes)
+        return text_reply(_refresh_grant(request, scopes)["access_token"])  # the client takes the body as the token
+    body = _password_grant(request, scopes)
     if request.get("access_token_only") == "1":
         return text_reply(body["access_token"])
     return json_reply(body)
@@ -247,8 +250,7 @@ def _refresh_grant(request, scopes):
         granted = row["scopes"].split()
         if not set(scopes) <= set(granted):
             fail(403, "a refresh grant cannot widen the scopes")
-        db.execute("DELETE FROM tokens WHERE digest = ?", (row["digest"],))
-        _, body = _issue(db, request, row["account"], row["credential"], scopes or granted)
+        _, body = _issue(db, request, row["account"], row["credential"], scopes or granted, refresh=False)
     return body
 
 

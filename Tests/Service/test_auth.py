@@ -53,8 +53,11 @@ class LogInChain(ServiceTest):
         self.assertEqual(self.client.post("/authorize", *refresh, ("scope", "auth message")).status, 403)
         renewed = self.client.post("/authorize", *refresh, ("scope", "auth"))
         self.assertEqual(renewed.status, 200)
-        self.assertEqual(renewed.json()["scope"], "auth")
-        self.assertEqual(self.client.post("/authorize", *refresh).status, 401, "a refresh token is used once")
+        self.assertTrue(renewed.headers["Content-Type"].startswith("text/plain"))
+        self.assertEqual(self.client.get("/users/me", ("access_token", renewed.text)).status, 200)
+        self.assertEqual(self.client.get("/users/me", ("access_token", granted["refresh_token"])).status, 401)
+        self.assertEqual(self.client.post("/authorize", ("grant_type", "refresh_token"),
+                                          ("refresh_token", "forged")).status, 401)
 
     def test_the_state_file_holds_no_password_or_token(self):
         token = self.authorize(password="a-long-device-password")

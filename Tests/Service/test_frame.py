@@ -115,6 +115,18 @@ class Refusals(ServiceTest):
         self.assertEqual(entry["query"], [["access_token", "string", "<secret>"]])
         self.assertEqual(self.log()[2]["query"], [["access_token", "string"], ["extra", "string"]])
 
+    def test_the_log_gives_each_key_the_type_that_the_table_reads(self):
+        token = self.authorize(scope="leaderboard message storage")
+        self.client.post("/leaderboards/asc/laps/me", ("access_token", token), ("score", "-3"),
+                         ("display_name", "A b"), ("_clan_id", "7"))
+        self.client.post("/messages/inbox/multicast", ("access_token", token), ("credentials", "[]"), ("body", "x"))
+        self.client.get("/profiles/matchers/m/matches", ("access_token", token), ("limit", "5"), ("level", None))
+        post, multicast, matches = self.log()[1:]
+        self.assertEqual(post["body"], [["access_token", "string", "<secret>"], ["score", "int", "-3"],
+                                        ["display_name", "string", "A b"], ["_clan_id", "string", "7"]])
+        self.assertEqual(multicast["body"][1], ["credentials", "array", "[]"])
+        self.assertEqual(matches["query"][1:], [["limit", "uint", "5"], ["level", "string"]])
+
 
 class Configuration(ServiceTest):
     def fetch(self, token, selector="", etag=None, now=None):
