@@ -1,3 +1,4 @@
+#include "LoopbackServers.h"
 #include "NimbarTestHome.h"
 #include "Online/Support/ReferenceService.h"
 
@@ -328,95 +329,6 @@ TEST_F(FacadeTest, FetchesTheConfigurationOnceAndThenOnlyItsEtag)
     EXPECT_EQ(second.headers.at("If-None-Match"), etag);
 }
 
-/// A bootstrap host that takes connections and never answers.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_socket, 8);
-        socklen_t size = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(m_socket); }
-
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
-/// A bootstrap host that answers every request with one canned reply, then closes the connection.
-class CannedServer
-{
-public:
-    CannedServer(int status, std::string body) : m_reply(MakeReply(status, body))
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_socket, 8);
-        socklen_t size = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~CannedServer()
-    {
-        m_stop = true;
-        m_thread.join();
-        close(m_socket);
-    }
-
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    static std::string MakeReply(int status, const std::string& body)
-    {
-        return "HTTP/1.1 " + std::to_string(status) + " Canned\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nDate: Sun, 06 Nov 1994 08:49:37 GMT\r\nConnection: close\r\n\r\n" + body;
-    }
-
-    void Serve()
-    {
-        while (!m_stop)
-        {
-            pollfd wanted{m_socket, POLLIN, 0};
-            if (poll(&wanted, 1, 20) <= 0)
-                continue;
-            const int client = accept(m_socket, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos)
-            {
-                const ssize_t got = read(client, buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(got));
-            }
-            [[maybe_unused]] const ssize_t written = write(client, m_reply.data(), m_reply.size());
-            close(client);
-        }
-    }
-
-    std::string m_reply;
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
-
 TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
 {
     struct Case
@@ -435,7 +347,7 @@ TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
     };
     for (const Case& c : cases)
     {
-        CannedServer server(c.status, c.body);
+        test::CannedServer server(c.status, c.body);
         setenv("SPEEDHALL_SERVER", server.Address().c_str(), 1);
         Nimbar* facade = Nimbar::GetInstance();
         EXPECT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), c.result) << c.body;
@@ -447,7 +359,7 @@ TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
 
 TEST_F(FacadeTest, AnswersNamedServicesFromTheBootstrapAndRefusesPlainOnes)
 {
-    CannedServer server(200, R"({"lumeth": "https://127.0.0.1:1", "storage": "127.0.0.1:5",
+    test::CannedServer server(200, R"({"lumeth": "https://127.0.0.1:1", "storage": "127.0.0.1:5",
                                  "portal": "https://127.0.0.1:6/game/", "auth": "http://127.0.0.1:7"})");
     setenv("SPEEDHALL_SERVER", server.Address().c_str(), 1);
     Nimbar* facade = Nimbar::GetInstance();
@@ -468,7 +380,7 @@ TEST_F(FacadeTest, AnswersNamedServicesFromTheBootstrapAndRefusesPlainOnes)
 
 TEST_F(FacadeTest, ShutsDownMidRequestCompletingEachQueuedCallOnce)
 {
-    SilentServer silent;
+    test::SilentServer silent;
     setenv("SPEEDHALL_SERVER", silent.Address().c_str(), 1);
     const size_t threads = CountEntries("/proc/self/task");
     Nimbar* facade = Nimbar::GetInstance();

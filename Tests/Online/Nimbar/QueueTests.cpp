@@ -120,9 +120,11 @@ TEST_F(WorkerQueues, CompleteAnEntryCancelledWhilePendingWithoutRunningIt)
     owner.Cancel();
     threads.AddRequest(QueuedRequest(kUnroutedStorageCode, 2, 50));
     UpdateUntil(2);
+    // The cancelled entry completes once the queue's lock is released, so the other may finish first.
+    std::map<int32_t, int32_t> results(g_completions.seen.begin(), g_completions.seen.end());
     ASSERT_EQ(g_completions.seen.size(), 2u);
-    EXPECT_EQ(g_completions.seen[0], std::make_pair(1, nimbar::result::kCancelled));
-    EXPECT_EQ(g_completions.seen[1], std::make_pair(2, nimbar::result::kUnknownOperation));
+    EXPECT_EQ(results[1], nimbar::result::kCancelled);
+    EXPECT_EQ(results[2], nimbar::result::kUnknownOperation);
 }
 
 TEST_F(WorkerQueues, CancelOnlyThePendingEntriesOfOneService)

@@ -392,7 +392,7 @@ void BaseServiceManager::QueueAndWait(ServiceRequest* request)
 
 int32_t BaseServiceManager::Collect(ServiceRequest* request)
 {
-    std::lock_guard lock(m_lock);
+    // Only the request is touched: the manager may be gone already, since deleting it wakes its callers with 606.
     request->SetState(ServiceRequest::State::Collected);
     int32_t code = 0;
     {

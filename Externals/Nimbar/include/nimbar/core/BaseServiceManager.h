@@ -78,7 +78,8 @@ public:
     int32_t SendRequestForString(ServiceRequest* request, std::string& text);
     /// The first two steps of `SendRequest`, for calls that read reply headers before they collect the request.
     void QueueAndWait(ServiceRequest* request);
-    /// The last step: marks the request collected, drops the caller's reference and answers its result.
+    /// The last step: marks the request collected, drops the caller's reference and answers its result. It touches
+    /// only the request, so a caller woken by the manager's deletion returns safely.
     int32_t Collect(ServiceRequest* request);
 
     /// A JSON object gives one element, an array one per entry; anything else, null included, is -12.
