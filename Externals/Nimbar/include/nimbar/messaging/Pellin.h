@@ -1,0 +1,16 @@
+#pragma once
+
+#include "nimbar/services/ServiceManager.h"
+
+namespace nimbar
+{
+
+/// The manager of the messaging service ("message"): push endpoints and message boxes per transport, messages to one
+/// player or to several, and list subscriptions. Its requests are rows 3501 to 3511 of `ServiceRows.h`.
+class Pellin : public ServiceManager
+{
+public:
+    using ServiceManager::ServiceManager;
+};
+
+}  // namespace nimbar
