@@ -64,7 +64,7 @@ Nimbar_Corla::Nimbar_Corla() : ServiceFrontEnd(kSlotAsset, "asset", &MakeCorla, 
 {
 }
 
-void Nimbar_Corla::PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest*)
+void Nimbar_Corla::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
     if (call.opcode == kOpGetAsset)
         args["range"] = Corla::RangeText(OffsetOf(args, "from_offset"), OffsetOf(args, "to_offset"));

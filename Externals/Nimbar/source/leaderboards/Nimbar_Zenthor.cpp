@@ -39,7 +39,7 @@ Nimbar_Zenthor::Nimbar_Zenthor() : ServiceFrontEnd(kSlotLeaderboard, "leaderboar
 {
 }
 
-void Nimbar_Zenthor::PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest*)
+void Nimbar_Zenthor::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
     const bool posts = call.opcode == kOpPostArbitraryEntry || call.opcode == kOpPostEntry;
     if (posts && !cvwebtools::json::AsString(cvwebtools::json::Member(args, "expiration_date")).empty())

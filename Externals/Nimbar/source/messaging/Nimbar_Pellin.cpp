@@ -66,7 +66,7 @@ Nimbar_Pellin::Nimbar_Pellin() : ServiceFrontEnd(kSlotMessage, "message", &MakeP
 {
 }
 
-void Nimbar_Pellin::PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest* request)
+void Nimbar_Pellin::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
 {
     if (call.opcode != kOpSendMessageToUser && call.opcode != kOpSendMessageToUsers)
         return;

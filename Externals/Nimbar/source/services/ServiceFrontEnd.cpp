@@ -218,7 +218,7 @@ const CallRow* ServiceFrontEnd::FindCall(int32_t opcode) const
     return found == m_calls.end() ? nullptr : &*found;
 }
 
-void ServiceFrontEnd::PrepareArgs(const CallRow&, Json::Value&, const NimbarRequest*)
+void ServiceFrontEnd::PrepareArgs(const CallRow&, Json::Value&, NimbarRequest*)
 {
 }
 

@@ -50,7 +50,7 @@ public:
                          void* userData);
 
 protected:
-    void PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest* request) override;
+    void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request) override;
     int32_t Execute(const CallRow& call, Json::Value args, const NimbarRequest* request,
                     ServiceManager::Reply& reply) override;
 };

@@ -68,7 +68,7 @@ public:
                                   AsyncRequestCallback callback, void* userData);
 
 protected:
-    void PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest* request) override;
+    void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request) override;
 };
 
 }  // namespace nimbar

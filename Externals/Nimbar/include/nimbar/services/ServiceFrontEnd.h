@@ -111,7 +111,7 @@ protected:
 
     /// Turns the arguments of a call into those of its wire row, for a call whose wire form departs from its
     /// parameters. The default changes nothing.
-    virtual void PrepareArgs(const CallRow& call, Json::Value& args, const NimbarRequest* request);
+    virtual void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request);
     /// The scope of a call; the row's by default.
     virtual std::string ScopeOf(const CallRow& call, const Json::Value& args);
 
