@@ -13,6 +13,7 @@ std::span<const ServiceRoutes> AllServiceRoutes()
         CoreRoutes(),
         LocatorRoutes(),
         ConfigRoutes(),
+        ClientRoutes(),
     };
     return kAll;
 }

@@ -10,5 +10,7 @@ namespace nimbar
 ServiceRoutes CoreRoutes();
 ServiceRoutes LocatorRoutes();
 ServiceRoutes ConfigRoutes();
+/// The authentication, storage, asset, messaging, leaderboard, lobby and social-graph services.
+ServiceRoutes ClientRoutes();
 
 }  // namespace nimbar

@@ -1,0 +1,154 @@
+#include "ServicesTest.h"
+
+#include "nimbar/auth/Nimbar_Kestrin.h"
+#include "nimbar/core/NimbarRequest.h"
+#include "nimbar/core/OpCodes.h"
+#include "nimbar/core/ResultCodes.h"
+
+#include "cvwebtools/Json.h"
+
+#include <atomic>
+
+namespace
+{
+
+using nimbar::Nimbar_Kestrin;
+using test::kDevice;
+namespace json = cvwebtools::json;
+
+std::atomic<int64_t> g_clockShift = 0;
+
+int64_t ShiftedClock()
+{
+    return nimbar::GetTimeSeconds() + g_clockShift;
+}
+
+std::vector<std::string> MethodsAndPaths(const std::vector<test::LoggedRequest>& requests)
+{
+    std::vector<std::string> seen;
+    for (const test::LoggedRequest& request : requests)
+        seen.push_back(request.method + " " + request.path);
+    return seen;
+}
+
+class LoginTest : public test::ServicesTest
+{
+protected:
+    Nimbar_Kestrin& Auth() { return Front<Nimbar_Kestrin>(nimbar::kSlotAuth); }
+};
+
+TEST_F(LoginTest, LogsAFreshInstallInWithTheDeviceAccount)
+{
+    const size_t start = Logged();
+    nimbar::NimbarRequest authorize;
+    authorize["accountType"] = kDevice;
+    authorize["scope"] = "auth";
+    ASSERT_EQ(Auth().Authorize(authorize), 0);
+    EXPECT_EQ(authorize.GetResponseCode(), 0);
+
+    std::vector<nimbar::BaseJSONServiceResponse> account;
+    ASSERT_EQ(Auth().LoginWithStoredCredentials(kDevice, &account, false, nullptr, nullptr), 0);
+    ASSERT_EQ(account.size(), 1u);
+    EXPECT_EQ(account[0].GetResponseType(), 8);
+    std::string anonymous;
+    ASSERT_EQ(nimbar::Nimbar::GetInstance()->GetCredentialDetails(kDevice, 2, anonymous), 0);
+    const Json::Value& credentials = json::Member(account[0].GetJSONMessage(), "credentials");
+    ASSERT_TRUE(credentials.isArray());
+    EXPECT_EQ(json::AsString(json::Element(credentials, 0)), anonymous);
+
+    ASSERT_EQ(Auth().RegisterDevice(kDevice, "Desktop", "N/A", "CA", "en", false, nullptr, nullptr), 0);
+
+    const std::vector<test::LoggedRequest> requests = ServiceRequestsSince(start);
+    EXPECT_EQ(MethodsAndPaths(requests), (std::vector<std::string>{"POST /authorize", "GET /users/me",
+                                                                    "POST /devices/mydevice"}));
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(test::KeyTypes(requests[0]),
+              (std::vector<std::string>{"client_id:string", "username:string", "password:string",
+                                        "grant_type:string", "scope:string", "device_id:string"}));
+    EXPECT_EQ(test::KeyValue(requests[0], "username"), anonymous);
+    EXPECT_EQ(test::KeyValue(requests[0], "scope"), "auth");
+    EXPECT_EQ(test::KeyTypes(requests[2]),
+              (std::vector<std::string>{"access_token:string", "model:string", "carrier:string", "country:string",
+                                        "language:string"}));
+    for (const test::LoggedRequest& request : requests)
+        EXPECT_EQ(request.status, 200) << request.path << " " << request.error;
+}
+
+TEST_F(LoginTest, AuthorizesOnlyForScopesThatTheTokenLacksOrThatExpired)
+{
+    nimbar::Kestrin::SetClock(&ShiftedClock);
+    g_clockShift = 0;
+    ASSERT_EQ(Auth().Authorize("auth", kDevice, false, nullptr, nullptr), 0);
+    const std::string first = Auth().GetCurrentToken(kDevice);
+    EXPECT_FALSE(first.empty());
+
+    size_t start = Logged();
+    EXPECT_EQ(Auth().Authorize("auth", kDevice, false, nullptr, nullptr), 0);
+    EXPECT_TRUE(ServiceRequestsSince(start).empty()) << "the granted scope is still valid";
+
+    start = Logged();
+    EXPECT_EQ(Auth().Authorize("storage  message ", kDevice, false, nullptr, nullptr), 0);
+    std::vector<test::LoggedRequest> requests = ServiceRequestsSince(start);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(test::KeyValue(requests[0], "scope"), "storage message auth");
+
+    g_clockShift = 7200;
+    start = Logged();
+    EXPECT_EQ(Auth().Authorize("storage", kDevice, false, nullptr, nullptr), 0);
+    EXPECT_TRUE(ServiceRequestsSince(start).empty()) << "7200 s after the grant the scope still holds";
+
+    g_clockShift = 7201;
+    start = Logged();
+    EXPECT_EQ(Auth().Authorize("storage", kDevice, false, nullptr, nullptr), 0);
+    EXPECT_EQ(Auth().Authorize("storage", kDevice, false, nullptr, nullptr), 0);
+    requests = ServiceRequestsSince(start);
+    ASSERT_EQ(requests.size(), 1u) << "an expired scope is asked for once";
+    EXPECT_EQ(test::KeyValue(requests[0], "scope"), "storage auth message");
+    EXPECT_FALSE(Auth().GetCurrentToken(kDevice).empty());
+}
+
+TEST_F(LoginTest, RefusesACredentialThatIsNotLoggedInWithoutARequest)
+{
+    constexpr int32_t kFacebook = 0;
+    const size_t start = Logged();
+    EXPECT_EQ(Auth().Authorize("auth", kFacebook, false, nullptr, nullptr), nimbar::result::kNotLoggedIn);
+    EXPECT_EQ(Auth().Authorize("auth", kFacebook, true, nullptr, nullptr), nimbar::result::kNotLoggedIn);
+    nimbar::NimbarRequest request;
+    request["accountType"] = kFacebook;
+    request["scope"] = "auth";
+    EXPECT_EQ(Auth().Authorize(request), nimbar::result::kNotLoggedIn);
+    std::string token = "untouched";
+    EXPECT_EQ(Auth().RetrieveAccessTokenFor(&token, "auth", kFacebook, false, nullptr, nullptr),
+              nimbar::result::kNotLoggedIn);
+    EXPECT_EQ(token, "untouched");
+    EXPECT_TRUE(ServiceRequestsSince(start).empty());
+    EXPECT_EQ(Auth().GetCurrentToken(kFacebook), "");
+}
+
+TEST_F(LoginTest, LogsInASecondAccountAndForgetsItAgain)
+{
+    constexpr int32_t kCvLive = 6;
+    ASSERT_EQ(Auth().CreateAccount("bob", kCvLive, "secret", "bob@example.com", "en", false, nullptr, nullptr), 0);
+    EXPECT_NE(Auth().Login(kCvLive, "bob", "wrong", false, nullptr, nullptr), 0);
+    EXPECT_FALSE(Nimbar_Kestrin::IsLoggedIn(kCvLive));
+    ASSERT_EQ(Auth().Login(kCvLive, "bob", "secret", false, nullptr, nullptr), 0);
+    EXPECT_TRUE(Nimbar_Kestrin::IsLoggedIn(kCvLive));
+
+    ASSERT_EQ(Auth().Authorize("auth", kCvLive, false, nullptr, nullptr), 0);
+    ASSERT_EQ(Auth().Authorize("auth", kDevice, false, nullptr, nullptr), 0);
+    EXPECT_NE(Auth().GetCurrentToken(kCvLive), Auth().GetCurrentToken(kDevice));
+
+    std::vector<nimbar::BaseJSONServiceResponse> accounts;
+    ASSERT_EQ(Auth().ListLoggedInAccounts(&accounts, false, nullptr, nullptr), 0);
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(json::MemberNames(accounts[0].GetJSONMessage()).size(), 2u) << "two accounts, one credential each";
+
+    const size_t start = Logged();
+    Auth().LogoutCredential(kCvLive);
+    EXPECT_FALSE(Nimbar_Kestrin::IsLoggedIn(kCvLive));
+    EXPECT_EQ(Auth().GetCurrentToken(kCvLive), "");
+    EXPECT_EQ(Auth().Authorize("auth", kCvLive, false, nullptr, nullptr), nimbar::result::kNotLoggedIn);
+    EXPECT_TRUE(ServiceRequestsSince(start).empty());
+}
+
+}  // namespace
