@@ -59,12 +59,12 @@ TEST_F(LoginTest, LogsAFreshInstallInWithTheDeviceAccount)
     ASSERT_EQ(Auth().RegisterDevice(kDevice, "Desktop", "N/A", "CA", "en", false, nullptr, nullptr), 0);
 
     const std::vector<test::LoggedRequest> requests = ServiceRequestsSince(start);
-    EXPECT_EQ(MethodsAndPaths(requests), (std::vector<std::string>{"POST /authorize", "GET /users/me",
-                                                                    "POST /devices/mydevice"}));
+    EXPECT_EQ(MethodsAndPaths(requests),
+              (std::vector<std::string>{"POST /authorize", "GET /users/me", "POST /devices/mydevice"}));
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(test::KeyTypes(requests[0]),
-              (std::vector<std::string>{"client_id:string", "username:string", "password:string",
-                                        "grant_type:string", "scope:string", "device_id:string"}));
+              (std::vector<std::string>{"client_id:string", "username:string", "password:string", "grant_type:string",
+                                        "scope:string", "device_id:string"}));
     EXPECT_EQ(test::KeyValue(requests[0], "username"), anonymous);
     EXPECT_EQ(test::KeyValue(requests[0], "scope"), "auth");
     EXPECT_EQ(test::KeyTypes(requests[2]),

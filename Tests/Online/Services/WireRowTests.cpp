@@ -43,8 +43,12 @@ const WireCase kCases[] = {
     {1001, R"({"token":"T","key":"a b/c","credential":"facebook:42","data":"x","visibility":0})", POST,
      "/data/facebook%3A42/a%20b%2Fc", "access_token=T&data=x&visibility=private"},
     {1001, R"({"token":"T","key":"k","credential":"me","visibility":3})", POST, "/data/me/k", "access_token=T"},
-    {1001, R"({"token":"T","key":"k","data":"d","visibility":1,"e-tag":"\"7\""})", POST, "/k",
-     "access_token=T&data=d&visibility=public", {{"If-Match", "\"7\""}}},
+    {1001,
+     R"({"token":"T","key":"k","data":"d","visibility":1,"e-tag":"\"7\""})",
+     POST,
+     "/k",
+     "access_token=T&data=d&visibility=public",
+     {{"If-Match", "\"7\""}}},
     {1002, R"({"token":"","key":"save_data","credential":"me"})", GET, "/data/me/save_data", ""},
     {1004, R"({"token":"T","key":"save_data"})", POST, "/data/me/save_data/delete", "access_token=T"},
     {1007, R"({"token":"T","credential":"me","object":"{}","operation":"merge","visibility":3})", POST,
@@ -61,12 +65,16 @@ const WireCase kCases[] = {
     {2004, R"({"token":"T","name":"global"})", POST, "/leaderboards/desc/global/clear", "access_token=T"},
     {2005, R"({"token":"T","sort":1,"name":"b","offset":0,"limit":5})", GET, "/leaderboards/asc/b/me/friends",
      "access_token=T&offset=0&limit=5"},
-    {2007, R"({"token":"T","name":"b","score":0,"display_name":"A B","expiration_date":"D","fields":{"_clan_id":"c 1","x":""}})",
+    {2007,
+     R"({"token":"T","name":"b","score":0,"display_name":"A B","expiration_date":"D","fields":{"_clan_id":"c 1","x":""}})",
      POST, "/leaderboards/desc/b/me", "access_token=T&score=0&display_name=A%20B&expiration_date=D&_clan_id=c%201"},
-    {2502, R"({"client_id":"cid","credential_type":16,"username":"abc=","password":"p","scope":"auth","device_id":"d"})",
-     POST, "/authorize", "client_id=cid&username=anonymous%3Aabc%3D&password=p&grant_type=password&scope=auth&device_id=d"},
+    {2502,
+     R"({"client_id":"cid","credential_type":16,"username":"abc=","password":"p","scope":"auth","device_id":"d"})",
+     POST, "/authorize",
+     "client_id=cid&username=anonymous%3Aabc%3D&password=p&grant_type=password&scope=auth&device_id=d"},
     {2502, R"({"credential_type":0,"username":"u","scope":"a b","for_username":"bob","for_credential_type":6})", POST,
-     "/authorize", "&username=facebook%3Au&grant_type=password&scope=a%20b&for_username=bob&for_credential_type=cvlive"},
+     "/authorize",
+     "&username=facebook%3Au&grant_type=password&scope=a%20b&for_username=bob&for_credential_type=cvlive"},
     {2503, R"({"credential_type":16,"username":"u","access_token_only":true})", POST, "/authorize",
      "&username=anonymous%3Au&grant_type=password&access_token_only=1"},
     {2508, R"({"credential_type":16,"username":"abc","password":"p w","client_id":"cid"})", POST,
@@ -82,7 +90,8 @@ const WireCase kCases[] = {
     {2522, R"({"token":"T","type":"mail","recipient":"a@b"})", POST, "/users/me/approvals/mail/request",
      "access_token=T&recipient=a%40b"},
     {3501, R"({"token":"T","transport":1,"endpoint":""})", POST, "/transports/apns/endpoints", "access_token=T"},
-    {3503, R"({"token":"T","transport":1,"credential_type":16,"username":"u","delay":30,"alert_dovrel":true,"from":"f","body":"b","fields":{"z":"1","e":""}})",
+    {3503,
+     R"({"token":"T","transport":1,"credential_type":16,"username":"u","delay":30,"alert_dovrel":true,"from":"f","body":"b","fields":{"z":"1","e":""}})",
      POST, "/messages/apns/anonymous:u", "access_token=T&delay=30&alert_dovrel=True&from=f&body=b&z=1"},
     {3503, R"({"token":"T","transport":2,"credential_type":6,"username":"","delay":0,"alert_dovrel":2,"payload":"{}"})",
      POST, "/messages/inbox/cvlive", "access_token=T&payload=%7B%7D"},
@@ -91,7 +100,8 @@ const WireCase kCases[] = {
     {3505, R"({"token":"T","transport":2,"delete":true})", GET, "/messages/inbox/me", "access_token=T&delete=1"},
     {3506, R"({"token":"T","transport":3,"msgid":""})", GET, "/messages/secured", "access_token=T"},
     {3507, R"({"token":"T","transport":2,"msgid":"m1"})", DELETE, "/messages/inbox/me/m1", "access_token=T"},
-    {3508, R"({"token":"T","transport":2,"msgids":"a,b"})", DELETE, "/messages/inbox/me", "access_token=T&msgids=a%2Cb"},
+    {3508, R"({"token":"T","transport":2,"msgids":"a,b"})", DELETE, "/messages/inbox/me",
+     "access_token=T&msgids=a%2Cb"},
     {3509, R"({"token":"T","name":"l x","unsubscribe":true})", POST, "/lists/l%20x/me/unsubscribe", "access_token=T"},
     {3509, R"({"token":"T","name":"l","unsubscribe":false})", POST, "/lists/l/me", "access_token=T"},
     {4001, R"({"token":"T","connection_type":0,"target_credential":"facebook:1","required_approval":"yes"})", POST,
@@ -102,7 +112,8 @@ const WireCase kCases[] = {
      "/accounts/me/connections/friend", "access_token=T&game=g&online=1"},
     {4007, R"({"token":"T","request_type":1,"limit":2})", GET, "/accounts/me/requests/group_invitation",
      "access_token=T&limit=2"},
-    {4007, R"({"token":"T","request_type":2,"status":"new"})", GET, "/accounts/me/requests", "access_token=T&status=new"},
+    {4007, R"({"token":"T","request_type":2,"status":"new"})", GET, "/accounts/me/requests",
+     "access_token=T&status=new"},
     {4008, R"({"token":"T","request_type":0})", GET, "/accounts/me/requests/sent",
      "access_token=T&request_type=connection_approval"},
     {4010, R"({"token":"T","request_id":"r/1"})", POST, "/accounts/me/requests/r%2F1/accept", "access_token=T"},
@@ -115,8 +126,8 @@ const WireCase kCases[] = {
     {4021, R"({"token":"T","group_id":"g","credential":"me"})", GET, "/groups/g/members/me", "access_token=T"},
     {4023, R"({"token":"T","group_id":"g","credential":"cvlive:b"})", POST, "/groups/g/members/cvlive%3Ab/delete",
      "access_token=T"},
-    {4024, R"({"token":"T","group_id":"g","credential":"me","fields":{"role":"officer"}})", POST, "/groups/g/members/me",
-     "access_token=T&role=officer"},
+    {4024, R"({"token":"T","group_id":"g","credential":"me","fields":{"role":"officer"}})", POST,
+     "/groups/g/members/me", "access_token=T&role=officer"},
     {4031, R"({"token":"T","eventId":"e","event_type":"t","leaderboard":"l"})", POST, "/events/e/tournament",
      "access_token=T&type=t&leaderboard=l"},
     {4032, R"({"token":"T","event_id":"e","start_rank":0,"end_rank":3,"gifts":"g"})", POST, "/events/e/awards",
@@ -127,10 +138,18 @@ const WireCase kCases[] = {
     {4036, R"({"token":"T","credential":"","connection_type":0})", GET, "/feed", "access_token=T"},
     {4039, R"({"token":"T","object_type":0,"object_id":"o","activity_id":"a"})", POST, "/accounts/o/wall/a/vote",
      "access_token=T"},
-    {4501, R"({"client_id":"c:id","asset_name":"n","range":"bytes=100-199"})", GET, "/assets/c%3Aid/n", "",
+    {4501,
+     R"({"client_id":"c:id","asset_name":"n","range":"bytes=100-199"})",
+     GET,
+     "/assets/c%3Aid/n",
+     "",
      {{"Range", "bytes=100-199"}}},
-    {4501, R"({"client_id":"cid","asset_name":"onlineConfig.json","range":"","Etag":"\"e\""})", GET,
-     "/assets/cid/onlineConfig.json", "", {{"If-None-Match", "\"e\""}}},
+    {4501,
+     R"({"client_id":"cid","asset_name":"onlineConfig.json","range":"","Etag":"\"e\""})",
+     GET,
+     "/assets/cid/onlineConfig.json",
+     "",
+     {{"If-None-Match", "\"e\""}}},
     {4503, R"({"client_id":"cid","asset_name":"a","token":"T","data":"x","override":false,"only_this_client":true})",
      POST, "/assets/cid/a", "access_token=T&data=x&only_this_client=true"},
     {4504, R"({"client_id":"cid","asset_name":"a"})", GET, "/assets/cid/a/metadata/hash", ""},
@@ -140,7 +159,8 @@ const WireCase kCases[] = {
     {5501, R"({"client_id":"cid","fields":{"b":"2","a":"1","c":""}})", GET, "/rooms/cid", "a=1&b=2"},
     {5502, R"({"client_id":"cid","token":"T","filters":"f","create_command":"c","http_room":true})", POST,
      "/rooms/cid/quick_join", "access_token=T&filters=f&create_command=c&http_room=true"},
-    {5503, R"({"client_id":"cid","token":"T","automatcher":"m","timeout":5,"filter":"f","user":"u","isolated":"true","fill":0})",
+    {5503,
+     R"({"client_id":"cid","token":"T","automatcher":"m","timeout":5,"filter":"f","user":"u","isolated":"true","fill":0})",
      POST, "/rooms/cid/automatch/m", "access_token=T&timeout=5&filter=f&user=u&isolated=true"},
 };
 
@@ -164,8 +184,8 @@ TEST(WireRows, BuildTheRequestsOfTheWireTables)
 TEST(WireRows, DownloadAnyUrlAsItStands)
 {
     nimbar::WireRequest request;
-    ASSERT_EQ(nimbar::BuildWireRequest(*nimbar::FindWireRow(4040), "h:1", Args(R"({"URL":"https://x/y?z=1"})"), request),
-              0);
+    ASSERT_EQ(
+        nimbar::BuildWireRequest(*nimbar::FindWireRow(4040), "h:1", Args(R"({"URL":"https://x/y?z=1"})"), request), 0);
     EXPECT_EQ(request.url, "https://x/y?z=1");
     EXPECT_EQ(request.data, "");
     EXPECT_EQ(request.opcode, 0);
@@ -203,8 +223,8 @@ TEST(WireRows, RefuseKindsOutsideTheirTablesAndEmptyIdentifiers)
 TEST(WireRows, AskForTheBytesOfARangeAndForTheWholeAssetWithNone)
 {
     const std::tuple<int32_t, int32_t, const char*> kRanges[] = {
-        {-1, -1, ""}, {0, -1, "bytes=0-"}, {100, 199, "bytes=100-199"}, {0, 0, "bytes=0-0"},
-        {200, 100, "bytes=200-"}, {-1, 500, "bytes=-500"},
+        {-1, -1, ""},        {0, -1, "bytes=0-"},      {100, 199, "bytes=100-199"},
+        {0, 0, "bytes=0-0"}, {200, 100, "bytes=200-"}, {-1, 500, "bytes=-500"},
     };
     for (const auto& [from, to, text] : kRanges)
         EXPECT_EQ(nimbar::Corla::RangeText(from, to), text) << from << " " << to;

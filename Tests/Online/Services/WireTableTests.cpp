@@ -137,7 +137,8 @@ Json::Value ParamsOf(const CallCase& call)
     EXPECT_TRUE(json::Parse(call.params, params)) << call.params;
     for (const char* name : {"limit", "offset", "member_limit", "timeout", "fill", "num", "length", "uses"})
     {
-        if (params.isMember(name) && call.opcode >= 4000 && call.opcode < 5600 && !(call.opcode > 2000 && call.opcode < 2100))
+        if (params.isMember(name) && call.opcode >= 4000 && call.opcode < 5600 &&
+            !(call.opcode > 2000 && call.opcode < 2100))
             params[name] = static_cast<Json::UInt>(json::AsUInt(params[name]));
     }
     params["accountType"] = test::kDevice;
@@ -175,8 +176,8 @@ protected:
         operation.list = &list;
         const nimbar::CallRow* row = FrontOf(call.opcode).FindCall(call.opcode);
         const nimbar::CallReply reply = row != nullptr && row->paramReply != nimbar::CallReply::Same ? row->paramReply
-                                        : row != nullptr                                         ? row->reply
-                                                                                                 : nimbar::CallReply::Text;
+                                        : row != nullptr                                             ? row->reply
+                                                         : nimbar::CallReply::Text;
         if (reply == nimbar::CallReply::Data)
         {
             operation.output = &data;
@@ -229,7 +230,7 @@ TEST_F(WireTableTest, ReportsTheStatusOfARequestThatTheServiceRefuses)
     // refuses the shape with 400, and that is the caller's result.
     ASSERT_EQ(Front<nimbar::ServiceFrontEnd>(nimbar::kSlotLeaderboard).StartService(), 0);
     const std::string url = "https://" + Front<nimbar::ServiceFrontEnd>(nimbar::kSlotLeaderboard).GetServiceUrl() +
-          "/leaderboards/desc/global?limit=many";
+                            "/leaderboards/desc/global?limit=many";
     nimbar::NimbarRequest request;
     request["URL"] = url;
     request.SetOpCode(nimbar::kOpRetrieveFromUrl);

@@ -16,8 +16,8 @@ namespace json = cvwebtools::json;
 
 constexpr CallReply DATA = CallReply::Data;
 constexpr CallReply TEXT = CallReply::Text;
-constexpr int32_t kMetadata = 24;           ///< response type of an asset's hash and size
-constexpr int32_t kHttpFound = 302;         ///< the tag request follows no redirect and reads the tag from it
+constexpr int32_t kMetadata = 24;    ///< response type of an asset's hash and size
+constexpr int32_t kHttpFound = 302;  ///< the tag request follows no redirect and reads the tag from it
 constexpr const char* kUploadScope = "asset_upload";
 
 // clang-format off
@@ -60,9 +60,7 @@ std::string Corla::RangeText(int32_t fromOffset, int32_t toOffset)
     return range;
 }
 
-Nimbar_Corla::Nimbar_Corla() : ServiceFrontEnd(kSlotAsset, "asset", &MakeCorla, kCalls)
-{
-}
+Nimbar_Corla::Nimbar_Corla() : ServiceFrontEnd(kSlotAsset, "asset", &MakeCorla, kCalls) {}
 
 void Nimbar_Corla::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
@@ -80,7 +78,8 @@ int32_t Nimbar_Corla::Execute(const CallRow& call, Json::Value args, const Nimba
     ServiceManager* manager = GetManager();
     if (manager == nullptr)
         return result::kUnknownOperation;
-    const int32_t code = manager->Send(*FindWireRow(kOpGetAssetETag), std::move(args), request, &reply, {"ETag", "Etag"});
+    const int32_t code =
+        manager->Send(*FindWireRow(kOpGetAssetETag), std::move(args), request, &reply, {"ETag", "Etag"});
     reply.body = reply.headers.count("ETag") != 0 ? reply.headers["ETag"] : reply.headers["Etag"];
     return code == kHttpFound ? result::kOk : code;
 }
@@ -113,12 +112,11 @@ int32_t Nimbar_Corla::UploadAsset(int32_t accountType, const std::string& assetN
                                   void* userData)
 {
     const std::string bytes = data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size)) : "";
-    return RunCall(kOpUploadAsset, accountType,
-                   MakeArgs({{"asset_name", assetName},
-                             {"data", bytes},
-                             {"override", override},
-                             {"only_this_client", onlyThisClient}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpUploadAsset, accountType,
+        MakeArgs(
+            {{"asset_name", assetName}, {"data", bytes}, {"override", override}, {"only_this_client", onlyThisClient}}),
+        {}, async, callback, userData);
 }
 
 int32_t Nimbar_Corla::GetAssetHash(NimbarRequest& request)
@@ -126,8 +124,8 @@ int32_t Nimbar_Corla::GetAssetHash(NimbarRequest& request)
     return RunRequest(kOpGetAssetHash, request);
 }
 
-int32_t Nimbar_Corla::GetAssetHash(const std::string& assetName, List* list, bool async,
-                                   AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Corla::GetAssetHash(const std::string& assetName, List* list, bool async, AsyncRequestCallback callback,
+                                   void* userData)
 {
     return RunCall(kOpGetAssetHash, 0, MakeArgs({{"asset_name", assetName}}), {list}, async, callback, userData);
 }
@@ -137,8 +135,8 @@ int32_t Nimbar_Corla::GetAssetSize(NimbarRequest& request)
     return RunRequest(kOpGetAssetSize, request);
 }
 
-int32_t Nimbar_Corla::GetAssetSize(const std::string& assetName, List* list, bool async,
-                                   AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Corla::GetAssetSize(const std::string& assetName, List* list, bool async, AsyncRequestCallback callback,
+                                   void* userData)
 {
     return RunCall(kOpGetAssetSize, 0, MakeArgs({{"asset_name", assetName}}), {list}, async, callback, userData);
 }
@@ -148,13 +146,13 @@ int32_t Nimbar_Corla::CreateCoupons(NimbarRequest& request)
     return RunRequest(kOpCreateCoupons, request);
 }
 
-int32_t Nimbar_Corla::CreateCoupons(int32_t accountType, const std::string& data, std::string* reply,
-                                    uint32_t length, uint32_t count, uint32_t uses, bool async,
-                                    AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Corla::CreateCoupons(int32_t accountType, const std::string& data, std::string* reply, uint32_t length,
+                                    uint32_t count, uint32_t uses, bool async, AsyncRequestCallback callback,
+                                    void* userData)
 {
     return RunCall(kOpCreateCoupons, accountType,
-                   MakeArgs({{"data", data}, {"length", length}, {"num", count}, {"uses", uses}}),
-                   {.text = reply}, async, callback, userData);
+                   MakeArgs({{"data", data}, {"length", length}, {"num", count}, {"uses", uses}}), {.text = reply},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Corla::RedeemCoupon(NimbarRequest& request)
@@ -177,8 +175,7 @@ int32_t Nimbar_Corla::GetAssetUrl(NimbarRequest& request)
 int32_t Nimbar_Corla::GetAssetUrl(const std::string& assetName, std::string* url, bool async,
                                   AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpGetAssetUrl, 0, MakeArgs({{"asset_name", assetName}}), {.text = url}, async, callback,
-                   userData);
+    return RunCall(kOpGetAssetUrl, 0, MakeArgs({{"asset_name", assetName}}), {.text = url}, async, callback, userData);
 }
 
 int32_t Nimbar_Corla::GetAssetETag(NimbarRequest& request)

@@ -132,10 +132,10 @@ int32_t Kestrin::Authorize(const std::string& userName, const std::string& passw
     }
 
     Reply reply;
-    const int32_t code = Send(*FindWireRow(kOpAuthorize),
-                              GrantArgs(userName, password, credentialType, JoinScopes(scopes), deviceId, forUsername,
-                                        forCredentialType),
-                              request, &reply);
+    const int32_t code = Send(
+        *FindWireRow(kOpAuthorize),
+        GrantArgs(userName, password, credentialType, JoinScopes(scopes), deviceId, forUsername, forCredentialType),
+        request, &reply);
     if (code != 0)
         return code;
 
@@ -163,13 +163,11 @@ int32_t Kestrin::Authorize(const std::string& userName, const std::string& passw
 }
 
 int32_t Kestrin::RetrieveAccessTokenFor(std::string& reply, const std::string& userName, const std::string& password,
-                                        int32_t credentialType, const std::string& scope,
-                                        const std::string& deviceId, bool accessTokenOnly,
-                                        const std::string& forUsername, int32_t forCredentialType,
+                                        int32_t credentialType, const std::string& scope, const std::string& deviceId,
+                                        bool accessTokenOnly, const std::string& forUsername, int32_t forCredentialType,
                                         const NimbarRequest* request)
 {
-    Json::Value args =
-        GrantArgs(userName, password, credentialType, scope, deviceId, forUsername, forCredentialType);
+    Json::Value args = GrantArgs(userName, password, credentialType, scope, deviceId, forUsername, forCredentialType);
     args["access_token_only"] = accessTokenOnly;
     Reply answer;
     const int32_t code = Send(*FindWireRow(kOpRetrieveAccessTokenFor), std::move(args), request, &answer);
@@ -219,7 +217,8 @@ bool Kestrin::GetTokenRecord(int32_t credentialType, KestrinToken& token)
 void Kestrin::RemoveToken(int32_t credentialType)
 {
     const std::lock_guard lock(m_tokenLock);
-    std::erase_if(m_tokens, [credentialType](const auto& entry) { return entry.first.credentialType == credentialType; });
+    std::erase_if(m_tokens,
+                  [credentialType](const auto& entry) { return entry.first.credentialType == credentialType; });
     ++m_generation;
 }
 

@@ -80,9 +80,7 @@ const Json::Value* CredentialsOf(const std::vector<BaseJSONServiceResponse>& lis
 
 }  // namespace
 
-Nimbar_Kestrin::Nimbar_Kestrin() : ServiceFrontEnd(kSlotAuth, "auth", &MakeKestrin, kCalls)
-{
-}
+Nimbar_Kestrin::Nimbar_Kestrin() : ServiceFrontEnd(kSlotAuth, "auth", &MakeKestrin, kCalls) {}
 
 Kestrin* Nimbar_Kestrin::GetKestrin()
 {
@@ -214,8 +212,8 @@ int32_t Nimbar_Kestrin::Authorize(NimbarRequest& request)
     return code;
 }
 
-int32_t Nimbar_Kestrin::Login(int32_t accountType, const std::string& userName, const std::string& password,
-                              bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Kestrin::Login(int32_t accountType, const std::string& userName, const std::string& password, bool async,
+                              AsyncRequestCallback callback, void* userData)
 {
     if (!IsInitialized())
         return result::kNotInitialized;
@@ -267,13 +265,12 @@ int32_t Nimbar_Kestrin::Authenticate(NimbarRequest& request)
     return ServiceFrontEnd::RunRequest(kOpAuthenticate, request);
 }
 
-int32_t Nimbar_Kestrin::Authenticate(const std::string& userName, const std::string& password,
-                                     int32_t credentialType, bool async, AsyncRequestCallback callback,
-                                     void* userData)
+int32_t Nimbar_Kestrin::Authenticate(const std::string& userName, const std::string& password, int32_t credentialType,
+                                     bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpAuthenticate, 0,
-                   MakeArgs({{"username", userName}, {"password", password}, {"credential_type", credentialType}}),
-                   {}, async, callback, userData);
+                   MakeArgs({{"username", userName}, {"password", password}, {"credential_type", credentialType}}), {},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Kestrin::RetrieveAccessTokenFor(NimbarRequest& request)
@@ -335,9 +332,9 @@ int32_t Nimbar_Kestrin::RetrieveAccessTokenFor(std::string* token, const std::st
     if (code == 0)
         code = Credentials(accountType, userName, password);
     if (code == 0)
-        code = GetKestrin()->RetrieveAccessTokenFor(reply, userName, password, accountType, scope,
-                                                    Nimbar::GetInstance()->GetDeviceId(), true, "", kAnonymous,
-                                                    nullptr);
+        code =
+            GetKestrin()->RetrieveAccessTokenFor(reply, userName, password, accountType, scope,
+                                                 Nimbar::GetInstance()->GetDeviceId(), true, "", kAnonymous, nullptr);
     if (token != nullptr)
         *token = reply;
     return code;
@@ -363,17 +360,16 @@ int32_t Nimbar_Kestrin::RetrieveAccessToken(std::string* token, const std::strin
     std::string reply;
     if (const int32_t started = StartService(); started != 0)
         return started;
-    const int32_t code = GetKestrin()->RetrieveAccessTokenFor(
-        reply, userName, password, accountType, scope, Nimbar::GetInstance()->GetDeviceId(), true, "", kAnonymous,
-        nullptr);
+    const int32_t code =
+        GetKestrin()->RetrieveAccessTokenFor(reply, userName, password, accountType, scope,
+                                             Nimbar::GetInstance()->GetDeviceId(), true, "", kAnonymous, nullptr);
     if (token != nullptr)
         *token = reply;
     return code;
 }
 
-int32_t Nimbar_Kestrin::RetrieveUserInfo(int32_t accountType, const std::string& userName,
-                                         const std::string& password, List* list, bool async,
-                                         AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Kestrin::RetrieveUserInfo(int32_t accountType, const std::string& userName, const std::string& password,
+                                         List* list, bool async, AsyncRequestCallback callback, void* userData)
 {
     if (!IsInitialized())
         return result::kNotInitialized;
@@ -538,10 +534,9 @@ int32_t Nimbar_Kestrin::CreateAccount(NimbarRequest& request)
     return ServiceFrontEnd::RunRequest(kOpCreateAccount, request);
 }
 
-int32_t Nimbar_Kestrin::CreateAccount(const std::string& userName, int32_t credentialType,
-                                      const std::string& password, const std::string& contactAddress,
-                                      const std::string& language, bool async, AsyncRequestCallback callback,
-                                      void* userData)
+int32_t Nimbar_Kestrin::CreateAccount(const std::string& userName, int32_t credentialType, const std::string& password,
+                                      const std::string& contactAddress, const std::string& language, bool async,
+                                      AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpCreateAccount, 0,
                    MakeArgs({{"username", userName},
@@ -575,8 +570,8 @@ int32_t Nimbar_Kestrin::RegisterDevice(int32_t accountType, const std::string& m
                                        AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRegisterDevice, accountType,
-                   MakeArgs({{"model", model}, {"carrier", carrier}, {"country", country}, {"language", language}}),
-                   {}, async, callback, userData);
+                   MakeArgs({{"model", model}, {"carrier", carrier}, {"country", country}, {"language", language}}), {},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Kestrin::ResetPassword(NimbarRequest& request)
@@ -587,8 +582,8 @@ int32_t Nimbar_Kestrin::ResetPassword(NimbarRequest& request)
 int32_t Nimbar_Kestrin::ResetPassword(const std::string& userName, int32_t accountType, bool async,
                                       AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpResetPassword, accountType, MakeArgs({{"username", userName}, {"accountType", accountType}}),
-                   {}, async, callback, userData);
+    return RunCall(kOpResetPassword, accountType, MakeArgs({{"username", userName}, {"accountType", accountType}}), {},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Kestrin::AddCredential(NimbarRequest& request)
@@ -596,9 +591,9 @@ int32_t Nimbar_Kestrin::AddCredential(NimbarRequest& request)
     return ServiceFrontEnd::RunRequest(kOpAddCredential, request);
 }
 
-int32_t Nimbar_Kestrin::AddCredential(const std::string& userName, const std::string& password,
-                                      int32_t credentialType, int32_t credentialsToLinkTo, const std::string& ifExists,
-                                      bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Kestrin::AddCredential(const std::string& userName, const std::string& password, int32_t credentialType,
+                                      int32_t credentialsToLinkTo, const std::string& ifExists, bool async,
+                                      AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpAddCredential, credentialsToLinkTo,
                    MakeArgs({{"username", userName},
@@ -630,9 +625,9 @@ int32_t Nimbar_Kestrin::GrantPermission(NimbarRequest& request)
     return ServiceFrontEnd::RunRequest(kOpGrantPermission, request);
 }
 
-int32_t Nimbar_Kestrin::GrantPermission(const std::string& userName, int32_t accountType,
-                                        int32_t credentialsToLinkTo, const std::string& scopes, bool async,
-                                        AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Kestrin::GrantPermission(const std::string& userName, int32_t accountType, int32_t credentialsToLinkTo,
+                                        const std::string& scopes, bool async, AsyncRequestCallback callback,
+                                        void* userData)
 {
     if (!IsInitialized())
         return result::kNotInitialized;
@@ -663,8 +658,8 @@ int32_t Nimbar_Kestrin::CreateAlias(NimbarRequest& request)
     return ServiceFrontEnd::RunRequest(kOpCreateAlias, request);
 }
 
-int32_t Nimbar_Kestrin::CreateAlias(int32_t accountType, std::string* alias, bool async,
-                                    AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Kestrin::CreateAlias(int32_t accountType, std::string* alias, bool async, AsyncRequestCallback callback,
+                                    void* userData)
 {
     return RunCall(kOpCreateAlias, accountType, MakeArgs({}), {.text = alias}, async, callback, userData);
 }
@@ -723,8 +718,7 @@ int32_t Nimbar_Kestrin::RunRequest(NimbarRequest& request)
     case kOpAuthorize: return Authorize(request);
     case kOpRetrieveAccessTokenFor: return RetrieveAccessTokenFor(request);
     case kOpSetApproval:
-    case kOpRequestApproval:
-    {
+    case kOpRequestApproval: {
         // These hand their result back without keeping it in the request.
         const int32_t kept = request.GetResponseCode();
         const int32_t code = ServiceFrontEnd::RunRequest(request);

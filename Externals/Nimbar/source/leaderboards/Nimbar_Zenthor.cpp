@@ -35,9 +35,7 @@ std::unique_ptr<BaseServiceManager> MakeZenthor(const std::string& url, const st
 
 }  // namespace
 
-Nimbar_Zenthor::Nimbar_Zenthor() : ServiceFrontEnd(kSlotLeaderboard, "leaderboard", &MakeZenthor, kCalls)
-{
-}
+Nimbar_Zenthor::Nimbar_Zenthor() : ServiceFrontEnd(kSlotLeaderboard, "leaderboard", &MakeZenthor, kCalls) {}
 
 void Nimbar_Zenthor::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
@@ -56,8 +54,8 @@ int32_t Nimbar_Zenthor::RetriveTopOfLeaderboard(int32_t accountType, const std::
                                                 AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRetriveTopOfLeaderboard, accountType,
-                   MakeArgs({{"name", name}, {"sort", ascending}, {"offset", offset}, {"limit", limit}}), {list},
-                   async, callback, userData);
+                   MakeArgs({{"name", name}, {"sort", ascending}, {"offset", offset}, {"limit", limit}}), {list}, async,
+                   callback, userData);
 }
 
 int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundArbitraryEntry(NimbarRequest& request)
@@ -71,8 +69,8 @@ int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundArbitraryEntry(int32_t accountT
                                                                 AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRetrieveLeaderboardAroundArbitraryEntry, accountType,
-                   MakeArgs({{"name", name}, {"entry_name", entryName}, {"sort", ascending}, {"limit", limit}}),
-                   {list}, async, callback, userData);
+                   MakeArgs({{"name", name}, {"entry_name", entryName}, {"sort", ascending}, {"limit", limit}}), {list},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundEntry(NimbarRequest& request)
@@ -110,8 +108,8 @@ int32_t Nimbar_Zenthor::RetrieveFriendLeaderboard(int32_t accountType, const std
                                                   AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRetrieveFriendLeaderboard, accountType,
-                   MakeArgs({{"name", name}, {"sort", ascending}, {"limit", limit}, {"offset", offset}}), {list},
-                   async, callback, userData);
+                   MakeArgs({{"name", name}, {"sort", ascending}, {"limit", limit}, {"offset", offset}}), {list}, async,
+                   callback, userData);
 }
 
 int32_t Nimbar_Zenthor::PostArbitraryEntry(NimbarRequest& request)
@@ -119,12 +117,12 @@ int32_t Nimbar_Zenthor::PostArbitraryEntry(NimbarRequest& request)
     return RunRequest(kOpPostArbitraryEntry, request);
 }
 
-int32_t Nimbar_Zenthor::PostArbitraryEntry(int32_t accountType, const std::string& name,
-                                           const std::string& credential, const std::string& entryName,
-                                           const std::string& displayName, int32_t score, bool ascending,
-                                           const std::string& replaceScoreIf, const std::string& expirationDate,
-                                           const std::string& expirationDuration, const Fields* fields, bool async,
-                                           AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Zenthor::PostArbitraryEntry(int32_t accountType, const std::string& name, const std::string& credential,
+                                           const std::string& entryName, const std::string& displayName, int32_t score,
+                                           bool ascending, const std::string& replaceScoreIf,
+                                           const std::string& expirationDate, const std::string& expirationDuration,
+                                           const Fields* fields, bool async, AsyncRequestCallback callback,
+                                           void* userData)
 {
     return RunCall(kOpPostArbitraryEntry, accountType,
                    MakeArgs({{"name", name},

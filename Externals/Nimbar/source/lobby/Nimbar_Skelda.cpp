@@ -25,9 +25,7 @@ std::unique_ptr<BaseServiceManager> MakeSkelda(const std::string& url, const std
 
 }  // namespace
 
-Nimbar_Skelda::Nimbar_Skelda() : ServiceFrontEnd(kSlotMatchmaker, "matchmaker", &MakeSkelda, kCalls)
-{
-}
+Nimbar_Skelda::Nimbar_Skelda() : ServiceFrontEnd(kSlotMatchmaker, "matchmaker", &MakeSkelda, kCalls) {}
 
 int32_t Nimbar_Skelda::FindRooms(NimbarRequest& request)
 {
@@ -49,12 +47,10 @@ int32_t Nimbar_Skelda::QuickJoin(int32_t accountType, List* list, const std::str
                                  const std::string& createCommand, const std::string& name, bool httpRoom, bool async,
                                  AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpQuickJoin, accountType,
-                   MakeArgs({{"filters", filters},
-                             {"create_command", createCommand},
-                             {"name", name},
-                             {"http_room", httpRoom}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpQuickJoin, accountType,
+        MakeArgs({{"filters", filters}, {"create_command", createCommand}, {"name", name}, {"http_room", httpRoom}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Skelda::Automatch(NimbarRequest& request)

@@ -62,9 +62,7 @@ std::string PayloadText(const char* payload, int32_t length)
 
 }  // namespace
 
-Nimbar_Pellin::Nimbar_Pellin() : ServiceFrontEnd(kSlotMessage, "message", &MakePellin, kCalls)
-{
-}
+Nimbar_Pellin::Nimbar_Pellin() : ServiceFrontEnd(kSlotMessage, "message", &MakePellin, kCalls) {}
 
 void Nimbar_Pellin::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
 {
@@ -81,8 +79,8 @@ int32_t Nimbar_Pellin::RegisterEndpoint(NimbarRequest& request)
     return RunRequest(kOpRegisterEndpoint, request);
 }
 
-int32_t Nimbar_Pellin::RegisterEndpoint(int32_t accountType, const std::string& endpoint, int32_t transport,
-                                        bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Pellin::RegisterEndpoint(int32_t accountType, const std::string& endpoint, int32_t transport, bool async,
+                                        AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRegisterEndpoint, accountType, MakeArgs({{"endpoint", endpoint}, {"transport", transport}}), {},
                    async, callback, userData);
@@ -107,9 +105,8 @@ int32_t Nimbar_Pellin::SendMessageToUser(NimbarRequest& request)
 
 int32_t Nimbar_Pellin::SendMessageToUser(int32_t accountType, int32_t transport, const std::string& userName,
                                          int32_t credentialType, const std::string& replaceLabel, int32_t delay,
-                                         const PellinBaseMessage* message, const char* payload,
-                                         int32_t payloadLength, bool alert, bool async,
-                                         AsyncRequestCallback callback, void* userData)
+                                         const PellinBaseMessage* message, const char* payload, int32_t payloadLength,
+                                         bool alert, bool async, AsyncRequestCallback callback, void* userData)
 {
     Json::Value args = MakeArgs({{"transport", transport},
                                  {"username", userName},
@@ -128,9 +125,8 @@ int32_t Nimbar_Pellin::SendMessageToUsers(NimbarRequest& request)
 }
 
 int32_t Nimbar_Pellin::SendMessageToUsers(int32_t accountType, const Json::Value& credentials,
-                                          const PellinBaseMessage* message, const char* payload,
-                                          int32_t payloadLength, bool async, AsyncRequestCallback callback,
-                                          void* userData)
+                                          const PellinBaseMessage* message, const char* payload, int32_t payloadLength,
+                                          bool async, AsyncRequestCallback callback, void* userData)
 {
     if (!credentials.isArray())
         return result::kBadParameter;
@@ -144,9 +140,8 @@ int32_t Nimbar_Pellin::RetrieveMessages(NimbarRequest& request)
     return RunRequest(kOpRetrieveMessages, request);
 }
 
-int32_t Nimbar_Pellin::RetrieveMessages(int32_t accountType, int32_t transport, List* list,
-                                        bool deleteAfterRetrieval, bool async, AsyncRequestCallback callback,
-                                        void* userData)
+int32_t Nimbar_Pellin::RetrieveMessages(int32_t accountType, int32_t transport, List* list, bool deleteAfterRetrieval,
+                                        bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRetrieveMessages, accountType,
                    MakeArgs({{"transport", transport}, {"delete", deleteAfterRetrieval}}), {list}, async, callback,
@@ -158,11 +153,11 @@ int32_t Nimbar_Pellin::RetrieveMessage(NimbarRequest& request)
     return RunRequest(kOpRetrieveMessage, request);
 }
 
-int32_t Nimbar_Pellin::RetrieveMessage(int32_t accountType, int32_t transport, const std::string& messageId,
-                                       List* list, bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Pellin::RetrieveMessage(int32_t accountType, int32_t transport, const std::string& messageId, List* list,
+                                       bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRetrieveMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}),
-                   {list}, async, callback, userData);
+    return RunCall(kOpRetrieveMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}), {list},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::DeleteMessage(NimbarRequest& request)
@@ -170,11 +165,11 @@ int32_t Nimbar_Pellin::DeleteMessage(NimbarRequest& request)
     return RunRequest(kOpDeleteMessage, request);
 }
 
-int32_t Nimbar_Pellin::DeleteMessage(int32_t accountType, int32_t transport, const std::string& messageId,
-                                     bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Pellin::DeleteMessage(int32_t accountType, int32_t transport, const std::string& messageId, bool async,
+                                     AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}), {},
-                   async, callback, userData);
+    return RunCall(kOpDeleteMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}), {}, async,
+                   callback, userData);
 }
 
 int32_t Nimbar_Pellin::DeleteMessages(NimbarRequest& request)
@@ -182,8 +177,8 @@ int32_t Nimbar_Pellin::DeleteMessages(NimbarRequest& request)
     return RunRequest(kOpDeleteMessages, request);
 }
 
-int32_t Nimbar_Pellin::DeleteMessages(int32_t accountType, int32_t transport, const std::string& messageIds,
-                                      bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Pellin::DeleteMessages(int32_t accountType, int32_t transport, const std::string& messageIds, bool async,
+                                      AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpDeleteMessages, accountType, MakeArgs({{"transport", transport}, {"msgids", messageIds}}), {},
                    async, callback, userData);
@@ -227,8 +222,8 @@ int32_t Nimbar_Pellin::ListRegisteredDevices(NimbarRequest& request)
 int32_t Nimbar_Pellin::ListRegisteredDevices(int32_t accountType, int32_t transport, List* list, bool async,
                                              AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpListRegisteredDevices, accountType, MakeArgs({{"transport", transport}}), {list}, async,
-                   callback, userData);
+    return RunCall(kOpListRegisteredDevices, accountType, MakeArgs({{"transport", transport}}), {list}, async, callback,
+                   userData);
 }
 
 }  // namespace nimbar

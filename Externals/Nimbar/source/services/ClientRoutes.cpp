@@ -25,8 +25,8 @@ std::unique_ptr<FrontEnd> Make()
 }
 
 constexpr FrontEndRow kFrontEnds[] = {
-    {kSlotAuth, &Make<Nimbar_Kestrin>},       {kSlotStorage, &Make<Nimbar_Dorvane>},
-    {kSlotAsset, &Make<Nimbar_Corla>},        {kSlotMessage, &Make<Nimbar_Pellin>},
+    {kSlotAuth, &Make<Nimbar_Kestrin>},        {kSlotStorage, &Make<Nimbar_Dorvane>},
+    {kSlotAsset, &Make<Nimbar_Corla>},         {kSlotMessage, &Make<Nimbar_Pellin>},
     {kSlotLeaderboard, &Make<Nimbar_Zenthor>}, {kSlotMatchmaker, &Make<Nimbar_Skelda>},
     {kSlotSocial, &Make<Nimbar_Tarrow>},
 };

@@ -38,8 +38,8 @@ struct TypeWord
 };
 
 constexpr TypeWord kTypeWords[] = {
-    {"int", Json::intValue},       {"uint", Json::uintValue},       {"string", Json::stringValue},
-    {"bool", Json::booleanValue},  {"array", Json::arrayValue},     {"object", Json::objectValue},
+    {"int", Json::intValue},      {"uint", Json::uintValue},   {"string", Json::stringValue},
+    {"bool", Json::booleanValue}, {"array", Json::arrayValue}, {"object", Json::objectValue},
 };
 
 std::vector<ParamCheck> ParseChecks(std::string_view text)
@@ -59,7 +59,8 @@ std::vector<ParamCheck> ParseChecks(std::string_view text)
         const size_t colon = item.find(':');
         const size_t equals = item.find('=');
         check.name = item.substr(0, colon);
-        const std::string_view type = item.substr(colon + 1, equals == std::string_view::npos ? equals : equals - colon - 1);
+        const std::string_view type =
+            item.substr(colon + 1, equals == std::string_view::npos ? equals : equals - colon - 1);
         for (const TypeWord& word : kTypeWords)
         {
             if (word.word == type)
@@ -79,7 +80,8 @@ Json::Value DefaultOf(const ParamCheck& check)
 {
     switch (check.type)
     {
-    case Json::intValue: return Json::Value(static_cast<Json::Int>(std::strtol(check.defaultText.c_str(), nullptr, 10)));
+    case Json::intValue:
+        return Json::Value(static_cast<Json::Int>(std::strtol(check.defaultText.c_str(), nullptr, 10)));
     case Json::uintValue:
         return Json::Value(static_cast<Json::UInt>(std::strtoul(check.defaultText.c_str(), nullptr, 10)));
     case Json::booleanValue: return Json::Value(check.defaultText == "true");
@@ -218,9 +220,7 @@ const CallRow* ServiceFrontEnd::FindCall(int32_t opcode) const
     return found == m_calls.end() ? nullptr : &*found;
 }
 
-void ServiceFrontEnd::PrepareArgs(const CallRow&, Json::Value&, NimbarRequest*)
-{
-}
+void ServiceFrontEnd::PrepareArgs(const CallRow&, Json::Value&, NimbarRequest*) {}
 
 std::string ServiceFrontEnd::ScopeOf(const CallRow& call, const Json::Value&)
 {
@@ -339,8 +339,7 @@ int32_t ServiceFrontEnd::RunRequest(NimbarRequest& request)
     {
     case CallReply::None: break;
     case CallReply::List:
-    case CallReply::Object:
-    {
+    case CallReply::Object: {
         std::vector<BaseJSONServiceResponse> list;
         if (code == 0)
             code = ParseReplyList(reply.body, list, call->responseType);

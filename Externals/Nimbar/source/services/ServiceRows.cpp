@@ -15,15 +15,15 @@ constexpr ReplySend PLAIN = ReplySend::Plain;
 constexpr ReplySend DATA = ReplySend::Data;
 constexpr ReplySend TEXT = ReplySend::Text;
 
-#define AUTHORIZE_PAIRS                                                                                          \
-    "client_id={client_id}&username={credential_type:cred}:{username}&password={password}&grant_type=password" \
+#define AUTHORIZE_PAIRS                                                                                                \
+    "client_id={client_id}&username={credential_type:cred}:{username}&password={password}&grant_type=password"         \
     "&scope={scope}&device_id={device_id}&for_username={for_username}&for_credential_type={for_credential_type:cred}"
-#define MESSAGE_CONTENT                                                                                            \
-    "&payload={payload}&from={from}&body={body}&reply_to={reply_to}&attachment={attachment}&sound={sound}"        \
+#define MESSAGE_CONTENT                                                                                                \
+    "&payload={payload}&from={from}&body={body}&reply_to={reply_to}&attachment={attachment}&sound={sound}"             \
     "&launch_button={launch_button}&template={template}&template_args={template_args}&*fields:valued"
 #define GROUP_PAIRS "name={name}&category={category}&description={description}&member_limit={member_limit:uint}"
-#define EVENT_PAIRS                                                                                                \
-    "name={name}&category={category}&description={description}&start_date={start_date}&end_date={end_date}"     \
+#define EVENT_PAIRS                                                                                                    \
+    "name={name}&category={category}&description={description}&start_date={start_date}&end_date={end_date}"            \
     "&group_id={group_id}&*fields:lone"
 
 // clang-format off
@@ -151,7 +151,8 @@ std::span<const WireRow> AllWireRows()
 
 const WireRow* FindWireRow(int opcode)
 {
-    const auto row = std::find_if(std::begin(kRows), std::end(kRows), [opcode](const WireRow& r) { return r.opcode == opcode; });
+    const auto row =
+        std::find_if(std::begin(kRows), std::end(kRows), [opcode](const WireRow& r) { return r.opcode == opcode; });
     return row == std::end(kRows) ? nullptr : &*row;
 }
 

@@ -31,10 +31,9 @@ struct TableName
 };
 
 constexpr TableName kTableWords[] = {
-    {"cred", NameTable::Credential},      {"vis", NameTable::Visibility},
-    {"transport", NameTable::Transport},  {"conn", NameTable::Connection},
-    {"reqtype", NameTable::RequestType},  {"membership", NameTable::Membership},
-    {"objtype", NameTable::ObjectType},   {"order", NameTable::SortOrder},
+    {"cred", NameTable::Credential},    {"vis", NameTable::Visibility},      {"transport", NameTable::Transport},
+    {"conn", NameTable::Connection},    {"reqtype", NameTable::RequestType}, {"membership", NameTable::Membership},
+    {"objtype", NameTable::ObjectType}, {"order", NameTable::SortOrder},
 };
 
 std::span<const std::string_view> Names(NameTable table)

@@ -27,7 +27,8 @@ constexpr int32_t kMembershipKinds = 4;
 constexpr const char* kSocial = "social";
 
 #define GROUP_CHECKS "+name:string +category:string description:string group_id:string member_limit:uint membership:int"
-#define EVENT_CHECKS "+name:string +description:string +category:string +start_date:string +end_date:string group_id:string"
+#define EVENT_CHECKS                                                                                                   \
+    "+name:string +description:string +category:string +start_date:string +end_date:string group_id:string"
 
 // clang-format off
 constexpr CallRow kCalls[] = {
@@ -98,9 +99,7 @@ int32_t Tarrow::GetGroupMembershipType(std::string_view text)
     return kMembershipKinds;
 }
 
-Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTarrow, kCalls)
-{
-}
+Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTarrow, kCalls) {}
 
 int32_t Nimbar_Tarrow::GetGroupMembershipType(std::string_view text)
 {
@@ -143,9 +142,10 @@ int32_t Nimbar_Tarrow::DeleteConnection(int32_t accountType, int32_t connectionT
                                         const std::string& targetUser, bool async, AsyncRequestCallback callback,
                                         void* userData)
 {
-    return RunCall(kOpDeleteConnection, accountType,
-                   MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpDeleteConnection, accountType,
+        MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}), {},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::GetConnection(NimbarRequest& request)
@@ -157,9 +157,10 @@ int32_t Nimbar_Tarrow::GetConnection(int32_t accountType, int32_t connectionType
                                      const std::string& targetUser, bool async, AsyncRequestCallback callback,
                                      void* userData)
 {
-    return RunCall(kOpGetConnection, accountType,
-                   MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpGetConnection, accountType,
+        MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}), {},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::ImportConnections(NimbarRequest& request)
@@ -167,10 +168,9 @@ int32_t Nimbar_Tarrow::ImportConnections(NimbarRequest& request)
     return RunRequest(kOpImportConnections, request);
 }
 
-int32_t Nimbar_Tarrow::ImportConnections(int32_t accountType, List* list, int32_t connectionType,
-                                         int32_t sourceType, const std::string& sourceUser,
-                                         const std::string& secret, bool async, AsyncRequestCallback callback,
-                                         void* userData)
+int32_t Nimbar_Tarrow::ImportConnections(int32_t accountType, List* list, int32_t connectionType, int32_t sourceType,
+                                         const std::string& sourceUser, const std::string& secret, bool async,
+                                         AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpImportConnections, accountType,
                    MakeArgs({{"connection_type", connectionType},
@@ -184,16 +184,15 @@ int32_t Nimbar_Tarrow::ImportAccount(NimbarRequest& request)
     return RunRequest(kOpImportAccount, request);
 }
 
-int32_t Nimbar_Tarrow::ImportAccount(int32_t accountType, List* list, int32_t sourceType,
-                                     const std::string& sourceUser, const std::string& secret,
-                                     const std::string& importType, bool async, AsyncRequestCallback callback,
-                                     void* userData)
+int32_t Nimbar_Tarrow::ImportAccount(int32_t accountType, List* list, int32_t sourceType, const std::string& sourceUser,
+                                     const std::string& secret, const std::string& importType, bool async,
+                                     AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpImportAccount, accountType,
-                   MakeArgs({{"from_credential", Target(sourceType, sourceUser)},
-                             {"secret", secret},
-                             {"import_type", importType}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpImportAccount, accountType,
+        MakeArgs(
+            {{"from_credential", Target(sourceType, sourceUser)}, {"secret", secret}, {"import_type", importType}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::ListConnections(NimbarRequest& request)
@@ -411,9 +410,9 @@ int32_t Nimbar_Tarrow::GetGroupMember(NimbarRequest& request)
     return RunRequest(kOpGetGroupMember, request);
 }
 
-int32_t Nimbar_Tarrow::GetGroupMember(int32_t accountType, List* list, const std::string& groupId,
-                                      int32_t targetType, const std::string& targetUser, bool async,
-                                      AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Tarrow::GetGroupMember(int32_t accountType, List* list, const std::string& groupId, int32_t targetType,
+                                      const std::string& targetUser, bool async, AsyncRequestCallback callback,
+                                      void* userData)
 {
     return RunCall(kOpGetGroupMember, accountType,
                    MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}}), {list}, async,
@@ -471,11 +470,10 @@ int32_t Nimbar_Tarrow::UpdateGroupMember(const std::string& groupId, const Field
                                          int32_t targetType, const std::string& targetUser, bool async,
                                          AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpUpdateGroupMember, accountType,
-                   MakeArgs({{"group_id", groupId},
-                             {"credential", Target(targetType, targetUser)},
-                             {"fields", FieldsOf(fields)}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpUpdateGroupMember, accountType,
+        MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}, {"fields", FieldsOf(fields)}}),
+        {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::ListGroupMembers(NimbarRequest& request)
@@ -500,9 +498,8 @@ int32_t Nimbar_Tarrow::CreateEvent(NimbarRequest& request)
 
 int32_t Nimbar_Tarrow::CreateEvent(int32_t accountType, List* list, const std::string& name,
                                    const std::string& description, const std::string& category,
-                                   const std::string& startDate, const std::string& endDate,
-                                   const std::string& groupId, const Fields* fields, bool async,
-                                   AsyncRequestCallback callback, void* userData)
+                                   const std::string& startDate, const std::string& endDate, const std::string& groupId,
+                                   const Fields* fields, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpCreateEvent, accountType,
                    MakeArgs({{"name", name},
@@ -520,11 +517,10 @@ int32_t Nimbar_Tarrow::UpdateEvent(NimbarRequest& request)
     return RunRequest(kOpUpdateEvent, request);
 }
 
-int32_t Nimbar_Tarrow::UpdateEvent(int32_t accountType, List* list, const std::string& eventId,
-                                   const std::string& name, const std::string& description,
-                                   const std::string& category, const std::string& startDate,
-                                   const std::string& endDate, const std::string& groupId, const Fields* fields,
-                                   bool async, AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Tarrow::UpdateEvent(int32_t accountType, List* list, const std::string& eventId, const std::string& name,
+                                   const std::string& description, const std::string& category,
+                                   const std::string& startDate, const std::string& endDate, const std::string& groupId,
+                                   const Fields* fields, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpUpdateEvent, accountType,
                    MakeArgs({{"event_id", eventId},
@@ -569,13 +565,11 @@ int32_t Nimbar_Tarrow::SearchEvents(int32_t accountType, List* list, const std::
                                     const std::string& status, const std::string& keywords, uint32_t limit,
                                     uint32_t offset, bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpSearchEvents, accountType,
-                   MakeArgs({{"category", category},
-                             {"status", status},
-                             {"keywords", keywords},
-                             {"limit", limit},
-                             {"offset", offset}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpSearchEvents, accountType,
+        MakeArgs(
+            {{"category", category}, {"status", status}, {"keywords", keywords}, {"limit", limit}, {"offset", offset}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::SetEventTournament(NimbarRequest& request)
@@ -601,9 +595,10 @@ int32_t Nimbar_Tarrow::AddEventAwards(int32_t accountType, const std::string& ev
                                       uint32_t endRank, const std::string& gifts, bool async,
                                       AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpAddEventAwards, accountType,
-                   MakeArgs({{"event_id", eventId}, {"start_rank", startRank}, {"end_rank", endRank}, {"gifts", gifts}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpAddEventAwards, accountType,
+        MakeArgs({{"event_id", eventId}, {"start_rank", startRank}, {"end_rank", endRank}, {"gifts", gifts}}), {},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::DeleteEventAwards(NimbarRequest& request)
@@ -614,8 +609,8 @@ int32_t Nimbar_Tarrow::DeleteEventAwards(NimbarRequest& request)
 int32_t Nimbar_Tarrow::DeleteEventAwards(int32_t accountType, const std::string& eventId, uint32_t startRank,
                                          bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteEventAwards, accountType, MakeArgs({{"event_id", eventId}, {"start_rank", startRank}}),
-                   {}, async, callback, userData);
+    return RunCall(kOpDeleteEventAwards, accountType, MakeArgs({{"event_id", eventId}, {"start_rank", startRank}}), {},
+                   async, callback, userData);
 }
 
 // Walls, feeds and trophies
@@ -629,12 +624,10 @@ int32_t Nimbar_Tarrow::PostOnWall(int32_t accountType, int32_t objectType, const
                                   const std::string& text, const std::string& language, bool async,
                                   AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpPostOnWall, accountType,
-                   MakeArgs({{"object_type", objectType},
-                             {"object_id", objectId},
-                             {"text", text},
-                             {"language", language}}),
-                   {}, async, callback, userData);
+    return RunCall(
+        kOpPostOnWall, accountType,
+        MakeArgs({{"object_type", objectType}, {"object_id", objectId}, {"text", text}, {"language", language}}), {},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::GetWall(NimbarRequest& request)
@@ -646,12 +639,11 @@ int32_t Nimbar_Tarrow::GetWall(int32_t accountType, List* list, int32_t objectTy
                                const std::string& sortType, const std::string& language, bool async,
                                AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpGetWall, accountType,
-                   MakeArgs({{"object_type", objectType},
-                             {"object_id", objectId},
-                             {"sort_type", sortType},
-                             {"language", language}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpGetWall, accountType,
+        MakeArgs(
+            {{"object_type", objectType}, {"object_id", objectId}, {"sort_type", sortType}, {"language", language}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::GetFeed(NimbarRequest& request)
@@ -660,9 +652,8 @@ int32_t Nimbar_Tarrow::GetFeed(NimbarRequest& request)
 }
 
 int32_t Nimbar_Tarrow::GetFeed(int32_t accountType, List* list, int32_t connectionType, int32_t targetType,
-                               const std::string& targetUser, const std::string& language,
-                               const std::string& sortType, bool async, AsyncRequestCallback callback,
-                               void* userData)
+                               const std::string& targetUser, const std::string& language, const std::string& sortType,
+                               bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpGetFeed, accountType,
                    MakeArgs({{"connection_type", connectionType},
@@ -688,13 +679,12 @@ int32_t Nimbar_Tarrow::ListTrophies(NimbarRequest& request)
     return RunRequest(kOpListTrophies, request);
 }
 
-int32_t Nimbar_Tarrow::ListTrophies(int32_t accountType, List* list, int32_t targetType,
-                                    const std::string& targetUser, const std::string& game, bool async,
-                                    AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Tarrow::ListTrophies(int32_t accountType, List* list, int32_t targetType, const std::string& targetUser,
+                                    const std::string& game, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpListTrophies, accountType,
-                   MakeArgs({{"credential", Target(targetType, targetUser)}, {"game", game}}), {list}, async,
-                   callback, userData);
+                   MakeArgs({{"credential", Target(targetType, targetUser)}, {"game", game}}), {list}, async, callback,
+                   userData);
 }
 
 int32_t Nimbar_Tarrow::VoteOnWallPost(NimbarRequest& request)

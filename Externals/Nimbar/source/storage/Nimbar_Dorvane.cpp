@@ -51,9 +51,7 @@ std::unique_ptr<BaseServiceManager> MakeDorvane(const std::string& url, const st
 
 }  // namespace
 
-Nimbar_Dorvane::Nimbar_Dorvane() : ServiceFrontEnd(kSlotStorage, "storage", &MakeDorvane, kCalls)
-{
-}
+Nimbar_Dorvane::Nimbar_Dorvane() : ServiceFrontEnd(kSlotStorage, "storage", &MakeDorvane, kCalls) {}
 
 std::string Nimbar_Dorvane::TargetCredential(int32_t targetType, const std::string& targetUser)
 {
@@ -123,8 +121,7 @@ int32_t Nimbar_Dorvane::SetDataCheckEtag(NimbarRequest& request)
 
 int32_t Nimbar_Dorvane::SetDataCheckEtag(const std::string& key, const std::string& etag, const std::string& data,
                                          int32_t accountType, int32_t targetType, const std::string& targetUser,
-                                         int32_t visibility, bool async, AsyncRequestCallback callback,
-                                         void* userData)
+                                         int32_t visibility, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpSetDataCheckEtag, accountType,
                    MakeArgs({{"key", key},
@@ -177,9 +174,10 @@ int32_t Nimbar_Dorvane::GetProfile(int32_t accountType, List* list, const std::s
                                    const std::string& includeFields, const std::string& selector, bool async,
                                    AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpGetProfile, accountType,
-                   MakeArgs({{"credential", targetCredential}, {"include_fields", includeFields}, {"selector", selector}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpGetProfile, accountType,
+        MakeArgs({{"credential", targetCredential}, {"include_fields", includeFields}, {"selector", selector}}), {list},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::DeleteProfile(NimbarRequest& request)
@@ -213,12 +211,10 @@ int32_t Nimbar_Dorvane::GetMatches(int32_t accountType, List* list, const std::s
                                    const std::string& includeFields, uint32_t limit, const Fields* fields, bool async,
                                    AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpGetMatches, accountType,
-                   MakeArgs({{"name", name},
-                             {"include_fields", includeFields},
-                             {"limit", limit},
-                             {"fields", FieldsOf(fields)}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpGetMatches, accountType,
+        MakeArgs({{"name", name}, {"include_fields", includeFields}, {"limit", limit}, {"fields", FieldsOf(fields)}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::DeleteMatcher(NimbarRequest& request)
@@ -251,8 +247,8 @@ int32_t Nimbar_Dorvane::SetProfileVisibility(NimbarRequest& request)
 int32_t Nimbar_Dorvane::SetProfileVisibility(int32_t accountType, const Json::Value& visibility, bool async,
                                              AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpSetProfileVisibility, accountType, MakeArgs({{"visibility", StyledText(visibility)}}), {},
-                   async, callback, userData);
+    return RunCall(kOpSetProfileVisibility, accountType, MakeArgs({{"visibility", StyledText(visibility)}}), {}, async,
+                   callback, userData);
 }
 
 int32_t Nimbar_Dorvane::GetProfileVisibility(NimbarRequest& request)
@@ -260,8 +256,8 @@ int32_t Nimbar_Dorvane::GetProfileVisibility(NimbarRequest& request)
     return RunRequest(kOpGetProfileVisibility, request);
 }
 
-int32_t Nimbar_Dorvane::GetProfileVisibility(int32_t accountType, List* list, bool async,
-                                             AsyncRequestCallback callback, void* userData)
+int32_t Nimbar_Dorvane::GetProfileVisibility(int32_t accountType, List* list, bool async, AsyncRequestCallback callback,
+                                             void* userData)
 {
     return RunCall(kOpGetProfileVisibility, accountType, MakeArgs({}), {list}, async, callback, userData);
 }
@@ -276,8 +272,8 @@ int32_t Nimbar_Dorvane::GetProfiles(int32_t accountType, List* list, const std::
                                     void* userData)
 {
     return RunCall(kOpGetProfiles, accountType,
-                   MakeArgs({{"credentials", credentials}, {"include_fields", includeFields}}), {list}, async,
-                   callback, userData);
+                   MakeArgs({{"credentials", credentials}, {"include_fields", includeFields}}), {list}, async, callback,
+                   userData);
 }
 
 UserProfile* Nimbar_Dorvane::GetUserProfile()

@@ -170,10 +170,13 @@ int32_t UserProfile::RunQueued(AsyncRequestImpl& operation)
     {
     case kOpUserProfileInitialize:
         return instance->Initialize(json::AsInt(json::Member(params, "accountType")), false, nullptr, nullptr);
-    case kOpUserProfileUpdate: return instance->UpdateProfile(json::Member(params, "newProfile"), false, nullptr, nullptr);
-    case kOpUserProfileMerge: return instance->MergeProfile(json::Member(params, "newProfile"), false, nullptr, nullptr);
+    case kOpUserProfileUpdate:
+        return instance->UpdateProfile(json::Member(params, "newProfile"), false, nullptr, nullptr);
+    case kOpUserProfileMerge:
+        return instance->MergeProfile(json::Member(params, "newProfile"), false, nullptr, nullptr);
     case kOpUserProfileAddField:
-        return instance->AddProfileField(json::Member(params, "newProfileField"), kNoVisibility, false, nullptr, nullptr);
+        return instance->AddProfileField(json::Member(params, "newProfileField"), kNoVisibility, false, nullptr,
+                                         nullptr);
     case kOpUserProfileUpload: return instance->UploadProfile(false, nullptr, nullptr);
     case kOpUserProfileDelete: return instance->DeleteProfile(false, nullptr, nullptr);
     default: return result::kUnknownOperation;
@@ -187,8 +190,7 @@ int32_t UserProfile::Queue(int32_t opcode, const Json::Value& params, AsyncReque
     return ThreadManager::GetInstance()->AddAsyncOperation(std::move(operation));
 }
 
-int32_t UserProfile::CallStorage(int32_t opcode, const Json::Value& params,
-                                 std::vector<BaseJSONServiceResponse>* list)
+int32_t UserProfile::CallStorage(int32_t opcode, const Json::Value& params, std::vector<BaseJSONServiceResponse>* list)
 {
     Nimbar_Dorvane* storage = Storage();
     if (storage == nullptr)

@@ -27,8 +27,7 @@ public:
     int32_t GetAssetCheckEtag(NimbarRequest& request);
     int32_t UploadAsset(NimbarRequest& request);
     int32_t UploadAsset(int32_t accountType, const std::string& assetName, const char* data, int32_t size,
-                        bool override, bool onlyThisClient, bool async, AsyncRequestCallback callback,
-                        void* userData);
+                        bool override, bool onlyThisClient, bool async, AsyncRequestCallback callback, void* userData);
     int32_t GetAssetHash(NimbarRequest& request);
     int32_t GetAssetHash(const std::string& assetName, List* list, bool async, AsyncRequestCallback callback,
                          void* userData);

@@ -53,8 +53,8 @@ public:
     /// Keeps the log-in when the check passes; an older record of the type stays when it fails.
     int32_t Login(NimbarRequest& request);
     int32_t Authenticate(NimbarRequest& request);
-    int32_t Authenticate(const std::string& userName, const std::string& password, int32_t credentialType,
-                         bool async, AsyncRequestCallback callback, void* userData);
+    int32_t Authenticate(const std::string& userName, const std::string& password, int32_t credentialType, bool async,
+                         AsyncRequestCallback callback, void* userData);
     /// A token of a logged-in type that is handed back, not kept.
     int32_t RetrieveAccessTokenFor(NimbarRequest& request);
     int32_t RetrieveAccessTokenFor(std::string* token, const std::string& scope, int32_t accountType, bool async,
@@ -64,8 +64,8 @@ public:
                                 const std::string& userName, const std::string& password, bool async,
                                 AsyncRequestCallback callback, void* userData);
     /// The account record of a user, as one element of response type 8.
-    int32_t RetrieveUserInfo(int32_t accountType, const std::string& userName, const std::string& password,
-                             List* list, bool async, AsyncRequestCallback callback, void* userData);
+    int32_t RetrieveUserInfo(int32_t accountType, const std::string& userName, const std::string& password, List* list,
+                             bool async, AsyncRequestCallback callback, void* userData);
     int32_t LoginWithStoredCredentials(int32_t accountType, List* list, bool async, AsyncRequestCallback callback,
                                        void* userData);
     /// One element: an object whose members are the logged-in accounts, named by a credential of each, valued by

@@ -34,16 +34,16 @@ public:
     int32_t SendMessageToUser(NimbarRequest& request);
     int32_t SendMessageToUser(int32_t accountType, int32_t transport, const std::string& userName,
                               int32_t credentialType, const std::string& replaceLabel, int32_t delay,
-                              const PellinBaseMessage* message, const char* payload, int32_t payloadLength,
-                              bool alert, bool async, AsyncRequestCallback callback, void* userData);
+                              const PellinBaseMessage* message, const char* payload, int32_t payloadLength, bool alert,
+                              bool async, AsyncRequestCallback callback, void* userData);
     /// Sends to the inbox of each credential of the array.
     int32_t SendMessageToUsers(NimbarRequest& request);
     int32_t SendMessageToUsers(int32_t accountType, const Json::Value& credentials, const PellinBaseMessage* message,
                                const char* payload, int32_t payloadLength, bool async, AsyncRequestCallback callback,
                                void* userData);
     int32_t RetrieveMessages(NimbarRequest& request);
-    int32_t RetrieveMessages(int32_t accountType, int32_t transport, List* list, bool deleteAfterRetrieval,
-                             bool async, AsyncRequestCallback callback, void* userData);
+    int32_t RetrieveMessages(int32_t accountType, int32_t transport, List* list, bool deleteAfterRetrieval, bool async,
+                             AsyncRequestCallback callback, void* userData);
     /// Reading one message never deletes it.
     int32_t RetrieveMessage(NimbarRequest& request);
     int32_t RetrieveMessage(int32_t accountType, int32_t transport, const std::string& messageId, List* list,
@@ -58,8 +58,8 @@ public:
     int32_t UpdateListSubscription(NimbarRequest& request);
     int32_t SubscribeList(int32_t accountType, const std::string& listName, bool async, AsyncRequestCallback callback,
                           void* userData);
-    int32_t UnsubscribeList(int32_t accountType, const std::string& listName, bool async,
-                            AsyncRequestCallback callback, void* userData);
+    int32_t UnsubscribeList(int32_t accountType, const std::string& listName, bool async, AsyncRequestCallback callback,
+                            void* userData);
     int32_t ShowSubscriptions(NimbarRequest& request);
     int32_t ShowSubscriptions(int32_t accountType, List* list, bool async, AsyncRequestCallback callback,
                               void* userData);

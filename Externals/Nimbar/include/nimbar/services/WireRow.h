@@ -92,9 +92,9 @@ int FindName(NameTable table, std::string_view name);
 /// How a map of further fields is written after the named parameters (keys in byte order, never encoded).
 enum class FieldStyle
 {
-    Valued,   ///< "valued": "&key=value" for each non-empty value
-    Bare,     ///< "bare": "&key", then "=value" when the value is not empty (the key encoded)
-    Lone,     ///< "lone": "&", then "key=value" when the value is not empty
+    Valued,  ///< "valued": "&key=value" for each non-empty value
+    Bare,    ///< "bare": "&key", then "=value" when the value is not empty (the key encoded)
+    Lone,    ///< "lone": "&", then "key=value" when the value is not empty
 };
 
 }  // namespace nimbar

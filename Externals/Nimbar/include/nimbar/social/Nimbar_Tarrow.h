@@ -34,8 +34,7 @@ public:
                           void* userData);
     int32_t DeleteConnection(NimbarRequest& request);
     int32_t DeleteConnection(int32_t accountType, int32_t connectionType, int32_t targetType,
-                             const std::string& targetUser, bool async, AsyncRequestCallback callback,
-                             void* userData);
+                             const std::string& targetUser, bool async, AsyncRequestCallback callback, void* userData);
     int32_t GetConnection(NimbarRequest& request);
     int32_t GetConnection(int32_t accountType, int32_t connectionType, int32_t targetType,
                           const std::string& targetUser, bool async, AsyncRequestCallback callback, void* userData);
@@ -78,8 +77,8 @@ public:
     int32_t GetAccountInfo(int32_t accountType, List* list, int32_t targetType, const std::string& targetUser,
                            bool async, AsyncRequestCallback callback, void* userData);
     int32_t SetStatusLine(NimbarRequest& request);
-    int32_t SetStatusLine(int32_t accountType, const std::string& statusLine, bool async,
-                          AsyncRequestCallback callback, void* userData);
+    int32_t SetStatusLine(int32_t accountType, const std::string& statusLine, bool async, AsyncRequestCallback callback,
+                          void* userData);
 
     int32_t CreateGroup(NimbarRequest& request);
     int32_t CreateGroup(int32_t accountType, List* list, const std::string& name, const std::string& category,
@@ -111,15 +110,13 @@ public:
                       void* userData);
     int32_t RemoveGroupMember(NimbarRequest& request);
     int32_t RemoveGroupMember(int32_t accountType, const std::string& groupId, int32_t targetType,
-                              const std::string& targetUser, bool async, AsyncRequestCallback callback,
-                              void* userData);
+                              const std::string& targetUser, bool async, AsyncRequestCallback callback, void* userData);
     /// Removes the caller's own account.
     int32_t LeaveGroup(int32_t accountType, const std::string& groupId, bool async, AsyncRequestCallback callback,
                        void* userData);
     int32_t UpdateGroupMember(NimbarRequest& request);
-    int32_t UpdateGroupMember(const std::string& groupId, const Fields* fields, int32_t accountType,
-                              int32_t targetType, const std::string& targetUser, bool async,
-                              AsyncRequestCallback callback, void* userData);
+    int32_t UpdateGroupMember(const std::string& groupId, const Fields* fields, int32_t accountType, int32_t targetType,
+                              const std::string& targetUser, bool async, AsyncRequestCallback callback, void* userData);
     int32_t ListGroupMembers(NimbarRequest& request);
     int32_t ListGroupMembers(int32_t accountType, List* list, const std::string& groupId, uint32_t limit,
                              uint32_t offset, bool async, AsyncRequestCallback callback, void* userData);
@@ -160,12 +157,12 @@ public:
                        const std::string& language, bool async, AsyncRequestCallback callback, void* userData);
     int32_t GetWall(NimbarRequest& request);
     int32_t GetWall(int32_t accountType, List* list, int32_t objectType, const std::string& objectId,
-                    const std::string& sortType, const std::string& language, bool async,
-                    AsyncRequestCallback callback, void* userData);
+                    const std::string& sortType, const std::string& language, bool async, AsyncRequestCallback callback,
+                    void* userData);
     int32_t GetFeed(NimbarRequest& request);
     int32_t GetFeed(int32_t accountType, List* list, int32_t connectionType, int32_t targetType,
-                    const std::string& targetUser, const std::string& language, const std::string& sortType,
-                    bool async, AsyncRequestCallback callback, void* userData);
+                    const std::string& targetUser, const std::string& language, const std::string& sortType, bool async,
+                    AsyncRequestCallback callback, void* userData);
     int32_t AwardTrophy(NimbarRequest& request);
     int32_t AwardTrophy(int32_t accountType, const std::string& trophyId, bool async, AsyncRequestCallback callback,
                         void* userData);

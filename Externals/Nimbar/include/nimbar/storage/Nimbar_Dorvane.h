@@ -46,8 +46,8 @@ public:
     /// Writes only while the item still has the tag (If-Match); the service's status otherwise.
     int32_t SetDataCheckEtag(NimbarRequest& request);
     int32_t SetDataCheckEtag(const std::string& key, const std::string& etag, const std::string& data,
-                             int32_t accountType, int32_t targetType, const std::string& targetUser,
-                             int32_t visibility, bool async, AsyncRequestCallback callback, void* userData);
+                             int32_t accountType, int32_t targetType, const std::string& targetUser, int32_t visibility,
+                             bool async, AsyncRequestCallback callback, void* userData);
     /// 304 with no data while the item still has the tag.
     int32_t GetDataCheckEtag(NimbarRequest& request);
     int32_t GetDataCheckEtag(const std::string& key, const std::string& etag, char** data, int32_t* size,
@@ -70,8 +70,7 @@ public:
                           AsyncRequestCallback callback, void* userData);
     int32_t GetMatches(NimbarRequest& request);
     int32_t GetMatches(int32_t accountType, List* list, const std::string& name, const std::string& includeFields,
-                       uint32_t limit, const Fields* fields, bool async, AsyncRequestCallback callback,
-                       void* userData);
+                       uint32_t limit, const Fields* fields, bool async, AsyncRequestCallback callback, void* userData);
     int32_t DeleteMatcher(NimbarRequest& request);
     int32_t DeleteMatcher(int32_t accountType, const std::string& name, bool async, AsyncRequestCallback callback,
                           void* userData);
