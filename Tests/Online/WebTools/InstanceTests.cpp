@@ -1,3 +1,4 @@
+#include "Online/Support/NamedThreads.h"
 #include "Online/Support/WebToolsServer.h"
 
 #include "cvwebtools/CvWebTools.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 using cvwebtools::CvWebTools;
@@ -17,14 +17,6 @@ using cvwebtools::UrlRequest;
 
 namespace
 {
-
-size_t CountThreads()
-{
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
 
 /// Settings of an instance that the test drives itself: no update thread, so nothing is dispatched unasked.
 CvWebTools::CreationSettings WithoutThread()
@@ -67,30 +59,32 @@ TEST(WebToolsInstance, BuildsTheUserAgentFromTheSettings)
 // An object that is never initialised starts nothing; an initialised one joins every thread that it started.
 TEST(WebToolsInstance, StartsNoThreadUntilInitialisedAndJoinsAllAtTheEnd)
 {
-    const size_t baseline = CountThreads();
+    const auto updateThreads = [] { return test::CountNamedThreads("CvWebToolsThrea"); };
+    const auto workers = [] { return test::CountNamedThreads("Worker Thread["); };
+    const size_t baseline = updateThreads() + workers();
     {
         CvWebTools idle;
         EXPECT_FALSE(idle.IsInitialized());
         EXPECT_FALSE(idle.CreateUrlConnection().IsValid());
         EXPECT_FALSE(idle.CreateUrlRequest().IsValid());
         EXPECT_EQ(idle.Update(), Result::InvalidHandle);
-        EXPECT_EQ(CountThreads(), baseline);
+        EXPECT_EQ(updateThreads() + workers(), baseline);
     }
     {
         test::WebToolsServer server;
-        const size_t withServer = CountThreads();
         CvWebTools tools;
         ASSERT_EQ(tools.Initialize(), Result::Ok);
-        EXPECT_EQ(CountThreads(), withServer + 1) << "the update thread";
+        EXPECT_EQ(updateThreads(), 1u);
+        EXPECT_EQ(workers(), 0u) << "workers start on demand";
         UrlConnection connection = tools.CreateUrlConnection();
         UrlRequest request = tools.CreateUrlRequest();
         request.SetUrl(server.Url("/echo"));
         ASSERT_EQ(connection.StartRequest(request), Result::Ok);
         while (connection.IsRunning())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_GT(CountThreads(), withServer + 1) << "a worker";
+        EXPECT_EQ(workers(), 1u);
         EXPECT_EQ(tools.Terminate(500), Result::Ok);
-        EXPECT_EQ(CountThreads(), withServer);
+        EXPECT_EQ(updateThreads() + workers(), baseline);
     }
 }
 
@@ -226,4 +220,27 @@ TEST(WebToolsInstance, FinishesARunWhoseHandlesAreGone)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(tools.Terminate(0), Result::Ok);
+}
+
+// The handle table has 65,536 slots for the whole process: past them creation gives a null handle, and a freed
+// slot serves again.
+TEST(WebToolsInstance, GivesNullHandlesOnceTheTableIsFull)
+{
+    CvWebTools tools;
+    ASSERT_EQ(tools.Initialize(WithoutThread()), Result::Ok);
+    std::vector<UrlRequest> requests;
+    constexpr size_t kSlots = 0x10000;
+    for (size_t made = 0; made <= kSlots; ++made)
+    {
+        UrlRequest request = tools.CreateUrlRequest();
+        if (!request.IsValid())
+            break;
+        requests.push_back(request);
+    }
+    EXPECT_LE(requests.size(), kSlots);
+    EXPECT_GT(requests.size(), kSlots - 100) << "only this test's requests should fill the table";
+    EXPECT_FALSE(tools.CreateUrlRequest().IsValid());
+    requests.pop_back();
+    tools.Update();
+    EXPECT_TRUE(tools.CreateUrlRequest().IsValid());
 }

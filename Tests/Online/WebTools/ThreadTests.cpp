@@ -1,22 +1,15 @@
+#include "Online/Support/NamedThreads.h"
+
 #include "cvwebtools/Mutex.h"
 #include "cvwebtools/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 
 namespace
 {
-
-size_t CountThreads()
-{
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
 
 void AddBoth(void* first, void* second)
 {
@@ -40,11 +33,12 @@ void DescendDeep(void* result, void*)
 
 TEST(WebToolsThread, RunsItsEntryAndIsReapedWhenJoinedAfterItEnded)
 {
-    const size_t before = CountThreads();
+    constexpr const char* kName = "A thread with a long name";
+    const size_t before = test::CountNamedThreads("A thread with a");
     std::atomic<int> sum = 1;
     int add = 41;
     {
-        cvwebtools::Thread thread(&AddBoth, &sum, &add, "A thread with a long name");
+        cvwebtools::Thread thread(&AddBoth, &sum, &add, kName);
         EXPECT_EQ(thread.GetState(), cvwebtools::Thread::Created);
         thread.Start(static_cast<int>(cvwebtools::ThreadPriority::Low));
         while (thread.GetState() == cvwebtools::Thread::Running)
@@ -53,9 +47,8 @@ TEST(WebToolsThread, RunsItsEntryAndIsReapedWhenJoinedAfterItEnded)
         EXPECT_EQ(sum.load(), 42);
         // The entry has returned, but the system thread is only gone once it is joined.
         thread.Join();
-        EXPECT_EQ(CountThreads(), before);
+        EXPECT_EQ(test::CountNamedThreads("A thread with a"), before);
     }
-    EXPECT_EQ(CountThreads(), before);
 }
 
 TEST(WebToolsThread, TakesTheSystemsDefaultStack)

@@ -68,5 +68,15 @@ TEST(WebToolsTls, TrustsAServerOnlyThroughTheConfiguredCa)
         EXPECT_EQ(cvwebtools::UrlConnectionSettings().m_caCertificatePath, server.CaFile().string());
         EXPECT_EQ(Fetch(tools, server.Url("/echo"), error), 200);
         EXPECT_EQ(error, Result::Ok);
+
+        // A secure URL is "https://" host "/" path.
+        UrlConnection connection = tools.CreateUrlConnection();
+        cvwebtools::UrlRequest request = tools.CreateUrlRequest();
+        EXPECT_EQ(request.SetSecureUrl(nullptr, "echo"), Result::InvalidArgument);
+        request.SetSecureUrl("127.0.0.1", "status/203", server.Port());
+        ASSERT_EQ(connection.StartRequest(request), Result::Ok);
+        while (connection.IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(connection.GetUrlResponse().GetResponseCode(), 203);
     }
 }

@@ -208,6 +208,7 @@ TEST_F(WebToolsTransfer, FollowsTenRedirectsAndRefusesAnEleventhAndOtherSchemes)
         {"file:///etc/passwd", Result::UnsupportedProtocol},
         {"ftp://127.0.0.1/", Result::UnsupportedProtocol},
         {"http://[::1", Result::MalformedUrl},
+        {"http://127.0.0.1:1/", Result::ConnectFailed},
     };
     UrlConnection connection = m_tools.CreateUrlConnection();
     for (const Case& c : cases)
@@ -217,6 +218,8 @@ TEST_F(WebToolsTransfer, FollowsTenRedirectsAndRefusesAnEleventhAndOtherSchemes)
         if (c.lastError == Result::Ok)
         {
             EXPECT_EQ(reply.body, "arrived");
+            EXPECT_EQ(connection.GetUrlResponse().GetHeaderField("Location"), nullptr)
+                << "only the last response's headers are kept";
             continue;
         }
         EXPECT_EQ(connection.GetState(), UrlConnection::Failed) << c.url;
@@ -268,6 +271,13 @@ TEST_F(WebToolsTransfer, CancelsARunningRequestOnce)
     ASSERT_EQ(connection.StartRequest(request), Result::Ok);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(request.SetUrl(Url("/echo")), Result::AlreadySent);
+    // While a request runs there is no response.
+    const cvwebtools::UrlResponse response = connection.GetUrlResponse();
+    const uint8_t* data = nullptr;
+    int size = 0;
+    EXPECT_EQ(response.GetData(data, size), Result::InvalidState);
+    EXPECT_EQ(response.GetResponseCode(), 0);
+    EXPECT_FALSE(response.IsHTTPError());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(connection.CancelRequest(), Result::Ok);
     ASSERT_TRUE(WaitForEnd(connection, 5000));
@@ -289,6 +299,8 @@ TEST_F(WebToolsTransfer, KeepsTheLastOfRepeatedHeadersWhateverTheirCase)
     EXPECT_STREQ(response.GetHeaderField("X-TWICE"), "second");
     EXPECT_STREQ(response.GetHeaderField("x-mixed"), "case");
     EXPECT_EQ(response.GetHeaderField("X-Absent"), nullptr);
+    EXPECT_EQ(response.GetHeaderField("X-Empty"), nullptr) << "a line without a value is not kept";
+    EXPECT_STREQ(response.GetHeaderField("X-Trail"), "end");
     EXPECT_EQ(response.GetHeaderField(nullptr), nullptr);
 }
 

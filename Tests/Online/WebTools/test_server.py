@@ -14,7 +14,7 @@ Routes (every reply but /stall says what the server saw, so that a test has an o
     /to-file          redirects to a file: URL
     /stall            sends nothing for a minute
     /slow?ms=N        answers after N milliseconds
-    /headers          the same header twice and names in mixed case
+    /headers          the same header twice, names in mixed case, an empty value, bytes above 0x7F at an end
     /bytes?count=N    N bytes of "x"
     /events           a text/event-stream of two events
 """
@@ -108,7 +108,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
             self.reply(200, b"slow reply")
         elif parts[0] == "headers":
-            self.reply(200, b"headers", extra=[("X-Twice", "first"), ("x-twice", "second"), ("X-MiXeD", "case")])
+            self.reply(200, b"headers", extra=[("X-Twice", "first"), ("x-twice", "second"), ("X-MiXeD", "case"),
+                                               ("X-Empty", ""), ("X-Trail", "end\xe9\xff")])
         elif parts[0] == "bytes":
             self.reply(200, b"x" * int(query.get("count", ["0"])[0]), "application/octet-stream")
         elif parts[0] == "events":
