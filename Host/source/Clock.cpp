@@ -18,7 +18,9 @@ std::atomic<int64_t> g_manualNow = 0;        ///< ns
 std::atomic<int64_t> g_monotonicOffset = 0;  ///< ns; keeps the clock from going back when a manual clock ends
 std::atomic<int64_t> g_calendarOffset = 0;   ///< µs
 std::atomic<int64_t> g_seed = kNoSeed;
-thread_local bool t_ownsManualClock = false;
+/// The thread whose sleeps move a manual clock. An atomic, not a thread-local flag: the linker misplaced a lone
+/// one-byte thread-local, so that some programs failed to load.
+std::atomic<std::thread::id> g_manualClockOwner{};
 
 template <class SystemClock>
 int64_t Nanoseconds()
@@ -60,7 +62,7 @@ int64_t CalendarSeconds()
 
 void SleepMicroseconds(uint64_t microseconds)
 {
-    if (t_ownsManualClock)
+    if (g_manualClockOwner.load() == std::this_thread::get_id())
         g_manualNow += microseconds * 1000;
     else
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
@@ -102,7 +104,7 @@ ManualClock::ManualClock(int64_t calendarSeconds)
     // Starting on a whole second makes every coarser reading round the same way in each run.
     g_manualNow = (MonotonicNanoseconds() / kNanosecondsPerSecond + 1) * kNanosecondsPerSecond;
     g_manual = true;
-    t_ownsManualClock = true;
+    g_manualClockOwner = std::this_thread::get_id();
     SetCalendarSeconds(calendarSeconds);
 }
 
@@ -111,7 +113,7 @@ ManualClock::~ManualClock()
     g_monotonicOffset = g_manualNow - Nanoseconds<std::chrono::steady_clock>();
     g_calendarOffset = 0;
     g_manual = false;
-    t_ownsManualClock = false;
+    g_manualClockOwner = std::thread::id();
 }
 
 void ManualClock::AdvanceMicroseconds(uint64_t microseconds)
