@@ -8,6 +8,8 @@
 
 #include "cvwebtools/Result.h"
 
+#include "host/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -146,6 +148,45 @@ TEST_F(ManagerTest, WakesItsCallersWhenItIsDeleted)
     Nimbar::GetInstance()->ShutdownServices();
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(waiting.get(), result::kCancelled);
+}
+
+/// Runs one call on another thread while this one drives the manager, as the client's loop does.
+int32_t DriveOne(ProbeManager& manager, const std::string& url)
+{
+    std::string reply;
+    auto call = std::async(std::launch::async, [&] { return manager.Get(url, 1501, reply); });
+    while (call.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+        manager.Update();
+    return call.get();
+}
+
+TEST(ServiceManagerLink, AsksToBeLocatedAgainAfterFifteenTransfersOrSixteenSeconds)
+{
+    test::NimbarTestHome home;
+    Nimbar::GetInstance();  // whose end ends the web tools that the manager starts
+    test::CannedServer server(200, "{}");
+    const std::string url = "http://" + server.Address() + "/probe";
+    {
+        host::ManualClock clock;
+        ProbeManager manager;
+        for (int transfer = 0; transfer < 14; ++transfer)
+            ASSERT_EQ(DriveOne(manager, url), 0);
+        manager.Update();
+        EXPECT_FALSE(manager.NeedsLinkRefreshing());
+        clock.AdvanceMilliseconds(16'000);
+        manager.Update();
+        EXPECT_TRUE(manager.NeedsLinkRefreshing());
+        manager.ResetLinkRefreshing();
+        EXPECT_FALSE(manager.NeedsLinkRefreshing());
+        for (int transfer = 0; transfer < 15; ++transfer)
+            ASSERT_EQ(DriveOne(manager, url), 0);
+        manager.Update();
+        EXPECT_TRUE(manager.NeedsLinkRefreshing());
+        manager.SetServiceUrl("elsewhere");
+        manager.Update();
+        EXPECT_FALSE(manager.NeedsLinkRefreshing());
+    }
+    Nimbar::DestroyInstance();
 }
 
 }  // namespace
