@@ -329,6 +329,34 @@ TEST_F(FacadeTest, FetchesTheConfigurationOnceAndThenOnlyItsEtag)
     EXPECT_EQ(second.headers.at("If-None-Match"), etag);
 }
 
+TEST_F(FacadeTest, AsksForTheConfigurationAsTheGameDoes)
+{
+    test::ReferenceService service;
+    service.ExportSettings();
+    Nimbar* facade = Nimbar::GetInstance();
+    ASSERT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), 0);
+    nimbar::Nimbar_Quorra& config = facade->GetQuorra();
+
+    std::vector<nimbar::BaseJSONServiceResponse> reply;
+    ASSERT_EQ(config.GetConfig(16, "", &reply, "myprofile", "default", "", "", true, &Completions::Record, Tag(1)), 0);
+    ASSERT_TRUE(m_completions.WaitFor(1));
+    EXPECT_EQ(m_completions.byTag[1], (std::vector<std::pair<int32_t, int32_t>>{{6501, 0}}));
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0].GetResponseType(), 26);
+    std::string etag;
+    EXPECT_EQ(config.GetConfigEtag(etag), 0);
+    EXPECT_FALSE(etag.empty());
+
+    ASSERT_EQ(config.GetConfig(16, etag, &reply, "myprofile", "default", "", "", true, &Completions::Record, Tag(2)),
+              0);
+    ASSERT_TRUE(m_completions.WaitFor(2));
+    EXPECT_EQ(m_completions.byTag[2], (std::vector<std::pair<int32_t, int32_t>>{{6501, 304}}));
+    EXPECT_EQ(reply.size(), 1u);
+    std::string again;
+    config.GetConfigEtag(again);
+    EXPECT_EQ(again, etag);
+}
+
 TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
 {
     struct Case
