@@ -82,6 +82,12 @@ class Tracks(unittest.TestCase):
             flat = (line.position - base.position)[:, [0, 2]]
             nearest = np.argmin(np.linalg.norm(flat, axis=1))
             self.assertLess(np.linalg.norm(flat[nearest]), min(wall[nearest] for wall in line.wall.values()))
+            # Near enough to the whole stretch that it films for a car to fill a good part of its view.
+            rear, axes, size = boxes[view.camera_id]
+            local = (line.position - rear) @ axes.T
+            filmed = (local[:, 2] >= 0) & (local[:, 2] <= size[2]) & (np.abs(local[:, 0]) <= size[0] / 2)
+            farthest = np.linalg.norm(line.position[filmed] - base.position, axis=1).max()
+            self.assertLess(farthest, 45.0, f"camera {view.camera_id}")
 
     def test_a_layout_that_cannot_be_built_names_its_field(self):
         eight = [Point(x, z, radius=30) for x, z in [(0, -200), (0, 200), (200, 200), (200, 0), (-200, 0), (-200, -200)]]

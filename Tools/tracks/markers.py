@@ -25,11 +25,11 @@ _COLUMN_SHARE = 0.42  # Of the way from the middle of the road to its edge.
 _BRAKING_SEGMENTS = 2
 _ZONE_LEAD = 15.0  # m of road before and after an arc that count as its corner.
 _ZONE_HEADROOM = 3.0
-_CAMERA_STRETCH = 110.0  # m of road that one camera films, about
-_CAMERA_AHEAD = 0.8  # of its stretch: the car comes towards the camera, then passes it
+_CAMERA_STRETCH = 60.0  # m of road that one camera films, about: beyond 40 m a car is a speck
+_CAMERA_AHEAD = 0.55  # of its stretch: the car comes towards the camera, then passes it
 _CAMERA_OFF_KERB = 2.5  # m, in the run-off
 _CAMERA_HEIGHT = 2.2  # m above the ground
-_CAMERA_FOV = 38.0  # degrees
+_CAMERA_FOV = 32.0  # degrees
 _FIXED, _TV = 0, 1
 _TV_EVERY = 3  # one stretch in this many takes one of the television views instead
 

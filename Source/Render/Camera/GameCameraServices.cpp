@@ -6,6 +6,7 @@
 #include "Menus/Race/MenuHUD.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/ControlSettings.h"
+#include "Race/Physics/CollisionBox.h"
 #include "Race/RaceServices.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
@@ -16,12 +17,23 @@
 #include "States/BaseState.h"
 #include "States/StateTables.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace
 {
 
 /// What the state's camera-animation event carries: 1 when the prepared scene's camera ended.
 constexpr int kSceneCameraEnded = 0;
 constexpr int kPreparedSceneCameraEnded = 1;
+
+/// The heading that a rotation gives, as the cars keep theirs: radians about the vertical, from 0 to 2 pi.
+float HeadingOfRotation(const matrix4f& rotation)
+{
+    const vector3df nose = rotation.getAxis(2);
+    const float heading = std::atan2(nose.X, nose.Z);
+    return heading < 0.0f ? heading + 2.0f * std::numbers::pi_v<float> : heading;
+}
 
 BaseScene* CurrentScene()
 {
@@ -63,6 +75,14 @@ CameraCarState GameCameraServices::DescribeCar(const RaceCarBase& car) const
         state.hasCockpitModel = visible->HasCockpitView();
         state.cockpitCameraPosition = visible->GetHoodNodePosition();
         state.jitterFactor = visible->GetBodyMotion().cameraShake;
+        // A replay or a rewind moves only the drawn car: its physics body keeps the heading of the race's last
+        // frame.
+        if (ReplayManager::GetInstance().IsPlaying() || RewindManager::GetInstance().IsRewinding())
+        {
+            state.angles.Y = HeadingOfRotation(visible->GetNodeRotation().getMatrix());
+            state.bodyRotation = RotationFromAngles(state.angles);
+            state.nodeRotation.setFromMatrix(state.bodyRotation);
+        }
     }
     return state;
 }

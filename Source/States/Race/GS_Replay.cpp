@@ -6,6 +6,8 @@
 #include "Menus/Race/MenuHUD.h"
 #include "Platform/Platform.h"
 #include "Race/Replay/ReplayManager.h"
+#include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraView.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
 
@@ -35,6 +37,7 @@ void GS_Replay::OnPush()
                 car->ResetBodySprings();
                 car->ResetDamageVisual();
             }
+    FollowInChaseView();
     ReplayManager& replay = ReplayManager::GetInstance();
     replay.StartPlayback();
     // One millisecond forward and back puts every car at the start of the recording.
@@ -44,6 +47,17 @@ void GS_Replay::OnPush()
         replay.Pause();
     m_pendingReplayMs = 0;
     m_fadeStarted = false;
+}
+
+void GS_Replay::FollowInChaseView()
+{
+    BaseScene* scene = g_game->GetCurrentScene();
+    Camera* camera = scene ? scene->GetCamera().get() : nullptr;
+    if (!camera)
+        return;
+    const int32_t mode = camera->GetMode();
+    if (mode != ViewMode::ChaseNear && mode != ViewMode::ChaseFar)
+        camera->SetMode(ViewMode::ChaseNear, false);
 }
 
 void GS_Replay::OnExit(bool fullExit)

@@ -19,6 +19,10 @@ public:
     void AddStep(int ms) { m_pendingReplayMs += ms; }
 
 protected:
+    /// The race camera follows the player's car from behind: the view that a trackside camera of the results, or a
+    /// view on the car, left would show the road and not the car.
+    static void FollowInChaseView();
+
     BaseScene* m_scene = nullptr;  ///< not owned
     int32_t m_pendingReplayMs = 0;
     bool m_fadeStarted = false;  ///< the screen fade before the loop starts again

@@ -1,5 +1,5 @@
 """Runs the replay scenario and checks that, in the results' replay, the player's car keeps to the path that it drove
-in the race.
+in the race, and that the full replay films the car from behind it, near enough to show it.
 
 usage: replay_path.py DRIVE-PROGRAM SCRIPT
 """
@@ -10,6 +10,9 @@ import sys
 from drive_dumps import RACING_STATE, RESULTS_STATE, run_dumps
 
 TOLERANCE_M = 3.0
+REPLAY_STATE = 51
+# The chase views stand a few metres behind the car.
+FOLLOW_RANGE_M = 12.0
 
 
 def distance_to_segment(p, a, b) -> float:
@@ -33,7 +36,12 @@ def main() -> int:
     worst = max(min(distance_to_segment(p, a, b) for a, b in path) for p in replayed)
     distinct = len({tuple(round(c, 1) for c in p) for p in replayed})
     print(f"{len(replayed)} replayed positions, {distinct} distinct, at most {worst:.2f} m from the path driven")
-    return 0 if worst < TOLERANCE_M and distinct > len(replayed) // 2 else 1
+    cameras = [d["camera_car"] for d in dumps if d["state"] == REPLAY_STATE and "camera_car" in d]
+    astray = [c for c in cameras if c[2] >= 0 or math.dist(c, [0, 0, 0]) > FOLLOW_RANGE_M]
+    print(f"the full replay filmed the car from behind in {len(cameras) - len(astray)} of {len(cameras)} dumps"
+          + (f"; elsewhere from {astray[:3]}" if astray else ""))
+    followed = len(cameras) >= 10 and not astray
+    return 0 if worst < TOLERANCE_M and distinct > len(replayed) // 2 and followed else 1
 
 
 if __name__ == "__main__":
