@@ -12,7 +12,7 @@ import hashlib
 import re
 import secrets
 
-from .http import Reply, bytes_reply, fail, json_reply, ok, text_reply
+from .replies import Reply, bytes_reply, fail, json_reply, ok, text_reply
 from .router import Param, Route, Token
 
 SERVICES = ("asset",)

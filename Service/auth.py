@@ -12,7 +12,7 @@ import hmac
 import secrets
 
 from . import wire
-from .http import bytes_reply, fail, json_reply, ok, text_reply
+from .replies import bytes_reply, fail, json_reply, ok, text_reply
 from .router import Param, Route, Secret, Token
 
 SERVICES = ("auth",)

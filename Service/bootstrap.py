@@ -6,7 +6,7 @@ travels in the clear) and the bare host:port of every located service, so that a
 at all; "/locate" answers the same names for a client that asks.
 """
 
-from .http import fail, json_reply, text_reply
+from .replies import fail, json_reply, text_reply
 from .router import Param, Route
 
 UPDATE_STATUS = "none"  # the game's update requirement: "none", "optional" or "required"

@@ -9,7 +9,7 @@ import hashlib
 import json
 import re
 
-from .http import Reply, fail
+from .replies import Reply, fail
 from .router import Param, Route, Token
 
 SERVICES = ("config",)

@@ -16,7 +16,7 @@ import threading
 import time
 
 from . import auth
-from .http import fail, json_reply
+from .replies import fail, json_reply
 from .router import Param, Route, Token
 
 SERVICES = ("matchmaker", "lobby")

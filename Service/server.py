@@ -11,7 +11,7 @@ import traceback
 from urllib.parse import urlsplit
 
 from . import certs, modules, requestlog, wire
-from .http import Reply, Request
+from .replies import Reply, Request
 from .router import Router
 from .state import State
 from .wire import WireError

@@ -18,7 +18,7 @@ import json
 import time
 
 from . import auth, wire
-from .http import fail, json_reply, ok
+from .replies import fail, json_reply, ok
 from .router import Param, Route, Token
 
 SERVICES = ("social",)

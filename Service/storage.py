@@ -11,7 +11,7 @@ import json
 import re
 
 from . import auth
-from .http import Reply, bytes_reply, fail, json_reply, ok
+from .replies import Reply, bytes_reply, fail, json_reply, ok
 from .router import Param, Route, Token
 
 SERVICES = ("storage",)
