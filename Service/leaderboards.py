@@ -1,6 +1,6 @@
 """Leaderboards ("leaderboard"): named boards of scores, read in ascending or descending order.
 
-An entry is a player's own ("me", named by the account's first credential) or an arbitrary named entry posted
+An entry is a player's own ("me", shown with the account's first credential) or an arbitrary named entry posted
 with the "leaderboard_override" scope. A post replaces the entry's score as "replace_score_if" says: "better" (the
 default: higher on a descending board, lower on an ascending one), "higher", "lower" or "always". An entry can
 expire: "expiration_date" ("YYYY-MM-DD HH:MM:SS", UTC) or "expiration_duration" (seconds from the post).
@@ -37,10 +37,12 @@ def _ordered(db, board, ascending, now):
                       "entry ASC", (board,)).fetchall()
 
 
-def _rows(entries, start, count):
+def _rows(db, entries, start, count):
     rows = []
     for index, entry in enumerate(entries[start:start + count]):
-        row = {"credential": entry["credential"], "display_name": entry["display_name"] or "",
+        own = entry["entry"] == _own_entry(entry["account"])
+        credential = (auth.primary_credential(db, entry["account"]) if own else None) or entry["credential"]
+        row = {"credential": credential, "display_name": entry["display_name"] or "",
                "score": entry["score"], "rank": start + index + 1, "index": index}
         row.update(json.loads(entry["fields"]))
         rows.append(row)
@@ -52,26 +54,27 @@ def _limit(request):
     return min(limit, _MAX_LIMIT) if limit > 0 else _DEFAULT_LIMIT
 
 
-def _my_entry(db, request):
-    return auth.primary_credential(db, request.account)
+def _own_entry(account):
+    """The entry name of an account's own entry, which stays when its credentials change."""
+    return f"#{account}"
 
 
 def top(request, ascending):
     with request.state.transaction() as db:
         entries = _ordered(db, request.args["name"], ascending, request.now())
-    return json_reply(_rows(entries, max(request.get("offset") or 0, 0), _limit(request)))
+        return json_reply(_rows(db, entries, max(request.get("offset") or 0, 0), _limit(request)))
 
 
 def around(request, ascending):
     with request.state.transaction() as db:
         entries = _ordered(db, request.args["name"], ascending, request.now())
-        wanted = _my_entry(db, request) if request.args["entry"] == "me" else request.args["entry"]
-    place = next((i for i, e in enumerate(entries) if e["entry"] == wanted), None)
-    if place is None:
-        fail(404, "the entry is not on this board")
-    limit = _limit(request)
-    start = max(0, min(place - limit // 2, len(entries) - limit))
-    return json_reply(_rows(entries, start, limit))
+        wanted = _own_entry(request.account) if request.args["entry"] == "me" else request.args["entry"]
+        place = next((i for i, e in enumerate(entries) if e["entry"] == wanted), None)
+        if place is None:
+            fail(404, "the entry is not on this board")
+        limit = _limit(request)
+        start = max(0, min(place - limit // 2, len(entries) - limit))
+        return json_reply(_rows(db, entries, start, limit))
 
 
 def friends(request, ascending):
@@ -79,8 +82,7 @@ def friends(request, ascending):
     with request.state.transaction() as db:
         members = set(social.friends_of(db, request.account)) | {request.account}
         entries = [e for e in _ordered(db, request.args["name"], ascending, request.now()) if e["account"] in members]
-    body = _rows(entries, max(request.get("offset") or 0, 0), _limit(request))
-    return json_reply(body)
+        return json_reply(_rows(db, entries, max(request.get("offset") or 0, 0), _limit(request)))
 
 
 def _expiry(request):
@@ -125,14 +127,16 @@ def _post(request, ascending, entry, account, credential):
 
 def post_entry(request, ascending):
     with request.state.transaction() as db:
-        credential = _my_entry(db, request)
-    return _post(request, ascending, credential, request.account, credential)
+        credential = auth.primary_credential(db, request.account)
+    return _post(request, ascending, _own_entry(request.account), request.account, credential)
 
 
 def post_arbitrary(request, ascending):
     credential = request.get("credential")
     with request.state.transaction() as db:
         account = auth.account_of(db, credential)
+    if request.args["entry"].startswith("#"):
+        fail(400, "an entry name does not begin with '#'")
     return _post(request, ascending, request.args["entry"], account, credential)
 
 
