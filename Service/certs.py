@@ -23,7 +23,9 @@ def _openssl(*arguments):
 
 
 def ensure(folder):
-    """Returns (CA file, server certificate, server key), making what is missing. Keys are readable by the owner only."""
+    """Returns (CA file, server certificate, server key), making what is missing.
+
+    The private keys are readable by their owner only."""
     paths = {name: os.path.join(folder, name) for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY)}
     if all(os.path.isfile(p) for p in paths.values()):
         return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]

@@ -102,7 +102,8 @@ def _connect(db, a, b, kind, now):
 
 
 def _last_login(db, account):
-    row = db.execute("SELECT MAX(issued) AS issued FROM tokens WHERE account = ? AND refresh = 0", (account,)).fetchone()
+    row = db.execute("SELECT MAX(issued) AS issued FROM tokens WHERE account = ? AND refresh = 0",
+                     (account,)).fetchone()
     return row["issued"] or 0
 
 
@@ -159,7 +160,8 @@ def delete_connection(request):
         if db.execute("DELETE FROM connections WHERE account = ? AND other = ? AND kind = ?",
                       (request.account, other, kind)).rowcount == 0:
             fail(404, "no such connection")
-        db.execute("DELETE FROM connections WHERE account = ? AND other = ? AND kind = ?", (other, request.account, kind))
+        db.execute("DELETE FROM connections WHERE account = ? AND other = ? AND kind = ?",
+                   (other, request.account, kind))
     return ok()
 
 
@@ -261,7 +263,8 @@ def _pending(db, request, role):
 
 def cancel_request(request):
     with request.state.transaction() as db:
-        db.execute("UPDATE social_requests SET status = 'cancelled' WHERE id = ?", (_pending(db, request, "sender")["id"],))
+        row = _pending(db, request, "sender")
+        db.execute("UPDATE social_requests SET status = 'cancelled' WHERE id = ?", (row["id"],))
     return ok()
 
 
@@ -287,7 +290,8 @@ def set_account_info(request):
         db.execute("INSERT OR IGNORE INTO social_accounts (account) VALUES (?)", (request.account,))
         for key, column in (("name", "name"), ("language", "language"), ("country", "country")):
             if request.get(key) is not None:
-                db.execute(f"UPDATE social_accounts SET {column} = ? WHERE account = ?", (request.get(key), request.account))
+                db.execute(f"UPDATE social_accounts SET {column} = ? WHERE account = ?",
+                           (request.get(key), request.account))
     return ok()
 
 
@@ -403,8 +407,8 @@ def update_group(request):
         count = db.execute("SELECT COUNT(*) AS n FROM group_members WHERE group_id = ?", (group["id"],)).fetchone()["n"]
         if limit and limit < count:
             fail(409, "the group has more members than that limit")
-        db.execute("UPDATE social_groups SET name = ?, category = ?, description = ?, member_limit = ?, membership = ?, "
-                   "owner = ?, fields = ? WHERE id = ?",
+        db.execute("UPDATE social_groups SET name = ?, category = ?, description = ?, member_limit = ?, "
+                   "membership = ?, owner = ?, fields = ? WHERE id = ?",
                    (request.get("name") or group["name"], request.get("category") or group["category"],
                     request.get("description", group["description"]), limit, membership or group["membership"],
                     owner, json.dumps({**json.loads(group["fields"]), **fields}), group["id"]))
@@ -627,7 +631,8 @@ def add_event_awards(request):
         fail(400, "ranks run from 1, and the end rank is not before the start rank")
     with request.state.transaction() as db:
         row = _find_event(db, request.args["event_id"], request.account)
-        db.execute("INSERT OR REPLACE INTO event_awards VALUES (?, ?, ?, ?)", (row["id"], start, end, request.get("gifts")))
+        db.execute("INSERT OR REPLACE INTO event_awards VALUES (?, ?, ?, ?)",
+                   (row["id"], start, end, request.get("gifts")))
     return ok()
 
 

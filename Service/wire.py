@@ -81,7 +81,7 @@ def parse_json(text, kind):
     """A JSON text of the given kind ('object', 'array' or 'any'); None when it is not."""
     try:
         value = json.loads(text)
-    except ValueError:
+    except (ValueError, RecursionError):  # RecursionError: nested deeper than the parser goes
         return None
     if kind == "object" and not isinstance(value, dict):
         return None

@@ -85,6 +85,10 @@ class Refusals(ServiceTest):
             ("missing required key", "POST", "/authorize", (("username", "anonymous:x"),), 400),
             ("constant out of range", "POST", "/authorize",
              (("username", "anonymous:x"), ("password", "p"), ("grant_type", "magic")), 400),
+            ("not an unsigned number", "GET", "/profiles/matchers/m/matches", (("limit", "-1"),), 400),
+            ("JSON of another kind", "POST", "/messages/inbox/multicast", (("credentials", '{"a": 1}'),), 400),
+            ("JSON nested too deep", "POST", "/messages/inbox/multicast",
+             (("credentials", "[" * 100000 + "]" * 100000),), 400),
         ]
         for name, method, path, pairs, status in cases:
             with self.subTest(name):

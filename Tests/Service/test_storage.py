@@ -69,7 +69,8 @@ class Profiles(TwoPlayers):
                          ("operation", "set"))
         self.assertEqual(self.client.get("/profiles/me/myprofile", self.a).json(),
                          {"total_playtime": 0, "level": 4, "xp": 10, "inventory": {"cars": [3]}})
-        self.assertEqual(self.client.get("/profiles/me/myprofile/inventory", self.a).json(), {"inventory": {"cars": [3]}})
+        self.assertEqual(self.client.get("/profiles/me/myprofile/inventory", self.a).json(),
+                         {"inventory": {"cars": [3]}})
         self.assertEqual(self.client.get("/profiles/me/myprofile", self.a, ("include_fields", "xp,level")).json(),
                          {"level": 4, "xp": 10})
         self.client.post("/profiles/me/myprofile", self.a, ("object", '{"fresh": true}'))
