@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -249,6 +250,37 @@ TEST_F(FacadeTest, BootstrapsAgainstTheServiceAndTakesItsDateInEveryZone)
     std::string again;
     EXPECT_EQ(Nimbar::GetInstance()->GetCredentialDetails(16, 2, again), 0);
     EXPECT_EQ(again, credential);
+}
+
+/// The accounts that the service keeps, read from its state by another program.
+int ServiceAccounts(const test::ReferenceService& service)
+{
+    const test::ProcessResult counted =
+        test::RunPython("import sqlite3, sys\n"
+                        "print(sqlite3.connect(sys.argv[1]).execute('SELECT COUNT(*) FROM accounts').fetchone()[0])\n",
+                        {service.StateFile().string()});
+    return counted.exitCode == 0 ? std::atoi(counted.output.c_str()) : -1;
+}
+
+TEST_F(FacadeTest, SignsTheDeviceInOnceAndAgainAfterARestart)
+{
+    test::ReferenceService service;
+    service.ExportSettings();
+    for (int run = 0; run < 2; ++run)
+    {
+        nimbar::CorvantiID::ForgetCachedCVUID();
+        Nimbar* facade = Nimbar::GetInstance();
+        ASSERT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), 0) << run;
+        ASSERT_EQ(facade->Authorize("auth", 16, false, nullptr, nullptr), 0) << run;
+        EXPECT_FALSE(facade->GetAccessToken(16).empty()) << run;
+        EXPECT_EQ(Nimbar::DestroyInstance(), 1);
+        EXPECT_EQ(ServiceAccounts(service), 1) << run;
+    }
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat((m_home.Path() / "Library" / "keychain.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 /// A token for the configuration scope, asked for in the test's own request.
