@@ -213,6 +213,8 @@ std::vector<LoggedRequest> ReferenceService::RequestsSince(size_t skip) const
     size_t index = 0;
     for (std::string line; std::getline(log, line); ++index)
     {
+        if (log.eof())
+            break;  // a line that the service is still writing has no newline yet
         if (index < skip)
             continue;
         Json::Value entry;
