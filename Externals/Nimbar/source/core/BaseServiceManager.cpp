@@ -177,7 +177,14 @@ void BaseServiceManager::FinishTransfers()
             continue;
         cvwebtools::UrlConnection& connection = slots.connections[index];
         if (request->IsCancelled())
+        {
+            // A request that its owner cancelled ends with 606 like every other cancelled one.
+            {
+                std::lock_guard requestLock(request->GetLock());
+                request->result = result::kCancelled;
+            }
             connection.CancelRequest();
+        }
         const int state = Connections::State(connection);
         if (state == kTransferFinished || state == kConnectionUnusable)
         {

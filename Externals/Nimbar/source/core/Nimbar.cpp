@@ -247,9 +247,10 @@ int32_t Nimbar::InitializeNow(const std::string& clientId)
         m_anonymousCredential.userName = MakeAnonymousUserName(m_deviceUserId);
         m_anonymousCredential.password = m_deviceUserId.password;
 
-        m_running = true;
         try
         {
+            std::lock_guard threadLock(m_threadMutex);
+            m_running = true;
             m_thread = std::thread(&Nimbar::ThreadLoop, this);
         }
         catch (const std::system_error&)
@@ -328,17 +329,22 @@ void Nimbar::RelocateServices()
 
 void Nimbar::StopThread()
 {
+    std::thread stopped;
     {
-        std::lock_guard lock(g_loopMutex);
-        m_running = false;
+        std::lock_guard threadLock(m_threadMutex);
+        {
+            std::lock_guard lock(g_loopMutex);
+            m_running = false;
+        }
+        stopped = std::move(m_thread);
     }
     g_loopWake.notify_all();
-    if (!m_thread.joinable())
+    if (!stopped.joinable())
         return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();  // the loop itself stops: it returns once this pass ends
+    if (stopped.get_id() == std::this_thread::get_id())
+        stopped.detach();  // the loop itself stops: it returns once this pass ends
     else
-        m_thread.join();
+        stopped.join();
 }
 
 int32_t Nimbar::ShutdownServices()

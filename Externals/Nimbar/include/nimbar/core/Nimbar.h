@@ -161,6 +161,7 @@ private:
     std::map<int32_t, LoginCredentials_struct> m_loginCredentials;
     std::recursive_mutex m_initializationLock;
     std::array<std::mutex, kServiceSlotCount> m_startLocks;
+    std::mutex m_threadMutex;  ///< guards the thread object while it is made or stopped
     std::thread m_thread;
     std::atomic<bool> m_running = false;
     std::array<std::unique_ptr<FrontEnd>, kServiceSlotCount> m_frontEnds;
