@@ -2,6 +2,8 @@
 
 #include "nimbar/core/ServiceRequest.h"
 
+#include <algorithm>
+
 namespace nimbar
 {
 
@@ -32,10 +34,10 @@ int32_t ServiceManager::Send(const WireRow& row, Json::Value args, const NimbarR
     QueueAndWait(sent);
     if (reply != nullptr)
     {
+        const std::lock_guard lock(sent->GetLock());
         reply->body = sent->replyText;
         if (row.send == ReplySend::Text)
-            reply->body.resize(reply->body.find('\0') == std::string::npos ? reply->body.size()
-                                                                           : reply->body.find('\0'));
+            reply->body.resize(std::min(reply->body.find('\0'), reply->body.size()));
         for (const auto& [name, value] : sent->wantedReplyHeaders)
         {
             if (!value.empty())
