@@ -100,7 +100,8 @@ public:
         m_input = input[1];
         FILE* lines = fdopen(output[0], "r");
         char line[64] = {};
-        const bool started = lines && std::fgets(line, sizeof line, lines) && std::sscanf(line, "PORT %d", &m_port) == 1;
+        const bool started =
+            lines && std::fgets(line, sizeof line, lines) && std::sscanf(line, "PORT %d", &m_port) == 1;
         if (lines)
             std::fclose(lines);
         if (!started)
@@ -150,9 +151,8 @@ protected:
 
 TEST_F(BadReplyTest, GiveTheirCodesForListsThatAreNoJsonTooDeepOfTheWrongKindOrCutShort)
 {
-    ASSERT_EQ(nimbar::Nimbar::GetInstance()->Authorize("leaderboard_ro storage social", kDevice, false, nullptr,
-                                                        nullptr),
-              0);
+    ASSERT_EQ(
+        nimbar::Nimbar::GetInstance()->Authorize("leaderboard_ro storage social", kDevice, false, nullptr, nullptr), 0);
     struct Case
     {
         const char* what;

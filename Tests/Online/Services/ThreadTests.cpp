@@ -61,7 +61,8 @@ void CallEveryService(int thread)
     EXPECT_EQ(storage.GetDataForCredential(key, &data, &size, kDevice, kDevice, "me", false, nullptr, nullptr), 0);
     EXPECT_EQ(std::string(data != nullptr ? data : "", static_cast<size_t>(size)), "v");
     std::free(data);
-    EXPECT_EQ(boards.PostEntry(kDevice, "threads", "T", thread, false, "", "", "", nullptr, false, nullptr, nullptr), 0);
+    EXPECT_EQ(boards.PostEntry(kDevice, "threads", "T", thread, false, "", "", "", nullptr, false, nullptr, nullptr),
+              0);
     List list;
     EXPECT_EQ(boards.RetriveTopOfLeaderboard(kDevice, "threads", &list, false, 0, 5, false, nullptr, nullptr), 0);
     EXPECT_EQ(messages.RetrieveMessages(kDevice, kInbox, &list, false, false, nullptr, nullptr), 0);
@@ -113,13 +114,14 @@ TEST_F(ThreadTest, AShutdownMidRequestCompletesEveryQueuedCallOnce)
             const auto next = [tag](int step) {
                 return reinterpret_cast<void*>(reinterpret_cast<intptr_t>(tag) + step);
             };
-            EXPECT_EQ(storage.SetData("queued", "v", kDevice, kDevice, "me", 1, true, &Completions::Record, next(0)), 0);
+            EXPECT_EQ(storage.SetData("queued", "v", kDevice, kDevice, "me", 1, true, &Completions::Record, next(0)),
+                      0);
             EXPECT_EQ(boards.RetriveTopOfLeaderboard(kDevice, "threads", &lists[thread * 4 + 1], false, 0, 5, true,
                                                      &Completions::Record, next(1)),
                       0);
-            EXPECT_EQ(social.GetWall(kDevice, &lists[thread * 4 + 2], 0, "me", "", "", true, &Completions::Record,
-                                     next(2)),
-                      0);
+            EXPECT_EQ(
+                social.GetWall(kDevice, &lists[thread * 4 + 2], 0, "me", "", "", true, &Completions::Record, next(2)),
+                0);
             EXPECT_EQ(messages.RetrieveMessages(kDevice, kInbox, &lists[thread * 4 + 3], false, true,
                                                 &Completions::Record, next(3)),
                       0);

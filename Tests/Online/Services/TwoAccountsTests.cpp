@@ -71,9 +71,8 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        ASSERT_EQ(Auth().CreateAccount("bob", kCvLive, "bob's secret", "bob@example.com", "en", false, nullptr,
-                                       nullptr),
-                  0);
+        ASSERT_EQ(
+            Auth().CreateAccount("bob", kCvLive, "bob's secret", "bob@example.com", "en", false, nullptr, nullptr), 0);
         ASSERT_EQ(Auth().Login(kCvLive, "bob", "bob's secret", false, nullptr, nullptr), 0);
         ASSERT_EQ(nimbar::Nimbar::GetInstance()->GetCredentialDetails(kDevice, 0, m_aliceUser), 0);
         ASSERT_EQ(nimbar::Nimbar::GetInstance()->GetCredentialDetails(kDevice, 2, m_alice), 0);
@@ -88,16 +87,19 @@ protected:
     /// What both accounts see of each other, asked again after each restart of the service.
     void ExpectWhatWasShared(const std::string& groupId)
     {
-        EXPECT_EQ(ReadItem(Storage(), "public_item", kCvLive, m_aliceUser), (std::pair<int32_t, std::string>{0, "shown"}));
+        EXPECT_EQ(ReadItem(Storage(), "public_item", kCvLive, m_aliceUser),
+                  (std::pair<int32_t, std::string>{0, "shown"}));
         EXPECT_EQ(ReadItem(Storage(), "private_item", kCvLive, m_aliceUser).first, 403);
         EXPECT_EQ(BoardCredentials(Boards(), kCvLive, false), (std::vector<std::string>{"cvlive:bob", m_alice}));
         EXPECT_EQ(BoardCredentials(Boards(), kDevice, true), (std::vector<std::string>{m_alice, "cvlive:bob"}));
 
         List friends;
-        EXPECT_EQ(Social().ListConnections(kDevice, kFriend, &friends, 10, 0, "2002", false, 0, false, nullptr, nullptr), 0);
+        EXPECT_EQ(
+            Social().ListConnections(kDevice, kFriend, &friends, 10, 0, "2002", false, 0, false, nullptr, nullptr), 0);
         EXPECT_EQ(Texts(friends, "credential"), std::vector<std::string>{"cvlive:bob"});
         friends.clear();
-        EXPECT_EQ(Social().ListConnections(kCvLive, kFriend, &friends, 10, 0, "2002", false, 0, false, nullptr, nullptr), 0);
+        EXPECT_EQ(
+            Social().ListConnections(kCvLive, kFriend, &friends, 10, 0, "2002", false, 0, false, nullptr, nullptr), 0);
         EXPECT_EQ(Texts(friends, "credential"), std::vector<std::string>{m_alice});
 
         List wall;
@@ -112,12 +114,17 @@ protected:
 TEST_F(TwoAccountsTest, ShareItemsScoresMessagesFriendsAndGroupsAcrossRestarts)
 {
     // Items: one private, one public.
-    ASSERT_EQ(Storage().SetData("private_item", "hidden", kDevice, kDevice, "me", kPrivate, false, nullptr, nullptr), 0);
+    ASSERT_EQ(Storage().SetData("private_item", "hidden", kDevice, kDevice, "me", kPrivate, false, nullptr, nullptr),
+              0);
     ASSERT_EQ(Storage().SetData("public_item", "shown", kDevice, kDevice, "me", kPublic, false, nullptr, nullptr), 0);
 
     // Scores, read in both orders.
-    ASSERT_EQ(Boards().PostEntry(kDevice, "weekly_total", "Alice", 300, false, "", "", "", nullptr, false, nullptr, nullptr), 0);
-    ASSERT_EQ(Boards().PostEntry(kCvLive, "weekly_total", "Bob", 500, false, "", "", "", nullptr, false, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        Boards().PostEntry(kDevice, "weekly_total", "Alice", 300, false, "", "", "", nullptr, false, nullptr, nullptr),
+        0);
+    ASSERT_EQ(
+        Boards().PostEntry(kCvLive, "weekly_total", "Bob", 500, false, "", "", "", nullptr, false, nullptr, nullptr),
+        0);
 
     // A message from A arrives in B's box and is deleted there.
     const std::string gift = R"({"type":"gift","coins":5})";

@@ -90,9 +90,10 @@ TEST_F(UserProfileTest, CreatesTheMissingProfileAndLoadsWhatTheServiceKeeps)
 TEST_F(UserProfileTest, KeepsOnlyWhatTheTemplateAllows)
 {
     ASSERT_EQ(Profile().Initialize(kDevice, false, nullptr, nullptr), 0);
-    ASSERT_EQ(Profile().UpdateProfile(Parse(R"({"level":4,"xp":"lots","unknown":1,"_clan":{"id":"c7"},"country":"de"})"),
-                                      false, nullptr, nullptr),
-              0);
+    ASSERT_EQ(
+        Profile().UpdateProfile(Parse(R"({"level":4,"xp":"lots","unknown":1,"_clan":{"id":"c7"},"country":"de"})"),
+                                false, nullptr, nullptr),
+        0);
     Json::Value current = Current();
     EXPECT_EQ(json::AsInt(json::Member(current, "level")), 4);
     EXPECT_FALSE(current.isMember("xp")) << "a text does not convert to the template's integer";
