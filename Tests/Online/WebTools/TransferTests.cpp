@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -102,40 +104,43 @@ const char* MethodName(int method)
 
 }  // namespace
 
-// Every method follows every method once (and itself), on one connection that keeps its network connection: no
-// request may carry what the one before left on the reused handle.
-TEST_F(WebToolsTransfer, RunsEveryMethodAfterEveryOtherOnOneConnection)
+// The four methods in each of their 24 orders, one after the other on one connection that keeps its network
+// connection: no request may carry what the one before left on the reused handle.
+TEST_F(WebToolsTransfer, RunsTheMethodsInEveryOrderOnOneConnection)
 {
     using M = UrlRequest::Method;
-    constexpr int kOrder[] = {M::Get,  M::Get,  M::Post,   M::Post, M::Head, M::Head,   M::Delete, M::Delete, M::Get,
-                              M::Head, M::Post, M::Delete, M::Head, M::Get,  M::Delete, M::Post,   M::Get};
+    std::array<int, 4> order = {M::Get, M::Post, M::Head, M::Delete};
     UrlConnection connection = m_tools.CreateUrlConnection();
     int clientPort = -1;
     int index = 0;
-    for (const int method : kOrder)
+    do
     {
-        const std::string data = "n=" + std::to_string(index++) + "&m=" + MethodName(method);
-        const Reply reply = Send(connection, method, Url("/echo"), data);
-        SCOPED_TRACE(data);
-        ASSERT_EQ(reply.started, Result::Ok);
-        ASSERT_EQ(reply.lastError, Result::Ok);
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_FALSE(reply.requestFailed);
-        if (method == M::Head)
+        for (const int method : order)
         {
-            EXPECT_TRUE(reply.body.empty());
-            continue;
+            const std::string data = "n=" + std::to_string(index++) + "&m=" + MethodName(method);
+            const Reply reply = Send(connection, method, Url("/echo"), data);
+            SCOPED_TRACE(data);
+            ASSERT_EQ(reply.started, Result::Ok);
+            ASSERT_EQ(reply.lastError, Result::Ok);
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_FALSE(reply.requestFailed);
+            if (method == M::Head)
+            {
+                EXPECT_TRUE(reply.body.empty());
+                continue;
+            }
+            EXPECT_EQ(cvwebtools::json::AsString(reply.echo["method"]), MethodName(method));
+            EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), method == M::Post ? data : "");
+            EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), method == M::Post ? "" : data);
+            const int port = cvwebtools::json::AsInt(reply.echo["client_port"]);
+            if (clientPort >= 0)
+            {
+                EXPECT_EQ(port, clientPort) << "the network connection was not reused";
+            }
+            clientPort = port;
         }
-        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["method"]), MethodName(method));
-        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), method == M::Post ? data : "");
-        EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), method == M::Post ? "" : data);
-        const int port = cvwebtools::json::AsInt(reply.echo["client_port"]);
-        if (clientPort >= 0)
-        {
-            EXPECT_EQ(port, clientPort) << "the network connection was not reused";
-        }
-        clientPort = port;
-    }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(index, 96);
 }
 
 TEST_F(WebToolsTransfer, SendsTheRequestsHeadersAndTheInstancesUserAgent)
@@ -356,4 +361,24 @@ TEST_F(WebToolsTransfer, ReportsATransferWithoutLoggingIt)
     EXPECT_EQ(quiet.GetReport(), "null\n");
     EXPECT_FALSE(log.Contains("secret"));
     EXPECT_FALSE(log.Contains("hidden"));
+}
+
+// Kept apart, the blocks of a body never reach the body; a streaming connection has no body to put them in at all.
+TEST_F(WebToolsTransfer, KeepsBlocksApartWhenAskedTo)
+{
+    UrlConnectionSettings settings;
+    settings.m_separateChunks = true;
+    UrlConnection connection = m_tools.CreateUrlConnection(settings);
+    const Reply reply = Send(connection, UrlRequest::Get, Url("/bytes?count=5000"));
+    EXPECT_EQ(reply.lastError, Result::Ok);
+    EXPECT_TRUE(reply.body.empty());
+    std::string joined;
+    for (const std::string& chunk : connection.TakeChunks())
+        joined += chunk;
+    EXPECT_EQ(joined, std::string(5000, 'x'));
+    EXPECT_TRUE(connection.TakeChunks().empty());
+
+    settings.m_streaming = true;
+    UrlConnection streaming = m_tools.CreateUrlConnection(settings);
+    EXPECT_EQ(Send(streaming, UrlRequest::Get, Url("/bytes?count=5")).lastError, Result::Failed);
 }

@@ -35,8 +35,8 @@ struct UrlConnectionSettings
     std::string m_caCertificatePath;  ///< CA file that servers are checked against; empty: the system's CAs.
                                       ///< Peers are always verified.
     bool m_report = false;        ///< build the JSON report of every transfer (it holds the request data: never log it)
-    int m_transferTimeout = 120;  ///< seconds for the whole transfer, redirects included; 0 is no limit
-    int64_t m_maxBodyBytes = 32 << 20;  ///< a larger reply body fails the transfer
+    int m_transferTimeout = 300;  ///< seconds for the whole transfer, redirects included; 0 is no limit
+    int64_t m_maxBodyBytes = 32 << 20;  ///< a longer reply body, in memory or to a file, fails the transfer
 
     static constexpr long kMaxRedirects = 10;
 };
@@ -74,8 +74,9 @@ public:
     Result GetLastError() const;
 
     /// Queues the request; the connection takes a reference on it until the transfer ends. InvalidState while a
-    /// request runs; Busy when the request has no URL; OutOfMemory; Unavailable when the task group refuses the run.
-    /// On any failure both the connection and the request end in state 4.
+    /// request runs and InvalidArgument for a null request change nothing. When the transfer fails to begin (Busy:
+    /// the request has no URL; OutOfMemory; Failed: its output file did not open; Unavailable: the task group
+    /// refuses the run) both the connection and the request end in state 4.
     Result StartRequest(const UrlRequest& request);
     /// Takes a queued run out at once, or asks a running one to stop. InvalidState when nothing runs.
     Result CancelRequest();
