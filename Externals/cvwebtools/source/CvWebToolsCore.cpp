@@ -29,6 +29,59 @@ std::string BuildUserAgent(const CvWebTools::CreationSettings& settings)
     return agent;
 }
 
+template <class Core>
+using CoreMap = std::map<Core*, std::unique_ptr<Core>>;
+
+/// Registers a new core under its handle type and keeps it; the number with one reference for the caller's handle,
+/// or 0 when the table is full.
+template <class Core>
+uint32_t Keep(CoreMap<Core>& cores, std::unique_ptr<Core> core)
+{
+    HandleTable& table = HandleTable::Get();
+    uint32_t number = 0;
+    if (!table.Register(Core::kHandleType, table.NextSequence(), core.get(), number))
+        return 0;
+    core->m_handleNumber = number;
+    core->AddRef();
+    Core* address = core.get();
+    cores.emplace(address, std::move(core));
+    return number;
+}
+
+/// Frees the cores that nothing needs any more.
+template <class Core>
+void Reap(CoreMap<Core>& cores)
+{
+    HandleTable& table = HandleTable::Get();
+    for (auto core = cores.begin(); core != cores.end();)
+    {
+        if (!core->second->IsUnreferenced())
+        {
+            ++core;
+            continue;
+        }
+        table.Unregister(core->second->m_handleNumber);
+        core = cores.erase(core);
+    }
+}
+
+/// At the end of the instance: frees what nothing needs and hands the rest to the table, which frees each with the
+/// last handle that names it. Their handles resolve to nothing from now on.
+template <class Core>
+void LetGo(CoreMap<Core>& cores)
+{
+    HandleTable& table = HandleTable::Get();
+    for (auto& [address, core] : cores)
+    {
+        const uint32_t number = core->m_handleNumber;
+        if (core->IsUnreferenced())
+            table.Unregister(number);
+        else
+            table.Detach(number, std::move(core));
+    }
+    cores.clear();
+}
+
 std::string AddressText(const void* address)
 {
     char text[32];
@@ -127,27 +180,8 @@ Result CvWebToolsCore::Update()
 
 void CvWebToolsCore::ReapUnreferenced()
 {
-    HandleTable& table = HandleTable::Get();
-    for (auto connection = m_connections.begin(); connection != m_connections.end();)
-    {
-        if (!connection->second->IsUnreferenced())
-        {
-            ++connection;
-            continue;
-        }
-        table.Unregister(connection->second->m_handleNumber);
-        connection = m_connections.erase(connection);
-    }
-    for (auto request = m_requests.begin(); request != m_requests.end();)
-    {
-        if (!request->second->IsUnreferenced())
-        {
-            ++request;
-            continue;
-        }
-        table.Unregister(request->second->m_handleNumber);
-        request = m_requests.erase(request);
-    }
+    Reap(m_connections);
+    Reap(m_requests);
 }
 
 void CvWebToolsCore::BeginShutdown()
@@ -194,26 +228,10 @@ void CvWebToolsCore::Deinitialize()
     m_taskGroups.clear();
     m_dedicatedGroup.Clear();
 
-    HandleTable& table = HandleTable::Get();
     for (auto& [address, connection] : m_connections)
-    {
         connection->AbandonQueuedRun();
-        const uint32_t number = connection->m_handleNumber;
-        if (connection->IsUnreferenced())
-            table.Unregister(number);
-        else
-            table.Detach(number, std::move(connection));
-    }
-    m_connections.clear();
-    for (auto& [address, request] : m_requests)
-    {
-        const uint32_t number = request->m_handleNumber;
-        if (request->IsUnreferenced())
-            table.Unregister(number);
-        else
-            table.Detach(number, std::move(request));
-    }
-    m_requests.clear();
+    LetGo(m_connections);
+    LetGo(m_requests);
     m_initialised.store(false, std::memory_order_release);
 }
 
@@ -234,16 +252,9 @@ UrlConnection CvWebToolsCore::CreateConnection(const UrlConnectionSettings& sett
         group = named->second.get();
     }
 
-    auto connection = std::make_unique<UrlConnectionCore>(copy, *group, m_settings.instanceName);
-    HandleTable& table = HandleTable::Get();
-    uint32_t number = 0;
-    if (!table.Register(HandleTable::kConnectionType, table.NextSequence(), connection.get(), number))
-        return {};
-    connection->m_handleNumber = number;
-    connection->AddRef();
-    UrlConnectionCore* address = connection.get();
-    m_connections.emplace(address, std::move(connection));
-    return UrlConnection(number, UrlConnection::Adopt{});
+    const uint32_t number =
+        Keep(m_connections, std::make_unique<UrlConnectionCore>(copy, *group, m_settings.instanceName));
+    return number == 0 ? UrlConnection() : UrlConnection(number, UrlConnection::Adopt{});
 }
 
 UrlRequest CvWebToolsCore::CreateRequest()
@@ -251,16 +262,8 @@ UrlRequest CvWebToolsCore::CreateRequest()
     ScopedLock lock(m_mutex);
     if (!IsInitialized() || m_closing)
         return {};
-    auto request = std::make_unique<UrlRequestCore>();
-    HandleTable& table = HandleTable::Get();
-    uint32_t number = 0;
-    if (!table.Register(HandleTable::kRequestType, table.NextSequence(), request.get(), number))
-        return {};
-    request->m_handleNumber = number;
-    request->AddRef();
-    UrlRequestCore* address = request.get();
-    m_requests.emplace(address, std::move(request));
-    return UrlRequest(number, UrlRequest::Adopt{});
+    const uint32_t number = Keep(m_requests, std::make_unique<UrlRequestCore>());
+    return number == 0 ? UrlRequest() : UrlRequest(number, UrlRequest::Adopt{});
 }
 
 Result CvWebToolsCore::CreateTaskGroup(const std::string& name, const TaskGroupSettings& settings)

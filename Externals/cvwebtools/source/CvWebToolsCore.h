@@ -49,8 +49,8 @@ private:
 
     CurlGlobal m_curl;  ///< this instance's share of libcurl's global initialisation
     std::map<std::string, std::unique_ptr<TaskGroup>> m_taskGroups;
-    TaskGroup m_dedicatedGroup;  ///< runs streaming connections
-    std::map<UrlConnectionCore*, std::unique_ptr<UrlConnectionCore>> m_connections;
+    TaskGroup m_dedicatedGroup;                                                      ///< runs streaming connections
+    std::map<UrlConnectionCore*, std::unique_ptr<UrlConnectionCore>> m_connections;  ///< keyed by identity
     std::map<UrlRequestCore*, std::unique_ptr<UrlRequestCore>> m_requests;
     CvWebTools::CreationSettings m_settings;
     std::string m_userAgent;

@@ -15,7 +15,7 @@ class RefCounted;
 ///
 /// | bits  | what                                   |
 /// |-------|----------------------------------------|
-/// | 0-6   | object type (`kConnectionType`, ...)   |
+/// | 0-6   | object type (each core's `kHandleType`) |
 /// | 7-22  | slot index                             |
 /// | 23-31 | low 9 bits of the registration's sequence number |
 ///
@@ -24,8 +24,6 @@ class RefCounted;
 class HandleTable
 {
 public:
-    static constexpr uint32_t kConnectionType = 1;
-    static constexpr uint32_t kRequestType = 2;
     static constexpr size_t kMaxSlots = 0x10000;
 
     /// Made on first use and kept to the end of the process.

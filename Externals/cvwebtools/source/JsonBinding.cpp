@@ -3,6 +3,9 @@
 #include "cvwebtools/Conversions.h"
 #include "cvwebtools/Json.h"
 
+#include <functional>
+#include <type_traits>
+
 namespace cvwebtools
 {
 namespace
@@ -26,6 +29,23 @@ bool IsListed(const std::string& name, const char* const* first, const char* con
     return false;
 }
 
+/// InvalidState for a null value, InvalidArgument unless it is of the kind that `accepts` takes, else its value.
+template <class T, class Accepts, class Read>
+Result Get(const Json::Value& value, T& out, Accepts accepts, Read read)
+{
+    if (value.isNull())
+        return Result::InvalidState;
+    if (!std::invoke(accepts, value))
+        return Result::InvalidArgument;
+    out = std::invoke(read, value);
+    return Result::Ok;
+}
+
+bool IsInteger(const Json::Value& value)
+{
+    return value.type() == Json::intValue || value.type() == Json::uintValue;
+}
+
 }  // namespace
 
 Result ParseJson(const char* text, Json::Value& out)
@@ -45,52 +65,29 @@ Json::Value ParseJson(const char* text)
 
 Result GetInt(const Json::Value& value, int& out)
 {
-    if (value.isNull())
-        return Result::InvalidState;
-    if (!(value.type() == Json::intValue || value.type() == Json::uintValue) || !value.isInt())
-        return Result::InvalidArgument;
-    out = value.asInt();
-    return Result::Ok;
+    return Get(
+        value, out, [](const Json::Value& v) { return IsInteger(v) && v.isInt(); }, &Json::Value::asInt);
 }
 
 Result GetUInt(const Json::Value& value, unsigned& out)
 {
-    if (value.isNull())
-        return Result::InvalidState;
-    if (!(value.type() == Json::intValue || value.type() == Json::uintValue) || !value.isUInt())
-        return Result::InvalidArgument;
-    out = value.asUInt();
-    return Result::Ok;
+    return Get(
+        value, out, [](const Json::Value& v) { return IsInteger(v) && v.isUInt(); }, &Json::Value::asUInt);
 }
 
 Result GetDouble(const Json::Value& value, double& out)
 {
-    if (value.isNull())
-        return Result::InvalidState;
-    if (!value.isDouble())
-        return Result::InvalidArgument;
-    out = value.asDouble();
-    return Result::Ok;
+    return Get(value, out, &Json::Value::isDouble, &Json::Value::asDouble);
 }
 
 Result GetBool(const Json::Value& value, bool& out)
 {
-    if (value.isNull())
-        return Result::InvalidState;
-    if (!value.isBool())
-        return Result::InvalidArgument;
-    out = value.asBool();
-    return Result::Ok;
+    return Get(value, out, &Json::Value::isBool, &Json::Value::asBool);
 }
 
 Result GetString(const Json::Value& value, std::string& out)
 {
-    if (value.isNull())
-        return Result::InvalidState;
-    if (!value.isString())
-        return Result::InvalidArgument;
-    out = value.asString();
-    return Result::Ok;
+    return Get(value, out, &Json::Value::isString, &Json::Value::asString);
 }
 
 Result ToTypedValue(const Json::Value& value, TypedValue& out)
@@ -131,30 +128,27 @@ JsonReader JsonReader::Member(const char* name) const
     return member;
 }
 
-Result JsonReader::ByName(const char* name, int& out) const
+template <class T>
+Result JsonReader::ByName(const char* name, T& out) const
 {
-    return GetInt(json::Member(*m_current, name ? name : ""), out);
+    const Json::Value& member = json::Member(*m_current, name ? name : "");
+    if constexpr (std::is_same_v<T, int>)
+        return GetInt(member, out);
+    else if constexpr (std::is_same_v<T, unsigned>)
+        return GetUInt(member, out);
+    else if constexpr (std::is_same_v<T, double>)
+        return GetDouble(member, out);
+    else if constexpr (std::is_same_v<T, bool>)
+        return GetBool(member, out);
+    else
+        return GetString(member, out);
 }
 
-Result JsonReader::ByName(const char* name, unsigned& out) const
-{
-    return GetUInt(json::Member(*m_current, name ? name : ""), out);
-}
-
-Result JsonReader::ByName(const char* name, double& out) const
-{
-    return GetDouble(json::Member(*m_current, name ? name : ""), out);
-}
-
-Result JsonReader::ByName(const char* name, bool& out) const
-{
-    return GetBool(json::Member(*m_current, name ? name : ""), out);
-}
-
-Result JsonReader::ByName(const char* name, std::string& out) const
-{
-    return GetString(json::Member(*m_current, name ? name : ""), out);
-}
+template Result JsonReader::ByName(const char*, int&) const;
+template Result JsonReader::ByName(const char*, unsigned&) const;
+template Result JsonReader::ByName(const char*, double&) const;
+template Result JsonReader::ByName(const char*, bool&) const;
+template Result JsonReader::ByName(const char*, std::string&) const;
 
 Result ExcludeItems(const JsonReader& reader, const char* const* first, const char* const* last, TypedValueMap& out)
 {
@@ -218,42 +212,40 @@ JsonWriter::JsonWriter(JsonWriter&& other) noexcept
     other.m_current = &other.m_root;
 }
 
+Result JsonWriter::Replace(Json::Value value)
+{
+    *m_current = std::move(value);
+    return Result::Ok;
+}
+
 Result JsonWriter::Write(int value)
 {
-    *m_current = value;
-    return Result::Ok;
+    return Replace(value);
 }
 
 Result JsonWriter::Write(unsigned value)
 {
-    *m_current = value;
-    return Result::Ok;
+    return Replace(value);
 }
 
 Result JsonWriter::Write(double value)
 {
-    *m_current = value;
-    return Result::Ok;
+    return Replace(value);
 }
 
 Result JsonWriter::Write(bool value)
 {
-    *m_current = value;
-    return Result::Ok;
+    return Replace(value);
 }
 
 Result JsonWriter::Write(const std::string& value)
 {
-    *m_current = value;
-    return Result::Ok;
+    return Replace(value);
 }
 
 Result JsonWriter::Write(const char* value)
 {
-    if (!value)
-        return Result::InvalidArgument;
-    *m_current = value;
-    return Result::Ok;
+    return value ? Replace(value) : Result::InvalidArgument;
 }
 
 Result JsonWriter::Write(const TypedValue& value)

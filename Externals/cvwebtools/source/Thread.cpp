@@ -47,8 +47,6 @@ Thread::~Thread()
 void* Thread::Run(void* argument)
 {
     auto* self = static_cast<Thread*>(argument);
-    if (!self->m_name.empty())
-        pthread_setname_np(pthread_self(), self->m_name.substr(0, kSystemNameBytes).c_str());
     if (self->m_entry)
         self->m_entry(self->m_first, self->m_second);
     self->m_state.store(Created, std::memory_order_release);
@@ -66,6 +64,9 @@ void Thread::Start(int priorityClass)
         return;
     }
     m_system->joinable = true;
+    // Named from here, so that the name is there as soon as `Start` returns.
+    if (!m_name.empty())
+        pthread_setname_np(m_system->thread, m_name.substr(0, kSystemNameBytes).c_str());
     if (priorityClass == static_cast<int>(ThreadPriority::Normal))
         return;
     int policy = 0;

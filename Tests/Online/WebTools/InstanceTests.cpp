@@ -72,8 +72,10 @@ TEST(WebToolsInstance, StartsNoThreadUntilInitialisedAndJoinsAllAtTheEnd)
     }
     {
         test::WebToolsServer server;
+        CvWebTools::CreationSettings settings;
+        settings.groupTrimIntervalMs = 60'000;  // the worker stays until the end
         CvWebTools tools;
-        ASSERT_EQ(tools.Initialize(), Result::Ok);
+        ASSERT_EQ(tools.Initialize(settings), Result::Ok);
         EXPECT_EQ(updateThreads(), 1u);
         EXPECT_EQ(workers(), 0u) << "workers start on demand";
         UrlConnection connection = tools.CreateUrlConnection();

@@ -50,12 +50,9 @@ public:
     /// A reader whose current value is the member `name` of this one's current value (null when absent).
     JsonReader Member(const char* name) const;
 
-    /// The member read with the getter of the variable's type.
-    Result ByName(const char* name, int& out) const;
-    Result ByName(const char* name, unsigned& out) const;
-    Result ByName(const char* name, double& out) const;
-    Result ByName(const char* name, bool& out) const;
-    Result ByName(const char* name, std::string& out) const;
+    /// The member read with the getter of the variable's type: int, unsigned, double, bool or std::string.
+    template <class T>
+    Result ByName(const char* name, T& out) const;
 
     const Json::Value& Current() const { return *m_current; }
 
@@ -105,6 +102,7 @@ public:
 
 private:
     explicit JsonWriter(Json::Value* current) : m_current(current) {}
+    Result Replace(Json::Value value);
 
     Json::Value m_root;
     Json::Value* m_current = &m_root;  ///< the root, or a member in the parent writer's tree
