@@ -8,6 +8,7 @@
 #include "nimbar/core/Nimbar.h"
 #include "nimbar/core/ResultCodes.h"
 #include "nimbar/locator/Lumeth.h"
+#include "nimbar/locator/Nimbar_Lumeth.h"
 
 #include "cvwebtools/CvWebTools.h"
 #include "cvwebtools/Json.h"
@@ -387,6 +388,50 @@ TEST_F(FacadeTest, AsksForTheConfigurationAsTheGameDoes)
     std::string again;
     config.GetConfigEtag(again);
     EXPECT_EQ(again, etag);
+}
+
+TEST_F(FacadeTest, InitialisesOnceAtATime)
+{
+    test::SilentServer silent;
+    setenv("SPEEDHALL_SERVER", silent.Address().c_str(), 1);
+    Nimbar* facade = Nimbar::GetInstance();
+    ASSERT_EQ(facade->Initialize(kClientId, true, &Completions::Record, Tag(1)), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Nimbar::IsInitializing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), result::kInitializing);
+    EXPECT_EQ(Nimbar::DestroyInstance(), 1);
+    EXPECT_EQ(m_completions.byTag[1], (std::vector<std::pair<int32_t, int32_t>>{{501, result::kCancelled}}));
+}
+
+TEST_F(FacadeTest, InitialisesInTheBackgroundAndLocatesForACredential)
+{
+    test::ReferenceService service;
+    service.ExportSettings();
+    Nimbar* facade = Nimbar::GetInstance();
+    ASSERT_EQ(facade->Initialize(kClientId, true, &Completions::Record, Tag(1)), 0);
+    ASSERT_TRUE(m_completions.WaitFor(1));
+    EXPECT_EQ(m_completions.byTag[1], (std::vector<std::pair<int32_t, int32_t>>{{501, 0}}));
+    EXPECT_TRUE(Nimbar::IsInitialized());
+
+    std::string url;
+    EXPECT_EQ(facade->GetLumeth().GetServiceUrlForCredential(3, "nobody", &url, false, nullptr, nullptr),
+              result::kNotLocated);
+    const size_t before = service.Requests().size();
+    EXPECT_EQ(facade->GetLumeth().GetServiceUrlForCredential(16, "nobody", &url, true, &Completions::Record, Tag(2)),
+              0);
+    ASSERT_TRUE(m_completions.WaitFor(2));
+    // A name without a locate code of its own completes with code 0.
+    EXPECT_EQ(m_completions.byTag[2], (std::vector<std::pair<int32_t, int32_t>>{{0, 404}}));
+    const std::vector<test::LoggedRequest> sent = service.RequestsSince(before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].path, "/locate");
+    std::map<std::string, std::string> keys;
+    for (const test::LoggedKey& key : sent[0].query)
+        keys[key.name] = key.value;
+    EXPECT_EQ(keys["service"], "nobody");
+    EXPECT_EQ(keys["client_id"], kClientId);
+    EXPECT_EQ(keys["credential"].rfind("anonymous:", 0), 0u);
 }
 
 TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
