@@ -10,6 +10,7 @@ SERVER_CERT = "server.pem"
 SERVER_KEY = "server.key"
 _DAYS_CA = "3650"
 _DAYS_SERVER = "825"
+_RENEW_BEFORE = 30 * 24 * 3600  # s; certificates that end sooner are made anew at start-up
 
 
 class CertificateError(Exception):
@@ -22,12 +23,19 @@ def _openssl(*arguments):
         raise CertificateError(f"openssl {arguments[0]} failed: {result.stderr.strip()}")
 
 
+def _lasts(certificate):
+    """Whether the certificate is still valid in _RENEW_BEFORE seconds."""
+    check = subprocess.run(("openssl", "x509", "-checkend", str(_RENEW_BEFORE), "-noout", "-in", certificate),
+                           capture_output=True)
+    return check.returncode == 0
+
+
 def ensure(folder):
-    """Returns (CA file, server certificate, server key), making what is missing.
+    """Returns (CA file, server certificate, server key), making them when one is missing or about to end.
 
     The private keys are readable by their owner only."""
     paths = {name: os.path.join(folder, name) for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY)}
-    if all(os.path.isfile(p) for p in paths.values()):
+    if all(os.path.isfile(p) for p in paths.values()) and _lasts(paths[CA_FILE]) and _lasts(paths[SERVER_CERT]):
         return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]
     os.makedirs(folder, exist_ok=True)
     old_mask = os.umask(0o077)

@@ -62,6 +62,24 @@ class Bootstrap(ServiceTest):
             connection.request("GET", "/users/me")
         connection.close()
 
+    def test_a_certificate_about_to_end_is_made_anew(self):
+        from Service import certs
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            days, certs._DAYS_SERVER = certs._DAYS_SERVER, "2"
+            try:
+                _, short_lived, _ = certs.ensure(folder)
+                with open(short_lived, "rb") as first:
+                    before = first.read()
+            finally:
+                certs._DAYS_SERVER = days
+            certs.ensure(folder)
+            with open(short_lived, "rb") as second:
+                self.assertNotEqual(second.read(), before)
+            mtime = os.stat(short_lived).st_mtime_ns
+            certs.ensure(folder)
+            self.assertEqual(os.stat(short_lived).st_mtime_ns, mtime, "a lasting certificate is kept")
+
     def test_keys_are_readable_by_the_owner_only(self):
         for name in ("ca.key", "server.key"):
             self.assertEqual(os.stat(os.path.join(self.folder, name)).st_mode & 0o077, 0, name)
