@@ -46,6 +46,13 @@ class DataItems(TwoPlayers):
         self.assertEqual(self.client.post("/data/me/blob/delete", self.a).status, 200)
         self.assertEqual(self.client.get("/data/me/blob", self.a).status, 404)
 
+    def test_an_escaped_slash_or_dot_stays_inside_its_segment(self):
+        key = "../profiles/x y"
+        self.assertEqual(self.client.post(f"/data/me/{escape(key)}", self.a, ("data", "kept")).status, 200)
+        self.assertEqual(self.log()[-1]["path"], "/data/me/..%2Fprofiles%2Fx%20y")
+        self.assertEqual(self.client.get(f"/data/me/{escape(key)}", self.a).text, "kept")
+        self.assertEqual(self.client.get("/data/me/x%20y", self.a).status, 404)
+
     def test_etags_make_reads_and_writes_conditional(self):
         etag = self.client.post("/data/me/save", self.a, ("data", "v1")).headers["ETag"]
         self.assertEqual(self.client.get("/data/me/save", self.a, headers={"If-None-Match": etag}).status, 304)
