@@ -244,4 +244,29 @@ TEST_F(WireTableTest, ReportsTheStatusOfARequestThatTheServiceRefuses)
     EXPECT_EQ(sent[0].status, 400);
 }
 
+TEST_F(WireTableTest, SendsTheFieldsOfAMessageRecordInTheirOrder)
+{
+    std::string self;
+    ASSERT_EQ(nimbar::Nimbar::GetInstance()->GetCredentialDetails(test::kDevice, 0, self), 0);
+    nimbar::NimbarRequest request;
+    request["accountType"] = test::kDevice;
+    request["transport"] = 2;
+    request["username"] = self;
+    request["credential_type"] = test::kDevice;
+    auto record = std::make_unique<nimbar::PellinBaseMessage>();
+    record->from = "Alice";
+    record->body = "a gift";
+    record->sound = "chime";
+    record->templateName = "gift";
+    record->extras = {{"b", "2"}, {"a", ""}};
+    request.SetPellinMessage(std::move(record));
+    request.SetOpCode(nimbar::kOpSendMessageToUser);
+    const size_t start = Logged();
+    EXPECT_EQ(Front<nimbar::ServiceFrontEnd>(nimbar::kSlotMessage).RunRequest(request), 0);
+    const std::vector<test::LoggedRequest> sent = ServiceRequestsSince(start);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(LoggedKeys(sent.back()),
+              (Keys{T, "from:string", "body:string", "sound:string", "template:string", "b:string"}));
+}
+
 }  // namespace

@@ -51,6 +51,11 @@ void AddMessage(const PellinBaseMessage* message, Json::Value& args)
     args["from"] = message->from;
     args["body"] = message->body;
     args["reply_to"] = message->replyTo;
+    args["attachment"] = message->attachment;
+    args["sound"] = message->sound;
+    args["launch_button"] = message->launchButton;
+    args["template"] = message->templateName;
+    args["template_args"] = message->templateArgs;
     for (const auto& [key, value] : message->extras)
         args["fields"][key] = value;
 }

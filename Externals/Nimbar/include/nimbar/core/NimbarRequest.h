@@ -32,18 +32,18 @@ private:
     int32_t m_responseType = -1;  ///< -1 unset; 1 to 26 name the kinds in use
 };
 
-/// A message that the messaging calls send when a request carries one.
+/// The content of a message that is no ready-made payload, as the messaging calls send it when a request carries
+/// one: each text under the key of its name when it is not empty, then each further field in key order.
 struct PellinBaseMessage
 {
-    std::string type;
-    std::string subject;
-    std::string body;
     std::string from;
-    std::string to;
-    std::string replyTo;
-    std::string language;
-    std::string delivery;
-    std::string expiry;
+    std::string body;
+    std::string replyTo;  ///< sent as "reply_to"
+    std::string attachment;
+    std::string sound;
+    std::string launchButton;  ///< sent as "launch_button"
+    std::string templateName;  ///< sent as "template"
+    std::string templateArgs;  ///< sent as "template_args", one text
     std::map<std::string, std::string> extras;
 };
 
