@@ -151,4 +151,29 @@ TEST_F(LoginTest, LogsInASecondAccountAndForgetsItAgain)
     EXPECT_TRUE(ServiceRequestsSince(start).empty());
 }
 
+TEST_F(LoginTest, KeepsATokenGrantedForAnotherUserApartFromTheCallersOwn)
+{
+    constexpr int32_t kCvLive = 6;
+    ASSERT_EQ(Auth().CreateAccount("bob", kCvLive, "secret", "bob@example.com", "en", false, nullptr, nullptr), 0);
+    ASSERT_EQ(Auth().Login(kCvLive, "bob", "secret", false, nullptr, nullptr), 0);
+    std::string device;
+    ASSERT_EQ(nimbar::Nimbar::GetInstance()->GetCredentialDetails(kDevice, 0, device), 0);
+    ASSERT_EQ(Auth().GrantPermission(device, kDevice, kCvLive, "storage", false, nullptr, nullptr), 0);
+
+    ASSERT_EQ(Auth().Authorize("storage", kDevice, false, nullptr, nullptr), 0);
+    const std::string own = Auth().GetCurrentToken(kDevice);
+    nimbar::NimbarRequest onBehalf;
+    onBehalf["accountType"] = kDevice;
+    onBehalf["scope"] = "storage";
+    onBehalf["for_username"] = "bob";
+    onBehalf["for_credential_type"] = kCvLive;
+    const size_t start = Logged();
+    ASSERT_EQ(Auth().Authorize(onBehalf), 0);
+    const std::vector<test::LoggedRequest> requests = ServiceRequestsSince(start);
+    ASSERT_EQ(requests.size(), 1u) << "a grant for another user is asked for even while the own token holds the scope";
+    EXPECT_EQ(test::KeyValue(requests[0], "for_username"), "bob");
+    EXPECT_EQ(test::KeyValue(requests[0], "for_credential_type"), "cvlive");
+    EXPECT_EQ(Auth().GetCurrentToken(kDevice), own) << "the device's own token still answers for the device";
+}
+
 }  // namespace

@@ -222,7 +222,7 @@ const CallRow* ServiceFrontEnd::FindCall(int32_t opcode) const
 
 void ServiceFrontEnd::PrepareArgs(const CallRow&, Json::Value&, NimbarRequest*) {}
 
-std::string ServiceFrontEnd::ScopeOf(const CallRow& call, const Json::Value&)
+std::string ServiceFrontEnd::ScopeOf(const CallRow& call, const Json::Value&, bool)
 {
     return call.scope != nullptr ? call.scope : "";
 }
@@ -320,7 +320,7 @@ int32_t ServiceFrontEnd::RunRequest(NimbarRequest& request)
     std::string token;
     if (call->scope != nullptr)
     {
-        for (const std::string& scope : SplitScopes(ScopeOf(*call, args)))
+        for (const std::string& scope : SplitScopes(ScopeOf(*call, args, true)))
         {
             if (code == 0)
                 code = GetAccessToken(request, scope, token);
@@ -398,7 +398,7 @@ int32_t ServiceFrontEnd::RunCall(int32_t opcode, int32_t accountType, Json::Valu
     int32_t code = StartService();
     if (code == 0 && call->scope != nullptr && !givenToken)
     {
-        for (const std::string& scope : SplitScopes(ScopeOf(*call, wireArgs)))
+        for (const std::string& scope : SplitScopes(ScopeOf(*call, wireArgs, false)))
         {
             if (code == 0)
                 code = Authorize(accountType, scope);

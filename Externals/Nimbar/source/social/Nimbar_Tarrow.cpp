@@ -106,11 +106,17 @@ int32_t Nimbar_Tarrow::GetGroupMembershipType(std::string_view text)
     return Tarrow::GetGroupMembershipType(text);
 }
 
-std::string Nimbar_Tarrow::ScopeOf(const CallRow& call, const Json::Value& args)
+std::string Nimbar_Tarrow::ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm)
 {
     if (call.opcode == kOpAddConnection && !json::AsString(json::Member(args, "required_approval")).empty())
         return "social social_connection_override";
-    return ServiceFrontEnd::ScopeOf(call, args);
+    // The request forms of these ask for no scope of their own, and an event's update asks for the event scope only
+    // in its request form.
+    if (requestForm && (call.opcode == kOpCancelRequest || call.opcode == kOpDeleteEventAwards))
+        return "";
+    if (!requestForm && call.opcode == kOpUpdateEvent)
+        return kSocial;
+    return ServiceFrontEnd::ScopeOf(call, args, requestForm);
 }
 
 // Connections, requests and the account

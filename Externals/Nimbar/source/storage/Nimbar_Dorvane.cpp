@@ -58,11 +58,11 @@ std::string Nimbar_Dorvane::TargetCredential(int32_t targetType, const std::stri
     return targetUser.empty() || targetUser == "me" ? "me" : CredentialText(targetType, targetUser);
 }
 
-std::string Nimbar_Dorvane::ScopeOf(const CallRow& call, const Json::Value& args)
+std::string Nimbar_Dorvane::ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm)
 {
     if (call.opcode == kOpSetProfile && json::AsInt(json::Member(args, "visibility"), -1) == kPrivate)
         return "storage storage_restricted";
-    return ServiceFrontEnd::ScopeOf(call, args);
+    return ServiceFrontEnd::ScopeOf(call, args, requestForm);
 }
 
 int32_t Nimbar_Dorvane::SetData(NimbarRequest& request)

@@ -112,8 +112,8 @@ protected:
     /// Turns the arguments of a call into those of its wire row, for a call whose wire form departs from its
     /// parameters. The default changes nothing.
     virtual void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request);
-    /// The scope of a call; the row's by default.
-    virtual std::string ScopeOf(const CallRow& call, const Json::Value& args);
+    /// The scope of a call in one of its forms; the row's by default.
+    virtual std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm);
 
     /// Sends a call's row with a token that is already known, and hands the reply over.
     virtual int32_t Execute(const CallRow& call, Json::Value args, const NimbarRequest* request,

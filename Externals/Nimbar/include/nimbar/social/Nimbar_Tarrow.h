@@ -182,7 +182,7 @@ public:
     static int32_t GetGroupMembershipType(std::string_view text);
 
 protected:
-    std::string ScopeOf(const CallRow& call, const Json::Value& args) override;
+    std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm) override;
 };
 
 }  // namespace nimbar

@@ -93,7 +93,7 @@ public:
     int32_t RunQueued(AsyncRequestImpl& operation) override;
 
 protected:
-    std::string ScopeOf(const CallRow& call, const Json::Value& args) override;
+    std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm) override;
 };
 
 }  // namespace nimbar
