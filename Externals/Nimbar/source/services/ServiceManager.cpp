@@ -1,11 +1,18 @@
 #include "nimbar/services/ServiceManager.h"
 
 #include "nimbar/core/ServiceRequest.h"
+#include "nimbar/core/ThreadManager.h"
 
 #include <algorithm>
 
 namespace nimbar
 {
+namespace
+{
+
+constexpr int kLogMinor = 3;
+
+}  // namespace
 
 ServiceManager::ServiceManager(const std::string& url, const std::string& clientId)
     : BaseServiceManager(clientId, GetMaxConnections())
@@ -19,7 +26,10 @@ int32_t ServiceManager::Send(const WireRow& row, Json::Value args, const NimbarR
     args["client_id"] = GetClientId();
     WireRequest wire;
     if (const int32_t refused = BuildWireRequest(row, GetServiceUrl(), args, wire); refused != 0)
+    {
+        Log(kLogMinor, "%s: not sent: a kind outside its table or an empty identifier in its path", row.name);
         return refused;
+    }
 
     ServiceRequest* sent = new ServiceRequest(request);
     sent->opCode = wire.opcode;

@@ -1,12 +1,13 @@
 #include "nimbar/services/WireRow.h"
 
 #include "nimbar/core/BaseServiceManager.h"
+#include "nimbar/messaging/Pellin.h"
+#include "nimbar/social/Tarrow.h"
+#include "nimbar/storage/Dorvane.h"
 
 #include <cvwebtools/Json.h>
 #include <cvwebtools/UrlEncoding.h>
 
-#include <array>
-#include <span>
 #include <vector>
 
 namespace nimbar
@@ -15,14 +16,6 @@ namespace
 {
 
 namespace json = cvwebtools::json;
-
-constexpr std::array<std::string_view, 4> kVisibilityNames = {"private", "public", "public_write", ""};
-constexpr std::array<std::string_view, 8> kTransportNames = {"c2dm", "apns", "inbox", "secured",
-                                                             "wns",  "mpns", "gcm",   "adm"};
-constexpr std::array<std::string_view, 2> kConnectionNames = {"friend", "neighbor"};
-constexpr std::array<std::string_view, 3> kRequestTypeNames = {"connection_approval", "group_invitation", ""};
-constexpr std::array<std::string_view, 4> kMembershipNames = {"open", "owner_approved", "private", "member_approved"};
-constexpr std::array<std::string_view, 4> kObjectTypeNames = {"accounts", "groups", "events", "game_objects"};
 
 struct TableName
 {
@@ -36,20 +29,21 @@ constexpr TableName kTableWords[] = {
     {"objtype", NameTable::ObjectType}, {"order", NameTable::SortOrder},
 };
 
-std::span<const std::string_view> Names(NameTable table)
+/// The manager's table of the names; none for the credential names, which the base keeps, and the sort order.
+const std::vector<std::string>* Names(NameTable table)
 {
     switch (table)
     {
-    case NameTable::Credential: return {};
-    case NameTable::Visibility: return kVisibilityNames;
-    case NameTable::Transport: return kTransportNames;
-    case NameTable::Connection: return kConnectionNames;
-    case NameTable::RequestType: return kRequestTypeNames;
-    case NameTable::Membership: return kMembershipNames;
-    case NameTable::ObjectType: return kObjectTypeNames;
-    case NameTable::SortOrder: return {};
+    case NameTable::Visibility: return &Dorvane::s_VisibilityVector;
+    case NameTable::Transport: return &Pellin::s_TransportsVector;
+    case NameTable::Connection: return &Tarrow::s_TarrowConnectionsVector;
+    case NameTable::RequestType: return &Tarrow::s_TarrowRequestTypesVector;
+    case NameTable::Membership: return &Tarrow::s_TarrowGroupMembershipVector;
+    case NameTable::ObjectType: return &Tarrow::s_TarrowWallPostObjectTypesVector;
+    case NameTable::Credential:
+    case NameTable::SortOrder: return nullptr;
     }
-    return {};
+    return nullptr;
 }
 
 /// The value of one template piece, or the reason it has none.
@@ -300,22 +294,11 @@ bool LookUpName(NameTable table, int index, std::string& name)
         name = BaseServiceManager::GetCredentialName(index);
         return !name.empty();
     }
-    const std::span<const std::string_view> names = Names(table);
-    if (index < 0 || static_cast<size_t>(index) >= names.size())
+    const std::vector<std::string>* names = Names(table);
+    if (names == nullptr || index < 0 || static_cast<size_t>(index) >= names->size())
         return false;
-    name = names[static_cast<size_t>(index)];
+    name = (*names)[static_cast<size_t>(index)];
     return true;
-}
-
-int FindName(NameTable table, std::string_view name)
-{
-    const std::span<const std::string_view> names = Names(table);
-    for (size_t index = 0; index < names.size(); ++index)
-    {
-        if (names[index] == name && !name.empty())
-            return static_cast<int>(index);
-    }
-    return -1;
 }
 
 int BuildWireRequest(const WireRow& row, std::string_view host, const Json::Value& args, WireRequest& out)

@@ -23,7 +23,6 @@ constexpr int32_t kGroups = 12;
 constexpr int32_t kPosts = 13;
 constexpr int32_t kTrophies = 14;
 constexpr int32_t kAccountElements = 25;
-constexpr int32_t kMembershipKinds = 4;
 constexpr const char* kSocial = "social";
 
 #define GROUP_CHECKS "+name:string +category:string description:string group_id:string member_limit:uint membership:int"
@@ -90,13 +89,12 @@ std::string Target(int32_t type, const std::string& user)
 
 int32_t Tarrow::GetGroupMembershipType(std::string_view text)
 {
-    for (int32_t kind = 0; kind < kMembershipKinds; ++kind)
+    for (size_t kind = 0; kind < s_TarrowGroupMembershipVector.size(); ++kind)
     {
-        std::string name;
-        if (LookUpName(NameTable::Membership, kind, name) && text.find(name) != std::string_view::npos)
-            return kind;
+        if (text.find(s_TarrowGroupMembershipVector[kind]) != std::string_view::npos)
+            return static_cast<int32_t>(kind);
     }
-    return kMembershipKinds;
+    return static_cast<int32_t>(s_TarrowGroupMembershipVector.size());
 }
 
 Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTarrow, kCalls) {}

@@ -2,6 +2,9 @@
 
 #include "nimbar/services/ServiceManager.h"
 
+#include <string>
+#include <vector>
+
 namespace nimbar
 {
 
@@ -11,6 +14,10 @@ class Pellin : public ServiceManager
 {
 public:
     using ServiceManager::ServiceManager;
+
+    /// The transports' words by number: c2dm, apns, inbox, secured, wns, mpns, gcm, adm.
+    static std::vector<std::string> CreateTransportsVector();
+    static const std::vector<std::string> s_TransportsVector;
 };
 
 }  // namespace nimbar

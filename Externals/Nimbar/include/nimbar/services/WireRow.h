@@ -43,7 +43,8 @@ enum class ReplySend
 
 struct WireRow
 {
-    int opcode = 0;  ///< stored in the request; what cancelling by opcode compares
+    int opcode = 0;         ///< stored in the request; what cancelling by opcode compares
+    const char* name = "";  ///< the manager's operation, for log lines
     HttpMethod method = HttpMethod::Get;
     const char* path = "";
     const char* params = "";
@@ -70,7 +71,8 @@ inline constexpr int kWireBadArgument = -22;
 /// unchanged.
 int BuildWireRequest(const WireRow& row, std::string_view host, const Json::Value& args, WireRequest& out);
 
-/// The names that a path or a parameter takes from a small index.
+/// The names that a path or a parameter takes from a small index: the managers' tables (`Dorvane`, `Pellin`,
+/// `Tarrow`), the base's credential names, and the sort order of a board.
 enum class NameTable
 {
     Credential,   ///< "cred": the credential names; 16 is written "anonymous"
@@ -85,9 +87,6 @@ enum class NameTable
 
 /// The name at `index`, or false when the index lies outside the table.
 bool LookUpName(NameTable table, int index, std::string& name);
-
-/// The index of `name` in the table, or -1.
-int FindName(NameTable table, std::string_view name);
 
 /// How a map of further fields is written after the named parameters (keys in byte order, never encoded).
 enum class FieldStyle

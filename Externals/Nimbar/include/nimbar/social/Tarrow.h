@@ -2,7 +2,9 @@
 
 #include "nimbar/services/ServiceManager.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace nimbar
 {
@@ -15,6 +17,20 @@ class Tarrow : public ServiceManager
 {
 public:
     using ServiceManager::ServiceManager;
+
+    /// 0 "friend", 1 "neighbor".
+    static std::vector<std::string> CreateTarrowConnectionsVector();
+    /// 0 "connection_approval", 1 "group_invitation", 2 "" (no request type).
+    static std::vector<std::string> CreateTarrowRequestTypesVector();
+    /// 0 "open", 1 "owner_approved", 2 "private", 3 "member_approved".
+    static std::vector<std::string> CreateTarrowGroupMembershipVector();
+    /// 0 "accounts", 1 "groups", 2 "events", 3 "game_objects".
+    static std::vector<std::string> CreateTarrowWallPostObjectTypesVector();
+
+    static const std::vector<std::string> s_TarrowConnectionsVector;
+    static const std::vector<std::string> s_TarrowRequestTypesVector;
+    static const std::vector<std::string> s_TarrowGroupMembershipVector;
+    static const std::vector<std::string> s_TarrowWallPostObjectTypesVector;
 
     /// The first membership kind (0 open, 1 owner_approved, 2 private, 3 member_approved) whose name occurs in the
     /// text; 4 when none does.

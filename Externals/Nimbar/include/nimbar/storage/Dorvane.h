@@ -2,6 +2,9 @@
 
 #include "nimbar/services/ServiceManager.h"
 
+#include <string>
+#include <vector>
+
 namespace nimbar
 {
 
@@ -12,6 +15,10 @@ class Dorvane : public ServiceManager
 {
 public:
     using ServiceManager::ServiceManager;
+
+    /// 0 "private", 1 "public", 2 "public_write", 3 "" (no visibility sent).
+    static std::vector<std::string> CreateVisibilityVector();
+    static const std::vector<std::string> s_VisibilityVector;
 };
 
 }  // namespace nimbar
