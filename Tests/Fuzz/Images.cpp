@@ -1,5 +1,7 @@
 // Every image loader of the engine over the same bytes: the content test, the header and the whole image; then the
-// texture manager's own path, which picks a loader and reads the levels into a texture of the null driver.
+// texture manager's own path, which picks a loader and reads the levels into a texture of a null driver that takes
+// every shape of texture, so that the pixel readers are reached for pictures that are neither square nor a power of
+// two.
 
 #include "Fuzz/Support/FuzzInput.h"
 #include "Fuzz/Support/NullDevice.h"
@@ -11,6 +13,7 @@
 #include "ombrel/video/image/formats/CImageLoaderPVR.h"
 #include "ombrel/video/image/formats/CImageLoaderPng.h"
 #include "ombrel/video/image/formats/CImageLoaderTGA.h"
+#include "ombrel/video/null/CNullDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
@@ -31,9 +34,27 @@ void Load(std::string_view bytes)
         loader.loadImage(*file);
 }
 
+/// The null driver of a device that could draw any texture that a file describes.
+class CAnyShapeDriver final : public CNullDriver
+{
+public:
+    explicit CAnyShapeDriver(ombrel::IDevice& device) : CNullDriver(&device)
+    {
+        using enum E_DRIVER_FEATURE;
+        m_features.set({NonSquareTextures, NonPowerOfTwoTextures, NonPowerOfTwoMipmaps, NonPowerOfTwoRepeat,
+                        Texture3D, TextureCubeMap, DepthTextures, DepthCubeMaps, FloatTextures});
+    }
+};
+
+CAnyShapeDriver& AnyShapeDriver()
+{
+    static const boost::intrusive_ptr<CAnyShapeDriver> driver = ombrel::makeCounted<CAnyShapeDriver>(fuzz::NullDevice());
+    return *driver;
+}
+
 void LoadTexture(std::string_view bytes)
 {
-    CTextureManager& textures = *fuzz::NullDevice().getVideoDriver()->getTextureManager();
+    CTextureManager& textures = *AnyShapeDriver().getTextureManager();
     TexturePtr texture = textures.getTextureFromReadFile(fuzz::MemoryFile(bytes, "fuzz.img"));
     if (texture)
         textures.releaseTexture(texture);
@@ -41,7 +62,7 @@ void LoadTexture(std::string_view bytes)
 
 void SetUp()
 {
-    fuzz::NullDevice();
+    AnyShapeDriver();
 }
 
 void Read(std::string_view bytes)

@@ -1,4 +1,5 @@
-// The sound engine's decoders over the same bytes: wave (PCM and ADPCM), Vorbis, Musepack and the native format.
+// The sound engine's decoders over the same bytes: wave (PCM and ADPCM), Vorbis, Musepack, the native format, and raw
+// PCM in the shape that the first byte chooses.
 // Each decodes a little, seeks, loops and decodes again, as an emitter does. Then the banks of the plug-ins: the
 // engine sounds of a car, and the reverb's presets.
 
@@ -64,6 +65,14 @@ void ReadBanks(std::string_view bytes)
         reverbs.getPreset("Short", preset);
 }
 
+/// Raw PCM has no header: its shape comes with it, as the sound-pack description gives it.
+tny::AudioFormat RawFormat(std::string_view bytes)
+{
+    const int channels = bytes.empty() ? 1 : 1 + static_cast<uint8_t>(bytes[0]) % 2;
+    const int sampleRate = bytes.empty() || static_cast<uint8_t>(bytes[0]) < 128 ? 44100 : 22050;
+    return {channels, sampleRate, 16, static_cast<uint32_t>(bytes.size() / (2 * size_t(channels)))};
+}
+
 void Read(std::string_view bytes)
 {
     for (const auto factory : {&tny::DecoderMSWavFactory, &tny::DecoderStbVorbisFactory, &tny::DecoderMPC8Factory,
@@ -72,6 +81,8 @@ void Read(std::string_view bytes)
         if (const auto decoder = factory({}))
             Play(*decoder, bytes);
     }
+    if (const auto raw = tny::DecoderRawFactory(RawFormat(bytes)))
+        Play(*raw, bytes);
     ReadBanks(bytes);
 }
 

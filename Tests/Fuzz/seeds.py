@@ -67,6 +67,8 @@ def archive_seeds() -> Iterable[bytes]:
     yield from (joined(archive, b"a.txt") for archive in made)
     yield from files("Ombrel/Io", "*.zip", "*.pak", "*.list")
     yield from files("Game/Data", "*.cvk", "*.zip")
+    # The sound engine's archives, and zips that other programs wrote as streams, damaged or not.
+    yield from (joined(archive, b"first.txt") for archive in files("Tny/Decoders", "*.cvk"))
 
 
 def image_seeds() -> Iterable[bytes]:

@@ -30,10 +30,9 @@ void Register(std::span<const swfplayer::NativeMethod> callbacks)
 
 int PickRaisableCategory(const std::array<uint32_t, kUpgradePartCount>& stages, int (*draw)())
 {
-    const auto raisable = [&stages](int category) {
-        return stages[static_cast<size_t>(category)] < static_cast<uint32_t>(kLastUpgradeStage);
-    };
-    if (!std::ranges::any_of(std::views::iota(0, kUpgradePartCount), raisable))
+    const auto belowLast = [](uint32_t stage) { return stage < static_cast<uint32_t>(kLastUpgradeStage); };
+    const auto raisable = [&](int category) { return belowLast(stages[static_cast<size_t>(category)]); };
+    if (std::none_of(stages.begin(), stages.end(), belowLast))
         return -1;
     int category = draw() % kUpgradePartCount;
     while (!raisable(category))
