@@ -424,7 +424,7 @@ void RaceCar::UpdateContactSparks()
         if (scene::ISceneNode* group = heightNode->getParent())
             group->updateWorldTransform();
         heightNode->updateWorldTransform();
-        point.Y = GetCameraNodePosition(*heightNode).Y;
+        point.Y = heightNode->getWorldPosition().Y;
     }
     point.Y += GetTravelDirection() > 0.0f ? m_sparkHeightForward : m_sparkHeightBackward;
 

@@ -226,6 +226,24 @@ TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
     EXPECT_EQ(car.GetEffectSlot(4).instance, nullptr);
 }
 
+TEST_F(RaceCarEffectsTest, WallSparksStartAtTheCarsHeightOnRaisedRoad)
+{
+    constexpr float kRoadHeight = 40.0f;
+    RaceCar& car = Build(2);
+    car.Teleport({0.0f, kRoadHeight, 0.0f}, {0.0f, 0.0f, 0.0f}, false);
+    CarState& state = car.GetState();
+    state.speedKmh = 50.0f;
+    state.contact.flags = ContactFlag::WallImpact;
+    state.contact.point = {0.9f, kRoadHeight, 0.4f};
+    state.contact.normal = {-1.0f, 0.0f, 0.0f};
+    car.SyncSceneNode(16);
+
+    // The height node lies a little above the car's origin, wherever the car is.
+    const float height = car.GetEffectSlot(4).position.Y - kRoadHeight;
+    EXPECT_GT(height, 0.0f);
+    EXPECT_LT(height, 1.5f);
+}
+
 TEST_F(RaceCarEffectsTest, WallSparksFlyBackAndAwayFromTheWallAndAreSeen)
 {
     // The wall stands at x = 0.9, facing the car, which drives up +z.
