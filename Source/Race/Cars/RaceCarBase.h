@@ -51,6 +51,9 @@ public:
     int GetGridSlot() const { return m_gridSlot; }
     /// Percent of the field by which the car starts further ahead than its strength would place it.
     int GetGridBonus() const { return m_gridBonus; }
+    /// Set by the animation command "enable_driftingSmoke" of a cinematic; -1 until one does.
+    float GetDriftingSmoke() const { return m_driftingSmoke; }
+    void SetDriftingSmoke(float value) { m_driftingSmoke = value; }
     void AddGridBonus(int percent) { m_gridBonus += percent; }
     CarChronometer& GetChronometer() { return m_chronometer; }
     void SetSideDamage(int side, float value) override { m_damage.side[side] = value; }
@@ -123,6 +126,7 @@ private:
 
     int m_gridSlot = 0;
     int m_gridBonus = 0;  ///< percent of the field
+    float m_driftingSmoke = -1.0f;
     int m_placementPoints = 0;
     int m_tunnelCount = 0;
     bool m_eliminated = false;

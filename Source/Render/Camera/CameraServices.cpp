@@ -25,6 +25,12 @@ void CameraServices::Install(CameraServices* services)
     g_installed = services;
 }
 
+void CameraServices::SetDriftingSmoke(int racerIndex, float value)
+{
+    if (RaceCarBase* racer = GetRacer(racerIndex))
+        racer->SetDriftingSmoke(value);
+}
+
 RaceCarBase* CameraServices::GetRacer(int index) const
 {
     const RaceServices& race = RaceServices::Get();

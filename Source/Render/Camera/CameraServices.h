@@ -118,5 +118,5 @@ public:
     /// `totalMs`.
     virtual void StartSlowMotion(int /*easeInMs*/, int /*easeOutMs*/, int /*totalMs*/, float /*timeScale*/) {}
     /// Sets the drifting-smoke value of the current scene's racer of that index, when there is one.
-    virtual void SetDriftingSmoke(int /*racerIndex*/, float /*value*/) {}
+    virtual void SetDriftingSmoke(int racerIndex, float value);
 };

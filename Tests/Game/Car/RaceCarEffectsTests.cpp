@@ -2,6 +2,8 @@
 #include "GameOptions/GameOptions.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Race/Control/CarController.h"
+#include "Render/Animation/AnimationEvents.h"
+#include "Render/Camera/CameraServices.h"
 #include "Render/Camera/CameraView.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
@@ -224,6 +226,24 @@ TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
     car.SyncSceneNode(16);
     EXPECT_EQ(car.GetEffectSlot(4).amount, 0.0f);
     EXPECT_EQ(car.GetEffectSlot(4).instance, nullptr);
+}
+
+TEST_F(RaceCarEffectsTest, AnAnimationSetsARacersDriftingSmoke)
+{
+    struct OneRacer : CameraServices
+    {
+        explicit OneRacer(RaceCarBase& car) : car(car) { Install(this); }
+        ~OneRacer() override { Install(nullptr); }
+        RaceCarBase* GetRacer(int index) const override { return index == 3 ? &car : nullptr; }
+        RaceCarBase& car;
+    };
+    RaceCar& car = Build(3);
+    const OneRacer services(car);
+    EXPECT_EQ(car.GetDriftingSmoke(), -1.0f);
+    RunAnimationEventCommand("enable_driftingSmoke(2,0.5)");
+    EXPECT_EQ(car.GetDriftingSmoke(), -1.0f);
+    RunAnimationEventCommand("enable_driftingSmoke(3.9,0.5)");
+    EXPECT_EQ(car.GetDriftingSmoke(), 0.5f);
 }
 
 TEST_F(RaceCarEffectsTest, WallSparksStartAtTheCarsHeightOnRaisedRoad)
