@@ -125,6 +125,31 @@ TEST_F(MaterialRenderers, TechniqueMapsRedirectOnlyTheirOwnMapAndSlot)
     }
 }
 
+TEST_F(MaterialRenderers, HashTheTechniqueThatIsDrawnMappedOnce)
+{
+    // The map sends T0 to T1 and T1 to T2; only T2 has two passes, which cannot be hashed.
+    const auto shader = Shader("uniform float Glow;", "vec4(Glow)");
+    std::unique_ptr<Context> context;
+    Renderers().beginMaterialRenderer(context, "mapped");
+    int technique = 0;
+    for (const int passes : {1, 1, 2})
+    {
+        context->beginTechnique(("T" + std::to_string(technique++)).c_str());
+        for (int pass = 0; pass < passes; ++pass)
+            EXPECT_TRUE(context->addRenderPass(shader, {.depthTest = false}));
+        context->endTechnique(true, 0);
+    }
+    const MaterialPtr material = CMaterial::allocate(Renderers().getRenderer(Renderers().endMaterialRenderer(context)));
+    const STechniqueMaps::SEntry entry{{1}, {{"T0", "T1"}, {"T1", "T2"}}};
+    Renderers().setTechniqueMaps({{"high", "low"}, {"car", "track"}, {{"mapped*", {{{1}, {entry}}}}}});
+    Driver().setTechniqueMapIndex(1);
+    material->setTechniqueMapSlot(1);
+
+    ASSERT_EQ(material->getTechnique(), 1);
+    EXPECT_NE(material->getShaderKey(material->getTechnique()), 0xFFFFFFFFu);
+    Driver().setTechniqueMapIndex(-1);
+}
+
 TEST_F(MaterialRenderers, EveryBuiltInEffectBuildsAndComesBackAfterRemoval)
 {
     TakeLog();

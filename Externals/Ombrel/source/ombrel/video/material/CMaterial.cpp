@@ -192,7 +192,7 @@ void CMaterial::computeHash(uint8_t technique, ParameterTypeMask excluded) const
 
 void CMaterial::updateHash(uint8_t technique, ParameterTypeMask excluded) const
 {
-    if (m_renderer->getPassCount(m_renderer->mapTechnique(technique, m_techniqueMapSlot)) > 1)
+    if (m_renderer->getPassCount(getTechnique()) > 1)
         m_techniqueHashes[technique] = kUnhashable;
     else if (hasChanged(technique))
         computeHash(technique, excluded);
