@@ -146,11 +146,13 @@ bool CarManager::SeekToEntry(ombrel::io::IReadFile& file, DataEntry entry)
 
 int CarManager::GetCarPower(int carId) const
 {
-    const PlayerProfile::CarsData* record = carId < 0 ? nullptr : GetCurrentProfile().GetCarData(carId);
-    if (!record)
+    if (carId < 0)
         return 0;
+    // A car that the profile keeps no record of (a menu car, or an id that the game data lacks) has a record's
+    // defaults: no upgrades. Asking does not add a record to the profile.
+    const PlayerProfile::CarsData* record = GetCurrentProfile().GetCarData(carId);
     const CTemplateRaceCar& car = GetCar(carId);
-    return (car.m_tier == 1 ? car.m_basePower : TierBasePower(car.m_tier)) + record->SumUpgradeStages();
+    return (car.m_tier == 1 ? car.m_basePower : TierBasePower(car.m_tier)) + (record ? record->SumUpgradeStages() : 0);
 }
 
 UpgradeStats CarManager::ComputeUpgradeStats(int carId, const UpgradeStages& stages, bool raceMod, bool boosted,

@@ -55,6 +55,16 @@ TEST_F(Cars, PowerRatingsCountTheInstalledStages)
     EXPECT_EQ(data.GetCarPowerWithRacemod(103), 36);
 }
 
+TEST_F(Cars, PowerRatingsOfCarsWithoutARecordCountNoUpgrades)
+{
+    ASSERT_EQ(GetCurrentProfile().GetCarData(107), nullptr) << "a menu car";
+    EXPECT_EQ(cars.GetCarPower(107), 20 * 0 - 40);  // its tier's base
+    GetCurrentProfile().cars.erase(101);
+    EXPECT_EQ(cars.GetCarPower(101), 150);
+    EXPECT_EQ(GetCurrentProfile().GetCarData(101), nullptr) << "asking adds no record";
+    EXPECT_EQ(cars.GetCarPower(-1), 0);
+}
+
 TEST_F(Cars, UpgradesAddUpAndDoubleForOpponentsInHardRaces)
 {
     EXPECT_EQ(cars.ComputeUpgradeStats(103, {}, false, false, 0.0f), UpgradeStats{});
