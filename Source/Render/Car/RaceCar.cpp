@@ -244,7 +244,7 @@ void RaceCar::BuildSceneGraph()
         return;
     m_spotlights = ombrel::makeCounted<CarSpotlights>(*this);
     m_rootNode->addChild(m_spotlights);
-    if (m_scene->UsesCarLights() || m_scene->AllowsHeadlightReflections())
+    if (m_scene->AllowsHeadlightReflections())
         for (const CarPart lamp : {CarPart::HeadlightL, CarPart::HeadlightR, CarPart::BacklightL, CarPart::BacklightR})
         {
             m_headlightReflections.push_back(ombrel::makeCounted<HeadlightReflection>(*this, PartRow(lamp)));

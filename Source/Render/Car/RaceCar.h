@@ -281,6 +281,8 @@ public:
     void UpdateSkidTrails();
     /// Pauses or resumes every effect of the car with its scene.
     void SetEffectsPaused(bool paused);
+    /// Of lamps 20 to 23; none on a dry track.
+    size_t GetHeadlightReflectionCount() const { return m_headlightReflections.size(); }
     const CarEffectSlot& GetEffectSlot(int slot) const { return m_effectSlots.at(slot); }
     /// Null before the trails are made, and on devices with the low-end shaders.
     TrailSceneNode* GetSkidTrail(int wheel) const { return m_skidTrails.at(wheel).get(); }

@@ -36,7 +36,7 @@ public:
     virtual bool IsBoxVisible(const aabbox3df& /*box*/) const { return true; }
     /// The scene's cars light each other: they carry spotlights and markers.
     virtual bool UsesCarLights() const { return false; }
-    /// The weather lets headlights reflect on the road.
+    /// The track's weather is rain, on whose wet road the lamps of cars that carry spotlights reflect.
     virtual bool AllowsHeadlightReflections() const { return false; }
     /// Of the "_sun" node, in the world.
     virtual std::optional<vector3df> GetSunPosition() const { return std::nullopt; }

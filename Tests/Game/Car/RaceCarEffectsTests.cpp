@@ -50,7 +50,11 @@ class EffectsScene : public RaceCarScene
 public:
     const scene::ISceneNode* GetCameraNode() const override { return camera.get(); }
     Trail* GetSkidMarkTrail() const override { return skidMarks.get(); }
+    bool UsesCarLights() const override { return lit; }
+    bool AllowsHeadlightReflections() const override { return rain; }
 
+    bool lit = false;
+    bool rain = false;
     boost::intrusive_ptr<scene::CCameraSceneNode> camera;
     std::unique_ptr<Trail> skidMarks;
 };
@@ -226,6 +230,17 @@ TEST_F(RaceCarEffectsTest, WallSparksRunAlongTheWall)
     car.SyncSceneNode(16);
     EXPECT_EQ(car.GetEffectSlot(4).amount, 0.0f);
     EXPECT_EQ(car.GetEffectSlot(4).instance, nullptr);
+}
+
+TEST_F(RaceCarEffectsTest, HeadlightsReflectOnlyOnTheWetRoadOfALitTrack)
+{
+    for (const auto& [lit, rain, reflections] :
+         {std::tuple{false, false, 0u}, {false, true, 0u}, {true, false, 0u}, {true, true, 4u}})
+    {
+        m_scene.lit = lit;
+        m_scene.rain = rain;
+        EXPECT_EQ(Build(1).GetHeadlightReflectionCount(), reflections) << lit << rain;
+    }
 }
 
 TEST_F(RaceCarEffectsTest, AnAnimationSetsARacersDriftingSmoke)
