@@ -293,6 +293,8 @@ void PhysicCar::ResolveWallsAfterSweep(const WallSegmentHit& hit)
     const float distanceIntoWall = -GetStepDisplacement().dot(hit.normal);
     SetPosition(GetPosition() + hit.push);
     ResolveWalls(false);
+    // The angle between the car's heading and the wall's normal, as the step without a sweep measures it, so that a
+    // hit reports the same angle either way; the impact's strength folds it the same way whichever it is.
     OnWallImpact(distanceIntoWall, SafeAcos(hit.normal.dot(GetForward())));
 }
 
@@ -322,6 +324,9 @@ bool PhysicCar::TurnAlongWall(const vector3df& normal)
     float energyLoss = 0.0f;  // Share per second.
     if (backingIn)
     {
+        // The turn follows the side to which the car moves along the wall. The forward axis points away from a wall
+        // that the car backs into, so its side of the wall would swing every car the same way, whichever way it
+        // slants.
         contact.wallYaw += Sign(course) * 0.0001f * pace * incidence;
         energyLoss = 3.0f;
     }
