@@ -21,7 +21,8 @@ inline std::optional<float> FadeOrDefault(float seconds)
 }
 
 /// In units per millisecond. The engine reads units per second, so the listener adds next to nothing to the Doppler
-/// shift, and a cut of the camera is not heard.
+/// shift, and a cut of the camera is not heard. It points the way the listener moved: the other way round, a listener
+/// who closes on a car would hear it lower.
 template <class Vector>
 Vector ListenerVelocity(const Vector& previous, const Vector& current, int dtMs)
 {
