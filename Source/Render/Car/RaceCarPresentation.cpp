@@ -120,8 +120,13 @@ void RaceCar::AttachNameplate(bool on)
 {
     if (on == m_namePlateAttached)
         return;
-    if (on && m_namePlateNode && m_rootNode)
-        m_rootNode->addChild(m_namePlateNode);
+    if (m_namePlateNode && m_rootNode)
+    {
+        if (on)
+            m_rootNode->addChild(m_namePlateNode);
+        else
+            m_rootNode->removeChild(m_namePlateNode);
+    }
     m_namePlateAttached = on;
 }
 

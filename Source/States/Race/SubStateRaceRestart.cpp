@@ -116,6 +116,12 @@ void SubStateRaceRestart::Restart()
 
     const bool rolling = m_rollingStart;
     raceflow::ForEachCar([rolling](RaceCarBase& car, int) {
+        // The results showed the player's plate; the race starts again without plates.
+        if (auto* shown = dynamic_cast<RaceCar*>(&car))
+        {
+            shown->AttachNameplate(false);
+            shown->SetNameplateVisible(false);
+        }
         if (!rolling)
         {
             car.SetControlType(eControlType::Grid);

@@ -16,6 +16,7 @@
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
+#include "ombrel/scene/nodes/CEmptySceneNode.h"
 
 #include <cmath>
 #include <numbers>
@@ -241,6 +242,20 @@ TEST_F(RaceCarEffectsTest, HeadlightsReflectOnlyOnTheWetRoadOfALitTrack)
         m_scene.rain = rain;
         EXPECT_EQ(Build(1).GetHeadlightReflectionCount(), reflections) << lit << rain;
     }
+}
+
+TEST_F(RaceCarEffectsTest, ANameplateComesOffTheCarWhenDetached)
+{
+    RaceCar& car = Build(1);
+    const auto plate = makeCounted<scene::CEmptySceneNode>();
+    car.SetNameplateNode(plate);
+    car.AttachNameplate(true);
+    car.SetNameplateVisible(true);
+    EXPECT_EQ(plate->getParent(), car.GetRootNode());
+    car.AttachNameplate(false);
+    car.SetNameplateVisible(false);
+    EXPECT_EQ(plate->getParent(), nullptr);
+    EXPECT_FALSE(plate->isVisible());
 }
 
 TEST_F(RaceCarEffectsTest, AnAnimationSetsARacersDriftingSmoke)
