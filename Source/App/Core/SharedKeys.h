@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ombrel/core/CMatrix4.h"
 #include "ombrel/core/vector3d.h"
+
+#include <array>
+#include <cmath>
 
 /// The vocabulary that the game shares with its servers, and the directions of its world.
 namespace SharedKeys
@@ -17,6 +21,24 @@ inline constexpr ombrel::core::vector3df kLeft{-1.0f, 0.0f, 0.0f};
 inline constexpr ombrel::core::vector3df kForward{0.0f, 0.0f, 1.0f};
 inline constexpr ombrel::core::vector3df kBack{0.0f, 0.0f, -1.0f};
 inline constexpr ombrel::core::vector3df kZero{0.0f, 0.0f, 0.0f};
+inline constexpr ombrel::core::matrix4f kIdentity = ombrel::core::kIdentityMatrix4;
+
+/// Nine further vectors of the shared header, in its order; the game's code names none of them yet.
+inline constexpr std::array<ombrel::core::vector3df, 9> kFurtherVectors = {{
+    {0.0f, 1.8f, -0.5f},
+    {0.0f, -2.0f, 0.0f},
+    {0.0f, 0.8f, 0.0f},
+    {0.0f, -2.0f, 0.0f},
+    {0.1f, 0.03f, 0.1f},
+    {0.009f, 0.03f, 0.0f},
+    {0.01f, 0.05f, 0.01f},
+    {0.0f, 0.0f, -0.6f},
+    {0.0f, 0.5f, 0.0f},
+}};
+/// The square of the tangent of 75 degrees, from 1.309 radians as the header computes it: about 13.93.
+inline const float kTan75Squared = std::tan(1.309f) * std::tan(1.309f);
+/// The header's one integer constant.
+inline constexpr int kSharedInteger = 3000;
 
 /// By the tier of a car.
 inline constexpr const char* kTierSuffixes[] = {"_tier_Any", "_tier0", "_tier1", "_tier2",
