@@ -41,14 +41,15 @@ public:
     explicit CAnyShapeDriver(ombrel::IDevice& device) : CNullDriver(&device)
     {
         using enum E_DRIVER_FEATURE;
-        m_features.set({NonSquareTextures, NonPowerOfTwoTextures, NonPowerOfTwoMipmaps, NonPowerOfTwoRepeat,
-                        Texture3D, TextureCubeMap, DepthTextures, DepthCubeMaps, FloatTextures});
+        m_features.set({NonSquareTextures, NonPowerOfTwoTextures, NonPowerOfTwoMipmaps, NonPowerOfTwoRepeat, Texture3D,
+                        TextureCubeMap, DepthTextures, DepthCubeMaps, FloatTextures});
     }
 };
 
 CAnyShapeDriver& AnyShapeDriver()
 {
-    static const boost::intrusive_ptr<CAnyShapeDriver> driver = ombrel::makeCounted<CAnyShapeDriver>(fuzz::NullDevice());
+    static const boost::intrusive_ptr<CAnyShapeDriver> driver =
+        ombrel::makeCounted<CAnyShapeDriver>(fuzz::NullDevice());
     return *driver;
 }
 
