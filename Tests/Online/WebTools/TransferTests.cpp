@@ -382,3 +382,32 @@ TEST_F(WebToolsTransfer, KeepsBlocksApartWhenAskedTo)
     UrlConnection streaming = m_tools.CreateUrlConnection(settings);
     EXPECT_EQ(Send(streaming, UrlRequest::Get, Url("/bytes?count=5")).lastError, Result::Failed);
 }
+
+// Sixteen connections run side by side on the default group, each on a worker of its own, and every reply comes
+// back to the connection that asked for it.
+TEST_F(WebToolsTransfer, RunsManyConnectionsSideBySide)
+{
+    constexpr int kConnections = 16;
+    constexpr int kRounds = 4;
+    std::vector<UrlConnection> connections;
+    for (int index = 0; index < kConnections; ++index)
+        connections.push_back(m_tools.CreateUrlConnection());
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::vector<UrlRequest> requests;
+        for (int index = 0; index < kConnections; ++index)
+        {
+            requests.push_back(m_tools.CreateUrlRequest());
+            requests.back().SetUrl(Url("/slow?ms=20&c=" + std::to_string(index)));
+            ASSERT_EQ(connections[index].StartRequest(requests.back()), Result::Ok);
+        }
+        for (int index = 0; index < kConnections; ++index)
+        {
+            ASSERT_TRUE(WaitForEnd(connections[index]));
+            EXPECT_EQ(connections[index].GetLastError(), Result::Ok);
+            std::string body;
+            connections[index].GetUrlResponse().GetDataAsString(body);
+            EXPECT_EQ(body, "slow ms=20&c=" + std::to_string(index));
+        }
+    }
+}

@@ -13,7 +13,7 @@ Routes (every reply but /stall says what the server saw, so that a test has an o
     /redirect/N       redirects to /redirect/N-1; /redirect/0 answers "arrived"
     /to-file          redirects to a file: URL
     /stall            sends nothing for a minute
-    /slow?ms=N        answers after N milliseconds
+    /slow?ms=N        answers its query after N milliseconds
     /headers          the same header twice, names in mixed case, an empty value, bytes above 0x7F at an end
     /bytes?count=N    N bytes of "x"
     /events           a text/event-stream of two events
@@ -106,7 +106,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(60)
         elif parts[0] == "slow":
             time.sleep(int(query.get("ms", ["0"])[0]) / 1000.0)
-            self.reply(200, b"slow reply")
+            self.reply(200, ("slow " + url.query).encode())
         elif parts[0] == "headers":
             self.reply(200, b"headers", extra=[("X-Twice", "first"), ("x-twice", "second"), ("X-MiXeD", "case"),
                                                ("X-Empty", ""), ("X-Trail", "end\xe9\xff")])
