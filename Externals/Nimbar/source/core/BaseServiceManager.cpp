@@ -385,6 +385,19 @@ void BaseServiceManager::OnResponseReceived(const char*, ServiceRequest&) {}
 
 void BaseServiceManager::OnStreamingUpdate(cvwebtools::UrlConnection&) {}
 
+namespace
+{
+
+/// Sleeps until the background thread, or the manager's deletion, completes the request.
+void AwaitCompletion(ServiceRequest* request)
+{
+    request->WaitUntilDone();
+    std::lock_guard requestLock(request->GetLock());
+    request->collected = true;
+}
+
+}  // namespace
+
 void BaseServiceManager::QueueAndWait(ServiceRequest* request)
 {
     {
@@ -392,9 +405,7 @@ void BaseServiceManager::QueueAndWait(ServiceRequest* request)
         request->AddRef();
         m_queue.push_back(request);
     }
-    request->WaitUntilDone();
-    std::lock_guard requestLock(request->GetLock());
-    request->collected = true;
+    AwaitCompletion(request);
 }
 
 int32_t BaseServiceManager::Collect(ServiceRequest* request)

@@ -77,10 +77,11 @@ public:
     /// As `SendRequest`; the reply text up to its first zero byte.
     int32_t SendRequestForString(ServiceRequest* request, std::string& text);
     /// The first two steps of `SendRequest`, for calls that read reply headers before they collect the request.
+    /// Once woken it touches only the request: deleting the manager wakes its callers with 606.
     void QueueAndWait(ServiceRequest* request);
-    /// The last step: marks the request collected, drops the caller's reference and answers its result. It touches
-    /// only the request, so a caller woken by the manager's deletion returns safely.
-    int32_t Collect(ServiceRequest* request);
+    /// The last step: drops the caller's reference and answers the request's result. It touches only the request,
+    /// so a caller woken by the manager's deletion returns safely.
+    static int32_t Collect(ServiceRequest* request);
 
     /// A JSON object gives one element, an array one per entry; anything else, null included, is -12.
     static int32_t ParseJsonResponses(const char* data, size_t length, std::vector<BaseJSONServiceResponse>& list,
