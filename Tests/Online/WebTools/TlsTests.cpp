@@ -1,6 +1,8 @@
+#include "Online/Support/ReferenceService.h"
 #include "Online/Support/WebToolsServer.h"
 
 #include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/Json.h"
 #include "cvwebtools/UrlResponse.h"
 
 #include "host/Log.h"
@@ -79,4 +81,32 @@ TEST(WebToolsTls, TrustsAServerOnlyThroughTheConfiguredCa)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(connection.GetUrlResponse().GetResponseCode(), 203);
     }
+}
+
+// The reference service's bootstrap over plain HTTP names its TLS listener, which answers once its CA is the setting.
+TEST(WebToolsTls, ReachesBothListenersOfTheReferenceService)
+{
+    test::ReferenceService service;
+    cvwebtools::CvWebTools tools;
+    ASSERT_EQ(tools.Initialize(), Result::Ok);
+    CaSetting ours(service.CaFile().c_str());
+
+    UrlConnection connection = tools.CreateUrlConnection();
+    cvwebtools::UrlRequest request = tools.CreateUrlRequest();
+    request.SetUrl("http://" + service.Server() + "/config/2002%3A20020%3A1.0.0v%3Aios%3Aappstore");
+    ASSERT_EQ(connection.StartRequest(request), Result::Ok);
+    while (connection.IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(connection.GetUrlResponse().GetResponseCode(), 200);
+    std::string body;
+    connection.GetUrlResponse().GetDataAsString(body);
+    Json::Value config;
+    ASSERT_TRUE(cvwebtools::json::Parse(body, config));
+    const std::string lumeth = cvwebtools::json::AsString(cvwebtools::json::Member(config, "lumeth"));
+    ASSERT_EQ(lumeth.rfind("https://", 0), 0u) << lumeth;
+
+    Result error = Result::Failed;
+    EXPECT_EQ(Fetch(tools, lumeth + "/locate?service=auth", error), 200);
+    EXPECT_EQ(error, Result::Ok);
+    EXPECT_EQ(Fetch(tools, lumeth + "/no/such/route", error), 404) << "an error status still travels over TLS";
 }
