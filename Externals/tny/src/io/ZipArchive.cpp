@@ -54,8 +54,11 @@ std::unordered_map<uint32_t, DirectoryFacts> ReadDirectory(int fileSize, Read re
         const auto count = end.Read<uint16_t>();
         const auto size = end.Read<uint32_t>();
         const auto offset = end.Read<uint32_t>();
-        const auto records = read(static_cast<int>(std::min<uint32_t>(offset, INT32_MAX)),
-                                  static_cast<int>(std::min<uint32_t>(size, INT32_MAX)));
+        // The directory lies before its end record: sizes that say otherwise are not believed.
+        const int64_t endOffset = tailStart + at;
+        if (int64_t{offset} + size > endOffset)
+            break;
+        const auto records = read(static_cast<int>(offset), static_cast<int>(size));
         ByteReader directory(records);
         for (unsigned i = 0; i < count && directory.Read<uint32_t>() == kDirectorySignature; ++i)
         {
