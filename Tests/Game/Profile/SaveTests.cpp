@@ -171,19 +171,26 @@ TEST_F(SaveTest, ADamagedFileIsSetAsideAndNeverOverwritten)
     }
 }
 
+/// Runs `save` on a disk that takes no file beyond `bytes`, as a full one does.
+template <class Save>
+auto OnAFullDisk(rlim_t bytes, const Save& save)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{bytes, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const auto result = save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+    return result;
+}
+
 TEST_F(SaveTest, AFullDiskIsReportedAndLeavesTheOldSave)
 {
     const std::string before = test::ReadFile(path);
     Profile().AddCash(1);
-
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{100, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const bool saved = Saves().SaveCurrentProfile();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    const bool saved = OnAFullDisk(100, [] { return Saves().SaveCurrentProfile(); });
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(log.Contains("cannot be written"));
@@ -200,17 +207,9 @@ TEST_F(SaveTest, AFullDiskIsReportedAndLeavesTheOldSave)
 TEST_F(SaveTest, EveryFailedSaveIsTriedAgainButToldOnce)
 {
     Profile().AddCash(5);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{0, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const bool first = Saves().SaveCurrentProfile();
-    const bool second = Saves().SaveCurrentProfile();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    const bool saved = OnAFullDisk(0, [] { return Saves().SaveCurrentProfile() || Saves().SaveCurrentProfile(); });
 
-    EXPECT_FALSE(first || second);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(TakeAlerts().size(), 1u);
     EXPECT_TRUE(Saves().SaveCurrentProfile());
     EXPECT_EQ(SavedCash(), PlayerProfile::kStartingCash + 5);
