@@ -35,6 +35,8 @@ class Settings:
 
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # A reply leaves at once instead of waiting for the client's delayed acknowledgement of the last one.
+    disable_nagle_algorithm = True
     timeout = 60
 
     def version_string(self):
