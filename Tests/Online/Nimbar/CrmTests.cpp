@@ -320,6 +320,21 @@ TEST_F(CrmManagerTest, FiresActionsByPointcutAndKeepsTheirImpressionsAcrossARest
     EXPECT_EQ(IdsWithoutTraces(m_heard), (std::vector<int>{9, 12}));
 }
 
+TEST_F(CrmManagerTest, RelaysALoggedEventWithItsOwnPayload)
+{
+    ASSERT_EQ(m_manager.Initialize(Parse(R"({"pointcut_actions": [{"id": "log", "type": "log_event",
+        "frequency": 1.0, "pointcuts": [{"name": "pause"}]}]})")),
+              0);
+    m_heard.events.clear();
+    m_manager.OnEvent("pause", Json::Value());
+    m_manager.ExecutePendingActions();
+    ASSERT_EQ(IdsWithoutTraces(m_heard), std::vector<int>{12});
+    const Json::Value& payload = m_heard.events.back().second;
+    EXPECT_EQ(payload["crm_action_type"].asInt(), 12);
+    EXPECT_EQ(payload["pointcut_id"].asString(), "pause");
+    EXPECT_FALSE(payload.isMember("type"));
+}
+
 TEST_F(CrmManagerTest, ChecksEventsAgainstThePointcutDefinitions)
 {
     ASSERT_EQ(m_manager.Initialize(Parse(kConfiguration)), 0);

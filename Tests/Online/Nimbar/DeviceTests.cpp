@@ -152,8 +152,11 @@ TEST(DeviceInfo, HashesTheInstallationsAddressAndNamesItsIdentifiers)
     const CorvantiID::DeviceInfo info = CorvantiID::GetDeviceInfo();
     EXPECT_EQ(info.model, host::Device().model);
     EXPECT_EQ(info.carrier, "N/A");
-    EXPECT_EQ(info.deviceId.size(), 32u);
-    EXPECT_EQ(info.deviceId.find_first_not_of("0123456789abcdef"), std::string::npos);
+    const test::ProcessResult hashed =
+        test::RunPython("import hashlib, sys\nprint(hashlib.md5(sys.argv[1].upper().encode()).hexdigest(), end='')\n",
+                        {host::MacAddress()});
+    ASSERT_EQ(hashed.exitCode, 0) << hashed.output;
+    EXPECT_EQ(info.deviceId, hashed.output);
     EXPECT_EQ(info.identifiers, "md5mac=" + info.deviceId + " idfa=" + host::AdvertisingIdentifier() +
                                     " idfv=" + host::VendorIdentifier() + " ");
     EXPECT_EQ(CorvantiID::GetDeviceInfo().deviceId, info.deviceId);
