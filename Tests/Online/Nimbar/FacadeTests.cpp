@@ -17,6 +17,8 @@
 #include "cvwebtools/UrlRequest.h"
 #include "cvwebtools/UrlResponse.h"
 
+#include "host/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -475,8 +477,10 @@ TEST_F(FacadeTest, AnswersNamedServicesFromTheBootstrapAndRefusesPlainOnes)
     EXPECT_EQ(facade->GetServiceUrl("portal", &url, false, nullptr, nullptr), 0);
     EXPECT_EQ(url, "https://127.0.0.1:6/game/");
     url = "unchanged";
+    host::LogCapture capture;
     EXPECT_EQ(facade->GetServiceUrl("auth", &url, false, nullptr, nullptr), result::kNotLocated);
     EXPECT_EQ(url, "unchanged");
+    EXPECT_TRUE(capture.Contains("names \"auth\" at an address that is not HTTPS")) << capture.Text();
     // The bootstrap's date is the server's time: 1994-11-06 08:49:37 UTC.
     auto* locator = static_cast<nimbar::Lumeth*>(facade->GetServiceManager(nimbar::kSlotLocator));
     EXPECT_EQ(nimbar::Lumeth::ParseHttpDate(locator->GetServerDate()), 784111777);

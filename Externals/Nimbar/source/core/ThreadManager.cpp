@@ -6,6 +6,8 @@
 #include "nimbar/core/NimbarRequest.h"
 #include "nimbar/core/ResultCodes.h"
 
+#include "host/Log.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -158,7 +160,7 @@ void ThreadManagerService::StartNext(Entries& cancelled)
     catch (const std::system_error&)
     {
         // No thread to be had now: the entry waits for the next pass.
-        Log(2, "%s", "could not start a worker thread");
+        host::LogFormat(host::LogLevel::Warning, "nimbar", "%s", "could not start a worker thread");
         m_pending.insert(m_pending.begin(), std::move(next));
         return;
     }

@@ -10,6 +10,8 @@
 #include "cvwebtools/Json.h"
 #include "cvwebtools/UrlEncoding.h"
 
+#include "host/Log.h"
+
 #include <cstring>
 #include <ctime>
 
@@ -128,7 +130,8 @@ int32_t Lumeth::Locate(const std::string& name, const std::string& query, std::s
             const std::string address = named.asString();
             if (!IsSecureLocatedAddress(address))
             {
-                Log(2, "the configuration names \"%s\" at an address that is not HTTPS", name.c_str());
+                host::LogFormat(host::LogLevel::Warning, "nimbar",
+                                "the configuration names \"%s\" at an address that is not HTTPS", name.c_str());
                 return result::kNotLocated;
             }
             url = address;
@@ -161,7 +164,8 @@ int32_t Lumeth::Locate(const std::string& name, const std::string& query, std::s
         return code;
     if (!isLocator && !IsSecureLocatedAddress(reply))
     {
-        Log(2, "the locator names \"%s\" at an address that is not HTTPS", name.c_str());
+        host::LogFormat(host::LogLevel::Warning, "nimbar", "the locator names \"%s\" at an address that is not HTTPS",
+                        name.c_str());
         return result::kNotLocated;
     }
     url = reply;
@@ -264,7 +268,7 @@ void Lumeth::OnResponseReceived(const char* body, ServiceRequest& request)
     Json::Value document;
     if (!cvwebtools::json::Parse(body ? body : "", document) || !document.isObject())
     {
-        Log(2, "%s", "the bootstrap configuration is not a JSON object");
+        host::LogFormat(host::LogLevel::Warning, "nimbar", "%s", "the bootstrap configuration is not a JSON object");
         return;
     }
     // Every located host is reached over HTTPS, the locator too: a plain address would let anyone on the path choose
@@ -273,7 +277,8 @@ void Lumeth::OnResponseReceived(const char* body, ServiceRequest& request)
     if (locator.rfind(kSecureScheme, 0) != 0)
     {
         if (!locator.empty())
-            Log(2, "%s", "the bootstrap configuration names a locator that is not HTTPS");
+            host::LogFormat(host::LogLevel::Warning, "nimbar", "%s",
+                            "the bootstrap configuration names a locator that is not HTTPS");
         locator.clear();
     }
     // The background thread holds the manager's lock while it runs the reply's handler.
