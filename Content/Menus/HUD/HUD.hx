@@ -6,6 +6,7 @@ import kit.Label;
 import kit.Look;
 import kit.MenuRoot;
 import kit.Panel;
+import kit.RaceTypes;
 
 /** The head-up display of a race. The game sends it the race's values and calls it at the countdown, the pause and
 	the end; its buttons drive the car through the game's callbacks. **/
@@ -21,6 +22,8 @@ class HUD extends MenuRoot {
 	static inline var LINE_HEIGHT = 40;
 	static inline var POPUP_FRAMES = 60;
 	static inline var TIME_WIDTH = 270;
+	static inline var TARGETS_HEIGHT = 84;
+	static inline var HILL_WIDTH = 260;
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
 	static inline var AID_WIDTH = 200;
@@ -49,6 +52,9 @@ class HUD extends MenuRoot {
 	final timeBox = new Sprite();
 	final time = Text.label("", TIME_WIDTH, Look.TEXT_LARGE, Look.INK, "center", true);
 	final lapTime = Text.label("", TIME_WIDTH, Look.TEXT, Look.INK_MUTED, "center");
+	// A time trial's three target laps, under its clock.
+	final targetsBox = new Sprite();
+	final targetLines:Array<Label> = [];
 	final infoLine = Text.label("", 600, Look.TEXT, Look.INK, "center", true);
 	final overtake = Text.label("", 300, Look.TEXT, Look.INK, "center");
 	final bonus = Text.label("", 300, Look.TEXT_LARGE, Look.GOOD, "center", true);
@@ -77,6 +83,7 @@ class HUD extends MenuRoot {
 	final rewindTime = Text.label("", REWIND_WIDTH - 40, Look.TEXT_LARGE, Look.INK, "center", true);
 	final steerHint = Text.label("", HintBand.WIDTH - 40, Look.TEXT_SMALL, Look.INK, "center");
 	final xpPopup = Text.label("", 600, Look.TEXT_LARGE, Look.ACCENT, "center", true);
+	final hillBox = new Sprite();
 	final hillLines:Array<Label> = [];
 	final eliminated:Array<Label> = [];
 
@@ -104,16 +111,29 @@ class HUD extends MenuRoot {
 		put(timeBox, time, 0, 10, "time");
 		put(timeBox, lapTime, 0, 52, "lapTime");
 		put(info, timeBox, lapLeft + LAP_WIDTH + Look.GAP, TOP);
+		targetsBox.addChild(new Panel(TIME_WIDTH, TARGETS_HEIGHT));
+		for (i in 0...RaceTypes.MEDALS.length) {
+			final line = Text.label("", TIME_WIDTH - 20, Look.TEXT_SMALL, Look.INK, "center");
+			put(targetsBox, line, 10, 8 + i * 24, "target" + i);
+			targetLines.push(line);
+		}
+		put(info, targetsBox, timeBox.x, TOP + BOX_HEIGHT + Look.GAP / 2, "targets");
 		put(info, infoLine, (Look.STAGE_WIDTH - 600) / 2, TOP + BOX_HEIGHT + Look.GAP, "infoLine");
 		put(info, overtake, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT, "overtake");
 		put(info, bonus, (Look.STAGE_WIDTH - 300) / 2, TOP + BOX_HEIGHT + Look.GAP + LINE_HEIGHT * 2, "bonus");
 
 		buildMeter();
+		// King of the hill: the three best scores and the player's own, ranked by score, not by the order on the road.
+		hillBox.addChild(new Panel(HILL_WIDTH, 48 + 4 * LINE_HEIGHT));
+		put(hillBox, new Label("SCORE RANKING", HILL_WIDTH - 24, Look.TEXT_SMALL, Look.INK_MUTED), 12, 10);
 		for (i in 0...4) {
-			final line = new Label("", 260, Look.TEXT, Look.INK, "left", true);
-			put(info, line, TOP, 260 + i * LINE_HEIGHT, "hillLine" + i);
+			final line = new Label("", HILL_WIDTH - 24, Look.TEXT, Look.INK, "left", true);
+			put(hillBox, line, 12, 40 + i * LINE_HEIGHT, "hillLine" + i);
+			line.visible = false;
 			hillLines.push(line);
 		}
+		put(info, hillBox, TOP, 240, "hillBox");
+		hillBox.visible = false;
 		for (i in 0...4) {
 			final line = Text.label("", 360, Look.TEXT_SMALL, Look.INK, "right");
 			put(info, line, Look.STAGE_WIDTH - 360 - TOP, 200 + i * 30, "eliminated" + i);
@@ -187,6 +207,7 @@ class HUD extends MenuRoot {
 		final type:Int = Natives.call.CBGetRaceType();
 		placeBox.visible = lapBox.visible = type == STANDARD || type == KNOCKOUT || type == KING_OF_THE_HILL;
 		timeBox.visible = type == QUALIFICATION || type == STANDARD || type == OVERTAKE;
+		targetsBox.visible = type == QUALIFICATION;
 	}
 
 	public function ShowLookBackButton():Void lookBack.visible = true;
@@ -231,9 +252,17 @@ class HUD extends MenuRoot {
 		lapTime.text = "LAP " + lap;
 	}
 
+	/** The time left to beat the slowest target lap. **/
 	public function SetTimeLeft(text:String):Void {
 		time.text = text;
-		lapTime.text = "TIME LEFT";
+		lapTime.text = "LEFT FOR " + RaceTypes.MEDALS[RaceTypes.MEDALS.length - 1];
+	}
+
+	/** A time trial's target laps in ms, fastest first. **/
+	public function SetTargetTimes(gold:Int, silver:Int, bronze:Int):Void {
+		final times = [gold, silver, bronze];
+		for (i in 0...targetLines.length)
+			targetLines[i].text = times[i] > 0 ? RaceTypes.MEDALS[i] + "  " + RaceTypes.lapTime(times[i]) : "";
 	}
 
 	public function SetTimeToOvertake(text:String):Void {
@@ -302,9 +331,20 @@ class HUD extends MenuRoot {
 		if (line < 0 || line >= hillLines.length)
 			return;
 		final label = hillLines[line];
-		label.text = rank + ".  " + score + (highlighted ? "  YOU" : "");
+		label.text = ordinal(rank) + "   " + score + " PTS" + (highlighted ? "   YOU" : "");
 		label.alpha = highlighted ? 1.0 : 0.75;
 		label.visible = true;
+		hillBox.visible = true;
+	}
+
+	static function ordinal(n:Int):String {
+		final tens = n % 100;
+		return n + (tens >= 11 && tens <= 13 ? "TH" : switch (n % 10) {
+			case 1: "ST";
+			case 2: "ND";
+			case 3: "RD";
+			default: "TH";
+		});
 	}
 
 	public function SetKingOfTheHillAvatar(line:Int, avatar:String):Void {}
@@ -312,6 +352,10 @@ class HUD extends MenuRoot {
 	public function HideKingOfTheHillInfo(line:Int):Void {
 		if (line >= 0 && line < hillLines.length)
 			hillLines[line].visible = false;
+		var shown = false;
+		for (i in 0...hillLines.length)
+			shown = shown || hillLines[i].visible;
+		hillBox.visible = shown;
 	}
 
 	public function SetEliminatedData(slot:Int, avatar:String, message:String, bonus:String):Void {

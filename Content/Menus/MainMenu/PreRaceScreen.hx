@@ -3,6 +3,7 @@ import flash.display.Sprite;
 import kit.Button;
 import kit.Look;
 import kit.Panel;
+import kit.RaceTypes;
 import kit.Stars;
 import kit.TutorialStep;
 
@@ -44,7 +45,10 @@ class PreRaceScreen extends Sprite {
 		Ui.put(box, Ui.label(Ui.raceRule(type), width, Look.TEXT, Look.INK), 20, 108, "raceRule");
 		final laps = Ui.number(event.laps);
 		final facts = type == 2 ? laps + " cars are knocked out, one a lap." : laps + (laps == 1 ? " lap" : " laps");
-		Ui.put(box, Ui.label(facts, width, Look.TEXT, Look.INK), 20, 200, "laps");
+		if (type == RaceTypes.TIME_TRIAL)
+			Ui.put(box, Ui.label(RaceTypes.targets(event.targetTimesMs), width, Look.TEXT_SMALL, Look.INK), 20, 180, "targets");
+		else
+			Ui.put(box, Ui.label(facts, width, Look.TEXT, Look.INK), 20, 200, "laps");
 		if (Ui.offers("CBGGetTrackNameString")) {
 			final track = Ui.text(Natives.call.CBGGetTrackNameString(Ui.number(event.trackID)));
 			if (track != "")

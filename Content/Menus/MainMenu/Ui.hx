@@ -4,6 +4,7 @@ import flash.events.MouseEvent;
 import kit.Label;
 import kit.Look;
 import kit.Panel;
+import kit.RaceTypes;
 import kit.TutorialStep;
 
 /** What the main menu's screens share: placing, labels whose alignment holds, the race types' names and the calls
@@ -24,19 +25,9 @@ class Ui {
 	/** The top of the area below the currency bar. **/
 	public static inline var TOP = 84;
 
-	public static final RACE_TYPES = ["QUALIFICATION", "RACE", "KNOCKOUT", "OVERTAKE", "ONE ON ONE", "KING OF THE HILL"];
-	public static final RACE_RULES = [
-		"Drive alone and beat the three lap times.",
-		"Cross the line first.",
-		"The last car drops out at the end of every lap.",
-		"Pass as many cars as you can before the time runs out.",
-		"Beat one rival, head to head.",
-		"Lead for as long as you can: time at the front scores."
-	];
+	public static function raceType(type:Int):String return RaceTypes.name(type);
 
-	public static function raceType(type:Int):String return type >= 0 && type < RACE_TYPES.length ? RACE_TYPES[type] : "";
-
-	public static function raceRule(type:Int):String return type >= 0 && type < RACE_RULES.length ? RACE_RULES[type] : "";
+	public static function raceRule(type:Int):String return RaceTypes.goal(type);
 
 	public static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Sprite {
 		if (name != null)

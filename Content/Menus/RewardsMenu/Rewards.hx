@@ -5,6 +5,7 @@ import kit.Label;
 import kit.Look;
 import kit.MenuRoot;
 import kit.Panel;
+import kit.RaceTypes;
 
 /** A line of what the race paid. **/
 typedef Share = {title:String, coins:Int, xp:Int};
@@ -25,6 +26,7 @@ class Rewards extends MenuRoot {
 	/** The lines that make up the coins and XP: two to a row. **/
 	static inline var SHARE_WIDTH = 330;
 	static inline var SHARE_ROW = 28;
+	static inline var KING_OF_THE_HILL = 5;
 
 	var screen:Sprite;
 	/** The level reward of this race has been collected; the movie is loaded anew for every race's results. **/
@@ -83,8 +85,11 @@ class Rewards extends MenuRoot {
 		var y = plate.y + 24;
 		label(won ? "YOU WIN" : "RACE OVER", Look.TITLE, won ? Look.GOOD : Look.INK, left, y, "title", true);
 		y += 72;
-		label(position > 0 ? "FINISHED " + ordinal(position) : "FINISHED", Look.TEXT_LARGE, Look.INK, left, y,
-			"finishPosition", true);
+		final type:Int = data.raceType;
+		label(outcome(data, position), Look.TEXT_LARGE, Look.INK, left, y, "finishPosition", true);
+		if (type == RaceTypes.TIME_TRIAL)
+			label("TO BEAT   " + RaceTypes.targets(data.targetTimesMs), Look.TEXT_SMALL, Look.INK_MUTED, left, y + 40,
+				"targets", false);
 		y += 64;
 		final rows = [
 			["XP", "rewardXp", "+" + xp],
@@ -100,7 +105,7 @@ class Rewards extends MenuRoot {
 		}
 		// What the coins and XP are made of: the place, then each bonus of the race.
 		if (earned.length > 0) {
-			final parts = [{title: ordinal(position) + " PLACE", coins: Std.int(data.nRewardCoins), xp: Std.int(data.nRewardXp)}];
+			final parts = [{title: placeTitle(type, position), coins: Std.int(data.nRewardCoins), xp: Std.int(data.nRewardXp)}];
 			for (bonus in earned)
 				parts.push(bonus);
 			for (i in 0...parts.length)
@@ -127,6 +132,26 @@ class Rewards extends MenuRoot {
 			actions.push(new Button("btnRestart", "RESTART", restart, 200));
 		actions.push(new Button("btnContinue", "CONTINUE", leave, 200));
 		buttons(plate.y + height + Look.GAP, actions);
+	}
+
+	/** How the race ended for the player: the best lap of a time trial, which has no field to be placed in; the
+		score and its rank in king of the hill; the place in the others. **/
+	static function outcome(data:Dynamic, position:Int):String {
+		final type:Int = data.raceType;
+		if (type == RaceTypes.TIME_TRIAL) {
+			final best:Int = data.bestLapMs;
+			return best > 0 ? "BEST LAP " + RaceTypes.lapTime(best) : "NO LAP COMPLETED";
+		}
+		if (type == KING_OF_THE_HILL)
+			return (position > 0 ? ordinal(position) + " BY SCORE   " : "") + "SCORE " + data.score;
+		return position > 0 ? "FINISHED " + ordinal(position) : "FINISHED";
+	}
+
+	/** The line of what the result itself paid. **/
+	static function placeTitle(type:Int, position:Int):String {
+		if (type == RaceTypes.TIME_TRIAL)
+			return RaceTypes.medal(position) + " LAP";
+		return ordinal(position) + (type == KING_OF_THE_HILL ? " BY SCORE" : " PLACE");
 	}
 
 	/** The bonuses of the race's end list, with what each paid. **/

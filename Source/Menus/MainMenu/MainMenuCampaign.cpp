@@ -16,6 +16,7 @@
 #include "swfplayer/core/function/FunctionCall.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace mainmenu
@@ -289,6 +290,10 @@ void GetBracketEventData(const FunctionCall& call)
             const PlayerProfile::EventData* record = profile.FindEventData(eventId);
             // A knockout is told by the cars that drop out, one a lap.
             const int laps = event.m_eventType == RaceType::Knockout ? event.m_opponents : event.m_laps;
+            // What a time trial's lap must beat, in ms, fastest first.
+            swfplayer::ASArray* targets = NewArray(player);
+            for (const float seconds : {event.m_targetTime1, event.m_targetTime2, event.m_targetTime3})
+                targets->push(swfplayer::ASValue(std::round(static_cast<double>(seconds) * 1000.0)));
             events->push(ScriptObject(player)
                              .Set("eventID", eventId)
                              .Set("eventNameStr", FindText(event.m_nameTextId))
@@ -296,6 +301,7 @@ void GetBracketEventData(const FunctionCall& call)
                              .Set("laps", laps)
                              .Set("timeToComplete", swfplayer::ASValue(static_cast<double>(event.m_targetTime1)))
                              .Set("eventType", static_cast<int32_t>(event.m_eventType))
+                             .Set("targetTimesMs", swfplayer::ASValue(targets))
                              .Set("isOpenBracket", open)
                              .Set("totalGoldMedals", GameDataManager::GetInstance().GetEventGoldMedals(eventId))
                              .Set("totalSilverMedals", GameDataManager::GetInstance().GetEventSilverMedals(eventId))

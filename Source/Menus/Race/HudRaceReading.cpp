@@ -172,6 +172,7 @@ HudRaceView GatherHudRaceView()
     view.lapCount = g_game->GetLapCount();
     view.trackLapFlag = TrackLapFlag();
     view.referenceTime1Ms = g_game->m_targetTimes[0];
+    view.referenceTime2Ms = g_game->m_targetTimes[1];
     view.referenceTime3Ms = g_game->m_targetTimes[2];
 
     RaceCarBase* player = FindLocalRacer();
@@ -329,6 +330,7 @@ RaceEndFacts ReadRaceEndFacts()
 {
     if (!g_game)
         return {};
+    const RaceCarBase* player = FindLocalRacer();
     return {.finishPosition = g_game->m_finalPlace,
             .eventId = g_game->m_raceEventId,
             .dailyRace = g_game->m_dailyRace,
@@ -337,7 +339,9 @@ RaceEndFacts ReadRaceEndFacts()
             .medalReward = g_game->m_lastMedalResult,
             .starsMultiplier = g_game->m_starMultiplier,
             .raceWon = g_raceWon,
-            .targetTimesMs = g_game->m_targetTimes};
+            .targetTimesMs = g_game->m_targetTimes,
+            .bestLapMs = player ? player->GetBestLapTime() : 0,
+            .score = player ? static_cast<int>(player->GetPositionScore()) : 0};
 }
 
 PlacementReward ReadPlacementReward(int position)

@@ -51,7 +51,8 @@ struct HudRaceView
     int raceTimeMs = 0;
     int lapTimeMs = 0;
     int bestLapMs = 0;
-    int referenceTime1Ms = 0;  ///< The first and third lap-time thresholds.
+    int referenceTime1Ms = 0;  ///< The three lap-time thresholds, fastest first.
+    int referenceTime2Ms = 0;
     int referenceTime3Ms = 0;
 
     /// The gap to the player of the racer at each place, from 1; empty where there is none.

@@ -49,6 +49,7 @@ void MenuHUD::ResetStatics()
     s_lastLapCount = -1;
     s_wrongWayShown = false;
     s_lastRewoundTenths = -1;
+    s_targetTimesSent = false;
     s_lastGear = -1;
     s_brakingAidShown = false;
     s_steeringAidShown = false;
@@ -422,6 +423,13 @@ void MenuHUD::SendRaceTypeValues(const HudRaceView& view, int dtMs)
     switch (static_cast<RaceType>(view.raceType))
     {
     case RaceType::Qualification: {
+        if (!s_targetTimesSent)
+        {
+            getRootHandle().invokeMethod(
+                "SetTargetTimes",
+                {Number(view.referenceTime1Ms), Number(view.referenceTime2Ms), Number(view.referenceTime3Ms)});
+            s_targetTimesSent = true;
+        }
         const int lapTime = view.lap < 2 ? view.lapTimeMs : view.bestLapMs;
         const int left = std::max(view.referenceTime3Ms - lapTime, 0);
         getRootHandle().invokeMethod("SetTimeLeft", {FormatTime(left, 1).c_str()});

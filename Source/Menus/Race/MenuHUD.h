@@ -114,7 +114,8 @@ private:
     static inline int s_lastLap = -1;
     static inline int s_lastLapCount = -1;
     static inline bool s_wrongWayShown = false;
-    static inline int s_lastRewoundTenths = -1;  ///< -1 while the rewind panel is hidden.
+    static inline int s_lastRewoundTenths = -1;    ///< -1 while the rewind panel is hidden.
+    static inline bool s_targetTimesSent = false;  ///< A time trial's target laps, sent once to each movie.
     static inline int s_lastGear = -1;
     static inline bool s_brakingAidShown = false;
     static inline bool s_steeringAidShown = false;

@@ -111,6 +111,15 @@ void EndRewind()
     hud::EndRewind();
 }
 
+/// The race's three target lap times in ms, in the order of their grades; a time trial shows them with the best lap.
+swfplayer::ASValue TargetTimes(const swfplayer::FunctionCall& call, const hud::RaceEndFacts& race)
+{
+    auto* times = new swfplayer::ASArray(call.getPlayer());
+    for (const int ms : race.targetTimesMs)
+        times->push(Number(ms));
+    return swfplayer::ASValue(times);
+}
+
 }  // namespace
 
 MenuReward::MenuReward(const MenuMovieDesc& row) : BaseMenu<MenuReward>(row) {}
@@ -196,7 +205,11 @@ struct MenuRewardCallbacks
             .Set("eventStars", Number(event.stars))
             .Set("eventType", Number(event.eventType))
             .Set("starsBonus", Number(race.starsMultiplier))
-            .Set("isRaceSuccessful", race.raceWon);
+            .Set("isRaceSuccessful", race.raceWon)
+            .Set("raceType", Number(race.raceType))
+            .Set("bestLapMs", Number(race.bestLapMs))
+            .Set("targetTimesMs", TargetTimes(call, race))
+            .Set("score", Number(race.score));
         call.result->setObject(result.Get());
     }
 };

@@ -49,6 +49,8 @@ struct RaceEndFacts
     int starsMultiplier = 1;
     bool raceWon = false;
     std::array<int, 3> targetTimesMs{};  ///< The three lap-time thresholds
+    int bestLapMs = 0;                   ///< The player's best lap; 0 before the first.
+    int score = 0;                       ///< King of the hill: the player's position score, truncated.
 };
 
 /// What a finishing position pays: outside a daily race XP and coins; in one an amount of a kind (0 coins, 1 cash,

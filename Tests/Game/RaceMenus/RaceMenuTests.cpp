@@ -356,6 +356,45 @@ TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceivedAndWhatTheyAreMadeO
     EXPECT_EQ(600 + bonusCoins, static_cast<int>(coinsGained));
 }
 
+TEST_F(RaceMenus, ResultsTellTheOutcomeByTheRaceTypesOwnMeasure)
+{
+    struct Case
+    {
+        RaceType type;
+        int place;  ///< A time trial's lap grade
+        bool won;
+        const char* title;
+        const char* outcome;
+    };
+    // A race is won in the top three; a time trial has no field to be placed in, and king of the hill ranks by score.
+    const Case cases[] = {
+        {RaceType::Standard, 2, true, "YOU WIN", "FINISHED 2ND"},
+        {RaceType::Standard, 4, false, "RACE OVER", "FINISHED 4TH"},
+        {RaceType::Qualification, 1, true, "YOU WIN", "NO LAP COMPLETED"},
+        {RaceType::KingOfTheHill, 3, true, "YOU WIN", "3RD BY SCORE   SCORE 0"},
+    };
+    g_game->m_targetTimes = {57000, 61000, 65000};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        g_game->SetRaceType(static_cast<int>(c.type));
+        g_game->m_finalPlace = c.place;
+        g_raceWon = c.won;
+        Go(eMenus::Results501);
+        Frames(10);
+        EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.title"), c.title);
+        EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), c.outcome);
+        EXPECT_EQ(Movie(kMovieRewardsMenu).find("screen.targets").isValid(), c.type == RaceType::Qualification);
+        if (c.type == RaceType::Qualification)
+            EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.targets"),
+                      "TO BEAT   GOLD 0:57.00   SILVER 1:01.00   BRONZE 1:05.00");
+        Go(eMenus::Results502);
+        Frames(5);
+    }
+    g_game->SetRaceType(static_cast<int>(RaceType::Standard));
+    g_raceWon = false;
+}
+
 TEST_F(RaceMenus, ADailyRacesResultsShowItsPrizeAloneAndOfferNoRestart)
 {
     AchievementsManager& achievements = AchievementsManager::GetInstance();
