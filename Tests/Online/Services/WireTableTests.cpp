@@ -56,7 +56,13 @@ const CallCase kCases[] = {
     {2511, R"({"username":"carol","password":"pw","contact_address":"c@example.com","language":"en","credential_type":6})", "POST", "/cvlive:carol", {"password:string", "contact_address:string", "language:string"}},
     {2508, R"({"username":"carol","password":"pw","credential_type":6})", "POST", "/cvlive:carol/authenticate", {"password:string", "client_id:string"}},
     {2512, R"({"username":"carol"})", "POST", "/cvlive:carol/password", {}},
+    {2513, R"({"username":"alice2","password":"pw2","if_exists":"relink","credential_type":6,"credentialsToLinkTo":16})", "POST", "/users/me/credentials", {"credential:string", "password:string", T, "if_exists:string"}},
+    {2515, R"({"username":"carol","scope":"storage","credential_type":6,"credentialsToLinkTo":16,"scopes":"storage"})", "POST", "/me/permissions", {"username:string", T, "credential_type:string", "scope:string"}},
+    {2514, R"({"account_type":16,"credential_type":6,"credential_username":"alice2"})", "POST", "/users/me/credentials/cvlive:alice2/unlink", {"credential:string", T}},
     {2519, R"({"alias":"unused"})", "POST", "/games/mygame/alias", {T}},
+    {2520, R"({"alias":"nobody"})", "GET", "/games/mygame/alias/nobody", {T}},
+    {2522, R"({"type":"mail","recipient":"parent@example.com"})", "POST", "/users/me/approvals/mail/request", {T, "recipient:string"}},
+    {2521, R"({"type":"mail"})", "GET", "/users/me/approvals/mail/set", {T, "granted:string"}},
     {2516, R"({"access_token":"t","nonce":"n"})", "POST", "/encrypt_token", {T, "nonce:string"}},
     // Messages
     {3501, R"({"endpoint":"device-1","transport":1})", "POST", "/transports/apns/endpoints/device-1", {T}},

@@ -292,6 +292,10 @@ int32_t ServiceFrontEnd::CheckRequest(const CallRow& call, NimbarRequest& reques
     for (const auto& [key, value] : fields)
         args["fields"][key] = value;
     PrepareArgs(call, args, &request);
+    // A call that needs a token authorizes the request's account type, unless the request brings its token.
+    if (call.scope != nullptr && request.GetAccessToken().empty() &&
+        request.CheckRequiredParam("accountType", Json::intValue) != 0)
+        return request.GetResponseCode();
     if (const int32_t refused = Refuses(call, args); refused != 0)
     {
         request.SetResponseCode(refused);
