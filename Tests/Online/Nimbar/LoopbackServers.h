@@ -13,11 +13,11 @@
 namespace test
 {
 
-/// A plain-HTTP host on loopback that takes connections and never answers.
-class SilentServer
+/// A listening socket on a free loopback port.
+class LoopbackListener
 {
 public:
-    SilentServer()
+    LoopbackListener()
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -29,41 +29,36 @@ public:
         getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
         m_port = ntohs(address.sin_port);
     }
-    ~SilentServer() { close(m_socket); }
+    ~LoopbackListener() { close(m_socket); }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    int Socket() const { return m_socket; }
 
 private:
     int m_socket = -1;
     int m_port = 0;
 };
 
+/// A plain-HTTP host on loopback that takes connections and never answers.
+class SilentServer : public LoopbackListener
+{
+};
+
 /// A plain-HTTP host that answers every request with one canned reply, then closes the connection.
-class CannedServer
+class CannedServer : public LoopbackListener
 {
 public:
     CannedServer(int status, const std::string& body, const std::string& headers = "")
-        : m_reply(MakeReply(status, body, headers))
+        : m_reply(MakeReply(status, body, headers)), m_thread([this] { Serve(); })
     {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_socket, 8);
-        socklen_t size = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
     }
     ~CannedServer()
     {
         m_stop = true;
         m_thread.join();
-        close(m_socket);
     }
-
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
 
 private:
     static std::string MakeReply(int status, const std::string& body, const std::string& headers)
@@ -76,10 +71,10 @@ private:
     {
         while (!m_stop)
         {
-            pollfd wanted{m_socket, POLLIN, 0};
+            pollfd wanted{Socket(), POLLIN, 0};
             if (poll(&wanted, 1, 20) <= 0)
                 continue;
-            const int client = accept(m_socket, nullptr, nullptr);
+            const int client = accept(Socket(), nullptr, nullptr);
             if (client < 0)
                 continue;
             std::string request;
@@ -97,10 +92,8 @@ private:
     }
 
     std::string m_reply;
-    int m_socket = -1;
-    int m_port = 0;
     std::atomic<bool> m_stop = false;
-    std::thread m_thread;
+    std::thread m_thread;  ///< last: it starts once the rest is made
 };
 
 }  // namespace test
