@@ -110,7 +110,10 @@ class IGM extends MenuRoot {
 	}
 
 	@:keep public function callExitRacePopUp():Void {
-		openDialog("LEAVE THE RACE?", "The race will not count.", () -> {
+		// A daily race's entry was paid at its start, and leaving does not pay it back.
+		final entry:Null<String> = Natives.call.CBGGetDailyRaceEntryText();
+		final cost = entry == null || entry == "" ? "" : " Its entry of " + entry + " is not paid back.";
+		openDialog("LEAVE THE RACE?", "The race will not count." + cost, () -> {
 			Natives.call.CBOnQuitRace();
 			Natives.call.CBShowMenu(MAIN_MENU);
 		});

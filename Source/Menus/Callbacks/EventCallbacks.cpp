@@ -1,6 +1,7 @@
 // The texts and logos of tracks and championships, facts about brackets, and the daily-race mode.
 
 #include "App/Game.h"
+#include "App/Text/StringManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Menus/Callbacks/CallbackSupport.h"
@@ -69,6 +70,22 @@ void IsDailyRaceMode(const FunctionCall& fn)
     *fn.result = g_game && g_game->m_dailyRace;
 }
 
+/// What the daily race being driven cost to enter, as the pause menu's leave dialog names it ("1,000 coins"); the
+/// empty text outside a daily race or for a free one. Leaving does not pay it back.
+void GetDailyRaceEntryText(const FunctionCall& fn)
+{
+    *fn.result = swfplayer::ASValue(swfplayer::String(""));
+    if (!g_game || !g_game->m_dailyRace)
+        return;
+    const std::vector<CTemplateDailyRace>& templates = GameDataManager::GetInstance().GetDailyRaces();
+    const int tab = g_game->m_dailyRaceType;
+    if (tab < 0 || tab >= static_cast<int>(templates.size()) || templates[static_cast<size_t>(tab)].m_value6 <= 0)
+        return;
+    const CTemplateDailyRace& offer = templates[static_cast<size_t>(tab)];
+    const std::string text = FormatNumber(offer.m_value6) + (offer.m_value7 == ePriceType::Coins ? " coins" : " cash");
+    *fn.result = swfplayer::ASValue(swfplayer::String(text.c_str()));
+}
+
 void FreeMPAsyncDiscard(const FunctionCall&) {}
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {
@@ -81,6 +98,7 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBGGetChampionshipNameString", GetChampionshipNameString},
     {"CBGSetDailyRaceMode", SetDailyRaceMode},
     {"CBGIsDailyRaceMode", IsDailyRaceMode},
+    {"CBGGetDailyRaceEntryText", GetDailyRaceEntryText},
     {"CBGFreeMPAsyncDiscard", FreeMPAsyncDiscard},
 };
 

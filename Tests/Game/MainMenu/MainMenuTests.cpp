@@ -467,8 +467,11 @@ TEST_F(MainMenu, DailyRacesOfferTheirRaceAndChargeTheEntryOnce)
     EXPECT_FALSE(Call("CBCanPlayDailyMission", 0).Bool());
 
     const uint32_t coins = player.career.Coins.Get();
+    EXPECT_EQ(Call("CBGGetDailyRaceEntryText").Text(), "") << "no daily race is driven yet";
     ASSERT_TRUE(Call("CBStartDailyRace", 1).Bool());
     EXPECT_EQ(player.career.Coins.Get(), coins - 1000);
+    EXPECT_EQ(Call("CBGGetDailyRaceEntryText").Text(), "1,000 coins")
+        << "the pause menu's leave dialog names what leaving forfeits";
     EXPECT_TRUE(g_game->m_dailyRace);
     EXPECT_EQ(g_game->m_dailyRaceType, 1);
     EXPECT_EQ(g_game->m_raceEventId, -1);
