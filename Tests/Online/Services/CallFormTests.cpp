@@ -172,6 +172,7 @@ TEST_F(CallFormTest, RunsQueuedCallsOfBothFormsOnTheWorkersOnce)
             EXPECT_EQ(request.GetResponseCode(), result::kUnknownOperation);
         else
         {
+            EXPECT_EQ(request.GetOpCode(), nimbar::kOpRetriveTopOfLeaderboard) << "authorizing it keeps its code";
             EXPECT_EQ(request.GetResponseCode(), 0);
             List list;
             EXPECT_EQ(request.GetResponses(list), 0);

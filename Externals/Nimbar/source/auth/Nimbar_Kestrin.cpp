@@ -29,9 +29,9 @@ constexpr const char* kScope = "auth";
 // clang-format off
 constexpr CallRow kCalls[] = {
     // Calls of their own; the rows only tell the dispatchers which forms exist.
-    {kOpLogin, 0, "", nullptr, NONE},
-    {kOpAuthorize, 0, "", nullptr, NONE},
-    {kOpRetrieveAccessTokenFor, 0, "", nullptr, NONE},
+    {kOpLogin, 0, "+accountType:int +username:string +password:string", nullptr, NONE},
+    {kOpAuthorize, 0, "+accountType:int +scope:string for_username:string for_credential_type:int", nullptr, NONE},
+    {kOpRetrieveAccessTokenFor, 0, "+accountType:int +scope:string for_username:string for_credential_type:int", nullptr, NONE},
     {kOpRetrieveAccessToken, 0, "", nullptr, NONE, 0, SAME, -1, "", false},
     {kOpLoginWithCredentials, 0, "", nullptr, NONE, 0, SAME, -1, "", false},
     {kOpLinkAccounts, 0, "", nullptr, NONE, 0, SAME, -1, "", false},
@@ -181,22 +181,8 @@ int32_t Nimbar_Kestrin::Authorize(const std::string& scope, int32_t accountType,
 
 int32_t Nimbar_Kestrin::Authorize(NimbarRequest& request)
 {
-    if (!IsInitialized())
-    {
-        request.SetResponseCode(result::kNotInitialized);
-        return result::kNotInitialized;
-    }
-    request.CheckRequiredParam("accountType", Json::intValue);
-    request.CheckRequiredParam("scope", Json::stringValue);
-    request.CheckOptionalParam("for_username", Json::stringValue);
-    request.CheckOptionalParam("for_credential_type", Json::intValue);
-    if (!request.IsValid())
-        return request.GetResponseCode();
-    if (request.IsRunAsync())
-    {
-        request.SetOpCode(kOpAuthorize);
-        return Nimbar::GetInstance()->QueueRequest(request);
-    }
+    if (const std::optional<int32_t> ended = BeginRequest(kOpAuthorize, request))
+        return *ended;
     const int32_t accountType = json::AsInt(request.GetParam("accountType"));
     int32_t code = StartService();
     if (code == 0)
@@ -235,19 +221,8 @@ int32_t Nimbar_Kestrin::Login(int32_t accountType, const std::string& userName, 
 
 int32_t Nimbar_Kestrin::Login(NimbarRequest& request)
 {
-    request.SetOpCode(kOpLogin);
-    if (!IsInitialized())
-    {
-        request.SetResponseCode(result::kNotInitialized);
-        return result::kNotInitialized;
-    }
-    request.CheckRequiredParam("accountType", Json::intValue);
-    request.CheckRequiredParam("username", Json::stringValue);
-    request.CheckRequiredParam("password", Json::stringValue);
-    if (!request.IsValid())
-        return request.GetResponseCode();
-    if (request.IsRunAsync())
-        return Nimbar::GetInstance()->QueueRequest(request);
+    if (const std::optional<int32_t> ended = BeginRequest(kOpLogin, request))
+        return *ended;
     const int32_t accountType = json::AsInt(request.GetParam("accountType"));
     const std::string userName = json::AsString(request.GetParam("username"));
     const std::string password = json::AsString(request.GetParam("password"));
@@ -275,20 +250,8 @@ int32_t Nimbar_Kestrin::Authenticate(const std::string& userName, const std::str
 
 int32_t Nimbar_Kestrin::RetrieveAccessTokenFor(NimbarRequest& request)
 {
-    request.SetOpCode(kOpRetrieveAccessTokenFor);
-    if (!IsInitialized())
-    {
-        request.SetResponseCode(result::kNotInitialized);
-        return result::kNotInitialized;
-    }
-    request.CheckRequiredParam("accountType", Json::intValue);
-    request.CheckRequiredParam("scope", Json::stringValue);
-    request.CheckOptionalParam("for_username", Json::stringValue);
-    request.CheckOptionalParam("for_credential_type", Json::intValue);
-    if (!request.IsValid())
-        return request.GetResponseCode();
-    if (request.IsRunAsync())
-        return Nimbar::GetInstance()->QueueRequest(request);
+    if (const std::optional<int32_t> ended = BeginRequest(kOpRetrieveAccessTokenFor, request))
+        return *ended;
     const int32_t accountType = json::AsInt(request.GetParam("accountType"));
     std::string userName;
     std::string password;

@@ -358,6 +358,29 @@ int32_t ServiceFrontEnd::RunRequest(NimbarRequest& request)
     return code;
 }
 
+std::optional<int32_t> ServiceFrontEnd::BeginRequest(int32_t opcode, NimbarRequest& request)
+{
+    if (!IsInitialized())
+    {
+        request.SetResponseCode(result::kNotInitialized);
+        return result::kNotInitialized;
+    }
+    const CallRow* call = FindCall(opcode);
+    for (const ParamCheck& check : ParseChecks(call != nullptr ? call->checks : ""))
+    {
+        if (check.required)
+            request.CheckRequiredParam(check.name, check.type);
+        else
+            request.CheckOptionalParam(check.name, check.type);
+    }
+    if (!request.IsValid())
+        return request.GetResponseCode();
+    if (!request.IsRunAsync())
+        return std::nullopt;
+    request.SetOpCode(opcode);
+    return Nimbar::GetInstance()->QueueRequest(request);
+}
+
 int32_t ServiceFrontEnd::RunRequest(int32_t opcode, NimbarRequest& request)
 {
     request.SetOpCode(opcode);

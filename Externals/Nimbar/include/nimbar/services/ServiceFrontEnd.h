@@ -8,6 +8,7 @@
 #include <json/value.h>
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -94,6 +95,10 @@ public:
     std::span<const CallRow> GetCalls() const { return m_calls; }
 
 protected:
+    /// The first steps of a request form: the client's state, the row's checks and, for an asynchronous request,
+    /// queueing it under `opcode`. The result when the form ends there; none when it goes on. A request that another
+    /// call authorizes keeps that call's opcode.
+    std::optional<int32_t> BeginRequest(int32_t opcode, NimbarRequest& request);
     /// The request form of the call `opcode`.
     int32_t RunRequest(int32_t opcode, NimbarRequest& request);
     /// The parameter form of a call. `args` are named as the request form names its parameters; a "token" in them is
