@@ -231,11 +231,11 @@ std::vector<int> IdsWithoutTraces(const Heard& heard)
 class FakeWelcomeScreen : public nimbar::IWelcomeScreen
 {
 public:
-    bool IsReady(const std::string& pageId) override { return ready.count(pageId) != 0; }
-    bool IsShowing() override { return showing; }
-    void ShowLocal(const std::string& pageId) override { shown.push_back(pageId); }
-    void Download(const std::string& pageIds) override { downloads.push_back(pageIds); }
-    void Delete(const std::string& pageId) override { deleted.push_back(pageId); }
+    bool isWSReadyForId(const std::string& pageId) override { return ready.count(pageId) != 0; }
+    bool isInWelcomeScreen() override { return showing; }
+    void showLocalWSWithID(const std::string& pageId) override { shown.push_back(pageId); }
+    void downloadWSWithIdArrayString(const std::string& pageIds) override { downloads.push_back(pageIds); }
+    void deleteWSForId(const std::string& pageId) override { deleted.push_back(pageId); }
 
     std::set<std::string> ready;
     bool showing = false;

@@ -81,15 +81,6 @@ struct BaseServiceManager::Connections
             return kTransferRunning;
         return kTransferFinished;
     }
-
-    static bool IsCompatible(const cvwebtools::UrlConnection& connection, const ServiceRequest& request)
-    {
-        cvwebtools::UrlConnectionSettings settings;
-        if (connection.GetSettings(settings) != cvwebtools::Result::Ok)
-            return false;
-        return settings.m_followRedirects == request.connectionSettings.followRedirects &&
-               connection.GetOptionFlag() == request.connectionSettings.streaming;
-    }
 };
 
 namespace
@@ -106,6 +97,14 @@ cvwebtools::UrlConnection MakeConnection(cvwebtools::CvWebTools* webTools, const
 }
 
 }  // namespace
+
+bool ConnectionSettings::ConnectionIsCompatible(const cvwebtools::UrlConnection& connection) const
+{
+    cvwebtools::UrlConnectionSettings settings;
+    if (connection.GetSettings(settings) != cvwebtools::Result::Ok)
+        return false;
+    return settings.m_followRedirects == followRedirects && connection.GetOptionFlag() == streaming;
+}
 
 BaseServiceManager::BaseServiceManager(const std::string& clientId, int32_t maxConnections)
     : m_refreshTime(GetTimeSeconds()), m_webTools(Nimbar::GetWebTools()), m_clientId(clientId),
@@ -218,7 +217,7 @@ void BaseServiceManager::StartQueued()
         ServiceRequest* request = NextQueuedRequest();
         if (!request)
             return;
-        if (!Connections::IsCompatible(slots.connections[index], *request))
+        if (!request->connectionSettings.ConnectionIsCompatible(slots.connections[index]))
         {
             slots.connections[index].Release();
             slots.connections[index] = MakeConnection(m_webTools, request->connectionSettings);

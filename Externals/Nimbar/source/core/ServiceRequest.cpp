@@ -43,19 +43,27 @@ bool ServiceRequest::IsCancelled() const
     return m_request && m_request->IsCancelled();
 }
 
+void ConditionMutex::Wait()
+{
+    std::unique_lock lock(m_mutex, std::adopt_lock);
+    m_condition.wait(lock);
+    lock.release();
+}
+
 void ServiceRequest::Complete(int32_t code, const std::string& text)
 {
     std::lock_guard lock(m_lock);
     result = code;
     replyText = text;
     m_state = State::Done;
-    m_condition.notify_all();
+    m_lock.Signal();
 }
 
 void ServiceRequest::WaitUntilDone()
 {
-    std::unique_lock lock(m_lock);
-    m_condition.wait(lock, [this] { return m_state == State::Done || m_state == State::Collected; });
+    std::lock_guard lock(m_lock);
+    while (m_state != State::Done && m_state != State::Collected)
+        m_lock.Wait();
 }
 
 ServiceRequest::State ServiceRequest::GetState() const
@@ -69,7 +77,7 @@ void ServiceRequest::SetState(State state)
     std::lock_guard lock(m_lock);
     m_state = state;
     if (state == State::Done)
-        m_condition.notify_all();
+        m_lock.Signal();
 }
 
 void NimbarRequestCallback::Run()

@@ -331,7 +331,7 @@ void CrmManager::SynchronisePopups()
         const bool needed =
             std::find(m_requiredPopupIds.begin(), m_requiredPopupIds.end(), cached) != m_requiredPopupIds.end();
         if (!needed && m_welcomeScreen)
-            m_welcomeScreen->Delete(cached);
+            m_welcomeScreen->deleteWSForId(cached);
     }
     m_cachedPopupIds = m_requiredPopupIds;
     {
@@ -342,7 +342,7 @@ void CrmManager::SynchronisePopups()
     std::string missing;
     for (const std::string& id : m_requiredPopupIds)
     {
-        if (m_welcomeScreen && m_welcomeScreen->IsReady(id))
+        if (m_welcomeScreen && m_welcomeScreen->isWSReadyForId(id))
             continue;
         if (!missing.empty())
             missing += ",";
@@ -357,13 +357,14 @@ void CrmManager::RequestDownload(const std::string& pageIds)
     if (!m_welcomeScreen)
         return;
     IWelcomeScreen* screen = m_welcomeScreen;
-    host::RunLoop::Main().Post([screen, pageIds] { screen->Download(pageIds); });
+    host::RunLoop::Main().Post([screen, pageIds] { screen->downloadWSWithIdArrayString(pageIds); });
 }
 
 bool CrmManager::IsPopupReady(const Json::Value& payload)
 {
     const Json::Value& id = json::Member(payload, "popup_id");
-    return id.isString() && IsSafePopupId(id.asString()) && m_welcomeScreen && m_welcomeScreen->IsReady(id.asString());
+    return id.isString() && IsSafePopupId(id.asString()) && m_welcomeScreen &&
+           m_welcomeScreen->isWSReadyForId(id.asString());
 }
 
 int32_t CrmManager::ShowPopup(const Json::Value& payload)
@@ -371,7 +372,7 @@ int32_t CrmManager::ShowPopup(const Json::Value& payload)
     const Json::Value& id = json::Member(payload, "popup_id");
     if (!id.isString() || !IsSafePopupId(id.asString()))
         return kInvalidActions;
-    if (!m_welcomeScreen || !m_welcomeScreen->IsReady(id.asString()) || m_welcomeScreen->IsShowing())
+    if (!m_welcomeScreen || !m_welcomeScreen->isWSReadyForId(id.asString()) || m_welcomeScreen->isInWelcomeScreen())
         return kPopupNotReady;
     m_currentPopupId = id.asString();
     m_currentPointcutId = json::AsString(json::Member(payload, "pointcut_id"));
@@ -379,7 +380,7 @@ int32_t CrmManager::ShowPopup(const Json::Value& payload)
     data["popup_id"] = m_currentPopupId;
     data["pointcut_id"] = json::Member(payload, "pointcut_id");
     Dispatch(kTrackingEventId, true, TrackingRecord(kPopupShownType, data));
-    m_welcomeScreen->ShowLocal(m_currentPopupId);
+    m_welcomeScreen->showLocalWSWithID(m_currentPopupId);
     return kOk;
 }
 

@@ -9,14 +9,40 @@
 #include <mutex>
 #include <string>
 
+namespace cvwebtools
+{
+class UrlConnection;
+}
+
 namespace nimbar
 {
 
 /// What a request demands of the connection that carries it.
 struct ConnectionSettings
 {
+    /// Whether the connection was made with these settings; false when its settings cannot be read.
+    bool ConnectionIsCompatible(const cvwebtools::UrlConnection& connection) const;
+
     bool followRedirects = true;  ///< the asset service's ETag request turns it off
     bool streaming = false;       ///< nothing in the client turns it on
+};
+
+/// A mutex and the condition on which a waiting thread sleeps until it is signalled. Usable with `std::lock_guard`.
+class ConditionMutex
+{
+public:
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
+    void lock() { Lock(); }
+    void unlock() { Unlock(); }
+    /// Sleeps until signalled; the caller holds the mutex, and holds it again on return.
+    void Wait();
+    /// Wakes every waiter.
+    void Signal() { m_condition.notify_all(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
 };
 
 enum class HttpMethod : int32_t
@@ -76,13 +102,12 @@ public:
     int64_t startTimeMs = 0;   ///< since 1970
     int64_t finishTimeMs = 0;  ///< since 1970
 
-    std::mutex& GetLock() const { return m_lock; }
+    ConditionMutex& GetLock() const { return m_lock; }
 
 private:
     ~ServiceRequest() = default;
 
-    mutable std::mutex m_lock;  ///< guards state, result and reply text
-    std::condition_variable m_condition;
+    mutable ConditionMutex m_lock;  ///< guards state, result and reply text, and wakes the waiter
     State m_state = State::Queued;
     int32_t m_references = 1;
     std::mutex m_referenceLock;

@@ -14,12 +14,12 @@ public:
     virtual ~IWelcomeScreen() = default;
 
     /// Whether the cached page of that id exists and is not being downloaded.
-    virtual bool IsReady(const std::string& pageId) = 0;
-    virtual bool IsShowing() = 0;
-    virtual void ShowLocal(const std::string& pageId) = 0;
+    virtual bool isWSReadyForId(const std::string& pageId) = 0;
+    virtual bool isInWelcomeScreen() = 0;
+    virtual void showLocalWSWithID(const std::string& pageId) = 0;
     /// The ids joined with ","; ignored while a download runs. Called on the platform's main thread.
-    virtual void Download(const std::string& pageIds) = 0;
-    virtual void Delete(const std::string& pageId) = 0;
+    virtual void downloadWSWithIdArrayString(const std::string& pageIds) = 0;
+    virtual void deleteWSForId(const std::string& pageId) = 0;
 };
 
 }  // namespace nimbar
