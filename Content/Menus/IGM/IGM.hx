@@ -246,11 +246,24 @@ class IGM extends MenuRoot {
 		}).show(Std.int(settings.unitSystem) == 0 ? "KM/H" : "MPH");
 		toggle(p, 3, "stepTilt", "CAMERA TILT", "bCameraTilt");
 		toggle(p, 4, "stepDynamic", "DYNAMIC CAMERA", "bDynamicCamera");
-		addStepper(p, 5, "stepLanguage", "LANGUAGE", step -> {
-			language = (language + step + LANGUAGES.length) % LANGUAGES.length;
-			Natives.call.CBConfigSetLanguage(LANGUAGES[language]);
+		// Only the languages whose texts the game holds, starting from the one in use.
+		final offered:Dynamic = Natives.call.CBConfigGetLanguages();
+		final names:Array<Dynamic> = offered == null ? null : offered.names;
+		final choices:Array<String> = [];
+		if (names != null)
+			for (i in 0...names.length)
+				if (LANGUAGES.indexOf(names[i]) >= 0)
+					choices.push(names[i]);
+		if (choices.length == 0)
+			choices.push(LANGUAGES[0]);
+		final current = offered == null ? -1 : choices.indexOf(offered.current);
+		language = current < 0 ? 0 : current;
+		final stepper = addStepper(p, 5, "stepLanguage", "LANGUAGE", step -> {
+			language = (language + step + choices.length) % choices.length;
+			Natives.call.CBConfigSetLanguage(choices[language]);
 			showOptionsPage();
-		}).show(LANGUAGE_NAMES[language]);
+		});
+		stepper.show(LANGUAGE_NAMES[LANGUAGES.indexOf(choices[language])]);
 		final reset = new Button("btnReset", "NEW GAME", null, 320, null, Look.BAD);
 		reset.onPress = () -> openDialog("START A NEW GAME?", "Your cars, money and results will be lost.",
 			() -> Natives.call.CBResetSave());

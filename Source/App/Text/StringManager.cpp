@@ -4,6 +4,7 @@
 #include "Data/DataFile.h"
 #include "Online/COnlineManager.h"
 #include "ombrel/core/ByteReader.h"
+#include "ombrel/io/IFileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +143,12 @@ const char* StringManager::GetTextInLanguage(int id, Language language)
 const char* StringManager::GetTextByIndexInLanguage(int index, Language language)
 {
     return GetTextInLanguage(IdOfIndex(index), language);
+}
+
+bool StringManager::HasTexts(Language language) const
+{
+    return language != Language::None && IsValidLanguage(language) &&
+           m_fileSystem.fileExists(GetLanguageInfo(language).fileName);
 }
 
 StringManager::LoadResult StringManager::ReadPacks(Language language, Packs& packs) const

@@ -56,6 +56,8 @@ public:
 
     /// The texts change with the next LoadPack().
     void SetLanguage(Language language);
+    /// True when the data holds that language's texts.
+    bool HasTexts(Language language) const;
     void SetLanguageByName(std::string_view name);
     /// Selects the language and loads the packs that the game shows. False when that fails.
     bool SetLanguageAndLoadAll(Language language);

@@ -200,6 +200,7 @@ void MenuIGM::RegisterCallbacks()
         {"CBConfigGetUserSettings", GetUserSettings},
         {"CBConfigSetSettings", SetUserSettings},
         {"CBConfigSetLanguage", SetLanguage},
+        {"CBConfigGetLanguages", GetLanguages},
         {"CBResetSave", ResetSave},
         {"CBIsInIGM", C::IsInIGM},
         {"CBGetMenuSharePhotoData", GetSharePhotoData},

@@ -349,7 +349,7 @@ void ApplyUserSettings(swfplayer::ASObject& object)
 bool ApplyLanguage(std::string_view name)
 {
     const Language language = FindLanguage(name);
-    if (language == Language::None)
+    if (language == Language::None || (g_stringManager && !g_stringManager->HasTexts(language)))
         return false;
     if (g_stringManager)
         g_stringManager->SetLanguage(language);
@@ -462,6 +462,33 @@ void SetLanguage(const swfplayer::FunctionCall& call)
 {
     const swfplayer::ASValue& name = call.arg(0);
     ApplyLanguage(name.isString() ? name.toString().view() : std::string_view());
+}
+
+std::vector<std::string_view> OfferedLanguages()
+{
+    std::vector<std::string_view> names;
+    for (int index = static_cast<int>(Language::English); index <= static_cast<int>(Language::Arabic); ++index)
+    {
+        const auto language = static_cast<Language>(index);
+        if (!g_stringManager || g_stringManager->HasTexts(language))
+            names.push_back(GetLanguageInfo(language).name);
+    }
+    return names;
+}
+
+void GetLanguages(const swfplayer::FunctionCall& call)
+{
+    swfplayer::Player* player = call.getPlayer();
+    if (!player)
+        return;
+    auto* names = new swfplayer::ASArray(player);
+    for (const std::string_view name : OfferedLanguages())
+        names->push(swfplayer::ASValue(swfplayer::String(std::string(name).c_str())));
+    auto* result = new swfplayer::ASObject(player);
+    result->setMemberByName("names", swfplayer::ASValue(names));
+    result->setMemberByName(
+        "current", swfplayer::ASValue(swfplayer::String(GetLanguageInfo(GetCurrentProfile().GetLanguage()).name)));
+    *call.result = swfplayer::ASValue(result);
 }
 
 void ResetSave(const swfplayer::FunctionCall&)

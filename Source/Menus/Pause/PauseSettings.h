@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace swfplayer
 {
@@ -49,8 +50,10 @@ void ApplyUserSettings(swfplayer::ASObject& settings);
 /// Both dynamic-camera switches, false at start.
 bool IsDynamicCameraEnabled();
 bool IsCameraTiltEnabled();
-/// False, and nothing changes, for a name that is no language of the game.
+/// False, and nothing changes, for a name that is no language of the game or one whose texts the data lacks.
 bool ApplyLanguage(std::string_view name);
+/// The names of the languages whose texts the data holds, in the game's order.
+std::vector<std::string_view> OfferedLanguages();
 /// Back to a new profile and default controls, then to the first state.
 void ResetSave();
 
@@ -68,6 +71,8 @@ void StopPreviewMusic(const swfplayer::FunctionCall& call);
 void GetUserSettings(const swfplayer::FunctionCall& call);
 void SetUserSettings(const swfplayer::FunctionCall& call);
 void SetLanguage(const swfplayer::FunctionCall& call);
+/// {names: the offered languages, current: the profile's}.
+void GetLanguages(const swfplayer::FunctionCall& call);
 void ResetSave(const swfplayer::FunctionCall& call);
 void GetSharePhotoData(const swfplayer::FunctionCall& call);
 void SharePhoto(const swfplayer::FunctionCall& call);

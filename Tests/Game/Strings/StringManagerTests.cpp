@@ -1,5 +1,6 @@
 #include "App/Text/StringManager.h"
 #include "Game/Support/EnglishStrings.h"
+#include "Menus/Pause/PauseSettings.h"
 #include "host/Log.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,16 @@ TEST_F(Strings, ChangeLanguageOnlyWithAReload)
     EXPECT_STREQ(strings->GetTextInLanguage(0x20001, Language::English), "en 2.1");
     EXPECT_STREQ(strings->GetTextByIndexInLanguage(116, Language::English), "en 1.1");
     EXPECT_EQ(strings->GetTextInLanguage(0, Language::French), nullptr);
+}
+
+TEST_F(Strings, ThePauseMenuOffersOnlyTheLanguagesThatTheDataHoldsTextsFor)
+{
+    EXPECT_TRUE(strings->HasTexts(Language::English));
+    EXPECT_TRUE(strings->HasTexts(Language::Japanese));
+    EXPECT_FALSE(strings->HasTexts(Language::French)) << "the fixtures hold no FR.bar";
+    EXPECT_FALSE(strings->HasTexts(Language::None));
+    EXPECT_EQ(igm::OfferedLanguages(), (std::vector<std::string_view>{"english", "japanese"}));
+    EXPECT_FALSE(igm::ApplyLanguage("french")) << "a language without texts is not taken";
 }
 
 TEST_F(Strings, ADamagedFileLeavesTheTextsAsTheyWere)
