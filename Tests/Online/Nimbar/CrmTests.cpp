@@ -335,6 +335,38 @@ TEST_F(CrmManagerTest, RelaysALoggedEventWithItsOwnPayload)
     EXPECT_FALSE(payload.isMember("type"));
 }
 
+TEST_F(CrmManagerTest, TakesDamagedDocumentsAndFilesWithoutTrustingThem)
+{
+    const char* documents[] = {
+        "[]",
+        "5",
+        R"({"pointcut_actions": 5})",
+        R"({"tags": "x", "pointcut_actions": [5, "x", true]})",
+        R"({"pointcut_actions": [{"id": "a", "type": "log_event", "frequency": 1.0, "limit": "x",
+            "pointcuts": [5, {"name": 3}, {"name": "pause", "conditions": "x"}, {"name": "pause",
+            "conditions": [{}, "a == b"]}]}]})",
+    };
+    for (const char* text : documents)
+    {
+        const int32_t initialised = m_manager.Initialize(Parse(text));
+        EXPECT_TRUE(initialised == 0 || initialised == 3 || initialised == 16) << text;
+        m_manager.OnEvent("pause", Parse(R"({"a": [1]})"));
+        m_manager.ExecutePendingActions();
+        m_manager.Shutdown();
+    }
+
+    std::ofstream(host::GetDirectory(host::Directory::Documents) + "/" + CrmManager::kActionDataFile)
+        << R"({"data": [{"id": "reward", "impressions": ["x", {}, 1e300, -5]}, 7, {"id": 3}], "tags": 9})";
+    ASSERT_EQ(m_manager.Initialize(Parse(kConfiguration)), 0);
+    m_heard.events.clear();
+    m_manager.OnEvent("level_up", Parse(R"({"level": 9})"));
+    m_manager.ExecutePendingActions();
+    EXPECT_EQ(IdsWithoutTraces(m_heard), (std::vector<int>{9, 12}));
+
+    std::ofstream(host::GetDirectory(host::Directory::Documents) + "/" + CrmManager::kActionDataFile) << "{ not json";
+    EXPECT_EQ(m_manager.Initialize(Parse(kConfiguration)), 0);
+}
+
 TEST_F(CrmManagerTest, ChecksEventsAgainstThePointcutDefinitions)
 {
     ASSERT_EQ(m_manager.Initialize(Parse(kConfiguration)), 0);
