@@ -4,10 +4,13 @@
 #include "nimbar/core/NimbarRequest.h"
 #include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
+#include "nimbar/storage/Nimbar_Dorvane.h"
 
 #include "cvwebtools/Json.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -174,6 +177,36 @@ TEST_F(LoginTest, KeepsATokenGrantedForAnotherUserApartFromTheCallersOwn)
     EXPECT_EQ(test::KeyValue(requests[0], "for_username"), "bob");
     EXPECT_EQ(test::KeyValue(requests[0], "for_credential_type"), "cvlive");
     EXPECT_EQ(Auth().GetCurrentToken(kDevice), own) << "the device's own token still answers for the device";
+}
+
+/// A service whose tokens live two seconds, far less than the client's idea of them.
+class ShortTokenTest : public test::ServicesTest
+{
+protected:
+    ShortTokenTest() : ServicesTest({"--token-lifetime", "2"}) {}
+};
+
+TEST_F(ShortTokenTest, RenewsATokenThatTheServiceRefusesOnce)
+{
+    auto& storage = Front<nimbar::Nimbar_Dorvane>(nimbar::kSlotStorage);
+    ASSERT_EQ(storage.SetData("save_data", "1", kDevice, kDevice, "me", 0, false, nullptr, nullptr), 0);
+    const std::string first = Front<Nimbar_Kestrin>(nimbar::kSlotAuth).GetCurrentToken(kDevice);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+
+    size_t start = Logged();
+    ASSERT_EQ(storage.SetData("save_data", "2", kDevice, kDevice, "me", 0, false, nullptr, nullptr), 0);
+    EXPECT_EQ(MethodsAndPaths(ServiceRequestsSince(start)),
+              (std::vector<std::string>{"POST /data/me/save_data", "POST /authorize", "POST /data/me/save_data"}));
+    EXPECT_NE(Front<Nimbar_Kestrin>(nimbar::kSlotAuth).GetCurrentToken(kDevice), first);
+
+    // A token that the caller brings is the caller's: it is sent once and its refusal handed back.
+    nimbar::NimbarRequest own;
+    own.SetAccessToken(first);
+    own["key"] = "save_data";
+    own["credential"] = "me";
+    start = Logged();
+    EXPECT_EQ(storage.GetData(own), 401);
+    EXPECT_EQ(MethodsAndPaths(ServiceRequestsSince(start)), std::vector<std::string>{"GET /data/me/save_data"});
 }
 
 }  // namespace

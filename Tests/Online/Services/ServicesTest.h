@@ -22,6 +22,10 @@ inline constexpr int32_t kDevice = 16;  ///< the anonymous device account
 class ServicesTest : public testing::Test
 {
 protected:
+    ServicesTest() = default;
+    /// `serviceArguments` go to the service.
+    explicit ServicesTest(std::vector<std::string> serviceArguments) : m_service(std::move(serviceArguments)) {}
+
     void SetUp() override
     {
         m_service.ExportSettings();

@@ -118,6 +118,12 @@ void Nimbar_Kestrin::LogoutCredential(int32_t credentialType)
         kestrin->RemoveToken(credentialType);
 }
 
+void Nimbar_Kestrin::ForgetToken(int32_t credentialType)
+{
+    if (Kestrin* kestrin = GetKestrin())
+        kestrin->RemoveToken(credentialType);
+}
+
 std::string Nimbar_Kestrin::GetCurrentToken(int32_t credentialType)
 {
     std::string token;

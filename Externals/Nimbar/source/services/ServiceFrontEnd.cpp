@@ -1,6 +1,8 @@
 #include "nimbar/services/ServiceFrontEnd.h"
 
+#include "nimbar/auth/Nimbar_Kestrin.h"
 #include "nimbar/core/Nimbar.h"
+#include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
 #include "nimbar/core/ThreadManager.h"
 #include "nimbar/services/ServiceRows.h"
@@ -119,6 +121,15 @@ std::vector<std::string> SplitScopes(const std::string& scopes)
     }
     split.push_back(scopes.substr(start));
     return split;
+}
+
+constexpr int32_t kUnauthorized = 401;  ///< the service refuses the token
+
+/// Drops the type's stored token, so that the next call authorizes anew.
+void ForgetToken(int32_t accountType)
+{
+    if (auto* auth = dynamic_cast<Nimbar_Kestrin*>(Nimbar::GetInstance()->GetFrontEnd(kSlotAuth)))
+        auth->ForgetToken(accountType);
 }
 
 CallReply ParameterReply(const CallRow& call)
@@ -320,25 +331,40 @@ int32_t ServiceFrontEnd::RunRequest(NimbarRequest& request)
     if (request.IsRunAsync())
         return Nimbar::GetInstance()->QueueRequest(request);
 
+    // A stored token that the service no longer takes (it expired there, or the service forgot it) is dropped and
+    // asked for again, once.
+    const bool storedToken = request.GetAccessToken().empty();
+    const int32_t accountType = json::AsInt(json::Member(args, "accountType"));
     int32_t code = StartService();
-    std::string token;
-    if (call->scope != nullptr)
+    ServiceManager::Reply reply;
+    bool sent = false;
+    for (int attempt = 0; code == 0; ++attempt)
     {
-        for (const std::string& scope : SplitScopes(ScopeOf(*call, args, true)))
+        std::string token;
+        if (call->scope != nullptr)
         {
-            if (code == 0)
-                code = GetAccessToken(request, scope, token);
+            for (const std::string& scope : SplitScopes(ScopeOf(*call, args, true)))
+            {
+                if (code == 0)
+                    code = GetAccessToken(request, scope, token);
+            }
         }
+        if (code != 0)
+            break;
+        Json::Value withToken = args;
+        withToken["token"] = token;
+        code = Execute(*call, std::move(withToken), &request, reply);
+        sent = true;
+        if (code != kUnauthorized || call->scope == nullptr || !storedToken || attempt > 0)
+            break;
+        ForgetToken(accountType);
+        code = 0;
     }
-    if (code != 0)
+    if (!sent)
     {
         request.SetResponseCode(code);
         return code;
     }
-    args["token"] = token;
-
-    ServiceManager::Reply reply;
-    code = Execute(*call, std::move(args), &request, reply);
     switch (call->reply)
     {
     case CallReply::None: break;
@@ -423,22 +449,29 @@ int32_t ServiceFrontEnd::RunCall(int32_t opcode, int32_t accountType, Json::Valu
     }
 
     int32_t code = StartService();
-    if (code == 0 && call->scope != nullptr && !givenToken)
-    {
-        for (const std::string& scope : SplitScopes(ScopeOf(*call, wireArgs, false)))
-        {
-            if (code == 0)
-                code = Authorize(accountType, scope);
-        }
-        wireArgs["token"] = Nimbar::GetInstance()->GetAccessToken(accountType);
-        if (code == 0 && json::AsString(wireArgs["token"]).empty())
-            code = result::kNotLoggedIn;
-    }
-    if (code != 0)
-        return code;
-
     ServiceManager::Reply reply;
-    code = Execute(*call, std::move(wireArgs), nullptr, reply);
+    for (int attempt = 0; code == 0; ++attempt)
+    {
+        Json::Value sent = wireArgs;
+        if (call->scope != nullptr && !givenToken)
+        {
+            for (const std::string& scope : SplitScopes(ScopeOf(*call, wireArgs, false)))
+            {
+                if (code == 0)
+                    code = Authorize(accountType, scope);
+            }
+            sent["token"] = Nimbar::GetInstance()->GetAccessToken(accountType);
+            if (code == 0 && json::AsString(sent["token"]).empty())
+                code = result::kNotLoggedIn;
+        }
+        if (code != 0)
+            return code;
+        code = Execute(*call, std::move(sent), nullptr, reply);
+        if (code != kUnauthorized || call->scope == nullptr || givenToken || attempt > 0)
+            break;
+        ForgetToken(accountType);
+        code = 0;
+    }
     const int32_t responseType = call->paramResponseType >= 0 ? call->paramResponseType : call->responseType;
     switch (ParameterReply(*call))
     {

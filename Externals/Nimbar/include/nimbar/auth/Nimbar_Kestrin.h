@@ -121,6 +121,8 @@ public:
     static bool IsLoggedIn(int32_t credentialType);
     /// Forgets the type's log-in and drops its token.
     void LogoutCredential(int32_t credentialType);
+    /// Drops the type's token and keeps its log-in: the next call of the type authorizes anew.
+    void ForgetToken(int32_t credentialType);
 
     int32_t RunRequest(NimbarRequest& request) override;
     int32_t RunQueued(AsyncRequestImpl& operation) override;
