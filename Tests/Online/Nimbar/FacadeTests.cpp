@@ -452,16 +452,27 @@ TEST_F(FacadeTest, RefusesABootstrapThatNamesNoSecureLocator)
         {404, "", 404},
         {500, "", 500},
     };
+    const size_t threads = CountEntries("/proc/self/task");
+    Nimbar* facade = Nimbar::GetInstance();
     for (const Case& c : cases)
     {
         test::CannedServer server(c.status, c.body);
         setenv("SPEEDHALL_SERVER", server.Address().c_str(), 1);
-        Nimbar* facade = Nimbar::GetInstance();
         EXPECT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), c.result) << c.body;
         EXPECT_FALSE(Nimbar::IsInitialized()) << c.body;
         EXPECT_EQ(facade->GetServiceManager(nimbar::kSlotLocator), nullptr) << c.body;
+    }
+    setenv("SPEEDHALL_SERVER", "127.0.0.1:1", 1);
+    EXPECT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr),
+              cvwebtools::ToCode(cvwebtools::Result::ConnectFailed));
+    {
+        // The same client starts over once the bootstrap answers.
+        test::CannedServer good(200, R"({"lumeth": "https://127.0.0.1:1"})");
+        setenv("SPEEDHALL_SERVER", good.Address().c_str(), 1);
+        EXPECT_EQ(facade->Initialize(kClientId, false, nullptr, nullptr), 0);
         EXPECT_EQ(Nimbar::DestroyInstance(), 1);
     }
+    EXPECT_TRUE(ThreadsReturnTo(threads));
 }
 
 TEST_F(FacadeTest, AnswersNamedServicesFromTheBootstrapAndRefusesPlainOnes)
