@@ -179,6 +179,25 @@ TEST_F(LoginTest, KeepsATokenGrantedForAnotherUserApartFromTheCallersOwn)
     EXPECT_EQ(Auth().GetCurrentToken(kDevice), own) << "the device's own token still answers for the device";
 }
 
+TEST_F(LoginTest, FindsTheCredentialTypesThatTwoAccountsBothHold)
+{
+    constexpr int32_t kCvLive = 6;
+    ASSERT_EQ(Auth().CreateAccount("bob", kCvLive, "secret", "bob@example.com", "en", false, nullptr, nullptr), 0);
+    std::vector<nimbar::BaseJSONServiceResponse> conflicts;
+    EXPECT_EQ(Auth().FindLinkConflicts(kDevice, kCvLive, "bob", "secret", &conflicts, false, nullptr, nullptr), 0);
+    EXPECT_TRUE(conflicts.empty()) << "the device's account holds no cvlive credential yet";
+
+    ASSERT_EQ(Auth().AddCredential("alice", "hers", kCvLive, kDevice, "relink", false, nullptr, nullptr), 0);
+    EXPECT_EQ(Auth().FindLinkConflicts(kDevice, kCvLive, "bob", "secret", &conflicts, false, nullptr, nullptr),
+              Nimbar_Kestrin::kLinkConflict);
+    ASSERT_EQ(conflicts.size(), 1u);
+    const Json::Value& conflict = json::Member(conflicts[0].GetJSONMessage(), "cvlive");
+    EXPECT_EQ(json::AsString(json::Member(conflict, "1")), "cvlive:alice");
+    EXPECT_EQ(json::AsString(json::Member(conflict, "2")), "cvlive:bob");
+    EXPECT_EQ(Auth().FindLinkConflicts(0, kCvLive, "bob", "secret", &conflicts, true, nullptr, nullptr),
+              nimbar::result::kNotLoggedIn);
+}
+
 /// A service whose tokens live two seconds, far less than the client's idea of them.
 class ShortTokenTest : public test::ServicesTest
 {
