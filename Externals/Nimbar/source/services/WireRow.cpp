@@ -62,26 +62,26 @@ bool IsSet(const Json::Value& value)
     return false;
 }
 
-/// Fills one "{...}" piece: `spec` is what lies between the braces.
-Piece Expand(std::string_view spec, const Json::Value& args)
+/// Fills one "{...}" piece: `placeholder` is what lies between the braces.
+Piece Expand(std::string_view placeholder, const Json::Value& args)
 {
     Piece piece;
     bool required = false;
-    if (!spec.empty() && (spec.front() == '!' || spec.front() == '='))
+    if (!placeholder.empty() && (placeholder.front() == '!' || placeholder.front() == '='))
     {
-        required = spec.front() == '!';
-        spec.remove_prefix(1);
+        required = placeholder.front() == '!';
+        placeholder.remove_prefix(1);
     }
     std::string_view kind;
     std::string_view fixed;
     bool isFlag = false;
-    if (const size_t at = spec.find_first_of(":?"); at != std::string_view::npos)
+    if (const size_t at = placeholder.find_first_of(":?"); at != std::string_view::npos)
     {
-        isFlag = spec[at] == '?';
-        (isFlag ? fixed : kind) = spec.substr(at + 1);
-        spec = spec.substr(0, at);
+        isFlag = placeholder[at] == '?';
+        (isFlag ? fixed : kind) = placeholder.substr(at + 1);
+        placeholder = placeholder.substr(0, at);
     }
-    const Json::Value& value = json::Member(args, spec);
+    const Json::Value& value = json::Member(args, placeholder);
 
     if (isFlag)
     {
@@ -150,14 +150,14 @@ bool ExpandPath(std::string_view path, size_t& at, const Json::Value& args, std:
         if (c == '{')
         {
             const size_t close = path.find('}', at);
-            const std::string_view spec = path.substr(at + 1, close - at - 1);
+            const std::string_view placeholder = path.substr(at + 1, close - at - 1);
             at = close + 1;
-            const Piece piece = Expand(spec, args);
+            const Piece piece = Expand(placeholder, args);
             if (piece.refused)
                 return false;
             if (piece.text.empty())
                 empty = true;
-            if (spec.starts_with('='))
+            if (placeholder.starts_with('='))
                 out += piece.text;
             else
                 cvwebtools::UrlEncode(piece.text, out);
@@ -169,12 +169,12 @@ bool ExpandPath(std::string_view path, size_t& at, const Json::Value& args, std:
     return true;
 }
 
-/// Appends the map of further fields named by `spec` ("name:style").
-void AppendFields(std::string_view spec, bool first, const Json::Value& args, std::string& out)
+/// Appends the map of further fields named by `placeholder` ("name:style").
+void AppendFields(std::string_view placeholder, bool first, const Json::Value& args, std::string& out)
 {
-    const size_t colon = spec.find(':');
-    const std::string_view style = spec.substr(colon + 1);
-    const Json::Value& fields = json::Member(args, spec.substr(0, colon));
+    const size_t colon = placeholder.find(':');
+    const std::string_view style = placeholder.substr(colon + 1);
+    const Json::Value& fields = json::Member(args, placeholder.substr(0, colon));
     for (const std::string& key : json::MemberNames(fields))
     {
         const std::string value = json::AsString(json::Member(fields, key));
