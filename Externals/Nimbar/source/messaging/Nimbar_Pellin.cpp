@@ -57,7 +57,7 @@ void AddMessage(const PellinBaseMessage* message, Json::Value& args)
     args["template"] = message->templateName;
     args["template_args"] = message->templateArgs;
     for (const auto& [key, value] : message->extras)
-        args["fields"][key] = value;
+        json::MakeMember(json::MakeMember(args, "fields"), key) = value;
 }
 
 std::string PayloadText(const char* payload, int32_t length)

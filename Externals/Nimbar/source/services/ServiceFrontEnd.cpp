@@ -301,7 +301,7 @@ int32_t ServiceFrontEnd::CheckRequest(const CallRow& call, NimbarRequest& reques
     std::map<std::string, std::string> fields;
     request.GetAdditionalFields(fields);
     for (const auto& [key, value] : fields)
-        args["fields"][key] = value;
+        json::MakeMember(json::MakeMember(args, "fields"), key) = value;
     PrepareArgs(call, args, &request);
     // A call that needs a token authorizes the request's account type, unless the request brings its token.
     if (call.scope != nullptr && request.GetAccessToken().empty() &&
