@@ -30,7 +30,8 @@ constexpr int kClipFadeInMs = 200;
 constexpr int kClipFadeHoldMs = 400;
 constexpr int kClipFadeOutMs = 400;
 constexpr int kBuyFadeInMs = 400;
-constexpr int kBuyFadeHoldMs = 1000;
+/// A flash as the bought car settles: the showroom stands ready behind it, so a held white would blank it.
+constexpr int kBuyFadeHoldMs = 0;
 constexpr int kBuyFadeOutMs = 800;
 
 constexpr float kZoomEase = 0.1f;

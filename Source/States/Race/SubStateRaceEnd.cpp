@@ -28,6 +28,9 @@
 namespace
 {
 
+/// ms of the white flash that the outro starts.
+constexpr int kOutroFadeInMs = 400;
+constexpr int kOutroFadeOutMs = 600;
 /// The reason that the race-summary event gives for a finished race.
 constexpr int32_t kRaceSummaryReason = 111518;
 /// ms behind the player's time, plus a random part below the spread, of an opponent that has not finished.
@@ -226,7 +229,9 @@ void SubStateRaceEnd::Update(int dtMs)
     m_remainingMs -= dtMs;
     if (m_remainingMs < kOutroMs && !m_outroStarted)
     {
-        g_game->StartScreenFade(400, 2000, 400, kWhiteFade);
+        // A flash over the cut to the results, which are ready at once: a held white would stand as a blank screen
+        // behind their panel.
+        g_game->StartScreenFade(kOutroFadeInMs, 0, kOutroFadeOutMs, kWhiteFade);
         m_outroStarted = true;
         SoundManager::GetInstance().PlaySound("ev_sfx_menu_race_outro_appear");
     }
