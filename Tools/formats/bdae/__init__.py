@@ -40,4 +40,16 @@ from Tools.formats.bdae.nodes import (
     ScreenSprite,
     axis_angle,
 )
+from Tools.formats.bdae.particles import (
+    Deflector,
+    ForceKind,
+    Gravity,
+    ParticleSystem,
+    ParticleSystemInstance,
+    Renderer,
+    Shape,
+    Vortex,
+    Wind,
+    particle_effect,
+)
 from Tools.formats.bdae.scene import Scene, pack_variants

@@ -102,6 +102,7 @@ class Channel:
     index: int = 0  # of a morph's target
     step: bool = False
     bits: int | None = None  # 8 or 16 quantises a node's transform
+    record_id: str | None = None  # the id that the engine looks the record up by, such as an emitter's named values
 
     def rows(self) -> np.ndarray:
         as_bytes = self.kind == Target.LIGHT_COLOR or getattr(self.values, "dtype", None) == np.uint8
@@ -211,7 +212,7 @@ class Animation:
         samplers = [channel.sampler_record(self.encoding, *self._buffers_of(channel)) for channel in group]
         channels = Table([channel.channel_record() for channel in group])
         first = group[0]
-        return Record(f"{first.target}-{number}", 0, Link(samplers), channels, 0, Link(first.defaults_record()), Link(first.quantization_record()))
+        return Record(first.record_id or f"{first.target}-{number}", 0, Link(samplers), channels, 0, Link(first.defaults_record()), Link(first.quantization_record()))
 
     def _segments(self, start: int, end: int) -> list[Record]:
         starts = list(range(start, end, self.segment_length)) if self.segment_length and end > start else [start]

@@ -13,6 +13,7 @@
 #include "ombrel/collada/effects/CEffectLoader.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/collada/particlesystem/CParticleSystemBatchingManager.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/DriverFactory.h"
@@ -69,6 +70,7 @@ CDravoDevice::CDravoDevice(dravo::App& application, const SCreationParameters& p
     m_videoDriver->getMaterialRendererManager()->setEffectLoader(std::make_unique<collada::CEffectLoader>());
     m_2DDriver = makeCounted<video::C2DDriver>(m_videoDriver);
     m_sceneManager = getEngineFactory().createSceneManager(*m_videoDriver, *m_fileSystem);
+    scene::CSceneManager::setParticleBatchUpdate(&collada::ps::CParticleSystemBatchingManager::updateInstance);
 }
 
 CDravoDevice::~CDravoDevice()

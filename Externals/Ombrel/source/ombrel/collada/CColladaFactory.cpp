@@ -6,13 +6,16 @@
 #include "ombrel/collada/nodes/CColladaCameraSceneNode.h"
 #include "ombrel/collada/nodes/CColladaLightSceneNode.h"
 #include "ombrel/collada/nodes/CCommandSceneNode.h"
+#include "ombrel/collada/nodes/CForceSceneNode.h"
+#include "ombrel/collada/nodes/CParticleSystemSceneNode.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
 #include "ombrel/collada/nodes/CScreenSpriteSceneNode.h"
-#include "ombrel/collada/nodes/IParticleSystemSceneNode.h"
+#include "ombrel/collada/particlesystem/ParticleParameters.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/lod/CProjectedAreaLODSelector.h"
 #include "ombrel/scene/lod/CRangeLODSelector.h"
+#include "ombrel/video/IVideoDriver.h"
 
 namespace ombrel::collada
 {
@@ -137,15 +140,34 @@ SceneNodePtr CColladaFactory::createCommandNode(const Database& database, Driver
     return makeCounted<CCommandSceneNode>(mesh, command);
 }
 
-Ptr<IParticleSystemSceneNode> CColladaFactory::createParticleSystem(const Database&, Driver&, const SParticleSystem&,
-                                                                    const SParticleSystemInstance&, CRootSceneNode&)
+Ptr<IParticleSystemSceneNode> CColladaFactory::createParticleSystem(const Database& database, Driver& driver,
+                                                                    const SParticleSystem& system,
+                                                                    const SParticleSystemInstance& instance,
+                                                                    CRootSceneNode& root)
 {
-    return nullptr;
+    const auto node = makeCounted<CParticleSystemSceneNode>(database, system, &instance.forces, &root);
+    Ptr<IMesh> mesh;
+    uint32_t mask = ps::kQuadVertexMask;
+    switch (system.particleKind)
+    {
+    case SParticleSystem::kQuadParticles:
+    {
+        const auto* values = system.particleData.as<SQuadRendererValues>().get();
+        mask = values && values->centreVertex ? ps::kQuadVertexMask | ps::kParticleNormal : ps::kQuadVertexMask;
+        break;
+    }
+    case SParticleSystem::kMeshParticles:
+        mesh = database.constructGeometry(driver, system.particleData.as<Text>()->getUrlId());
+        break;
+    default: break;
+    }
+    node->setup(driver.getDevice() ? driver.getDevice()->getSceneManager() : nullptr, mask, mesh);
+    return node;
 }
 
-SceneNodePtr CColladaFactory::createForceField(const Database&, const SForceField&)
+SceneNodePtr CColladaFactory::createForceField(const Database& database, const SForceField& force)
 {
-    return nullptr;
+    return CForceSceneNode::create(database, force);
 }
 
 }  // namespace ombrel::collada
