@@ -18,11 +18,7 @@ TEST_F(ParticleScenes, LoadsEmittersAndForcesAndDrawsTheirParticles)
     ASSERT_NE(root, nullptr) << m_log.Text();
     EXPECT_EQ(root->getParticleSystems().size(), 4u);
     for (int frame = 0; frame < 10; ++frame)
-    {
-        const auto c = DrawFrame();
-        CParticleSystem& s = SystemOf(root, "rising");
-        printf("draws %u blended %u particles %zu active %d batch %d material %p driver %p\n", c.drawCalls(), c.blendedDraws3D, s.Particles.size(), s.IsActive, s.getBatchIndex(), (void*)s.Material.get(), (void*)s.getDriver());
-    }
+        DrawFrame();
 
     CParticleSystem& smoke = SystemOf(root, "rising");
     EXPECT_FALSE(smoke.Particles.empty());
@@ -39,6 +35,166 @@ TEST_F(ParticleScenes, LoadsEmittersAndForcesAndDrawsTheirParticles)
     EXPECT_EQ(forces.size(), 4u);
     EXPECT_GT(CParticleSystemManager::getInstance().getLiveParticleCount(), 0u);
     test::SavePng(*m_picture, test::Fixture("emitters.png"));
+}
+
+/// A clip time that the test sets.
+class CFixedTimeline final : public scene::ITimelineController
+{
+public:
+    void setCurrentClip(int) override {}
+    int setCurrentClip(std::string_view) override { return 0; }
+    int findClip(std::string_view) const override { return 0; }
+    int getClipCount() const override { return 1; }
+    const char* getClipName(int) const override { return "loop"; }
+    float getClipStart(int) const override { return 0.0f; }
+    float getClipEnd(int) const override { return 1000.0f; }
+    int getCurrentClip() const override { return 0; }
+    float getCurrentClipReferenceTime() const override { return 0.0f; }
+    void setRange(float, float, bool) override {}
+    void setLooping(bool) override {}
+    bool isLooping() const override { return true; }
+};
+
+TEST_F(ParticleScenes, DiscreteRatesSumTheKeysThatAnUpdateCrosses)
+{
+    const RootPtr root = Show("bursts.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    CParticleSystem& burst = SystemOf(root, "burst");
+    ASSERT_NE(burst.RateChannel, nullptr) << "bound by the name burst_rate_value";
+    const auto timeline = makeCounted<CFixedTimeline>();
+    burst.AnimatorTimeline = timeline;
+
+    // Keys 3, 5 and 7 at 0, 400 and 800 ms of a clip of 1000 ms that loops; each update is 100 ms.
+    struct SCase
+    {
+        float nowMs;
+        float rate;
+    } const cases[] = {
+        {300.0f, 3.0f},        // one key: its value
+        {450.0f, 3.0f + 5.0f},  // from 350 to 450 crosses 400
+        {850.0f, 5.0f + 7.0f},
+        {50.0f, 3.0f + 7.0f},  // from 950 round the loop to 50: the end's key and the start's
+    };
+    for (const SCase& c : cases)
+    {
+        timeline->setTime(c.nowMs);
+        burst.update(0.1f);
+        EXPECT_FLOAT_EQ(burst.Rate, c.rate) << c.nowMs;
+    }
+}
+
+TEST_F(ParticleScenes, TwentySystemsOfOneMaterialDrawInOneCall)
+{
+    const RootPtr root = Show("batch.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    video::SFrameCounters counters;
+    for (int frame = 0; frame < 5; ++frame)
+        counters = DrawFrame();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(SystemOf(root, "spark" + std::to_string(i)).Particles.empty()) << i;
+    EXPECT_EQ(counters.drawCalls(), 1u);
+    test::SavePng(*m_picture, test::Fixture("batch.png"));
+
+    // The twenty need 20 x 30 quads of 4 vertices of 24 bytes: 14400 grows by halves to 72900.
+    CParticleSystemBatchingManager& batches = CParticleSystemBatchingManager::getInstance();
+    ASSERT_EQ(batches.getBatchCount(), 1u);
+    EXPECT_EQ(batches.getBatch(0).VertexCapacity, 72900u);
+    EXPECT_EQ(batches.getBatch(0).IndexCapacity, 9112u);
+}
+
+TEST_F(ParticleScenes, AChangeOfMaterialStartsAnotherRun)
+{
+    const RootPtr root = Show("split.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    video::SFrameCounters counters;
+    for (int frame = 0; frame < 5; ++frame)
+        counters = DrawFrame();
+    EXPECT_EQ(counters.drawCalls(), 2u);
+}
+
+TEST_F(ParticleScenes, BatchesShrinkOnlyAfterTenSecondsOfLittleNeed)
+{
+    const RootPtr root = Show("batch.bdae");
+    for (int frame = 0; frame < 3; ++frame)
+        DrawFrame();
+    CParticleSystemBatchingManager& batches = CParticleSystemBatchingManager::getInstance();
+    ASSERT_EQ(batches.getBatchCount(), 1u);
+    const auto needOfOneSystem = [&batches] {
+        batches.addNeed(0, 30, 4, 6);
+        batches.addExpected(0);
+    };
+    const auto endFrame = [&batches] {
+        batches.addSubmitted(0);
+        batches.endFrame(0);
+    };
+
+    struct SStep
+    {
+        float frameMs;
+        uint32_t vertexCapacity;
+        uint32_t indexCapacity;
+    } const steps[] = {
+        {9999.0f, 72900, 9112},   // under half, but not yet for 10 s
+        {1.0f, 72900, 9112},      // 10 s now: the next update shrinks
+        {16.0f, 48600, 6074},     // to two thirds
+        {10000.0f, 48600, 6074},  // the timer starts again
+        {16.0f, 32400, 4049},
+        {10000.0f, 32400, 4049},
+        {16.0f, 21600, 2699},
+        {10000.0f, 21600, 2699},
+        {16.0f, 14400, 1800},  // never below 14400 and 1800 bytes
+        {10000.0f, 14400, 1800},
+        {16.0f, 14400, 1800},
+    };
+    for (const SStep& step : steps)
+    {
+        needOfOneSystem();
+        batches.update(step.frameMs);
+        endFrame();
+        EXPECT_EQ(batches.getBatch(0).VertexCapacity, step.vertexCapacity) << step.frameMs;
+        EXPECT_EQ(batches.getBatch(0).IndexCapacity, step.indexCapacity) << step.frameMs;
+    }
+    // A frame without need neither grows nor shrinks.
+    batches.update(20000.0f);
+    EXPECT_EQ(batches.getBatch(0).VertexCapacity, 14400u);
+}
+
+TEST_F(ParticleScenes, OddRecordsStayWithinTheirBounds)
+{
+    const RootPtr root = Show("odd.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    for (int frame = 0; frame < 20; ++frame)  // 99 births a frame
+        DrawFrame();
+
+    CParticleSystem& unbounded = SystemOf(root, "unbounded");
+    EXPECT_EQ(unbounded.Particles.size(), static_cast<size_t>(CParticleSystemManager::kParticleBudget))
+        << "a maximum of 0 is the budget";
+    for (const SParticle* particle : SystemOf(root, "bare").Particles)
+        EXPECT_EQ(particle->position, core::vector3df()) << "a mesh of two indices has no triangle";
+    CParticleSystem& flat = SystemOf(root, "flat");
+    ASSERT_FALSE(flat.Particles.empty());
+    EXPECT_TRUE(SystemOf(root, "lost").Forces.empty());
+
+    // A particle mesh drawn at size 0 on every axis: finite vertices, not infinities.
+    std::vector<std::byte> bytes(flat.Particles.size() * 4 * 64);
+    SVertexWritePointers out;
+    out.position = {bytes.data(), 64};
+    const auto streams = video::CVertexStreams::allocateFromMask(flat.VertexAttributes);
+    ASSERT_GT(flat.Baker->bake(flat, flat.ParticleMeshBuffer, *streams, nullptr, 0, &out), 0u);
+    for (size_t vertex = 0; vertex < 4; ++vertex)
+    {
+        core::vector3df p;
+        std::memcpy(&p, bytes.data() + vertex * 64, sizeof(p));
+        EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z)) << vertex;
+    }
+}
+
+TEST_F(ParticleScenes, AnUnknownShapeBecomesAPoint)
+{
+    const RootPtr root = Show("unknown-shape.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    EXPECT_EQ(SystemOf(root, "rising").getShape().getType(), E_EMITTER_SHAPE::Point);
+    EXPECT_TRUE(m_log.Contains("unknown emitter shape, using point emitter."));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ def write(out: Path) -> None:
         ]),
         "odd": Scene([
             camera(),
-            Node("unbounded", [ParticleSystemInstance(emitter("unbounded", max_particles=0, rate=3000.0), puff)]),
+            Node("unbounded", [ParticleSystemInstance(emitter("unbounded", max_particles=0, rate=3000.0, life=(100, 0, 0)), puff)]),
             Node("bare", [ParticleSystemInstance(emitter("bare", shape=Shape.MESH, emitter_node="hollow"), puff)]),
             Node("hollow", [empty]),
             Node("flat", [ParticleSystemInstance(emitter("flat", renderer=Renderer.MESH, particle_mesh=ground, size=(0, 0, 0)), puff)]),

@@ -125,9 +125,10 @@ bool CParticleSystemBatchingManager::registerSystem(CParticleSystem& system, int
     }
     else
     {
-        if (!Driver)
+        // Batches of one driver at a time: the last one's going forgets it.
+        if (Batches.empty())
             Driver = system.getDriver();
-        if (!Driver)
+        if (!Driver || system.getDriver() != Driver)
             return false;
         CParticleSystemBatcher& batcher = Batchers.emplace_back();
         batcher.setup(*Driver, mask);
@@ -156,6 +157,8 @@ bool CParticleSystemBatchingManager::unregisterSystem(CParticleSystem&, int32_t 
     }
     Batches.erase(Batches.begin() + index);
     Batchers.erase(Batchers.begin() + index);
+    if (Batches.empty())
+        Driver = nullptr;
     if (PendingBatch == index)
         PendingBatch = -1;
     else if (PendingBatch > index)
