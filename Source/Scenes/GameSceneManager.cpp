@@ -525,6 +525,7 @@ void GameSceneManager::DrawGameTransparent(std::vector<STransparentNodeEntry>& l
 {
     if (list.empty())
         return;
+    markParticleBatches(list);
     drawList(pass, list, emptyAfter ? E_DRAW_MODE::Clear : E_DRAW_MODE::Keep);
 }
 
@@ -551,6 +552,7 @@ void GameSceneManager::DrawMainPass(bool postEffects)
         effects->BeginScene();
     SetProjection(m_nearProjection);
     DrawOpaqueLists();
+    markParticleBatches(m_lists.transparent);
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
     DrawWeather();
     if (effects)
@@ -661,6 +663,7 @@ void GameSceneManager::DrawCarsAfterWeather()
     SortEntries(m_lists.solid);
     drawList(scene::ERL_SOLID, m_lists.solid, E_DRAW_MODE::Clear);
     SortEntries(m_lists.transparent);
+    markParticleBatches(m_lists.transparent);
     drawList(scene::ERL_TRANSPARENT, m_lists.transparent, E_DRAW_MODE::Clear);
 }
 

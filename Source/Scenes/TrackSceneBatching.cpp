@@ -13,6 +13,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneGlobals.h"
 #include "ombrel/collada/CColladaDatabase.h"
+#include "ombrel/collada/nodes/IParticleSystemSceneNode.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
 #include "ombrel/scene/batch/CBatchMesh.h"
@@ -84,6 +85,17 @@ std::vector<scene::SceneNodePtr> ChildrenOf(const scene::ISceneNode& node)
 void ClearUpdateFlag(scene::ISceneNode& node)
 {
     SetSubtreeUpdateEnabled(false, &node);
+}
+
+/// Emitters are drawn and updated every frame: the batch of the still scenery cannot take them.
+bool HoldsParticleSystem(scene::ISceneNode& node)
+{
+    bool found = false;
+    node.walk([&found](scene::ISceneNode& each) {
+        found = dynamic_cast<collada::IParticleSystemSceneNode*>(&each) != nullptr;
+        return found ? scene::E_WALK::Stop : scene::E_WALK::Enter;
+    });
+    return found;
 }
 
 }  // namespace
@@ -169,6 +181,12 @@ void TrackScene::SortModelParts()
         if (nightDevice ? std::string_view(name) == "alphas" : Contains(name, "alphas_ip4"))
         {
             child->remove();
+            continue;
+        }
+        if (HoldsParticleSystem(*child))
+        {
+            MoveInto(*child, scenes->GetObjectLayer());
+            child->updateWorldTransform(true);
             continue;
         }
         ClearUpdateFlag(*child);

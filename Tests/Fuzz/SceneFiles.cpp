@@ -1,6 +1,7 @@
 // The scene-file reader: the header, the relocation of every link and the check of every record that the links lead
 // to, with the shared file that a scene file may name; then the scene built from the file on the null driver, which
-// reads and checks the on-demand blocks of geometry, skins, morphs and animation.
+// reads and checks the on-demand blocks of geometry, skins, morphs and animation, and a few animated frames, in which
+// its emitters and forces play.
 //
 // Input: the scene file, then optionally the shared file that it depends on.
 
@@ -18,6 +19,8 @@ namespace
 using ombrel::collada::CSceneImage;
 
 constexpr char kSceneName[] = "scene.bdae";
+constexpr int kAnimatedFrames = 3;
+constexpr float kFrameMs = 100.0f;
 
 void LoadImage(const std::vector<std::string_view>& files)
 {
@@ -35,7 +38,9 @@ void BuildScene(std::string_view file)
 {
     ombrel::IDevice& device = fuzz::NullDevice();
     fuzz::WriteScratchFile(kSceneName, file);
-    ombrel::collada::CColladaDatabase::constructSceneFromFile(*device.getVideoDriver(), kSceneName);
+    if (const auto root = ombrel::collada::CColladaDatabase::constructSceneFromFile(*device.getVideoDriver(), kSceneName))
+        for (int frame = 0; frame < kAnimatedFrames; ++frame)
+            root->animateSubtree(kFrameMs);
     device.getResFileManager()->unloadUnused();
 }
 

@@ -98,6 +98,7 @@ def xml_seeds() -> Iterable[bytes]:
 def scene_file_seeds() -> Iterable[bytes]:
     yield from files("Ombrel/SceneFiles", "*.bdae")
     yield from files("Ombrel/Animation", "*.bdae")
+    yield from files("Ombrel/Particles", "*.bdae")  # emitters and forces, with a maximum of 0 and a bare mesh shape
 
 
 def movie_seeds() -> Iterable[bytes]:

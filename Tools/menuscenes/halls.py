@@ -16,6 +16,7 @@ from Tools.formats import bdae, collision, nav_lines
 from Tools.menuscenes import textures
 from Tools.menuscenes.geometry import Lamp, Lighting, Surface, band, box, disc, floor_triangles, mesh, patch, rectangle
 from Tools.job import CONTENT
+from Tools.particles import placed, sprites
 
 GARAGE = "menu_garage"
 DEALER = "menu_dealer"
@@ -181,6 +182,7 @@ def garage() -> Hall:
         "garage_strips": strips + pillars,
     }
     nodes = [bdae.Node(name, [mesh(name, surfaces, materials, lighting)]) for name, surfaces in parts.items()]
+    particle_materials = placed.materials(GARAGE)
     nodes += [
         _place("Car_MainMenuStart_node", (-26.0, 0.0, 0.0)),
         _place("Car_MainMenuStop_node", (0.0, 0.0, 0.0)),
@@ -195,6 +197,8 @@ def garage() -> Hall:
         _camera("carselection_camera_node", (-8.9, 1.6, 9.4), "garage_target_node", 48.0),
         _camera("bracket_camera_node", (0.0, 2.6, 9.0), "bracket_target_node", 55.0),
         bdae.Node("garage_sun", position=(-30.0, 80.0, 40.0)),
+        placed.motes("garage_motes_node", (0.0, 1.6, 0.0), particle_materials["glow"], 41),
+        placed.floor_smoke("garage_floor_smoke_node", (0.0, 0.15, 0.0), particle_materials["puff"], 42),
     ]
     pictures = {
         "floor": textures.polished_concrete(rng),
@@ -202,6 +206,8 @@ def garage() -> Hall:
         "trim": textures.graphite(rng),
         "glow": textures.plain((1.0, 1.0, 1.0)),
         "accent": textures.plain((1.0, 1.0, 1.0)),
+        "puff": sprites.puff(np.random.default_rng(43)),
+        "droplet": sprites.droplet(),
     }
     ground = [rectangle("floor", (-42.0, 0.0, 24.0), (84.0, 0.0, 0.0), (0.0, 0.0, -48.0), (14, 8), 4.0)]
     return Hall(nodes, pictures, ground, animation=_bracket_flights())

@@ -9,6 +9,7 @@ from Tools.formats import bdae, game_objects, texture
 from Tools.job import Files, Job
 from Tools.menuscenes import halls, objects, textures
 from Tools.menuscenes.halls import DEALER, GARAGE, dealer_point
+from Tools.particles import placed
 
 SPHERES = "tex_pvx/common_textures_tex.cvk"
 """The cars' reflection pictures, which they load after the scene's own archives are closed."""
@@ -16,7 +17,7 @@ SPHERES = "tex_pvx/common_textures_tex.cvk"
 
 def _archives(key: str, hall: halls.Hall, extra: dict[str, bytes], pictures: dict[str, np.ndarray]) -> Files:
     scene = bdae.Scene(hall.nodes, extensions=[hall.animation] if hall.animation else [])
-    entries = {f"{key}.bdae": scene.pack(), **bdae.shader_files([halls.HALL_EFFECT]), **extra}
+    entries = {f"{key}.bdae": scene.pack(), **bdae.shader_files([halls.HALL_EFFECT, placed.EFFECT, placed.ADDITIVE]), **extra}
     tex = {f"{key}_{name}.tga": texture.encode(picture) for name, picture in hall.textures.items()}
     tex |= {f"{name}.tga": texture.encode(picture) for name, picture in pictures.items()}
     archives = {f"data/MenuScene/{key}.cvk": entries, f"tex_pvx/{key}_tex.cvk": tex}

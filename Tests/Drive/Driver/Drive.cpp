@@ -28,6 +28,7 @@
 #include "States/eMenus.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
+#include "ombrel/collada/particlesystem/CParticleSystemManager.h"
 #include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Input.h"
@@ -216,6 +217,8 @@ std::map<std::string, double> Snapshot()
         fields["best_lap_ms"] = car->GetBestLapTime();
         fields["minimap"] = g_game->GetRaceOverlay().GetMode() != 0 ? 1 : 0;
     }
+    // The engine's particle systems, whatever scene they belong to.
+    fields["particles"] = static_cast<double>(ombrel::collada::ps::CParticleSystemManager::getInstance().getLiveParticleCount());
     if (g_game && g_game->m_raceEnded)
     {
         // The result that the race end decided and the results screen shows.
@@ -274,7 +277,8 @@ std::string DumpLine()
                              "minimap",
                              "won",
                              "final_place",
-                             "screen_plain"})
+                             "screen_plain",
+                             "particles"})
     {
         const auto field = fields.find(name);
         if (field == fields.end())

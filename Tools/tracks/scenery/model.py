@@ -12,7 +12,8 @@ from Tools.formats import bdae, texture
 from Tools.job import CONTENT
 from Tools.tracks import markers
 from Tools.tracks.circuit import Circuit
-from Tools.tracks.scenery import ground, sky, structures, textures, tunnels
+from Tools.particles import placed
+from Tools.tracks.scenery import emitters, ground, sky, structures, textures, tunnels
 from Tools.tracks.scenery.lighting import Lighting
 from Tools.tracks.scenery.quads import Finish, Quads
 from Tools.tracks.scenery.surroundings import Surroundings
@@ -95,6 +96,7 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
     }
     nodes = [bdae.Node(f"{name}_node", [_instance(name, piece, materials)] if piece else []) for name, piece in pieces.items()]
     nodes += [bdae.Node(f"sky_{name}_node", position=tuple(_SUN_DISTANCE * look.to_sun)) for name in ("sun", "lensflare")]
+    nodes += emitters.nodes(key, line, track)
 
     sky_material = bdae.Material(f"{key}_sky", _SKY_EFFECT, {"DiffuseMapSampler": f"{key}_sky.tga"})
     scenes = {
@@ -106,9 +108,9 @@ def build(key: str, track: Track, circuit: Circuit) -> Scenery:
         "fence": textures.fence(),
         "light": lighting.ground_map(casters, tunnels.roofs(line, track.tunnels), trees, scatter_rng),
         "sky": sky.panorama(sky_rng, look),
-    }
+    } | emitters.pictures(abs(track.seed))
     return Scenery(
-        scenes | bdae.shader_files([_SCENERY_EFFECT, _SKY_EFFECT]),
+        scenes | bdae.shader_files([_SCENERY_EFFECT, _SKY_EFFECT, placed.EFFECT, placed.ADDITIVE]),
         # The sky is never shrunk enough to need mip levels (the game loads it without them).
         {f"{key}_{name}.tga": texture.encode(picture, mipmaps=name != "sky") for name, picture in pictures.items()},
     )

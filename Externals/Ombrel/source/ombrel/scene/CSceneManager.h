@@ -187,6 +187,8 @@ protected:
     void drawShadows(video::IVideoDriver& driver, E_DRAW_MODE mode);
     /// Tells the particle nodes of a sorted list where their batches end.
     static void markParticleBatches(std::span<const STransparentNodeEntry> list);
+    /// Registers the visible nodes of the subtree for drawing, without culling.
+    void registerNodes(const SceneNodePtr& root);
     void updateParticleBatches() const;
     void countCulling(const ICuller& culler);
 

@@ -136,18 +136,25 @@ void CSceneManager::countCulling(const ICuller& culler)
     m_statistics.culled += culler.getCulledCount();
 }
 
-void CSceneManager::registerSubtree(const SceneNodePtr& root)
+void CSceneManager::registerNodes(const SceneNodePtr& root)
 {
     orRoot(root.get()).walk([](ISceneNode& node) {
         return node.isEffectivelyVisible() && node.onRegisterSceneNode(0) ? E_WALK::Enter : E_WALK::Skip;
     });
+}
+
+void CSceneManager::registerSubtree(const SceneNodePtr& root)
+{
+    registerNodes(root);
     updateParticleBatches();
 }
 
 void CSceneManager::registerList(std::span<const SceneNodePtr> roots)
 {
+    // The particle batches are resized once a frame, after every root has told its need.
     for (const SceneNodePtr& root : roots)
-        registerSubtree(root);
+        registerNodes(root);
+    updateParticleBatches();
 }
 
 void CSceneManager::setParticleBatchUpdate(ParticleBatchUpdate update)

@@ -312,6 +312,12 @@ void CParticleSystemSceneNode::setControllingAnimator(boost::intrusive_ptr<IScen
     m_controllingTimeline = animator ? animator->getTimelineController() : nullptr;
 }
 
+void CParticleSystemSceneNode::onRootDestroyed(CRootSceneNode& root)
+{
+    if (m_sceneRoot == &root)
+        m_sceneRoot = nullptr;
+}
+
 void CParticleSystemSceneNode::animate(float timeMs)
 {
     ISceneNode::animate(timeMs);
@@ -332,6 +338,7 @@ void CParticleSystemSceneNode::animate(float timeMs)
 bool CParticleSystemSceneNode::onRegisterSceneNodeInternal(uint32_t part)
 {
     scene::CSceneManager* manager = getSceneManager();
+
     if (!manager || !m_system || !m_material || !isEffectivelyVisible() || !m_system->IsActive ||
         m_system->Particles.empty())
         return true;
@@ -377,18 +384,18 @@ void CParticleSystemSceneNode::renderInternal(int32_t)
 
 const core::aabbox3df& CParticleSystemSceneNode::getBoundingBox() const
 {
-    m_localBox = m_boundingBox ? *m_boundingBox : core::aabbox3df();
-    if (!m_localBox.isEmpty())
-    {
-        const core::vector3df translation = getWorldTransform().getTranslation();
-        m_localBox = {m_localBox.Min - translation, m_localBox.Max - translation};
-    }
+    const core::aabbox3df& world = getTransformedBoundingBox();
+    const core::vector3df translation = getWorldTransform().getTranslation();
+    m_localBox = {world.Min - translation, world.Max - translation};
     return m_localBox;
 }
 
 const core::aabbox3df& CParticleSystemSceneNode::getTransformedBoundingBox() const
 {
+    // Without particles the system is the point where it stands, so that a spatial index lists it in its place.
     m_worldBox = m_boundingBox ? *m_boundingBox : core::aabbox3df();
+    if (m_worldBox.isEmpty())
+        m_worldBox = core::aabbox3df(getWorldTransform().getTranslation());
     return m_worldBox;
 }
 

@@ -48,6 +48,7 @@ public:
     void setEmitterMesh(const boost::intrusive_ptr<scene::IMesh>& mesh, std::string_view nodeId) override;
     void* getEmitterParameter(uint32_t id) override;
     void setControllingAnimator(boost::intrusive_ptr<ISceneNodeAnimator> animator) override;
+    void onRootDestroyed(CRootSceneNode& root) override;
 
     // ISceneNode
     const char* getUID() const override { return m_record.id.c_str(); }

@@ -40,6 +40,9 @@ CRootSceneNode::~CRootSceneNode()
     for (const auto& camera : m_cameras)
         if (followsOwnAncestor(*camera))
             camera->setTargetNode(nullptr);
+    // A particle system may have been moved out of the subtree, and outlive it.
+    for (const auto& system : m_particleSystems)
+        system->onRootDestroyed(*this);
 
     removeAll();
     for (IMesh* mesh : std::exchange(m_morphingMeshes, {}))

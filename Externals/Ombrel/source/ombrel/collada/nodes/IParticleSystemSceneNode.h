@@ -24,6 +24,8 @@ public:
     /// For animation: the address of the emitter's parameter of that number, which lasts as long as the node, or null.
     virtual void* getEmitterParameter(uint32_t id) = 0;
     virtual void setControllingAnimator(boost::intrusive_ptr<ISceneNodeAnimator> animator) = 0;
+    /// The root that listed the node is going; the node may live on elsewhere in the scene.
+    virtual void onRootDestroyed(CRootSceneNode& /*root*/) {}
 };
 
 }  // namespace ombrel::collada

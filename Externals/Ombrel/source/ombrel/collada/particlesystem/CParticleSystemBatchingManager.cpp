@@ -272,6 +272,8 @@ void CParticleSystemBatchingManager::flush(int32_t index)
         return;
     const uint32_t firstVertex = run == 0 ? 0 : batch.RunVertexEnds[run - 1] + 1;
     const uint32_t firstIndex = run == 0 ? 0 : batch.RunIndexEnds[run - 1] + 1;
+    // Every system of the list has baked before the first run is drawn.
+    Batchers[index].unmap();
     CParticleSystemBatcher::SHalf& half = Batchers[index].current();
     const video::CPrimitiveStream primitives{half.indexBuffer,
                                              firstIndex * 2,
@@ -286,11 +288,25 @@ void CParticleSystemBatchingManager::flush(int32_t index)
     batch.RunsDrawn += 1;
 }
 
-void CParticleSystemBatchingManager::endFrame(int32_t index)
+void CParticleSystemBatchingManager::addExpected(int32_t index)
 {
     SRegisteredBatch& batch = Batches[index];
-    if (batch.Submitted != batch.Expected)
-        return;
+    const uint32_t frame = Driver ? Driver->getFrameCounter() : 0;
+    if (batch.Frame != frame && (batch.Expected != 0 || !batch.RunMaterials.empty()))
+        restartFrame(index);
+    batch.Frame = frame;
+    batch.Expected += 1;
+}
+
+void CParticleSystemBatchingManager::endFrame(int32_t index)
+{
+    if (Batches[index].Submitted == Batches[index].Expected)
+        restartFrame(index);
+}
+
+void CParticleSystemBatchingManager::restartFrame(int32_t index)
+{
+    SRegisteredBatch& batch = Batches[index];
     batch.RunVertexEnds.clear();
     batch.RunIndexEnds.clear();
     batch.RunMaterials.clear();

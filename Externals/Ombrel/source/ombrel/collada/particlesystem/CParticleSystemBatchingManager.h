@@ -75,6 +75,7 @@ struct SRegisteredBatch
     std::vector<uint32_t> RunVertexEnds;
     std::vector<uint32_t> RunIndexEnds;
     std::vector<boost::intrusive_ptr<video::CMaterial>> RunMaterials;
+    uint32_t Frame = 0;  ///< the driver's frame of the last registration
 };
 
 /// Lets particle systems of one vertex layout share buffers, drawn with one call per run of equal material.
@@ -97,7 +98,9 @@ public:
     /// Both halves unmapped.
     void rebind(int32_t index);
 
-    void addExpected(int32_t index) { Batches[index].Expected += 1; }
+    /// The first registration of a frame forgets what a frame before left unfinished, such as a pass whose lists were
+    /// dropped without drawing.
+    void addExpected(int32_t index);
     void addNeed(int32_t index, uint32_t particles, uint32_t verticesPerParticle, uint32_t indicesPerParticle);
 
     bool isMapped(int32_t index) const { return Batchers[index].isMapped(); }
@@ -129,6 +132,8 @@ private:
                   uint32_t indexEnd);
     void closeRunAtEnd(int32_t index, const boost::intrusive_ptr<video::CMaterial>& material);
     bool hasAllSubmitted(int32_t index) const { return Batches[index].Submitted >= Batches[index].Expected; }
+    /// Forgets the frame's runs and counts, and turns to the other half.
+    void restartFrame(int32_t index);
 
     std::vector<SRegisteredBatch> Batches;
     std::vector<CParticleSystemBatcher> Batchers;
