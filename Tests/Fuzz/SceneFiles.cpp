@@ -38,7 +38,8 @@ void BuildScene(std::string_view file)
 {
     ombrel::IDevice& device = fuzz::NullDevice();
     fuzz::WriteScratchFile(kSceneName, file);
-    if (const auto root = ombrel::collada::CColladaDatabase::constructSceneFromFile(*device.getVideoDriver(), kSceneName))
+    if (const auto root =
+            ombrel::collada::CColladaDatabase::constructSceneFromFile(*device.getVideoDriver(), kSceneName))
         for (int frame = 0; frame < kAnimatedFrames; ++frame)
             root->animateSubtree(kFrameMs);
     device.getResFileManager()->unloadUnused();

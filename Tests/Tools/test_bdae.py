@@ -5,6 +5,7 @@ import unittest
 import numpy as np
 
 from Tools.formats import bdae
+from Tools.formats.bdae import image
 from Tools.job import CONTENT
 
 TRIANGLE = np.array([(0, 0, 0), (1, 0, 0), (0, 1, 0)], float)
@@ -40,3 +41,24 @@ class WriterTest(unittest.TestCase):
         for message, meshes in cases.items():
             with self.subTest(message), self.assertRaisesRegex(ValueError, message):
                 bdae.Scene([bdae.Node("node", meshes)]).pack()
+
+
+class ParticleWriterTest(unittest.TestCase):
+    def test_mistakes_are_named(self):
+        cases = {
+            "needs 1 sizes": bdae.ParticleSystem("e", shape=bdae.Shape.SPHERE),
+            "needs 0 sizes": bdae.ParticleSystem("e", shape=bdae.Shape.POINT, shape_sizes=(1,)),
+            "names none": bdae.ParticleSystem("e", renderer=bdae.Renderer.MESH),
+        }
+        for message, system in cases.items():
+            with self.subTest(message), self.assertRaisesRegex(ValueError, message):
+                bdae.Scene([bdae.Node("node", [bdae.ParticleSystemInstance(system, STONE)])]).pack()
+
+    def test_force_kinds_are_numbered_as_the_loader_reads_them(self):
+        kinds = {bdae.Deflector: 0, bdae.Gravity: 1, bdae.Vortex: 2, bdae.Wind: 3}
+        sizes = {bdae.Deflector: 28, bdae.Gravity: 12, bdae.Vortex: 52, bdae.Wind: 24}
+        for force, kind in kinds.items():
+            with self.subTest(force.__name__):
+                self.assertEqual(force.KIND, kind)
+                data = image._Section(force("f").values()).data
+                self.assertEqual(len(data), sizes[force])

@@ -206,8 +206,8 @@ def garage() -> Hall:
         "trim": textures.graphite(rng),
         "glow": textures.plain((1.0, 1.0, 1.0)),
         "accent": textures.plain((1.0, 1.0, 1.0)),
-        "puff": sprites.puff(np.random.default_rng(43)),
-        "droplet": sprites.droplet(),
+        "particle_puff": sprites.puff(np.random.default_rng(43)),
+        "particle_droplet": sprites.droplet(),
     }
     ground = [rectangle("floor", (-42.0, 0.0, 24.0), (84.0, 0.0, 0.0), (0.0, 0.0, -48.0), (14, 8), 4.0)]
     return Hall(nodes, pictures, ground, animation=_bracket_flights())

@@ -12,17 +12,16 @@ from Tools.job import CONTENT
 
 EFFECT = bdae.particle_effect(CONTENT / "Shaders/Unlit")
 ADDITIVE = bdae.particle_effect(CONTENT / "Shaders/Unlit", "add")
-SPRITES = ("puff", "droplet")
 
 _UP = bdae.axis_angle((1, 0, 0), -math.pi / 2)  # turns a force's Z axis to point up
 
 
 def materials(key: str) -> dict[str, bdae.Material]:
-    """One for each sprite, named after the scene's own textures."""
+    """By sprite; the scene's textures `key`_particle_puff and `key`_particle_droplet hold the pictures."""
     return {
-        "puff": bdae.Material(f"{key}_puff", EFFECT, {"Texture": f"{key}_puff.tga"}),
-        "droplet": bdae.Material(f"{key}_droplet", EFFECT, {"Texture": f"{key}_droplet.tga"}),
-        "glow": bdae.Material(f"{key}_glow", ADDITIVE, {"Texture": f"{key}_droplet.tga"}),
+        "puff": bdae.Material(f"{key}_particle_puff", EFFECT, {"Texture": f"{key}_particle_puff.tga"}),
+        "droplet": bdae.Material(f"{key}_particle_droplet", EFFECT, {"Texture": f"{key}_particle_droplet.tga"}),
+        "glow": bdae.Material(f"{key}_particle_glow", ADDITIVE, {"Texture": f"{key}_particle_droplet.tga"}),
     }
 
 

@@ -28,12 +28,12 @@
 #include "States/eMenus.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
-#include "ombrel/collada/particlesystem/CParticleSystemManager.h"
 #include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Input.h"
 #include "host/RunLoop.h"
 #include "host/Window.h"
+#include "ombrel/collada/particlesystem/CParticleSystemManager.h"
 
 #include <png.h>
 
@@ -218,7 +218,8 @@ std::map<std::string, double> Snapshot()
         fields["minimap"] = g_game->GetRaceOverlay().GetMode() != 0 ? 1 : 0;
     }
     // The engine's particle systems, whatever scene they belong to.
-    fields["particles"] = static_cast<double>(ombrel::collada::ps::CParticleSystemManager::getInstance().getLiveParticleCount());
+    fields["particles"] =
+        static_cast<double>(ombrel::collada::ps::CParticleSystemManager::getInstance().getLiveParticleCount());
     if (g_game && g_game->m_raceEnded)
     {
         // The result that the race end decided and the results screen shows.

@@ -70,7 +70,7 @@ TEST_F(ParticleScenes, DiscreteRatesSumTheKeysThatAnUpdateCrosses)
         float nowMs;
         float rate;
     } const cases[] = {
-        {300.0f, 3.0f},        // one key: its value
+        {300.0f, 3.0f},         // one key: its value
         {450.0f, 3.0f + 5.0f},  // from 350 to 450 crosses 400
         {850.0f, 5.0f + 7.0f},
         {50.0f, 3.0f + 7.0f},  // from 950 round the loop to 50: the end's key and the start's
@@ -138,13 +138,9 @@ TEST_F(ParticleScenes, BatchesShrinkOnlyAfterTenSecondsOfLittleNeed)
         {1.0f, 72900, 9112},      // 10 s now: the next update shrinks
         {16.0f, 48600, 6074},     // to two thirds
         {10000.0f, 48600, 6074},  // the timer starts again
-        {16.0f, 32400, 4049},
-        {10000.0f, 32400, 4049},
-        {16.0f, 21600, 2699},
-        {10000.0f, 21600, 2699},
-        {16.0f, 14400, 1800},  // never below 14400 and 1800 bytes
-        {10000.0f, 14400, 1800},
-        {16.0f, 14400, 1800},
+        {16.0f, 32400, 4049},    {10000.0f, 32400, 4049}, {16.0f, 21600, 2699},
+        {10000.0f, 21600, 2699}, {16.0f, 14400, 1800},  // never below 14400 and 1800 bytes
+        {10000.0f, 14400, 1800}, {16.0f, 14400, 1800},
     };
     for (const SStep& step : steps)
     {
@@ -187,6 +183,53 @@ TEST_F(ParticleScenes, OddRecordsStayWithinTheirBounds)
         std::memcpy(&p, bytes.data() + vertex * 64, sizeof(p));
         EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z)) << vertex;
     }
+}
+
+TEST_F(ParticleScenes, EmitterRecordsFillTheirParameters)
+{
+    const RootPtr root = Show("fields.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    auto* node = root->findParticleSystem("full");
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->getName(), "Full");
+    const CParticleSystem& s = SystemOf(root, "full");
+    EXPECT_EQ(s.MaxParticles, 12u);
+    EXPECT_EQ(s.Seed, 77u);
+    EXPECT_EQ(s.EmitterShape, static_cast<uint32_t>(E_EMITTER_SHAPE::Cone));
+    // A cone stores B, C, A.
+    EXPECT_EQ((std::array{s.SizeA, s.SizeB, s.SizeC}), (std::array{3.0f, 1.0f, 2.0f}));
+    EXPECT_EQ((std::array{s.Rate, s.RateVariation, s.RateVariationFrequency}), (std::array{5.0f, 1.5f, 0.25f}));
+    EXPECT_EQ((std::array{s.Life, s.LifeVariation, s.LifeVariationFrequency}), (std::array{2.0f, 0.5f, 0.125f}));
+    EXPECT_EQ(s.Color, (std::array<uint8_t, 4>{10, 20, 30, 40}));
+    EXPECT_EQ(s.Size, core::vector3df(1, 2, 3));
+    EXPECT_EQ(s.SizeScale, core::vector3df(4, 5, 6));
+    EXPECT_EQ((std::array{s.Speed, s.SpeedVariation, s.SpeedVariationFrequency, s.SpeedScale}),
+              (std::array{7.0f, 8.0f, 9.0f, 10.0f}));
+    EXPECT_EQ(s.Direction, core::vector3df(0, 0, 1));
+    EXPECT_FLOAT_EQ(s.InheritEmitterVelocity, 0.75f);
+    EXPECT_EQ(s.RotationMode, 2u);
+    EXPECT_FLOAT_EQ(s.Rotation, 45.0f);
+    EXPECT_EQ((std::array{s.Spin, s.SpinVariation, s.SpinScale}), (std::array{90.0f, 10.0f, 0.5f}));
+    EXPECT_EQ(s.Pivot, core::vector3df(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(s.FlipU, (std::array<int32_t, 2>{1, 0}));
+    EXPECT_EQ(s.FlipV, (std::array<int32_t, 2>{-1, -1}));
+    EXPECT_EQ(s.TileSelection, (std::array<int32_t, 2>{-1, -1}));
+    EXPECT_EQ((std::array{s.TilesU, s.TilesV}), (std::array{4, 2}));
+    EXPECT_EQ((std::array{s.RandomMotionSpeed, s.RandomMotionSpeedVariation, s.RandomMotionScale,
+                          s.RandomMotionChangeTime, s.RandomMotionRandomness}),
+              (std::array{1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));
+    EXPECT_EQ((std::array{s.NearClipDistance, s.NearFadeDistance, s.FarFadeDistance, s.FarClipDistance}),
+              (std::array{1.0f, 2.0f, 300.0f, 400.0f}));
+    EXPECT_EQ(s.CustomAttribute, (std::array{0.5f, 0.25f, 0.125f, 1.0f}));
+    EXPECT_NE(s.VertexAttributes & kParticleCustom, 0u);
+    EXPECT_EQ((std::array{s.ColorPeriod, s.TextureTransformPeriod}), (std::array{0.5f, 0.25f}));
+    EXPECT_EQ(s.SortMode, 2u);
+    EXPECT_EQ((std::array{s.LodNear, s.LodFar}), (std::array{10.0f, 20.0f}));
+    EXPECT_EQ(s.LocalSpace, 1);
+    EXPECT_EQ(s.OrientationMode, 3u);
+    EXPECT_EQ(s.OrientationLocal, 1);
+    EXPECT_EQ(s.OrientationAxis, core::vector3df(1, 0, 0));
+    EXPECT_EQ(s.OrientationUp, core::vector3df(0, 0, 1));
 }
 
 TEST_F(ParticleScenes, AnUnknownShapeBecomesAPoint)

@@ -64,6 +64,16 @@ def write(out: Path) -> None:
             Node("flat", [ParticleSystemInstance(emitter("flat", renderer=Renderer.MESH, particle_mesh=ground, size=(0, 0, 0)), puff)]),
             Node("lost", [ParticleSystemInstance(emitter("lost"), puff, forces=["nowhere"])]),
         ]),
+        # Every kind of field of the record, each with a value of its own.
+        "fields": Scene([camera(), Node("full", [ParticleSystemInstance(ParticleSystem(
+            "full", name="Full", max_particles=12, seed=77, shape=Shape.CONE, shape_sizes=(1.0, 2.0, 3.0),
+            rate=5.0, rate_variation=(1.5, 0.25), life=(2.0, 0.5, 0.125), color=(10, 20, 30, 40),
+            size=(1, 2, 3), size_scale=(4, 5, 6), speed=(7, 8, 9, 10), direction=(0, 0, 1), inherit_velocity=0.75,
+            rotation_mode=2, rotation=(45, 0, 0), spin=(90, 10, 0, 0.5), pivot=(0.1, 0.2, 0.3), flip=(1, -1),
+            random_motion=(1, 2, 3, 4, 5), tiles=(4, 2), tile_selection=-1, distances=(1, 2, 300, 400),
+            custom_attribute=(0.5, 0.25, 0.125, 1), color_period=0.5, texture_period=0.25, sort=2, lod=(10, 20),
+            local_space=True, orientation=3, orientation_local=True, orientation_axis=(1, 0, 0), orientation_up=(0, 0, 1),
+        ), puff)])]),
         "bursts": Scene(
             [camera(), Node("burst", [ParticleSystemInstance(emitter("burst", discrete_rate=True, max_particles=200, life=(100, 0, 0)), puff)])],
             extensions=[Animation(

@@ -12,8 +12,8 @@ from Tools.tracks.scenery.quads import place
 from Tools.tracks.track import Track
 
 _SMOKE_DISTANCES = (25.0, 60.0)  # m after the start line
-_SMOKE_INSIDE_WALL = 1.5  # m from the wall towards the road, on the run-off
-_SPRAY_DISTANCE = 45.0
+_SMOKE_INSIDE_WALL = 4.0  # m from the wall towards the road, on the run-off
+_SPRAY_DISTANCE = 60.0
 _SPRAY_INSIDE_WALL = 2.0
 _DUST_DISTANCE = 110.0
 
@@ -40,4 +40,4 @@ def nodes(key: str, line: CentreLine, track: Track) -> Iterator[bdae.Node]:
 
 
 def pictures(seed: int) -> dict[str, np.ndarray]:
-    return {"puff": sprites.puff(np.random.default_rng(seed)), "droplet": sprites.droplet()}
+    return {"particle_puff": sprites.puff(np.random.default_rng(seed)), "particle_droplet": sprites.droplet()}

@@ -150,8 +150,7 @@ Ptr<IParticleSystemSceneNode> CColladaFactory::createParticleSystem(const Databa
     uint32_t mask = ps::kQuadVertexMask;
     switch (system.particleKind)
     {
-    case SParticleSystem::kQuadParticles:
-    {
+    case SParticleSystem::kQuadParticles: {
         const auto* values = system.particleData.as<SQuadRendererValues>().get();
         mask = values && values->centreVertex ? ps::kQuadVertexMask | ps::kParticleNormal : ps::kQuadVertexMask;
         break;

@@ -42,14 +42,26 @@ boost::intrusive_ptr<CForceSceneNode> CForceSceneNode::create(const CColladaData
     {
     case E_FORCE_KIND::Deflector:
         return makeCounted<CDeflectorSceneNode>(
-            database, record, ps::SDeflectorParameters{nullptr, v.f(0), v.f(4), v.f(8), v.f(12), v.f(16), v.f(20), v.f(24)});
-    case E_FORCE_KIND::Gravity:
-        return makeCounted<CGravitySceneNode>(database, record, ps::SGravityParameters{nullptr, v.f(0), v.f(4), v.u(8)});
-    case E_FORCE_KIND::Vortex:
-        return makeCounted<CVortexSceneNode>(
             database, record,
-            ps::SVortexParameters{nullptr, v.f(0), {v.f(4), v.f(8)}, v.f(12), v.f(16), v.f(20), {v.f(24), v.f(28)},
-                                  v.b(48), v.f(32), v.f(36), {v.f(40), v.f(44)}, v.b(49), v.b(50)});
+            ps::SDeflectorParameters{nullptr, v.f(0), v.f(4), v.f(8), v.f(12), v.f(16), v.f(20), v.f(24)});
+    case E_FORCE_KIND::Gravity:
+        return makeCounted<CGravitySceneNode>(database, record,
+                                              ps::SGravityParameters{nullptr, v.f(0), v.f(4), v.u(8)});
+    case E_FORCE_KIND::Vortex:
+        return makeCounted<CVortexSceneNode>(database, record,
+                                             ps::SVortexParameters{nullptr,
+                                                                   v.f(0),
+                                                                   {v.f(4), v.f(8)},
+                                                                   v.f(12),
+                                                                   v.f(16),
+                                                                   v.f(20),
+                                                                   {v.f(24), v.f(28)},
+                                                                   v.b(48),
+                                                                   v.f(32),
+                                                                   v.f(36),
+                                                                   {v.f(40), v.f(44)},
+                                                                   v.b(49),
+                                                                   v.b(50)});
     case E_FORCE_KIND::Wind:
         return makeCounted<CWindSceneNode>(
             database, record, ps::SWindParameters{nullptr, v.f(0), v.f(4), v.f(12), v.f(16), v.f(20), v.u(8)});

@@ -1,9 +1,9 @@
 #include "ombrel/collada/nodes/CParticleSystemSceneNode.h"
 
 #include "ombrel/Log.h"
+#include "ombrel/collada/animation/animators/ISceneNodeAnimator.h"
 #include "ombrel/collada/nodes/CForceSceneNode.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
-#include "ombrel/collada/animation/animators/ISceneNodeAnimator.h"
 #include "ombrel/collada/particlesystem/CParticleSystem.h"
 #include "ombrel/collada/particlesystem/CParticleSystemBatchingManager.h"
 #include "ombrel/collada/particlesystem/CParticleSystemManager.h"
@@ -115,8 +115,9 @@ void CParticleSystemSceneNode::copyRecord()
     setParameter<uint8_t>(s, EPSP_SCALE_WITH_NODE, r.scaleWithNode != 0);
     setParameter<uint8_t>(s, EPSP_SCALE_MOTION_WITH_NODE, r.scaleMotionWithNode != 0);
     const uint32_t c = r.color;
-    setParameter(s, EPSP_COLOR, std::array<uint8_t, 4>{static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
-                                                         static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+    setParameter(s, EPSP_COLOR,
+                 std::array<uint8_t, 4>{static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
+                                        static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
     setParameter(s, EPSP_COLOR_VARIATION, r.colorVariation);
     setParameter(s, EPSP_COLOR_VARIATION_FREQUENCY, r.colorVariationFrequency);
     setParameter(s, EPSP_MAX_PARTICLES, r.maxParticles);
@@ -230,7 +231,8 @@ void CParticleSystemSceneNode::copyRendererValues()
     else if (m_record.particleKind == SParticleSystem::kStripParticles && m_record.particleData)
     {
         const auto& values = *m_record.particleData.as<SStripRendererValues>();
-        setParameter<uint32_t>(s, EPSP_STRIP_TRAIL_LENGTH, static_cast<uint32_t>(std::max<int16_t>(values.trailLength, 0)));
+        setParameter<uint32_t>(s, EPSP_STRIP_TRAIL_LENGTH,
+                               static_cast<uint32_t>(std::max<int16_t>(values.trailLength, 0)));
         setParameter<uint8_t>(s, EPSP_STRIP_THROUGH_PARTICLES, values.throughParticles);
         setParameter<uint32_t>(s, EPSP_ORIENTATION_MODE, values.orientationMode);
         setParameter<uint8_t>(s, EPSP_ORIENTATION_IN_LOCAL_SPACE, values.orientationLocal != 0);

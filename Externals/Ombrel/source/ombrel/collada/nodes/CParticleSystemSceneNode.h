@@ -24,8 +24,8 @@ class CParticleSystemSceneNode final : public IParticleSystemSceneNode
 {
 public:
     /// With a root, the node joins the root's list of particle systems.
-    CParticleSystemSceneNode(const CColladaDatabase& database, const SParticleSystem& record,
-                             const Table<Text>* forces, CRootSceneNode* root);
+    CParticleSystemSceneNode(const CColladaDatabase& database, const SParticleSystem& record, const Table<Text>* forces,
+                             CRootSceneNode* root);
     ~CParticleSystemSceneNode() override;
 
     /// Makes and fills the system. Without a mesh the particle vertices have `defaultMask`.

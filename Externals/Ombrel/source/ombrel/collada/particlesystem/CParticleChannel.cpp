@@ -60,8 +60,10 @@ bool CParticleChannel::sample(const CParticleAnimation& animation, float timeMs,
     const std::byte* to = at.interpolate ? getKeyBytes(m_record, *keys, at.key + 1) : from;
     for (size_t i = 0; i < count; ++i)
     {
-        const float a = isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(from, i)) : loadValue<float>(from, i);
-        const float b = isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(to, i)) : loadValue<float>(to, i);
+        const float a =
+            isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(from, i)) : loadValue<float>(from, i);
+        const float b =
+            isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(to, i)) : loadValue<float>(to, i);
         out[i] = a + (b - a) * at.t;
     }
     return true;

@@ -4,8 +4,10 @@
 #include "ombrel/collada/particlesystem/CParticleSystemEmission.h"
 #include "ombrel/collada/particlesystem/CParticleSystemEmitter.h"
 #include "ombrel/collada/particlesystem/CParticleSystemForces.h"
+#include "ombrel/collada/particlesystem/CParticleSystemLife.h"
 #include "ombrel/collada/particlesystem/CParticleSystemMotion.h"
 #include "ombrel/collada/particlesystem/CParticleSystemRenderer.h"
+#include "ombrel/collada/particlesystem/CParticleSystemRotation.h"
 #include "ombrel/collada/particlesystem/CParticleSystemSize.h"
 
 #include <list>
@@ -56,8 +58,8 @@ public:
     /// The manager's.
     std::list<CParticleSystem*>::iterator Link;
     uint8_t IsActive = 0;
-    float TimeSinceUpdate = 0.0f;    ///< s
-    float TimeSinceSnapshot = 0.0f;  ///< s
+    float TimeSinceUpdate = 0.0f;                         ///< s
+    float TimeSinceSnapshot = 0.0f;                       ///< s
     const CParticleChannel* UpdateRateChannel = nullptr;  ///< 98
 
 private:

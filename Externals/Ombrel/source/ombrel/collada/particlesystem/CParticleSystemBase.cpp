@@ -31,7 +31,9 @@ std::vector<float> buildNoiseTable()
     samples.reserve(CParticleSystemBase::kNoiseSampleCount);
     float lowest = std::numeric_limits<float>::max();
     float highest = std::numeric_limits<float>::min();
-    const auto at = [&](size_t k, int delta) { return controls[(k + kNoiseControlCount + delta) % kNoiseControlCount]; };
+    const auto at = [&](size_t k, int delta) {
+        return controls[(k + kNoiseControlCount + delta) % kNoiseControlCount];
+    };
     for (size_t k = 0; k < kNoiseControlCount; ++k)
         for (size_t j = 0; j < kSamplesPerControl; ++j)
         {

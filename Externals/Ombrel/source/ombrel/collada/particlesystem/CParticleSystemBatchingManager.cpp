@@ -38,8 +38,10 @@ void CParticleSystemBatcher::setup(video::IVideoDriver& driver, uint32_t mask)
     for (SHalf& half : m_halves)
     {
         half.streams = video::CVertexStreams::allocateFromMask(mask);
-        half.vertexBuffer = driver.createBuffer({.type = video::E_BUFFER_TYPE::Vertex, .usage = video::E_BUFFER_USAGE::Dynamic});
-        half.indexBuffer = driver.createBuffer({.type = video::E_BUFFER_TYPE::Index, .usage = video::E_BUFFER_USAGE::Dynamic});
+        half.vertexBuffer =
+            driver.createBuffer({.type = video::E_BUFFER_TYPE::Vertex, .usage = video::E_BUFFER_USAGE::Dynamic});
+        half.indexBuffer =
+            driver.createBuffer({.type = video::E_BUFFER_TYPE::Index, .usage = video::E_BUFFER_USAGE::Dynamic});
         VertexStride = half.streams->setStreams(half.vertexBuffer, mask);
         half.primitives.indexBuffer = half.indexBuffer;
     }
@@ -117,7 +119,8 @@ CParticleSystemBatchingManager& CParticleSystemBatchingManager::getInstance()
 bool CParticleSystemBatchingManager::registerSystem(CParticleSystem& system, int32_t& index)
 {
     const uint32_t mask = system.VertexAttributes;
-    const auto found = std::ranges::find_if(Batchers, [mask](const auto& each) { return each.getVertexMask() == mask; });
+    const auto found =
+        std::ranges::find_if(Batchers, [mask](const auto& each) { return each.getVertexMask() == mask; });
     if (found != Batchers.end())
     {
         index = static_cast<int32_t>(found - Batchers.begin());
@@ -193,7 +196,8 @@ void CParticleSystemBatchingManager::closeRun(int32_t index, const boost::intrus
     batch.RunMaterials.push_back(material);
 }
 
-void CParticleSystemBatchingManager::closeRunAtEnd(int32_t index, const boost::intrusive_ptr<video::CMaterial>& material)
+void CParticleSystemBatchingManager::closeRunAtEnd(int32_t index,
+                                                   const boost::intrusive_ptr<video::CMaterial>& material)
 {
     const CParticleSystemBatcher::SHalf& half = Batchers[index].current();
     closeRun(index, material, half.streams->getVertexCount() - 1, half.primitives.indexCount - 1);
@@ -343,8 +347,8 @@ void CParticleSystemBatchingManager::update(float frameTimeMs)
         {
             if (batch.ShrinkTimer >= kShrinkDelayMs)
             {
-                batch.VertexCapacity =
-                    std::max(kMinVertexCapacity, static_cast<uint32_t>(static_cast<float>(batch.VertexCapacity) * kShrink));
+                batch.VertexCapacity = std::max(
+                    kMinVertexCapacity, static_cast<uint32_t>(static_cast<float>(batch.VertexCapacity) * kShrink));
                 change = E_CHANGE::Shrunk;
             }
             else

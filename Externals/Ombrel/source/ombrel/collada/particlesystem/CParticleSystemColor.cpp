@@ -165,8 +165,9 @@ void CParticleSystemColor::updateParticles(ParticleIterator first, ParticleItera
                                             textureDuration * getCycle(particle, TextureTransformPeriod), v);
             const float c = std::cos(v[2]);
             const float s = std::sin(v[2]);
-            particle.textureTransform = v[2] == 0.0f ? std::array<float, 6>{v[3], 0, v[0], 0, v[4], v[1]}
-                                                     : std::array<float, 6>{c * v[3], -s * v[3], v[0], s * v[4], c * v[4], v[1]};
+            particle.textureTransform = v[2] == 0.0f
+                                            ? std::array<float, 6>{v[3], 0, v[0], 0, v[4], v[1]}
+                                            : std::array<float, 6>{c * v[3], -s * v[3], v[0], s * v[4], c * v[4], v[1]};
         }
         if (customChannel)
             CustomAttributeChannel->sample(*AnimationBlock, customDuration * particle.age, particle.customAttribute);

@@ -27,10 +27,10 @@ public:
     int32_t TilesU = 1;                                         ///< 33
     int32_t TilesV = 1;                                         ///< 34
     int32_t TileCounter = 0;
-    std::array<int32_t, 2> TileSelection{0, 0};           ///< 35: (0, 0) in turn, (1, 0) a running row, (-1, -1) random
-    std::array<int32_t, 2> FlipU{0, 0};                   ///< 36: (1, 0) always, (-1, -1) at random
-    std::array<int32_t, 2> FlipV{0, 0};                   ///< 37
-    std::array<float, 4> CustomAttribute{1, 1, 1, 1};     ///< 30
+    std::array<int32_t, 2> TileSelection{0, 0};        ///< 35: (0, 0) in turn, (1, 0) a running row, (-1, -1) random
+    std::array<int32_t, 2> FlipU{0, 0};                ///< 36: (1, 0) always, (-1, -1) at random
+    std::array<int32_t, 2> FlipV{0, 0};                ///< 37
+    std::array<float, 4> CustomAttribute{1, 1, 1, 1};  ///< 30
     const CParticleChannel* CustomAttributeChannel = nullptr;  ///< 31
     uint8_t CustomAttributeChannelEnabled = 0;                 ///< 32
 

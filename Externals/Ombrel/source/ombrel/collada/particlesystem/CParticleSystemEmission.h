@@ -17,15 +17,15 @@ public:
     /// Appends this update's births to `Particles` and returns the first of them (the end when none is born).
     ParticleIterator emit();
 
-    float Accumulator = 0.0f;                       ///< fractional particles carried to the next update
-    float Rate = 1.0f;                              ///< 8, particles per second
-    uint32_t RateDiscrete = 0;                      ///< 10: the rate channel's keys are bursts
-    const CParticleChannel* RateChannel = nullptr;  ///< 9
-    float RateScale = 1.0f;                         ///< 11
-    float RateVariation = 0.0f;                     ///< 12
-    float RateVariationFrequency = 0.0f;            ///< 13; 0: uniform random
-    uint32_t MaxParticles = 1;                      ///< 14; 0 asks for as many as the budget allows
-    uint32_t ReservedParticles = 1;                 ///< 15, written by the manager
+    float Accumulator = 0.0f;                               ///< fractional particles carried to the next update
+    float Rate = 1.0f;                                      ///< 8, particles per second
+    uint32_t RateDiscrete = 0;                              ///< 10: the rate channel's keys are bursts
+    const CParticleChannel* RateChannel = nullptr;          ///< 9
+    float RateScale = 1.0f;                                 ///< 11
+    float RateVariation = 0.0f;                             ///< 12
+    float RateVariationFrequency = 0.0f;                    ///< 13; 0: uniform random
+    uint32_t MaxParticles = 1;                              ///< 14; 0 asks for as many as the budget allows
+    uint32_t ReservedParticles = 1;                         ///< 15, written by the manager
     const CParticleChannel* BirthRateLodChannel = nullptr;  ///< 99
 
 private:

@@ -26,29 +26,15 @@ public:
 
     uint32_t EmitterShape = 0;  ///< 38, an E_EMITTER_SHAPE
     std::unique_ptr<IParticleEmitterShape> Shape;
-    float SizeA = 2.0f;  ///< 39
-    float SizeB = 2.0f;  ///< 40
-    float SizeC = 2.0f;  ///< 41
+    float SizeA = 2.0f;                       ///< 39
+    float SizeB = 2.0f;                       ///< 40
+    float SizeC = 2.0f;                       ///< 41
     boost::intrusive_ptr<scene::IMesh> Mesh;  ///< 42
     std::string MeshName;
     uint32_t Interpolate = 1;  ///< 43: births spread along the emitter's path
 
 private:
     SEmitterSizes getSizes() const { return {&SizeA, &SizeB, &SizeC}; }
-};
-
-/// How long particles live, and their ageing.
-class CParticleSystemLife : public virtual CParticleSystemBase
-{
-public:
-    void reset() {}
-    void initParticles(ParticleIterator first, ParticleIterator last);
-    void updateParticles(ParticleIterator first, ParticleIterator last);
-    void* getParameter(uint32_t id) override;
-
-    float Life = 0.0f;                    ///< 71, s
-    float LifeVariation = 0.0f;           ///< 72, s
-    float LifeVariationFrequency = 0.0f;  ///< 73; 0: uniform random
 };
 
 }  // namespace ombrel::collada::ps

@@ -1,4 +1,5 @@
 #include "ombrel/collada/particlesystem/CParticleSystemMotion.h"
+#include "ombrel/collada/particlesystem/ParticleVectors.h"
 
 #include <cmath>
 
@@ -9,11 +10,6 @@ namespace
 
 /// The snapshot of the emitter's transform is taken every 1/30 s.
 constexpr float kSnapshotPeriod = 0.033333335f;
-
-bool isZero(const core::vector3df& v)
-{
-    return v.X == 0.0f && v.Y == 0.0f && v.Z == 0.0f;
-}
 
 }  // namespace
 
@@ -134,21 +130,22 @@ void CParticleSystemMotion::updateParticles(ParticleIterator first, ParticleIter
         if (!wanders)
             continue;
 
-        const float change = changeChannel ? sampleAt(*RandomMotionChangeTimeChannel, particle.age, RandomMotionChangeTime)
-                                           : RandomMotionChangeTime;
+        const float change = changeChannel
+                                 ? sampleAt(*RandomMotionChangeTimeChannel, particle.age, RandomMotionChangeTime)
+                                 : RandomMotionChangeTime;
         if (change != 0.0f)
         {
             const float elapsed = particle.age * particle.lifetime;
             if (std::trunc(elapsed / change) != std::trunc((elapsed - Step) / change))
             {
-                const float randomness = randomnessChannel
-                                             ? sampleAt(*RandomMotionRandomnessChannel, particle.age, RandomMotionRandomness)
-                                             : RandomMotionRandomness;
+                const float randomness =
+                    randomnessChannel ? sampleAt(*RandomMotionRandomnessChannel, particle.age, RandomMotionRandomness)
+                                      : RandomMotionRandomness;
                 particle.wanderingDirection = (particle.direction + drawCentredVector() * randomness).normalize();
             }
         }
-        const float scale = scaleChannel ? sampleAt(*RandomMotionScaleChannel, particle.age, RandomMotionScale)
-                                         : RandomMotionScale;
+        const float scale =
+            scaleChannel ? sampleAt(*RandomMotionScaleChannel, particle.age, RandomMotionScale) : RandomMotionScale;
         particle.position += particle.wanderingDirection * (particle.wanderingSpeed * scale * Step);
     }
 }

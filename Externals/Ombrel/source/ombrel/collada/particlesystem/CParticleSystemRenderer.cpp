@@ -3,6 +3,7 @@
 #include "ombrel/collada/particlesystem/CParticleSystem.h"
 #include "ombrel/collada/particlesystem/CParticleSystemBatchingManager.h"
 #include "ombrel/collada/particlesystem/CParticleSystemManager.h"
+#include "ombrel/collada/particlesystem/bakers/CParticleSystemMeshBaker.h"
 #include "ombrel/collada/particlesystem/bakers/CParticleSystemQuadBaker.h"
 #include "ombrel/collada/particlesystem/bakers/CParticleSystemStripBaker.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -37,7 +38,8 @@ double squared(float distance)
 
 }  // namespace
 
-CParticleSystemRenderer::CParticleSystemRenderer() : BoundingBox({kBoxLimit, kBoxLimit, kBoxLimit}, {-kBoxLimit, -kBoxLimit, -kBoxLimit})
+CParticleSystemRenderer::CParticleSystemRenderer()
+    : BoundingBox({kBoxLimit, kBoxLimit, kBoxLimit}, {-kBoxLimit, -kBoxLimit, -kBoxLimit})
 {
 }
 
@@ -85,9 +87,10 @@ void CParticleSystemRenderer::makeBaker()
 {
     switch (RendererKind)
     {
-    case kQuadRenderer: Baker = std::make_unique<CParticleSystemQuadBaker>((VertexAttributes & kParticleNormal) != 0); break;
-    case kMeshRenderer:
-    {
+    case kQuadRenderer:
+        Baker = std::make_unique<CParticleSystemQuadBaker>((VertexAttributes & kParticleNormal) != 0);
+        break;
+    case kMeshRenderer: {
         auto baker = std::make_unique<CParticleSystemMeshBaker>();
         baker->createIndexPattern(ParticleMeshBuffer);
         Baker = std::move(baker);
@@ -224,9 +227,9 @@ void CParticleSystemRenderer::updateParticles(ParticleIterator first, ParticleIt
     {
         SParticle& particle = **it;
         if (measures)
-            particle.cameraDistance = static_cast<float>(
-                squared(camera.X - particle.position.X) + squared(camera.Y - particle.position.Y) +
-                squared(camera.Z - particle.position.Z));
+            particle.cameraDistance =
+                static_cast<float>(squared(camera.X - particle.position.X) + squared(camera.Y - particle.position.Y) +
+                                   squared(camera.Z - particle.position.Z));
         const core::vector3df half = particle.size / 2.0f;
         BoundingBox.addInternalPoint(particle.position - half);
         BoundingBox.addInternalPoint(particle.position + half);
@@ -264,7 +267,8 @@ bool CParticleSystemRenderer::bake()
     if (isBatched())
         return bakeIntoBatch();
     VertexStreams->updateFlags();
-    const uint32_t written = Baker->bake(getParticleSystem(), ParticleMeshBuffer, *VertexStreams, &Material, 0, nullptr);
+    const uint32_t written =
+        Baker->bake(getParticleSystem(), ParticleMeshBuffer, *VertexStreams, &Material, 0, nullptr);
     if (written == 0)
         return false;
     VertexStreams->setVertexCount(written * Baker->getVertexCountPerParticle());
@@ -292,11 +296,12 @@ bool CParticleSystemRenderer::bakeIntoBatch()
     // Never past the mapped buffers, nor past what 16-bit indices reach: the system then waits for bigger buffers.
     const auto live = static_cast<uint64_t>(Particles.size());
     const uint32_t stride = BatchingManager->getBatcher(BatchIndex).getVertexStride();
-    if ((vs + live * vpp) * stride > half.vertexBuffer->getSize() || (is + live * ipp) * 2 > half.indexBuffer->getSize() ||
-        vs + live * vpp > CParticleSystemBaker::kMaxVertices)
+    if ((vs + live * vpp) * stride > half.vertexBuffer->getSize() ||
+        (is + live * ipp) * 2 > half.indexBuffer->getSize() || vs + live * vpp > CParticleSystemBaker::kMaxVertices)
         return false;
 
-    const uint32_t written = Baker->bake(getParticleSystem(), ParticleMeshBuffer, *half.streams, &Material, vs, &half.vertices);
+    const uint32_t written =
+        Baker->bake(getParticleSystem(), ParticleMeshBuffer, *half.streams, &Material, vs, &half.vertices);
     if (written == 0)
         return false;
     Baker->fillBatchIndices(half.primitives, written, vpp, ipp, vs, is, half.indices);

@@ -57,8 +57,8 @@ public:
     /// Whether a bake leaves the particle out.
     bool skips(const SParticle& particle) const { return SkipInvisible && (getFadedColor(particle) >> 24) == 0; }
 
-    scene::MeshBufferPtr ParticleMeshBuffer;  ///< 85
-    scene::MaterialPtr Material;              ///< 86
+    scene::MeshBufferPtr ParticleMeshBuffer;      ///< 85
+    scene::MaterialPtr Material;                  ///< 86
     std::unique_ptr<CParticleSystemBaker> Baker;  ///< 92
     boost::intrusive_ptr<video::CVertexStreams> VertexStreams;
     video::CPrimitiveStream PrimitiveStream{nullptr, 0, 0, 0, 0, video::E_INDEX_TYPE::None, video::EPT_TRIANGLES};
@@ -76,14 +76,14 @@ public:
     uint32_t VertexAttributes = 0;  ///< 91
     core::aabbox3df BoundingBox;    ///< 87
     float MaxDistance = kMaxDistance;
-    float NearClipDistance = 0.0f;          ///< 93
-    float NearFadeDistance = 0.0f;          ///< 94
-    float FarFadeDistance = kMaxDistance;   ///< 95
-    float FarClipDistance = kMaxDistance;   ///< 96
-    uint32_t SortMode = 1;                  ///< 2: 0 none, 1 far to near, 2 oldest first
-    uint32_t StripTrailLength = 10;         ///< 106
-    uint8_t StripThroughParticles = 0;      ///< 105
-    uint8_t SkipInvisible = 1;              ///< 4
+    float NearClipDistance = 0.0f;         ///< 93
+    float NearFadeDistance = 0.0f;         ///< 94
+    float FarFadeDistance = kMaxDistance;  ///< 95
+    float FarClipDistance = kMaxDistance;  ///< 96
+    uint32_t SortMode = 1;                 ///< 2: 0 none, 1 far to near, 2 oldest first
+    uint32_t StripTrailLength = 10;        ///< 106
+    uint8_t StripThroughParticles = 0;     ///< 105
+    uint8_t SkipInvisible = 1;             ///< 4
     video::IVideoDriver* Driver = nullptr;
 
 private:

@@ -88,22 +88,19 @@ private:
         const auto& axes = m_current.axes;
         switch (m_kind)
         {
-        case E_EMITTER_SHAPE::Box:
-        {
+        case E_EMITTER_SHAPE::Box: {
             const float r0 = rng.random01();
             const float r1 = rng.random01();
             const float r2 = rng.random01();
             return origin + axes[0] * r0 + axes[1] * r1 + axes[2] * r2;
         }
-        case E_EMITTER_SHAPE::Sphere:
-        {
+        case E_EMITTER_SHAPE::Sphere: {
             const float r1 = rng.random01();
             const float r2 = rng.random01();
             const size_t entry = std::min(static_cast<size_t>(r1 * 9999.0f), kDirectionCount - 1);
             return origin + g_directions[entry] * (r2 * a() * m_meanScale);
         }
-        case E_EMITTER_SHAPE::Cylinder:
-        {
+        case E_EMITTER_SHAPE::Cylinder: {
             const float rh = rng.random01();
             const float ra = rng.random01();
             const float rr = rng.random01();
@@ -111,8 +108,7 @@ private:
             const float rho = std::sqrt(rr) * a();
             return origin + axes[0] * rh + (axes[1] * std::cos(angle) + axes[2] * std::sin(angle)) * rho;
         }
-        case E_EMITTER_SHAPE::Gaussian:
-        {
+        case E_EMITTER_SHAPE::Gaussian: {
             const auto pair = [&rng] {
                 for (;;)
                 {
@@ -127,8 +123,7 @@ private:
             const auto second = pair();
             return origin + vector3df(first[0] * first[2], first[1] * first[2], second[0] * second[2]) * a();
         }
-        case E_EMITTER_SHAPE::Cone:
-        {
+        case E_EMITTER_SHAPE::Cone: {
             const float s = std::sqrt(rng.random01());
             const float angle = kTwoPi * rng.random01();
             const float radius = a() + (b() - a()) * rng.random01();
@@ -262,9 +257,9 @@ void IParticleEmitterShape::buildDirectionTable(uint32_t seed)
             const double phi = 2.0 * std::numbers::pi * (static_cast<double>(j) + rp) / kDirectionGrid;
             const double u = (static_cast<double>(i) + rq) / kDirectionGrid;
             const double theta = 2.0 * std::acos(std::sqrt(std::clamp(1.0 - u, 0.0, 1.0)));
-            g_directions[kDirectionGrid * i + j] = vector3df(static_cast<float>(std::sin(theta) * std::cos(phi)),
-                                                            static_cast<float>(std::sin(theta) * std::sin(phi)),
-                                                            static_cast<float>(std::cos(theta)));
+            g_directions[kDirectionGrid * i + j] =
+                vector3df(static_cast<float>(std::sin(theta) * std::cos(phi)),
+                          static_cast<float>(std::sin(theta) * std::sin(phi)), static_cast<float>(std::cos(theta)));
         }
 }
 

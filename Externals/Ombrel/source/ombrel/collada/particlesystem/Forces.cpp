@@ -190,7 +190,8 @@ void CDeflector::apply(ParticleIterator first, ParticleIterator last, CParticleS
         {
             std::array<double, 3> angles{};
             for (double& angle : angles)
-                angle = (m_params.Scatter * 180.0 * system.random01() - m_params.Scatter * 90.0) * std::numbers::pi / 180.0;
+                angle =
+                    (m_params.Scatter * 180.0 * system.random01() - m_params.Scatter * 90.0) * std::numbers::pi / 180.0;
             out = rotateAbout(rotateAbout(rotateAbout(out, 2, angles[0]), 0, angles[1]), 1, angles[2]);
             if (normal.dot(out) < 0.0f)
                 out -= normal * (2.0f * normal.dot(out));

@@ -11,11 +11,11 @@ namespace ombrel::collada::ps
 /// One particle. Records come from the particle-system manager's pool; a system's list holds pointers to them.
 struct SParticle
 {
-    core::vector3df position;      ///< world units, or the node's space with EPSP_LOCAL_SPACE
-    core::vector3df velocity;      ///< units per second
-    core::vector3df direction;     ///< unit vector of the birth direction
-    float speedScale = 1.0f;       ///< multiplies the velocity when positions advance
-    uint32_t color = 0xFFFFFFFF;   ///< bytes R, G, B, A from the lowest up; alpha 0 is invisible
+    core::vector3df position;     ///< world units, or the node's space with EPSP_LOCAL_SPACE
+    core::vector3df velocity;     ///< units per second
+    core::vector3df direction;    ///< unit vector of the birth direction
+    float speedScale = 1.0f;      ///< multiplies the velocity when positions advance
+    uint32_t color = 0xFFFFFFFF;  ///< bytes R, G, B, A from the lowest up; alpha 0 is invisible
     std::array<float, 6> textureTransform{1, 0, 0, 0, 1, 0};  ///< rows u' and v' of a 2x3 matrix
     std::array<float, 2> firstTexCoord{0, 0};
     std::array<float, 2> secondTexCoord{1, 1};

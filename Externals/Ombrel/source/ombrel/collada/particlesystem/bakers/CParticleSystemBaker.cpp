@@ -35,7 +35,8 @@ struct ByCapacity
 using Registry = bmi::multi_index_container<
     SRegistration,
     bmi::indexed_by<
-        bmi::ordered_unique<bmi::tag<BySystem>, bmi::member<SRegistration, const CParticleSystem*, &SRegistration::system>>,
+        bmi::ordered_unique<bmi::tag<BySystem>,
+                            bmi::member<SRegistration, const CParticleSystem*, &SRegistration::system>>,
         bmi::ordered_non_unique<bmi::tag<ByCapacity>, bmi::member<SRegistration, uint32_t, &SRegistration::capacity>>>>;
 
 struct SBakerKind
@@ -92,7 +93,8 @@ void CParticleSystemBaker::writeIndices(video::IBuffer& buffer, uint32_t particl
     const uint32_t vertices = getVertexCountPerParticle();
     const size_t bytes = static_cast<size_t>(particles) * perParticle * sizeof(uint16_t);
     buffer.reset(static_cast<uint32_t>(bytes), memory::allocateBlock(bytes));
-    auto* index = static_cast<uint16_t*>(buffer.map(video::E_BUFFER_MAP_ACCESS::Write, 0, buffer.getSize(), BufferUsage));
+    auto* index =
+        static_cast<uint16_t*>(buffer.map(video::E_BUFFER_MAP_ACCESS::Write, 0, buffer.getSize(), BufferUsage));
     if (!index)
         return;
     for (uint32_t p = 0; p < particles; ++p)

@@ -1,6 +1,7 @@
 #include "ombrel/collada/particlesystem/bakers/CParticleSystemQuadBaker.h"
 
 #include "ombrel/collada/particlesystem/CParticleSystem.h"
+#include "ombrel/collada/particlesystem/bakers/CMappedStreams.h"
 #include "ombrel/core/quaternion.h"
 #include "ombrel/video/IVideoDriver.h"
 
@@ -15,33 +16,6 @@ using core::vector3df;
 
 constexpr std::array<uint16_t, 6> kQuadPattern{0, 1, 2, 0, 2, 3};
 constexpr std::array<uint16_t, 12> kCentrePattern{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
-
-/// Maps the streams' buffer for the length of a bake that has no batch to write into.
-class CMappedStreams
-{
-public:
-    explicit CMappedStreams(video::CVertexStreams& streams)
-        : m_buffer(streams.getStream(video::EVA_POSITION).buffer.get())
-    {
-        auto* data = m_buffer ? static_cast<std::byte*>(
-                                    m_buffer->map(video::E_BUFFER_MAP_ACCESS::Write, 0, m_buffer->getSize()))
-                              : nullptr;
-        m_pointers = SVertexWritePointers::fromStreams(streams, data);
-    }
-    ~CMappedStreams()
-    {
-        if (m_pointers.position.data)
-            m_buffer->unmap();
-    }
-    CMappedStreams(const CMappedStreams&) = delete;
-    CMappedStreams& operator=(const CMappedStreams&) = delete;
-
-    const SVertexWritePointers* get() const { return m_pointers.position.data ? &m_pointers : nullptr; }
-
-private:
-    video::IBuffer* m_buffer;
-    SVertexWritePointers m_pointers;
-};
 
 vector3df normalized(const vector3df& v)
 {
@@ -183,10 +157,8 @@ uint32_t CParticleSystemQuadBaker::bakeInto(CParticleSystem& system, const SVert
         };
         const std::array<float, 2> first = transform(particle->firstTexCoord);
         const std::array<float, 2> second = transform(particle->secondTexCoord);
-        const std::array<std::array<float, 2>, 4> uvs{{{first[0], first[1]},
-                                                       {first[0], second[1]},
-                                                       {second[0], second[1]},
-                                                       {second[0], first[1]}}};
+        const std::array<std::array<float, 2>, 4> uvs{
+            {{first[0], first[1]}, {first[0], second[1]}, {second[0], second[1]}, {second[0], first[1]}}};
 
         const uint32_t base = written * perParticle;
         uint32_t vertex = base;
@@ -211,115 +183,6 @@ uint32_t CParticleSystemQuadBaker::bakeInto(CParticleSystem& system, const SVert
             const std::array<vector3df, 5> normals = perParticleAxes ? cornerNormals(sx, sy) : fixedNormals;
             for (uint32_t i = 0; i < 5; ++i)
                 out.normal.write(base + i, normals[i]);
-        }
-        ++written;
-    }
-    return written;
-}
-
-void CParticleSystemMeshBaker::createIndexPattern(const scene::MeshBufferPtr& meshBuffer)
-{
-    MeshVertexCount = 0;
-    MeshIndexCount = 0;
-    IndexPattern.reset();
-    if (!meshBuffer)
-        return;
-    const video::CPrimitiveStream& primitives = meshBuffer->getPrimitiveStream();
-    const auto* indices = primitives.indexBuffer && primitives.indexType == video::E_INDEX_TYPE::U16
-                              ? static_cast<const uint16_t*>(primitives.indexBuffer->getClientData())
-                              : nullptr;
-    if (!indices || !meshBuffer->getVertexStreams())
-        return;
-    const uint32_t held = (primitives.indexBuffer->getSize() - std::min(primitives.indexOffset, primitives.indexBuffer->getSize())) / 2;
-    MeshIndexCount = std::min(primitives.indexCount, held);
-    MeshVertexCount = meshBuffer->getVertexStreams()->getVertexCount();
-    IndexPattern = std::make_unique<uint16_t[]>(MeshIndexCount);
-    std::copy_n(indices + primitives.indexOffset / 2, MeshIndexCount, IndexPattern.get());
-    IndexPatternSize = MeshIndexCount;
-}
-
-void CParticleSystemMeshBaker::bind(CParticleSystem& system, const scene::MeshBufferPtr&,
-                                    video::CPrimitiveStream& primitiveStream)
-{
-    primitiveStream.indexType = video::E_INDEX_TYPE::U16;
-    primitiveStream.indexOffset = 0;
-    primitiveStream.indexCount = 0;
-    primitiveStream.vertexStart = 0;
-    video::IVideoDriver* driver = system.getDriver();
-    if (!driver || MeshIndexCount == 0)
-        return;
-    m_indexBuffer = driver->createBuffer({.type = video::E_BUFFER_TYPE::Index});
-    writeIndices(*m_indexBuffer, system.getCapacity());
-    primitiveStream.indexBuffer = m_indexBuffer;
-}
-
-uint32_t CParticleSystemMeshBaker::bake(CParticleSystem& system, const scene::MeshBufferPtr& particleMeshBuffer,
-                                        video::CVertexStreams& vertexStreams, const scene::MaterialPtr*,
-                                        uint32_t vertexStart, const SVertexWritePointers* writePointers)
-{
-    if (!particleMeshBuffer || MeshVertexCount == 0)
-        return 0;
-    setupTextureTransform(system);
-    if (writePointers)
-        return bakeInto(system, *particleMeshBuffer, writePointers->advancedBy(vertexStart));
-    const CMappedStreams mapped(vertexStreams);
-    return mapped.get() ? bakeInto(system, *particleMeshBuffer, *mapped.get()) : 0;
-}
-
-uint32_t CParticleSystemMeshBaker::bakeInto(CParticleSystem& system, const scene::CMeshBuffer& mesh,
-                                            const SVertexWritePointers& out)
-{
-    const video::CVertexStreams& source = *mesh.getVertexStreams();
-    const video::SVertexStream* positions = source.findStream(video::EVA_POSITION);
-    if (!positions || !positions->buffer || !positions->buffer->getClientData() || positions->type != video::EVCT_FLOAT)
-        return 0;
-    const auto* base = static_cast<const std::byte*>(positions->buffer->getClientData());
-    const uint32_t available =
-        positions->stride ? (positions->buffer->getSize() - positions->offset) / positions->stride : 0;
-    const uint32_t vertices = std::min(MeshVertexCount, available);
-    const auto readVector = [&](const video::SVertexStream* stream, uint32_t vertex) {
-        vector3df value;
-        if (stream && stream->buffer == positions->buffer && stream->type == video::EVCT_FLOAT && stream->count >= 3)
-            std::memcpy(&value, base + stream->offset + static_cast<size_t>(vertex) * stream->stride, sizeof(value));
-        return value;
-    };
-    const video::SVertexStream* normals = source.findStream(video::EVA_NORMAL);
-    const video::SVertexStream* texCoords = source.findStream(video::EVA_TEXCOORD0);
-
-    const core::matrix4f& world = system.Transform ? *system.Transform : core::kIdentityMatrix4;
-    core::matrix4f unscaled = world;
-    for (size_t axis = 0; axis < 3; ++axis)
-        unscaled.setAxis(axis, unscaled.getAxis(axis).getNormalized());
-    const core::matrix4f n = core::quaternion().setFromMatrix(unscaled).getMatrix();
-    // A size component of 0 would make every vertex infinite: that axis is then taken as it stands.
-    const vector3df& s = system.Size;
-    const vector3df inverse(s.X != 0.0f ? 1 / s.X : 1.0f, s.Y != 0.0f ? 1 / s.Y : 1.0f, s.Z != 0.0f ? 1 / s.Z : 1.0f);
-
-    uint32_t written = 0;
-    for (const SParticle* particle : system.Particles)
-    {
-        if (system.skips(*particle))
-            continue;
-        core::matrix4f q;
-        if (particle->angle != 0.0f)
-            q = core::quaternion::fromAxisAngle(-particle->axis, particle->angle).getMatrix();
-        const core::matrix4f m = n * q;
-        const uint32_t color = system.getFadedColor(*particle);
-        const uint32_t first = written * MeshVertexCount;
-        for (uint32_t v = 0; v < vertices; ++v)
-        {
-            const vector3df local = readVector(positions, v) * particle->size * inverse - particle->pivot;
-            out.position.write(first + v, particle->position + m.transformDirection(local));
-            out.normal.write(first + v, m.transformDirection(readVector(normals, v)));
-            if (texCoords && texCoords->buffer == positions->buffer && texCoords->type == video::EVCT_FLOAT)
-            {
-                std::array<float, 2> uv{};
-                std::memcpy(uv.data(), base + texCoords->offset + static_cast<size_t>(v) * texCoords->stride, sizeof(uv));
-                transformTexCoord(uv[0], uv[1]);
-                out.texCoord.write(first + v, uv);
-            }
-            out.color.write(first + v, color);
-            out.custom.write(first + v, particle->customAttribute);
         }
         ++written;
     }

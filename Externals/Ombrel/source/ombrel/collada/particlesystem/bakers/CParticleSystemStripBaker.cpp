@@ -21,13 +21,12 @@ vector3df getSide(const CParticleSystem& system, const vector3df& path, const ve
     {
     case 1:
     case 3: return system.OrientationLocal && system.Transform ? system.Transform->transformDirection(axis) : axis;
-    case 5:
-    {
+    case 5: {
         if (!system.OrientationLocal)
             return axis;
         const bool vertical = std::abs(path.X) < 0.0001f && std::abs(path.Z) < 0.0001f;
-        const vector3df u =
-            vertical ? vector3df(1, 0, 0) : vector3df(path.Z, 0, -path.X) / std::sqrt(path.X * path.X + path.Z * path.Z);
+        const vector3df u = vertical ? vector3df(1, 0, 0)
+                                     : vector3df(path.Z, 0, -path.X) / std::sqrt(path.X * path.X + path.Z * path.Z);
         return u * axis.X + path * axis.Y + u.cross(path) * axis.Z;
     }
     default: return facing.getNormalized();
@@ -86,8 +85,9 @@ uint32_t CParticleSystemStripBaker::bake(CParticleSystem& system, const scene::M
 {
     setupTextureTransform(system);
     video::IBuffer* buffer = vertexStreams.getStream(video::EVA_POSITION).buffer.get();
-    auto* mapped =
-        buffer ? static_cast<std::byte*>(buffer->map(video::E_BUFFER_MAP_ACCESS::Write, 0, buffer->getSize())) : nullptr;
+    auto* mapped = buffer
+                       ? static_cast<std::byte*>(buffer->map(video::E_BUFFER_MAP_ACCESS::Write, 0, buffer->getSize()))
+                       : nullptr;
     if (!mapped)
         return 0;
     SVertexWritePointers out = SVertexWritePointers::fromStreams(vertexStreams, mapped);
