@@ -59,6 +59,21 @@ def _own_entry(account):
     return f"#{account}"
 
 
+def own_entry(db, board, account):
+    """An account's own entry on a board, or None."""
+    return db.execute("SELECT * FROM leaderboard_entries WHERE board = ? AND entry = ?",
+                      (board, _own_entry(account))).fetchone()
+
+
+def put_own_entry(db, board, account, credential, display_name, score, now):
+    """Sets an account's own entry on a board, keeping its further fields; for services that keep the score."""
+    old = own_entry(db, board, account)
+    db.execute("INSERT OR REPLACE INTO leaderboard_entries VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)",
+               (board, _own_entry(account), account, credential,
+                display_name if display_name is not None else (old["display_name"] if old else None), int(score),
+                old["fields"] if old else "{}", now))
+
+
 def top(request, ascending):
     with request.state.transaction() as db:
         entries = _ordered(db, request.args["name"], ascending, request.now())

@@ -19,16 +19,18 @@ class Param:
     """One key of a request.
 
     kind: "string" (any non-empty text), "bytes" (any non-empty bytes), "int" (signed decimal), "uint" (unsigned
-    decimal), "object" or "array" (a JSON text of that kind), or "const" (one of `values`). A secret's value never
-    reaches the request log.
+    decimal), "object" or "array" (a JSON text of that kind), "const" (one of `values`), or "raw" (the text as sent,
+    not unescaped). A secret's value never reaches the request log; `shown` gives the log's text of a value that
+    holds a secret among other things.
     """
 
-    def __init__(self, name, kind="string", required=False, secret=False, values=()):
+    def __init__(self, name, kind="string", required=False, secret=False, values=(), shown=None):
         self.name = name
         self.kind = kind
         self.required = required
         self.secret = secret
         self.values = tuple(values)
+        self.shown = shown  # the value's text in the log, for a value that holds a secret among other things
 
     def convert(self, escaped):
         """The typed value of the still-escaped `escaped`, or a WireError naming the key and the reason."""
@@ -36,6 +38,8 @@ class Param:
             raise WireError(f"'{self.name}' has no value")
         if self.kind == "bytes":
             return wire.unescape_bytes(escaped, f"'{self.name}'")
+        if self.kind == "raw":  # the text exactly as sent, which the handler reads itself
+            return escaped
         text = wire.unescape(escaped, f"'{self.name}'")
         if self.kind == "string":
             return text
@@ -82,9 +86,11 @@ class Route:
     `scope`: None for no token; else the scope (or tuple of scopes, any of which) that the token must hold, and
     () for any valid token.
     `listener`: "tls" for the located services, "plain" for the bootstrap, "both".
+    `whole_body`: a POST whose body is one key, "=" and a value sent unescaped that may hold "&" itself.
     """
 
-    def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls"):
+    def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls",
+                 whole_body=False):
         self.method = method
         self.path = path
         self.handler = handler
@@ -92,6 +98,7 @@ class Route:
         self.scope = scope if scope is None or isinstance(scope, tuple) else (scope,)
         self.extras = extras
         self.listener = listener
+        self.whole_body = whole_body
         self.segments = []
         for piece in wire.split_path(path):
             match = _PLACEHOLDER.match(piece)
@@ -148,8 +155,15 @@ class Route:
             position = index
             param = self.params[index]
             values[key] = param.convert(text)
-            shown = values[key].decode("utf-8", "replace") if param.kind == "bytes" else wire.unescape(text, key)
-            rows.append([key, param.json_type, "<secret>" if param.secret else shown])
+            if param.secret:
+                shown = "<secret>"
+            elif param.shown is not None:
+                shown = param.shown(values[key])
+            elif param.kind == "bytes":
+                shown = values[key].decode("utf-8", "replace")
+            else:
+                shown = wire.unescape(text, key)
+            rows.append([key, param.json_type, shown])
         for param in self.params:
             if param.required and param.name not in values:
                 raise WireError(f"'{param.name}' is missing")

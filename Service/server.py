@@ -23,7 +23,7 @@ _TLS_PORT_SETTING = "tls_port"
 
 class Settings:
     def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
-                 admins="*", quiet=True):
+                 admins="*", quiet=True, game_code="2002", entry_keys=("SH2L", "SH2CHALNG1"), price_key=None):
         self.host = host
         self.port = port
         self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
@@ -31,6 +31,9 @@ class Settings:
         self.token_lifetime = token_lifetime or DEFAULT_TOKEN_LIFETIME
         self.admins = admins                  # "*" or comma-joined "type:user" credentials given the admin scopes
         self.quiet = quiet
+        self.game_code = game_code            # the game's numeric code, in the game web service's script path
+        self.entry_keys = tuple(entry_keys)   # the texts by which the game web service accepts a leaderboard entry
+        self.price_key = price_key            # the price list's RSA private key (PEM); None: the state folder's
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -119,6 +122,9 @@ class Service:
             if hasattr(module, "SCHEMA"):
                 self.state.add_schema(module.SCHEMA)
         self.router = Router(self.modules)
+        for module in self.modules:
+            if hasattr(module, "prepare"):
+                module.prepare(self)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(cert, key)
@@ -213,9 +219,14 @@ class Service:
             if body and not headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
                 raise WireError("a POST body must be application/x-www-form-urlencoded")
             try:
-                form = wire.parse_form(body.decode("utf-8"), "body") if body else []
+                text = body.decode("utf-8")
             except UnicodeDecodeError:
                 raise WireError("the body is not UTF-8") from None
+            if route.whole_body and text:
+                key, sep, value = text.partition("=")
+                form = [(key, value if sep else None)]
+            else:
+                form = wire.parse_form(text, "body") if text else []
         elif body:
             raise WireError(f"a {method} carries no body")
         pairs = form if method == "POST" else query
