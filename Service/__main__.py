@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import certs, config
+from . import certs, config, prices
 from .server import Service, Settings
 
 
@@ -29,12 +29,21 @@ def main(argv=None):
                              "(uploads, clearing boards, matchers); * (the default) for every account")
     parser.add_argument("--config-document", metavar="FILE",
                         help="a JSON file served as the remote configuration of profile myprofile")
+    parser.add_argument("--config-chain", metavar="FILE",
+                        help="a JSON array of dated documents, current first, served in the place of "
+                             "--config-document as each one's expiry passes")
+    parser.add_argument("--price-key", metavar="FILE",
+                        help="the RSA private key (PEM) that signs the price list (default: one made in the "
+                             "state folder, whose public key SPEEDHALL_PRICE_KEY names)")
+    parser.add_argument("--game-code", default="2002", help="the game's code in the game web service's path")
+    parser.add_argument("--entry-keys", default="SH2L,SH2CHALNG1", metavar="TEXTS",
+                        help="comma-joined texts by which the game web service accepts a leaderboard entry")
     parser.add_argument("--verbose", action="store_true", help="print one line per request")
     options = parser.parse_args(argv)
     if not 0 <= options.port <= 65535:
         parser.error("--port must be 0 to 65535")
 
-    document = None
+    document = chain = None
     if options.config_document:
         try:
             with open(options.config_document, encoding="utf-8") as source:
@@ -44,18 +53,37 @@ def main(argv=None):
         except (OSError, ValueError) as error:
             print(f"service: {options.config_document}: {error}", file=sys.stderr)
             return 1
+    if options.config_chain:
+        try:
+            with open(options.config_chain, encoding="utf-8") as source:
+                chain = json.load(source)
+        except (OSError, ValueError) as error:
+            print(f"service: {options.config_chain}: {error}", file=sys.stderr)
+            return 1
     try:
         service = Service(Settings(port=options.port, tls_port=options.tls_port, state_file=options.state,
                                    token_lifetime=options.token_lifetime, admins=options.admins,
-                                   quiet=not options.verbose))
+                                   quiet=not options.verbose, game_code=options.game_code,
+                                   entry_keys=[k for k in options.entry_keys.split(",") if k],
+                                   price_key=options.price_key))
     except OSError as error:
         print(f"service: cannot start: {error}", file=sys.stderr)
         return 1
     except (sqlite3.DatabaseError, certs.CertificateError) as error:
         print(f"service: {options.state}: {error}", file=sys.stderr)
         return 1
+    except prices.PriceKeyError as error:
+        print(f"service: the price list's key: {error}", file=sys.stderr)
+        return 1
     if document is not None:
         config.set_document(service.state, document)
+    if chain is not None:
+        try:
+            config.set_chain(service.state, chain)
+        except ValueError as error:
+            print(f"service: {options.config_chain}: {error}", file=sys.stderr)
+            service.stop()
+            return 1
 
     stopped = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stopped.set())
@@ -63,7 +91,10 @@ def main(argv=None):
     service.start()
     print(f"SPEEDHALL_SERVER={service.bootstrap_address}")
     print(f"SPEEDHALL_CA_FILE={service.ca_file}")
-    print(f"SPEEDHALL_SERVICE_LOG={service.log_file}", flush=True)
+    print(f"SPEEDHALL_SERVICE_LOG={service.log_file}")
+    if service.price_public_key:
+        print(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
+    sys.stdout.flush()
     stopped.wait()
     service.stop()
     return 0

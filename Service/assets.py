@@ -41,14 +41,30 @@ def put(state, client_id, name, data, uploader=None, now=0.0):
                    (client_id, name, data, f'"{digest[:20]}"', digest, uploader, now))
 
 
+def _built_in(request):
+    """The row of an asset that a module makes (its ASSETS: name to a function of the service), or None."""
+    from . import modules
+    for module in modules.ALL:
+        make = getattr(module, "ASSETS", {}).get(request.args["name"])
+        if make is not None:
+            data = make(request.service)
+            digest = hashlib.sha256(data).hexdigest()
+            return {"client_id": SHARED, "data": data, "etag": f'"{digest[:20]}"', "hash": digest}
+    return None
+
+
 def _find(request):
+    """The client's own asset, else the shared one, else a module's built-in one that nobody replaced."""
     with request.state.transaction() as db:
         for client_id in (request.args["client_id"], SHARED):
             row = db.execute("SELECT * FROM assets WHERE client_id = ? AND name = ?",
                              (client_id, request.args["name"])).fetchone()
             if row is not None:
                 return row
-    fail(404, "no such asset")
+    row = _built_in(request)
+    if row is None:
+        fail(404, "no such asset")
+    return row
 
 
 def _range(header, size):

@@ -1,6 +1,8 @@
 """The service's modules. Each may have ROUTES (its rows of the router), SCHEMA (its tables), SERVICES (the names
-that the bootstrap locates at the HTTPS listener) and SCOPES (the token scopes that it checks)."""
+that the bootstrap locates at the HTTPS listener), SCOPES (the token scopes that it checks), ASSETS (built-in
+assets: name to a function of the service that makes the bytes) and prepare(service) (run once at start-up)."""
 
-from . import assets, auth, bootstrap, config, gameweb, leaderboards, lobby, messages, social, storage
+from . import (assets, auth, bootstrap, config, gameconfig, gameweb, leaderboards, lobby, messages, prices, social,
+               storage)
 
-ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb)
+ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb, gameconfig, prices)

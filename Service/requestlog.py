@@ -9,7 +9,7 @@ password, token or secret is never written: it reads "<secret>". A refused reque
 import json
 import threading
 
-LOGGED_HEADERS = ("If-None-Match", "If-Match", "Range", "Content-Type")
+LOGGED_HEADERS = ("If-None-Match", "If-Match", "Range", "Content-Type", "X-App", "X-App-Version", "X-App-Nounce")
 
 
 class RequestLog:

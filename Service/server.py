@@ -114,6 +114,9 @@ class Service:
         self.folder = os.path.dirname(state_file)
         os.makedirs(self.folder, exist_ok=True)
         self.ca_file, cert, key = certs.ensure(self.folder)
+        for module in modules.ALL:  # before anything is opened, so that a module that cannot start leaks nothing
+            if hasattr(module, "prepare"):
+                module.prepare(self)
         self.state = State(state_file)
         stem = os.path.splitext(state_file)[0]
         self.log = requestlog.RequestLog(stem + "-requests.jsonl")
@@ -122,9 +125,6 @@ class Service:
             if hasattr(module, "SCHEMA"):
                 self.state.add_schema(module.SCHEMA)
         self.router = Router(self.modules)
-        for module in self.modules:
-            if hasattr(module, "prepare"):
-                module.prepare(self)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(cert, key)
