@@ -18,6 +18,7 @@ the service never acts for a player on the word of a request. A request that the
 answered 400, an unknown or expired token 401, a credential or "fazob" that is not the player's 403.
 """
 
+import hashlib
 import json
 
 from . import auth, leaderboards, wire
@@ -38,6 +39,9 @@ SCHEMA = """
 CREATE TABLE IF NOT EXISTS game_players (
     account INTEGER PRIMARY KEY, rating INTEGER NOT NULL, gold INTEGER NOT NULL, silver INTEGER NOT NULL,
     bronze INTEGER NOT NULL, races INTEGER NOT NULL, display_name TEXT, updated REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS game_results (
+    account INTEGER NOT NULL, digest TEXT NOT NULL, reply TEXT NOT NULL, received REAL NOT NULL,
+    PRIMARY KEY (account, digest));
 CREATE TABLE IF NOT EXISTS game_revenges (
     account INTEGER NOT NULL, challenge_ts TEXT NOT NULL, challenger TEXT NOT NULL, reserved REAL NOT NULL,
     raced REAL, PRIMARY KEY (account, challenge_ts, challenger));
@@ -193,7 +197,29 @@ def _beats(mine, theirs):
     return theirs is None or mine < theirs
 
 
+def _race_digest(document):
+    """What tells one race's results from another's: everything but the token and the client id, which a game
+    started again sends anew with the same saved results."""
+    race = {k: v for k, v in document.items() if k not in ("access_token", "client_id")}
+    return hashlib.sha256(json.dumps(race, sort_keys=True, separators=(",", ":")).encode()).hexdigest()
+
+
 def _results(request, document):
+    """Counts a race once: the same results sent again (after a restart, or a reply that was lost) get the
+    first answer, and change neither the rating, the medals nor the coins won."""
+    digest = _race_digest(document)
+    with request.state.transaction() as db:
+        seen = db.execute("SELECT reply FROM game_results WHERE account = ? AND digest = ?",
+                          (request.account, digest)).fetchone()
+        if seen is not None:
+            return json_reply(json.loads(seen["reply"]))
+        answer = _count_results(request, document)
+        db.execute("INSERT INTO game_results VALUES (?, ?, ?, ?)",
+                   (request.account, digest, json.dumps(answer, separators=(",", ":")), request.now()))
+    return json_reply(answer)
+
+
+def _count_results(request, document):
     challenger = _member(document, "challenger", dict)
     credential = _escaped_text(challenger, "credential", "'challenger'")
     _check_own(request, credential)
@@ -237,10 +263,8 @@ def _results(request, document):
         if leaderboards.own_entry(db, BOARD, request.account) is not None:
             leaderboards.put_own_entry(db, BOARD, request.account, credential, name, new, now)
     coins = reward_table(len(ratings) + 1, pro)[rank - 1]["coins"] if mine is not None else 0
-    return json_reply({
-        "new_rating": new, "new_rating_group": rating_group(new), "rating_change": new - old, "rank": rank,
-        "revenge": revenge, "medalsCounts": medals, "win_coins": coins, "trackId": 0,
-    })
+    return {"new_rating": new, "new_rating_group": rating_group(new), "rating_change": new - old, "rank": rank,
+            "revenge": revenge, "medalsCounts": medals, "win_coins": coins, "trackId": 0}
 
 
 def _revenge_reservation(request, document):

@@ -82,6 +82,15 @@ class GameWebServiceTest(ServiceTest):
         self.assertEqual((third["rank"], third["medalsCounts"], third["win_coins"]), (3, [1, 1, 0], 0))
         self.assertLess(third["rating_change"], 0)
 
+    def test_the_same_results_sent_again_count_once(self):
+        first = self.results([61.0, 70.0]).json()
+        self.restart()
+        self.token = self.authorize(scope="auth storage")    # a game started again sends them with a new token
+        self.assertEqual(self.results([61.0, 70.0]).json(), first)
+        other_race = self.results([61.0, 70.5]).json()
+        self.assertEqual(other_race["new_rating"], first["new_rating"] + other_race["rating_change"])
+        self.assertEqual(other_race["medalsCounts"], [2, 0, 0])
+
     def test_a_reserved_revenge_counts_once(self):
         other = self.authorize(user="opponent0", password="p0")
         self.assertTrue(other)
@@ -90,9 +99,9 @@ class GameWebServiceTest(ServiceTest):
         self.assertEqual((reply.status, reply.json()), (200, {"reserved": True}))
         revenge = dict(revenge_opponent="anonymous:opponent0", revenge_timestamp="1388534400")
         self.assertTrue(self.results([70.0, 80.0], **revenge).json()["revenge"])
-        self.assertFalse(self.results([70.0, 80.0], **revenge).json()["revenge"])
+        self.assertFalse(self.results([70.0, 81.0], **revenge).json()["revenge"])
         unreserved = dict(revenge_opponent="anonymous:opponent0", revenge_timestamp="1388534401")
-        self.assertFalse(self.results([70.0, 80.0], **unreserved).json()["revenge"])
+        self.assertFalse(self.results([70.0, 82.0], **unreserved).json()["revenge"])
         unknown = self.send(self.envelope("revenge_reservation", credential=escape(ME), challengeTS="1",
                                           challengeCred="anonymous:nobody"))
         self.assertEqual(unknown.status, 404)
