@@ -89,12 +89,15 @@ def main(argv=None):
     signal.signal(signal.SIGTERM, lambda *_: stopped.set())
     signal.signal(signal.SIGINT, lambda *_: stopped.set())
     service.start()
-    print(f"SPEEDHALL_SERVER={service.bootstrap_address}")
-    print(f"SPEEDHALL_CA_FILE={service.ca_file}")
-    print(f"SPEEDHALL_SERVICE_LOG={service.log_file}")
+    settings = [f"SPEEDHALL_SERVER={service.bootstrap_address}", f"SPEEDHALL_CA_FILE={service.ca_file}",
+                f"SPEEDHALL_SERVICE_LOG={service.log_file}"]
     if service.price_public_key:
-        print(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
-    sys.stdout.flush()
+        settings.append(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
+    try:  # one write, so that a reader that stops after the lines it knows has them all
+        sys.stdout.write("".join(line + "\n" for line in settings))
+        sys.stdout.flush()
+    except BrokenPipeError:  # nobody reads the settings any more: the service still serves
+        sys.stdout = open(os.devnull, "w")
     stopped.wait()
     service.stop()
     return 0
