@@ -372,8 +372,21 @@ void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int lan
         host::OpenUrl(link);
 }
 
+namespace
+{
+
+std::string g_lastPhotoFile;
+
+}  // namespace
+
+const std::string& GetLastPhotoFile()
+{
+    return g_lastPhotoFile;
+}
+
 void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPerComponent, int bitsPerPixel)
 {
+    g_lastPhotoFile.clear();
     if (bitsPerComponent != kShareBitsPerComponent || bitsPerPixel != kShareBitsPerPixel || width <= 0 || height <= 0)
     {
         LogError("share image: %d by %d pixels of %d bits in %d-bit components cannot be taken", width, height,
@@ -389,6 +402,8 @@ void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPe
         ombrel::video::E_PIXEL_FORMAT::R8G8B8, {width, height}, std::vector<uint8_t>(pixels, pixels + bytes));
     if (!driver || file.empty() || !image || !WriteImage(*driver, *image, file))
         LogError("%s: the screenshot could not be added to the photo album", file.c_str());
+    else
+        g_lastPhotoFile = file;
 }
 
 void ShowSharePhoto(const char* message)

@@ -68,6 +68,8 @@ void ShowCustomerCare();
 /// components, top row first; the screenshots pass 8 and 24. The desktop's share view is the photo album, so the
 /// picture is added there as a PNG file. Only pictures of three 8-bit components are taken.
 void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPerComponent, int bitsPerPixel);
+/// The file of the last picture that the photo album took in this run; empty before the first, or after a failure.
+const std::string& GetLastPhotoFile();
 /// The platform's share view with the message and the last screenshot. The desktop has none: the screenshot is in the
 /// photo album already, and the message goes to the log.
 void ShowSharePhoto(const char* message);

@@ -1,5 +1,6 @@
 import boot.Natives;
 import flash.display.Sprite;
+import flash.events.Event;
 import kit.Button;
 import kit.Label;
 import kit.Look;
@@ -18,6 +19,8 @@ class IGM extends MenuRoot {
 	static inline var TOP = 96;
 	static inline var ROW = 66;
 	static inline var MAIN_MENU = 1;
+	/** Frames that the menu waits for the photo album to take a screenshot. **/
+	static inline var PHOTO_WAIT_FRAMES = 30;
 	static inline var RACE_RESTART = 310;
 
 	static final LANGUAGES = ["english", "french", "german", "spanish", "italian", "japanese", "brazilian", "chinese",
@@ -296,7 +299,27 @@ class IGM extends MenuRoot {
 
 	function takePhoto():Void {
 		// The picture is taken of the race alone, without this menu.
+		final before:String = Natives.call.CBGetLastPhotoFile();
 		Natives.call.CBTakeScreenshot();
+		// The album takes it as the frame is drawn: say where it went once it has.
+		var frames = PHOTO_WAIT_FRAMES;
+		var check:Event->Void = null;
+		check = _ -> {
+			final file:String = Natives.call.CBGetLastPhotoFile();
+			if ((file != null && file != "" && file != before) || --frames <= 0) {
+				removeEventListener(Event.ENTER_FRAME, check);
+				if (page != null && page.name == "pagePause")
+					showPhotoNote(file != null && file != before ? file : "");
+			}
+		};
+		addEventListener(Event.ENTER_FRAME, check);
+	}
+
+	function showPhotoNote(file:String):Void {
+		final note = new Label(file == "" ? "THE PHOTO COULD NOT BE SAVED" : "PHOTO SAVED TO " + file, PAGE_WIDTH - 2 * Look.GAP,
+			Look.TEXT_SMALL, file == "" ? Look.BAD : Look.GOOD, "center", true);
+		note.name = "photoNote";
+		put(page, note, Look.GAP, TOP + 4 * (Look.BUTTON_HEIGHT + Look.GAP));
 	}
 
 	// Dialogs and layout.

@@ -201,6 +201,7 @@ void MenuIGM::RegisterCallbacks()
         {"CBConfigSetSettings", SetUserSettings},
         {"CBConfigSetLanguage", SetLanguage},
         {"CBConfigGetLanguages", GetLanguages},
+        {"CBGetLastPhotoFile", GetLastPhotoFile},
         {"CBResetSave", ResetSave},
         {"CBIsInIGM", C::IsInIGM},
         {"CBGetMenuSharePhotoData", GetSharePhotoData},

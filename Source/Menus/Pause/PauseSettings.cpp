@@ -424,6 +424,11 @@ void TakeScreenshotCallback(const swfplayer::FunctionCall&)
         g_game->StartScreenFade(kFlashInMs, kFlashHoldMs, kFlashOutMs, kWhiteFade);
 }
 
+void GetLastPhotoFile(const swfplayer::FunctionCall& call)
+{
+    *call.result = swfplayer::ASValue(swfplayer::String(Platform::GetLastPhotoFile().c_str()));
+}
+
 void GetAllControlData(const swfplayer::FunctionCall& call)
 {
     if (swfplayer::Player* player = call.getPlayer(); player && hud::IsMovieLoaded(kMovieIGM))

@@ -64,6 +64,8 @@ std::string ComposeShareMessage(uint32_t randomState);
 
 // The movie's callbacks.
 void TakeScreenshotCallback(const swfplayer::FunctionCall& call);
+/// The photo album's file of the last screenshot, so that the menu can say where it went; empty before one.
+void GetLastPhotoFile(const swfplayer::FunctionCall& call);
 void GetAllControlData(const swfplayer::FunctionCall& call);
 void GetSoundData(const swfplayer::FunctionCall& call);
 void PlayPreviewMusic(const swfplayer::FunctionCall& call);
