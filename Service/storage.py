@@ -17,6 +17,9 @@ from .router import Param, Route, Token
 SERVICES = ("storage",)
 SCOPES = ("storage", "storage_restricted", "storage_admin")
 VISIBILITIES = ("private", "public", "public_write")
+# Items that only their owner ever reads, whatever visibility a write asks for: the game's online save holds the
+# player's whole progress.
+PRIVATE_ITEMS = frozenset(("save_data",))
 _DEFAULT_MATCHES = 20
 _CONDITION = re.compile(r"\s*([A-Za-z0-9_.]+)\s*(==|!=|>=|<=|>|<)\s*(\S(?:.*\S)?)\s*\Z")
 
@@ -54,6 +57,8 @@ def set_data(request):
         visibility = request.get("visibility") or (row["visibility"] if row else "private")
         if owner != request.account:
             visibility = row["visibility"]  # only the owner chooses who sees it
+        if key in PRIVATE_ITEMS:
+            visibility = "private"
         etag = _etag(data)
         db.execute("INSERT OR REPLACE INTO data_items VALUES (?, ?, ?, ?, ?, ?)",
                    (owner, key, data, visibility, etag, request.now()))

@@ -205,8 +205,17 @@ class OnlineSaveTest(ServiceTest):
         self.assertEqual(stored.status, 200)
         self.assertEqual(self.client.get("/data/me/save_data", ("access_token", owner)).body, save)
         other = self.authorize(user="deviceB", password="b", scope="storage")
-        refused = self.client.get(f"/data/{escape('anonymous:deviceA')}/save_data", ("access_token", other))
-        self.assertEqual(refused.status, 403)
+        for visibility in (None, "public", "public_write"):
+            with self.subTest(visibility=visibility):
+                if visibility:
+                    asked = self.client.post("/data/me/save_data", ("access_token", owner), ("data", "{}"),
+                                             ("visibility", visibility))
+                    self.assertEqual(asked.status, 200)
+                refused = self.client.get(f"/data/{escape('anonymous:deviceA')}/save_data", ("access_token", other))
+                self.assertEqual(refused.status, 403)
+                written = self.client.post(f"/data/{escape('anonymous:deviceA')}/save_data", ("access_token", other),
+                                           ("data", "{}"))
+                self.assertEqual(written.status, 403)
 
 
 if __name__ == "__main__":
