@@ -197,6 +197,20 @@ def _beats(mine, theirs):
     return theirs is None or mine < theirs
 
 
+def _stored_rating(db, escaped_credential, sent):
+    """A real opponent's rating as the service keeps it; the sent one for a player that the game made up."""
+    if not isinstance(escaped_credential, str):
+        return sent
+    try:
+        account = auth.account_of(db, wire.unescape(escaped_credential, "'credential'"))
+    except WireError:
+        return sent
+    if account is None:
+        return sent
+    row = db.execute("SELECT rating FROM game_players WHERE account = ?", (account,)).fetchone()
+    return row["rating"] if row is not None else START_RATING
+
+
 def _race_digest(document):
     """What tells one race's results from another's: everything but the token and the client id, which a game
     started again sends anew with the same saved results."""
@@ -224,7 +238,11 @@ def _count_results(request, document):
     credential = _escaped_text(challenger, "credential", "'challenger'")
     _check_own(request, credential)
     opponents = _member(document, "opponents", list, required=False) or []
+    if not all(isinstance(o, dict) for o in opponents):
+        fail(400, "an opponent of 'opponents' is not an object")
     ratings = _ratings_of(opponents, "opponent")
+    with request.state.transaction() as db:
+        ratings = [_stored_rating(db, o.get("credential"), r) for o, r in zip(opponents, ratings)]
     mine = _finish(challenger.get("finish_time"))
     theirs = [_finish(o.get("finish_time")) for o in opponents]
     pro = _member(document, "isPro", bool, required=False) is True

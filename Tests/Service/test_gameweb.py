@@ -91,6 +91,16 @@ class GameWebServiceTest(ServiceTest):
         self.assertEqual(other_race["new_rating"], first["new_rating"] + other_race["rating_change"])
         self.assertEqual(other_race["medalsCounts"], [2, 0, 0])
 
+    def test_a_real_opponent_counts_with_the_rating_the_service_keeps(self):
+        self.authorize(user="opponent0", password="p0")
+        inflated = self.results([70.0, 80.0], ratings=(3000, 1000)).json()
+        # opponent0 is a real account that has raced nothing yet: it counts at 1000, whatever the request says.
+        self.assertEqual(inflated["rating_change"], 32)
+        made_up = self.results([70.0, 81.0], ratings=(1000, 3000)).json()
+        self.assertGreater(made_up["rating_change"], 40)    # opponent1 has no account: its sent rating counts
+        not_objects = self.send(self.envelope("results", challenger={"credential": escape(ME)}, opponents=[1000]))
+        self.assertEqual(not_objects.status, 400)
+
     def test_a_reserved_revenge_counts_once(self):
         other = self.authorize(user="opponent0", password="p0")
         self.assertTrue(other)
