@@ -35,6 +35,9 @@ def main(argv=None):
     parser.add_argument("--price-key", metavar="FILE",
                         help="the RSA private key (PEM) that signs the price list (default: one made in the "
                              "state folder, whose public key SPEEDHALL_PRICE_KEY names)")
+    parser.add_argument("--price-list", metavar="FILE",
+                        help="a JSON file served as the signed price list of every product (default: the prices of "
+                             "the current remote configuration)")
     parser.add_argument("--game-code", default="2002", help="the game's code in the game web service's path")
     parser.add_argument("--entry-keys", default="SH2L,SH2CHALNG1", metavar="TEXTS",
                         help="comma-joined texts by which the game web service accepts a leaderboard entry")
@@ -52,6 +55,14 @@ def main(argv=None):
                 raise ValueError("a configuration document is a JSON object or array")
         except (OSError, ValueError) as error:
             print(f"service: {options.config_document}: {error}", file=sys.stderr)
+            return 1
+    price_list = None
+    if options.price_list:
+        try:
+            with open(options.price_list, encoding="utf-8") as source:
+                price_list = json.load(source)
+        except (OSError, ValueError) as error:
+            print(f"service: {options.price_list}: {error}", file=sys.stderr)
             return 1
     if options.config_chain:
         try:
@@ -77,6 +88,8 @@ def main(argv=None):
         return 1
     if document is not None:
         config.set_document(service.state, document)
+    if price_list is not None:
+        prices.set_price_list(service.state, price_list)
     if chain is not None:
         try:
             config.set_chain(service.state, chain)
