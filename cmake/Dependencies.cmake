@@ -6,6 +6,8 @@ find_package(JPEG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
+# The tracking library's stored records, generated at build time for the lite runtime.
+find_package(Protobuf REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_library(MPCDEC_LIBRARY mpcdec REQUIRED)

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "trevik/TrackingConstants.h"
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace trevik
+{
+
+class TrevikEventWrapper;
+
+/// The clocks and counters that stamp every event (whole seconds unless the name says otherwise).
+struct TimeData
+{
+    int64_t lastUpTimeMs = 0;               ///< device up time at the last sample
+    int32_t lastServerTime = 0;             ///< 0 while the server time is unknown
+    int64_t totalDeviceUpTimeDetected = 0;  ///< stands in for the server time until it is known
+    int64_t lastSessionStartMs = 0;         ///< up time when the current session began
+    uint32_t sessionNumber = 0;
+    int64_t gameTimeMs = 0;
+    /// The server-time correction applied to events read back whose "sts" lies in [correctionFirst, correctionLast].
+    int64_t correction = 0;
+    uint32_t correctionFirst = 0;
+    uint32_t correctionLast = 0;
+    int64_t correctedTimeBetweenSessions = 0;  ///< s
+};
+
+/// The tracking library's one manager: the event table, the identifiers, the time data and the event files.
+/// Reached through `GetInstance`; everything runs under its manager mutex or on the thread that drives it.
+class TrackingManager
+{
+public:
+    /// The manager, created on first use.
+    static TrackingManager& GetInstance();
+    /// The manager, or null when none has been created.
+    static TrackingManager* FindInstance();
+    /// Closes the files and forgets the manager; the next `GetInstance` starts afresh.
+    static void DestroyInstance();
+
+    TrackingManager();
+    ~TrackingManager();
+    TrackingManager(const TrackingManager&) = delete;
+    TrackingManager& operator=(const TrackingManager&) = delete;
+
+    /// Takes the client id ("code:xjw:version[:…]") and the event setup text. 0 on success or when already
+    /// initialised, 1 for a refused client id, otherwise the code of `LoadEventParameters`.
+    int Init(const std::string& clientId, const char* setup, size_t length);
+    bool IsInitialized() const { return m_initialized; }
+
+    /// 0, or 1 (no text), 2 (allocation), 3 (not JSON), 4 (no "events"), or a code of `ValidateEventTable`.
+    int LoadEventParameters(const char* setup, size_t length);
+    /// 0, or 5 (no events), 6 (null definition), 7 (bad "name"), 8 (bad "batch_size"), 9 (bad "params"),
+    /// 10 (bad parameter).
+    int ValidateEventTable();
+    /// Writes the built-in definitions into the table, replacing any of the same id.
+    void LoadBuiltInEvents();
+    /// A copy of the event's definition, or null.
+    Json::Value GetEventConfig(const std::string& eventId) const;
+
+    /// The next event token; tokens run on from the last one handed out.
+    int32_t NextToken();
+    void SetToken(int32_t token) { m_token = token; }
+
+    /// Reports a numbered library error. The text is a printf format.
+    [[gnu::format(printf, 4, 5)]] void ReportError(ErrorCode code, int priority, const char* format, ...);
+    /// A debug-log line of the given type.
+    [[gnu::format(printf, 3, 4)]] void Log(int type, const char* format, ...);
+
+    /// Opens "w_ev.dat" for appending when it is closed.
+    bool OpenWriteEventsFile();
+    /// Opens "r_ev.dat" for reading when it is closed, then measures it into `fs` and `ct`.
+    bool OpenReadEventsFile();
+    /// Puts a new read file in place when the old one has been confirmed completely; true when it did.
+    bool RotateEventFiles();
+    /// The path of a file in the documents directory.
+    std::string GetFilePath(const char* name) const;
+    /// Relocates the files, for tests; the default is the documents directory.
+    void SetBaseDirectory(const std::string& directory);
+
+    const std::string& GetGameVersion() const { return m_gameVersion; }
+    uint32_t GetXjw() const { return m_xjw; }
+    const std::string& GetClientId() const { return m_clientId; }
+    bool IsOffline() const { return m_offline; }
+    void SetOffline(bool offline) { m_offline = offline; }
+    bool IsRecordingOff() const { return m_recordingOff; }
+    void SetRecordingOff(bool off) { m_recordingOff = off; }
+    TimeData& Time() { return m_time; }
+    const TimeData& Time() const { return m_time; }
+    /// The server time, or the up-time counter while it is unknown.
+    int64_t GetServerTimeStamp() const;
+
+    std::fstream& WriteEventsFile() { return m_writeEventsFile; }
+    std::fstream& ReadEventsFile() { return m_readEventsFile; }
+
+    int32_t fs = -1;            ///< bytes of "r_ev.dat" as last measured; -1 when unmeasured or missing
+    int32_t ct = 0;             ///< modification time of "r_ev.dat" (s) when it was opened: the package number
+    uint32_t l_Ro = 0;          ///< bytes of "r_ev.dat" taken into packages
+    uint32_t l_So = 0;          ///< bytes of "r_ev.dat" that the server has confirmed
+    bool m_syncNeeded = false;  ///< the confirmed position must be asked of the server; no rotation meanwhile
+
+private:
+    void ReportErrorText(ErrorCode code, int priority, const std::string& text);
+
+    std::recursive_mutex m_managerMutex;
+    std::mutex m_tokenMutex;
+    std::mutex m_filesMutex;
+
+    bool m_initialized = false;
+    std::string m_clientId;
+    uint32_t m_xjw = 0;
+    std::string m_gameVersion;
+    Json::Value m_eventTable;  ///< id text → definition
+    int32_t m_token = 0;
+    bool m_offline = true;
+    bool m_recordingOff = false;
+    TimeData m_time;
+    std::string m_baseDirectory;  ///< ends with "/"
+    std::fstream m_writeEventsFile;
+    std::fstream m_readEventsFile;
+    TrevikEventWrapper* m_wrapper = nullptr;  ///< the process's one wrapper; not owned
+};
+
+}  // namespace trevik

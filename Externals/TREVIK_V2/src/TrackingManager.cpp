@@ -1,0 +1,428 @@
+#include "trevik/TrackingManager.h"
+
+#include "trevik/TrevikEventWrapper.h"
+
+#include <host/Directories.h>
+#include <host/Log.h>
+#include <json/reader.h>
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace trevik
+{
+namespace
+{
+
+constexpr int kLogFailure = 11;
+constexpr int kLogSuccess = 12;
+constexpr int kLogFiles = 13;
+constexpr int kLogFileSteps = 14;
+constexpr size_t kMinClientIdLength = 18;
+constexpr size_t kMaxSetupLength = 2147483646;
+
+constexpr const char* kReservedNames[] = {"connectivity", "count", "count_sb", "gt", "sts", "ses_id", "ses_t", "ver"};
+
+struct BuiltInEvent
+{
+    int32_t id;
+    const char* name;
+    std::initializer_list<const char*> params;
+    int batchSize;  ///< 0: not batched
+};
+
+const BuiltInEvent kBuiltInEvents[] = {
+    {kEventError, "TREVIK Errors", {"error_tracker_id", "reason", "trevik_revision"}, 1000},
+    {kEventLaunchResume,
+     "TREVIK Launch/Resume",
+     {"crash_detection", "launch_type", "time_between_sessions", "time_spent"},
+     0},
+    {kEventUserDevice, "TREVIK User's Device", {"carrier", "d_country", "d_lang", "d_name", "fw", "trevik_rev"}, 0},
+    {kEventCrmConfigDownloaded, "CRM Config Downloaded", {"campaign_list"}, 0},
+    {kEventCrmDisplayPopup, "Display CRM Popup", {"pointcut_id", "popup_id"}, 0},
+    {kEventCrmClickPopup, "Clicks on CRM Popup", {"click_type", "pointcut_id", "popup_id"}, 0},
+    {kEventCrmGetReward, "Get CRM Reward", {"pointcut_id", "reward_amount", "reward_name"}, 0},
+    {kEventDeviceSpecs,
+     "Device Specs",
+     {"device_id", "gpu", "height_px", "manufacturer", "max_cpu_freq", "model", "no_cores", "total_mem", "width_px"},
+     0},
+    {kEventCrashReport, "Crash report", {"client_id", "config_version", "device_id", "log", "model", "type"}, 0},
+    {kEventProfileSlider, "Profile slider update", {"client_id", "config_version", "device_id", "profile_used"}, 0},
+    {kEventFpsReport,
+     "FPS report",
+     {"client_id", "config_version", "device_id", "fps_average", "fps_max", "fps_min", "model"},
+     0},
+};
+
+bool IsReservedName(const std::string& name)
+{
+    for (const char* reserved : kReservedNames)
+        if (name == reserved)
+            return true;
+    return false;
+}
+
+std::mutex g_instanceMutex;
+std::unique_ptr<TrackingManager> g_instance;
+
+std::string FormatV(const char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+TrackingManager& TrackingManager::GetInstance()
+{
+    std::lock_guard hold(g_instanceMutex);
+    if (!g_instance)
+        g_instance = std::make_unique<TrackingManager>();
+    return *g_instance;
+}
+
+TrackingManager* TrackingManager::FindInstance()
+{
+    std::lock_guard hold(g_instanceMutex);
+    return g_instance.get();
+}
+
+void TrackingManager::DestroyInstance()
+{
+    std::unique_ptr<TrackingManager> gone;
+    {
+        std::lock_guard hold(g_instanceMutex);
+        gone = std::move(g_instance);
+    }
+    TrevikEventWrapper::GetInstance()->ForgetManager();
+}
+
+TrackingManager::TrackingManager()
+{
+    m_baseDirectory = host::GetDirectory(host::Directory::Documents) + "/";
+    m_eventTable = Json::Value(Json::objectValue);
+    LoadBuiltInEvents();
+    m_wrapper = TrevikEventWrapper::GetInstance();
+    m_wrapper->ForgetManager();
+    m_wrapper->m_token = m_token;
+}
+
+TrackingManager::~TrackingManager()
+{
+    if (m_wrapper)
+        m_wrapper->ForgetManager();
+}
+
+void TrackingManager::SetBaseDirectory(const std::string& directory)
+{
+    std::lock_guard hold(m_managerMutex);
+    m_writeEventsFile.close();
+    m_readEventsFile.close();
+    m_baseDirectory = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    fs = -1;
+    ct = 0;
+}
+
+std::string TrackingManager::GetFilePath(const char* name) const
+{
+    return m_baseDirectory + name;
+}
+
+int TrackingManager::Init(const std::string& clientId, const char* setup, size_t length)
+{
+    std::lock_guard hold(m_managerMutex);
+    if (m_initialized)
+        return 0;
+    if (clientId.size() < kMinClientIdLength)
+    {
+        Log(kLogFailure, "[TM]Failed to validate clientId(%s).", clientId.c_str());
+        return 1;
+    }
+
+    m_clientId = clientId;
+    std::string rest = clientId;
+    rest.erase(0, rest.find(':') == std::string::npos ? rest.size() : rest.find(':') + 1);
+    const size_t xjwEnd = rest.find(':');
+    const std::string xjwField = rest.substr(0, xjwEnd);
+    rest.erase(0, xjwEnd == std::string::npos ? rest.size() : xjwEnd + 1);
+    char* end = nullptr;
+    const long xjw = std::strtol(xjwField.c_str(), &end, 10);
+    const size_t versionEnd = rest.find(':');
+    m_gameVersion = rest.substr(0, versionEnd);
+    m_xjw = xjw > 0 && xjw <= static_cast<long>(UINT32_MAX) ? static_cast<uint32_t>(xjw) : 0;
+    if (m_gameVersion.empty() || m_xjw == 0)
+    {
+        m_xjw = 0;
+        Log(kLogFailure, "[TM]Failed to validate clientId(%s).", clientId.c_str());
+        return 1;
+    }
+
+    const int result = LoadEventParameters(setup, length);
+    if (result != 0)
+    {
+        Log(kLogFailure, "[TM]Failed to validate Params (ret=%d).", result);
+        return result;
+    }
+    m_initialized = true;
+    Log(kLogSuccess, "[TM]Init success.");
+    return 0;
+}
+
+int TrackingManager::LoadEventParameters(const char* setup, size_t length)
+{
+    if (!setup || setup[0] == '\0' || length == 0 || length > kMaxSetupLength)
+        return 1;
+    const std::string text(setup, length);
+
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value document;
+    std::string errors;
+    int result = 0;
+    if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors))
+    {
+        ReportErrorText(ErrorCode::SetupNotJson, 1, errors);
+        Log(kLogFailure, "[TM] NO eventParameters attached. Please add the setup file or tracking WILL NOT WORK \n");
+        result = 3;
+    }
+    else if (!document.isObject() || !document.isMember("events"))
+    {
+        ReportErrorText(ErrorCode::SetupNoEvents, 1, "");
+        Log(kLogFailure,
+            "[TM] eventParameters in incorrect format. Please add the correct setup file or tracking WILL NOT WORK \n");
+        result = 4;
+    }
+    else
+    {
+        m_eventTable = document["events"];
+        result = ValidateEventTable();
+    }
+    if (result != 0)
+        m_eventTable = Json::Value();
+    return result;
+}
+
+int TrackingManager::ValidateEventTable()
+{
+    if (!m_eventTable.isObject() || m_eventTable.empty())
+        return 5;
+    for (const std::string& id : m_eventTable.getMemberNames())
+    {
+        Json::Value& definition = m_eventTable[id];
+        if (definition.isNull())
+            return 6;
+        if (!definition.isObject() || !definition["name"].isString())
+            return 7;
+        const bool batched = definition.isMember("batch_size");
+        if (batched)
+        {
+            const Json::Value& size = definition["batch_size"];
+            if (!(size.isIntegral() && !size.isBool()) || size.asLargestInt() < 1)
+                return 8;
+        }
+        if (!definition["params"].isArray())
+            return 9;
+        for (const Json::Value& parameter : definition["params"])
+        {
+            if (!parameter.isObject() || !parameter["p"].isString() || IsReservedName(parameter["p"].asString()))
+                return 10;
+            if (parameter.isMember("batching"))
+            {
+                if (!batched)
+                    return 10;
+                if (!definition.isMember("batch_smart_D"))
+                    definition["batch_smart_D"] = "true";
+            }
+        }
+    }
+    LoadBuiltInEvents();
+    return 0;
+}
+
+void TrackingManager::LoadBuiltInEvents()
+{
+    if (!m_eventTable.isObject())
+        m_eventTable = Json::Value(Json::objectValue);
+    for (const BuiltInEvent& builtIn : kBuiltInEvents)
+    {
+        Json::Value definition(Json::objectValue);
+        definition["name"] = builtIn.name;
+        Json::Value params(Json::arrayValue);
+        for (const char* name : builtIn.params)
+        {
+            Json::Value parameter(Json::objectValue);
+            parameter["p"] = name;
+            params.append(parameter);
+        }
+        definition["params"] = params;
+        if (builtIn.batchSize > 0)
+            definition["batch_size"] = builtIn.batchSize;
+        m_eventTable[std::to_string(builtIn.id)] = definition;
+    }
+}
+
+Json::Value TrackingManager::GetEventConfig(const std::string& eventId) const
+{
+    if (!m_eventTable.isObject() || !m_eventTable.isMember(eventId))
+        return Json::Value();
+    return m_eventTable[eventId];
+}
+
+int32_t TrackingManager::NextToken()
+{
+    std::lock_guard hold(m_tokenMutex);
+    m_token = static_cast<int32_t>(static_cast<uint32_t>(m_token) + 1u);
+    return m_token;
+}
+
+int64_t TrackingManager::GetServerTimeStamp() const
+{
+    return m_time.lastServerTime != 0 ? m_time.lastServerTime : m_time.totalDeviceUpTimeDetected;
+}
+
+void TrackingManager::ReportError(ErrorCode code, int priority, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    ReportErrorText(code, priority, text);
+}
+
+void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::string& text)
+{
+    Log(kLogFailure, "[TM]Error %d (priority %d): %s", static_cast<int>(code), priority, text.c_str());
+    if (m_writeEventsFile.is_open() || OpenWriteEventsFile())
+        m_wrapper->SerializeErrorEvent(static_cast<int32_t>(code), text, m_writeEventsFile, 0);
+}
+
+void TrackingManager::Log(int type, const char* format, ...)
+{
+    if (!host::IsLogged(host::LogLevel::Debug))
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    host::Log(host::LogLevel::Debug, kLibraryName, "[" + std::to_string(type) + "] " + text);
+}
+
+bool TrackingManager::OpenWriteEventsFile()
+{
+    if (m_writeEventsFile.is_open())
+        return true;
+    m_writeEventsFile.clear();
+    m_writeEventsFile.open(GetFilePath(kWriteEventsFile), std::ios::binary | std::ios::out | std::ios::app);
+    return m_writeEventsFile.is_open();
+}
+
+bool TrackingManager::OpenReadEventsFile()
+{
+    if (!m_readEventsFile.is_open())
+    {
+        m_readEventsFile.clear();
+        m_readEventsFile.open(GetFilePath(kReadEventsFile), std::ios::binary | std::ios::in);
+    }
+    struct stat info
+    {
+    };
+    if (stat(GetFilePath(kReadEventsFile).c_str(), &info) == 0)
+    {
+        fs = static_cast<int32_t>(static_cast<uint64_t>(info.st_size) & 0xFFFFFFFFu);
+        ct = static_cast<int32_t>(info.st_mtime);
+    }
+    else
+    {
+        fs = -1;
+        ct = 0;
+    }
+    return m_readEventsFile.is_open();
+}
+
+bool TrackingManager::RotateEventFiles()
+{
+    std::lock_guard hold(m_filesMutex);
+    if (m_syncNeeded)
+        return false;
+    const std::string readPath = GetFilePath(kReadEventsFile);
+    const std::string writePath = GetFilePath(kWriteEventsFile);
+    std::error_code error;
+    if (fs < 0)
+    {
+        const auto size = std::filesystem::file_size(readPath, error);
+        fs = error ? -1 : static_cast<int32_t>(size & 0xFFFFFFFFu);
+    }
+    if (m_readEventsFile.is_open())
+    {
+        const bool usedUp = (fs >= 1 && l_So >= static_cast<uint32_t>(fs)) || fs == 0;
+        if (!usedUp)
+            return false;
+        m_readEventsFile.clear();
+        m_readEventsFile.close();
+    }
+    else if (fs >= 1 && static_cast<uint32_t>(fs) > l_So)
+    {
+        OpenReadEventsFile();
+        return false;
+    }
+
+    if (fs >= 0)
+    {
+        if (!std::filesystem::remove(readPath, error) || error)
+        {
+            Log(kLogFailure, "[TM]Failed remove %.128s[%d] (lastReadToken=%d).", readPath.c_str(), ct,
+                m_wrapper->m_token);
+            return false;
+        }
+        l_Ro = l_So = 0;
+        fs = -1;
+        m_wrapper->m_readOffset = 0;
+        m_wrapper->SetReadDamaged(false);
+        m_wrapper->SetReadEnd(false);
+        Log(kLogFiles, "[TM]Success remove %.128s[%d] (lastReadToken=%d).", readPath.c_str(), ct, m_wrapper->m_token);
+    }
+
+    bool moved = false;
+    if (m_writeEventsFile.is_open() && m_writeEventsFile.tellp() >= 1)
+    {
+        m_writeEventsFile.clear();
+        m_writeEventsFile.close();
+        moved = std::rename(writePath.c_str(), readPath.c_str()) == 0;
+        Log(moved ? kLogFileSteps : kLogFailure,
+            moved ? "[TM]Success rename( %.128s, %.128s )." : "[TM]Failed rename( %.128s, %.128s ).", writePath.c_str(),
+            readPath.c_str());
+    }
+    else
+        Log(kLogFileSteps, "[TM]Current write file is empty.");
+    OpenWriteEventsFile();
+    if (!moved)
+        return false;
+
+    if (l_Ro != 0)
+    {
+        l_Ro = l_So = 0;
+        m_wrapper->m_readOffset = 0;
+        m_wrapper->SetReadDamaged(false);
+        m_wrapper->SetReadEnd(false);
+    }
+    OpenReadEventsFile();
+    return true;
+}
+
+}  // namespace trevik
