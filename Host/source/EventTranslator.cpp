@@ -4,6 +4,7 @@
 #include "host/Motion.h"
 #include "host/RunLoop.h"
 #include "host/TextField.h"
+#include "host/Window.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,17 +24,29 @@ constexpr std::pair<SDL_Keycode, PhoneKey> kKeyMap[] = {
     {SDLK_a, PhoneKey::GearUp},      {SDLK_z, PhoneKey::GearDown},
 };
 
-Touch MouseTouch(Uint32 windowId, int x, int y)
+/// A point of the window, in its coordinates, as a fraction of the picture that the window shows scaled.
+Touch InPicture(int id, Uint32 windowId, float x, float y)
 {
     int width = 1;
     int height = 1;
     SDL_GetWindowSize(SDL_GetWindowFromID(windowId), &width, &height);
-    return {kMouseTouchId, (x + 0.5f) / std::max(width, 1), (y + 0.5f) / std::max(height, 1)};
+    const PictureRect picture = MainPictureInWindow(std::max(width, 1), std::max(height, 1));
+    return {id, (x - static_cast<float>(picture.x)) / static_cast<float>(std::max(picture.width, 1)),
+            (y - static_cast<float>(picture.y)) / static_cast<float>(std::max(picture.height, 1))};
+}
+
+Touch MouseTouch(Uint32 windowId, int x, int y)
+{
+    return InPicture(kMouseTouchId, windowId, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
 }
 
 Touch FingerTouch(const SDL_TouchFingerEvent& event)
 {
-    return {static_cast<int>(event.fingerId), event.x, event.y};
+    int width = 1;
+    int height = 1;
+    SDL_GetWindowSize(SDL_GetWindowFromID(event.windowID), &width, &height);
+    return InPicture(static_cast<int>(event.fingerId), event.windowID, event.x * static_cast<float>(width),
+                     event.y * static_cast<float>(height));
 }
 
 void Edit(TextField& field, SDL_Keycode key)
@@ -113,6 +126,12 @@ bool EventTranslator::Translate(const SDL_Event& event, ApplicationDelegate& del
 bool EventTranslator::OnKey(const SDL_KeyboardEvent& event)
 {
     const bool pressed = event.type == SDL_KEYDOWN;
+    const SDL_Keycode sym = event.keysym.sym;
+    if (pressed && !event.repeat && (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))))
+    {
+        ToggleFullscreen(event.windowID);
+        return true;
+    }
     if (TextField* field = TextField::Focused(); field && pressed)
     {
         if (event.keysym.sym != SDLK_ESCAPE)

@@ -328,9 +328,9 @@ public:
             DrawView(*subview, 1.0f);
     }
 
-    void Begin(int windowWidth, int windowHeight)
+    void Begin(int windowWidth, int windowHeight, unsigned framebuffer)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, windowWidth, windowHeight);
         for (GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_STENCIL_TEST})
             glDisable(capability);
@@ -489,14 +489,14 @@ Image DrawButtonPicture(const std::string& title, float fontSize, bool bold, flo
     return image;
 }
 
-void DrawViews(int windowWidth, int windowHeight)
+void DrawViews(int windowWidth, int windowHeight, unsigned framebuffer)
 {
     if (!HasViewsOnScreen() || !CurrentGlContext())
         return;
     LayOutScreen(windowWidth, windowHeight);
     const SavedState saved;
     ViewPainter& painter = ViewPainter::ForCurrentContext();
-    painter.Begin(windowWidth, windowHeight);
+    painter.Begin(windowWidth, windowHeight, framebuffer);
     painter.Draw(PresentedViews(), windowWidth, windowHeight);
     painter.Draw(KeyWindow(), windowWidth, windowHeight);
     painter.End();

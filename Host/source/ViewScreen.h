@@ -2,6 +2,7 @@
 
 #include "host/Views.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -24,9 +25,12 @@ bool HasViewsOnScreen();
 /// A view controller's view covers the window; the keys are not the game's meanwhile.
 bool IsViewPresented();
 
-/// Draws the views over the bound frame buffer 0 of the current context, leaving every GL state as it was. With
-/// no view on the screen it touches nothing.
-void DrawViews(int windowWidth, int windowHeight);
+/// Draws the views over the window's picture, frame buffer 0 or the one given, of the current context, leaving every
+/// GL state as it was. With no view on the screen it touches nothing.
+void DrawViews(int windowWidth, int windowHeight, unsigned framebuffer = 0);
+
+/// A window that scales its picture fills the screen, or becomes a window again.
+void ToggleFullscreen(uint32_t windowId);
 
 /// RGBA pictures of the given size in points, which are pixels here.
 Image DrawLabelPicture(const std::string& text, float fontSize, Colour colour, float width, float height);

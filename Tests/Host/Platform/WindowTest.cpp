@@ -69,6 +69,30 @@ TEST_F(HostWindow, ReadsBackOpaqueWithTheTopRowFirst)
     EXPECT_THAT(m_window->ReadPixels().pixels, ElementsAre(255, 0, 0, 255, 0, 0, 255, 255));
 }
 
+TEST(HostPicture, FitsWholeAndCentredWithoutStretching)
+{
+    struct Case
+    {
+        int outerWidth, outerHeight, innerWidth, innerHeight;
+        host::PictureRect expected;
+    };
+    const Case cases[] = {
+        {1136, 640, 1136, 640, {0, 0, 1136, 640}},    // the size asked for
+        {800, 640, 1136, 640, {0, 94, 800, 451}},     // narrower: bands above and below
+        {1600, 640, 1136, 640, {232, 0, 1136, 640}},  // wider: bands beside
+        {2272, 1280, 1136, 640, {0, 0, 2272, 1280}},  // twice the size
+        {1024, 768, 1136, 640, {0, 95, 1024, 577}},   // a tablet's shape
+        {0, 640, 1136, 640, {0, 0, 0, 640}},          // a window shrunk to nothing draws nothing
+    };
+    for (const Case& c : cases)
+    {
+        const host::PictureRect shown = host::FitPicture(c.outerWidth, c.outerHeight, c.innerWidth, c.innerHeight);
+        EXPECT_EQ(std::tie(shown.x, shown.y, shown.width, shown.height),
+                  std::tie(c.expected.x, c.expected.y, c.expected.width, c.expected.height))
+            << c.outerWidth << "x" << c.outerHeight;
+    }
+}
+
 TEST_F(HostWindow, ArrowKeysTiltThePhoneGradually)
 {
     Press("Right");

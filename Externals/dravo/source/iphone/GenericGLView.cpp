@@ -62,7 +62,7 @@ bool GenericGLView::createFrameBuffer()
         return true;
     Console::Print("Failed to make complete framebuffer object %x", status);
     destroyFrameBuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_window.PictureFramebuffer());
     return false;
 }
 
@@ -80,7 +80,7 @@ void GenericGLView::bind()
 
 void GenericGLView::flush()
 {
-    if (viewFramebuffer() != 0)
+    if (!m_renderbuffers.empty())
         resolve();
     m_window.Present();
     glBindFramebuffer(GL_FRAMEBUFFER, viewFramebuffer());
@@ -115,7 +115,7 @@ void GenericGLView::resolve()
 
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_window.PictureFramebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, std::size(kAttachments), kAttachments);
     if (scissored)

@@ -28,7 +28,8 @@ public:
     /// Shows the picture. Leaves the frame buffer bound and all other GL state as it was.
     void flush();
 
-    unsigned viewFramebuffer() const { return m_renderbuffers.empty() ? 0 : m_framebuffer; }
+    /// What the game draws into: the multisampled frame buffer, or else the window's picture.
+    unsigned viewFramebuffer() const { return m_renderbuffers.empty() ? m_window.PictureFramebuffer() : m_framebuffer; }
     bool activateMSAA() const { return m_desiredMSAA != 0; }
     int desiredMSAA() const { return m_desiredMSAA; }
     int requestedDepthBits() const { return m_requestedDepthBits; }
