@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Online/Ads/AdServices.h"
+
+#include <json/value.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// One request as a fake transport saw it.
+struct SentRequest
+{
+    RewardTransport::Method method = RewardTransport::kGet;
+    std::string url;
+    std::string data;
+};
+
+/// Answers each request at once through a handler, as a reward script would.
+class FakeTransport final : public RewardTransport
+{
+public:
+    using Handler = std::function<std::pair<int, std::string>(const SentRequest&)>;
+
+    FakeTransport(std::vector<SentRequest>& log, const Handler& handler) : m_log(log), m_handler(handler) {}
+
+    bool start(Method method, const std::string& url, const std::string& data) override
+    {
+        m_log.push_back({method, url, data});
+        std::tie(m_status, m_body) = m_handler(m_log.back());
+        return true;
+    }
+    bool isRunning() const override { return false; }
+    int getStatus() const override { return m_status; }
+    bool getBody(std::string& out) const override
+    {
+        out = m_body;
+        return true;
+    }
+
+private:
+    std::vector<SentRequest>& m_log;
+    const Handler& m_handler;  ///< the services', so that a test can change it between requests
+    int m_status = 0;
+    std::string m_body;
+};
+
+/// The game as the ads code sees it: a clock that tests set, a profile that lives in memory and a "disk" copy of
+/// it that only `saveProfile` writes, so that a test can end the game at any point and start it again.
+class FakeAdServices final : public AdServices
+{
+public:
+    struct Disk
+    {
+        Json::Value pointcut;
+        uint32_t cash = 0;
+        uint32_t earned = 0;
+    };
+
+    explicit FakeAdServices(Disk* disk = nullptr) : m_disk(disk)
+    {
+        if (disk != nullptr)
+        {
+            pointcut = disk->pointcut;
+            cash = disk->cash;
+            earned = disk->earned;
+        }
+    }
+
+    uint32_t getServerTime() override { return now; }
+    int32_t getPlayerLevel() override { return level; }
+    int isPayingPlayer() override { return paying; }
+    bool isTutorialDone(int32_t flag) override { return flag == 10 && tutorialDone; }
+    Json::Value& getPointcutDocument() override { return pointcut; }
+    void saveProfile() override
+    {
+        ++saves;
+        if (m_disk != nullptr)
+            *m_disk = {pointcut, cash, earned};
+    }
+    void addEarnedCash(int32_t amount) override
+    {
+        cash += static_cast<uint32_t>(amount);
+        earned += static_cast<uint32_t>(amount);
+    }
+    uint32_t getCashBalance() override { return cash; }
+    uint32_t getTotalEarnedCash() override { return earned; }
+    void refreshCurrencyBar() override { ++barRefreshes; }
+    void trackEvent(int32_t eventId, const Json::Value& parameters) override
+    {
+        events.emplace_back(eventId, parameters);
+    }
+    std::string getServiceAddress(const std::string& service) override { return addresses[service]; }
+    std::string getProductId() override { return "5011"; }
+    std::string getProductCode() override { return "SPH2"; }
+    std::string getGameVersion() override { return "2.0.1"; }
+    std::string getLanguageCode() override { return "en"; }
+    std::string getMacAddress() override { return mac; }
+    std::string getAdvertisingId() override { return "6d1f3a2e-0000-4000-8000-00000000a11d"; }
+    std::string getVendorId() override { return "00000000-0000-0000-0000-000000000000"; }
+    std::unique_ptr<RewardTransport> createTransport() override
+    {
+        return std::make_unique<FakeTransport>(requests, handler);
+    }
+
+    uint32_t now = 1'700'000'000;
+    int32_t level = 5;
+    int paying = 0;
+    bool tutorialDone = true;
+    Json::Value pointcut;
+    uint32_t cash = 0;
+    uint32_t earned = 0;
+    int saves = 0;
+    int barRefreshes = 0;
+    std::string mac = "0A:1B:2C:3D:4E:5F";
+    std::map<std::string, std::string> addresses;
+    std::vector<std::pair<int32_t, Json::Value>> events;
+    std::vector<SentRequest> requests;
+    FakeTransport::Handler handler = [](const SentRequest&) { return std::pair<int, std::string>(0, ""); };
+
+private:
+    Disk* m_disk = nullptr;
+};
