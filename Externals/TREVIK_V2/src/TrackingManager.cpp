@@ -1,5 +1,7 @@
 #include "trevik/TrackingManager.h"
 
+#include "trevik/TrackingConnection.h"
+#include "trevik/TrackingPackage.h"
 #include "trevik/TrevikEventWrapper.h"
 
 #include <host/Directories.h>
@@ -8,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -118,23 +121,44 @@ TrackingManager::TrackingManager()
     LoadBuiltInEvents();
     m_wrapper = TrevikEventWrapper::GetInstance();
     m_wrapper->ForgetManager();
-    m_wrapper->m_token = m_token;
+    Reset();
 }
 
 TrackingManager::~TrackingManager()
 {
+    m_connection.reset();
+    if (m_markersFile)
+        std::fclose(m_markersFile);
     if (m_wrapper)
         m_wrapper->ForgetManager();
+}
+
+void TrackingManager::Reset()
+{
+    if (m_markersFile)
+        std::fclose(m_markersFile);
+    m_markersFile = nullptr;
+    m_writeEventsFile.close();
+    m_readEventsFile.close();
+    m_token = 0;
+    l_Ro = l_So = 0;
+    fs = -1;
+    ct = 0;
+    m_syncNeeded = true;
+    LoadMarkers();
+    m_wrapper->m_token = m_token;
+    m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
+    m_wrapper->m_readDamaged = false;
+    m_wrapper->m_readEnd = false;
+    OpenReadEventsFile();
+    OpenWriteEventsFile();
 }
 
 void TrackingManager::SetBaseDirectory(const std::string& directory)
 {
     std::lock_guard hold(m_managerMutex);
-    m_writeEventsFile.close();
-    m_readEventsFile.close();
     m_baseDirectory = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    fs = -1;
-    ct = 0;
+    Reset();
 }
 
 std::string TrackingManager::GetFilePath(const char* name) const
@@ -284,13 +308,6 @@ Json::Value TrackingManager::GetEventConfig(const std::string& eventId) const
     return m_eventTable[eventId];
 }
 
-int32_t TrackingManager::NextToken()
-{
-    std::lock_guard hold(m_tokenMutex);
-    m_token = static_cast<int32_t>(static_cast<uint32_t>(m_token) + 1u);
-    return m_token;
-}
-
 int64_t TrackingManager::GetServerTimeStamp() const
 {
     return m_time.lastServerTime != 0 ? m_time.lastServerTime : m_time.totalDeviceUpTimeDetected;
@@ -328,7 +345,8 @@ bool TrackingManager::OpenWriteEventsFile()
     if (m_writeEventsFile.is_open())
         return true;
     m_writeEventsFile.clear();
-    m_writeEventsFile.open(GetFilePath(kWriteEventsFile), std::ios::binary | std::ios::out | std::ios::app);
+    m_writeEventsFile.open(GetFilePath(kWriteEventsFile),
+                           std::ios::binary | std::ios::out | std::ios::app | std::ios::ate);
     return m_writeEventsFile.is_open();
 }
 
@@ -353,6 +371,20 @@ bool TrackingManager::OpenReadEventsFile()
         ct = 0;
     }
     return m_readEventsFile.is_open();
+}
+
+void TrackingManager::KeepPackageNumbersApart(const std::string& readPath, int32_t retiredCt)
+{
+    // The read file's time in seconds names it to the service. Two read files made within one second would share
+    // a name, and the service's last package of the one would be taken for the other's.
+    struct stat info
+    {
+    };
+    if (retiredCt == 0 || stat(readPath.c_str(), &info) != 0 || info.st_mtime > retiredCt)
+        return;
+    std::error_code error;
+    const auto shift = std::chrono::seconds(static_cast<int64_t>(retiredCt) + 1 - info.st_mtime);
+    std::filesystem::last_write_time(readPath, std::filesystem::last_write_time(readPath, error) + shift, error);
 }
 
 bool TrackingManager::RotateEventFiles()
@@ -382,6 +414,7 @@ bool TrackingManager::RotateEventFiles()
         return false;
     }
 
+    const int32_t retiredCt = ct;
     if (fs >= 0)
     {
         if (!std::filesystem::remove(readPath, error) || error)
@@ -413,6 +446,7 @@ bool TrackingManager::RotateEventFiles()
     OpenWriteEventsFile();
     if (!moved)
         return false;
+    KeepPackageNumbersApart(readPath, retiredCt);
 
     if (l_Ro != 0)
     {

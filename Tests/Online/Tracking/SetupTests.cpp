@@ -39,8 +39,10 @@ TEST_P(SetupTest, InitAnswersTheCode)
     EXPECT_EQ(manager.Init(c.clientId, c.setup, std::char_traits<char>::length(c.setup)), c.code);
     EXPECT_EQ(manager.IsInitialized(), c.code == 0);
     if (c.code != 0)
+    {
         EXPECT_EQ(manager.Init(kGoodId, kGoodSetup, std::char_traits<char>::length(kGoodSetup)), 0)
             << "a failed Init can be retried";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

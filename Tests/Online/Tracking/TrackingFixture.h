@@ -36,6 +36,7 @@ protected:
         manager.SetBaseDirectory(m_home.Path().string());
         ASSERT_EQ(manager.Init(kClientId, kSetup, std::char_traits<char>::length(kSetup)), 0);
         manager.SetOffline(false);
+        manager.m_syncNeeded = false;  // nothing was sent before
     }
 
     void TearDown() override { trevik::TrackingManager::DestroyInstance(); }

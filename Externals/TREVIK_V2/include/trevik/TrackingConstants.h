@@ -44,10 +44,19 @@ inline constexpr int32_t kConnectivityOnline = 100068;
 /// Numbered library errors; the server learns of them as error events.
 enum class ErrorCode : int32_t
 {
+    NoReplyFunctionAtReply = 57200,
+    EmptyServiceUrl = 57205,
+    NoReplyFunction = 57206,
+    NoReplyUserData = 57207,
+    SendWithoutUrl = 57208,
     PackageNoEvent = 57221,
     SetupAlloc = 57227,
     SetupNotJson = 57228,
     SetupNoEvents = 57229,
+    MarkersRead = 57230,
+    MarkersOpen = 57233,
+    MarkersWrite = 57235,
+    PackageNotCreated = 57244,
     CrcNoBuffer = 57254,
     WriteFileOpen = 57257,
     ReadSize = 57259,
@@ -56,7 +65,14 @@ enum class ErrorCode : int32_t
     ReadPayload = 57262,
     WriteFailed = 57263,
     ReadUnknownEvent = 57265,
+    NoWebTools = 57264,
     ReadValueCount = 57266,
+    LargeReply = 57267,
+    ServiceError = 57270,
+    TokenWrapped = 57272,
+    LastSentMismatch = 57273,
+    /// An event too large for an empty package; it is passed over so that the events behind it still go.
+    EventTooLarge = 57274,
 };
 
 }  // namespace trevik

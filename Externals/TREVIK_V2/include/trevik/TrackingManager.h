@@ -1,10 +1,12 @@
 #pragma once
 
 #include "trevik/TrackingConstants.h"
+#include "trevik/TrackingServices.h"
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,8 @@ namespace trevik
 {
 
 class TrevikEventWrapper;
+class TrackingConnection;
+class TrackingPackage;
 
 /// The clocks and counters that stamp every event (whole seconds unless the name says otherwise).
 struct TimeData
@@ -95,17 +99,82 @@ public:
     /// The server time, or the up-time counter while it is unknown.
     int64_t GetServerTimeStamp() const;
 
+    /// The online client, not owned; null: nothing is ever sent.
+    void SetServices(OnlineServices* services);
+    /// The transport of the tracking connection; by default the web tools.
+    void SetTransport(std::unique_ptr<HttpTransport> transport);
+    /// The device's identifiers: advertising id, vendor id and hardware address.
+    void SetIdentifiers(const std::string& udid, const std::string& idfv, const std::string& mac);
+    /// While the player's consent is withheld the identifiers travel empty. Given by default.
+    void SetIdentifierConsent(bool allowed);
+
+    /// One step of the send cycle; call it once a frame. Returns the milliseconds since the previous call.
+    int64_t Update();
+    /// Looks the tracking service up and sets up the connection.
+    void GetServerInfo();
+    /// True when a send may be attempted now.
+    bool CheckConnectivity();
+    /// 0 an event was added, 1 nothing left, 2 the package is full, -109 no wrapper.
+    int32_t FillPackage(TrackingPackage& package);
+    /// 1 when the query was started.
+    int RequestLastSentPackageId();
+    /// 1 when the upload was started.
+    int SendPackage();
+    /// A reply of the service, from the connection.
+    void OnServiceReply(int32_t status, const std::string& body);
+    /// True when the package counts as delivered (dropped), false when its events go again.
+    bool HandleSendFailure(int32_t status, int32_t code, const std::string& body);
+    /// 3 nothing changed, -110 the positions were moved, -111 the reply was unusable.
+    int32_t ReconcileLastSent(const std::string& text);
+    /// Throws every stored event away. Returns 1.
+    int ResetEventFiles();
+    /// Writes token, clean-end flag, game time and both offsets to "tracking_markers.dat".
+    int SaveMarkers();
+    /// 0 when the markers were read, negative when missing or short.
+    int LoadMarkers();
+
+    bool IsSendingOff() const { return m_sendingOff; }
+    uint32_t GetSendState() const { return m_sendState; }
+    int32_t GetInternalTimer() const { return m_internalTimer; }
+    const TrackingPackage* GetPendingPackage() const { return m_package.get(); }
+
     std::fstream& WriteEventsFile() { return m_writeEventsFile; }
     std::fstream& ReadEventsFile() { return m_readEventsFile; }
 
-    int32_t fs = -1;            ///< bytes of "r_ev.dat" as last measured; -1 when unmeasured or missing
-    int32_t ct = 0;             ///< modification time of "r_ev.dat" (s) when it was opened: the package number
-    uint32_t l_Ro = 0;          ///< bytes of "r_ev.dat" taken into packages
-    uint32_t l_So = 0;          ///< bytes of "r_ev.dat" that the server has confirmed
-    bool m_syncNeeded = false;  ///< the confirmed position must be asked of the server; no rotation meanwhile
+    int32_t fs = -1;           ///< bytes of "r_ev.dat" as last measured; -1 when unmeasured or missing
+    int32_t ct = 0;            ///< modification time of "r_ev.dat" (s) when it was opened: the package number
+    uint32_t l_Ro = 0;         ///< bytes of "r_ev.dat" taken into packages
+    uint32_t l_So = 0;         ///< bytes of "r_ev.dat" that the server has confirmed
+    bool m_syncNeeded = true;  ///< the confirmed position must be asked of the server; no rotation meanwhile
 
 private:
+    enum SendState : uint32_t
+    {
+        kIdle = 0,
+        kFilling = 1,
+        kQueryDue = 2,
+        kQueryRunning = 3,
+        kPackageDue = 4,
+        kPackageRunning = 5,
+    };
+
+    static void ReplyThunk(int32_t status, const std::string& body, void* manager);
     void ReportErrorText(ErrorCode code, int priority, const std::string& text);
+    int64_t UpdateUpTime();
+    void KeepPackageNumbersApart(const std::string& readPath, int32_t retiredCt);
+    void StepIdle(int64_t dt);
+    void StepFilling();
+    void StepPackageDue();
+    bool OpenPackage();
+    void OnPackageReply(bool success, int32_t status, int32_t code, const std::string& body);
+    void OnQueryReply(bool success, const std::string& body);
+    void ResetReadPosition(uint32_t offset);
+    void CommitSent();
+    void Reset();
+    std::string Udid() const { return m_identifierConsent ? m_udid : std::string(); }
+    std::string Idfv() const { return m_identifierConsent ? m_idfv : std::string(); }
+    std::string Mac() const { return m_identifierConsent ? m_mac : std::string(); }
+    std::string AnonymousId() const;
 
     std::recursive_mutex m_managerMutex;
     std::mutex m_tokenMutex;
@@ -124,6 +193,27 @@ private:
     std::fstream m_writeEventsFile;
     std::fstream m_readEventsFile;
     TrevikEventWrapper* m_wrapper = nullptr;  ///< the process's one wrapper; not owned
+
+    OnlineServices* m_services = nullptr;        ///< not owned
+    std::unique_ptr<HttpTransport> m_transport;  ///< until the connection takes it
+    std::unique_ptr<TrackingConnection> m_connection;
+    std::unique_ptr<TrackingPackage> m_package;  ///< the package being filled or sent
+    std::string m_trackingHost;                  ///< the service URL; empty until located
+    std::string m_udid;
+    std::string m_idfv;
+    std::string m_mac;
+    bool m_identifierConsent = true;
+
+    uint32_t m_sendState = kIdle;
+    uint32_t m_queryAttempts = 0;    ///< failed last-sent queries in a row
+    int32_t m_internalTimer = 3000;  ///< ms to the next attempt; -1: at the next update
+    int32_t m_failureBackoffMs = 0;  ///< grows with each failed upload, so that failures do not repeat at once
+    bool m_sendingOff = false;
+    bool m_cleanEnd = false;  ///< pM: the last session ended cleanly or is paused
+    uint64_t m_lastUpdateMs = 0;
+    bool m_updatedBefore = false;
+    std::mutex m_markersMutex;
+    std::FILE* m_markersFile = nullptr;
 };
 
 }  // namespace trevik

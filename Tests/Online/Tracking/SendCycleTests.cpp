@@ -1,0 +1,285 @@
+// The send cycle against a fake transport: what each reply of the service does, and that a send cut anywhere
+// delivers every event once.
+
+#include "FakeTrackingService.h"
+#include "TrackingFixture.h"
+
+#include <trevik/EventValue.h>
+#include <trevik/TrackingPackage.h>
+
+#include <host/Clock.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace
+{
+
+using namespace tracking_test;
+
+constexpr int32_t kRaceEvent = 1000;
+constexpr uint64_t kFrameMs = 16;
+
+void RecordRace(int place)
+{
+    const trevik::EventValue values[] = {trevik::EventValue("car"), trevik::EventValue(int32_t{3}),
+                                         trevik::EventValue(static_cast<uint32_t>(place)), trevik::EventValue(61.5)};
+    ASSERT_EQ(trevik::TrevikEventWrapper::GetInstance()->SerializeEvent(
+                  kRaceEvent, 4, values, trevik::TrackingManager::GetInstance().WriteEventsFile()),
+              1);
+}
+
+uintmax_t FileSize(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+class SendCycleTest : public TrackingTest
+{
+protected:
+    void SetUp() override
+    {
+        TrackingTest::SetUp();
+        Connect();
+    }
+
+    void Connect()
+    {
+        Manager().SetServices(&m_services);
+        Manager().SetTransport(std::make_unique<FakeTransport>(m_transport));
+        Manager().SetIdentifiers("ad-id", "vendor-id", "");
+    }
+
+    /// Runs frames until the transport has received `count` more requests, or the limit passes.
+    bool RunUntilPosted(size_t count, int frameLimit = 100000)
+    {
+        const size_t target = m_transport->posted.size() + count;
+        for (int i = 0; i < frameLimit && m_transport->posted.size() < target; ++i)
+            Frame();
+        return m_transport->posted.size() >= target;
+    }
+
+    void Frame(uint64_t ms = kFrameMs)
+    {
+        m_clock.AdvanceMilliseconds(ms);
+        Manager().Update();
+    }
+
+    host::ManualClock m_clock;
+    FakeServices m_services;
+    std::shared_ptr<FakeTransportState> m_transport = std::make_shared<FakeTransportState>();
+};
+
+struct ReplyCase
+{
+    const char* name;
+    int32_t status;
+    const char* body;
+    bool delivered;  ///< the events count as sent
+    bool sendingOff;
+    bool recordingOff;
+    bool filesReset;
+    bool queriesNext;  ///< the position is asked of the service before the next upload
+};
+
+class ReplyCodeTest : public SendCycleTest, public ::testing::WithParamInterface<ReplyCase>
+{
+};
+
+TEST_P(ReplyCodeTest, DoesWhatTheServiceAsks)
+{
+    const ReplyCase& reply = GetParam();
+    for (int i = 0; i < 3; ++i)
+        RecordRace(i);
+    m_transport->responder = [&](const PostedRequest&) {
+        return trevik::HttpTransport::Reply{reply.status, reply.body};
+    };
+    ASSERT_TRUE(RunUntilPosted(1));
+    const PostedRequest& upload = m_transport->posted.back();
+    EXPECT_EQ(upload.url, "http://127.0.0.1:9/ets");
+    EXPECT_EQ(upload.contentType, "application/json");
+    Json::Value package;
+    ASSERT_TRUE(Json::Reader().parse(upload.body, package));
+    ASSERT_EQ(package["events"].size(), 3u);
+    const uint32_t packageEnd = Manager().l_Ro;
+    Frame();  // the reply
+
+    EXPECT_EQ(Manager().l_So, reply.delivered && !reply.filesReset ? packageEnd : 0u);
+    EXPECT_EQ(Manager().IsSendingOff(), reply.sendingOff);
+    EXPECT_EQ(Manager().IsRecordingOff(), reply.recordingOff);
+    if (reply.filesReset)
+    {
+        EXPECT_EQ(FileSize(File("w_ev.dat")), 0u);
+        EXPECT_FALSE(std::filesystem::exists(File("r_ev.dat")));
+    }
+    else
+        EXPECT_EQ(FileSize(File("r_ev.dat")), packageEnd) << "the events stay on disk";
+    const std::string markers = test::ReadFile(File("tracking_markers.dat"));
+    ASSERT_EQ(markers.size(), 21u);
+    uint32_t savedSent = 0;
+    std::memcpy(&savedSent, markers.data() + 9, 4);
+    EXPECT_EQ(savedSent, Manager().l_So) << "the confirmed position is on disk";
+
+    RecordRace(9);
+    const size_t posts = m_transport->posted.size();
+    RunUntilPosted(1, 40000);  // 640 s: past the five-minute rest
+    if (reply.sendingOff)
+        EXPECT_EQ(m_transport->posted.size(), posts) << "nothing is sent once the service said so";
+    else
+    {
+        ASSERT_GT(m_transport->posted.size(), posts);
+        EXPECT_EQ(m_transport->posted[posts].url.ends_with("/get_last_sent_package_id.php"), reply.queriesNext);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ReplyCodeTest,
+                         ::testing::Values(ReplyCase{"Ok", 200, "200", true, false, false, false, false},
+                                           ReplyCase{"Precondition", 200, "412", false, true, true, false, false},
+                                           ReplyCase{"Reset", 200, "703", true, true, true, true, false},
+                                           ReplyCase{"HttpError", 500, "", false, false, false, false, true},
+                                           ReplyCase{"NotANumber", 200, "<html>portal</html>", false, false, false,
+                                                     false, true},
+                                           ReplyCase{"Dropped", 200, "404", true, false, false, false, false},
+                                           ReplyCase{"ServerBusy", 200, "503", false, false, false, false, true}),
+                         [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
+
+TEST_F(SendCycleTest, RecordingOffStoresNothing)
+{
+    Manager().SetRecordingOff(true);
+    RecordRace(1);
+    EXPECT_EQ(FileSize(File("w_ev.dat")), 0u);
+}
+
+TEST_F(SendCycleTest, FailedUploadsBackOff)
+{
+    RecordRace(1);
+    m_transport->responder = [](const PostedRequest& request) {
+        if (request.url.ends_with(".php"))
+            return trevik::HttpTransport::Reply{200, "200|0 | 0"};
+        return trevik::HttpTransport::Reply{500, "busy"};
+    };
+    ASSERT_TRUE(RunUntilPosted(1));
+    std::vector<uint64_t> uploadTimes;
+    uint64_t elapsed = 0;
+    for (int frame = 0; frame < 200000 && uploadTimes.size() < 5; ++frame)
+    {
+        const size_t before = m_transport->posted.size();
+        Frame(10);
+        elapsed += 10;
+        if (m_transport->posted.size() > before && !m_transport->posted.back().url.ends_with(".php"))
+            uploadTimes.push_back(elapsed);
+    }
+    ASSERT_EQ(uploadTimes.size(), 5u);
+    for (size_t i = 1; i < uploadTimes.size(); ++i)
+        EXPECT_GT(uploadTimes[i] - uploadTimes[i - 1], uploadTimes[i - 1] - (i > 1 ? uploadTimes[i - 2] : 0))
+            << "each failure waits longer";
+    EXPECT_GE(uploadTimes[0], 5000u);
+}
+
+TEST_F(SendCycleTest, QueryCarriesTheIdentifiersOnlyWithConsent)
+{
+    Manager().m_syncNeeded = true;
+    Manager().SetIdentifiers("ad\"id", "vendor", "");
+    m_transport->responder = [](const PostedRequest&) { return trevik::HttpTransport::Reply{200, "200|0"}; };
+    ASSERT_TRUE(RunUntilPosted(1));
+    EXPECT_EQ(m_transport->posted[0].url, "http://127.0.0.1:9/ets/get_last_sent_package_id.php");
+    EXPECT_EQ(m_transport->posted[0].body, R"({"xjwid":1234,"idfv":"vendor","proto_ver":"3","udid":"ad\"id"})");
+
+    Manager().SetIdentifierConsent(false);
+    Manager().m_syncNeeded = true;
+    RecordRace(1);
+    ASSERT_TRUE(RunUntilPosted(2, 40000));
+    for (size_t i = 1; i < m_transport->posted.size(); ++i)
+    {
+        Json::Value body;
+        ASSERT_TRUE(Json::Reader().parse(m_transport->posted[i].body, body));
+        EXPECT_EQ(body["udid"].asString(), "");
+        EXPECT_FALSE(body.isMember("idfv"));
+    }
+}
+
+TEST_F(SendCycleTest, AnEventTooLargeForAnyPackageIsPassedOver)
+{
+    // A record well inside the store's limit whose JSON, every quote escaped, fills more than a package.
+    const std::string quotes(2600, '"');
+    const trevik::EventValue values[] = {trevik::EventValue(quotes), trevik::EventValue(int32_t{1}),
+                                         trevik::EventValue(uint32_t{1}), trevik::EventValue(1.0)};
+    ASSERT_EQ(Wrapper().SerializeEvent(kRaceEvent, 4, values, Manager().WriteEventsFile()), 1);
+    RecordRace(7);
+    FakeTrackingStore store;
+    m_transport->responder = [&](const PostedRequest& request) { return store.Answer(request); };
+    ASSERT_TRUE(RunUntilPosted(1));
+    Frame();
+    EXPECT_EQ(store.deliveries, (std::map<int, int>{{2, 1}})) << "the race behind it goes";
+    EXPECT_EQ(Manager().l_So, static_cast<uint32_t>(Manager().fs)) << "the oversized one counts as consumed";
+
+    RunUntilPosted(1, 40000);
+    Frame();
+    EXPECT_EQ(store.deliveries.count(3), 1u) << "and the report of it follows";
+}
+
+/// Records, sends until the cut, then loses the manager as a killed process would, and starts again.
+class ExactlyOnceTest : public SendCycleTest
+{
+protected:
+    void Restart()
+    {
+        trevik::TrackingManager::DestroyInstance();
+        trevik::TrackingManager& manager = Manager();
+        manager.SetBaseDirectory(m_home.Path().string());
+        ASSERT_EQ(manager.Init(kClientId, kSetup, std::char_traits<char>::length(kSetup)), 0);
+        manager.SetOffline(false);
+        m_transport->outstanding = false;
+        m_transport->pending.reset();
+        Connect();
+    }
+};
+
+TEST_F(ExactlyOnceTest, ACutAnywhereDeliversEachEventOnce)
+{
+    std::mt19937 random(31);
+    for (int run = 0; run < 200; ++run)
+    {
+        SCOPED_TRACE(run);
+        std::filesystem::remove_all(m_home.Path());
+        std::filesystem::create_directories(m_home.Path());
+        Restart();
+        Manager().m_syncNeeded = false;
+
+        FakeTrackingStore store;
+        const int firstEvents = 1 + static_cast<int>(random() % 260);
+        const int cutAt = 1 + static_cast<int>(random() % 6);  // the request whose answer never comes
+        const bool serviceKeptIt = random() % 2 == 0;          // stored before the cut, or lost on the way
+        int requests = 0;
+        for (int i = 0; i < firstEvents; ++i)
+            RecordRace(i);
+        m_transport->responder = [&](const PostedRequest& request) -> std::optional<trevik::HttpTransport::Reply> {
+            if (++requests != cutAt)
+                return store.Answer(request);
+            if (serviceKeptIt)
+                store.Answer(request);
+            return std::nullopt;
+        };
+        for (int frame = 0; frame < 3000 && requests < cutAt; ++frame)
+            Frame(200);
+
+        Restart();
+        const int secondEvents = static_cast<int>(random() % 40);
+        for (int i = 0; i < secondEvents; ++i)
+            RecordRace(1000 + i);
+        m_transport->responder = [&](const PostedRequest& request) { return store.Answer(request); };
+        for (int frame = 0; frame < 6000; ++frame)
+            Frame(200);
+
+        ASSERT_EQ(store.deliveries.size(), static_cast<size_t>(firstEvents + secondEvents));
+        for (const auto& [token, times] : store.deliveries)
+            ASSERT_EQ(times, 1) << "token " << token;
+    }
+}
+
+}  // namespace
