@@ -17,6 +17,7 @@
 #include "Online/CCrmEventQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
+#include "App/GameOnlineServices.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
@@ -108,6 +109,7 @@ struct ServiceManagers
     std::unique_ptr<CAdPointCutManager> ads;
     std::unique_ptr<TextInput> textInput;
     GameProfileHooks profileHooks;
+    GameOnlineServices online;
 };
 
 ServiceManagers g_services;
@@ -141,6 +143,10 @@ GameApp::GameApp()
 
 GameApp::~GameApp()
 {
+    // No online reply is handled from here on, and the client's threads end before any manager that a reply names.
+    OnlineRequestRouter::SetGameRunning(false);
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().shutdownClient();
     Game::Destroy();
     ShutdownCameraSingletons();
     g_services.textInput.reset();
@@ -154,6 +160,7 @@ GameApp::~GameApp()
     g_services.notifications.reset();
     g_services.social.reset();
     COnlineManager::DestroyInstance();
+    COnlineManager::SetServices(nullptr);
     CChallengeManager::DestroyInstance();
     g_services.prices.reset();
     ProfileGameHooks::Install(nullptr);
@@ -214,6 +221,8 @@ void GameApp::InitGame()
     dravo::TaskDirector::GetInstance().StartThread<dravo::TaskThread<dravo::CPU_TASK>>(g_cpuThreads, 1);
 
     g_services.prices = std::make_unique<PriceManager>(PriceManager::kDefaultRefreshSeconds);
+    OnlineRequestRouter::SetGameRunning(true);
+    COnlineManager::SetServices(&g_services.online);
     COnlineManager::GetInstance();
     if (!CSocialManager::FindInstance())
         g_services.social = std::make_unique<CSocialManager>();
@@ -617,7 +626,7 @@ void GameApp::OnSuspend()
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
         ads->pause();
     if (COnlineManager::HasInstance())
-        (void)GetElapsedTime();
+        COnlineManager::GetInstance().onApplicationEvent(static_cast<int32_t>(GetElapsedTime()));
     if (ProfileSaveManager::HasInstance())
         ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     FlushVideoDriver();

@@ -1,15 +1,35 @@
 #pragma once
 
 #include "App/Core/LazySingleton.h"
+#include "Online/OnlineClient.h"
+#include "Online/OnlineRequestRouter.h"
 #include "Profile/MenuListener.h"
 
+#include <json/value.h>
+
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
-/// The online state of the local player, and the server's clock. Its update also drives prices, timers and
-/// notifications, so it runs with no network too.
+class OnlineServices;
+
+/// The bytes of a downloaded save item, decoded by the text's own length; false when the text is no Base64, is empty
+/// or disagrees with the size that the server gives.
+bool DecodeOnlineSave(const std::string& text, int32_t declaredSize, std::vector<uint8_t>& bytes);
+
+/// The online state of the local player: the client of the online services, the log-in, the server's clock, the
+/// pending network errors and the remote configuration. Its update also drives prices, timers and notifications, so
+/// it runs with no network too.
+///
+/// Game thread only. Replies of the online services finish on the client's threads; the router queues them and
+/// `update` hands each to its handler here, so no handler runs anywhere else.
 class COnlineManager : public LazySingleton<COnlineManager>
 {
 public:
@@ -21,53 +41,181 @@ public:
         Failed = 3,
     };
 
+    /// A step of the online start-up that failed for good; shown in one connection-error pop-up.
+    enum class ENetworkError : int32_t
+    {
+        Init = 1,            ///< the client's initialisation
+        Login = 2,           ///< four failed log-ins in a row
+        UserInfo = 3,        ///< reading the account
+        DeviceRegister = 4,  ///< the device registration
+        OnlineSave = 5,      ///< reading the own online save
+        Unused6 = 6,         ///< recovered like 5; no request leads to it
+        MyProfile = 7,       ///< loading the own online profile
+        SaveUpload = 8,      ///< recovered by uploading the online save; no request leads to it
+        ProfileMerge = 9,    ///< merging the own online profile
+        SocialBan = 10,      ///< the account is banned from the social features
+    };
+
     /// Sent to the second listener: 1 when the server's time has arrived, 0 when the request has been given up.
     static constexpr int32_t kServerTimeEvent = 0x70000;
+    /// Sent to the second listener: 1 when "onlineConfig.json" was applied, 0 when it was given up.
+    static constexpr int32_t kOnlineConfigEvent = 0x70001;
+    /// Sent to the menu listener while network error 10 is pending and the network is reachable.
+    static constexpr int32_t kSocialBanEvent = 0x130003;
+    /// The anonymous credential type.
+    static constexpr int32_t kAnonymousCredential = 16;
+    /// Queued connection-status reports beyond this many are dropped, oldest first.
+    static constexpr size_t kStatusQueueLimit = 64;
+    /// Server periods below this are raised to it. s
+    static constexpr int32_t kShortestServerPeriodS = 60;
+    /// Entries of the configuration chain beyond the current one and this many look-aheads are not asked for.
+    static constexpr size_t kConfigChainLimit = 8;
 
     /// Gets 0 and the asset's bytes, or an error code.
     using AssetCallback = std::function<void(int32_t resultCode, std::span<const uint8_t> data)>;
 
-    /// Starts the online services, and takes the clock offset that the current profile remembers.
+    COnlineManager();
+    virtual ~COnlineManager();
+
+    /// Where the manager reaches the game's states and menus; the application installs it, tests a fake.
+    static void SetServices(OnlineServices* services);
+
+    // Online services
+
+    /// Starts the online services, and takes the clock offset that the current profile remembers. With no server
+    /// configured nothing starts: the start fails at once and the server time is given up.
     void initOnlineServices();
+    void onServicesReady();
+    void onInitFailed(int32_t resultCode);
+    void requestOnlineConfig();
     /// For a new game.
     void resetState();
-    void update(int32_t dtMs);
-    void onApplicationResumed();
-    /// Opens the connection-error dialog on the multiplayer screens when the network is reachable but not used.
-    void showNetworkErrors();
-    /// Runs the recovery of each pending network error: the online session is started again, or the player logged
-    /// in again to the current network.
-    void handleNetworkErrors();
-    /// Set while an online error pop-up is on screen; no further one opens until the menus clear it.
-    void setErrorDialogShown(bool shown) { m_errorDialogShown = shown; }
-
+    /// Completes the client's requests and joins its threads; called first when the application is destroyed.
+    void shutdownClient();
     bool isInitialized() const { return m_initialized; }
     LoginState getLoginState() const { return m_loginState; }
     void setLoginState(LoginState state) { m_loginState = state; }
-    void setLoginAllowed(bool allowed) { m_loginAllowed = allowed; }
-    static bool isNetworkReachable();
+
+    // Per-frame update
+
+    /// Applies the replies that finished since the last frame, then runs the frame's online steps. ms
+    void update(int32_t dtMs);
+    void onApplicationResumed();
+    /// The application went to the background after `elapsedMs` in the foreground.
+    void onApplicationEvent(int32_t elapsedMs);
+    void checkReachabilityAfterResume();
+    void applyReceivedConfig();
+    void writeConfigFile();
+
+    // Server time
 
     /// Seconds since 1970 UTC: the device's clock plus the last known offset.
     uint32_t getServerTime() const;
     int32_t getServerTimeOffset() const { return m_serverTimeOffset; }
     void requestServerTime();
+    void onServerTimeReceived(int64_t serverTime);
+    void onServerTimeFailed(int32_t resultCode);
     bool isServerTimeSynced() const { return m_serverTimeValid; }
     bool isServerTimeRequestActive() const { return m_serverTimePending; }
     /// The last request has ended, whether it succeeded or was given up.
     bool isServerTimeDone() const { return m_serverTimeDone; }
     bool isServerTimeAnswered() const { return m_serverTimeAnswered; }
 
+    /// The platform's reachability, asked at most every 2000 ms.
+    static bool isNetworkReachable();
+    /// The next question asks the platform again.
+    static void forgetReachability();
+
+    // Listeners
+
     void setListener(MenuListener listener) { m_listener = std::move(listener); }
     void notifyListener(int32_t code, int32_t value) const;
     void setSecondListener(MenuListener listener) { m_statusListener = std::move(listener); }
     void clearSecondListener() { m_statusListener = nullptr; }
 
+    // Log-in, device registration and push endpoints
+
+    void onLoginSucceeded();
+    void onLoginFailed(int32_t resultCode);
+    void onUserInfoReceived();
+    void onUserInfoFailed();
+    void registerDevice();
+    void onDeviceRegistered();
+    void onDeviceRegistrationFailed();
+    void unregisterPushEndpoints();
+    void registerPushEndpoint(const std::string& endpoint, int32_t network);
+    void registerPushToken();
+    int32_t getCredentialType() const { return m_credentialType; }
+    void setCredentialType(int32_t type) { m_credentialType = type; }
+    /// The player's account name on the online services; empty without one.
+    const std::string& getUserName() const { return m_userName; }
+    const std::string& getCredential() const { return m_credential; }
+    /// The access token of the current credential type, for the game's own web service; empty without one.
+    std::string getAccessToken() const;
+    const std::vector<std::string>& getLinkedCredentials() const { return m_linkedCredentials; }
+    bool hasLinkedNetwork(int32_t network) const;
+    bool isOwnCredential(const std::string& text) const;
+    void addLinkedCredential(const std::string& text);
+    bool isLoggedInToAnyNetwork() const;
+
+    // Network errors
+
+    void addNetworkError(ENetworkError code);
+    void removeNetworkError(ENetworkError code);
+    bool hasNetworkError(ENetworkError code) const;
+    const std::vector<ENetworkError>& getNetworkErrors() const { return m_networkErrors; }
+    /// Opens the connection-error dialog while errors are pending and the network is reachable.
+    void showNetworkErrors();
+    /// Runs the recovery of each pending network error.
+    void handleNetworkErrors();
+    /// Set while an online error pop-up is on screen; no further one opens until the menus clear it.
+    void setErrorDialogShown(bool shown) { m_errorDialogShown = shown; }
+    void closeErrorDialogWhenFetched();
+
+    // Connection-status reports
+
+    /// Queues a report for the connection-status service; any thread.
+    void queueConnectionStatus(const std::string& type, const std::string& status);
+    /// The query of one report, after the service's URL and "?".
+    std::string fillStatusRequest(const std::string& type, const std::string& status) const;
+    size_t getQueuedStatusCount() const;
+    /// The running report has ended; its reply is not used.
+    void onStatusResponse();
+
+    // Remote configuration
+
+    void requestConfig(const std::string& etag, uint32_t lookAheadTime, bool forPrices);
+    void onConfigReceived(const OnlineReply& reply, bool replace);
+    void onConfigRequestFailed(const OnlineReply& reply);
+    void loadConfigCache();
     /// Drops expired configurations and hands the price manager the first that remains.
-    void reapplyStoreConfig();
+    void pruneExpiredConfigs();
     /// The same, and asks the server for a newer one.
-    void refreshStoreConfig();
+    void refreshConfig();
+    void onOnlineConfigReceived(const std::string& text);
+    void onOnlineConfigFailed(int32_t resultCode);
+    void parseOnlineConfig(const Json::Value& document);
+    void showVersionUpdateAlert();
+    /// The ban text of the configuration in the player's language: 0 for the game, 1 for the social features.
+    std::string getConfigMessage(int32_t kind) const;
+    std::string getConfiguredLinkUrl() const { return m_configuredLinkUrl; }
+    std::string getGameServiceBaseUrl() const { return m_gamePortalServiceUrl; }
+    void setConfigRefreshNeeded() { m_configRefreshNeeded = true; }
+    void clearConfigRefreshNeeded() { m_configRefreshNeeded = false; }
+    /// A copy of the configuration chain, current first.
+    Json::Value getConfigChain() const;
     /// Downloads a file. The callback runs on the game thread, or never when the services are not running.
     void requestAsset(const std::string& assetName, AssetCallback callback);
+
+    // Router of finished requests: each runs on the game thread, from `update`.
+
+    void onRequestFinished(const OnlineReply& reply);
+    void onSocialRequestFinished(const OnlineReply& reply);
+    void onLoginCallback(const OnlineReply& reply);
+    void onSnsLoginCallback(const OnlineReply& reply);
+    void onLinkCredentialFinished(const OnlineReply& reply);
+    void onServiceUrlLocated(const OnlineReply& reply);
+    void setOfferServiceLocated(bool located) { m_offerServiceLocated = located; }
 
     // The local player's online profile
 
@@ -81,6 +229,8 @@ public:
     void setMyRating(uint32_t rating);
     /// Adds a bought car to the player's online inventory.
     void addCarToInventory(int32_t carId);
+    /// The local save was written, so the next upload check has something to send.
+    void setLoginAllowed(bool allowed) { m_saveDirty = allowed; }
     /// Whether the player has reached the main menu, for the online profile.
     void setMainMenuSeen(bool seen) { m_mainMenuSeen = seen; }
     /// Raises the first-main-menu report when nothing is pending and the main menu had not been seen, lowers it
@@ -97,29 +247,142 @@ public:
     void requestImmediateSync();
     /// Asks the storage service to delete the save kept online, after a reset of the progress.
     void deleteOnlineSave();
-    /// The player's account name on the online services; empty without one.
-    const std::string& getUserName() const { return m_userName; }
+    /// Uploads the device's save, once the first upgrade is done.
+    void uploadSave();
+    /// Reads the save kept online of an account: "me", or the credential of an account being linked.
+    void requestOnlineSave(const std::string& credential);
+    /// The device's save file in Base64, and its size in bytes; false when it cannot be read.
+    bool encodeSaveFile(std::string& text, int32_t& size) const;
+    /// Replaces the save file of the online copy, or of the device's slot, whole or not at all.
+    bool writeSaveFile(std::span<const uint8_t> bytes, bool toOnlineCopy);
+    void onOnlineSaveReceived(const std::string& text, const std::string& credential);
+    void onOnlineSaveMissing(const std::string& credential);
+    void onOnlineSaveFailed(int32_t resultCode, const std::string& credential);
+    void onSaveUploaded();
+    void showSaveConflictDialog();
+
+    /// The client, for tests and the drive tool; null with no server configured or before the start.
+    OnlineClient* getClient() const { return m_client.get(); }
+
+    /// Sends a request with one of the router's callbacks. Without a client it is refused with -21, and the
+    /// refusal is handled like any reply, in the next update.
+    void sendRequest(int32_t opCode, Json::Value params, RouterCallback callback, const void* userData);
 
 private:
-    void onInitFailed();
+    static OnlineServices* services();
+    void route(const OnlineRequestRouter::Finished& finished);
+    void startServerTimeRequest();
     void giveUpServerTime();
+    void locateServices();
+    void onServiceLocated(const OnlineReply& reply);
+    void onAssetFinished(const OnlineReply& reply);
+    void runUpdateSteps(int32_t dtMs);
+    void updateSaveUploadTimer(int32_t dtMs);
+    void updateStatusReports();
+    std::string storedConfigEtag() const;
+
+    std::unique_ptr<OnlineClient> m_client;
+    OnlineRequestRouter m_router;
+    bool m_clientUserCounted = false;  ///< the client's user count was raised once for this manager
 
     bool m_initialized = false;
-    bool m_loginAllowed = false;
-    LoginState m_loginState = LoginState::Idle;
-
-    int32_t m_serverTimeOffset = 0;  ///< s, server time minus device time
     bool m_serverTimeValid = false;
     bool m_serverTimePending = false;
+    bool m_serverTimeOk = false;
     bool m_serverTimeDone = false;
     bool m_serverTimeAnswered = false;
+    int32_t m_serverTimeOffset = 0;   ///< s, server time minus device time
+    int64_t m_serverTime = 0;         ///< s since 1970 UTC; the last reply
+    int64_t m_serverTimeReceivedAt = 0;  ///< s since 1970 UTC, device time of that reply
 
-    bool m_mainMenuSeen = false;
-    bool m_firstMainMenuEvent = false;
-    bool m_saveConflictPending = false;
-    bool m_errorDialogShown = false;
+    std::string m_offerWallServiceUrl;     ///< "tapjoy"
+    std::string m_gamePortalServiceUrl;    ///< "game_portal": the base of the game's own web service
+    std::string m_stateTrackersServiceUrl; ///< "statetrackers"
+    std::string m_offerRewardServiceUrl;   ///< "cvlive-ope"
+
+    bool m_onlineSaveFetched = false;
+    bool m_ownProfileFetched = false;
+    int32_t m_profileFetchFailures = 0;
+    int32_t m_quorraFailures = 0;
+    bool m_quorraConfigPending = false;
+    bool m_statusRequestRunning = false;
+
+    int32_t m_credentialType = kAnonymousCredential;
+    std::string m_credential;  ///< type name, ":" and user name
     std::string m_userName;
+    std::string m_password;
+    std::string m_previousUserName;
+    std::string m_previousPassword;
 
-    MenuListener m_listener;
-    MenuListener m_statusListener;
+    bool m_saveDirty = false;
+    bool m_firstMainMenuEventPending = false;
+    int32_t m_saveUploadCountdownMs = 600000;
+    int32_t m_saveUploadPeriodS = 600;
+    int32_t m_inboxRefreshPeriodMs = 600000;
+    int32_t m_onlineConfigRetries = 0;
+    bool m_saveConflictPending = false;
+    bool m_onlineSaveChecked = false;
+    bool m_saveUploadNow = false;
+
+    int32_t m_serverTimeRetries = 0;
+    int32_t m_loginRetries = 0;
+    int32_t m_saveFetchFailures = 0;
+    LoginState m_loginState = LoginState::Idle;
+    int32_t m_onlineConfigState = 0;  ///< 1 failed or applied, 2 initialising, 3 "onlineConfig.json" requested
+    int32_t m_updateRequirement = 0;  ///< 0 none, 1 optional, 2 required
+    std::string m_updateMessage;
+    std::string m_updateOkText;
+    std::string m_updateIgnoreText;
+    bool m_updateAlertShown = false;
+
+    std::vector<ENetworkError> m_networkErrors;  ///< in the order raised, each once
+    std::vector<Json::Value> m_userInfoReplies;
+    std::vector<std::string> m_linkedCredentials;
+    std::vector<int32_t> m_linkedNetworks;  ///< the social network of each linked credential
+    std::array<bool, 5> m_loggedInNetworks{};  ///< by social network id; 0 is the anonymous account
+
+    bool m_profileChanged = false;
+    bool m_profileUploadNow = false;
+    bool m_dropClanInfo = false;
+
+    mutable std::mutex m_statusQueueMutex;
+    std::deque<std::pair<std::string, std::string>> m_statusQueue;  ///< (type, status); guarded by the mutex
+    std::string m_statusUrl;
+    std::string m_statusType;
+    std::string m_statusValue;
+    std::string m_configuredLinkUrl;
+
+    bool m_errorDialogShown = false;
+    bool m_networkErrorsCleared = false;
+    bool m_networkErrorRepeated = false;
+    bool m_mainMenuSeen = false;
+    bool m_resumeCheckPending = false;
+
+    uint32_t m_quorraExpiry = 0;   ///< s since 1970 UTC
+    bool m_onlineConfigStale = false;
+    uint32_t m_onlineConfigTime = 0;  ///< s, server time of the last download; 0 never
+    int32_t m_onlineConfigIntervalS = 1200;
+    bool m_configRefreshNeeded = true;
+
+    MenuListener m_statusListener;  ///< server time and configuration events
+    MenuListener m_listener;        ///< the menus' online events
+
+    bool m_saveProfileNow = false;
+    bool m_writeConfigFileNow = false;
+    mutable std::mutex m_quorraMutex;
+    Json::Value m_quorraState;  ///< the configuration chain, current first; guarded by m_quorraMutex
+    std::mutex m_onlineConfigMutex;
+    Json::Value m_onlineConfig;        ///< guarded by m_onlineConfigMutex
+    bool m_onlineConfigReceived = false;  ///< guarded by m_onlineConfigMutex
+    bool m_onlineConfigMissing = false;   ///< guarded by m_onlineConfigMutex
+    Json::Value m_bannedFromGameConfig;
+    Json::Value m_bannedFromSocialConfig;
+    bool m_offerServiceLocated = false;
+    bool m_ratingChanged = false;
+    std::string m_conflictingSave;      ///< Base64 of the own online save that differs from the device's
+    int32_t m_conflictingSaveSize = 0;  ///< bytes
+
+    /// The downloads of `requestAsset`, by request number; their callbacks run from `update`.
+    std::vector<std::pair<int32_t, AssetCallback>> m_assetRequests;
+    int32_t m_nextAssetRequest = 1;
 };

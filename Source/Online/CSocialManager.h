@@ -35,6 +35,20 @@ public:
 
     void reset();
     void update(int32_t dtMs);
+
+    // The online log-in
+
+    /// Sets the online manager's credential type to the anonymous one and asks for the anonymous log-in.
+    void loginAnonymous();
+    /// The online log-in has finished.
+    void onOnlineLogin();
+    bool isLoggedInOnline() const { return m_loggedInOnline; }
+    /// Loads the player's own online profile document.
+    void loadMyProfile();
+    /// Asks for the account information of the player's credential.
+    void requestMyAccountInfo();
+    void resetMyProfileLoadFailures() { m_myProfileLoadFailures = 0; }
+
     void onPause();
     void onResume();
     /// Hands an address that opened the game to the network the player uses; false when there is none or it declines.
@@ -115,6 +129,8 @@ private:
     const CCrewPlayer& getCrewPlayer(int32_t index, bool friendsOnly) const;
 
     CPlayerProfileOnline m_myProfile;
+    bool m_loggedInOnline = false;
+    int32_t m_myProfileLoadFailures = 0;
     MenuListener m_thirdListener;
     MenuListener m_loginListener;
     std::vector<CCrewPlayer> m_crewPlayers;

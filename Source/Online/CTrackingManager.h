@@ -22,6 +22,7 @@ enum TRACKING_EVENTS : int32_t
     TrackingFriendTypePlayer = 52183,
     TrackingLaunchNormal = 100004,
     TrackingLaunchFromNotification = 100008,
+    TrackingOnlineLogin = 106282,  ///< the outcome of the online log-in: "anonUUID", "connection_state", "fail_reason"
     TrackingShareWallPost = 104711,
     TrackingShareOptions = 105554,
     TrackingCategoryCar = 108665,
@@ -61,6 +62,8 @@ public:
     /// Fills the pending race summary with the same three values, and sends it once it is complete.
     void updateRaceSummary(int32_t won, int32_t abandoned, int32_t result);
     void trackTutorialStep();
+    /// The online log-in event, with the player's account and balances; 1 for success.
+    void trackOnlineLogin(bool success);
 
     // The spend event and the race summaries are filled from several places, and sent once they are complete.
 

@@ -6,3 +6,63 @@ std::string GetAvatarFileName(const std::string& credential)
     const size_t colon = credential.find(':');
     return credential.substr(0, colon) + '_' + credential.substr(colon + 1) + ".tga";
 }
+
+namespace
+{
+
+struct NetworkRow
+{
+    int32_t network;
+    int32_t credentialType;
+    const char* name;
+};
+
+constexpr NetworkRow kNetworks[] = {
+    {1, 13, "gamecenter"},
+    {2, 0, "facebook"},
+    {3, 12, "weibo"},
+    {4, 14, "renren"},
+};
+
+constexpr int32_t kAnonymousType = 16;
+
+}  // namespace
+
+int32_t ToCredentialType(int32_t network)
+{
+    for (const NetworkRow& row : kNetworks)
+        if (row.network == network)
+            return row.credentialType;
+    return kAnonymousType;
+}
+
+int32_t FromCredentialType(int32_t credentialType)
+{
+    for (const NetworkRow& row : kNetworks)
+        if (row.credentialType == credentialType)
+            return row.network;
+    return 0;
+}
+
+const char* GetSocialNetworkName(int32_t network)
+{
+    for (const NetworkRow& row : kNetworks)
+        if (row.network == network)
+            return row.name;
+    return "anonymous";
+}
+
+int32_t GetSocialNetworkOfCredential(const std::string& credential)
+{
+    const std::string prefix = credential.substr(0, credential.find(':'));
+    for (const NetworkRow& row : kNetworks)
+        if (prefix == row.name)
+            return row.network;
+    return 0;
+}
+
+std::string GetCredentialUserId(const std::string& credential)
+{
+    const size_t colon = credential.find(':');
+    return colon == std::string::npos ? std::string() : credential.substr(colon + 1);
+}

@@ -14,3 +14,15 @@ enum class ESocialNetwork : int32_t
 
 /// The name of the cached picture of a player: "facebook:1234" gives "facebook_1234.tga".
 std::string GetAvatarFileName(const std::string& credential);
+
+/// The online services' credential type of a network: 13 Game Center, 0 Facebook, 12 Sina Weibo, 14 Renren, and 16,
+/// the anonymous type, for any other.
+int32_t ToCredentialType(int32_t network);
+/// Back from a credential type to the network; 0 for any type of no network.
+int32_t FromCredentialType(int32_t credentialType);
+/// "gamecenter", "facebook", "weibo", "renren" for 1 to 4, else "anonymous".
+const char* GetSocialNetworkName(int32_t network);
+/// The network named before the first ":" of a credential text; 0 for none.
+int32_t GetSocialNetworkOfCredential(const std::string& credential);
+/// The text after the first ":"; empty without one.
+std::string GetCredentialUserId(const std::string& credential);

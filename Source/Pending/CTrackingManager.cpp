@@ -6,6 +6,8 @@ void CTrackingManager::addEvent(TRACKING_EVENTS, Json::Value&) {}
 
 void CTrackingManager::update() {}
 
+void CTrackingManager::trackOnlineLogin(bool) {}
+
 void CTrackingManager::setPendingParams(const Json::Value&) {}
 
 void CTrackingManager::keepPendingParams(const std::vector<std::string>&) {}

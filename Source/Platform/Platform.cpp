@@ -189,9 +189,24 @@ int GetScreenCount()
     return host::ScreenCount();
 }
 
-const char* GetPushToken()
+const char* GetPushState()
 {
     return g_pushToken.c_str();
+}
+
+namespace
+{
+std::string g_browserAccount;
+}  // namespace
+
+void SetBrowserAnonymousAccount(const char* userName)
+{
+    g_browserAccount = userName ? userName : "";
+}
+
+const std::string& GetBrowserAnonymousAccount()
+{
+    return g_browserAccount;
 }
 
 bool IsLocalMultiplayerAvailable()

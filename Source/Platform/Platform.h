@@ -22,7 +22,11 @@ std::string GetCachesPath();
 /// The first of the user's preferred languages, such as "pt-BR".
 std::string GetPreferredLanguage();
 int GetScreenCount();
-const char* GetPushToken();
+/// The device's push-notification token; empty when there is none.
+const char* GetPushState();
+/// The online account's name, which the in-game browser sends with its requests.
+void SetBrowserAnonymousAccount(const char* userName);
+const std::string& GetBrowserAnonymousAccount();
 bool IsLocalMultiplayerAvailable();
 /// 4 or 8, the framework's two landscape orientations.
 void SetGameOrientation(int frameworkOrientation);

@@ -434,6 +434,7 @@ public:
 
     static constexpr const char* kCareerSectionKey = "career";
     static constexpr const char* kStatsSectionKey = "stats";
+    static constexpr const char* kOnlineSectionKey = "onlinedata";
 
     void WriteSections(Json::Value& document) const;
     void ReadSections(const Json::Value& document);

@@ -404,7 +404,7 @@ struct JsonFields<PlayerProfile>
         field("cars", player.cars);
         field("tracks", player.tracks);
         field("racetypes", player.raceTypes);
-        field("onlinedata", player.online);
+        field(PlayerProfile::kOnlineSectionKey, player.online);
         field("rate", player.rate);
         field("name", player.name);
         field("gamecenter", player.gameCenter);

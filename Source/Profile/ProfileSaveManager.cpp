@@ -354,9 +354,12 @@ ProfileSaveManager::SaveSummary ProfileSaveManager::ReadSaveSummary(int32_t slot
     PlayerProfile::StatsData stats;
     PlayerProfile::ReadCareerSection(career, json::Member(file.document, PlayerProfile::kCareerSectionKey));
     PlayerProfile::ReadStatsSection(stats, json::Member(file.document, PlayerProfile::kStatsSectionKey));
+    PlayerProfile::OnlineData online;
+    PlayerProfile::ReadOnlineDataSection(online, json::Member(file.document, PlayerProfile::kOnlineSectionKey));
     return {.version = file.version,
             .checkValue = file.checkValue,
             .timestamp = json::AsUInt(json::Member(file.document, kTimestampKey)),
+            .saveSent = online.SaveSent,
             .totalStars = stats.TotalStars,
             .cash = career.Cash,
             .coins = career.Coins,

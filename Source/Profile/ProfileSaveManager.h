@@ -22,6 +22,7 @@ public:
         uint32_t version = 0;
         uint32_t checkValue = 0;
         uint32_t timestamp = 0;  ///< Server time
+        uint32_t saveSent = 0;   ///< Server time of the last upload of the save to the online storage
         uint32_t totalStars = 0;
         uint32_t cash = 0;
         uint32_t coins = 0;

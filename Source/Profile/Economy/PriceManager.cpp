@@ -119,11 +119,11 @@ void PriceManager::Update()
     COnlineManager& online = COnlineManager::GetInstance();
     const uint32_t now = online.getServerTime();
     if (m_promotionEnd != 0 && m_promotionEnd < now)
-        online.reapplyStoreConfig();
+        online.pruneExpiredConfigs();
 
     FollowTimeLimitedEvent();
     if (TakeRefreshDue(now))
-        online.refreshStoreConfig();
+        online.refreshConfig();
     if (m_catalogueReady)
         ParseReceivedDocument();
     if (m_hasParsedDocument && m_packIcons && !std::exchange(m_iconDownloadsStarted, true))

@@ -1,0 +1,149 @@
+// Pending network errors: the one connection-error pop-up, and the recovery that its retry button runs.
+
+#include "Online/COnlineManager.h"
+
+#include "App/Text/StringManager.h"
+#include "App/Text/TextUtils.h"
+#include "Online/CSocialManager.h"
+#include "Online/OnlineServices.h"
+#include "Online/SocialNetwork.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kConnectionErrorText = 393386;
+constexpr int kConnectionErrorOkText = 82;
+
+std::string Text(int id)
+{
+    const char* text = StringManager::GetInstance().GetText(id);
+    return text ? text : "";
+}
+
+}  // namespace
+
+void COnlineManager::addNetworkError(ENetworkError code)
+{
+    if (hasNetworkError(code))
+    {
+        if (m_errorDialogShown)
+            m_networkErrorRepeated = true;
+        return;
+    }
+    m_networkErrors.push_back(code);
+}
+
+void COnlineManager::removeNetworkError(ENetworkError code)
+{
+    if (m_networkErrors.empty())
+        return;
+    std::erase(m_networkErrors, code);
+    if (m_networkErrors.empty())
+        m_networkErrorsCleared = true;
+}
+
+bool COnlineManager::hasNetworkError(ENetworkError code) const
+{
+    return std::find(m_networkErrors.begin(), m_networkErrors.end(), code) != m_networkErrors.end();
+}
+
+void COnlineManager::showNetworkErrors()
+{
+    if (!isNetworkReachable())
+        return;
+    OnlineServices* game = services();
+    if (m_networkErrorsCleared)
+    {
+        if (game)
+            game->CloseConnectionErrorPopUp();
+        m_errorDialogShown = false;
+        m_networkErrorsCleared = false;
+    }
+    if (m_networkErrorRepeated)
+    {
+        if (game)
+            game->RefreshConnectionErrorPopUp();
+        m_networkErrorRepeated = false;
+    }
+    for (const ENetworkError code : m_networkErrors)
+    {
+        const int32_t number = static_cast<int32_t>(code);
+        if (code == ENetworkError::SocialBan)
+            notifyListener(kSocialBanEvent, 1);
+        else if (number >= 1 && number <= 9 && !m_errorDialogShown)
+        {
+            m_errorDialogShown = true;
+            std::string text = Text(kConnectionErrorText);
+            ReplaceFirst(text, "%error_code%", std::to_string(number));
+            if (game)
+                game->ShowConnectionErrorPopUp(text, Text(kConnectionErrorOkText));
+        }
+    }
+}
+
+void COnlineManager::handleNetworkErrors()
+{
+    // A recovery may raise or remove errors, so it walks a copy.
+    const std::vector<ENetworkError> pending = m_networkErrors;
+    for (const ENetworkError code : pending)
+    {
+        switch (code)
+        {
+        case ENetworkError::Init:
+            initOnlineServices();
+            break;
+        case ENetworkError::Login:
+            if (FromCredentialType(m_credentialType) == 0)
+            {
+                if (CSocialManager* social = CSocialManager::FindInstance())
+                    social->loginAnonymous();
+            }
+            else
+            {
+                m_loginRetries = 0;
+                Json::Value params(Json::objectValue);
+                params["credential_type"] = m_credentialType;
+                params["username"] = m_userName;
+                params["password"] = m_password;
+                sendRequest(OnlineOp::kLogin, std::move(params), RouterCallback::Main, this);
+            }
+            break;
+        case ENetworkError::UserInfo:
+        {
+            Json::Value params(Json::objectValue);
+            params["credential_type"] = m_credentialType;
+            sendRequest(OnlineOp::kUserInfo, std::move(params), RouterCallback::Main, this);
+            break;
+        }
+        case ENetworkError::DeviceRegister:
+            registerDevice();
+            break;
+        case ENetworkError::OnlineSave:
+        case ENetworkError::Unused6:
+        case ENetworkError::MyProfile:
+            if (!m_onlineSaveFetched)
+                requestOnlineSave("me");
+            if (!m_ownProfileFetched)
+                if (CSocialManager* social = CSocialManager::FindInstance())
+                    social->loadMyProfile();
+            break;
+        case ENetworkError::SaveUpload:
+            uploadSave();
+            break;
+        case ENetworkError::ProfileMerge:
+        case ENetworkError::SocialBan:
+            break;
+        }
+    }
+}
+
+void COnlineManager::closeErrorDialogWhenFetched()
+{
+    if (!m_onlineSaveFetched || !m_ownProfileFetched || !m_errorDialogShown)
+        return;
+    m_errorDialogShown = false;
+    if (OnlineServices* game = services())
+        game->CloseConnectionErrorPopUp();
+}
