@@ -61,9 +61,7 @@ void SendLoginOutcome(const Json::Value& anonUuid, int32_t state, int32_t reason
 }  // namespace
 
 COnlineManager::COnlineManager()
-    : m_serverTime(DeviceSeconds()),
-      m_serverTimeReceivedAt(m_serverTime),
-      m_quorraState(Json::nullValue)
+    : m_serverTime(DeviceSeconds()), m_serverTimeReceivedAt(m_serverTime), m_quorraState(Json::nullValue)
 {
 }
 

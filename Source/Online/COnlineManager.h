@@ -291,14 +291,14 @@ private:
     bool m_serverTimeOk = false;
     bool m_serverTimeDone = false;
     bool m_serverTimeAnswered = false;
-    int32_t m_serverTimeOffset = 0;   ///< s, server time minus device time
-    int64_t m_serverTime = 0;         ///< s since 1970 UTC; the last reply
+    int32_t m_serverTimeOffset = 0;      ///< s, server time minus device time
+    int64_t m_serverTime = 0;            ///< s since 1970 UTC; the last reply
     int64_t m_serverTimeReceivedAt = 0;  ///< s since 1970 UTC, device time of that reply
 
-    std::string m_offerWallServiceUrl;     ///< "tapjoy"
-    std::string m_gamePortalServiceUrl;    ///< "game_portal": the base of the game's own web service
-    std::string m_stateTrackersServiceUrl; ///< "statetrackers"
-    std::string m_offerRewardServiceUrl;   ///< "cvlive-ope"
+    std::string m_offerWallServiceUrl;      ///< "tapjoy"
+    std::string m_gamePortalServiceUrl;     ///< "game_portal": the base of the game's own web service
+    std::string m_stateTrackersServiceUrl;  ///< "statetrackers"
+    std::string m_offerRewardServiceUrl;    ///< "cvlive-ope"
 
     bool m_onlineSaveFetched = false;
     bool m_ownProfileFetched = false;
@@ -338,7 +338,7 @@ private:
     std::vector<ENetworkError> m_networkErrors;  ///< in the order raised, each once
     std::vector<Json::Value> m_userInfoReplies;
     std::vector<std::string> m_linkedCredentials;
-    std::vector<int32_t> m_linkedNetworks;  ///< the social network of each linked credential
+    std::vector<int32_t> m_linkedNetworks;     ///< the social network of each linked credential
     std::array<bool, 5> m_loggedInNetworks{};  ///< by social network id; 0 is the anonymous account
 
     bool m_profileChanged = false;
@@ -358,7 +358,7 @@ private:
     bool m_mainMenuSeen = false;
     bool m_resumeCheckPending = false;
 
-    uint32_t m_quorraExpiry = 0;   ///< s since 1970 UTC
+    uint32_t m_quorraExpiry = 0;  ///< s since 1970 UTC
     bool m_onlineConfigStale = false;
     uint32_t m_onlineConfigTime = 0;  ///< s, server time of the last download; 0 never
     int32_t m_onlineConfigIntervalS = 1200;
@@ -372,7 +372,7 @@ private:
     mutable std::mutex m_quorraMutex;
     Json::Value m_quorraState;  ///< the configuration chain, current first; guarded by m_quorraMutex
     std::mutex m_onlineConfigMutex;
-    Json::Value m_onlineConfig;        ///< guarded by m_onlineConfigMutex
+    Json::Value m_onlineConfig;           ///< guarded by m_onlineConfigMutex
     bool m_onlineConfigReceived = false;  ///< guarded by m_onlineConfigMutex
     bool m_onlineConfigMissing = false;   ///< guarded by m_onlineConfigMutex
     Json::Value m_bannedFromGameConfig;

@@ -91,9 +91,7 @@ void COnlineManager::handleNetworkErrors()
     {
         switch (code)
         {
-        case ENetworkError::Init:
-            initOnlineServices();
-            break;
+        case ENetworkError::Init: initOnlineServices(); break;
         case ENetworkError::Login:
             if (FromCredentialType(m_credentialType) == 0)
             {
@@ -110,16 +108,13 @@ void COnlineManager::handleNetworkErrors()
                 sendRequest(OnlineOp::kLogin, std::move(params), RouterCallback::Main, this);
             }
             break;
-        case ENetworkError::UserInfo:
-        {
+        case ENetworkError::UserInfo: {
             Json::Value params(Json::objectValue);
             params["credential_type"] = m_credentialType;
             sendRequest(OnlineOp::kUserInfo, std::move(params), RouterCallback::Main, this);
             break;
         }
-        case ENetworkError::DeviceRegister:
-            registerDevice();
-            break;
+        case ENetworkError::DeviceRegister: registerDevice(); break;
         case ENetworkError::OnlineSave:
         case ENetworkError::Unused6:
         case ENetworkError::MyProfile:
@@ -129,12 +124,9 @@ void COnlineManager::handleNetworkErrors()
                 if (CSocialManager* social = CSocialManager::FindInstance())
                     social->loadMyProfile();
             break;
-        case ENetworkError::SaveUpload:
-            uploadSave();
-            break;
+        case ENetworkError::SaveUpload: uploadSave(); break;
         case ENetworkError::ProfileMerge:
-        case ENetworkError::SocialBan:
-            break;
+        case ENetworkError::SocialBan: break;
         }
     }
 }

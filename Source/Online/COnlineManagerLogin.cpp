@@ -109,8 +109,8 @@ void COnlineManager::onDeviceRegistered()
 {
     namespace json = cvwebtools::json;
     removeNetworkError(ENetworkError::DeviceRegister);
-    const Json::Value& credentials =
-        m_userInfoReplies.empty() ? Json::Value::nullSingleton() : json::Member(m_userInfoReplies.front(), "credentials");
+    const Json::Value& credentials = m_userInfoReplies.empty() ? Json::Value::nullSingleton()
+                                                               : json::Member(m_userInfoReplies.front(), "credentials");
     Json::Value list(Json::arrayValue);
     for (const Json::Value& element : json::Elements(credentials))
     {

@@ -25,24 +25,12 @@ void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
     }
     switch (finished.callback)
     {
-    case RouterCallback::Main:
-        onRequestFinished(reply);
-        break;
-    case RouterCallback::Social:
-        onSocialRequestFinished(reply);
-        break;
-    case RouterCallback::Login:
-        onLoginCallback(reply);
-        break;
-    case RouterCallback::SnsLogin:
-        onSnsLoginCallback(reply);
-        break;
-    case RouterCallback::LinkCredential:
-        onLinkCredentialFinished(reply);
-        break;
-    case RouterCallback::ServiceUrlLocated:
-        onServiceUrlLocated(reply);
-        break;
+    case RouterCallback::Main: onRequestFinished(reply); break;
+    case RouterCallback::Social: onSocialRequestFinished(reply); break;
+    case RouterCallback::Login: onLoginCallback(reply); break;
+    case RouterCallback::SnsLogin: onSnsLoginCallback(reply); break;
+    case RouterCallback::LinkCredential: onLinkCredentialFinished(reply); break;
+    case RouterCallback::ServiceUrlLocated: onServiceUrlLocated(reply); break;
     case RouterCallback::OpponentProfiles:
     case RouterCallback::GameCenterLogin:
     case RouterCallback::Challenge:
@@ -71,8 +59,7 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
         else
             onServerTimeFailed(reply.result);
         return;
-    default:
-        break;
+    default: break;
     }
     if (!m_initialized)
         return;
@@ -100,9 +87,7 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
         else
             onDeviceRegistrationFailed();
         break;
-    case OnlineOp::kLocateService:
-        onServiceLocated(reply);
-        break;
+    case OnlineOp::kLocateService: onServiceLocated(reply); break;
     case OnlineOp::kGetConfig:
         if (success)
             onConfigReceived(reply, true);
@@ -111,8 +96,7 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
         else if (reply.result != OnlineResult::kNotFound)
             onConfigRequestFailed(reply);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -138,9 +122,7 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
         else
             onOnlineSaveFailed(reply.result, ParamText(reply, "credential"));
         break;
-    case OnlineOp::kGetAsset:
-        onAssetFinished(reply);
-        break;
+    case OnlineOp::kGetAsset: onAssetFinished(reply); break;
     case OnlineOp::kRegisterEndpoint:
     case OnlineOp::kDeleteItem:
     case OnlineOp::kWriteProfile:
@@ -149,15 +131,12 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
     case OnlineOp::kLeaderboardTop:
     case OnlineOp::kLeaderboardPost:
     case OnlineOp::kSendMessage:
-    case OnlineOp::kAssetUrl:
-        break;
+    case OnlineOp::kAssetUrl: break;
     case OnlineOp::kUnregisterEndpoints:
         // Either way the device's token, when it has one, is registered again.
         registerPushToken();
         break;
-    default:
-        onRequestFinished(reply);
-        break;
+    default: onRequestFinished(reply); break;
     }
 }
 

@@ -3,11 +3,13 @@
 
 #include "Online/COnlineManager.h"
 
+#include "App/Core/Log.h"
 #include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Online/OnlineServices.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/Storage/IOManager.h"
+#include "Profile/Storage/SaveFile.h"
 #include "cvwebtools/Base64.h"
 #include "cvwebtools/Json.h"
 
@@ -39,8 +41,8 @@ bool IsBase64Text(std::string_view text)
     for (size_t i = 0; i < text.size() - padding; ++i)
     {
         const char c = text[i];
-        const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '+' || c == '/';
+        const bool inAlphabet =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (!inAlphabet)
             return false;
     }
@@ -131,8 +133,17 @@ void COnlineManager::onOnlineSaveReceived(const std::string& text, const std::st
     const int32_t size = json::AsInt(json::Member(item, "data_size"), -1);
     std::vector<uint8_t> bytes;
     // A copy that does not decode, or does not read as a save, is no online save at all.
-    const bool usable = DecodeOnlineSave(data, size, bytes) && writeSaveFile(bytes, true) &&
-                        ProfileSaveManager::ReadSaveSummary(ProfileSaveManager::kOnlineSlot).version != 0;
+    bool usable = DecodeOnlineSave(data, size, bytes) && writeSaveFile(bytes, true);
+    if (usable)
+    {
+        const std::string path = ProfileSaveManager::GetSaveFilePath(ProfileSaveManager::kOnlineSlot);
+        SaveFile copy;
+        if (const char* why = copy.Read(path))
+        {
+            LogWarning("%s: the online save is refused: %s", path.c_str(), why);
+            usable = false;
+        }
+    }
     if (credential != kOwnAccount)
         return;  // account links come with their own issue of the menus
     if (!usable)

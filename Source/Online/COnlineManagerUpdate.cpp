@@ -11,8 +11,8 @@
 #include "Platform/Platform.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
-#include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/Events/DateTime.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "cvwebtools/Json.h"
 #include "host/Clock.h"
@@ -60,7 +60,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
     {
         m_quorraConfigPending = false;
         std::lock_guard lock(m_quorraMutex);
-        const Json::Value& current = cvwebtools::json::Member(cvwebtools::json::Element(m_quorraState, 0), "quorraConfig");
+        const Json::Value& current =
+            cvwebtools::json::Member(cvwebtools::json::Element(m_quorraState, 0), "quorraConfig");
         const Json::Value& expiry = cvwebtools::json::Member(current, "expiry");
         if (expiry.isString())
             m_quorraExpiry = ParseDateTime(expiry.asString());
@@ -140,7 +141,8 @@ void COnlineManager::onApplicationResumed()
 {
     m_updateAlertShown = false;
     m_resumeCheckPending = true;
-    if (!m_onlineConfigStale && Age(getServerTime(), m_onlineConfigTime) > static_cast<uint32_t>(m_onlineConfigIntervalS))
+    if (!m_onlineConfigStale &&
+        Age(getServerTime(), m_onlineConfigTime) > static_cast<uint32_t>(m_onlineConfigIntervalS))
         m_onlineConfigStale = true;
     if (m_onlineConfigStale)
         requestOnlineConfig();

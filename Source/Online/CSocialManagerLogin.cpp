@@ -31,7 +31,7 @@ void CSocialManager::requestMyAccountInfo()
 {
     COnlineManager& online = COnlineManager::GetInstance();
     Json::Value params(Json::objectValue);
-    params["credential"] = std::string(GetSocialNetworkName(FromCredentialType(online.getCredentialType()))) + ':' +
-                           online.getUserName();
+    params["credential"] =
+        std::string(GetSocialNetworkName(FromCredentialType(online.getCredentialType()))) + ':' + online.getUserName();
     online.sendRequest(OnlineOp::kReadAccount, std::move(params), RouterCallback::Social, this);
 }

@@ -12,11 +12,11 @@
 namespace OnlineOp
 {
 constexpr int32_t kInitialize = 501;
-constexpr int32_t kStoreItem = 1001;     ///< key/value item of the storage service
+constexpr int32_t kStoreItem = 1001;  ///< key/value item of the storage service
 constexpr int32_t kReadItem = 1002;
 constexpr int32_t kDeleteItem = 1004;
 constexpr int32_t kWriteProfile = 1007;
-constexpr int32_t kReadProfile = 1008;   ///< another player's profile
+constexpr int32_t kReadProfile = 1008;  ///< another player's profile
 constexpr int32_t kMatchProfiles = 1011;
 constexpr int32_t kSetVisibility = 1014;
 constexpr int32_t kReadVisibility = 1015;
@@ -69,14 +69,14 @@ struct OnlineCall
 struct OnlineReply
 {
     int32_t opCode = 0;
-    int32_t result = 0;                   ///< 0, 304, 404, 606, another HTTP status or a negative client code
-    std::string text;                     ///< the reply as text
-    std::vector<Json::Value> responses;   ///< the reply as a list of documents, one per element
-    std::vector<uint8_t> data;            ///< the reply's raw bytes, for downloads
-    int64_t serverTime = 0;               ///< s since 1970 UTC; the server-time request only
-    std::string etag;                     ///< the configuration document's entity tag; 6501 only
+    int32_t result = 0;                     ///< 0, 304, 404, 606, another HTTP status or a negative client code
+    std::string text;                       ///< the reply as text
+    std::vector<Json::Value> responses;     ///< the reply as a list of documents, one per element
+    std::vector<uint8_t> data;              ///< the reply's raw bytes, for downloads
+    int64_t serverTime = 0;                 ///< s since 1970 UTC; the server-time request only
+    std::string etag;                       ///< the configuration document's entity tag; 6501 only
     Json::Value params{Json::objectValue};  ///< the request's own parameters
-    const void* userData = nullptr;       ///< who asked; decides the receiver where several share an operation
+    const void* userData = nullptr;         ///< who asked; decides the receiver where several share an operation
 };
 
 /// Called exactly once for each request, on any thread, also when the client shuts down (result 606).

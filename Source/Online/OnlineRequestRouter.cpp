@@ -25,8 +25,7 @@ OnlineCompletion OnlineRequestRouter::MakeCompletion(RouterCallback callback, co
                                                      const Json::Value& params)
 {
     // The inbox is shared with the completion, so a client that finishes late still writes to live memory.
-    return [inbox = m_inbox, callback, userData, params](OnlineReply reply)
-    {
+    return [inbox = m_inbox, callback, userData, params](OnlineReply reply) {
         if (!IsGameRunning())
             return;
         reply.userData = userData;

@@ -123,7 +123,7 @@ void AddViewedAchievements(swfplayer::Player& player, swfplayer::ASArray& list, 
             for (int index = 0; index < GetTrackCount(tracks); ++index)
             {
                 const int trackId = GetTrackIdAt(tracks, index);
-                if (viewed.getMultipleAchievement(id, trackId))
+                if (viewed.getMultipleAchievement(trackId, 0))
                     list.push(
                         ScriptObject(player).Set("nType", id).Set("bUnlocked", true).Set("nTrackID", trackId).Get());
             }
@@ -133,7 +133,7 @@ void AddViewedAchievements(swfplayer::Player& player, swfplayer::ASArray& list, 
             for (int order = 1; order <= data.GetChampionshipCount(); ++order)
             {
                 const int championshipId = data.GetChampionshipByIndex(order).m_id;
-                if (viewed.getMultipleAchievement(id, championshipId))
+                if (viewed.getMultipleAchievement(championshipId, 0))
                     list.push(ScriptObject(player)
                                   .Set("nType", id)
                                   .Set("bUnlocked", true)

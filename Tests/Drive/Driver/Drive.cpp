@@ -13,6 +13,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/Race/MenuHUD.h"
+#include "Online/COnlineManager.h"
 #include "Platform/NewDelegate.h"
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
@@ -38,6 +39,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -164,10 +167,24 @@ int CarsAroundCamera(int viewMode)
     return count;
 }
 
+/// The online manager's log-in state; -1 before it exists.
+int LoginState()
+{
+    return COnlineManager::HasInstance() ? static_cast<int>(COnlineManager::GetInstance().getLoginState()) : -1;
+}
+
 /// The fields of a dump, by name; a race adds the player's car.
 std::map<std::string, double> Snapshot()
 {
     std::map<std::string, double> fields;
+    fields["login_state"] = LoginState();
+    if (COnlineManager::HasInstance())
+    {
+        const COnlineManager& online = COnlineManager::GetInstance();
+        fields["server_time"] = online.getServerTime();
+        fields["server_time_synced"] = online.isServerTimeSynced() ? 1 : 0;
+        fields["online_errors"] = static_cast<double>(online.getNetworkErrors().size());
+    }
     fields["state"] = g_game ? g_game->GetCurrentStateId() : 0;
     fields["scene"] = g_game && g_game->GetCurrentScene() ? BaseScene::s_currentKind : 0;
     if (const host::Window* window = dravo::AppDelegate::GetMainWindow())
@@ -429,6 +446,18 @@ public:
             std::fflush(stdout);
             return {};
         case Kind::Expect: return Compare(command);
+        case Kind::WaitOnline:
+            for (int i = 0; i < command.limit; ++i)
+            {
+                if (LoginState() == command.count)
+                    return {};
+                if (!Frame())
+                    return "the game ended";
+                // The replies come from the client's threads in their own time.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return LoginState() == command.count ? ""
+                                                 : "log-in state " + std::to_string(LoginState()) + " after the limit";
         case Kind::WaitUntil:
             for (int i = 0; i < command.limit; ++i)
             {

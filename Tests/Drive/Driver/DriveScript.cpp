@@ -26,7 +26,11 @@ const std::map<std::string, Kind> kKinds = {
     {"wait-until", Kind::WaitUntil},
     {"opponents", Kind::Opponents},
     {"focus", Kind::Focus},
+    {"wait-online", Kind::WaitOnline},
 };
+
+/// The online manager's log-in states by name.
+const std::map<std::string, int> kLoginStates = {{"idle", 0}, {"ready", 1}, {"initialising", 2}, {"failed", 3}};
 
 bool AtEnd(std::istringstream& words)
 {
@@ -100,6 +104,17 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Dump: return AtEnd(words);
+    case Kind::WaitOnline: {
+        std::string state;
+        if (!(words >> state))
+            return false;
+        const auto found = kLoginStates.find(state);
+        if (found == kLoginStates.end())
+            return false;
+        command.count = found->second;
+        command.name = state;
+        return ReadLimit(words, command.limit);
+    }
     case Kind::Expect:
     case Kind::WaitUntil: {
         std::string value;

@@ -25,6 +25,7 @@ struct DriveCommand
         WaitUntil,     ///< `wait-until FIELD OP VALUE [LIMIT]`
         Opponents,     ///< `opponents N`: every later race loads with N opponents
         Focus,         ///< `focus lost|gained`: the window loses or gains the focus
+        WaitOnline,    ///< `wait-online STATE [LIMIT]`: idle, ready, initialising or failed, as the log-in stands
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
@@ -32,7 +33,7 @@ struct DriveCommand
     Kind kind = Kind::Frames;
     int line = 0;      ///< from 1
     std::string text;  ///< the line as written
-    int count = 0;     ///< frames, a state id, or seconds
+    int count = 0;     ///< frames, a state id, a log-in state, or seconds
     int limit = kDefaultWaitLimit;
     float x = 0.0f;
     float y = 0.0f;

@@ -47,14 +47,10 @@ public:
     {
         switch (what)
         {
-        case 0:
-            return userName;
-        case 1:
-            return "secret";
-        case 2:
-            return "anonymous:" + userName;
-        default:
-            return "anonymous";
+        case 0: return userName;
+        case 1: return "secret";
+        case 2: return "anonymous:" + userName;
+        default: return "anonymous";
         }
     }
 

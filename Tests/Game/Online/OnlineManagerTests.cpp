@@ -48,18 +48,16 @@ TEST(OnlineRouter, HandsRepliesOverInTheOrderTheyFinished)
     constexpr int kEach = 250;
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t)
-        workers.emplace_back(
-            [&router, t]
+        workers.emplace_back([&router, t] {
+            for (int i = 0; i < kEach; ++i)
             {
-                for (int i = 0; i < kEach; ++i)
-                {
-                    Json::Value params(Json::objectValue);
-                    params["n"] = i;
-                    OnlineReply reply;
-                    reply.opCode = 1000 + t;
-                    router.MakeCompletion(RouterCallback::Social, &router, params)(std::move(reply));
-                }
-            });
+                Json::Value params(Json::objectValue);
+                params["n"] = i;
+                OnlineReply reply;
+                reply.opCode = 1000 + t;
+                router.MakeCompletion(RouterCallback::Social, &router, params)(std::move(reply));
+            }
+        });
     for (std::thread& worker : workers)
         worker.join();
 
@@ -119,7 +117,8 @@ TEST_F(OnlineTest, ConnectionErrorPopUpOpensOnceAndItsRetryStartsAgain)
     ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, kCannotConnect));
     Frame();
     Online().showNetworkErrors();
-    EXPECT_THAT(screens.shown, ElementsAre(screens.shown[0], "refresh")) << "a repeated error refreshes the open pop-up";
+    EXPECT_THAT(screens.shown, ElementsAre(screens.shown[0], "refresh"))
+        << "a repeated error refreshes the open pop-up";
 
     Online().handleNetworkErrors();
     ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, 0));
@@ -144,19 +143,18 @@ TEST_F(OnlineTest, LogsInInTheOrderOfTheChain)
 {
     ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, 0));
     Frame();
-    EXPECT_THAT(client->History(),
-                ElementsAre(OnlineOp::kInitialize, OnlineOp::kServerTime, OnlineOp::kGetAsset, OnlineOp::kLocateService,
-                            OnlineOp::kLocateService, OnlineOp::kLocateService, OnlineOp::kLocateService,
-                            OnlineOp::kLogin));
+    EXPECT_THAT(client->History(), ElementsAre(OnlineOp::kInitialize, OnlineOp::kServerTime, OnlineOp::kGetAsset,
+                                               OnlineOp::kLocateService, OnlineOp::kLocateService,
+                                               OnlineOp::kLocateService, OnlineOp::kLocateService, OnlineOp::kLogin));
     EXPECT_EQ(client->PendingParams(OnlineOp::kLogin)["credential_type"].asInt(), 16);
     EXPECT_EQ(client->PendingParams(OnlineOp::kLogin)["scope"].asString(), "auth");
     EXPECT_EQ(Online().getLoginState(), COnlineManager::LoginState::Ready);
 
     client->ClearHistory();
     LogIn();
-    EXPECT_THAT(client->History(), ElementsAre(OnlineOp::kUserInfo, OnlineOp::kUnregisterEndpoints,
-                                               OnlineOp::kRegisterDevice, OnlineOp::kReadItem,
-                                               OnlineOp::kLoadMyProfile, OnlineOp::kReadAccount));
+    EXPECT_THAT(client->History(),
+                ElementsAre(OnlineOp::kUserInfo, OnlineOp::kUnregisterEndpoints, OnlineOp::kRegisterDevice,
+                            OnlineOp::kReadItem, OnlineOp::kLoadMyProfile, OnlineOp::kReadAccount));
     EXPECT_EQ(client->PendingParams(OnlineOp::kReadItem)["credential"].asString(), "me");
     EXPECT_EQ(client->PendingParams(OnlineOp::kReadAccount)["credential"].asString(), "anonymous:u1");
     EXPECT_EQ(Online().getUserName(), "u1");
@@ -251,14 +249,12 @@ TEST_F(OnlineTest, CompletionsFromWorkerThreadsChangeNothingUntilTheUpdate)
     ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, 0));
     Frame();
     std::thread login([this] { client->Finish(OnlineOp::kLogin, 0); });
-    std::thread time(
-        [this]
-        {
-            OnlineReply reply;
-            reply.result = 0;
-            reply.serverTime = kServerTime;
-            client->Finish(OnlineOp::kServerTime, reply);
-        });
+    std::thread time([this] {
+        OnlineReply reply;
+        reply.result = 0;
+        reply.serverTime = kServerTime;
+        client->Finish(OnlineOp::kServerTime, reply);
+    });
     login.join();
     time.join();
     EXPECT_FALSE(Online().isServerTimeSynced());

@@ -42,14 +42,12 @@ struct ScriptedServer
         setenv("SPEEDHALL_SERVER", "127.0.0.1:9", 1);
         host::SetReachability(std::nullopt);
         COnlineManager::forgetReachability();
-        SetOnlineClientFactory(
-            [this]
-            {
-                auto made = std::make_unique<FakeOnlineClient>();
-                client = made.get();
-                ++clientsMade;
-                return made;
-            });
+        SetOnlineClientFactory([this] {
+            auto made = std::make_unique<FakeOnlineClient>();
+            client = made.get();
+            ++clientsMade;
+            return made;
+        });
         COnlineManager::SetServices(&screens);
     }
 
