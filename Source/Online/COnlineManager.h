@@ -219,7 +219,13 @@ public:
 
     // The local player's online profile
 
-    void setSyncNeeded(bool changed, bool uploadNow);
+    void setSyncNeeded(bool changed, bool uploadNow)
+    {
+        m_profileChanged = changed;
+        m_profileUploadNow = uploadNow;
+    }
+    /// The local copy of the online profile differs from what was last uploaded.
+    bool isProfileChanged() const { return m_profileChanged; }
     void setMyAchievement(int32_t achievementId);
     void setMyMultipleAchievement(int32_t id, int32_t level);
     /// A finished race: a faster lap becomes the track's best, and a faster finish the event's best time. Nothing
@@ -227,6 +233,13 @@ public:
     void setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t eventId, uint32_t finishTimeMs);
     /// The rating shown in the local player's online profile.
     void setMyRating(uint32_t rating);
+    void setMyRatingGroup(int32_t group);
+    /// Medals won on a track, added to the local player's online profile.
+    void setMyMedals(int32_t gold, int32_t silver, int32_t bronze, int32_t trackId);
+    void setMyClanId(const std::string& clanId);
+    void setMyClanOwned(bool owned);
+    bool isSnsLoginInProgress() const { return m_snsLoginInProgress; }
+    void setSnsLoginInProgress(bool inProgress) { m_snsLoginInProgress = inProgress; }
     /// Adds a bought car to the player's online inventory.
     void addCarToInventory(int32_t carId);
     /// The local save was written, so the next upload check has something to send.
@@ -341,6 +354,7 @@ private:
     std::vector<int32_t> m_linkedNetworks;     ///< the social network of each linked credential
     std::array<bool, 5> m_loggedInNetworks{};  ///< by social network id; 0 is the anonymous account
 
+    bool m_snsLoginInProgress = false;
     bool m_profileChanged = false;
     bool m_profileUploadNow = false;
     bool m_dropClanInfo = false;

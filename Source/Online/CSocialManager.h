@@ -62,6 +62,7 @@ public:
     /// The player's name on the network, shortened for display; empty when not logged in.
     std::string getNetworkUserName(ESocialNetwork network) const;
     const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
+    CPlayerProfileOnline& getMyProfile() { return m_myProfile; }
     /// The local player's cached avatar picture; empty when there is none.
     std::string getMyAvatarPath() const;
     /// The currency bar's listener: told 0x90000 with 1 when the friends to invite have loaded, 0 when that failed.

@@ -32,6 +32,7 @@ enum TRACKING_EVENTS : int32_t
     TrackingActionHireMechanic = 109393,
     TrackingActionHireCrew = 109396,
     TrackingRaceSummaryReason = 111518,
+    TrackingRatingChanged = 111734,  ///< "rating_points", "userid", "username"
     TrackingTimeLimitedEventReward = 112434,
     TrackingInstantUpgradeCancelled = 119394,
     TrackingInstantUpgradeBought = 119395,
