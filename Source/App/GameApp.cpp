@@ -22,6 +22,7 @@
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
+#include "Online/NimbarOnlineClient.h"
 #include "Platform/DeviceModel.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
@@ -222,6 +223,7 @@ void GameApp::InitGame()
 
     g_services.prices = std::make_unique<PriceManager>(PriceManager::kDefaultRefreshSeconds);
     OnlineRequestRouter::SetGameRunning(true);
+    SetOnlineClientFactory(&MakeNimbarOnlineClient);
     COnlineManager::SetServices(&g_services.online);
     COnlineManager::GetInstance();
     if (!CSocialManager::FindInstance())

@@ -138,9 +138,9 @@ void COnlineManager::onOnlineSaveReceived(const std::string& text, const std::st
     {
         const std::string path = ProfileSaveManager::GetSaveFilePath(ProfileSaveManager::kOnlineSlot);
         SaveFile copy;
-        if (const char* why = copy.Read(path))
+        if (const std::optional<SaveFile::Problem> problem = copy.Read(path))
         {
-            LogWarning("%s: the online save is refused: %s", path.c_str(), why);
+            LogWarning("%s: the online save is refused: %s", path.c_str(), problem->reason.c_str());
             usable = false;
         }
     }

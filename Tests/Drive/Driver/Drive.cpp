@@ -269,6 +269,10 @@ std::string DumpLine()
     line << '{';
     bool first = true;
     for (const char* name : {"state",
+                             "login_state",
+                             "server_time",
+                             "server_time_synced",
+                             "online_errors",
                              "scene",
                              "camera",
                              "camera_distance",

@@ -1,0 +1,159 @@
+#include "Online/NimbarOnlineClient.h"
+
+#include "nimbar/config/Nimbar_Quorra.h"
+#include "nimbar/core/Nimbar.h"
+#include "nimbar/core/NimbarRequest.h"
+#include "nimbar/core/OpCodes.h"
+#include "nimbar/core/ResultCodes.h"
+#include "nimbar/locator/Lumeth.h"
+
+#include "cvwebtools/Json.h"
+
+namespace
+{
+
+namespace json = cvwebtools::json;
+
+/// One request in flight: what its completion hands back, and where the library writes its results. Freed by the
+/// completion, which the library runs exactly once for every call that it accepted.
+struct InFlight
+{
+    int32_t opCode = 0;
+    OnlineCompletion done;
+    int64_t time = 0;
+    std::string url;
+    std::vector<nimbar::BaseJSONServiceResponse> responses;
+};
+
+void Finished(int32_t, const std::string& reply, int32_t result, void* user)
+{
+    std::unique_ptr<InFlight> call(static_cast<InFlight*>(user));
+    OnlineReply finished;
+    finished.opCode = call->opCode;
+    finished.result = result;
+    finished.text = call->opCode == OnlineOp::kLocateService ? call->url : reply;
+    finished.serverTime = call->time;
+    for (const nimbar::BaseJSONServiceResponse& response : call->responses)
+        finished.responses.push_back(response.GetJSONMessage());
+    if (call->opCode == OnlineOp::kGetConfig)
+        if (nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance())
+            facade->GetQuorra().GetConfigEtag(finished.etag);
+    call->done(std::move(finished));
+}
+
+class NimbarOnlineClient final : public OnlineClient
+{
+public:
+    NimbarOnlineClient() { nimbar::Nimbar::GetInstance()->AddUser(); }
+    ~NimbarOnlineClient() override { Shutdown(); }
+
+    bool IsInitialized() const override { return nimbar::Nimbar::IsInitialized(); }
+
+    void Send(OnlineCall call, OnlineCompletion done) override
+    {
+        auto inFlight = std::make_unique<InFlight>();
+        inFlight->opCode = call.opCode;
+        inFlight->done = std::move(done);
+        InFlight* raw = inFlight.get();
+        const int32_t accepted = Start(call, *raw);
+        if (accepted == 0)
+        {
+            inFlight.release();  // the completion owns it now
+            return;
+        }
+        // Refused before anything was queued: the refusal is the reply.
+        OnlineReply refused;
+        refused.opCode = call.opCode;
+        refused.result = accepted;
+        raw->done(std::move(refused));
+    }
+
+    std::string GetStatusInfo() const override
+    {
+        nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance();
+        if (!facade)
+            return {};
+        std::lock_guard lock(facade->GetServiceMutex(nimbar::kSlotLocator));
+        auto* locator = dynamic_cast<nimbar::Lumeth*>(facade->GetServiceManager(nimbar::kSlotLocator));
+        return locator ? locator->GetStatusInfo() : std::string();
+    }
+
+    std::string GetCredentialDetail(int32_t credentialType, int32_t what) const override
+    {
+        std::string detail;
+        if (nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance())
+            if (facade->GetCredentialDetails(credentialType, static_cast<uint32_t>(what), detail) != 0)
+                detail.clear();
+        return detail;
+    }
+
+    std::string GetAccessToken(int32_t credentialType) const override
+    {
+        nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance();
+        return facade ? facade->GetAccessToken(credentialType) : std::string();
+    }
+
+    std::string GetServiceUrl(const std::string&) const override
+    {
+        // The library keeps the located addresses to itself; the reports then carry no domain and port.
+        return {};
+    }
+
+    void Get(const std::string&, OnlineCompletion done) override
+    {
+        OnlineReply refused;
+        refused.result = nimbar::result::kUnknownOperation;
+        done(std::move(refused));
+    }
+
+    void Shutdown() override
+    {
+        if (m_shutDown)
+            return;
+        m_shutDown = true;
+        if (nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance())
+        {
+            facade->RemoveUser();
+            nimbar::Nimbar::DestroyInstance();
+        }
+    }
+
+private:
+    /// Hands the call to the library; 0 when it will complete through `Finished`.
+    static int32_t Start(const OnlineCall& call, InFlight& inFlight)
+    {
+        nimbar::Nimbar* facade = nimbar::Nimbar::GetInstance();
+        const Json::Value& params = call.params;
+        const auto text = [&params](const char* key) { return json::AsString(json::Member(params, key)); };
+        const int32_t credentialType =
+            json::AsInt(json::Member(params, "credential_type"), json::AsInt(json::Member(params, "accountType")));
+        void* user = &inFlight;
+        switch (call.opCode)
+        {
+        case OnlineOp::kInitialize: return facade->Initialize(text("client_id"), true, &Finished, user);
+        case OnlineOp::kServerTime: return facade->GetServerTime(&inFlight.time, true, &Finished, user);
+        case OnlineOp::kLocateService:
+            return facade->GetServiceUrl(text("service"), &inFlight.url, true, &Finished, user);
+        case OnlineOp::kLogin:
+            if (!text("scope").empty())
+                return facade->Authorize(text("scope"), credentialType, true, &Finished, user);
+            return facade->Login(credentialType, text("username"), text("password"), true, &Finished, user);
+        case OnlineOp::kGetConfig:
+            return facade->GetQuorra().GetConfig(credentialType, text("etag"), &inFlight.responses,
+                                                 text("profile_name"), text("clusters_space"), text("selector"),
+                                                 text("now"), true, &Finished, user);
+        default:
+            // The services' own clients are not part of the library yet.
+            return nimbar::result::kUnknownOperation;
+        }
+    }
+
+    bool m_shutDown = false;
+};
+
+}  // namespace
+
+std::unique_ptr<OnlineClient> MakeNimbarOnlineClient()
+{
+    return std::make_unique<NimbarOnlineClient>();
+}
