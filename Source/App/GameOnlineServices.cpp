@@ -81,3 +81,35 @@ void GameOnlineServices::RefreshCurrencyBar()
 {
     MenuFreemium::SetFreemiumBarData();
 }
+
+void GameOnlineServices::ShowGameBanPopUp(const std::string& text, const std::string& supportText)
+{
+    MenuFreemium::CreateNewPopUp("banned_from_game", kConflictPopUpType);
+    swfplayer::ASObject* content = MenuFreemium::NewScriptObject();
+    if (!content)
+        return;
+    swfplayer::ASObject* ok = MenuFreemium::NewScriptObject();
+    ok->setMemberByName("m_text", Text(supportText));
+    ok->setMemberByName("m_onClickFunction", Text("CBCustomerSupport"));
+    swfplayer::ASObject* body = MenuFreemium::NewScriptObject();
+    body->setMemberByName("m_text", Text(text));
+    content->setMemberByName("NegativeActionFunction", Text("undefined"));
+    content->setMemberByName("m_desiredState", swfplayer::ASValue(kConflictDesiredState));
+    content->setMemberByName("NormalStateText_state", body);
+    content->setMemberByName("OkButton_state", ok);
+    MenuFreemium::UpdatePopUp("banned_from_game", content);
+}
+
+void GameOnlineServices::CloseGameBanPopUp()
+{
+    if (MenuFreemium::PopUpExist("banned_from_game"))
+        MenuFreemium::ClosePopUp("banned_from_game");
+}
+
+void GameOnlineServices::ShowSocialBanPopUp(const std::string& text, const std::string& okText,
+                                            const std::string& supportText)
+{
+    constexpr int32_t kTwoButtons = 2;
+    MenuFreemium::CreatePopUp("banned_from_social", okText, "CBBannedFromSocialBtnOk", supportText, "CBCustomerSupport",
+                              "", "", text, kTwoButtons, "CBBannedFromSocialBtnOk");
+}

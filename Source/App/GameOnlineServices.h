@@ -15,5 +15,9 @@ public:
     void ShowNoInternetPopUp(const std::string& text) override;
     void ShowSaveConflictPopUp(const std::string& text, const std::string& onlineText,
                                const std::string& deviceText) override;
+    void ShowGameBanPopUp(const std::string& text, const std::string& supportText) override;
+    void CloseGameBanPopUp() override;
+    void ShowSocialBanPopUp(const std::string& text, const std::string& okText,
+                            const std::string& supportText) override;
     void RefreshCurrencyBar() override;
 };

@@ -216,6 +216,14 @@ public:
     void onLinkCredentialFinished(const OnlineReply& reply);
     void onServiceUrlLocated(const OnlineReply& reply);
     void setOfferServiceLocated(bool located) { m_offerServiceLocated = located; }
+    /// The next upload of the online profile carries "_rating".
+    void requestRatingUpload() { m_ratingChanged = true; }
+    /// Merges members into the player's stored online profile now.
+    void mergeIntoStoredProfile(const Json::Value& change);
+    bool isOwnProfileFetched() const { return m_ownProfileFetched; }
+    void setOwnProfileFetched(bool fetched) { m_ownProfileFetched = fetched; }
+    /// Opens or closes the game-ban pop-up, and for a social ban logs the networks out; only 1 counts as banned.
+    void showBanDialogs(int32_t bannedFromGame, int32_t bannedFromSocial);
 
     // The local player's online profile
 
@@ -316,6 +324,8 @@ private:
     bool m_onlineSaveFetched = false;
     bool m_ownProfileFetched = false;
     int32_t m_profileFetchFailures = 0;
+    int32_t m_profileUploadCountdownMs = 0;  ///< ms before the next online-profile upload is allowed
+    int32_t m_profileSyncAccumulatorMs = 0;  ///< ms gathered towards the next comparison
     int32_t m_quorraFailures = 0;
     bool m_quorraConfigPending = false;
     bool m_statusRequestRunning = false;

@@ -2,9 +2,9 @@
 // "onlineConfig.json".
 
 #include "Online/COnlineManager.h"
+#include "Online/OnlineText.h"
 
 #include "App/Text/Language.h"
-#include "App/Text/StringManager.h"
 #include "Online/CMessageManager.h"
 #include "Platform/Platform.h"
 #include "Profile/Economy/PriceManager.h"
@@ -32,12 +32,6 @@ constexpr int kUpdateOkText = 0x30000;
 constexpr int kUpdateIgnoreText = 0x30005;
 constexpr int kOptionalUpdateText = 0x300A1;
 constexpr int kRequiredUpdateText = 0x300A2;
-
-std::string Text(int id)
-{
-    const char* text = StringManager::GetInstance().GetText(id);
-    return text ? text : "";
-}
 
 /// The language table's name of the player's language, such as "english"; empty for none.
 std::string PlayerLanguageName()
@@ -294,20 +288,20 @@ void COnlineManager::parseOnlineConfig(const Json::Value& document)
 void COnlineManager::showVersionUpdateAlert()
 {
     if (m_updateOkText.empty())
-        m_updateOkText = Text(kUpdateOkText);
+        m_updateOkText = OnlineText(kUpdateOkText);
     if (m_updateIgnoreText.empty())
-        m_updateIgnoreText = Text(kUpdateIgnoreText);
+        m_updateIgnoreText = OnlineText(kUpdateIgnoreText);
     if (m_updateRequirement == 2)
     {
         if (m_updateMessage.empty())
-            m_updateMessage = Text(kRequiredUpdateText);
+            m_updateMessage = OnlineText(kRequiredUpdateText);
         Platform::ShowUpdateAlertSingle(m_updateMessage.c_str(), m_updateOkText.c_str());
         m_updateAlertShown = true;
     }
     else if (m_updateRequirement == 1)
     {
         if (m_updateMessage.empty())
-            m_updateMessage = Text(kOptionalUpdateText);
+            m_updateMessage = OnlineText(kOptionalUpdateText);
         Platform::ShowUpdateAlert(m_updateMessage.c_str(), m_updateOkText.c_str(), m_updateIgnoreText.c_str());
         m_updateRequirement = 0;
     }

@@ -1,8 +1,8 @@
 // Pending network errors: the one connection-error pop-up, and the recovery that its retry button runs.
 
 #include "Online/COnlineManager.h"
+#include "Online/OnlineText.h"
 
-#include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
@@ -15,12 +15,6 @@ namespace
 
 constexpr int kConnectionErrorText = 393386;
 constexpr int kConnectionErrorOkText = 82;
-
-std::string Text(int id)
-{
-    const char* text = StringManager::GetInstance().GetText(id);
-    return text ? text : "";
-}
 
 }  // namespace
 
@@ -75,10 +69,10 @@ void COnlineManager::showNetworkErrors()
         else if (number >= 1 && number <= 9 && !m_errorDialogShown)
         {
             m_errorDialogShown = true;
-            std::string text = Text(kConnectionErrorText);
+            std::string text = OnlineText(kConnectionErrorText);
             ReplaceFirst(text, "%error_code%", std::to_string(number));
             if (game)
-                game->ShowConnectionErrorPopUp(text, Text(kConnectionErrorOkText));
+                game->ShowConnectionErrorPopUp(text, OnlineText(kConnectionErrorOkText));
         }
     }
 }
@@ -138,4 +132,38 @@ void COnlineManager::closeErrorDialogWhenFetched()
     m_errorDialogShown = false;
     if (OnlineServices* game = services())
         game->CloseConnectionErrorPopUp();
+}
+
+void COnlineManager::showBanDialogs(int32_t bannedFromGame, int32_t bannedFromSocial)
+{
+    constexpr int kSupportText = 0x300D3;
+    constexpr int kGameBanText = 0x301CB;
+    constexpr int kSocialBanText = 0x301CA;
+    constexpr int kOkText = 0x30000;
+    OnlineServices* game = services();
+    if (bannedFromGame == 1)
+    {
+        const std::string message = getConfigMessage(0);
+        if (game)
+            game->ShowGameBanPopUp(message.empty() ? OnlineText(kGameBanText) : message, OnlineText(kSupportText));
+    }
+    else if (game)
+        game->CloseGameBanPopUp();
+
+    if (bannedFromSocial != 1)
+    {
+        removeNetworkError(ENetworkError::SocialBan);
+        return;
+    }
+    addNetworkError(ENetworkError::SocialBan);
+    CSocialManager* social = CSocialManager::FindInstance();
+    for (int32_t network = 0; social && network <= 4; ++network)
+    {
+        const auto id = static_cast<ESocialNetwork>(network);
+        if (!social->isLoggedIn(id))
+            continue;
+        if (game)
+            game->ShowSocialBanPopUp(OnlineText(kSocialBanText), OnlineText(kOkText), OnlineText(kSupportText));
+        social->logout(id);
+    }
 }

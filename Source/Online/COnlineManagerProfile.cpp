@@ -155,3 +155,14 @@ void COnlineManager::setMyMultipleAchievement(int32_t id, int32_t level)
     byTrack[std::to_string(level)] = true;
     m_profileChanged = true;
 }
+
+void COnlineManager::mergeIntoStoredProfile(const Json::Value& change)
+{
+    Json::Value params(Json::objectValue);
+    params["accountType"] = m_credentialType;
+    params["object"] = change;
+    params["operation"] = "merge";
+    sendRequest(OnlineOp::kMergeProfile, std::move(params), RouterCallback::Main, nullptr);
+    m_profileFetchFailures = 0;
+    m_profileUploadCountdownMs = 0;
+}

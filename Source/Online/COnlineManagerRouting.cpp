@@ -3,6 +3,7 @@
 
 #include "Online/COnlineManager.h"
 
+#include "Online/CSocialManager.h"
 #include "cvwebtools/Json.h"
 
 namespace
@@ -11,6 +12,16 @@ namespace
 std::string ParamText(const OnlineReply& reply, const char* key)
 {
     return cvwebtools::json::AsString(cvwebtools::json::Member(reply.params, key));
+}
+
+/// The reply's first document, or its text parsed; null when it has neither.
+Json::Value FirstDocument(const OnlineReply& reply)
+{
+    if (!reply.responses.empty())
+        return reply.responses.front();
+    Json::Value document;
+    cvwebtools::json::Parse(reply.text, document);
+    return document;
 }
 
 }  // namespace
@@ -88,6 +99,15 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
             onDeviceRegistrationFailed();
         break;
     case OnlineOp::kLocateService: onServiceLocated(reply); break;
+    case OnlineOp::kLoadMyProfile:
+        if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
+        {
+            if (success)
+                social->onMyProfileLoaded(FirstDocument(reply));
+            else
+                social->onMyProfileLoadFailed(reply.result);
+        }
+        break;
     case OnlineOp::kGetConfig:
         if (success)
             onConfigReceived(reply, true);

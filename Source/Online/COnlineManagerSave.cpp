@@ -2,9 +2,9 @@
 // player's choice when the two differ.
 
 #include "Online/COnlineManager.h"
+#include "Online/OnlineText.h"
 
 #include "App/Core/Log.h"
-#include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Online/OnlineServices.h"
 #include "Profile/ProfileSaveManager.h"
@@ -26,12 +26,6 @@ constexpr int32_t kSaveReadRetries = 3;
 constexpr int kConflictText = 196711;
 constexpr int kUseOnlineSaveText = 196712;
 constexpr int kUseDeviceSaveText = 196713;
-
-std::string Text(int id)
-{
-    const char* text = StringManager::GetInstance().GetText(id);
-    return text ? text : "";
-}
 
 bool IsBase64Text(std::string_view text)
 {
@@ -221,7 +215,7 @@ void COnlineManager::showSaveConflictDialog()
     std::snprintf(day, sizeof day, "%02d", local.tm_mday);
     std::snprintf(time, sizeof time, "%02d:%02d", local.tm_hour, local.tm_min);
 
-    std::string text = Text(kConflictText);
+    std::string text = OnlineText(kConflictText);
     const std::string iconSize = "width='32' height='32'";
     const std::pair<const char*, std::string> replacements[] = {
         {"%year%", Grey(year)},
@@ -239,7 +233,7 @@ void COnlineManager::showSaveConflictDialog()
     };
     for (const auto& [placeholder, value] : replacements)
         ReplaceFirst(text, placeholder, value);
-    game->ShowSaveConflictPopUp(text, Text(kUseOnlineSaveText), Text(kUseDeviceSaveText));
+    game->ShowSaveConflictPopUp(text, OnlineText(kUseOnlineSaveText), OnlineText(kUseDeviceSaveText));
 }
 
 void COnlineManager::requestImmediateSync()

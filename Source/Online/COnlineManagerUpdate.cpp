@@ -4,10 +4,10 @@
 #include "Online/COnlineManager.h"
 
 #include "App/Device/LocalNotificationManager.h"
-#include "App/Text/StringManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
+#include "Online/OnlineText.h"
 #include "Platform/Platform.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
@@ -177,8 +177,7 @@ void COnlineManager::checkReachabilityAfterResume()
     const int32_t screen = game ? game->GetCurrentStateId() : -1;
     if (game && screen >= kFirstMultiplayerScreen && screen <= kLastMultiplayerScreen)
     {
-        const char* text = StringManager::GetInstance().GetText(kNoInternetText);
-        game->ShowNoInternetPopUp(text ? text : "");
+        game->ShowNoInternetPopUp(OnlineText(kNoInternetText));
     }
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
         ads->hideBanner();

@@ -92,6 +92,11 @@ public:
     /// Highest rating first; a profile without document counts 1300.
     static bool lessByRating(const CPlayerProfileOnline& a, const CPlayerProfileOnline& b);
 
+    /// Fills every basic member that the local player's document lacks from the player profile, makes the stored
+    /// profile private and sends the additions to the storage service. The player profile's local copy of the
+    /// online profile becomes the additions. A null document adds nothing.
+    static void buildFromLocalPlayer(int32_t credentialType, const std::string& displayName, Json::Value& document);
+
 private:
     const Json::Value& member(const char* name) const;
     uint32_t readTrackMedals(const char* name, int32_t track) const;

@@ -48,6 +48,18 @@ public:
     /// Asks for the account information of the player's credential.
     void requestMyAccountInfo();
     void resetMyProfileLoadFailures() { m_myProfileLoadFailures = 0; }
+    /// The stored profile arrived: it becomes the local player's online profile.
+    void onMyProfileLoaded(const Json::Value& document);
+    /// 404 builds the profile from the player's own data; any other failure loads again, three times at most.
+    void onMyProfileLoadFailed(int32_t resultCode);
+    void retryLoadMyProfile();
+    void applyMyProfileDocument(const Json::Value& document);
+    /// Fills the document's missing members from the player profile; a null document only starts the profile.
+    void completeMyProfile(Json::Value& document);
+    /// The ban of the player's online profile goes into the player profile and its dialogs open.
+    void applyBanFlags();
+    /// Logs that network out; nothing when the player is not logged in there.
+    void logout(ESocialNetwork network);
 
     void onPause();
     void onResume();

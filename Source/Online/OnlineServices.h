@@ -25,6 +25,13 @@ public:
     /// The "save_file_conflict" pop-up: the text, and the buttons that keep the online and the device's save.
     virtual void ShowSaveConflictPopUp(const std::string& text, const std::string& onlineText,
                                        const std::string& deviceText) = 0;
+    /// The blocking "banned_from_game" pop-up, whose only button opens customer support.
+    virtual void ShowGameBanPopUp(const std::string& text, const std::string& supportText) = 0;
+    /// Closes it when it is open.
+    virtual void CloseGameBanPopUp() = 0;
+    /// The "banned_from_social" pop-up for one network that is logged out.
+    virtual void ShowSocialBanPopUp(const std::string& text, const std::string& okText,
+                                    const std::string& supportText) = 0;
     /// The currency bar shows the current profile's balances again.
     virtual void RefreshCurrencyBar() = 0;
 };

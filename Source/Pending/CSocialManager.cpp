@@ -38,6 +38,8 @@ bool CSocialManager::isLoggedIn(ESocialNetwork) const
     return false;
 }
 
+void CSocialManager::logout(ESocialNetwork) {}
+
 void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
 void CSocialManager::showGameCenterAchievements() {}

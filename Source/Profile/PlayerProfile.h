@@ -484,7 +484,8 @@ public:
     std::string gameCenter;
 
     /// Documents that belong to other managers and are stored whole.
-    Json::Value profile;  ///< The local copy of the online profile
+    Json::Value profile;          ///< The local copy of the online profile
+    bool bannedFromGame = false;  ///< As the player's online profile last said; not saved
     Json::Value timers;
     Json::Value ccgifts;
     Json::Value invsend;  ///< The friends invited so far

@@ -191,10 +191,13 @@ void MenuFreemium::OnManagerEvent(int32_t eventId, int32_t value, void* menu)
     static_cast<MenuFreemium*>(menu)->AddAction(action);
 }
 
-void MenuFreemium::OnDelayedAction(const DelayedAction& /*action*/)
+void MenuFreemium::OnDelayedAction(const DelayedAction& action)
 {
-    // The online, social, price, timer and clan results are shown by the career screens; offline, none arrive
-    // that the race needs.
+    constexpr int32_t kMyOnlineProfileApplied = 0x80001;
+    // The player's online profile has arrived: its bans apply. The other results are shown by the career screens.
+    if (action.m_id == kMyOnlineProfileApplied && action.m_success)
+        if (CSocialManager* social = CSocialManager::FindInstance())
+            social->applyBanFlags();
 }
 
 void MenuFreemium::update(int dtMs, bool passOn)

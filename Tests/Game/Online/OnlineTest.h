@@ -27,6 +27,15 @@ struct FakeOnlineGame : OnlineServices
         shown.push_back("save_file_conflict: " + text);
     }
     void RefreshCurrencyBar() override { shown.push_back("bar"); }
+    void ShowGameBanPopUp(const std::string& text, const std::string&) override
+    {
+        shown.push_back("banned_from_game: " + text);
+    }
+    void CloseGameBanPopUp() override { shown.push_back("close banned_from_game"); }
+    void ShowSocialBanPopUp(const std::string& text, const std::string&, const std::string&) override
+    {
+        shown.push_back("banned_from_social: " + text);
+    }
 
     int32_t stateId = 54;
     std::string stateName = "GS_MenuMain";
