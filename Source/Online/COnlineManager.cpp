@@ -232,6 +232,8 @@ void COnlineManager::resetState()
     m_onlineSaveFetched = false;
     m_ownProfileFetched = false;
     m_profileFetchFailures = 0;
+    m_profileUploadCountdownMs = 0;
+    m_profileSyncAccumulatorMs = 0;
     m_quorraFailures = 0;
     m_quorraConfigPending = false;
     m_statusRequestRunning = false;

@@ -220,6 +220,15 @@ public:
     void requestRatingUpload() { m_ratingChanged = true; }
     /// Merges members into the player's stored online profile now.
     void mergeIntoStoredProfile(const Json::Value& change);
+    /// Once a second: the local copy of the online profile follows the game, and is uploaded when it changed.
+    void syncProfile(int32_t dtMs);
+    /// Merges the local copy, less the members that only the services write, into the stored profile.
+    void mergeStoredProfile();
+    /// The merge into the stored profile succeeded; the reply is the profile after it.
+    void onMyProfileReceived(const Json::Value& merged);
+    void onMyProfileFailed();
+    /// The stored profile has been read, or found missing; until then nothing is compared or uploaded.
+    void setStoredProfileReady(bool ready) { m_storedProfileReady = ready; }
     bool isOwnProfileFetched() const { return m_ownProfileFetched; }
     void setOwnProfileFetched(bool fetched) { m_ownProfileFetched = fetched; }
     /// Opens or closes the game-ban pop-up, and for a social ban logs the networks out; only 1 counts as banned.
@@ -301,6 +310,7 @@ private:
     void updateSaveUploadTimer(int32_t dtMs);
     void updateStatusReports();
     std::string storedConfigEtag() const;
+    void mergeStoredProfileDocument(const Json::Value& document);
 
     std::unique_ptr<OnlineClient> m_client;
     OnlineRequestRouter m_router;
@@ -326,6 +336,7 @@ private:
     int32_t m_profileFetchFailures = 0;
     int32_t m_profileUploadCountdownMs = 0;  ///< ms before the next online-profile upload is allowed
     int32_t m_profileSyncAccumulatorMs = 0;  ///< ms gathered towards the next comparison
+    bool m_storedProfileReady = false;
     int32_t m_quorraFailures = 0;
     bool m_quorraConfigPending = false;
     bool m_statusRequestRunning = false;

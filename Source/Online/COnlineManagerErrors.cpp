@@ -119,7 +119,7 @@ void COnlineManager::handleNetworkErrors()
                     social->loadMyProfile();
             break;
         case ENetworkError::SaveUpload: uploadSave(); break;
-        case ENetworkError::ProfileMerge:
+        case ENetworkError::ProfileMerge: mergeStoredProfile(); break;
         case ENetworkError::SocialBan: break;
         }
     }

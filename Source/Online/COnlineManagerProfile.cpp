@@ -158,11 +158,7 @@ void COnlineManager::setMyMultipleAchievement(int32_t id, int32_t level)
 
 void COnlineManager::mergeIntoStoredProfile(const Json::Value& change)
 {
-    Json::Value params(Json::objectValue);
-    params["accountType"] = m_credentialType;
-    params["object"] = change;
-    params["operation"] = "merge";
-    sendRequest(OnlineOp::kMergeProfile, std::move(params), RouterCallback::Main, nullptr);
+    mergeStoredProfileDocument(change);
     m_profileFetchFailures = 0;
     m_profileUploadCountdownMs = 0;
 }

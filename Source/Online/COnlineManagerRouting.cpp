@@ -99,9 +99,17 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
             onDeviceRegistrationFailed();
         break;
     case OnlineOp::kLocateService: onServiceLocated(reply); break;
+    case OnlineOp::kMergeProfile:
+        if (success)
+            onMyProfileReceived(FirstDocument(reply));
+        else
+            onMyProfileFailed();
+        break;
     case OnlineOp::kLoadMyProfile:
         if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
         {
+            if (success || reply.result == OnlineResult::kNotFound)
+                setStoredProfileReady(true);
             if (success)
                 social->onMyProfileLoaded(FirstDocument(reply));
             else

@@ -99,6 +99,7 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
 
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->Update();
+    syncProfile(dtMs);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();
     if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())

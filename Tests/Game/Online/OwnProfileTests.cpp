@@ -92,3 +92,56 @@ TEST_F(OwnProfileTest, BanDialogsFollowTheFlagsOnlyWhenExactlyOne)
     EXPECT_FALSE(Online().hasNetworkError(COnlineManager::ENetworkError::SocialBan));
     EXPECT_EQ(screens.shown.back(), "close banned_from_game");
 }
+
+TEST_F(OwnProfileTest, TheProfileGoesUpOnceASecondAtMostEveryFiveMinutesAndNeverInARace)
+{
+    Load(kComplete);
+    client->ClearHistory();
+    for (int frame = 0; frame < 31 && client->PendingCount(OnlineOp::kMergeProfile) == 0; ++frame)
+        Frame();  // a pass within a second
+    ASSERT_EQ(client->PendingCount(OnlineOp::kWriteProfile), 1u);
+    ASSERT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 1u);
+    EXPECT_EQ(client->PendingParams(OnlineOp::kWriteProfile)["selector"].asString(), "inventory");
+    const Json::Value merged = client->PendingParams(OnlineOp::kMergeProfile)["object"];
+    for (const char* serverKey : {"inventory", "_gold_medals", "_rating_group", "_challenge_data"})
+        EXPECT_FALSE(merged.isMember(serverKey)) << serverKey;
+    EXPECT_FALSE(merged.isMember("_rating")) << "no rating unless asked for";
+    EXPECT_EQ(merged["level"].asUInt(), Profile().career.Lvl.Get());
+
+    for (int frame = 0; frame < 100; ++frame)
+        Frame();
+    EXPECT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 1u) << "the next waits for the countdown";
+
+    screens.stateName = "GS_Race";
+    Online().setSyncNeeded(true, true);
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 1u) << "never during a race";
+    screens.stateName = "GS_MenuMain";
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 2u) << "at once when asked";
+}
+
+TEST_F(OwnProfileTest, AFailedMergeIsSentAgainThriceThenListedAsError9)
+{
+    Load(R"({"_display_name": "A"})");  // incomplete: the additions are merged
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        ASSERT_TRUE(client->Finish(OnlineOp::kMergeProfile, 500)) << attempt;
+        Frame();
+    }
+    EXPECT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 0u);
+    EXPECT_TRUE(Online().hasNetworkError(COnlineManager::ENetworkError::ProfileMerge));
+    EXPECT_EQ(client->PendingCount(OnlineOp::kGetConfig), 1u) << "the configuration is asked for all the same";
+
+    Online().handleNetworkErrors();
+    OnlineReply merged = Reply();
+    Json::Value after(Json::objectValue);
+    after["_rating"] = 1420;
+    merged.responses.push_back(after);
+    ASSERT_TRUE(client->Finish(OnlineOp::kMergeProfile, merged));
+    Frame();
+    EXPECT_FALSE(Online().hasNetworkError(COnlineManager::ENetworkError::ProfileMerge));
+    EXPECT_EQ(social.getMyProfile().getRating(), 1420u);
+}
