@@ -8,4 +8,8 @@ class CClanManager : public LazySingleton<CClanManager>
 public:
     bool hasMyClan() const;
     bool isMyClanOwner() const;
+    /// The player's own team has been looked up since the game started.
+    bool isMyClanLookedUp() const;
+    /// That look-up is under way.
+    bool isMyClanRequested() const;
 };

@@ -7,6 +7,6 @@
 /// A text of the string packs by packed id; empty when there is none.
 inline std::string OnlineText(int id)
 {
-    const char* text = StringManager::GetInstance().GetText(id);
+    const char* text = g_stringManager ? g_stringManager->GetText(id) : nullptr;
     return text ? text : "";
 }

@@ -11,3 +11,14 @@ bool CClanManager::isMyClanOwner() const
 {
     return false;
 }
+
+bool CClanManager::isMyClanLookedUp() const
+{
+    // Without a server the look-up never runs.
+    return false;
+}
+
+bool CClanManager::isMyClanRequested() const
+{
+    return false;
+}

@@ -106,6 +106,8 @@ public:
     virtual void ClosePopUp(const std::string& /*name*/) {}
     /// An inbox-style message.
     virtual void ShowMessagePopup(const std::string& /*message*/) {}
+    /// The refund alert of a purchase whose online operation failed: its text and the amount given back.
+    virtual void ShowAlertboxRefund(const std::string& /*text*/, int32_t /*amount*/, bool /*coins*/) {}
 
     /// The race HUD's calls of the same names.
     virtual void ShowDynamicXP(int32_t /*slot*/, int32_t /*coins*/) {}

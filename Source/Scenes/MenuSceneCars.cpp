@@ -3,6 +3,7 @@
 #include "App/Core/Angles.h"
 #include "App/Game.h"
 #include "Data/CarManager.h"
+#include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Control/MenuCarController.h"
@@ -397,6 +398,7 @@ void MenuScene::Update(int dtMs)
 {
     if (m_secondCar)
         m_secondCar->UpdatePartsVisibility();
+    OnlinePurchaseRequestManager::GetInstance().Update(dtMs);
     BaseScene* shown = GetCurrentSubScene();
     if (m_paused || !m_camera || !shown)
         return;

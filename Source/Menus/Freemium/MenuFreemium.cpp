@@ -121,6 +121,11 @@ public:
         constexpr int32_t kMessageType = 2;
         MenuFreemium::ShowCustomerCarePopUp(message.c_str(), kCustomerCareHeading, kMessageType);
     }
+    void ShowAlertboxRefund(const std::string& text, int32_t amount, bool coins) override
+    {
+        if (MenuManager* manager = MenuManager::Instance())
+            manager->ShowAlertboxRefund(text, amount, coins);
+    }
     void ShowDynamicXP(int32_t slot, int32_t coins) override { MenuHUD::ShowDynamicXP(slot, coins); }
     void ClearDynamicXPPopUps() override { MenuHUD::ClearDynamicXPPopUps(); }
     void CreatePopUp(const PopUp& popUp) override
