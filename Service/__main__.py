@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import certs, config, prices
+from . import certs, config, prices, tracking
 from .server import Service, Settings
 
 
@@ -41,6 +41,9 @@ def main(argv=None):
     parser.add_argument("--game-code", default="2002", help="the game's code in the game web service's path")
     parser.add_argument("--entry-keys", default="SH2L,SH2CHALNG1", metavar="TEXTS",
                         help="comma-joined texts by which the game web service accepts a leaderboard entry")
+    parser.add_argument("--tracking-replies", metavar="REPLIES",
+                        help="comma-joined replies to the next tracking packages: a reply code (412, 703), "
+                             "http:<status>, or another text as the body")
     parser.add_argument("--verbose", action="store_true", help="print one line per request")
     options = parser.parse_args(argv)
     if not 0 <= options.port <= 65535:
@@ -90,6 +93,13 @@ def main(argv=None):
         config.set_document(service.state, document)
     if price_list is not None:
         prices.set_price_list(service.state, price_list)
+    if options.tracking_replies:
+        try:
+            tracking.script_replies(service.state, options.tracking_replies.split(","))
+        except ValueError as error:
+            print(f"service: --tracking-replies: {error}", file=sys.stderr)
+            service.stop()
+            return 1
     if chain is not None:
         try:
             config.set_chain(service.state, chain)

@@ -46,8 +46,8 @@ def _built_in(request):
     from . import modules
     for module in modules.ALL:
         make = getattr(module, "ASSETS", {}).get(request.args["name"])
-        if make is not None:
-            data = make(request.service)
+        data = make(request.service) if make is not None else None
+        if data is not None:  # a module may have nothing to serve (a file of its own that is missing)
             digest = hashlib.sha256(data).hexdigest()
             return {"client_id": SHARED, "data": data, "etag": f'"{digest[:20]}"', "hash": digest}
     return None

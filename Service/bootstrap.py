@@ -17,11 +17,22 @@ def service_names():
     return [name for m in modules.ALL for name in getattr(m, "SERVICES", ())]
 
 
+def located(service, name):
+    """What the locator answers for `name`: the bare host:port, or the full HTTPS URL of a service that a module
+    names in its SERVICE_PATHS (a client that takes the located text as its URL as it stands)."""
+    from . import modules
+    for module in modules.ALL:
+        path = getattr(module, "SERVICE_PATHS", {}).get(name)
+        if path is not None:
+            return f"https://{service.service_address}{path}"
+    return service.service_address
+
+
 def client_configuration(request):
     service = request.service
     document = {"lumeth": f"https://{service.service_address}", "status": UPDATE_STATUS}
     for name in service_names():
-        document[name] = service.service_address
+        document[name] = located(service, name)
     return json_reply(document)
 
 
@@ -29,7 +40,7 @@ def locate(request):
     name = request.get("service")
     if name not in service_names():
         fail(404, f"no service is called {name}")
-    return text_reply(request.service.service_address)
+    return text_reply(located(request.service, name))
 
 
 ROUTES = (

@@ -3,6 +3,7 @@ that the bootstrap locates at the HTTPS listener), SCOPES (the token scopes that
 assets: name to a function of the service that makes the bytes) and prepare(service) (run once at start-up)."""
 
 from . import (assets, auth, bootstrap, config, gameconfig, gameweb, leaderboards, lobby, messages, prices, social,
-               storage)
+               storage, tracking)
 
-ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb, gameconfig, prices)
+ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb, gameconfig, prices,
+       tracking)

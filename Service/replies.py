@@ -20,6 +20,7 @@ class Request:
         self.body = body           # the raw body bytes
         self.account = None        # the token's account id, when the route has a scope
         self.token = None          # the token's row, when the route has a scope
+        self.document = None       # the JSON object of a route with a JSON body
 
     def get(self, name, default=None):
         return self.values.get(name, default)

@@ -87,10 +87,12 @@ class Route:
     () for any valid token.
     `listener`: "tls" for the located services, "plain" for the bootstrap, "both".
     `whole_body`: a POST whose body is one key, "=" and a value sent unescaped that may hold "&" itself.
+    `json_body`: a POST whose body is one JSON object sent as "application/json"; the handler reads
+    `Request.document` and the route lists no keys.
     """
 
     def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls",
-                 whole_body=False):
+                 whole_body=False, json_body=False):
         self.method = method
         self.path = path
         self.handler = handler
@@ -99,6 +101,7 @@ class Route:
         self.extras = extras
         self.listener = listener
         self.whole_body = whole_body
+        self.json_body = json_body
         self.segments = []
         for piece in wire.split_path(path):
             match = _PLACEHOLDER.match(piece)
@@ -106,6 +109,7 @@ class Route:
         names = [p.name for p in self.params]
         assert len(set(names)) == len(names), f"{method} {path} lists a key twice"
         assert scope is None or "access_token" in names, f"{method} {path} has a scope but no token"
+        assert not json_body or (method == "POST" and not params), f"{method} {path}: a JSON body has no keys"
 
     @property
     def specificity(self):

@@ -213,6 +213,8 @@ class Service:
         route, arguments = self.router.find(method, parts.path, entry["listener"])
         query = wire.parse_form(parts.query, "query") if parts.query else []
         form = []
+        if method == "POST" and route.json_body:
+            return self._answer_json(route, arguments, query, headers, body, entry)
         if method == "POST":
             if query:
                 raise WireError("a POST carries its keys in the body, never in the URL")
@@ -242,3 +244,20 @@ class Service:
             auth.check_token(request, route.scope)
         return route.handler(request)
 
+    def _answer_json(self, route, arguments, query, headers, body, entry):
+        """A POST of one JSON object: logged whole under "json", handed to the handler as `document`."""
+        if query:
+            raise WireError("a POST carries its keys in the body, never in the URL")
+        if not headers.get("Content-Type", "").startswith("application/json"):
+            raise WireError("the body must be application/json")
+        try:
+            text = body.decode("utf-8")
+        except UnicodeDecodeError:
+            raise WireError("the body is not UTF-8") from None
+        document = wire.parse_json(text, "object")
+        if document is None:
+            raise WireError("the body is not a JSON object")
+        entry["json"] = document
+        request = Request(self, "POST", route, arguments, {}, [], headers, body)
+        request.document = document
+        return route.handler(request)
