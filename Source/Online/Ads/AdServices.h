@@ -67,3 +67,48 @@ public:
 
     virtual std::unique_ptr<RewardTransport> createTransport() = 0;
 };
+
+/// The platform side of the ads: the ad networks' views, the in-game browser, the welcome screen, the sound and the
+/// screens, as the game reaches them. The game fills it in; tests give their own.
+class AdPlatform
+{
+public:
+    virtual ~AdPlatform() = default;
+
+    /// Starts the ad networks.
+    virtual void initAdServer() = 0;
+    /// Asks whether free-cash offers exist.
+    virtual void checkFreeCash(int language, const std::string& productCode) = 0;
+    /// True while the free-cash offer view is on screen.
+    virtual bool isShowingFreeCash() = 0;
+    /// Registers `AdInterstitialStateChanged` with the ad view.
+    virtual void setInterstitialCallback() = 0;
+    virtual void showInterstitial(int language, const std::string& productCode) = 0;
+    virtual void showBanner(int language) = 0;
+    virtual void hideBanner() = 0;
+    virtual void showFreeCash(int language) = 0;
+    virtual void initInGameBrowser(const std::string& gameVersion, int language) = 0;
+    virtual void setWelcomeScreenLanguage(int language) = 0;
+    virtual bool isInGameBrowserShown() = 0;
+    /// True while a social-network log-in runs; false when there is no online manager.
+    virtual bool isSnsLoginInProgress() = 0;
+    /// When the CRM is ready and shuts down cleanly, asks the online manager to start it again.
+    virtual void restartCrm() = 0;
+
+    /// The screen (`eMenus`) that the state machine shows now.
+    virtual int32_t getCurrentScreen() = 0;
+    /// The current game language as a service language index 0-11.
+    virtual int getServiceLanguageIndex() = 0;
+
+    enum class SoundState
+    {
+        None,  ///< there is no sound manager
+        Running,
+        Suspended,
+    };
+    virtual SoundState getSoundState() = 0;
+    /// Pauses every sound group and suspends the audio engine.
+    virtual void suspendSound() = 0;
+    /// Resumes the audio engine and the sound groups.
+    virtual void resumeSound() = 0;
+};

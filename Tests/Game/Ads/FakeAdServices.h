@@ -123,3 +123,55 @@ public:
 private:
     Disk* m_disk = nullptr;
 };
+
+/// Records what the ads ask of the platform.
+class FakeAdPlatform final : public AdPlatform
+{
+public:
+    void initAdServer() override { calls.push_back("initAdServer"); }
+    void checkFreeCash(int language, const std::string& productCode) override
+    {
+        calls.push_back("checkFreeCash " + std::to_string(language) + " " + productCode);
+    }
+    bool isShowingFreeCash() override { return showingFreeCash; }
+    void setInterstitialCallback() override { calls.push_back("setInterstitialCallback"); }
+    void showInterstitial(int language, const std::string& productCode) override
+    {
+        ++interstitials;
+        calls.push_back("showInterstitial " + std::to_string(language) + " " + productCode);
+    }
+    void showBanner(int language) override { calls.push_back("showBanner " + std::to_string(language)); }
+    void hideBanner() override { calls.push_back("hideBanner"); }
+    void showFreeCash(int language) override { calls.push_back("showFreeCash " + std::to_string(language)); }
+    void initInGameBrowser(const std::string& gameVersion, int language) override
+    {
+        calls.push_back("initInGameBrowser " + gameVersion + " " + std::to_string(language));
+    }
+    void setWelcomeScreenLanguage(int language) override
+    {
+        calls.push_back("setWelcomeScreenLanguage " + std::to_string(language));
+    }
+    bool isInGameBrowserShown() override { return false; }
+    bool isSnsLoginInProgress() override { return false; }
+    void restartCrm() override { calls.push_back("restartCrm"); }
+    int32_t getCurrentScreen() override { return screen; }
+    int getServiceLanguageIndex() override { return language; }
+    SoundState getSoundState() override { return sound; }
+    void suspendSound() override
+    {
+        sound = SoundState::Suspended;
+        calls.push_back("suspendSound");
+    }
+    void resumeSound() override
+    {
+        sound = SoundState::Running;
+        calls.push_back("resumeSound");
+    }
+
+    std::vector<std::string> calls;
+    int interstitials = 0;
+    bool showingFreeCash = false;
+    int32_t screen = 0;
+    int language = 0;
+    SoundState sound = SoundState::Running;
+};
