@@ -7,7 +7,6 @@
 
 #include <trevik/EventValue.h>
 #include <trevik/TrackingManager.h>
-#include <trevik/TrevikEventWrapper.h>
 
 #include <host/Clock.h>
 
@@ -46,11 +45,8 @@ struct Bench
 
     static bool Record(int place)
     {
-        const trevik::EventValue values[] = {trevik::EventValue("Comet GT"), trevik::EventValue(int32_t{3}),
-                                             trevik::EventValue(static_cast<uint32_t>(place)),
-                                             trevik::EventValue(61.25)};
-        return trevik::TrevikEventWrapper::GetInstance()->SerializeEvent(
-                   1000, 4, values, trevik::TrackingManager::GetInstance().WriteEventsFile()) == 1;
+        return trevik::TrackingManager::GetInstance().AddEvent(1000, "Comet GT", int32_t{3},
+                                                               static_cast<uint32_t>(place), 61.25) == 0;
     }
 
     test::TempDir home;

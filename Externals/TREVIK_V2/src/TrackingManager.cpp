@@ -145,6 +145,7 @@ void TrackingManager::Reset()
     fs = -1;
     ct = 0;
     m_syncNeeded = true;
+    m_batchedEvents.clear();
     LoadMarkers();
     m_wrapper->m_token = m_token;
     m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
@@ -152,6 +153,7 @@ void TrackingManager::Reset()
     m_wrapper->m_readEnd = false;
     OpenReadEventsFile();
     OpenWriteEventsFile();
+    LoadCollectedBatchableEvents();
 }
 
 void TrackingManager::SetBaseDirectory(const std::string& directory)
@@ -202,6 +204,7 @@ int TrackingManager::Init(const std::string& clientId, const char* setup, size_t
         return result;
     }
     m_initialized = true;
+    FlushBatchedEvents();
     Log(kLogSuccess, "[TM]Init success.");
     return 0;
 }

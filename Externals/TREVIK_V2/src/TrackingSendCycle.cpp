@@ -566,6 +566,10 @@ int TrackingManager::ResetEventFiles()
     m_writeEventsFile.close();
     std::filesystem::remove(GetFilePath(kWriteEventsFile), error);
     OpenWriteEventsFile();
+    {
+        std::lock_guard hold(m_batchMutex);
+        m_batchedEvents.clear();
+    }
     l_So = l_Ro = 0;
     SaveMarkers();
     ResetReadPosition(0);

@@ -16,10 +16,13 @@ namespace tracking_test
 
 inline constexpr const char* kClientId = "TEST:1234:1.2.0:ios:appstore";
 
-/// Two events of our own beside the built-in ones: a race result and a batched purchase.
+/// Events of our own beside the built-in ones: a race result, a purchase whose amounts are summed, a lap counted
+/// in threes and a switched-off event.
 inline constexpr const char* kSetup = R"({"events":{
     "1000":{"name":"race","params":[{"p":"car"},{"p":"laps"},{"p":"place"},{"p":"time"}]},
-    "1001":{"name":"buy","params":[{"p":"amount","batching":1},{"p":"item"}],"batch_size":5}
+    "1001":{"name":"buy","params":[{"p":"amount","batching":1},{"p":"item"}],"batch_size":5},
+    "1002":{"name":"lap","params":[{"p":"n"}],"batch_size":3},
+    "1003":{"name":"off","params":[],"dis":1}
 }})";
 
 /// A fresh manager whose files lie in a folder of their own.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trevik/EventValue.h"
 #include "trevik/TrackingConstants.h"
 #include "trevik/TrackingServices.h"
 
@@ -8,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 namespace trevik
@@ -66,6 +69,37 @@ public:
     void LoadBuiltInEvents();
     /// A copy of the event's definition, or null.
     Json::Value GetEventConfig(const std::string& eventId) const;
+
+    static constexpr int kMaxValues = 40;
+
+    /// Records an event: the values follow the definition's "params" and end at the first value without text.
+    /// 0 stored or counted; -1 not initialised, -3 unknown id, -4 disabled, -5 too few values, -6 too many, -7 no
+    /// wrapper, -8 not stored; 1 a batched event that may not start a new entry.
+    int32_t AddEvent(int32_t eventId, EventValue v0 = {}, EventValue v1 = {}, EventValue v2 = {}, EventValue v3 = {},
+                     EventValue v4 = {}, EventValue v5 = {}, EventValue v6 = {}, EventValue v7 = {}, EventValue v8 = {},
+                     EventValue v9 = {}, EventValue v10 = {}, EventValue v11 = {}, EventValue v12 = {},
+                     EventValue v13 = {}, EventValue v14 = {}, EventValue v15 = {}, EventValue v16 = {},
+                     EventValue v17 = {}, EventValue v18 = {}, EventValue v19 = {}, EventValue v20 = {},
+                     EventValue v21 = {}, EventValue v22 = {}, EventValue v23 = {}, EventValue v24 = {},
+                     EventValue v25 = {}, EventValue v26 = {}, EventValue v27 = {}, EventValue v28 = {},
+                     EventValue v29 = {}, EventValue v30 = {}, EventValue v31 = {}, EventValue v32 = {},
+                     EventValue v33 = {}, EventValue v34 = {}, EventValue v35 = {}, EventValue v36 = {},
+                     EventValue v37 = {}, EventValue v38 = {}, EventValue v39 = {});
+    /// The same for values in a list; the list ends at its end or at the first value without text.
+    int32_t AddEvent(int32_t eventId, std::span<const EventValue> values);
+    /// Checks the event against its definition and stores or counts it.
+    int32_t RecordEvent(int32_t eventId, const EventValue* values, int32_t received);
+    /// Counts a batched event; `mayAdd` false refuses a new entry with 1.
+    int32_t AddBatchedEvent(int32_t eventId, const EventValue* values, bool mayAdd);
+    /// Fills the automatic parameters of a batched occurrence.
+    void AddAutomaticParams(Json::Value& params) const;
+    /// Emits every counted event; returns how many were stored.
+    int FlushBatchedEvents();
+    /// Appends the counted events to "tracking_batchable_events" and forgets them. 0, or -101.
+    int32_t SaveCollectedBatchableEvents();
+    /// Reads "tracking_batchable_events" back and deletes it. 0, or -100 (no file) … -108.
+    int32_t LoadCollectedBatchableEvents();
+    size_t GetBatchedEntryCount() const { return m_batchedEvents.size(); }
 
     /// The next event token; tokens run on from the last one handed out.
     int32_t NextToken();
@@ -212,6 +246,18 @@ private:
     bool m_cleanEnd = false;  ///< pM: the last session ended cleanly or is paused
     uint64_t m_lastUpdateMs = 0;
     bool m_updatedBefore = false;
+    /// A counted batched event: its key ("data" without the summed parameters, and "type") and its metric.
+    struct BatchedEntry
+    {
+        Json::Value key;
+        Json::Value metric;
+    };
+    /// Keyed by the key's compact text: JSON values of equal text are one key whatever their integer kinds, so
+    /// that entries read back from the file meet new occurrences.
+    std::map<std::string, BatchedEntry> m_batchedEvents;
+    std::recursive_mutex m_batchMutex;
+    bool m_instantMode = false;  ///< every event is sent at the next update
+
     std::mutex m_markersMutex;
     std::FILE* m_markersFile = nullptr;
 };
