@@ -26,6 +26,7 @@
 #include "Platform/DeviceModel.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
+#include "Platform/PlatformServices.h"
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -95,6 +96,13 @@ constexpr std::array<const char*, kDeviceModelCount> kDeviceModelNames = {
     "iphone_unknown", "ipod_1G",   "ipod_2G",    "ipod_3G",     "ipod_4G",   "ipod_5G",
     "ipod_unkown",    "ipad_1",    "ipad_2",     "ipad_2_mini", "ipad_3",    "ipad_4"};
 
+/// What the bridge to the platform asks of the game: the video driver of its device.
+class GamePlatformServices final : public PlatformServices
+{
+public:
+    ombrel::video::IVideoDriver* GetVideoDriver() const override { return g_game ? g_game->GetVideoDriver() : nullptr; }
+};
+
 /// The service managers that the application owns, in the order of their creation.
 struct ServiceManagers
 {
@@ -111,6 +119,7 @@ struct ServiceManagers
     std::unique_ptr<TextInput> textInput;
     GameProfileHooks profileHooks;
     GameOnlineServices online;
+    GamePlatformServices platform;
 };
 
 ServiceManagers g_services;
@@ -149,6 +158,7 @@ GameApp::~GameApp()
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().shutdownClient();
     Game::Destroy();
+    PlatformServices::Install(nullptr);
     ShutdownCameraSingletons();
     g_services.textInput.reset();
     g_services.ads.reset();
@@ -203,6 +213,7 @@ int GameApp::Init(dravo::CreationSettings& settings)
     g_screenHeight = GetCreationSettings().height;
 
     Game::Create();
+    PlatformServices::Install(&g_services.platform);
     g_game->SetOrientation(4);
 
     std::srand(host::RandomSeed());

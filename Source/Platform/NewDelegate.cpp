@@ -1,7 +1,6 @@
 #include "Platform/NewDelegate.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/Text/StringManager.h"
 #include "Platform/Platform.h"

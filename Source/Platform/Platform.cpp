@@ -1,12 +1,12 @@
 #include "Platform/Platform.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "App/GameApp.h"
 #include "App/Text/TextUtils.h"
 #include "Platform/DeviceModel.h"
 #include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
+#include "Platform/PlatformServices.h"
 #include "cvwebtools/UrlEncoding.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/Alerts.h"
@@ -410,7 +410,7 @@ void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPe
     }
     LogInfo("width=%d, height: %d", width, height);
 
-    ombrel::video::IVideoDriver* driver = g_game ? g_game->GetVideoDriver() : nullptr;
+    ombrel::video::IVideoDriver* driver = PlatformServices::Get().GetVideoDriver();
     const std::string file = NextPhotoFileName();
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * (bitsPerPixel / bitsPerComponent);
     const ombrel::video::ImagePtr image = ombrel::video::CImage::createFromData(

@@ -1,16 +1,21 @@
 #include "App/Device/MotionFilter2.h"
 #include "App/Game.h"
 #include "App/GameApp.h"
+#include "Game/Support/RunningGame.h"
 #include "Platform/Platform.h"
+#include "Platform/PlatformServices.h"
 #include "host/Device.h"
+#include "host/Directories.h"
 #include "host/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -174,6 +179,18 @@ TEST(Platform, ThePrivacyLinkCarriesTheGamesAndTheDevicesCodesAndNeedsAServer)
         << "an unknown language reads as English";
     ::unsetenv("SPEEDHALL_SERVER");
     host::Device() = device;
+}
+
+TEST(Platform, APhotoToShareWithNoVideoDriverIsNotSaved)
+{
+    // The game always has a driver once it runs; before its device is made, the platform has none to write with.
+    test::FreshHome home;
+    PlatformServices::Install(nullptr);
+    const std::vector<uint8_t> pixels(4 * 2 * 3, 0x80);
+    Platform::SetSharePhotoImage(pixels.data(), 4, 2, 8, 24);
+    const std::filesystem::path photo =
+        std::filesystem::path(host::GetDirectory(host::Directory::Documents)) / "Photos" / "speedhall_1.png";
+    EXPECT_FALSE(std::filesystem::exists(photo));
 }
 
 TEST_F(GameServicesTest, OnlySomeDevicesGetTheOldShadowFormat)
