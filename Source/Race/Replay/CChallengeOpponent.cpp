@@ -1,7 +1,8 @@
 #include "Race/Replay/CChallengeOpponent.h"
 
-#include "App/Game.h"
 #include "Data/CarManager.h"
+#include "Race/CarSettings.h"
+#include "Race/Rewind/RewindManager.h"
 #include "cvwebtools/Json.h"
 
 #include <boost/make_shared.hpp>
@@ -111,7 +112,8 @@ int32_t CChallengeOpponent::RatingGroupOf(int32_t rating)
 bool CChallengeOpponent::IsSuitableOpponent(int32_t trackId, int32_t playerRating, int32_t ratingGroup,
                                             int32_t carPower, int32_t pro) const
 {
-    const int32_t playerCarId = g_game ? g_game->GetCarSettings(0).carId : -1;
+    const RewindWorld& world = RewindManager::GetWorld();
+    const int32_t playerCarId = world.HasRaceSetUp() ? world.GetCarSettings(0).carId : -1;
     const int32_t playerPower = CarManager::GetInstance().GetCarPower(playerCarId);
     return IsSuitableFor(trackId, playerRating, playerPower, ratingGroup, carPower, pro);
 }

@@ -1,7 +1,6 @@
 #include "Race/Replay/ReplayManager.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "GameOptions/GameOptions.h"
 #include "Race/Rewind/RewindManager.h"
@@ -121,14 +120,15 @@ std::unique_ptr<TimeReplayBuffer> ReplayManager::NewBuffer(size_t frames) const
 ReplayRaceInfo ReplayRaceInfo::Capture()
 {
     ReplayRaceInfo race;
-    if (!g_game)
+    const RewindWorld& world = RewindManager::GetWorld();
+    if (!world.HasRaceSetUp())
         return race;
-    race.trackIndex = g_game->m_trackIndex;
-    race.raceType = static_cast<uint8_t>(g_game->GetRaceType());
+    race.trackIndex = world.GetTrackIndex();
+    race.raceType = static_cast<uint8_t>(world.GetRaceType());
     const CarManager& cars = CarManager::GetInstance();
     for (int i = 0; i < kRewindMaxCars; ++i)
     {
-        const RacerBase* racer = g_game->GetRacer(i);
+        const RacerBase* racer = world.GetRacer(i);
         if (!racer)
             break;
         ReplayCarInfo info;
@@ -516,10 +516,10 @@ bool ReplayManager::LoadReplay(const std::string& requested)
 
 void ReplayManager::ApplyRaceToGame() const
 {
-    if (!g_game || !m_race)
+    RewindWorld& world = RewindManager::GetWorld();
+    if (!world.HasRaceSetUp() || !m_race)
         return;
-    g_game->m_trackIndex = m_race->trackIndex;
-    g_game->SetRaceType(static_cast<int8_t>(m_race->raceType));
+    world.SetTrackAndRaceType(m_race->trackIndex, static_cast<int8_t>(m_race->raceType));
     for (size_t i = 0; i < m_race->cars.size(); ++i)
-        g_game->SetCarSettings(static_cast<int>(i), m_race->cars[i].settings);
+        world.SetCarSettings(static_cast<int>(i), m_race->cars[i].settings);
 }

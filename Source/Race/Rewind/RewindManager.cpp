@@ -1,5 +1,6 @@
 #include "Race/Rewind/RewindManager.h"
 
+#include "Race/CarSettings.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Render/Car/RaceCar.h"
 
@@ -39,6 +40,11 @@ void RewindManager::SetWorld(RewindWorld* world)
 RewindWorld& RewindManager::GetWorld()
 {
     return g_world ? *g_world : DefaultRewindWorld();
+}
+
+CarSettings RewindWorld::GetCarSettings(int /*slot*/) const
+{
+    return {};
 }
 
 RewindManager::RewindManager()

@@ -13,6 +13,8 @@
 #include <vector>
 
 class RaceCar;
+class RacerBase;
+struct CarSettings;
 
 /// ms; the clock of rewind and replay recording. It stands still while rewinding is disabled and never runs back.
 extern int32_t RewindClock;
@@ -30,8 +32,8 @@ struct RewindSnapshot
     RewindCameraState camera;
 };
 
-/// What the manager records and moves: the current scene's cars and camera. The game's own answers from its current
-/// scene; a test installs its own.
+/// What the rewind and the replay record and move: the current scene's cars and camera, and the race's set-up that a
+/// replay keeps and puts back. The game's own answers from its current scene and set-up; a test installs its own.
 class RewindWorld
 {
 public:
@@ -47,6 +49,18 @@ public:
     virtual bool IsMultiplayerActive() const { return false; }
     /// Tells the sound how fast time runs: 1 forward, down to 0 while held.
     virtual void SetPitchAll(float /*pitch*/) {}
+
+    // The race's set-up, as the replay records it and puts it back to show a saved race.
+    /// False outside a game: a replay then records no set-up and changes none.
+    virtual bool HasRaceSetUp() const { return false; }
+    virtual int32_t GetTrackIndex() const { return -1; }
+    virtual int GetRaceType() const { return -1; }
+    /// The current scene's racer `index`; null past the last.
+    virtual const RacerBase* GetRacer(int /*index*/) const { return nullptr; }
+    /// Slot 0 is the player's.
+    virtual CarSettings GetCarSettings(int slot) const;
+    virtual void SetTrackAndRaceType(int32_t /*trackIndex*/, int /*raceType*/) {}
+    virtual void SetCarSettings(int /*slot*/, const CarSettings& /*settings*/) {}
 };
 
 /// Records the last 10 seconds of a race, and takes the race back in it on the player's request: 40 snapshots at

@@ -1,8 +1,11 @@
+#include "Race/CarSettings.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -163,6 +166,58 @@ TEST_F(ReplayTest, FramesCrossBufferBoundaries)
     EXPECT_EQ(replay.GetBufferB(), 1);
     EXPECT_EQ(replay.GetFrameA(), 1);
     EXPECT_EQ(replay.GetFrameB(), 2);
+}
+
+/// A race set-up without a scene: what a replay records from and puts back into.
+class SetUpWorld final : public RewindWorld
+{
+public:
+    bool HasScene() const override { return false; }
+    std::span<RaceCar* const> GetRacers() override { return {}; }
+    Camera* GetCamera() override { return nullptr; }
+
+    bool HasRaceSetUp() const override { return true; }
+    int32_t GetTrackIndex() const override { return trackIndex; }
+    int GetRaceType() const override { return raceType; }
+    void SetTrackAndRaceType(int32_t track, int type) override
+    {
+        trackIndex = track;
+        raceType = type;
+    }
+    void SetCarSettings(int slot, const CarSettings& settings) override { cars[slot] = settings; }
+
+    int32_t trackIndex = 9;
+    int raceType = 1;
+    std::map<int, CarSettings> cars;
+};
+
+TEST_F(ReplayTest, ALoadedReplayPutsItsRaceBackAndADamagedOneLeavesTheSetUpAlone)
+{
+    SetUpWorld world;
+    RewindManager::SetWorld(&world);
+
+    EXPECT_FALSE(Load("cut-in-cars.rep"));
+    EXPECT_EQ(world.trackIndex, 9);
+    EXPECT_EQ(world.raceType, 1);
+    EXPECT_TRUE(world.cars.empty());
+
+    ASSERT_TRUE(Load("good.rep"));
+    EXPECT_EQ(world.trackIndex, 2);
+    EXPECT_EQ(world.raceType, 5);
+    ASSERT_EQ(world.cars.size(), 2u);
+    EXPECT_EQ(world.cars[0].carId, 7);
+    EXPECT_TRUE(world.cars[0].racemod);
+    EXPECT_EQ(world.cars[1].carId, 3);
+
+    // A recording takes the set-up that the race runs with, racers or none.
+    replay.Clear();
+    world.trackIndex = 4;
+    replay.StartRecording();
+    ASSERT_NE(replay.GetRaceInfo(), nullptr);
+    EXPECT_EQ(replay.GetRaceInfo()->trackIndex, 4);
+    EXPECT_EQ(replay.GetRaceInfo()->raceType, 5);
+    EXPECT_EQ(replay.GetRaceInfo()->carCount, 0);
+    RewindManager::SetWorld(nullptr);
 }
 
 TEST_F(ReplayTest, EventsAreHandedOutOnceAStep)

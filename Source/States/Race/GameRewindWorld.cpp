@@ -1,7 +1,7 @@
-#include "Race/Rewind/RewindManager.h"
-
 #include "App/Game.h"
 #include "Network/Comms.h"
+#include "Race/CarSettings.h"
+#include "Race/Rewind/RewindManager.h"
 #include "Scenes/BaseScene.h"
 #include "Sound/SoundManager.h"
 
@@ -10,7 +10,7 @@
 namespace
 {
 
-/// The current scene of the game, its cars and its camera.
+/// The current scene of the game, its cars and its camera, and the game's race set-up.
 class GameRewindWorld final : public RewindWorld
 {
 public:
@@ -42,6 +42,27 @@ public:
     {
         if (g_game)
             g_game->GetSoundManager().SetPitchAll(pitch);
+    }
+
+    bool HasRaceSetUp() const override { return g_game != nullptr; }
+    int32_t GetTrackIndex() const override { return g_game ? g_game->m_trackIndex : -1; }
+    int GetRaceType() const override { return g_game ? g_game->GetRaceType() : -1; }
+    const RacerBase* GetRacer(int index) const override { return g_game ? g_game->GetRacer(index) : nullptr; }
+    CarSettings GetCarSettings(int slot) const override
+    {
+        return g_game ? g_game->GetCarSettings(slot) : RewindWorld::GetCarSettings(slot);
+    }
+    void SetTrackAndRaceType(int32_t trackIndex, int raceType) override
+    {
+        if (!g_game)
+            return;
+        g_game->m_trackIndex = trackIndex;
+        g_game->SetRaceType(raceType);
+    }
+    void SetCarSettings(int slot, const CarSettings& settings) override
+    {
+        if (g_game)
+            g_game->SetCarSettings(slot, settings);
     }
 
 private:

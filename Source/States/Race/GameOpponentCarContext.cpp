@@ -1,3 +1,5 @@
+// The opponents' lists read the race set-up, the device options and the file system from the running game.
+
 #include "App/Game.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
