@@ -1,5 +1,6 @@
 #include "trevik/TrackingManager.h"
 
+#include "trevik/DebugLogConfig.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingPackage.h"
 #include "trevik/TrevikEventWrapper.h"
@@ -146,6 +147,8 @@ void TrackingManager::Reset()
     ct = 0;
     m_syncNeeded = true;
     m_batchedEvents.clear();
+    m_debugLog = std::make_unique<DebugLogConfig>(m_baseDirectory);
+    m_instantMode = m_debugLog->IsInstantSend();
     LoadMarkers();
     m_wrapper->m_token = m_token;
     m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
@@ -197,6 +200,7 @@ int TrackingManager::Init(const std::string& clientId, const char* setup, size_t
         return 1;
     }
 
+    LogClientInfo();
     const int result = LoadEventParameters(setup, length);
     if (result != 0)
     {
@@ -327,20 +331,58 @@ void TrackingManager::ReportError(ErrorCode code, int priority, const char* form
 
 void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::string& text)
 {
-    Log(kLogFailure, "[TM]Error %d (priority %d): %s", static_cast<int>(code), priority, text.c_str());
+    const std::string reason = text.empty() ? "-" : text;
+    Log(kLogFailure, "[TM]Error %d (priority %d): %s", static_cast<int>(code), priority, reason.c_str());
+    // The error event joins the recorded events, so that it leaves the device only once the service took it.
     if (m_writeEventsFile.is_open() || OpenWriteEventsFile())
-        m_wrapper->SerializeErrorEvent(static_cast<int32_t>(code), text, m_writeEventsFile, 0);
+        m_wrapper->SerializeErrorEvent(static_cast<int32_t>(code), reason, m_writeEventsFile, 0);
+    if (priority == 0 || m_instantMode)
+        m_internalTimer = -1;
 }
 
 void TrackingManager::Log(int type, const char* format, ...)
 {
-    if (!host::IsLogged(host::LogLevel::Debug))
+    constexpr int kStateDump = 1;
+    constexpr int kFirstDetailsType = 11;
+    constexpr int kLastDetailsType = 14;
+    constexpr int kOtherLevel = 3;
+    const bool toDebugLog = m_debugLog && m_debugLog->IsEnabled();
+    if (!toDebugLog && !host::IsLogged(host::LogLevel::Debug))
         return;
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = FormatV(format, arguments);
+    std::string text = FormatV(format, arguments);
     va_end(arguments);
-    host::Log(host::LogLevel::Debug, kLibraryName, "[" + std::to_string(type) + "] " + text);
+    if (!toDebugLog)
+    {
+        host::Log(host::LogLevel::Debug, kLibraryName, text);
+        return;
+    }
+
+    int level = kOtherLevel;
+    if (type == kStateDump)
+        text = "\"TrevikState\":" + std::to_string(m_sendState) +
+               ",\"InternalTimer\":" + std::to_string(m_internalTimer) + (text.empty() ? "" : "," + text);
+    else if (type >= kFirstDetailsType && type <= kLastDetailsType)
+    {
+        level = type - kFirstDetailsType + 1;
+        text = "\"Details\":\"" + text + "\"";
+    }
+    m_debugLog->Write(kLibraryName, level, type, text);
+}
+
+void TrackingManager::LogClientInfo()
+{
+    if (!m_debugLog)
+        return;
+    std::string text = "\"GAME_VERSION\":\"" + m_gameVersion + "\",\"XJW\":" + std::to_string(m_xjw) +
+                       ",\"TREVIK_PROTOCOL_VERSION\":\"" + kProtocolVersion + "\",\"TREVIK_LOG_VERSION\":\"" +
+                       kLogVersion + "\",\"IDFV\":\"" + Idfv() + "\"";
+    if (!Mac().empty())
+        text += ",\"MAC\":\"" + Mac() + "\"";
+    text +=
+        ",\"UDID\":\"" + Udid() + "\",\"TREVIK_REVISION\":\"" + kRevision + "\",\"CLIENT_ID\":\"" + m_clientId + "\"";
+    m_debugLog->SetHeader(text, 0);
 }
 
 bool TrackingManager::OpenWriteEventsFile()

@@ -1,3 +1,4 @@
+#include "trevik/DebugLogConfig.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingEvent.h"
 #include "trevik/TrackingManager.h"
@@ -163,6 +164,8 @@ int64_t TrackingManager::UpdateUpTime()
 int64_t TrackingManager::Update()
 {
     std::lock_guard hold(m_managerMutex);
+    if (m_debugLog)
+        m_debugLog->Pump();
     const int64_t dt = UpdateUpTime();
     m_time.gameTimeMs += (dt >= 1 && dt <= kMaxFrameStepMs) ? dt : kStalledFrameStepMs;
     if (!m_initialized)

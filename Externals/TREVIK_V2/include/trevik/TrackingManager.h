@@ -19,6 +19,7 @@ namespace trevik
 {
 
 class TrevikEventWrapper;
+class DebugLogConfig;
 class TrackingConnection;
 class TrackingPackage;
 
@@ -107,6 +108,9 @@ public:
 
     /// Reports a numbered library error. The text is a printf format.
     [[gnu::format(printf, 4, 5)]] void ReportError(ErrorCode code, int priority, const char* format, ...);
+    /// Hands the client-information line to the debug log, whose TCP client receives it first.
+    void LogClientInfo();
+    DebugLogConfig* GetDebugLog() const { return m_debugLog.get(); }
     /// A debug-log line of the given type.
     [[gnu::format(printf, 3, 4)]] void Log(int type, const char* format, ...);
 
@@ -228,6 +232,7 @@ private:
     std::fstream m_readEventsFile;
     TrevikEventWrapper* m_wrapper = nullptr;  ///< the process's one wrapper; not owned
 
+    std::unique_ptr<DebugLogConfig> m_debugLog;  ///< read from the base directory's "QADEBUG.txt"
     OnlineServices* m_services = nullptr;        ///< not owned
     std::unique_ptr<HttpTransport> m_transport;  ///< until the connection takes it
     std::unique_ptr<TrackingConnection> m_connection;
