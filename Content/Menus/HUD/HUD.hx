@@ -64,6 +64,7 @@ class HUD extends MenuRoot {
 	final meter = new Sprite();
 	final speed = Text.label("0", 220, 96, Look.INK, "center", true);
 	final gear = Text.label("N", 80, Look.TITLE, Look.ACCENT, "center", true);
+	final speedUnit = Text.label("KM/H", 220, Look.TEXT_SMALL, Look.INK_MUTED, "center", true);
 	final rpmBar = new Sprite();
 
 	// The middle of the screen.
@@ -176,6 +177,9 @@ class HUD extends MenuRoot {
 	/** The race runs again: also after a pause, which ends here. **/
 	public function ShowHUD():Void {
 		layOutForRaceType();
+		// The units may have changed in the pause menu.
+		final units:Null<Float> = Natives.call.CBGGetUnitsSystem();
+		speedUnit.text = units != null && Std.int(units) != 0 ? "MPH" : "KM/H";
 		info.visible = true;
 		meter.visible = true;
 		pause.visible = camera.visible = true;
@@ -304,8 +308,10 @@ class HUD extends MenuRoot {
 	/** `side` from -1 to 1 tells where the car behind is; -1000 that none is near. **/
 	public function SetRival(side:Float, distance:Dynamic):Void {
 		rival.visible = side > -2;
+		// The game gives the gap as a distance behind, with its sign; the arrow tells on which side the car comes.
 		if (rival.visible)
-			rival.text = (side < -0.3 ? "\u25C0 " : "") + Std.string(distance) + (side > 0.3 ? " \u25B6" : "");
+			rival.text = "CAR BEHIND   " + (side < -0.3 ? "\u25C0 " : "") + StringTools.replace(Std.string(distance), "-", "")
+				+ (side > 0.3 ? " \u25B6" : "");
 	}
 
 	public function HideRival(side:Float, distance:Dynamic):Void rival.visible = false;
@@ -416,6 +422,7 @@ class HUD extends MenuRoot {
 		meter.name = "meter";
 		meter.addChild(new Panel(METER_WIDTH, METER_HEIGHT));
 		put(meter, speed, 0, 4, "speed");
+		put(meter, speedUnit, 0, 110, "speedUnit");
 		put(meter, gear, METER_WIDTH - 80, 56, "gear");
 		final track = new Panel(METER_WIDTH - 40, Look.BAR_HEIGHT, Look.PANEL_RAISED, 1.0);
 		put(meter, track, 20, 140);

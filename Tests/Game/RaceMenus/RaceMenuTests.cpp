@@ -240,7 +240,8 @@ TEST_F(RaceMenus, HudShowsTheCarBehindBelowThePlayersOwnCar)
     view.rival.fromRival = {-9, 0, 15};
     Frames(2);
     ASSERT_TRUE(IsVisible(kMovieHUD, "info.rival"));
-    EXPECT_EQ(TextOf(kMovieHUD, "info.rival").rfind("\u25C0 -18.5", 0), 0u) << "seen on the left";
+    EXPECT_EQ(TextOf(kMovieHUD, "info.rival").rfind("CAR BEHIND   \u25C0 18.5", 0), 0u)
+        << "seen on the left, and said to be behind without a sign";
     // The chase camera shows the player's car down to some seven eighths of the stage's height: the gap to the car
     // behind stands under it, where it cannot be taken for the counter of the name plate over the car ahead.
     const double top = Movie(kMovieHUD).find("info").getMemberByString("y").toNumber() +
