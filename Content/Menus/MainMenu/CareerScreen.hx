@@ -50,7 +50,8 @@ class CareerScreen extends Sprite {
 			return;
 
 		final shown:Dynamic = championships[shownOrder - 1];
-		final stars = Ui.number(shown.ownedStarsCount) + " / " + Ui.number(shown.maxStarCount) + " STARS";
+		// This championship's stars; the main menu counts the whole career's.
+		final stars = "STARS IN THIS CHAMPIONSHIP   " + Ui.number(shown.ownedStarsCount) + " / " + Ui.number(shown.maxStarCount);
 		Ui.put(this, Ui.label(stars, Look.STAGE_WIDTH - 80, Look.TEXT, Look.INK, "center", true), 40, Ui.TOP + 170);
 
 		final brackets:Array<Dynamic> = shown.arrBrackets;

@@ -49,10 +49,11 @@ class DailyScreen extends Sprite {
 			true, true), 20, top, "dailyRace");
 		final hasCar = Ui.text(tab.carModel) != "" && Ui.number(tab.carId) > 0;
 		var line = hasCar ? "In your " + Ui.text(tab.carModel) : "You need a car: buy one at the car dealer.";
+		// The circuit on a line of its own, so that its name does not break.
 		if (hasCar && Ui.offers("CBGGetTrackNameString")) {
 			final track = Ui.text(Natives.call.CBGGetTrackNameString(Ui.number(tab.trackId)));
 			if (track != "")
-				line += " at " + track;
+				line += "\nat " + track;
 		}
 		// The car and the circuit take two lines of the narrow panel.
 		Ui.put(box, Ui.label(line, width, Look.TEXT_SMALL, Look.INK_MUTED), 20, top + 36, "dailyCar");

@@ -16,6 +16,8 @@ class PreRaceScreen extends Sprite {
 	static inline var CREW_ROWS = 5;
 	static inline var CREW_ROW = 88;
 	static inline var START_POSITION = 4;
+	/** What each kind of crew member raises, by the kind that the game gives it. **/
+	static final BOOSTS = ["speed", "speed", "XP", "grip", "grid place", "coins", "stars"];
 
 	final menu:MainMenu;
 
@@ -97,12 +99,13 @@ class PreRaceScreen extends Sprite {
 		final hired = Natives.call.CBHasCrewItem(id) == true;
 		final atTop = Natives.call.CBIsCrewItemBought(id, false) == true;
 		final startPlace = Ui.number(item.crewType) == START_POSITION;
-		final now = hired ? (startPlace ? "Starts " + Ui.ordinal(Ui.number(item.boostPerc)) : "+" + Ui.number(item.boostPerc) + "% now")
-			: "Not hired";
+		final what = BOOSTS[Std.int(Math.max(0, Math.min(BOOSTS.length - 1, Ui.number(item.crewType))))];
+		final now = hired ? (startPlace ? "Starts " + Ui.ordinal(Ui.number(item.boostPerc)) : "+" + Ui.number(item.boostPerc) + "% " + what
+			+ " now") : "Not hired";
 		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, 36, "crewNow" + index);
 		if (!atTop) {
 			final next = startPlace ? "Next: starts " + Ui.ordinal(Ui.number(item.nextBoostPerc)) : "Next: +"
-				+ Ui.number(item.nextBoostPerc) + "%";
+				+ Ui.number(item.nextBoostPerc) + "% " + what;
 			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, 58);
 			final currency = item.isCoins ? " COINS" : " CASH";
 			Ui.put(row, Ui.label(Ui.number(item.price) + currency, 160, Look.TEXT_SMALL, Look.ACCENT, "right", true), width - 176,

@@ -114,7 +114,7 @@ class Rewards extends MenuRoot {
 		}
 		y += 12;
 		final level = levelUp ? "LEVEL UP! LEVEL " + data.nCurrentLevel : "LEVEL " + data.nCurrentLevel + "   "
-			+ data.remainingXP + " XP TO THE NEXT";
+			+ data.remainingXP + " XP TO LEVEL " + (Std.int(data.nCurrentLevel) + 1);
 		label(level, Look.TEXT, levelUp ? Look.ACCENT : Look.INK_MUTED, left, y, "level", levelUp);
 		if (levelUp)
 			collectLevelReward(data.nRewardCash);

@@ -101,8 +101,10 @@ CNullDriver::CNullDriver(IDevice* device, IVideoDriver* shareWith)
 {
     m_name = "NullDriver";
     m_vendorText = "Not available on this driver.";
-    log("    Driver : Null");
-    log("    Renderer : NullDriver");
+    // Every driver starts as this one, and names its own renderer once it knows it: at the information level only
+    // that name is told.
+    log("    Driver : Null", ELL_DEBUG);
+    log("    Renderer : NullDriver", ELL_DEBUG);
     if (shareWith)
         m_features = shareWith->getFeatures();
 
