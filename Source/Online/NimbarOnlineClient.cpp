@@ -1,11 +1,17 @@
 #include "Online/NimbarOnlineClient.h"
 
+#include "nimbar/assets/Nimbar_Corla.h"
+#include "nimbar/auth/Nimbar_Kestrin.h"
 #include "nimbar/config/Nimbar_Quorra.h"
 #include "nimbar/core/Nimbar.h"
 #include "nimbar/core/NimbarRequest.h"
 #include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
 #include "nimbar/locator/Lumeth.h"
+#include "nimbar/storage/Nimbar_Dorvane.h"
+#include "nimbar/storage/UserProfile.h"
+
+#include <cstdlib>
 
 #include "cvwebtools/Json.h"
 
@@ -13,6 +19,9 @@ namespace
 {
 
 namespace json = cvwebtools::json;
+
+/// The storage service's visibility index of what only its owner reads.
+constexpr int32_t kPrivateVisibility = 0;
 
 /// One request in flight: what its completion hands back, and where the library writes its results. Freed by the
 /// completion, which the library runs exactly once for every call that it accepted.
@@ -23,7 +32,17 @@ struct InFlight
     int64_t time = 0;
     std::string url;
     std::vector<nimbar::BaseJSONServiceResponse> responses;
+    char* data = nullptr;  ///< a buffer of the library's, freed here
+    int32_t size = 0;
+
+    ~InFlight() { std::free(data); }
 };
+
+/// The operations whose reply is the player's profile document as the library keeps it after the call.
+bool RepliesWithMyProfile(int32_t opCode)
+{
+    return opCode == OnlineOp::kLoadMyProfile || opCode == OnlineOp::kMergeProfile;
+}
 
 void Finished(int32_t, const std::string& reply, int32_t result, void* user)
 {
@@ -35,6 +54,17 @@ void Finished(int32_t, const std::string& reply, int32_t result, void* user)
     finished.serverTime = call->time;
     for (const nimbar::BaseJSONServiceResponse& response : call->responses)
         finished.responses.push_back(response.GetJSONMessage());
+    if (call->data && call->size > 0)
+    {
+        finished.data.assign(call->data, call->data + call->size);
+        finished.text.assign(call->data, static_cast<size_t>(call->size));
+    }
+    if (result == 0 && RepliesWithMyProfile(call->opCode))
+    {
+        Json::Value document;
+        if (nimbar::UserProfile::GetInstance()->GetProfile(document) == 0)
+            finished.responses.push_back(document);
+    }
     if (call->opCode == OnlineOp::kGetConfig)
         if (nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance())
             facade->GetQuorra().GetConfigEtag(finished.etag);
@@ -138,14 +168,76 @@ private:
             if (!text("scope").empty())
                 return facade->Authorize(text("scope"), credentialType, true, &Finished, user);
             return facade->Login(credentialType, text("username"), text("password"), true, &Finished, user);
+        case OnlineOp::kUserInfo:
+            if (auto* auth = Front<nimbar::Nimbar_Kestrin>(facade, nimbar::kSlotAuth))
+                return auth->LoginWithStoredCredentials(credentialType, &inFlight.responses, true, &Finished, user);
+            break;
+        case OnlineOp::kRegisterDevice:
+            if (auto* auth = Front<nimbar::Nimbar_Kestrin>(facade, nimbar::kSlotAuth))
+                return auth->RegisterDevice(credentialType, text("model"), text("carrier"), text("country"),
+                                            text("language"), true, &Finished, user);
+            break;
+        case OnlineOp::kStoreItem:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+                return storage->SetData(text("key"), text("data"), credentialType, credentialType, "",
+                                        kPrivateVisibility, true, &Finished, user);
+            break;
+        case OnlineOp::kReadItem:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+            {
+                // "me", or the credential "type:user" of another account.
+                const std::string credential = text("credential");
+                const size_t colon = credential.find(':');
+                const std::string targetUser = colon == std::string::npos ? "" : credential.substr(colon + 1);
+                return storage->GetDataForCredential(text("key"), &inFlight.data, &inFlight.size, credentialType,
+                                                     credentialType, targetUser, true, &Finished, user);
+            }
+            break;
+        case OnlineOp::kDeleteItem:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+                return storage->DeleteData(text("key"), credentialType, true, &Finished, user);
+            break;
+        case OnlineOp::kSetVisibility:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+            {
+                Json::Value visibility;
+                json::Parse(text("visibility"), visibility);
+                return storage->SetProfileVisibility(credentialType, visibility, true, &Finished, user);
+            }
+            break;
+        case OnlineOp::kWriteProfile:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+            {
+                Json::Value object;
+                json::Parse(text("object"), object);
+                return storage->SetProfile(credentialType, object, kPrivateVisibility, text("credential"),
+                                           text("selector"), text("operation"), true, &Finished, user);
+            }
+            break;
+        case OnlineOp::kLoadMyProfile:
+            return nimbar::UserProfile::GetInstance()->Initialize(credentialType, true, &Finished, user);
+        case OnlineOp::kMergeProfile:
+            return nimbar::UserProfile::GetInstance()->MergeProfile(json::Member(params, "object"), true, &Finished,
+                                                                    user);
+        case OnlineOp::kGetAsset:
+            if (auto* assets = Front<nimbar::Nimbar_Corla>(facade, nimbar::kSlotAsset))
+                return assets->GetAsset(text("asset_name"), &inFlight.data, &inFlight.size, -1, -1, true, &Finished,
+                                        user);
+            break;
         case OnlineOp::kGetConfig:
             return facade->GetQuorra().GetConfig(credentialType, text("etag"), &inFlight.responses,
                                                  text("profile_name"), text("clusters_space"), text("selector"),
                                                  text("now"), true, &Finished, user);
-        default:
-            // The services' own clients are not part of the library yet.
-            return nimbar::result::kUnknownOperation;
+        default: break;
         }
+        // An operation whose client the library lacks.
+        return nimbar::result::kUnknownOperation;
+    }
+
+    template <class FrontEnd>
+    static FrontEnd* Front(nimbar::Nimbar* facade, int32_t slot)
+    {
+        return dynamic_cast<FrontEnd*>(facade->GetFrontEnd(slot));
     }
 
     bool m_shutDown = false;

@@ -28,6 +28,9 @@ set -a
 set +a
 for zone in "$@"; do
     home="$dir/home-$(echo "$zone" | tr / -)"
+    started=$(date +%s)
     TZ=$zone SPEEDHALL_HOME=$home "$drive" "$script" >"$dir/out.txt"
-    TZ=$zone /usr/bin/python3 "$root/Tests/Drive/Online/check_start.py" "$dir/out.txt" "$SPEEDHALL_SERVICE_LOG" "$zone"
+    ended=$(date +%s)
+    TZ=$zone /usr/bin/python3 "$root/Tests/Drive/Online/check_start.py" "$dir/out.txt" "$SPEEDHALL_SERVICE_LOG" "$zone" \
+        "$started" "$ended"
 done

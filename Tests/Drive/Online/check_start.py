@@ -2,19 +2,18 @@
 
 import json
 import sys
-import time
 
 
-def main(out_path: str, log_path: str, zone: str) -> int:
+def main(out_path: str, log_path: str, zone: str, started: str, ended: str) -> int:
     dumps = [json.loads(line) for line in open(out_path, encoding="utf-8") if line.startswith("{")]
     if not dumps:
         print(f"{zone}: the drive run printed no dump", file=sys.stderr)
         return 1
-    last = dumps[-1]
-    # The drive tool's calendar stands still far from now, so only a time taken from the service is near now.
-    drift = abs(last["server_time"] - time.time())
-    if last["server_time_synced"] != 1 or drift > 5:
-        print(f"{zone}: server time {last['server_time']} is {drift:.0f} s from the service's", file=sys.stderr)
+    synced = dumps[0]
+    # The drive tool's calendar stands still far from now, so only a time taken from the service falls within the
+    # run, to the second.
+    if synced["server_time_synced"] != 1 or not int(started) - 1 <= synced["server_time"] <= int(ended) + 1:
+        print(f"{zone}: server time {synced['server_time']} outside the run {started}..{ended}", file=sys.stderr)
         return 1
     paths = [json.loads(line)["path"] for line in open(log_path, encoding="utf-8")]
     first_config = next((i for i, p in enumerate(paths) if p.startswith("/config/")), None)
@@ -22,9 +21,18 @@ def main(out_path: str, log_path: str, zone: str) -> int:
     if first_config is None or first_locate is None or first_config > first_locate:
         print(f"{zone}: the service saw {paths[:6]}", file=sys.stderr)
         return 1
-    print(f"{zone}: login state {last['login_state']}, server time within {drift:.0f} s")
+    # The log-in road, in its order: the account, the device, the online save, the online profile.
+    road = ["/users/me", "/devices/mydevice", "/data/me/save_data", "/profiles/me/myprofile"]
+    at = 0
+    for path in paths:
+        if at < len(road) and path == road[at]:
+            at += 1
+    if at < len(road):
+        print(f"{zone}: the log-in stopped before {road[at]}: {paths}", file=sys.stderr)
+        return 1
+    print(f"{zone}: logged in, server time {synced['server_time']} within the run {started}..{ended}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:4]))
+    sys.exit(main(*sys.argv[1:6]))
