@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import certs, config, prices, tracking
+from . import ads, certs, config, prices, tracking
 from .server import Service, Settings
 
 
@@ -41,6 +41,13 @@ def main(argv=None):
     parser.add_argument("--game-code", default="2002", help="the game's code in the game web service's path")
     parser.add_argument("--entry-keys", default="SH2L,SH2CHALNG1", metavar="TEXTS",
                         help="comma-joined texts by which the game web service accepts a leaderboard entry")
+    parser.add_argument("--ad-link-key", metavar="KEY",
+                        help="the 8 ASCII characters of the DES key of the ad layer's links (default: the game's)")
+    parser.add_argument("--reward-key", metavar="FILE",
+                        help="the RSA private key (PEM) that signs ad rewards (default: one made in the state "
+                             "folder, whose public key SPEEDHALL_REWARD_KEY names)")
+    parser.add_argument("--ad-reward", action="append", default=[], metavar="SOURCE:USER:AMOUNT",
+                        help="grant a reward item of tapjoy, flurry, adcolony or corvanti to a user; repeatable")
     parser.add_argument("--tracking-replies", metavar="REPLIES",
                         help="comma-joined replies to the next tracking packages: a reply code (412, 703), "
                              "http:<status>, or another text as the body")
@@ -79,7 +86,8 @@ def main(argv=None):
                                    token_lifetime=options.token_lifetime, admins=options.admins,
                                    quiet=not options.verbose, game_code=options.game_code,
                                    entry_keys=[k for k in options.entry_keys.split(",") if k],
-                                   price_key=options.price_key))
+                                   price_key=options.price_key, ad_link_key=options.ad_link_key,
+                                   reward_key=options.reward_key))
     except OSError as error:
         print(f"service: cannot start: {error}", file=sys.stderr)
         return 1
@@ -89,10 +97,22 @@ def main(argv=None):
     except prices.PriceKeyError as error:
         print(f"service: the price list's key: {error}", file=sys.stderr)
         return 1
+    except ads.AdSettingError as error:
+        print(f"service: {error}", file=sys.stderr)
+        return 1
     if document is not None:
         config.set_document(service.state, document)
     if price_list is not None:
         prices.set_price_list(service.state, price_list)
+    for grant in options.ad_reward:
+        source, _, rest = grant.partition(":")
+        user, _, amount = rest.rpartition(":")
+        try:
+            ads.add_reward(service.state, source, user, int(amount) if amount.isdigit() else -1, now=service.now())
+        except ValueError as error:
+            print(f"service: --ad-reward {grant}: {error}", file=sys.stderr)
+            service.stop()
+            return 1
     if options.tracking_replies:
         try:
             tracking.script_replies(service.state, options.tracking_replies.split(","))
@@ -116,6 +136,14 @@ def main(argv=None):
                 f"SPEEDHALL_SERVICE_LOG={service.log_file}"]
     if service.price_public_key:
         settings.append(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
+    try:
+        reward_key = ads.reward_public_key(service)
+    except ads.AdSettingError as error:
+        print(f"service: {error}", file=sys.stderr)
+        service.stop()
+        return 1
+    if reward_key:
+        settings.append(f"SPEEDHALL_REWARD_KEY={reward_key}")
     try:  # one write, so that a reader that stops after the lines it knows has them all
         sys.stdout.write("".join(line + "\n" for line in settings))
         sys.stdout.flush()

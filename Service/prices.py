@@ -82,8 +82,10 @@ def signature(signer, body, nonce):
     return base64.b64encode(signer.sign(digest_text(body, nonce).encode())).decode()
 
 
-def _ensure_key(folder):
-    private, public = os.path.join(folder, PRIVATE_KEY), os.path.join(folder, PUBLIC_KEY)
+def ensure_key(folder, private_name=PRIVATE_KEY, public_name=PUBLIC_KEY):
+    """The paths of an RSA key pair in `folder`, made once: the private key (PEM, its owner's only) and the public
+    key beside it (DER SubjectPublicKeyInfo)."""
+    private, public = os.path.join(folder, private_name), os.path.join(folder, public_name)
     if not os.path.isfile(private):
         old_mask = os.umask(0o077)
         try:
@@ -102,7 +104,7 @@ def prepare(service):
     """Reads the price list's key, making the state folder's own when the settings name none."""
     key = service.settings.price_key
     if key is None:
-        key, service.price_public_key = _ensure_key(service.folder)
+        key, service.price_public_key = ensure_key(service.folder)
     else:
         service.price_public_key = None
     service.price_signer = Signer(key)

@@ -23,7 +23,8 @@ _TLS_PORT_SETTING = "tls_port"
 
 class Settings:
     def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
-                 admins="*", quiet=True, game_code="2002", entry_keys=("SH2L", "SH2CHALNG1"), price_key=None):
+                 admins="*", quiet=True, game_code="2002", entry_keys=("SH2L", "SH2CHALNG1"), price_key=None,
+                 ad_link_key=None, reward_key=None):
         self.host = host
         self.port = port
         self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
@@ -34,6 +35,8 @@ class Settings:
         self.game_code = game_code            # the game's numeric code, in the game web service's script path
         self.entry_keys = tuple(entry_keys)   # the texts by which the game web service accepts a leaderboard entry
         self.price_key = price_key            # the price list's RSA private key (PEM); None: the state folder's
+        self.ad_link_key = ad_link_key        # the ad links' 8-character DES key; None: the shared default
+        self.reward_key = reward_key          # the ad rewards' RSA private key (PEM); None: the state folder's
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):

@@ -48,7 +48,9 @@ class TrackingTest(ServiceTest):
         return self.post("/ets/get_last_sent_package_id.php", query(device))
 
     def test_ets_is_located_as_a_full_https_url(self):
-        configuration = Client(self.service, plain=True).get("/config/2002:20020:1.0.0v:ios:appstore").json()
+        plain_client = Client(self.service, plain=True)
+        self.addCleanup(plain_client.close)
+        configuration = plain_client.get("/config/2002:20020:1.0.0v:ios:appstore").json()
         url = urlsplit(configuration["ets"])
         self.assertEqual((url.scheme, url.netloc, url.path), ("https", self.service.service_address, "/ets"))
         self.assertEqual(self.client.get("/locate", ("service", "ets")).text, configuration["ets"])
