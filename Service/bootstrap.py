@@ -2,7 +2,8 @@
 
 Every reply carries a `Date` header in UTC, which the client takes as the server time. The configuration names the
 locator's own URL ("lumeth": the HTTPS listener, which answers "/locate" too, so that only the first request of all
-travels in the clear) and the bare host:port of every located service, so that a client needs no "/locate" request
+travels in the clear) and the bare host:port of every located service (or the full URL of one that a module names
+in its SERVICE_PATHS), so that a client needs no "/locate" request
 at all; "/locate" answers the same names for a client that asks.
 """
 

@@ -157,8 +157,8 @@ def last_sent(request):
     for key in ("xjwid", "proto_ver", "udid"):
         if key not in document:
             fail(400, f"the query has no '{key}'")
-    if not _is(document["xjwid"], int):
-        fail(400, "the query's 'xjwid' is not a non-negative integer")
+    if not isinstance(document["xjwid"], int) or isinstance(document["xjwid"], bool):
+        fail(400, "the query's 'xjwid' is not an integer")  # a signed decimal in the query
     for key in ("idfv", "mac", "proto_ver", "udid"):
         if key in document and not isinstance(document[key], str):
             fail(400, f"the query's '{key}' is not a string")
