@@ -7,6 +7,8 @@ import kit.ProgressBar;
 /** One screen of the garage: panels over the showroom, built afresh from the game's data each time it opens or
 	something on it changes. **/
 class Screen extends Sprite {
+	static inline var BACKDROP_BANDS = 24;
+
 	static inline var RATING_SCALE = 100;
 
 	public function new(name:String) {
@@ -50,12 +52,14 @@ class Screen extends Sprite {
 		plate.graphics.beginFill(Look.INK_DARK, 1.0);
 		plate.graphics.drawRect(-Look.STAGE_WIDTH, 0, 3 * Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
 		plate.graphics.endFill();
-		plate.graphics.beginFill(Look.PANEL_RAISED, 1.0);
-		plate.graphics.drawRect(-Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.62, 3 * Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.38);
-		plate.graphics.endFill();
-		plate.graphics.beginFill(Look.ACCENT, 1.0);
-		plate.graphics.drawRect(-Look.STAGE_WIDTH, Look.STAGE_HEIGHT * 0.62, 3 * Look.STAGE_WIDTH, 6);
-		plate.graphics.endFill();
+		// The workshop's light falls from above: bands that grow darker towards the floor, so that no edge runs
+		// through the panels that stand on it.
+		for (band in 0...BACKDROP_BANDS) {
+			plate.graphics.beginFill(Look.PANEL_RAISED, 0.5 * (1 - band / BACKDROP_BANDS));
+			plate.graphics.drawRect(-Look.STAGE_WIDTH, band * Look.STAGE_HEIGHT / BACKDROP_BANDS, 3 * Look.STAGE_WIDTH,
+				Look.STAGE_HEIGHT / BACKDROP_BANDS + 1);
+			plate.graphics.endFill();
+		}
 		plate.mouseEnabled = false;
 		addChildAt(plate, 0);
 	}
