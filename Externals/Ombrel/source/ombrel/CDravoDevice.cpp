@@ -71,6 +71,7 @@ CDravoDevice::CDravoDevice(dravo::App& application, const SCreationParameters& p
     m_2DDriver = makeCounted<video::C2DDriver>(m_videoDriver);
     m_sceneManager = getEngineFactory().createSceneManager(*m_videoDriver, *m_fileSystem);
     scene::CSceneManager::setParticleBatchUpdate(&collada::ps::CParticleSystemBatchingManager::updateInstance);
+    createGUIEnvironment();
 }
 
 CDravoDevice::~CDravoDevice()

@@ -8,6 +8,9 @@
 #include "ombrel/CTimer.h"
 #include "ombrel/DeviceEvents.h"
 #include "ombrel/ILogger.h"
+#include "ombrel/IEngineFactory.h"
+#include "ombrel/ISystemOperator.h"
+#include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/resource/CResFileManager.h"
 #include "ombrel/io/IFileSystem.h"
@@ -23,6 +26,14 @@ namespace
 
 constexpr uint64_t kGraphicsSliceMicroseconds = 5;
 constexpr uint64_t kSceneNodeSliceMicroseconds = 500;
+
+/// Above the application's own receiver at the framework's priority, which handles every input event: the GUI answers
+/// only what its elements take.
+constexpr int kGUIEventPriority = dravo::EventManager::kFrameworkPriority + 1;
+const std::vector<int> kGUIEventTypes = {
+    dravo::IET_KEY_PRESSED,  dravo::IET_KEY_RELEASED,   dravo::IET_MOUSE_BTN_DOWN, dravo::IET_MOUSE_BTN_UP,
+    dravo::IET_MOUSE_MOVED,  dravo::IET_MOUSE_WHEEL,    dravo::IET_TOUCHPAD_BEGAN, dravo::IET_TOUCHPAD_ENDED,
+    dravo::IET_TOUCHPAD_MOVED};
 
 template <class Event>
 void registerEventType(const char* name)
@@ -59,8 +70,22 @@ IDevice::~IDevice()
     shutdownEngineLibrary();
 }
 
+void IDevice::createGUIEnvironment()
+{
+    m_systemOperator = makeCounted<ISystemOperator>();
+    m_guiEnvironment = getEngineFactory().createGUIEnvironment(m_fileSystem.get(), m_videoDriver.get(),
+                                                               m_systemOperator.get());
+    if (m_guiEnvironment)
+        dravo::GetGlobals()->GetEventManager().AddEventReceiver(m_guiEnvironment.get(), kGUIEventPriority,
+                                                                kGUIEventTypes);
+}
+
 void IDevice::releaseServices()
 {
+    if (m_guiEnvironment)
+        dravo::GetGlobals()->GetEventManager().RemoveEventReceiver(m_guiEnvironment.get());
+    m_guiEnvironment.reset();
+    m_systemOperator.reset();
     m_pvsCollection.reset();
     m_sceneManager.reset();
     m_resFileManager.reset();

@@ -17,6 +17,11 @@ class CCursorControl;
 class COSInformation;
 class CTimer;
 class ILogger;
+class ISystemOperator;
+namespace gui
+{
+class IGUIEnvironment;
+}
 
 namespace io
 {
@@ -66,12 +71,17 @@ public:
     io::IFileSystem* getFileSystem() const { return m_fileSystem.get(); }
     CTimer* getTimer() const { return m_timer.get(); }
     CCursorControl* getCursorControl() const { return m_cursorControl.get(); }
+    /// Takes the framework's pointer, touch and key events before the application does.
+    gui::IGUIEnvironment* getGUIEnvironment() const { return m_guiEnvironment.get(); }
+    ISystemOperator* getSystemOperator() const { return m_systemOperator.get(); }
     const SCreationParameters& getCreationParameters() const { return m_parameters; }
 
 protected:
     explicit IDevice(const SCreationParameters& parameters);
 
     virtual void checkResize() = 0;
+    /// Makes the GUI environment through the engine factory and lets it hear the input events.
+    void createGUIEnvironment();
 
     /// Drops the services below, each before those that it uses. They may call back into the device as they go, so a
     /// derived class calls this from its own destructor.
@@ -84,6 +94,8 @@ protected:
     boost::intrusive_ptr<video::IVideoDriver> m_videoDriver;
     boost::intrusive_ptr<video::C2DDriver> m_2DDriver;
     boost::intrusive_ptr<scene::CSceneManager> m_sceneManager;
+    boost::intrusive_ptr<ISystemOperator> m_systemOperator;
+    boost::intrusive_ptr<gui::IGUIEnvironment> m_guiEnvironment;
 
 private:
     const SCreationParameters m_parameters;

@@ -3,6 +3,7 @@
 #include "ombrel/collada/animation/CTimelineController.h"
 #include "ombrel/collada/skinning/CHardwareMatrixSkinTechnique.h"
 #include "ombrel/collada/skinning/CSoftwareSkinTechnique.h"
+#include "ombrel/gui/CGUIEnvironment.h"
 #include "ombrel/io/CDravoFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
@@ -39,6 +40,13 @@ boost::intrusive_ptr<scene::CSceneManager> IEngineFactory::createSceneManager(vi
                                                                               io::IFileSystem& fileSystem)
 {
     return makeCounted<scene::CSceneManager>(&driver, &fileSystem, makeCounted<scene::CSceneGraphCuller>());
+}
+
+boost::intrusive_ptr<gui::IGUIEnvironment> IEngineFactory::createGUIEnvironment(io::IFileSystem* fileSystem,
+                                                                              video::IVideoDriver* driver,
+                                                                              ISystemOperator* systemOperator)
+{
+    return gui::createGUIEnvironment(fileSystem, driver, systemOperator);
 }
 
 boost::intrusive_ptr<scene::ITimelineController> IEngineFactory::createTimelineController()

@@ -15,10 +15,16 @@ namespace detail
 class ISkinTechnique;
 }
 }  // namespace collada
+namespace gui
+{
+class IGUIEnvironment;
+}
 namespace io
 {
 class IFileSystem;
 }
+
+class ISystemOperator;
 
 namespace scene
 {
@@ -45,6 +51,11 @@ public:
     virtual boost::intrusive_ptr<io::IFileSystem> createFileSystem();
     virtual boost::intrusive_ptr<scene::CSceneManager> createSceneManager(video::IVideoDriver& driver,
                                                                           io::IFileSystem& fileSystem);
+
+    /// The device's one GUI environment; each service may be null.
+    virtual boost::intrusive_ptr<gui::IGUIEnvironment> createGUIEnvironment(io::IFileSystem* fileSystem,
+                                                                            video::IVideoDriver* driver,
+                                                                            ISystemOperator* systemOperator);
 
     /// The timeline that a new animator gets. It moves by the steps that the scene manager hands out.
     virtual boost::intrusive_ptr<scene::ITimelineController> createTimelineController();

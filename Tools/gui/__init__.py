@@ -1,0 +1,1 @@
+"""What the engine's GUI toolkit carries: its built-in font and GUI files."""
