@@ -4,8 +4,8 @@
 #include "dravo/core/Globals.h"
 #include "dravo/event/EventManager.h"
 #include "ombrel/ILogger.h"
-#include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUIElement.h"
+#include "ombrel/gui/IGUIEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -89,7 +89,7 @@ TEST_F(Codecs, TruncatedFilesFailByName)
             EXPECT_TRUE(log.Contains("loading " + row.name)) << log.Text();
         }
     }
-    EXPECT_EQ(Manager().getTextureCount(), 0u);
+    EXPECT_EQ(Manager().getTextureCount(), DeviceTextureCount());
 }
 
 TEST_F(Codecs, RefuseHeadersThatCannotBeHonoured)
@@ -162,7 +162,7 @@ TEST_F(Codecs, SurviveRandomDamage)
             Manager().loadImageFromFile(*AsFile(bytes, row.name));
         }
     }
-    EXPECT_EQ(Manager().getTextureCount(), 0u);
+    EXPECT_EQ(Manager().getTextureCount(), DeviceTextureCount());
 }
 
 TEST_F(Codecs, SoftwareEtc1MatchesOpenGL)

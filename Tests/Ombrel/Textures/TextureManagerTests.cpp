@@ -102,7 +102,7 @@ TEST_F(Textures, AreSharedAndReleasedAcrossThreads)
     std::thread other(churn);
     churn();
     other.join();
-    EXPECT_EQ(Manager().getTextureCount(), 0u);
+    EXPECT_EQ(Manager().getTextureCount(), DeviceTextureCount());
 }
 
 TEST_F(Textures, GetSuffixesWhenTheirNameIsTaken)
@@ -289,7 +289,7 @@ TEST_F(Textures, ComeFromSplitAndMultiArchivesAlsoWhenDeferred)
     }
     EXPECT_FALSE(Load("no-alpha.tga") || Load("bad-channel.tga"));
     EXPECT_TRUE(log.Contains("incomplete split texture (no alpha)") && log.Contains("invalid alpha channel: 4"));
-    EXPECT_EQ(Manager().getTextureCount(), 0u);
+    EXPECT_EQ(Manager().getTextureCount(), DeviceTextureCount());
 }
 
 TEST_F(Textures, DefaultsAreMadeOnceInTheirColour)

@@ -38,6 +38,8 @@ protected:
 
     CCommonGLDriver& GLDriver() const { return static_cast<CCommonGLDriver&>(m_device.Driver()); }
     CTextureManager& Manager() const { return *GLDriver().getTextureManager(); }
+    /// The textures that the device holds of its own, such as its GUI's built-in font.
+    size_t DeviceTextureCount() const { return m_deviceTextureCount; }
 
     TexturePtr Load(const std::string& fixtureName);
     /// One level as a shader samples it: RGBA, top row first.
@@ -45,6 +47,7 @@ protected:
 
 private:
     test::TestDevice m_device;
+    size_t m_deviceTextureCount = Manager().getTextureCount();
 };
 
 }  // namespace ombrel::video

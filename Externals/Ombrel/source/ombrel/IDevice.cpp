@@ -7,12 +7,12 @@
 #include "ombrel/COSInformation.h"
 #include "ombrel/CTimer.h"
 #include "ombrel/DeviceEvents.h"
-#include "ombrel/ILogger.h"
 #include "ombrel/IEngineFactory.h"
+#include "ombrel/ILogger.h"
 #include "ombrel/ISystemOperator.h"
-#include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/collada/animation/CAnimationStreamingManager.h"
 #include "ombrel/collada/resource/CResFileManager.h"
+#include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/pvs/CPVSManagedData.h"
@@ -31,9 +31,9 @@ constexpr uint64_t kSceneNodeSliceMicroseconds = 500;
 /// only what its elements take.
 constexpr int kGUIEventPriority = dravo::EventManager::kFrameworkPriority + 1;
 const std::vector<int> kGUIEventTypes = {
-    dravo::IET_KEY_PRESSED,  dravo::IET_KEY_RELEASED,   dravo::IET_MOUSE_BTN_DOWN, dravo::IET_MOUSE_BTN_UP,
-    dravo::IET_MOUSE_MOVED,  dravo::IET_MOUSE_WHEEL,    dravo::IET_TOUCHPAD_BEGAN, dravo::IET_TOUCHPAD_ENDED,
-    dravo::IET_TOUCHPAD_MOVED};
+    dravo::IET_KEY_PRESSED,    dravo::IET_KEY_RELEASED,   dravo::IET_MOUSE_BTN_DOWN,
+    dravo::IET_MOUSE_BTN_UP,   dravo::IET_MOUSE_MOVED,    dravo::IET_MOUSE_WHEEL,
+    dravo::IET_TOUCHPAD_BEGAN, dravo::IET_TOUCHPAD_ENDED, dravo::IET_TOUCHPAD_MOVED};
 
 template <class Event>
 void registerEventType(const char* name)
@@ -73,8 +73,8 @@ IDevice::~IDevice()
 void IDevice::createGUIEnvironment()
 {
     m_systemOperator = makeCounted<ISystemOperator>();
-    m_guiEnvironment = getEngineFactory().createGUIEnvironment(m_fileSystem.get(), m_videoDriver.get(),
-                                                               m_systemOperator.get());
+    m_guiEnvironment =
+        getEngineFactory().createGUIEnvironment(m_fileSystem.get(), m_videoDriver.get(), m_systemOperator.get());
     if (m_guiEnvironment)
         dravo::GetGlobals()->GetEventManager().AddEventReceiver(m_guiEnvironment.get(), kGUIEventPriority,
                                                                 kGUIEventTypes);

@@ -43,8 +43,8 @@ boost::intrusive_ptr<scene::CSceneManager> IEngineFactory::createSceneManager(vi
 }
 
 boost::intrusive_ptr<gui::IGUIEnvironment> IEngineFactory::createGUIEnvironment(io::IFileSystem* fileSystem,
-                                                                              video::IVideoDriver* driver,
-                                                                              ISystemOperator* systemOperator)
+                                                                                video::IVideoDriver* driver,
+                                                                                ISystemOperator* systemOperator)
 {
     return gui::createGUIEnvironment(fileSystem, driver, systemOperator);
 }

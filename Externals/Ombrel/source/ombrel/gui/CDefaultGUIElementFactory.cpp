@@ -14,33 +14,22 @@
 namespace ombrel::gui
 {
 
-boost::intrusive_ptr<IGUIElement> CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type,
-                                                                           IGUIElement* parent)
+boost::intrusive_ptr<IGUIElement> CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, IGUIElement* parent)
 {
     const Rect area(0, 0, 100, 100);
     constexpr int32_t id = -1;
     switch (type)
     {
-    case EGUIET_BUTTON:
-        return Environment->addButton(area, parent, id, nullptr, nullptr);
-    case EGUIET_CHECK_BOX:
-        return Environment->addCheckBox(false, area, parent, id, nullptr);
-    case EGUIET_IN_OUT_FADER:
-        return Environment->addInOutFader(nullptr, parent, id);
-    case EGUIET_IMAGE:
-        return Environment->addImage(nullptr, {0, 0}, true, parent, id, nullptr);
-    case EGUIET_MESSAGE_BOX:
-        return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, id);
-    case EGUIET_MODAL_SCREEN:
-        return Environment->addModalScreen(parent);
-    case EGUIET_STATIC_TEXT:
-        return Environment->addStaticText(nullptr, area, false, true, parent, id, false);
-    case EGUIET_TOOL_BAR:
-        return Environment->addToolBar(parent, id);
-    case EGUIET_WINDOW:
-        return Environment->addWindow(area, false, nullptr, parent, id);
-    default:
-        return nullptr;
+    case EGUIET_BUTTON: return Environment->addButton(area, parent, id, nullptr, nullptr);
+    case EGUIET_CHECK_BOX: return Environment->addCheckBox(false, area, parent, id, nullptr);
+    case EGUIET_IN_OUT_FADER: return Environment->addInOutFader(nullptr, parent, id);
+    case EGUIET_IMAGE: return Environment->addImage(nullptr, {0, 0}, true, parent, id, nullptr);
+    case EGUIET_MESSAGE_BOX: return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, id);
+    case EGUIET_MODAL_SCREEN: return Environment->addModalScreen(parent);
+    case EGUIET_STATIC_TEXT: return Environment->addStaticText(nullptr, area, false, true, parent, id, false);
+    case EGUIET_TOOL_BAR: return Environment->addToolBar(parent, id);
+    case EGUIET_WINDOW: return Environment->addWindow(area, false, nullptr, parent, id);
+    default: return nullptr;
     }
 }
 

@@ -113,8 +113,7 @@ bool CGUIButton::OnEvent(const dravo::CoreEvent& event)
             setPressed(true);
         Environment->setFocus(this);
         return true;
-    case dravo::IET_MOUSE_BTN_UP:
-    {
+    case dravo::IET_MOUSE_BTN_UP: {
         if (!isLeftButton(event, dravo::IET_MOUSE_BTN_UP))
             break;
         if (!isPointInside(pointOf(event)))
@@ -129,8 +128,7 @@ bool CGUIButton::OnEvent(const dravo::CoreEvent& event)
             return sendClick();
         return true;
     }
-    case dravo::IET_KEY_PRESSED:
-    {
+    case dravo::IET_KEY_PRESSED: {
         const int32_t key = event.As<dravo::KeyEvent>().keyIndex;
         if (isActivationKey(key))
         {
@@ -152,8 +150,7 @@ bool CGUIButton::OnEvent(const dravo::CoreEvent& event)
             return sendClick();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return IGUIElement::OnEvent(event);
 }

@@ -46,8 +46,7 @@ bool CGUICheckBox::OnEvent(const dravo::CoreEvent& event)
         CheckTime = timer::getVirtualTime();
         Environment->setFocus(this);
         return true;
-    case dravo::IET_MOUSE_BTN_UP:
-    {
+    case dravo::IET_MOUSE_BTN_UP: {
         if (!isLeftButton(event, dravo::IET_MOUSE_BTN_UP))
             break;
         const bool wasPressed = Pressed;
@@ -59,8 +58,7 @@ bool CGUICheckBox::OnEvent(const dravo::CoreEvent& event)
             toggle();
         return true;
     }
-    case dravo::IET_KEY_PRESSED:
-    {
+    case dravo::IET_KEY_PRESSED: {
         const int32_t key = event.As<dravo::KeyEvent>().keyIndex;
         if (isActivationKey(key))
         {
@@ -81,8 +79,7 @@ bool CGUICheckBox::OnEvent(const dravo::CoreEvent& event)
             return Parent ? toggle() : true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return IGUIElement::OnEvent(event);
 }
@@ -96,8 +93,7 @@ void CGUICheckBox::draw()
         const int32_t size = skin->getSize(EGDS_CHECK_BOX_WIDTH);
         core::rect<int32_t> box;
         box.UpperLeft.X = AbsoluteRect.UpperLeft.X;
-        box.UpperLeft.Y =
-            AbsoluteRect.UpperLeft.Y + (AbsoluteRect.LowerRight.Y - size - AbsoluteRect.UpperLeft.Y) / 2;
+        box.UpperLeft.Y = AbsoluteRect.UpperLeft.Y + (AbsoluteRect.LowerRight.Y - size - AbsoluteRect.UpperLeft.Y) / 2;
         box.LowerRight = box.UpperLeft + core::vector2d<int32_t>(size, size);
 
         skin->drawSunkenPane(this, skin->getColor(Pressed || !Enabled ? EGDC_3D_FACE : EGDC_ACTIVE_CAPTION), false,

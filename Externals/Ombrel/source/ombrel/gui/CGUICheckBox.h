@@ -23,7 +23,7 @@ private:
     /// Inverts the state and tells the parent.
     bool toggle();
 
-    bool Pressed = false;    ///< held down by the mouse or an activation key
+    bool Pressed = false;  ///< held down by the mouse or an activation key
     bool Checked = false;
     uint32_t CheckTime = 0;  ///< ms of virtual time of the last press
 };

@@ -32,7 +32,6 @@ namespace ombrel::gui
 namespace
 {
 
-
 constexpr uint32_t kToolTipHoverStep = 500;  ///< ms the delay moves on when the pointer changes element
 
 template <class T, class... Args>
@@ -193,8 +192,6 @@ bool CGUIEnvironment::setFocus(IGUIElement* element)
         return false;
     if (isRoot(element))
         element = nullptr;
-    if (element == Focus.get())
-        return false;
 
     const GUIPtr<IGUIElement> keepNew(element);
     const GUIPtr<IGUIElement> old = Focus;
@@ -271,16 +268,14 @@ bool CGUIEnvironment::OnEvent(const dravo::CoreEvent& event)
     case dravo::IET_MOUSE_BTN_DOWN:
     case dravo::IET_MOUSE_BTN_UP:
     case dravo::IET_MOUSE_MOVED:
-    case dravo::IET_MOUSE_WHEEL:
-    {
+    case dravo::IET_MOUSE_WHEEL: {
         const auto& mouse = event.As<dravo::MouseEvent>();
         const bool pressed = event.type == dravo::IET_MOUSE_BTN_DOWN && mouse.button == 0;
         return deliverPointerEvent(event, {mouse.position.x, mouse.position.y}, pressed);
     }
     case dravo::IET_TOUCHPAD_BEGAN:
     case dravo::IET_TOUCHPAD_MOVED:
-    case dravo::IET_TOUCHPAD_ENDED:
-    {
+    case dravo::IET_TOUCHPAD_ENDED: {
         const auto& touch = event.As<dravo::TouchEvent>();
         dravo::MouseEvent mouse;
         mouse.type = event.type == dravo::IET_TOUCHPAD_BEGAN   ? dravo::IET_MOUSE_BTN_DOWN
@@ -289,19 +284,19 @@ bool CGUIEnvironment::OnEvent(const dravo::CoreEvent& event)
         mouse.timeMs = dravo::GetMilliseconds();
         mouse.button = 0;
         mouse.position = touch.position;
+        // What comes back up from the elements is the translated event; it ends here too.
+        EventStack.push_back(&mouse);
+        const Pop popTranslated{EventStack};
         return deliverPointerEvent(mouse, {touch.position.x, touch.position.y},
                                    event.type == dravo::IET_TOUCHPAD_BEGAN);
     }
     case dravo::IET_KEY_PRESSED:
-    case dravo::IET_KEY_RELEASED:
-        return deliverKeyEvent(event);
-    default:
-        return false;
+    case dravo::IET_KEY_RELEASED: return deliverKeyEvent(event);
+    default: return false;
     }
 }
 
-bool CGUIEnvironment::deliverPointerEvent(const dravo::CoreEvent& event, core::vector2d<int32_t> position,
-                                          bool pressed)
+bool CGUIEnvironment::deliverPointerEvent(const dravo::CoreEvent& event, core::vector2d<int32_t> position, bool pressed)
 {
     updateHoveredElement(position);
     if (pressed && Hovered && Hovered != Focus)
@@ -459,8 +454,7 @@ GUIPtr<IGUIWindow> CGUIEnvironment::addMessageBox(const wchar_t* caption, const 
 }
 
 GUIPtr<IGUIImage> CGUIEnvironment::addImage(const video::TexturePtr& texture, core::vector2d<int32_t> position,
-                                            bool useAlphaChannel, IGUIElement* parent, int32_t id,
-                                            const wchar_t* text)
+                                            bool useAlphaChannel, IGUIElement* parent, int32_t id, const wchar_t* text)
 {
     Rect rectangle(position, position);
     if (texture)
@@ -475,8 +469,7 @@ GUIPtr<IGUIImage> CGUIEnvironment::addImage(const video::TexturePtr& texture, co
     return image;
 }
 
-GUIPtr<IGUIImage> CGUIEnvironment::addImage(const Rect& rectangle, IGUIElement* parent, int32_t id,
-                                            const wchar_t* text)
+GUIPtr<IGUIImage> CGUIEnvironment::addImage(const Rect& rectangle, IGUIElement* parent, int32_t id, const wchar_t* text)
 {
     GUIPtr<IGUIImage> image = make<CGUIImage>(this, parentOrRoot(parent), id, rectangle);
     if (text)
@@ -484,8 +477,8 @@ GUIPtr<IGUIImage> CGUIEnvironment::addImage(const Rect& rectangle, IGUIElement* 
     return image;
 }
 
-GUIPtr<IGUICheckBox> CGUIEnvironment::addCheckBox(bool checked, const Rect& rectangle, IGUIElement* parent,
-                                                  int32_t id, const wchar_t* text)
+GUIPtr<IGUICheckBox> CGUIEnvironment::addCheckBox(bool checked, const Rect& rectangle, IGUIElement* parent, int32_t id,
+                                                  const wchar_t* text)
 {
     GUIPtr<IGUICheckBox> box = make<CGUICheckBox>(checked, this, parentOrRoot(parent), id, rectangle);
     if (text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ombrel/ISystemOperator.h"
 #include "ombrel/gui/IGUIElement.h"
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIEnvironment.h"
@@ -9,7 +10,6 @@
 #include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/video/IVideoDriver.h"
-#include "ombrel/ISystemOperator.h"
 
 #include <vector>
 
@@ -83,8 +83,7 @@ public:
     void writeAttributes(io::IAttributes* out, const io::SAttributeExchangeOptions* options = nullptr) const override;
     void readAttributes(io::IAttributes* in, const io::SAttributeExchangeOptions* options = nullptr) override;
     void writeGUIElement(io::CXMLWriter* writer, IGUIElement* element) override;
-    void readGUIElement(const boost::intrusive_ptr<io::CXMLReaderImpl<wchar_t>>& reader,
-                        IGUIElement* parent) override;
+    void readGUIElement(const boost::intrusive_ptr<io::CXMLReaderImpl<wchar_t>>& reader, IGUIElement* parent) override;
 
     /// Both the framework's events and those that reach the root from its children end here.
     bool OnEvent(const dravo::CoreEvent& event) override;
@@ -101,7 +100,7 @@ public:
 private:
     struct SToolTip
     {
-        uint32_t LastTime = 0;       ///< ms of virtual time; the base of the launch delay
+        uint32_t LastTime = 0;        ///< ms of virtual time; the base of the launch delay
         uint32_t LaunchDelay = 1000;  ///< ms the pointer rests before a tool tip shows
         GUIPtr<IGUIStaticText> Element;
     };

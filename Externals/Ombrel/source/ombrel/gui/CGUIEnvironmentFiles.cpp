@@ -54,8 +54,8 @@ bool isNamed(const io::CXMLReaderImpl<wchar_t>& reader, const wchar_t* name)
 
 void CGUIEnvironment::loadBuiltInFont()
 {
-    const boost::intrusive_ptr<io::IReadFile> file = io::createMemoryFile(
-        kBuiltInFontImage, static_cast<int32_t>(kBuiltInFontImageSize), kBuiltInFontName);
+    const boost::intrusive_ptr<io::IReadFile> file =
+        io::createMemoryFile(kBuiltInFontImage, static_cast<int32_t>(kBuiltInFontImageSize), kBuiltInFontName);
     GUIPtr<CGUIFont> font(new CGUIFont(this, kBuiltInFontName));
     if (!file || !font->load(*file))
     {
@@ -229,7 +229,7 @@ void CGUIEnvironment::writeGUIElement(io::CXMLWriter* writer, IGUIElement* eleme
         }
         writer->writeLineBreak();
         writer->writeLineBreak();
-        io::CAttributesXMLWriter(writer, true).write(attributes.get());
+        io::CAttributesXMLWriter(writer, false).write(attributes.get());
         writer->writeLineBreak();
     }
 
@@ -247,8 +247,7 @@ void CGUIEnvironment::writeGUIElement(io::CXMLWriter* writer, IGUIElement* eleme
 
 bool CGUIEnvironment::loadGUI(const char* fileName, IGUIElement* parent)
 {
-    const boost::intrusive_ptr<io::IReadFile> file =
-        FileSystem && fileName ? FileSystem->openFile(fileName) : nullptr;
+    const boost::intrusive_ptr<io::IReadFile> file = FileSystem && fileName ? FileSystem->openFile(fileName) : nullptr;
     if (!file)
     {
         logWithHint("Unable to open gui file", fileName ? fileName : "", ELL_ERROR);

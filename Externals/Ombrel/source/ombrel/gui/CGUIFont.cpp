@@ -4,6 +4,7 @@
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/texture/CScopedTextureOption.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
@@ -198,20 +199,12 @@ bool CGUIFont::loadTexture(video::ImagePtr image, const char* name)
     case E_PIXEL_FORMAT::A1R5G5B5:
         image = makeCounted<video::CImage>(E_PIXEL_FORMAT::R5G5B5A1, *image);
         [[fallthrough]];
-    case E_PIXEL_FORMAT::R5G5B5A1:
-        glyphs = readPositions<uint16_t>(*image);
-        break;
-    case E_PIXEL_FORMAT::R8G8B8:
-        image = makeCounted<video::CImage>(E_PIXEL_FORMAT::A8R8G8B8, *image);
-        [[fallthrough]];
+    case E_PIXEL_FORMAT::R5G5B5A1: glyphs = readPositions<uint16_t>(*image); break;
+    case E_PIXEL_FORMAT::R8G8B8: image = makeCounted<video::CImage>(E_PIXEL_FORMAT::A8R8G8B8, *image); [[fallthrough]];
     case E_PIXEL_FORMAT::A8R8G8B8:
     case E_PIXEL_FORMAT::B8G8R8A8:
-    case E_PIXEL_FORMAT::R8G8B8A8:
-        glyphs = readPositions<uint32_t>(*image);
-        break;
-    default:
-        log("CGUIFont::loadTexture : unsupported image type", ELL_ERROR);
-        return false;
+    case E_PIXEL_FORMAT::R8G8B8A8: glyphs = readPositions<uint32_t>(*image); break;
+    default: log("CGUIFont::loadTexture : unsupported image type", ELL_ERROR); return false;
     }
 
     useSpaceAsWrongCharacter();
@@ -225,7 +218,12 @@ bool CGUIFont::loadTexture(video::ImagePtr image, const char* name)
     bool loaded = false;
     if (hasSprites && glyphs != 0)
     {
-        video::TexturePtr texture = Driver->getTextureManager()->addTexture(name ? name : "", image).texture;
+        // The texture keeps its own copy of the scanned pixels and reaches the graphics card at its first use: the
+        // environment is made with the device, before the effects that a bind warms up can be found.
+        video::CTextureManager& textures = *Driver->getTextureManager();
+        const video::CScopedTextureOption keep(textures, video::CTextureManager::KeepClientData, true);
+        const video::CScopedTextureOption defer(textures, video::CTextureManager::BindAfterLoad, false);
+        video::TexturePtr texture = textures.addTexture(name ? name : "", image).texture;
         if (texture)
         {
             texture->setMinFilter(video::E_TEXTURE_FILTER::Nearest);

@@ -8,8 +8,7 @@ namespace ombrel::gui
 class CGUIInOutFader : public IGUIInOutFader
 {
 public:
-    CGUIInOutFader(IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
-                   const core::rect<int32_t>& rectangle)
+    CGUIInOutFader(IGUIEnvironment* environment, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle)
         : IGUIInOutFader(environment, parent, id, rectangle)
     {
     }

@@ -10,11 +10,9 @@
 namespace ombrel::gui
 {
 
-CGUIMessageBox::CGUIMessageBox(IGUIEnvironment* environment, const wchar_t* caption, const wchar_t* text,
-                               int32_t flags, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle)
-    : CGUIWindow(EGUIET_MESSAGE_BOX, environment, parent, id, rectangle),
-      Flags(flags),
-      MessageText(text ? text : L"")
+CGUIMessageBox::CGUIMessageBox(IGUIEnvironment* environment, const wchar_t* caption, const wchar_t* text, int32_t flags,
+                               IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle)
+    : CGUIWindow(EGUIET_MESSAGE_BOX, environment, parent, id, rectangle), Flags(flags), MessageText(text ? text : L"")
 {
     Environment->setFocus(nullptr);
     if (const auto restore = getMaximizeButton())

@@ -39,15 +39,12 @@ bool CGUIModalScreen::OnEvent(const dravo::CoreEvent& event)
                 return IGUIElement::OnEvent(event);
             MouseDownTime = timer::getVirtualTime();
             return true;
-        case EGET_ELEMENT_CLOSED:
-            return IGUIElement::OnEvent(event);
+        case EGET_ELEMENT_CLOSED: return IGUIElement::OnEvent(event);
         case EGET_ELEMENT_FOCUSED:
             if (!isMineOrSelf(gui->Caller))
                 Environment->setFocus(this);
             return false;
-        default:
-            IGUIElement::OnEvent(event);
-            return true;
+        default: IGUIElement::OnEvent(event); return true;
         }
     }
     if (isLeftButton(event, dravo::IET_MOUSE_BTN_DOWN))

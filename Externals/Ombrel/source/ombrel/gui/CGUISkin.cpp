@@ -16,25 +16,33 @@ using video::SColor;
 const char* const kSkinTypeNames[] = {"windowsClassic", "windowsMetallic", "burning", nullptr};
 
 const char* const kColorNames[EGDC_COUNT + 1] = {
-    "3DDarkShadow",   "3DShadow",          "3DFace",    "3DHighlight", "3DLight",         "ActiveBorder",
-    "ActiveCaption",  "AppWorkspace",      "ButtonText", "GrayText",   "Highlight",       "HighlightText",
-    "InactiveBorder", "InactiveCaption",   "ToolTip",   "ToolTipBackground", "ScrollBar", "Window",
-    "WindowSymbol",   "Icon",              "IconHighlight", nullptr};
+    "3DDarkShadow",      "3DShadow",      "3DFace",         "3DHighlight",     "3DLight",
+    "ActiveBorder",      "ActiveCaption", "AppWorkspace",   "ButtonText",      "GrayText",
+    "Highlight",         "HighlightText", "InactiveBorder", "InactiveCaption", "ToolTip",
+    "ToolTipBackground", "ScrollBar",     "Window",         "WindowSymbol",    "Icon",
+    "IconHighlight",     nullptr};
 
-const char* const kSizeNames[EGDS_COUNT + 1] = {
-    "ScrollBarSize", "MenuHeight",  "WindowButtonWidth", "CheckBoxWidth", "MessageBoxWidth", "MessageBoxHeight",
-    "ButtonWidth",   "ButtonHeight", "TextDistanceX",    "TextDistanceY", nullptr};
+const char* const kSizeNames[EGDS_COUNT + 1] = {"ScrollBarSize",
+                                                "MenuHeight",
+                                                "WindowButtonWidth",
+                                                "CheckBoxWidth",
+                                                "MessageBoxWidth",
+                                                "MessageBoxHeight",
+                                                "ButtonWidth",
+                                                "ButtonHeight",
+                                                "TextDistanceX",
+                                                "TextDistanceY",
+                                                nullptr};
 
-const char* const kTextNames[EGDT_COUNT + 1] = {
-    "MessageBoxOkay",     "MessageBoxCancel",       "MessageBoxYes",        "MessageBoxNo",
-    "WindowButtonClose",  "WindowButtonMaximize",   "WindowButtonMinimize", "WindowButtonRestore", nullptr};
+const char* const kTextNames[EGDT_COUNT + 1] = {"MessageBoxOkay",       "MessageBoxCancel",    "MessageBoxYes",
+                                                "MessageBoxNo",         "WindowButtonClose",   "WindowButtonMaximize",
+                                                "WindowButtonMinimize", "WindowButtonRestore", nullptr};
 
 const char* const kIconNames[EGDI_COUNT + 1] = {
-    "windowMaximize", "windowRestore",   "windowClose",        "windowMinimize", "windowResize",
-    "cursorUp",       "cursorDown",      "cursorLeft",         "cursorRight",    "menuMore",
-    "checkBoxChecked", "dropDown",       "smallCursorUp",      "smallCursorDown", "radioButtonChecked",
-    "moreLeft",       "moreRight",       "moreUp",             "moreDown",       "expand",
-    "collapse",       "file",            "directory",          nullptr};
+    "windowMaximize", "windowRestore",   "windowClose",        "windowMinimize", "windowResize",    "cursorUp",
+    "cursorDown",     "cursorLeft",      "cursorRight",        "menuMore",       "checkBoxChecked", "dropDown",
+    "smallCursorUp",  "smallCursorDown", "radioButtonChecked", "moreLeft",       "moreRight",       "moreUp",
+    "moreDown",       "expand",          "collapse",           "file",           "directory",       nullptr};
 
 /// 0xAARRGGBB: the classic and metallic column, then the burning one.
 constexpr uint32_t kDefaultColors[EGDC_COUNT][2] = {
@@ -45,7 +53,7 @@ constexpr uint32_t kDefaultColors[EGDC_COUNT][2] = {
     {0x65E6E6E6, 0xF0E0E0E0}, {0x65FFFFFF, 0xF0F0F0F0}, {0xC80A0A0A, 0xD0161616}, {0xC8FFFFFF, 0xD0161616},
     {0xC86B2408, 0xD0606060}};
 
-constexpr int32_t kDefaultSizes[EGDS_COUNT][2] = {{14, 14}, {30, 48}, {15, 15},  {18, 18}, {500, 500},
+constexpr int32_t kDefaultSizes[EGDS_COUNT][2] = {{14, 14},   {30, 48}, {15, 15}, {18, 18}, {500, 500},
                                                   {200, 200}, {80, 80}, {30, 30}, {2, 3},   {0, 2}};
 
 const wchar_t* const kDefaultTexts[EGDT_COUNT] = {L"OK",    L"Cancel",   L"Yes",      L"No",
@@ -75,11 +83,26 @@ const float kFifth = 1.0f - 0.8f;
 
 }  // namespace
 
-const char* const* getSkinTypeNames() { return kSkinTypeNames; }
-const char* const* getSkinColorNames() { return kColorNames; }
-const char* const* getSkinSizeNames() { return kSizeNames; }
-const char* const* getSkinTextNames() { return kTextNames; }
-const char* const* getSkinIconNames() { return kIconNames; }
+const char* const* getSkinTypeNames()
+{
+    return kSkinTypeNames;
+}
+const char* const* getSkinColorNames()
+{
+    return kColorNames;
+}
+const char* const* getSkinSizeNames()
+{
+    return kSizeNames;
+}
+const char* const* getSkinTextNames()
+{
+    return kTextNames;
+}
+const char* const* getSkinIconNames()
+{
+    return kIconNames;
+}
 
 CGUISkin::CGUISkin(int32_t type, video::IVideoDriver* driver)
     : Driver(driver), UseGradient(type == EGST_WINDOWS_METALLIC || type == EGST_BURNING_SKIN), Type(type)
@@ -357,8 +380,8 @@ void CGUISkin::drawTabBody(IGUIElement* /*element*/, bool border, bool backgroun
     }
     if (!background)
         return;
-    const rect<int32_t> area = above ? rect<int32_t>(x0 + 1, y0 + h + 2, x1 - 1, y1 - 1)
-                                     : rect<int32_t>(x0 + 1, y0 - 1, x1 - 1, y1 - h - 2);
+    const rect<int32_t> area =
+        above ? rect<int32_t>(x0 + 1, y0 + h + 2, x1 - 1, y1 - 1) : rect<int32_t>(x0 + 1, y0 - 1, x1 - 1, y1 - h - 2);
     if (UseGradient)
         drawHorizontalGradient(area, getColor(EGDC_3D_FACE), getColor(EGDC_3D_SHADOW), clip);
     else

@@ -65,7 +65,7 @@ private:
                                 const core::rect<int32_t>* clip) const;
 
     video::SColor Colors[EGDC_COUNT];
-    int32_t Sizes[EGDS_COUNT] = {};  ///< pixels
+    int32_t Sizes[EGDS_COUNT] = {};   ///< pixels
     uint32_t Icons[EGDI_COUNT] = {};  ///< sprite numbers in the skin's bank
     boost::intrusive_ptr<IGUIFont> Fonts[EGDF_COUNT];
     boost::intrusive_ptr<IGUISpriteBank> SpriteBank;

@@ -49,8 +49,8 @@ void CGUISpriteBank::draw2DSprite(uint32_t index, const core::vector2d<int32_t>&
     core::vector2d<int32_t> destination = position;
     if (center)
         destination -= core::vector2d<int32_t>(source.getWidth() / 2, source.getHeight() / 2);
-    Driver->draw2DImage(Textures[chosen.textureNumber], destination, source, clip,
-                        color ? *color : video::kWhite, true);
+    Driver->draw2DImage(Textures[chosen.textureNumber], destination, source, clip, color ? *color : video::kWhite,
+                        true);
 }
 
 }  // namespace ombrel::gui

@@ -222,8 +222,8 @@ void CGUIStaticText::draw()
     const boost::intrusive_ptr<IGUIFont> font = getActiveFont();
     if (!Text.empty() && font)
     {
-        const video::SColor color = OverrideColorEnabled ? OverrideColor
-                                                         : skin->getColor(Enabled ? EGDC_BUTTON_TEXT : EGDC_GRAY_TEXT);
+        const video::SColor color =
+            OverrideColorEnabled ? OverrideColor : skin->getColor(Enabled ? EGDC_BUTTON_TEXT : EGDC_GRAY_TEXT);
         if (WordWrap)
         {
             if (font != LastBreakFont)

@@ -48,8 +48,8 @@ void CGUIWindow::createButtons()
 
     const auto make = [&](const core::rect<int32_t>& place, int32_t text, const wchar_t* fallback, int32_t icon,
                           bool visible) {
-        boost::intrusive_ptr<IGUIButton> button = Environment->addButton(
-            place, this, -1, L"", skin ? skin->getDefaultText(text) : fallback);
+        boost::intrusive_ptr<IGUIButton> button =
+            Environment->addButton(place, this, -1, L"", skin ? skin->getDefaultText(text) : fallback);
         button->setSubElement(true);
         button->setTabStop(false);
         button->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_UPPERLEFT);
@@ -63,10 +63,9 @@ void CGUIWindow::createButtons()
         return button;
     };
     CloseButton = make({x, 3, x + b, 3 + b}, EGDT_WINDOW_CLOSE, L"Close", EGDI_WINDOW_CLOSE, true);
-    RestoreButton =
-        make({x - b - 2, 3, x - 2, 3 + b}, EGDT_WINDOW_RESTORE, L"Restore", EGDI_WINDOW_RESTORE, false);
-    MinButton = make({x - 2 * b - 4, 3, x - b - 4, 3 + b}, EGDT_WINDOW_MINIMIZE, L"Minimize", EGDI_WINDOW_MINIMIZE,
-                     false);
+    RestoreButton = make({x - b - 2, 3, x - 2, 3 + b}, EGDT_WINDOW_RESTORE, L"Restore", EGDI_WINDOW_RESTORE, false);
+    MinButton =
+        make({x - 2 * b - 4, 3, x - b - 4, 3 + b}, EGDT_WINDOW_MINIMIZE, L"Minimize", EGDI_WINDOW_MINIMIZE, false);
 }
 
 bool CGUIWindow::OnEvent(const dravo::CoreEvent& event)
@@ -91,11 +90,8 @@ bool CGUIWindow::OnEvent(const dravo::CoreEvent& event)
             if (Parent && (gui->Caller == this || isAncestorOf(gui->Caller)))
                 Parent->bringToFront(this);
             break;
-        case EGET_ELEMENT_FOCUS_LOST:
-            Dragging = false;
-            break;
-        default:
-            break;
+        case EGET_ELEMENT_FOCUS_LOST: Dragging = false; break;
+        default: break;
         }
         return IGUIElement::OnEvent(event);
     }
@@ -115,24 +111,22 @@ bool CGUIWindow::OnEvent(const dravo::CoreEvent& event)
             break;
         Dragging = false;
         return true;
-    case dravo::IET_MOUSE_MOVED:
-    {
+    case dravo::IET_MOUSE_MOVED: {
         if (!Dragging)
             break;
         const core::vector2d<int32_t> point = pointOf(event);
         if (Parent)
         {
             const core::rect<int32_t>& area = Parent->getAbsolutePosition();
-            if (point.X < area.UpperLeft.X + 1 || point.Y < area.UpperLeft.Y + 1 ||
-                point.X > area.LowerRight.X - 1 || point.Y > area.LowerRight.Y - 1)
+            if (point.X < area.UpperLeft.X + 1 || point.Y < area.UpperLeft.Y + 1 || point.X > area.LowerRight.X - 1 ||
+                point.Y > area.LowerRight.Y - 1)
                 return true;
         }
         move(point - DragStart);
         DragStart = point;
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return IGUIElement::OnEvent(event);
 }

@@ -12,12 +12,12 @@ namespace ombrel::gui
 /// The framework's key numbers that the elements answer to.
 enum E_GUI_KEY : int32_t
 {
-    EGK_NO = 23,        ///< answers "no" in a message box
-    EGK_YES = 34,       ///< answers "yes" in a message box
-    EGK_ESCAPE = 52,    ///< releases a held button without a click; cancels
-    EGK_TAB = 53,       ///< moves the focus along the tab order
-    EGK_RETURN = 55,    ///< presses the focused element; confirms
-    EGK_SPACE = 73,     ///< presses the focused element
+    EGK_NO = 23,      ///< answers "no" in a message box
+    EGK_YES = 34,     ///< answers "yes" in a message box
+    EGK_ESCAPE = 52,  ///< releases a held button without a click; cancels
+    EGK_TAB = 53,     ///< moves the focus along the tab order
+    EGK_RETURN = 55,  ///< presses the focused element; confirms
+    EGK_SPACE = 73,   ///< presses the focused element
 };
 
 inline bool isActivationKey(int32_t key)

@@ -15,8 +15,7 @@ GUIEvent::GUIEvent()
     type = static_cast<uint16_t>(getEventType());
 }
 
-GUIEvent::GUIEvent(gui::IGUIElement* caller, gui::E_GUI_EVENT_TYPE eventType, gui::IGUIElement* element)
-    : GUIEvent()
+GUIEvent::GUIEvent(gui::IGUIElement* caller, gui::E_GUI_EVENT_TYPE eventType, gui::IGUIElement* element) : GUIEvent()
 {
     Caller = caller;
     Element = element;
@@ -37,10 +36,12 @@ namespace ombrel::gui
 {
 
 const char* const kGUIElementTypeNames[EGUIET_COUNT + 1] = {
-    "button",     "checkBox",  "comboBox",   "contextMenu", "menu",        "editBox",     "fileOpenDialog",
-    "colorSelectDialog",       "inOutFader", "image",       "listBox",     "meshViewer",  "messageBox",
-    "modalScreen", "scrollBar", "spinBox",   "staticText",  "tab",         "tabControl",  "table",
-    "toolbar",    "window",    nullptr};
+    "button",     "checkBox",    "comboBox",       "contextMenu",
+    "menu",       "editBox",     "fileOpenDialog", "colorSelectDialog",
+    "inOutFader", "image",       "listBox",        "meshViewer",
+    "messageBox", "modalScreen", "scrollBar",      "spinBox",
+    "staticText", "tab",         "tabControl",     "table",
+    "toolbar",    "window",      nullptr};
 
 const char* const kGUIAlignmentNames[5] = {"upperLeft", "lowerRight", "center", "scale", nullptr};
 
@@ -52,14 +53,10 @@ int32_t alignEdge(E_GUI_ALIGNMENT alignment, int32_t edge, int32_t change, float
 {
     switch (alignment)
     {
-    case EGUIA_LOWERRIGHT:
-        return edge + change;
-    case EGUIA_CENTER:
-        return edge + change / 2;
-    case EGUIA_SCALE:
-        return static_cast<int32_t>(parentSize * fraction);
-    default:
-        return edge;
+    case EGUIA_LOWERRIGHT: return edge + change;
+    case EGUIA_CENTER: return edge + change / 2;
+    case EGUIA_SCALE: return static_cast<int32_t>(parentSize * fraction);
+    default: return edge;
     }
 }
 
@@ -72,13 +69,8 @@ E_GUI_ALIGNMENT readAlignment(const io::IAttributes& in, const char* name)
 
 IGUIElement::IGUIElement(E_GUI_ELEMENT_TYPE type, IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
                          const core::rect<int32_t>& rectangle)
-    : RelativeRect(rectangle),
-      AbsoluteRect(rectangle),
-      ClipRect(rectangle),
-      DesiredRect(rectangle),
-      Id(id),
-      Environment(environment),
-      Type(type)
+    : RelativeRect(rectangle), AbsoluteRect(rectangle), ClipRect(rectangle), DesiredRect(rectangle), Id(id),
+      Environment(environment), Type(type)
 {
     if (!parent)
         return;
@@ -287,8 +279,7 @@ void IGUIElement::setRelativeRect(const core::rect<int32_t>& rectangle)
     updateAbsoluteRect();
 }
 
-void IGUIElement::setAlignment(E_GUI_ALIGNMENT left, E_GUI_ALIGNMENT right, E_GUI_ALIGNMENT top,
-                               E_GUI_ALIGNMENT bottom)
+void IGUIElement::setAlignment(E_GUI_ALIGNMENT left, E_GUI_ALIGNMENT right, E_GUI_ALIGNMENT top, E_GUI_ALIGNMENT bottom)
 {
     LeftAlign = left;
     RightAlign = right;

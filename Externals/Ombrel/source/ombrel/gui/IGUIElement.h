@@ -112,11 +112,11 @@ protected:
     std::string Name;
     IGUIElement* Parent = nullptr;  ///< not counted
     core::rect<int32_t> RelativeRect;
-    core::rect<int32_t> AbsoluteRect;    ///< screen pixels
-    core::rect<int32_t> ClipRect;        ///< screen pixels that the element draws to and is hit in
-    core::rect<int32_t> DesiredRect;     ///< as the user last set it; alignment moves its edges
-    core::rect<int32_t> LastParentRect;  ///< the parent's rectangle at the last placement
-    core::rect<float> ScaleRect;         ///< edges aligned "scale", as fractions of the parent's size
+    core::rect<int32_t> AbsoluteRect;          ///< screen pixels
+    core::rect<int32_t> ClipRect;              ///< screen pixels that the element draws to and is hit in
+    core::rect<int32_t> DesiredRect;           ///< as the user last set it; alignment moves its edges
+    core::rect<int32_t> LastParentRect;        ///< the parent's rectangle at the last placement
+    core::rect<float> ScaleRect;               ///< edges aligned "scale", as fractions of the parent's size
     core::dimension2d<int32_t> MaxSize{0, 0};  ///< 0: no limit
     core::dimension2d<int32_t> MinSize{1, 1};
     bool Visible = true;

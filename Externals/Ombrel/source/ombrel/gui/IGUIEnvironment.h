@@ -93,9 +93,8 @@ public:
                                          IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIElement> addModalScreen(IGUIElement* parent) = 0;
     /// `flags`: bit 0 OK, 1 Cancel, 2 Yes, 3 No. Null without a skin.
-    virtual GUIPtr<IGUIWindow> addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr,
-                                             bool modal = true, int32_t flags = 1, IGUIElement* parent = nullptr,
-                                             int32_t id = -1) = 0;
+    virtual GUIPtr<IGUIWindow> addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+                                             int32_t flags = 1, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIImage> addImage(const video::TexturePtr& texture, core::vector2d<int32_t> position,
                                        bool useAlphaChannel = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                        const wchar_t* text = nullptr) = 0;
@@ -104,8 +103,8 @@ public:
     virtual GUIPtr<IGUICheckBox> addCheckBox(bool checked, const Rect& rectangle, IGUIElement* parent = nullptr,
                                              int32_t id = -1, const wchar_t* text = nullptr) = 0;
     virtual GUIPtr<IGUIStaticText> addStaticText(const wchar_t* text, const Rect& rectangle, bool border = false,
-                                                 bool wordWrap = true, IGUIElement* parent = nullptr,
-                                                 int32_t id = -1, bool fillBackground = false) = 0;
+                                                 bool wordWrap = true, IGUIElement* parent = nullptr, int32_t id = -1,
+                                                 bool fillBackground = false) = 0;
     /// Without a rectangle the fader covers the screen.
     virtual GUIPtr<IGUIInOutFader> addInOutFader(const Rect* rectangle = nullptr, IGUIElement* parent = nullptr,
                                                  int32_t id = -1) = 0;
@@ -124,7 +123,8 @@ public:
     virtual bool loadGUI(const char* fileName, IGUIElement* parent = nullptr) = 0;
     virtual bool loadGUI(const boost::intrusive_ptr<io::IReadFile>& file, IGUIElement* parent = nullptr) = 0;
     /// The root's attributes: the skin's type and values.
-    virtual void writeAttributes(io::IAttributes* out, const io::SAttributeExchangeOptions* options = nullptr) const = 0;
+    virtual void writeAttributes(io::IAttributes* out,
+                                 const io::SAttributeExchangeOptions* options = nullptr) const = 0;
     virtual void readAttributes(io::IAttributes* in, const io::SAttributeExchangeOptions* options = nullptr) = 0;
     virtual void writeGUIElement(io::CXMLWriter* writer, IGUIElement* element) = 0;
     virtual void readGUIElement(const boost::intrusive_ptr<io::CXMLReaderImpl<wchar_t>>& reader,

@@ -22,14 +22,13 @@ class IGUIFont : public virtual IReferenceCounted
 public:
     virtual void draw(const wchar_t* text, const core::rect<int32_t>& position, video::SColor color,
                       bool hcenter = false, bool vcenter = false, const core::rect<int32_t>* clip = nullptr) = 0;
-    virtual void draw(const char* text, const core::rect<int32_t>& position, video::SColor color,
-                      bool hcenter = false, bool vcenter = false, const core::rect<int32_t>* clip = nullptr) = 0;
+    virtual void draw(const char* text, const core::rect<int32_t>& position, video::SColor color, bool hcenter = false,
+                      bool vcenter = false, const core::rect<int32_t>* clip = nullptr) = 0;
     virtual void drawToTexture(const wchar_t* text, const video::TexturePtr& texture,
                                const core::rect<int32_t>& position, video::SColor color, bool hcenter = false,
                                bool vcenter = false) = 0;
-    virtual void drawToTexture(const char* text, const video::TexturePtr& texture,
-                               const core::rect<int32_t>& position, video::SColor color, bool hcenter = false,
-                               bool vcenter = false) = 0;
+    virtual void drawToTexture(const char* text, const video::TexturePtr& texture, const core::rect<int32_t>& position,
+                               video::SColor color, bool hcenter = false, bool vcenter = false) = 0;
     /// The widest line and the height of all lines.
     virtual core::dimension2d<int32_t> getDimension(const wchar_t* text) const = 0;
     virtual core::dimension2d<int32_t> getDimension(const char* text) const = 0;

@@ -10,8 +10,7 @@ namespace ombrel::gui
 class IGUIInOutFader : public IGUIElement
 {
 public:
-    IGUIInOutFader(IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
-                   const core::rect<int32_t>& rectangle)
+    IGUIInOutFader(IGUIEnvironment* environment, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle)
         : IGUIElement(EGUIET_IN_OUT_FADER, environment, parent, id, rectangle)
     {
     }

@@ -158,9 +158,8 @@ public:
                              const core::rect<int32_t>* clip, int32_t tabHeight = -1,
                              E_GUI_ALIGNMENT alignment = EGUIA_UPPERLEFT) = 0;
     /// Times in ms; the icon is centred on the position.
-    virtual void drawIcon(IGUIElement* element, int32_t icon, core::vector2d<int32_t> position,
-                          uint32_t startTime = 0, uint32_t currentTime = 0, bool loop = false,
-                          const core::rect<int32_t>* clip = nullptr) = 0;
+    virtual void drawIcon(IGUIElement* element, int32_t icon, core::vector2d<int32_t> position, uint32_t startTime = 0,
+                          uint32_t currentTime = 0, bool loop = false, const core::rect<int32_t>* clip = nullptr) = 0;
     virtual void draw2DRectangle(IGUIElement* element, const video::SColor& color, core::rect<int32_t> rect,
                                  const core::rect<int32_t>* clip = nullptr) = 0;
     virtual E_GUI_SKIN_TYPE getType() const { return EGST_UNKNOWN; }

@@ -12,8 +12,7 @@ class IGUIFont;
 class IGUIStaticText : public IGUIElement
 {
 public:
-    IGUIStaticText(IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
-                   const core::rect<int32_t>& rectangle)
+    IGUIStaticText(IGUIEnvironment* environment, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle)
         : IGUIElement(EGUIET_STATIC_TEXT, environment, parent, id, rectangle)
     {
     }

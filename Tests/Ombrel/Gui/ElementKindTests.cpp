@@ -1,0 +1,203 @@
+#include "Ombrel/Gui/GuiTest.h"
+#include "ombrel/Timer.h"
+#include "ombrel/gui/CGUIStaticText.h"
+#include "ombrel/gui/GUIKeys.h"
+#include "ombrel/gui/IGUIButton.h"
+#include "ombrel/gui/IGUICheckBox.h"
+#include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUISkin.h"
+#include "ombrel/gui/IGUIToolBar.h"
+#include "ombrel/gui/IGUIWindow.h"
+
+namespace ombrel::gui
+{
+namespace
+{
+
+using Rect = core::rect<int32_t>;
+
+class ElementKindTests : public GuiTest
+{
+protected:
+    boost::intrusive_ptr<EventProbe> parent = Probe({0, 0, 300, 200});
+};
+
+TEST_F(ElementKindTests, ButtonsClickOnReleaseInsideAndPushButtonsToggle)
+{
+    auto button = gui.addButton({10, 10, 60, 40}, parent.get());
+    struct Step
+    {
+        const char* what;
+        int pressX, releaseX;
+        bool push;
+        size_t clicks;
+        bool pressedAfter;
+    };
+    const Step steps[] = {{"a click inside", 20, 20, false, 1, false},
+                          {"released outside", 20, 200, false, 0, false},
+                          {"a push button", 20, 20, true, 1, true},
+                          {"a push button again", 20, 20, true, 1, false}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        parent->events.clear();
+        button->setPushButton(step.push);
+        Mouse(dravo::IET_MOUSE_BTN_DOWN, step.pressX, 20);
+        Mouse(dravo::IET_MOUSE_BTN_UP, step.releaseX, 20);
+        EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_BUTTON_CLICKED), step.clicks);
+        EXPECT_EQ(button->isPressed(), step.pressedAfter);
+    }
+
+    button->setPushButton(false);
+    gui.setFocus(button.get());
+    Key(dravo::IET_KEY_PRESSED, EGK_SPACE);
+    EXPECT_TRUE(button->isPressed());
+    Key(dravo::IET_KEY_PRESSED, EGK_ESCAPE);
+    EXPECT_FALSE(button->isPressed()) << "escape lets go without a click";
+
+    button->setSprite(EGBS_BUTTON_UP, 3);
+    parent->events.clear();
+    button->setEnabled(false);
+    Click(20, 20);
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_BUTTON_CLICKED), 0);
+}
+
+TEST_F(ElementKindTests, CheckBoxesToggleOnlyWhenTheClickEndsInside)
+{
+    auto box = gui.addCheckBox(false, {10, 10, 100, 30}, parent.get(), 1, L"Sound");
+    Click(20, 20);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(parent->events.back(), EGET_CHECKBOX_CHANGED);
+    EXPECT_EQ(gui.getFocus(), nullptr) << "every release gives up the focus";
+
+    Mouse(dravo::IET_MOUSE_BTN_DOWN, 20, 20);
+    Mouse(dravo::IET_MOUSE_BTN_UP, 250, 150);
+    EXPECT_TRUE(box->isChecked());
+
+    gui.setFocus(box.get());
+    Tap(EGK_RETURN);
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_CHECKBOX_CHANGED), 2);
+}
+
+TEST_F(ElementKindTests, StaticTextBreaksAtWordsWithinTheWidth)
+{
+    const int32_t charWidth = gui.getBuiltInFont()->getDimension(L"A").Width;
+    struct Case
+    {
+        const wchar_t* text;
+        int32_t widthInCharacters;  ///< the limit is the width minus 6 pixels
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {L"abc def ghi", 6, {L"abc", L"def", L"ghi"}},
+        {L"abc def ghi", 9, {L"abc def", L"ghi"}},
+        {L"abc-def", 6, {L"abc-", L"def"}},
+        {L"ab\ncd", 6, {L"ab ", L"cd"}},
+        {L"ab\r\ncd", 6, {L"ab ", L"cd"}},
+        {L"abcdefg", 6, {L"", L"abcdefg"}},
+        {L"", 6, {L""}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const int32_t width = c.widthInCharacters * charWidth + 6;
+        auto label = boost::static_pointer_cast<CGUIStaticText>(
+            gui.addStaticText(c.text, {0, 0, width, 50}, false, true, parent.get()));
+        EXPECT_EQ(label->getBrokenText(), c.lines);
+        EXPECT_EQ(label->getTextHeight(), gui.getBuiltInFont()->getDimension(L"A").Height * int32_t(c.lines.size()));
+    }
+}
+
+TEST_F(ElementKindTests, FadersRunFromOneColourToTheOther)
+{
+    timer::stop();
+    timer::setTime(1000);
+    auto fader = gui.addInOutFader(nullptr, parent.get());
+    fader->fadeIn(1000);
+    EXPECT_FALSE(fader->isReady());
+    timer::setTime(2001);
+    EXPECT_TRUE(fader->isReady());
+    fader->setColor(video::SColor::fromARGB(0x80FF0000));
+    fader->fadeOut(0);
+    EXPECT_EQ(fader->getColor().toARGB(), 0x00FF0000u);
+    timer::start();
+}
+
+TEST_F(ElementKindTests, WindowsPlaceTheirButtonsAndCloseUnlessTheParentObjects)
+{
+    gui.getSkin()->setSize(EGDS_WINDOW_BUTTON_WIDTH, 15);
+    auto window = gui.addWindow({0, 0, 200, 100}, false, L"Garage", parent.get());
+    EXPECT_EQ(window->getCloseButton()->getRelativePosition(), Rect(181, 3, 196, 18));
+    EXPECT_FALSE(window->getMinimizeButton()->isVisible());
+
+    parent->refuse = {EGET_ELEMENT_CLOSED};
+    window->OnEvent(GUIEvent(window->getCloseButton().get(), EGET_BUTTON_CLICKED));
+    EXPECT_EQ(window->getParent(), parent.get()) << "the parent kept it open";
+    parent->refuse.clear();
+    window->OnEvent(GUIEvent(window->getCloseButton().get(), EGET_BUTTON_CLICKED));
+    EXPECT_EQ(window->getParent(), nullptr);
+
+    auto dragged = gui.addWindow({10, 10, 110, 60}, false, nullptr, parent.get());
+    Mouse(dravo::IET_MOUSE_BTN_DOWN, 20, 20);
+    Mouse(dravo::IET_MOUSE_MOVED, 50, 40);
+    EXPECT_EQ(dragged->getRelativePosition().UpperLeft, (core::vector2d<int32_t>(40, 30)));
+    Mouse(dravo::IET_MOUSE_MOVED, 0, 40);
+    EXPECT_EQ(dragged->getRelativePosition().UpperLeft, (core::vector2d<int32_t>(40, 30)))
+        << "the parent's outermost column does not drag";
+}
+
+TEST_F(ElementKindTests, ModalScreensRefuseTheFocusOutside)
+{
+    auto outside = gui.addButton({250, 150, 290, 190}, parent.get());
+    auto window = gui.addWindow({10, 10, 110, 110}, true, L"Modal", parent.get());
+    auto inside = gui.addButton({10, 30, 60, 60}, window.get());
+    EXPECT_EQ(window->getParent()->getType(), EGUIET_MODAL_SCREEN);
+    gui.setFocus(inside.get());
+    Click(260, 160);
+    EXPECT_NE(gui.getFocus(), outside) << "the screen takes the click";
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_BUTTON_CLICKED), 0)
+        << "and the button outside is not clicked";
+    EXPECT_FALSE(gui.setFocus(outside.get()));
+    EXPECT_TRUE(gui.setFocus(inside.get()));
+
+    window->remove();
+    EXPECT_EQ(parent->getChildren().size(), 1u) << "a modal screen leaves with its last child";
+}
+
+TEST_F(ElementKindTests, MessageBoxesLayOutTheirAnswersAndReportOne)
+{
+    const auto skin = gui.getSkin();
+    auto box = gui.addMessageBox(L"Quit?", L"Leave the race", false, 3, parent.get());
+    const auto& children = box->getChildren();
+    std::vector<Rect> buttons;
+    for (const auto& child : children)
+        if (child->getType() == EGUIET_BUTTON && child->isVisible() && std::wstring(child->getText()) != L"")
+            buttons.push_back(child->getRelativePosition());
+    ASSERT_EQ(buttons.size(), 2u);
+    const int32_t step = skin->getSize(EGDS_BUTTON_WIDTH) + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+    EXPECT_EQ(buttons[0].UpperLeft.X, (box->getAbsoluteClippingRect().getWidth() - 2 * step) / 2);
+    EXPECT_EQ(buttons[1].UpperLeft.X - buttons[0].UpperLeft.X, step);
+
+    Key(dravo::IET_KEY_PRESSED, EGK_YES);
+    Key(dravo::IET_KEY_RELEASED, EGK_YES);
+    EXPECT_EQ(box->getParent(), parent.get()) << "no yes button";
+    Key(dravo::IET_KEY_PRESSED, EGK_RETURN);
+    Key(dravo::IET_KEY_RELEASED, EGK_RETURN);
+    EXPECT_EQ(parent->events.back(), EGET_MESSAGEBOX_OK);
+    EXPECT_EQ(box->getParent(), nullptr);
+}
+
+TEST_F(ElementKindTests, ToolBarsStackAndRowTheirButtons)
+{
+    auto first = gui.addToolBar(parent.get());
+    auto second = gui.addToolBar(parent.get());
+    EXPECT_EQ(second->getRelativePosition().UpperLeft.Y, first->getRelativePosition().LowerRight.Y);
+    const auto image = device.CreateTexture(16, 16, std::vector<video::SColor>(256, video::kWhite));
+    EXPECT_EQ(first->addButton(1, nullptr, nullptr, image)->getRelativePosition(), Rect(8, 2, 32, 24));
+    EXPECT_EQ(first->addButton(2, nullptr, nullptr, image)->getRelativePosition(), Rect(35, 2, 59, 24));
+}
+
+}  // namespace
+}  // namespace ombrel::gui

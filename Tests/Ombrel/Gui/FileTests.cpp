@@ -1,0 +1,133 @@
+#include "Ombrel/Gui/GuiTest.h"
+#include "Support/TestFiles.h"
+#include "ombrel/gui/IGUIButton.h"
+#include "ombrel/gui/IGUICheckBox.h"
+#include "ombrel/gui/IGUIElementFactory.h"
+#include "ombrel/gui/IGUIImage.h"
+#include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUISkin.h"
+#include "ombrel/gui/IGUIStaticText.h"
+#include "ombrel/gui/IGUIToolBar.h"
+#include "ombrel/gui/IGUIWindow.h"
+
+namespace ombrel::gui
+{
+namespace
+{
+
+class FileTests : public GuiTest
+{
+protected:
+    /// One element of every kind that the toolkit makes, some inside a modal window.
+    void BuildEveryKind()
+    {
+        auto window = gui.addWindow({10, 10, 200, 150}, true, L"Options", nullptr, 1);
+        gui.addCheckBox(true, {10, 30, 120, 50}, window.get(), 2, L"Music");
+        gui.addButton({10, 60, 90, 90}, window.get(), 3, L"OK", L"Keeps the options")->setPushButton(true);
+        gui.addStaticText(L"Ünïcode & <markup>", {10, 100, 180, 140}, true, true, window.get(), 4, true);
+        gui.addImage({220, 10, 260, 50}, nullptr, 5, L"logo");
+        const core::rect<int32_t> fade(0, 0, 50, 50);
+        gui.addInOutFader(&fade, nullptr, 6);
+        gui.addToolBar(nullptr, 7);
+        gui.addMessageBox(L"Note", L"A message", false, 5, nullptr, 8);
+    }
+
+    test::TempDir folder;
+};
+
+TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
+{
+    BuildEveryKind();
+    const std::string first = (folder / "first.xml").string();
+    const std::string second = (folder / "second.xml").string();
+    ASSERT_TRUE(gui.saveGUI(first.c_str()));
+    gui.clear();
+    ASSERT_TRUE(gui.loadGUI(first.c_str()));
+    ASSERT_TRUE(gui.saveGUI(second.c_str()));
+    EXPECT_EQ(test::ReadFile(first), test::ReadFile(second));
+
+    const auto window = gui.getElementById(1);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->getParent(), gui.getRootElement()) << "the modal screen is not stored";
+    EXPECT_EQ(std::wstring(gui.getElementById(4)->getText()), L"Ünïcode & <markup>");
+    EXPECT_TRUE(static_cast<IGUICheckBox&>(*gui.getElementById(2)).isChecked());
+
+    const test::ProcessResult parsed =
+        test::RunPython("import sys, xml.etree.ElementTree as ET\n"
+                        "root = ET.fromstring(open(sys.argv[1], 'rb').read().decode('utf-32'))\n"
+                        "print(root.tag, sorted(e.get('type') for e in root.iter('element')))\n",
+                        {first});
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
+    EXPECT_EQ(parsed.output,
+              "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'messageBox', 'staticText', 'toolbar', "
+              "'window']\n");
+}
+
+TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
+{
+    gui.setSkin(nullptr);
+    gui.addButton({0, 0, 10, 10}, nullptr, 9);
+    const std::string file = (folder / "bare.xml").string();
+    ASSERT_TRUE(gui.saveGUI(file.c_str()));
+    const std::wstring rootTag = L"ombrel_gui";
+    const std::string rootTagBytes(reinterpret_cast<const char*>(rootTag.data()), rootTag.size() * sizeof(wchar_t));
+    EXPECT_EQ(test::ReadFile(file).find(rootTagBytes), std::string::npos) << "no ombrel_gui element";
+
+    auto parent = Probe({0, 0, 100, 100});
+    gui.clear();
+    parent = Probe({0, 0, 100, 100});
+    ASSERT_TRUE(gui.loadGUI(file.c_str(), parent.get()));
+    ASSERT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_EQ(parent->getChildren().front()->getID(), 9);
+}
+
+TEST_F(FileTests, DamagedFilesFailWithTheirName)
+{
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        const char* message;
+    };
+    const std::string deep = [] {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "<element type=\"window\">";
+        return text;
+    }();
+    const Case cases[] = {
+        {"cut short", "<?xml version=\"1.0\"?><ombrel_gui><attributes><int name=\"Id\" val", "GUI is not a valid"},
+        {"nested deep", deep, "nests its elements too deep"},
+        {"an unknown kind", "<element type=\"rocket\"></element>", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = (folder / "damaged.xml").string();
+        test::WriteFile(file, c.content);
+        gui.loadGUI(file.c_str());
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        gui.clear();
+    }
+    EXPECT_FALSE(gui.loadGUI((folder / "absent.xml").c_str()));
+    EXPECT_NE(TakeLog().find("absent.xml"), std::string::npos);
+}
+
+TEST_F(FileTests, TheDefaultFactoryNamesEveryKind)
+{
+    const auto factory = gui.getDefaultElementFactory();
+    EXPECT_EQ(factory->getCreatableTypeCount(), 22);
+    EXPECT_STREQ(factory->getCreatableTypeName(18), "tabControl");
+    EXPECT_EQ(factory->getCreatableTypeName(22), nullptr);
+    EXPECT_EQ(factory->getCreatableType(22), EGUIET_ROOT);
+    for (const char* name : {"unknown", "", "Button"})
+        EXPECT_EQ(gui.addGUIElement(name), nullptr) << name;
+    const auto button = gui.addGUIElement("button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->getID(), -1);
+    EXPECT_EQ(button->getRelativePosition(), core::rect<int32_t>(0, 0, 100, 100));
+}
+
+}  // namespace
+}  // namespace ombrel::gui
