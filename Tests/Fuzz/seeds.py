@@ -95,6 +95,21 @@ def xml_seeds() -> Iterable[bytes]:
     yield from files("Tny/Engine", "*.xml")
 
 
+def gui_seeds() -> Iterable[bytes]:
+    from Tools.gui.gui_file import SKINS, gui_document
+
+    for skin in SKINS:
+        yield gui_document(skin).encode()
+    yield "\ufeff".encode("utf-32-le") + gui_document().encode("utf-32-le")
+    yield b"""<?xml version="1.0"?>
+<font type="bitmap">
+<Texture index="0" filename="glyphs.png" hasAlpha="false" />
+<c c="A" r="0, 0,5 , 8" u="0" o="1" i="0" />
+<c c="B" r="10,0,16,8" u="1" o="0" i="0" />
+</font>
+"""
+
+
 def scene_file_seeds() -> Iterable[bytes]:
     yield from files("Ombrel/SceneFiles", "*.bdae")
     yield from files("Ombrel/Animation", "*.bdae")
@@ -187,6 +202,7 @@ FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "archives": archive_seeds,
     "images": image_seeds,
     "xml": xml_seeds,
+    "gui": gui_seeds,
     "scenefiles": scene_file_seeds,
     "movies": movie_seeds,
     "scripts": script_seeds,

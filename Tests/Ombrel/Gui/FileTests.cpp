@@ -9,6 +9,7 @@
 #include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
+#include "ombrel/video/IVideoDriver.h"
 
 namespace ombrel::gui
 {
@@ -127,6 +128,38 @@ TEST_F(FileTests, TheDefaultFactoryNamesEveryKind)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->getID(), -1);
     EXPECT_EQ(button->getRelativePosition(), core::rect<int32_t>(0, 0, 100, 100));
+}
+
+}  // namespace
+}  // namespace ombrel::gui
+
+namespace ombrel::gui
+{
+namespace
+{
+
+TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
+{
+    const std::filesystem::path pictures = test::DataRoot().parent_path() / "gui-pictures";
+    std::filesystem::create_directories(pictures);
+    for (const char* skin : {"windowsClassic", "windowsMetallic", "burning"})
+    {
+        SCOPED_TRACE(skin);
+        gui.clear();
+        ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
+        EXPECT_EQ(TakeLog(), "");
+        EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
+        for (int32_t id = 1; id <= 8; ++id)
+            EXPECT_TRUE(gui.getElementById(id)) << id;
+
+        device.BeginFrame(video::SColor(40, 60, 90, 255));
+        device.Driver().beginScene2D();
+        gui.drawGUI();
+        device.Driver().endScene2D();
+        const auto image = device.Screenshot();
+        ASSERT_TRUE(test::SavePng(*image, pictures / (std::string(skin) + ".png")));
+        EXPECT_NE(image->getPixel(30, 40), video::SColor(40, 60, 90, 255)) << "the window is drawn";
+    }
 }
 
 }  // namespace

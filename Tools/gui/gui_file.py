@@ -1,0 +1,103 @@
+"""Writes a GUI file of the engine's toolkit: a window of the element kinds that the toolkit makes, under a root that
+names its skin. Usage: python3 -m Tools.gui.gui_file OUTPUT.xml [SKIN]
+"""
+
+import sys
+from pathlib import Path
+from xml.sax.saxutils import quoteattr
+
+SKINS = ("windowsClassic", "windowsMetallic", "burning")
+
+# A GUI file carries its skin's every value: the colours (0xAARRGGBB, the classic and metallic column, then the
+# burning one), sizes in pixels (the same two columns), texts and icon sprite numbers.
+COLORS = [
+    ("3DDarkShadow", 0x65323232, 0x60827976), ("3DShadow", 0x65828282, 0x50F1E8E4),
+    ("3DFace", 0x65D2D2D2, 0xC0D9D2CB), ("3DHighlight", 0x65FFFFFF, 0x40DCCCC7),
+    ("3DLight", 0x65D2D2D2, 0x803A312E), ("ActiveBorder", 0x65730E10, 0x80404040),
+    ("ActiveCaption", 0xC8FFFFFF, 0xF0D0D0D0), ("AppWorkspace", 0x65646464, 0xC0646464),
+    ("ButtonText", 0xF00A0A0A, 0xD0161616), ("GrayText", 0xF0828282, 0x3C141414),
+    ("Highlight", 0x656B2408, 0x6C606060), ("HighlightText", 0xF0FFFFFF, 0xD0E0E0E0),
+    ("InactiveBorder", 0x65A5A5A5, 0xF0A5A5A5), ("InactiveCaption", 0x65D2D2D2, 0xF0D2D2D2),
+    ("ToolTip", 0xC8000000, 0xF033200F), ("ToolTipBackground", 0xC8E1FFFF, 0xC0D9D2CB),
+    ("ScrollBar", 0x65E6E6E6, 0xF0E0E0E0), ("Window", 0x65FFFFFF, 0xF0F0F0F0),
+    ("WindowSymbol", 0xC80A0A0A, 0xD0161616), ("Icon", 0xC8FFFFFF, 0xD0161616),
+    ("IconHighlight", 0xC86B2408, 0xD0606060),
+]
+SIZES = [("ScrollBarSize", 14, 14), ("MenuHeight", 30, 48), ("WindowButtonWidth", 15, 15), ("CheckBoxWidth", 18, 18),
+         ("MessageBoxWidth", 500, 500), ("MessageBoxHeight", 200, 200), ("ButtonWidth", 80, 80),
+         ("ButtonHeight", 30, 30), ("TextDistanceX", 2, 3), ("TextDistanceY", 0, 2)]
+TEXTS = [("MessageBoxOkay", "OK"), ("MessageBoxCancel", "Cancel"), ("MessageBoxYes", "Yes"), ("MessageBoxNo", "No"),
+         ("WindowButtonClose", "Close"), ("WindowButtonMaximize", "Maximize"),
+         ("WindowButtonMinimize", "Minimize"), ("WindowButtonRestore", "Restore")]
+ICONS = [("windowMaximize", 225), ("windowRestore", 226), ("windowClose", 227), ("windowMinimize", 228),
+         ("windowResize", 242), ("cursorUp", 229), ("cursorDown", 230), ("cursorLeft", 231), ("cursorRight", 232),
+         ("menuMore", 232), ("checkBoxChecked", 233), ("dropDown", 234), ("smallCursorUp", 235),
+         ("smallCursorDown", 236), ("radioButtonChecked", 237), ("moreLeft", 238), ("moreRight", 239),
+         ("moreUp", 240), ("moreDown", 241), ("expand", 243), ("collapse", 244), ("file", 245), ("directory", 246)]
+
+
+def _skin_attributes(skin):
+    column = 1 if skin == "burning" else 0
+    yield "enum", "Skin", skin
+    for name, *values in COLORS:
+        yield "color", name, f"{values[column]:08x}"
+    for name, *values in SIZES:
+        yield "int", name, values[column]
+    for name, text in TEXTS:
+        yield "string", name, text
+    for name, sprite in ICONS:
+        yield "int", name, sprite
+
+
+def _attribute(kind, name, value):
+    return f"<{kind} name={quoteattr(name)} value={quoteattr(str(value))} />"
+
+
+def _element(kind, element_id, rect, caption="", extra=(), children=()):
+    """One element: the common attributes, then those of its kind, then its children."""
+    left, top, right, bottom = rect
+    common = [
+        ("int", "Id", element_id), ("string", "Name", f"{kind}{element_id}"), ("string", "Caption", caption),
+        ("rect", "Rect", f"{left}, {top}, {right}, {bottom}"), ("vector2di", "MinSize", "1, 1"),
+        ("vector2di", "MaxSize", "0, 0"), ("bool", "NoClip", "false"), ("bool", "IgnoreAllClipping", "false"),
+        ("enum", "LeftAlign", "upperLeft"), ("enum", "RightAlign", "upperLeft"), ("enum", "TopAlign", "upperLeft"),
+        ("enum", "BottomAlign", "upperLeft"), ("bool", "Visible", "true"), ("bool", "Enabled", "true"),
+        ("bool", "TabStop", "true"), ("bool", "TabGroup", "false"), ("int", "TabOrder", element_id),
+    ]
+    lines = [_attribute(*entry) for entry in (*common, *extra)]
+    inner = "".join(children)
+    return (f'<element type="{kind}">\n<attributes>\n' + "\n".join(lines) + "\n</attributes>\n" + inner +
+            "</element>\n")
+
+
+def gui_document(skin="windowsMetallic"):
+    """The document's text."""
+    controls = [
+        _element("button", 2, (10, 30, 110, 60), "Race", [("bool", "PushButton", "false"), ("bool", "Border", "true")]),
+        _element("checkBox", 3, (10, 70, 150, 90), "Sound", [("bool", "Checked", "true")]),
+        _element("staticText", 4, (10, 100, 250, 140), "A label that breaks into lines at word boundaries",
+                 [("bool", "Border", "true"), ("bool", "WordWrap", "true"), ("bool", "Background", "false")]),
+        _element("image", 5, (260, 30, 300, 70), "", [("bool", "ScaleImage", "false")]),
+    ]
+    window = _element("window", 1, (20, 20, 320, 200), "Every kind", children=controls)
+    others = [
+        _element("toolbar", 6, (0, 0, 10, 10)),
+        _element("inOutFader", 7, (0, 0, 40, 40)),
+        _element("messageBox", 8, (340, 20, 600, 160), "Note",
+                 [("bool", "OkayButton", "true"), ("bool", "CancelButton", "true"),
+                  ("string", "MessageText", "Every element kind of the toolkit in one file")]),
+    ]
+    root = "<attributes>\n" + "\n".join(_attribute(*entry) for entry in _skin_attributes(skin)) + "\n</attributes>\n"
+    return '<?xml version="1.0"?>\n<ombrel_gui>\n' + root + window + "".join(others) + "</ombrel_gui>\n"
+
+
+def main(argv):
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] not in SKINS):
+        print(__doc__, file=sys.stderr)
+        return 2
+    Path(argv[1]).write_text(gui_document(*argv[2:]), encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
