@@ -246,6 +246,12 @@ def paying_check(request):
     return json_reply({"banners": "0", "interstitials": "0"})
 
 
+def ad_report(request):
+    """The capping and start-up reports, whose replies the game ignores: checked and kept in the log."""
+    link_values(request, ("game", "udid"))
+    return text_reply("OK")
+
+
 def _page(title, body):
     return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
             f"<title>{html.escape(title)}</title><style>body{{margin:0;font-family:sans-serif;background:#12202e;"
@@ -320,6 +326,8 @@ ROUTES = (
         Param("idfa", required=True), Param("idfv", required=True), Param("nonce", required=True))),
     Route("GET", "/redir/appleads.php", ad_lists, _LINK),
     Route("GET", "/redir/ads_server.php", paying_check, _LINK),
+    Route("GET", "/redir/ads_capping.php", ad_report, _LINK),
+    Route("GET", "/redir/iadsdkinitializing.php", ad_report, _LINK),
     Route("GET", "/redir/ads/appleads_view.php", web_banner,
           _LINK + (Param("ingamebrowser", "const", values=("1",)),)),
     Route("GET", "/redir/ads/splashscreen_view.php", welcome,

@@ -60,6 +60,10 @@ class AdPagesTest(ServiceTest):
                 self.assertEqual((reply.status, reply.text), (200, expected))
         reply = self.page("/redir/ads_server.php", *common, ("check_pau", "1"), ("qzx_rev", "2"))
         self.assertEqual(reply.json(), {"banners": "0", "interstitials": "0"})
+        for path in ("/redir/ads_capping.php", "/redir/iadsdkinitializing.php"):
+            with self.subTest(path):
+                reply = self.page(path, ("game", "20020"), ("udid", MAC), ("idfa", "A"), ("provider", "TAPJOY"))
+                self.assertEqual((reply.status, reply.text), (200, "OK"))
         self.assertEqual(self.page("/redir/appleads.php", *common, key="otherkey").status, 400)
         self.assertEqual(self.page("/redir/appleads.php", ("game_code", "SPH2")).status, 400)
 
