@@ -452,3 +452,58 @@ TEST(ParticleFading, ScalesTheBakedAlphaOnceWithoutNaN)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(ParticleBounds, HoldWhatTheBuffersAndTheirIndicesCanReach)
+{
+    SLoneSystem lone;
+    lone->MaxParticles = 20000;
+    lone->reset();
+    EXPECT_EQ(lone->getCapacity(), 65536u / 4) << "16-bit indices reach 16384 quads";
+    lone->MaxParticles = 0;
+    EXPECT_EQ(lone->getCapacity(), static_cast<uint32_t>(CParticleSystemManager::kParticleBudget));
+    // Without a material there is no driver to draw with: nothing is drawn.
+    EXPECT_NE(lone->beginFrame(), video::E_VERTEX_STORAGE_RESULT::Ready);
+}
+
+TEST(ParticleRotation, FollowsTheVelocityOnScreenWhereverTheCameraStands)
+{
+    const auto angleSeenFrom = [](const vector3df& cameraPlace) {
+        SLoneSystem lone;
+        lone->Rate = 10.0f;
+        lone->EmitterShape = static_cast<uint32_t>(E_EMITTER_SHAPE::Point);
+        lone->Direction = {1, 1, 0};
+        lone->Speed = 1.0f;
+        lone->RotationMode = 2;
+        lone.view.setTranslation(cameraPlace);
+        lone.run(1, 0.1f);
+        return lone->Particles.at(0)->angle;
+    };
+    // The velocity (1, 1, 0) / sqrt 2 is 45 degrees off the view's up axis: the angle is -acos(1 / sqrt 2).
+    EXPECT_NEAR(angleSeenFrom({0, 0, 0}), -std::numbers::pi_v<float> / 4, 1e-5f);
+    EXPECT_NEAR(angleSeenFrom({50, -20, 7}), -std::numbers::pi_v<float> / 4, 1e-5f);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST(ParticleRules, ValuesThatAreNotNumbersGiveNoUndefinedConversions)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SLoneSystem lone;
+    lone->Rate = 50.0f;
+    lone->RateVariation = 1.0f;
+    lone->RateVariationFrequency = nan;
+    lone->LifeVariationFrequency = nan;
+    lone->SizeVariationFrequency = {nan, 1, 1};
+    lone->ColorVariation = {nan, nan, 0.5f, 0.5f};
+    lone->LodNear = nan;
+    lone.run(5, 0.05f);
+    EXPECT_FALSE(BakeQuads(*lone.system).empty());
+}
+
+}  // namespace

@@ -35,6 +35,12 @@ TEST_F(ParticleScenes, LoadsEmittersAndForcesAndDrawsTheirParticles)
     EXPECT_EQ(forces.size(), 4u);
     EXPECT_GT(CParticleSystemManager::getInstance().getLiveParticleCount(), 0u);
     test::SavePng(*m_picture, test::Fixture("emitters.png"));
+
+    // A force node that leaves the scene first lives on in the systems that it acts on.
+    root->findChildByUID("smoke_forces")->remove();
+    for (int frame = 0; frame < 3; ++frame)
+        DrawFrame();
+    EXPECT_FALSE(smoke.Particles.empty());
 }
 
 /// A clip time that the test sets.
@@ -61,6 +67,8 @@ TEST_F(ParticleScenes, DiscreteRatesSumTheKeysThatAnUpdateCrosses)
     ASSERT_NE(root, nullptr) << m_log.Text();
     CParticleSystem& burst = SystemOf(root, "burst");
     ASSERT_NE(burst.RateChannel, nullptr) << "bound by the name burst_rate_value";
+    DrawFrame();
+    EXPECT_FLOAT_EQ(burst.RateVariation, 2.5f) << "animated through the emitter's target 33";
     const auto timeline = makeCounted<CFixedTimeline>();
     burst.AnimatorTimeline = timeline;
 

@@ -77,7 +77,10 @@ def write(out: Path) -> None:
         "bursts": Scene(
             [camera(), Node("burst", [ParticleSystemInstance(emitter("burst", discrete_rate=True, max_particles=200, life=(100, 0, 0)), puff)])],
             extensions=[Animation(
-                [Channel("burst", 0, [0, 400, 800], [3.0, 5.0, 7.0], record_id="burst_rate_value", step=True)],
+                [
+                    Channel("burst", 0, [0, 400, 800], [3.0, 5.0, 7.0], record_id="burst_rate_value", step=True),
+                    Channel("burst", 33, [0, 1000], [2.5, 2.5]),  # the rate variation, as an animation target
+                ],
                 clips=[Clip("loop", 0, 1000)],
             )],
         ),

@@ -37,8 +37,11 @@ CParticleAnimation::CParticleAnimation(const CColladaDatabase& database, const S
 
 const SAnimationKeyData* CParticleAnimation::findKeys(float timeMs) const
 {
+    // Times far outside any clip are clamped by the holder; these bounds only keep the conversion defined.
+    constexpr float kLatest = 2.0e9f;
+    const float time = std::isfinite(timeMs) ? std::clamp(timeMs, -kLatest, kLatest) : 0.0f;
     const std::lock_guard lock(m_mutex);
-    return m_holder.findBlock(m_database, m_clip, static_cast<int32_t>(timeMs));
+    return m_holder.findBlock(m_database, m_clip, static_cast<int32_t>(time));
 }
 
 std::unique_ptr<CParticleChannel> CParticleChannel::create(const SAnimation& record)
@@ -50,6 +53,8 @@ std::unique_ptr<CParticleChannel> CParticleChannel::create(const SAnimation& rec
 
 bool CParticleChannel::sample(const CParticleAnimation& animation, float timeMs, std::span<float> out) const
 {
+    if (!std::isfinite(timeMs) || std::abs(timeMs) > 2.0e9f)  // a time made of the file's distances or periods
+        timeMs = 0.0f;
     const SAnimationKeyData* keys = animation.findKeys(timeMs);
     if (!keys)
         return false;
@@ -78,7 +83,7 @@ bool CParticleChannel::sampleBytes(const CParticleAnimation& animation, float ti
         return false;
     out = 0;
     for (size_t i = 0; i < 4; ++i)
-        out |= static_cast<uint32_t>(std::clamp(values[i], 0.0f, 255.0f)) << (8 * i);
+        out |= static_cast<uint32_t>(values[i] >= 0.0f ? std::min(values[i], 255.0f) : 0.0f) << (8 * i);
     return true;
 }
 
@@ -99,6 +104,8 @@ int CParticleChannel::getKeyCount(const CParticleAnimation& animation) const
 
 int CParticleChannel::findKey(const CParticleAnimation& animation, float timeMs) const
 {
+    if (!std::isfinite(timeMs) || std::abs(timeMs) > 2.0e9f)
+        timeMs = 0.0f;
     const SAnimationKeyData* keys = animation.findKeys(timeMs);
     return keys ? SAnimationAccessor{&m_record, keys}.getKeyTimes().search(timeMs, false).key : 0;
 }

@@ -68,6 +68,8 @@ float CParticleSystemBase::noise(size_t phase, float frequency, float time) cons
     const std::span<const float> table = getNoiseTable();
     const float offset = phase < NoisePhases.size() ? NoisePhases[phase] : 0.0f;
     const float x = frequency * (time + offset);
+    if (!std::isfinite(x))  // a frequency or time from a file may be anything
+        return table[0];
     const double n = std::floor(static_cast<double>(x));
     const auto wrap = [](double index) {
         const double wrapped = std::fmod(index, static_cast<double>(kNoiseSampleCount));

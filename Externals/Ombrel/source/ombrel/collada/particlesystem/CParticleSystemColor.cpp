@@ -42,7 +42,7 @@ void* CParticleSystemColor::getParameter(uint32_t id)
 
 uint32_t CParticleSystemColor::hsvToRgba(float hue, float saturation, float value, float alpha)
 {
-    const float h = std::fmod(hue, 360.0f);
+    const float h = std::isfinite(hue) ? std::fmod(hue, 360.0f) : 0.0f;
     const float s = std::min(saturation, 1.0f);
     const float v = std::min(value, 1.0f);
     const float a = std::min(alpha, 1.0f);
@@ -53,7 +53,9 @@ uint32_t CParticleSystemColor::hsvToRgba(float hue, float saturation, float valu
     const float t = v * (1 - s * (1 - f));
     const std::array<std::array<float, 3>, 6> rows{{{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}}};
     const auto& rgb = rows[static_cast<size_t>(std::clamp(sector, 0.0f, 5.0f))];
-    const auto toByte = [](float channel) { return static_cast<uint8_t>(std::trunc(channel * 255.0f)); };
+    const auto toByte = [](float channel) {
+        return static_cast<uint8_t>(channel >= 0.0f ? std::trunc(std::min(channel, 1.0f) * 255.0f) : 0.0f);
+    };
     return packColor({toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(a)});
 }
 
