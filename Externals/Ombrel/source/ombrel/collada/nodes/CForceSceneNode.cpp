@@ -27,7 +27,7 @@ struct SForceValues
 }  // namespace
 
 CForceSceneNode::CForceSceneNode(const CColladaDatabase& database, const SForceField& record)
-    : m_database(database), m_record(record), m_isAbsolute(record.isAbsolute != 0)
+    : Database(database), Record(record), IsAbsolute(record.isAbsolute != 0)
 {
     setName(record.name.view());
 }
@@ -77,7 +77,7 @@ const core::aabbox3df& CForceSceneNode::getBoundingBox() const
 
 void CForceSceneNode::writeAttributes(io::IAttributes* out, const io::SAttributeExchangeOptions*) const
 {
-    out->addBool("isAbsolute", m_isAbsolute);
+    out->addBool("isAbsolute", IsAbsolute);
 }
 
 void CForceSceneNode::readAttributes(io::IAttributes* in, const io::SAttributeExchangeOptions*)

@@ -21,7 +21,7 @@ public:
     static boost::intrusive_ptr<CForceSceneNode> create(const CColladaDatabase& database, const SForceField& record);
 
     const core::aabbox3df& getBoundingBox() const override;
-    const char* getUID() const override { return m_record.id.c_str(); }
+    const char* getUID() const override { return Record.id.c_str(); }
     scene::SceneNodeType getType() const override { return ESNT_COLLADA_FORCE_FIELD; }
     void writeAttributes(io::IAttributes* out, const io::SAttributeExchangeOptions* options = nullptr) const override;
     void readAttributes(io::IAttributes* in, const io::SAttributeExchangeOptions* options = nullptr) override;
@@ -29,18 +29,18 @@ public:
 
     /// Adds the force to the node's particle system and returns the system's force count; -1 when it cannot act.
     virtual int attachTo(CParticleSystemSceneNode& system);
-    bool isAbsolute() const { return m_isAbsolute; }
-    void setAbsolute(bool absolute) { m_isAbsolute = absolute; }
-    const SForceField& getRecord() const { return m_record; }
+    bool isAbsolute() const { return IsAbsolute; }
+    void setAbsolute(bool absolute) { IsAbsolute = absolute; }
+    const SForceField& getRecord() const { return Record; }
 
 protected:
     /// Where the force stands: the node's world matrix, which follows its parent.
     const core::matrix4f* getFrame() const { return &getWorldTransform(); }
 
 private:
-    CColladaDatabase m_database;
-    const SForceField& m_record;
-    bool m_isAbsolute = false;
+    CColladaDatabase Database;
+    const SForceField& Record;
+    bool IsAbsolute = false;
 };
 
 /// One force node class for each kind, with the values of its record.

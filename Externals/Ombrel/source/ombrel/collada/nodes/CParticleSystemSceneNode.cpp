@@ -63,7 +63,7 @@ core::vector3df toVector(const std::array<float, 3>& values)
 
 CParticleSystemSceneNode::CParticleSystemSceneNode(const CColladaDatabase& database, const SParticleSystem& record,
                                                    const Table<Text>* forces, CRootSceneNode* root)
-    : m_database(database), m_record(record), m_forceList(forces), m_sceneRoot(root)
+    : Database(database), EmitterRecord(record), ForceList(forces), SceneRoot(root)
 {
     setName(record.name.view());
     if (root)
@@ -72,9 +72,9 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(const CColladaDatabase& datab
 
 CParticleSystemSceneNode::~CParticleSystemSceneNode()
 {
-    if (m_system)
-        CParticleSystemManager::getInstance().removeParticleSystem(*m_system);
-    m_system.reset();
+    if (System)
+        CParticleSystemManager::getInstance().removeParticleSystem(*System);
+    System.reset();
 }
 
 template <class T>
@@ -87,30 +87,30 @@ static void setParameter(CParticleSystem& system, uint32_t id, const T& value)
 void CParticleSystemSceneNode::setup(scene::CSceneManager* manager, uint32_t defaultMask,
                                      const boost::intrusive_ptr<scene::IMesh>& mesh)
 {
-    m_particleMesh = mesh;
+    ParticleMesh = mesh;
     const scene::MeshBufferPtr buffer = mesh && mesh->getMeshBufferCount() != 0 ? mesh->getMeshBuffer(0) : nullptr;
-    m_vertexMask = buffer && buffer->getVertexStreams() ? buffer->getVertexStreams()->getMask() : defaultMask;
-    m_vertexMask = m_record.customAttributeEnabled ? m_vertexMask | kParticleCustom : m_vertexMask & ~kParticleCustom;
+    VertexMask = buffer && buffer->getVertexStreams() ? buffer->getVertexStreams()->getMask() : defaultMask;
+    VertexMask = EmitterRecord.customAttributeEnabled ? VertexMask | kParticleCustom : VertexMask & ~kParticleCustom;
 
-    m_system = CParticleSystemManager::getInstance().createParticleSystem();
-    m_system->Seed = static_cast<uint32_t>(m_record.seed);
-    m_system->RandomState.seed(m_system->Seed);
+    System = CParticleSystemManager::getInstance().createParticleSystem();
+    System->Seed = static_cast<uint32_t>(EmitterRecord.seed);
+    System->RandomState.seed(System->Seed);
     copyRecord();
-    setParameter(*m_system, EPSP_PARTICLE_MESH_BUFFER, buffer);
-    setParameter(*m_system, EPSP_VERTEX_ATTRIBUTES, m_vertexMask);
+    setParameter(*System, EPSP_PARTICLE_MESH_BUFFER, buffer);
+    setParameter(*System, EPSP_VERTEX_ATTRIBUTES, VertexMask);
 
     // The node's own matrix is the identity below its instance node: particles start where the node stands.
-    m_system->Transform = &getWorldTransform();
-    m_system->TransformSnapshot = getWorldTransform();
-    m_sceneManager = manager;
-    m_boundingBox = m_system->getParameterAs<core::aabbox3df>(EPSP_BOUNDING_BOX);
+    System->Transform = &getWorldTransform();
+    System->TransformSnapshot = getWorldTransform();
+    SceneManager = manager;
+    BoundingBox = System->getParameterAs<core::aabbox3df>(EPSP_BOUNDING_BOX);
     setSubtreeCulling(scene::ECT_FRUSTUM_BOX);
 }
 
 void CParticleSystemSceneNode::copyRecord()
 {
-    CParticleSystem& s = *m_system;
-    const SParticleSystem& r = m_record;
+    CParticleSystem& s = *System;
+    const SParticleSystem& r = EmitterRecord;
     setParameter<uint8_t>(s, EPSP_SKIP_INVISIBLE, r.skipInvisible != 0);
     setParameter<uint8_t>(s, EPSP_SCALE_WITH_NODE, r.scaleWithNode != 0);
     setParameter<uint8_t>(s, EPSP_SCALE_MOTION_WITH_NODE, r.scaleMotionWithNode != 0);
@@ -192,12 +192,12 @@ void CParticleSystemSceneNode::copyRecord()
 
 void CParticleSystemSceneNode::copyShapeValues()
 {
-    const uint32_t count = SParticleSystem::getShapeValueCount(m_record.emitterShape);
-    if (count == 0 || m_record.emitterShape == SParticleSystem::kMeshEmitter)
+    const uint32_t count = SParticleSystem::getShapeValueCount(EmitterRecord.emitterShape);
+    if (count == 0 || EmitterRecord.emitterShape == SParticleSystem::kMeshEmitter)
         return;
-    const float* values = m_record.emitterData.as<float>().get();
-    CParticleSystem& s = *m_system;
-    switch (m_record.emitterShape)
+    const float* values = EmitterRecord.emitterData.as<float>().get();
+    CParticleSystem& s = *System;
+    switch (EmitterRecord.emitterShape)
     {
     case 0:
         setParameter(s, EPSP_EMITTER_SIZE_A, values[0]);
@@ -219,18 +219,18 @@ void CParticleSystemSceneNode::copyShapeValues()
 
 void CParticleSystemSceneNode::copyRendererValues()
 {
-    CParticleSystem& s = *m_system;
-    if (m_record.particleKind == SParticleSystem::kQuadParticles && m_record.particleData)
+    CParticleSystem& s = *System;
+    if (EmitterRecord.particleKind == SParticleSystem::kQuadParticles && EmitterRecord.particleData)
     {
-        const auto& values = *m_record.particleData.as<SQuadRendererValues>();
+        const auto& values = *EmitterRecord.particleData.as<SQuadRendererValues>();
         setParameter<uint32_t>(s, EPSP_ORIENTATION_MODE, values.orientationMode);
         setParameter<uint8_t>(s, EPSP_ORIENTATION_IN_LOCAL_SPACE, values.orientationLocal != 0);
         setParameter(s, EPSP_ORIENTATION_AXIS, toVector(values.orientationAxis));
         setParameter(s, EPSP_ORIENTATION_UP, toVector(values.orientationUp));
     }
-    else if (m_record.particleKind == SParticleSystem::kStripParticles && m_record.particleData)
+    else if (EmitterRecord.particleKind == SParticleSystem::kStripParticles && EmitterRecord.particleData)
     {
-        const auto& values = *m_record.particleData.as<SStripRendererValues>();
+        const auto& values = *EmitterRecord.particleData.as<SStripRendererValues>();
         setParameter<uint32_t>(s, EPSP_STRIP_TRAIL_LENGTH,
                                static_cast<uint32_t>(std::max<int16_t>(values.trailLength, 0)));
         setParameter<uint8_t>(s, EPSP_STRIP_THROUGH_PARTICLES, values.throughParticles);
@@ -243,25 +243,25 @@ void CParticleSystemSceneNode::copyRendererValues()
 void CParticleSystemSceneNode::bindChannel(std::string_view suffix, uint32_t parameter)
 {
     const std::string id = std::string(getName()).append(suffix);
-    const SAnimation* record = m_database.findAnimation(id);
+    const SAnimation* record = Database.findAnimation(id);
     auto channel = record ? CParticleChannel::create(*record) : nullptr;
     if (!channel)
         return;
-    setParameter<const CParticleChannel*>(*m_system, parameter, channel.get());
+    setParameter<const CParticleChannel*>(*System, parameter, channel.get());
     m_channels.push_back(std::move(channel));
 }
 
 void CParticleSystemSceneNode::bindChannels(bool shareProcessBuffer, const SBufferSettings& vertexBufferUsage)
 {
-    if (!m_system)
+    if (!System)
         return;
-    if (const SAnimationClip* clip = m_database.getAnimationClip(0))
-        m_system->AnimationBlock = makeCounted<CParticleAnimation>(m_database, clip);
+    if (const SAnimationClip* clip = Database.getAnimationClip(0))
+        System->AnimationBlock = makeCounted<CParticleAnimation>(Database, clip);
     bool shares = shareProcessBuffer;
     for (const SNamedChannel& named : kNamedChannels)
     {
         bindChannel(named.suffix, named.parameter);
-        if (named.suffix == kUpdateRateSuffix && m_system->UpdateRateChannel && shares)
+        if (named.suffix == kUpdateRateSuffix && System->UpdateRateChannel && shares)
         {
             logf(ELL_WARNING,
                  "[%s] shareProcessBuffer[true] is incompatible with update rate lod. Using shareProcessBuffer[false].",
@@ -269,27 +269,27 @@ void CParticleSystemSceneNode::bindChannels(bool shareProcessBuffer, const SBuff
             shares = false;
         }
     }
-    m_system->Material = m_material;
-    m_system->NoHardwareBuffer = shares;
-    m_system->VertexBufferUsage = static_cast<uint32_t>(vertexBufferUsage.usage);
-    m_system->VertexBufferUsage2 = vertexBufferUsage.bindOnCreate;
-    m_system->VertexBufferFlag = vertexBufferUsage.bindAccess != 0;
-    m_system->reset();
+    System->Material = Material;
+    System->NoHardwareBuffer = shares;
+    System->VertexBufferUsage = static_cast<uint32_t>(vertexBufferUsage.usage);
+    System->VertexBufferUsage2 = vertexBufferUsage.bindOnCreate;
+    System->VertexBufferFlag = vertexBufferUsage.bindAccess != 0;
+    System->reset();
 }
 
 void CParticleSystemSceneNode::bindForces(scene::ISceneNode& scene)
 {
-    if (!m_system || !m_forceList)
+    if (!System || !ForceList)
         return;
-    m_forceNodes.assign(m_forceList->size(), nullptr);
-    for (uint32_t i = 0; i < m_forceList->size(); ++i)
+    ForceNodes.assign(ForceList->size(), nullptr);
+    for (uint32_t i = 0; i < ForceList->size(); ++i)
     {
-        const scene::SceneNodePtr found = scene.findChildByUID((*m_forceList)[i].getUrlId());
+        const scene::SceneNodePtr found = scene.findChildByUID((*ForceList)[i].getUrlId());
         if (!found)
             continue;
         for (scene::ISceneNode* child : found->getChildren())
             if (auto* force = dynamic_cast<CForceSceneNode*>(child); force && force->attachTo(*this) >= 0)
-                m_forceNodes[i] = force;
+                ForceNodes[i] = force;
     }
 }
 
@@ -300,13 +300,13 @@ void CParticleSystemSceneNode::bindToRoot(CRootSceneNode& root)
 
 void CParticleSystemSceneNode::setEmitterMesh(const boost::intrusive_ptr<scene::IMesh>& mesh, std::string_view nodeId)
 {
-    if (m_system)
-        m_system->setMesh(mesh, nodeId);
+    if (System)
+        System->setMesh(mesh, nodeId);
 }
 
 void* CParticleSystemSceneNode::getEmitterParameter(uint32_t id)
 {
-    return m_system ? m_system->getParameter(id) : nullptr;
+    return System ? System->getParameter(id) : nullptr;
 }
 
 void CParticleSystemSceneNode::setControllingAnimator(boost::intrusive_ptr<ISceneNodeAnimator> animator)
@@ -316,44 +316,43 @@ void CParticleSystemSceneNode::setControllingAnimator(boost::intrusive_ptr<IScen
 
 void CParticleSystemSceneNode::onRootDestroyed(CRootSceneNode& root)
 {
-    if (m_sceneRoot == &root)
-        m_sceneRoot = nullptr;
+    if (SceneRoot == &root)
+        SceneRoot = nullptr;
 }
 
 void CParticleSystemSceneNode::animate(float timeMs)
 {
     ISceneNode::animate(timeMs);
-    if (!m_system)
+    if (!System)
         return;
     if (m_controllingTimeline)
-        m_system->AnimatorTimeline = m_controllingTimeline;
-    else if (m_sceneRoot && !m_sceneRoot->getAnimators().empty())
-        m_system->AnimatorTimeline = m_sceneRoot->getAnimators().front()->getTimelineController();
+        System->AnimatorTimeline = m_controllingTimeline;
+    else if (SceneRoot && !SceneRoot->getAnimators().empty())
+        System->AnimatorTimeline = SceneRoot->getAnimators().front()->getTimelineController();
 
-    scene::CSceneManager* manager = getSceneManager() ? getSceneManager() : m_sceneManager;
+    scene::CSceneManager* manager = getSceneManager() ? getSceneManager() : SceneManager;
     const auto* camera = manager ? manager->getActiveCamera().get() : nullptr;
     m_view = camera ? camera->getViewMatrix() : core::kIdentityMatrix4;
-    m_system->CameraView = &m_view;
-    m_system->update(timeMs * 0.001f);
+    System->CameraView = &m_view;
+    System->update(timeMs * 0.001f);
 }
 
 bool CParticleSystemSceneNode::onRegisterSceneNodeInternal(uint32_t part)
 {
     scene::CSceneManager* manager = getSceneManager();
 
-    if (!manager || !m_system || !m_material || !isEffectivelyVisible() || !m_system->IsActive ||
-        m_system->Particles.empty())
+    if (!manager || !System || !Material || !isEffectivelyVisible() || !System->IsActive || System->Particles.empty())
         return true;
-    m_system->BatchSlot = 0;
-    const bool accepted = manager->addToRenderList(*this, part, m_material.get(), kDrawData, scene::ERL_TRANSPARENT,
+    System->BatchSlot = 0;
+    const bool accepted = manager->addToRenderList(*this, part, Material.get(), kDrawData, scene::ERL_TRANSPARENT,
                                                    nullptr, getRenderingLayer());
-    if (accepted && m_system->isBatched())
+    if (accepted && System->isBatched())
     {
-        m_system->registerBatchForDrawing();
-        if (m_system->getBatchIndex() != -1)
+        System->registerBatchForDrawing();
+        if (System->getBatchIndex() != -1)
         {
-            m_system->BatchingManager->addExpected(m_system->getBatchIndex());
-            m_system->reserveBatchRoom();
+            System->BatchingManager->addExpected(System->getBatchIndex());
+            System->reserveBatchRoom();
         }
     }
     return true;
@@ -361,27 +360,27 @@ bool CParticleSystemSceneNode::onRegisterSceneNodeInternal(uint32_t part)
 
 bool CParticleSystemSceneNode::joinsParticleBatch() const
 {
-    return m_system && m_system->isBatched();
+    return System && System->isBatched();
 }
 
 void CParticleSystemSceneNode::bakeAndSubmit(bool dirty)
 {
-    if (!m_system || !m_system->isBatched() || m_system->getBatchIndex() == -1)
+    if (!System || !System->isBatched() || System->getBatchIndex() == -1)
         return;
-    const bool baked = m_system->bake();
-    m_system->submitBatch(dirty, baked);
+    const bool baked = System->bake();
+    System->submitBatch(dirty, baked);
 }
 
 void CParticleSystemSceneNode::renderInternal(int32_t)
 {
     video::IVideoDriver* driver = getVideoDriver();
-    if (!driver || !m_system || m_system->beginFrame() != video::E_VERTEX_STORAGE_RESULT::Ready)
+    if (!driver || !System || System->beginFrame() != video::E_VERTEX_STORAGE_RESULT::Ready)
         return;
-    if (m_system->isBatched())
-        m_system->flushBatch();
-    else if (m_system->bake())
-        m_system->draw(*driver);
-    m_system->endFrame();
+    if (System->isBatched())
+        System->flushBatch();
+    else if (System->bake())
+        System->draw(*driver);
+    System->endFrame();
 }
 
 const core::aabbox3df& CParticleSystemSceneNode::getBoundingBox() const
@@ -395,7 +394,7 @@ const core::aabbox3df& CParticleSystemSceneNode::getBoundingBox() const
 const core::aabbox3df& CParticleSystemSceneNode::getTransformedBoundingBox() const
 {
     // Without particles the system is the point where it stands, so that a spatial index lists it in its place.
-    m_worldBox = m_boundingBox ? *m_boundingBox : core::aabbox3df();
+    m_worldBox = BoundingBox ? *BoundingBox : core::aabbox3df();
     if (m_worldBox.isEmpty())
         m_worldBox = core::aabbox3df(getWorldTransform().getTranslation());
     return m_worldBox;
@@ -408,7 +407,7 @@ void CParticleSystemSceneNode::getTransformedBoundingBox(uint32_t, core::aabbox3
 
 boost::intrusive_ptr<video::CMaterial> CParticleSystemSceneNode::getMaterial(uint32_t) const
 {
-    return m_material;
+    return Material;
 }
 
 }  // namespace ombrel::collada

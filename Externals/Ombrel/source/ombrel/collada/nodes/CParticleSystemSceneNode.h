@@ -35,11 +35,11 @@ public:
     /// Attaches the forces of the nodes that the instance names.
     void bindForces(scene::ISceneNode& scene);
 
-    ps::CParticleSystem* getParticleSystem() const { return m_system.get(); }
+    ps::CParticleSystem* getParticleSystem() const { return System.get(); }
 
     // IParticleSystemSceneNode
-    const SParticleSystem& getRecord() const override { return m_record; }
-    void setParticleSystemMaterial(const scene::MaterialPtr& material) override { m_material = material; }
+    const SParticleSystem& getRecord() const override { return EmitterRecord; }
+    void setParticleSystemMaterial(const scene::MaterialPtr& material) override { Material = material; }
     void initBuffers(bool sharesProcessBuffer, const SBufferSettings& settings) override
     {
         bindChannels(sharesProcessBuffer, settings);
@@ -51,7 +51,7 @@ public:
     void onRootDestroyed(CRootSceneNode& root) override;
 
     // ISceneNode
-    const char* getUID() const override { return m_record.id.c_str(); }
+    const char* getUID() const override { return EmitterRecord.id.c_str(); }
     void animate(float timeMs) override;
     void getCullingData(scene::ICullingDataConsumer& consumer) override { consumer.process(*this, 0); }
     bool onRegisterSceneNodeInternal(uint32_t part) override;
@@ -74,17 +74,17 @@ private:
     void copyRendererValues();
     void bindChannel(std::string_view suffix, uint32_t parameter);
 
-    CColladaDatabase m_database;
-    std::unique_ptr<ps::CParticleSystem> m_system;
-    const SParticleSystem& m_record;
-    const core::aabbox3df* m_boundingBox = nullptr;  ///< the renderer's world box
-    scene::MaterialPtr m_material;
-    const Table<Text>* m_forceList = nullptr;
-    std::vector<CForceSceneNode*> m_forceNodes;  ///< one slot per name; the scene owns them
-    CRootSceneNode* m_sceneRoot = nullptr;
-    scene::CSceneManager* m_sceneManager = nullptr;
-    uint32_t m_vertexMask = 0;
-    boost::intrusive_ptr<scene::IMesh> m_particleMesh;
+    CColladaDatabase Database;
+    std::unique_ptr<ps::CParticleSystem> System;
+    const SParticleSystem& EmitterRecord;
+    const core::aabbox3df* BoundingBox = nullptr;  ///< the renderer's world box
+    scene::MaterialPtr Material;
+    const Table<Text>* ForceList = nullptr;
+    std::vector<CForceSceneNode*> ForceNodes;  ///< one slot per name; the scene owns them
+    CRootSceneNode* SceneRoot = nullptr;
+    scene::CSceneManager* SceneManager = nullptr;
+    uint32_t VertexMask = 0;
+    boost::intrusive_ptr<scene::IMesh> ParticleMesh;
     std::vector<std::unique_ptr<ps::CParticleChannel>> m_channels;
     /// The time line of the animator that controls the system; the animator itself is the root's.
     boost::intrusive_ptr<scene::ITimelineController> m_controllingTimeline;

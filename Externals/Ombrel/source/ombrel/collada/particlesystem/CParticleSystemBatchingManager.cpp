@@ -62,7 +62,7 @@ void CParticleSystemBatcher::allocate(uint32_t vertexBytes, uint32_t indexBytes)
 void CParticleSystemBatcher::map(uint32_t flags)
 {
     SHalf& half = current();
-    if (half.mapped)
+    if (half.Mapped)
         return;
     auto* vertices = static_cast<std::byte*>(
         half.vertexBuffer->map(video::E_BUFFER_MAP_ACCESS::Write, 0, half.vertexBuffer->getSize(), flags));
@@ -78,19 +78,19 @@ void CParticleSystemBatcher::map(uint32_t flags)
     }
     half.vertices = SVertexWritePointers::fromStreams(*half.streams, vertices);
     half.indices = indices;
-    half.mapped = true;
+    half.Mapped = true;
 }
 
 void CParticleSystemBatcher::unmap()
 {
     SHalf& half = current();
-    if (!half.mapped)
+    if (!half.Mapped)
         return;
     half.vertexBuffer->unmap();
     half.indexBuffer->unmap();
     half.vertices = {};
     half.indices = nullptr;
-    half.mapped = false;
+    half.Mapped = false;
 }
 
 void CParticleSystemBatcher::unmapBoth()

@@ -27,7 +27,7 @@ public:
         boost::intrusive_ptr<video::IBuffer> vertexBuffer;
         boost::intrusive_ptr<video::IBuffer> indexBuffer;
         video::CPrimitiveStream primitives{nullptr, 0, 0, 0, 0, video::E_INDEX_TYPE::None, video::EPT_TRIANGLES};
-        bool mapped = false;
+        bool Mapped = false;
         SVertexWritePointers vertices;
         uint16_t* indices = nullptr;
     };
@@ -39,7 +39,7 @@ public:
     /// Gives both halves buffers of these sizes in bytes; their contents are dropped.
     void allocate(uint32_t vertexBytes, uint32_t indexBytes);
 
-    bool isMapped() const { return current().mapped; }
+    bool isMapped() const { return current().Mapped; }
     void map(uint32_t flags);
     void unmap();
     void unmapBoth();

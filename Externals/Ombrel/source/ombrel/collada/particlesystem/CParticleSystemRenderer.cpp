@@ -287,7 +287,7 @@ bool CParticleSystemRenderer::bakeIntoBatch()
     if (!BatchingManager->isMapped(BatchIndex))
         BatchingManager->map(BatchIndex, 0);
     CParticleSystemBatcher::SHalf& half = BatchingManager->getCurrentHalf(BatchIndex);
-    if (!half.mapped)
+    if (!half.Mapped)
         return false;
     const uint32_t vs = half.streams->getVertexCount();
     const uint32_t is = half.primitives.indexCount;

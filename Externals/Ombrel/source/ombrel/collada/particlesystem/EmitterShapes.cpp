@@ -32,7 +32,7 @@ struct SFrame
     std::array<vector3df, 3> axes{};
 };
 
-/// Keeps a frame under the current and the previous transform.
+/// Keeps a frame under the current and the previous transform: a point and the axes that the kind samples along.
 class CFramedShape : public IParticleEmitterShape
 {
 public:
@@ -141,6 +141,43 @@ private:
     float m_meanScale = 1.0f;
 };
 
+/// The seven shapes of a frame: each is the frame of its kind.
+template <E_EMITTER_SHAPE Kind>
+class CKindOfShape : public CFramedShape
+{
+public:
+    explicit CKindOfShape(const SEmitterSizes& sizes) : CFramedShape(Kind, sizes) {}
+};
+
+class CBoxEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Box>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CSphereEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Sphere>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CCylinderEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Cylinder>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CPointEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Point>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CGaussianEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Gaussian>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CConeEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Cone>
+{
+    using CKindOfShape::CKindOfShape;
+};
+class CLineEmitterShape final : public CKindOfShape<E_EMITTER_SHAPE::Line>
+{
+    using CKindOfShape::CKindOfShape;
+};
+
 /// Births on the triangles of a mesh's first buffer, each triangle as likely as another.
 class CMeshEmitterShape final : public IParticleEmitterShape
 {
@@ -238,11 +275,18 @@ private:
 
 std::unique_ptr<IParticleEmitterShape> IParticleEmitterShape::create(E_EMITTER_SHAPE kind, const SEmitterSizes& sizes)
 {
-    if (kind == E_EMITTER_SHAPE::Mesh)
-        return std::make_unique<CMeshEmitterShape>();
-    if (kind > E_EMITTER_SHAPE::Mesh)
-        return nullptr;
-    return std::make_unique<CFramedShape>(kind, sizes);
+    switch (kind)
+    {
+    case E_EMITTER_SHAPE::Box: return std::make_unique<CBoxEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Sphere: return std::make_unique<CSphereEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Cylinder: return std::make_unique<CCylinderEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Point: return std::make_unique<CPointEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Gaussian: return std::make_unique<CGaussianEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Cone: return std::make_unique<CConeEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Line: return std::make_unique<CLineEmitterShape>(sizes);
+    case E_EMITTER_SHAPE::Mesh: return std::make_unique<CMeshEmitterShape>();
+    }
+    return nullptr;
 }
 
 void IParticleEmitterShape::buildDirectionTable(uint32_t seed)
