@@ -110,12 +110,13 @@ int CParticleChannel::findKey(const CParticleAnimation& animation, float timeMs)
     return keys ? SAnimationAccessor{&m_record, keys}.getKeyTimes().search(timeMs, false).key : 0;
 }
 
-float CParticleChannel::getKeyValue(const CParticleAnimation& animation, int key) const
+float CParticleChannel::getKeyValue(const CParticleAnimation& animation, float timeMs, int key) const
 {
-    const SAnimationKeyData* keys = animation.findKeys(0.0f);
+    const SAnimationKeyData* keys = animation.findKeys(timeMs);
     if (!keys)
         return 0.0f;
-    const std::byte* value = getKeyBytes(m_record, *keys, key);
+    const int count = SAnimationAccessor{&m_record, keys}.getKeyTimes().getCount();
+    const std::byte* value = getKeyBytes(m_record, *keys, std::clamp(key, 0, count - 1));
     return isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(value)) : loadValue<float>(value);
 }
 

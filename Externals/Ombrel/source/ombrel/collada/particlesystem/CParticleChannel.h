@@ -54,8 +54,8 @@ public:
     int getKeyCount(const CParticleAnimation& animation) const;
     /// The last key at or before the time; 0 for earlier times.
     int findKey(const CParticleAnimation& animation, float timeMs) const;
-    /// The first component of a key.
-    float getKeyValue(const CParticleAnimation& animation, int key) const;
+    /// The first component of a key of the keys that hold the time; the last key for a later one.
+    float getKeyValue(const CParticleAnimation& animation, float timeMs, int key) const;
 
 private:
     explicit CParticleChannel(const SAnimation& record) : m_record(record) {}

@@ -63,15 +63,16 @@ float CParticleSystemEmission::sumDiscreteKeys(const CParticleChannel& channel, 
         channel.sample(animation, now, value);
         return value[0];
     }
-    const auto sum = [&](int from, int to) {
+    // Each stretch is read from the keys that hold its later end.
+    const auto sum = [&](int from, int to, float timeMs) {
         float total = 0.0f;
         for (int key = from; key <= to; ++key)
-            total += channel.getKeyValue(animation, key);
+            total += channel.getKeyValue(animation, timeMs, key);
         return total;
     };
     if (now > previous)
-        return sum(previousKey, nowKey);
-    return sum(channel.findKey(animation, start), nowKey) + sum(previousKey, channel.findKey(animation, end));
+        return sum(previousKey, nowKey, now);
+    return sum(channel.findKey(animation, start), nowKey, now) + sum(previousKey, channel.findKey(animation, end), end);
 }
 
 ParticleIterator CParticleSystemEmission::emit()

@@ -35,6 +35,12 @@ bool validateKeyValues(CRecordChecker& check, const SAnimationKeyData& data, con
     return check.require(end <= values.size, "keys lie outside their buffer") && check.array(values.bytes, values.size);
 }
 
+/// Bytes of one key of a record that no track reads, such as an emitter's animated value: its components as stored.
+uint32_t getStoredKeySize(const SAnimationSampler& sampler)
+{
+    return sampler.componentCount * (sampler.valueType == E_SAMPLED_TYPE::Byte ? 1 : 4);
+}
+
 /// A package starts with the link to a text, which is never as small as the code of a time encoding.
 bool hasEventTrack(const SRootRecord& root)
 {
@@ -106,8 +112,8 @@ bool SAnimationKeyData::validateFor(CRecordChecker& check, const SRootRecord& ro
         for (const SAnimationSampler& sampler : std::span(animation.samplers.get(), animation.channels.size()))
         {
             const uint32_t count = validateKeyTimes(check, *this, sampler);
-            if (count == 0 ||
-                (track && !validateKeyValues(check, *this, sampler, count, track->getKeyLayout().keySize)))
+            const uint32_t keySize = track ? track->getKeyLayout().keySize : getStoredKeySize(sampler);
+            if (count == 0 || !validateKeyValues(check, *this, sampler, count, keySize))
                 return false;
             if (!check.require(!shared || sharedCount == 0 || count == sharedCount, "shared key times differ"))
                 return false;
