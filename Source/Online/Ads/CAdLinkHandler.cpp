@@ -16,34 +16,41 @@ namespace
 constexpr int32_t kRedirectionLocation = 111828;
 constexpr int32_t kInviteFriendsLocation = 119236;
 constexpr int32_t kFriendsListInviteMode = 2;
-constexpr int32_t kCarDealerScreen = 24;
-constexpr int32_t kCarCode = 3;
-constexpr int32_t kInviteFriendsCode = 2;
-constexpr std::string_view kCarPrefix = "car=";
 
-struct Jump
+/// What a command does besides closing the welcome screen.
+enum class Effect
 {
-    std::string_view command;
-    bool lowerCase;  ///< compared after lower-casing; otherwise as it came
+    Jump,           ///< to its screen, with its code
+    CarDealer,      ///< a "car=" prefix: the dealer with that car alone, when the price list knows it
+    EventJump,      ///< a jump only while a time-limited event runs
+    InviteFriends,  ///< the friends list at once, with its code and no jump
+};
+
+struct Command
+{
+    std::string_view text;
+    bool lowerCase;  ///< compared after lower-casing; otherwise as it came (only the lower-case form matches)
+    Effect effect;
     int32_t screen;
     int32_t code;
 };
 
-// Tried in this order; "car=", "tle" and "invite_friends" take their own paths between them.
-constexpr std::array<Jump, 13> kJumps = {{
-    {"shop", true, 23, 2},
-    {"campaign", false, 5, 4},
-    {"multiplayer", false, 58, 5},
-    {"leaderboard", false, 56, 6},
-    {"garage", false, 19, 7},
-    {"tle", true, 17, 8},
-    {"friends", false, 56, 9},
-    {"teams", false, 58, 10},
-    {"options", false, 18, 11},
-    {"achievements", false, 69, 12},
-    {"sns_connect", false, 11, 13},
-    {"controls", false, 39, 14},
-    {"invite_friends", false, 0, kInviteFriendsCode},
+/// Tried in this order; the first that matches wins.
+constexpr std::array<Command, 14> kCommands = {{
+    {"shop", true, Effect::Jump, 23, 2},
+    {"car=", false, Effect::CarDealer, 24, 3},
+    {"campaign", false, Effect::Jump, 5, 4},
+    {"multiplayer", false, Effect::Jump, 58, 5},
+    {"leaderboard", false, Effect::Jump, 56, 6},
+    {"garage", false, Effect::Jump, 19, 7},
+    {"tle", true, Effect::EventJump, 17, 8},
+    {"friends", false, Effect::Jump, 56, 9},
+    {"teams", false, Effect::Jump, 58, 10},
+    {"options", false, Effect::Jump, 18, 11},
+    {"achievements", false, Effect::Jump, 69, 12},
+    {"sns_connect", false, Effect::Jump, 11, 13},
+    {"controls", false, Effect::Jump, 39, 14},
+    {"invite_friends", false, Effect::InviteFriends, 0, 2},
 }};
 
 }  // namespace
@@ -68,34 +75,35 @@ void CAdLinkHandler::handle(const char* command)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
-    auto jump = [this](int32_t screen, int32_t code) {
-        m_pendingJump = screen;
-        m_pendingCommand = code;
-    };
-    for (const Jump& entry : kJumps)
+    for (const Command& entry : kCommands)
     {
-        // The car command sits between "shop" and "campaign".
-        if (entry.command == "campaign" && exact.starts_with(kCarPrefix))
+        const std::string& compared = entry.lowerCase ? lower : exact;
+        const bool matches =
+            entry.effect == Effect::CarDealer ? compared.starts_with(entry.text) : compared == entry.text;
+        if (!matches)
+            continue;
+        switch (entry.effect)
         {
-            const int32_t carId = m_services->findCarId(exact.substr(kCarPrefix.size()));
+        case Effect::CarDealer: {
+            const int32_t carId = m_services->findCarId(exact.substr(entry.text.size()));
             if (carId < 0)
                 return;
             m_services->selectDealerCar(carId);
-            jump(kCarDealerScreen, kCarCode);
-            return;
+            break;
         }
-        if ((entry.lowerCase ? lower : exact) != entry.command)
-            continue;
-        if (entry.command == "tle" && !m_services->hasTimeLimitedEvent())
-            return;
-        if (entry.command == "invite_friends")
-        {
+        case Effect::EventJump:
+            if (!m_services->hasTimeLimitedEvent())
+                return;
+            break;
+        case Effect::InviteFriends:
             m_services->showFriendsList(kFriendsListInviteMode);
             m_services->trackLocation(kInviteFriendsLocation, kRedirectionLocation);
             m_pendingCommand = entry.code;
             return;
+        case Effect::Jump: break;
         }
-        jump(entry.screen, entry.code);
+        m_pendingJump = entry.screen;
+        m_pendingCommand = entry.code;
         return;
     }
 }

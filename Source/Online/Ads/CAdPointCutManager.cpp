@@ -231,6 +231,8 @@ void CAdPointCutManager::saveCounters()
     const uint32_t now = m_services->getServerTime();
     const int paying = m_services->isPayingPlayer();
     Json::Value& stored = json::MakeMember(m_services->getPointcutDocument(), "interstitials");
+    if (!stored.isObject())
+        stored = Json::Value(Json::objectValue);
     for (const auto& [menu, placement] : m_interstitials)
     {
         const std::string_view name = AdPlacementNameFromMenu(menu);

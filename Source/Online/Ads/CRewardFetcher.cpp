@@ -217,6 +217,8 @@ std::string CRewardFetcher::getUser() const
 Json::Value& CRewardFetcher::ledger()
 {
     Json::Value& credited = json::MakeMember(m_services->getPointcutDocument(), kLedgerMember);
+    if (!credited.isObject())
+        credited = Json::Value(Json::objectValue);
     Json::Value& ids = credited[getNetworkKey()];
     if (!ids.isArray())
         ids = Json::Value(Json::arrayValue);

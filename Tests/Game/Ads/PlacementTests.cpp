@@ -269,3 +269,32 @@ TEST(AdPlacements, PlatformCallsReachTheGameThreadThroughTheQueue)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(AdPlacements, ADamagedSaveIsReadAsEmpty)
+{
+    for (const char* saved :
+         {R"({"interstitials": "junk", "credited_rewards": 5})",
+          R"({"interstitials": {"car_dealer": {"a": 1}}, "credited_rewards": {"adcolony": "x"}})", R"([1, 2])"})
+    {
+        SCOPED_TRACE(saved);
+        FakeAdServices services;
+        FakeAdPlatform platform;
+        services.pointcut = Parse(saved);
+        CAdPointCutManager ads(&services, &platform);
+        ads.loadPlacements(CarDealerConfig("day", 1));
+        EXPECT_TRUE(VisitCarDealer(ads, platform));
+        EXPECT_FALSE(VisitCarDealer(ads, platform));
+        EXPECT_EQ(cvwebtools::json::ArraySize(services.pointcut["interstitials"]["car_dealer"]), 1u);
+
+        services.addresses["cvlive-ope"] = "https://127.0.0.1:1/ope/";
+        services.handler = [](const SentRequest&) { return std::pair<int, std::string>(200, R"({"items": []})"); };
+        ads.start();
+        ads.update();
+        EXPECT_EQ(services.requests.size(), 2u) << "the ad space and the video fetchers asked";
+    }
+}
+
+}  // namespace
