@@ -388,10 +388,22 @@ void CRewardFetcher::onClearResponse()
         LogInfo("Clear %s Reward FAIL! Response code: %d", Info(m_source).logName, m_transport->getStatus());
         return;
     }
+    std::string text;
+    Json::Value document;
+    if (!m_transport->getBody(text) || !json::Parse(text, document))
+        return;
+    // Only the ids that the service names as cleared, of those that were asked for, leave the record. Any other
+    // stays until a retrieval no longer lists it.
+    std::vector<std::string> confirmed;
+    for (const Json::Value& id : json::Elements(json::Member(document, "cleared")))
+        if (std::find(cleared.begin(), cleared.end(), json::AsString(id)) != cleared.end())
+            confirmed.push_back(json::AsString(id));
+    if (confirmed.empty())
+        return;
     Json::Value& credited = ledger();
     Json::Value kept(Json::arrayValue);
     for (const Json::Value& id : json::Elements(credited))
-        if (std::find(cleared.begin(), cleared.end(), json::AsString(id)) == cleared.end())
+        if (std::find(confirmed.begin(), confirmed.end(), json::AsString(id)) == confirmed.end())
             kept.append(id);
     credited = kept;
     m_services->saveProfile();

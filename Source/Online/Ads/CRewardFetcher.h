@@ -23,7 +23,8 @@ inline constexpr int32_t kMaxRewardCash = 100000;
 /// carries an id and the service's signature over it and over this request's nonce; an item whose signature does
 /// not verify against the reward key credits nothing. A credited id stays in the profile until the service confirms
 /// that it cleared the item, so a clear that fails, or a game that ends before it, pays nothing twice: the item
-/// comes back with the next retrieval, is recognised and is cleared again.
+/// comes back with the next retrieval, is recognised and is cleared again. The clear's answer names the ids that
+/// the service cleared ({"cleared": [ids]}).
 ///
 /// Replies are polled from the game thread by `update`; nothing here takes a lock.
 class CRewardFetcher

@@ -105,9 +105,15 @@ struct RewardScript
             if (failClears)
                 return {503, ""};
             std::string ids = form.at("items") + ",";
+            Json::Value reply;
+            Json::Value& cleared = reply["cleared"] = Json::Value(Json::arrayValue);
             for (size_t start = 0, end; (end = ids.find(',', start)) != std::string::npos; start = end + 1)
-                std::erase_if(items, [&](const Item& item) { return item.id == ids.substr(start, end - start); });
-            return {200, "{}"};
+            {
+                const std::string id = ids.substr(start, end - start);
+                if (std::erase_if(items, [&](const Item& item) { return item.id == id; }) > 0)
+                    cleared.append(id);
+            }
+            return {200, cvwebtools::json::Write(reply)};
         }
         Json::Value reply;
         Json::Value& list = reply["items"] = Json::Value(Json::arrayValue);
@@ -335,6 +341,35 @@ TEST(RewardFetcher, ItemsWithoutAValidSignatureCreditNothing)
     services.pointcut = Json::Value();  // even with the record gone, the old reply pays nothing
     fetcher.retrieveItems();
     fetcher.update();
+    EXPECT_EQ(services.cash, 30u);
+}
+
+TEST(RewardFetcher, OnlyIdsThatTheServiceNamesAsClearedLeaveTheRecord)
+{
+    FakeAdServices services;
+    RewardScript script;
+    script.items = {{"k1", "cash", "10"}, {"k2", "cash", "20"}};
+    Serve(services, script);
+    std::string clearAnswer = "{}";
+    services.handler = [&](const SentRequest& request) {
+        auto answer = script.answer(request);
+        if (ParseForm(request.data).at("action") == "clearItems")
+            answer.second = clearAnswer;
+        return answer;
+    };
+    CVideoRewardFetcher fetcher(&services);
+    fetcher.start();
+    fetcher.retrieveItems();
+    fetcher.update();
+    fetcher.update();
+    EXPECT_EQ(fetcher.getCreditedIds(), (std::vector<std::string>{"k1", "k2"}));
+
+    clearAnswer = R"({"cleared": ["k2", "other"]})";
+    script.items = {{"k1", "cash", "10"}};
+    fetcher.retrieveItems();
+    fetcher.update();
+    fetcher.update();
+    EXPECT_EQ(fetcher.getCreditedIds(), std::vector<std::string>{"k1"}) << "k2 was no longer listed, k1 not cleared";
     EXPECT_EQ(services.cash, 30u);
 }
 
