@@ -51,6 +51,8 @@ def main(argv=None):
     parser.add_argument("--tracking-replies", metavar="REPLIES",
                         help="comma-joined replies to the next tracking packages: a reply code (412, 703), "
                              "http:<status>, or another text as the body")
+    parser.add_argument("--tracking-hold", type=float, default=0, metavar="SECONDS",
+                        help="answer each kept tracking package only this long after storing it (0 to 60)")
     parser.add_argument("--verbose", action="store_true", help="print one line per request")
     options = parser.parse_args(argv)
     if not 0 <= options.port <= 65535:
@@ -113,6 +115,12 @@ def main(argv=None):
             print(f"service: --ad-reward {grant}: {error}", file=sys.stderr)
             service.stop()
             return 1
+    try:
+        tracking.set_hold(service.state, options.tracking_hold)
+    except ValueError as error:
+        print(f"service: --tracking-hold: {error}", file=sys.stderr)
+        service.stop()
+        return 1
     if options.tracking_replies:
         try:
             tracking.script_replies(service.state, options.tracking_replies.split(","))

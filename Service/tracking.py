@@ -18,6 +18,8 @@ that a test sees whether each event arrived exactly once.
 An operator can script the replies to the next packages (`script_replies`, `--tracking-replies`): a reply code
 ("412", "703": the game resets its files) answered with HTTP 200, "http:<status>" (an HTTP error, empty body), or
 any other text as a body of HTTP 200. A package answered by a scripted reply other than "200" is not kept.
+`set_hold` (`--tracking-hold`) answers each kept package only some seconds after it is stored, so that a game
+stopped while the service holds the reply has to learn from the last-sent query that the package arrived.
 
 The device profile's reports are tracking events ("Device Specs" 119453, "Profile slider update" 119455), found with
 `device_reports`. Its refresh reads the asset "GameOptions" (HEAD for the ETag, then GET), which until an operator
@@ -27,6 +29,7 @@ uploads one is the game's own options file.
 import json
 import os
 import re
+import time
 
 from .replies import fail, text_reply
 from .router import Route
@@ -36,6 +39,8 @@ SERVICE_PATHS = {"ets": "/ets"}
 PROTOCOL_VERSION = "3"
 MAX_EVENTS = 99
 MAX_PACKAGE_TEXT = 4999
+MAX_HOLD = 60
+_HOLD_SETTING = "tracking_hold"
 DEVICE_SPECS, PROFILE_SLIDER_UPDATE = 119453, 119455
 _OPTIONS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "Content", "GameOptions.json")
 _PACKAGE_ID = re.compile(r"(0|[1-9][0-9]*) \| (-?[0-9]+)\Z")
@@ -142,7 +147,17 @@ def receive_package(request):
         db.executemany("INSERT INTO tracking_events VALUES (?, ?, ?, ?)",
                        [(cursor.lastrowid, i, e["type"], json.dumps(e, separators=(",", ":"), ensure_ascii=False))
                         for i, e in enumerate(events)])
+    hold = float(request.state.setting(_HOLD_SETTING, "0"))
+    if hold > 0:  # kept and committed, then answered late: a game stopped meanwhile never hears of it
+        time.sleep(hold)
     return text_reply("200")
+
+
+def set_hold(state, seconds):
+    """Holds each kept package's reply for `seconds` (0 to 60) after it is stored."""
+    if not 0 <= seconds <= MAX_HOLD:
+        raise ValueError(f"a hold is 0 to {MAX_HOLD} seconds")
+    state.set_setting(_HOLD_SETTING, seconds)
 
 
 def last_sent(request):

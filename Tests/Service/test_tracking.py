@@ -4,6 +4,7 @@ profile's reports and options asset."""
 import json
 import subprocess
 import sys
+import time
 from urllib.parse import urlsplit
 
 from Service import tracking
@@ -116,6 +117,20 @@ class TrackingTest(ServiceTest):
         self.assertEqual(self.last_sent().text, "200|60 | 1400000000")
         with self.assertRaises(ValueError):
             tracking.script_replies(self.service.state, ["http:abc"])
+
+    def test_a_held_reply_comes_late_but_the_package_is_kept_at_once(self):
+        tracking.set_hold(self.service.state, 1.5)
+        slow = Client(self.service)
+        self.addCleanup(slow.close)
+        slow.connection.request("POST", "/ets", body=package([event(1)], offset=40).encode(),
+                                headers={"Content-Type": "application/json"})
+        time.sleep(0.5)
+        self.assertEqual(self.last_sent().text, "200|40 | 1400000000")  # the game was stopped: it asks again
+        started = time.monotonic()
+        self.assertEqual(slow.connection.getresponse().read(), b"200")
+        self.assertGreater(time.monotonic() - started, 0.5)
+        with self.assertRaises(ValueError):
+            tracking.set_hold(self.service.state, 61)
 
     def test_the_replies_option_stops_the_start_when_it_is_malformed(self):
         result = subprocess.run([sys.executable, "-m", "Service", "--state", f"{self.folder}/other.sqlite",
