@@ -83,6 +83,9 @@ def gui_document(skin="windowsMetallic"):
     others = [
         _element("toolbar", 6, (0, 0, 10, 10)),
         _element("inOutFader", 7, (0, 0, 40, 40)),
+        _element("scrollBar", 9, (20, 210, 320, 226), "", [("bool", "Horizontal", "true"), ("int", "Value", 40),
+                                                         ("int", "Max", 100), ("int", "SmallStep", 10),
+                                                         ("int", "LargeStep", 50)]),
         _element("messageBox", 8, (340, 20, 600, 160), "Note",
                  [("bool", "OkayButton", "true"), ("bool", "CancelButton", "true"),
                   ("string", "MessageText", "Every element kind of the toolkit in one file")]),

@@ -1,5 +1,6 @@
 #include "Ombrel/Gui/GuiTest.h"
 #include "ombrel/Timer.h"
+#include "ombrel/gui/CGUIScrollBar.h"
 #include "ombrel/gui/CGUIStaticText.h"
 #include "ombrel/gui/GUIKeys.h"
 #include "ombrel/gui/IGUIButton.h"
@@ -8,6 +9,7 @@
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
+#include "ombrel/video/IVideoDriver.h"
 
 namespace ombrel::gui
 {
@@ -197,6 +199,56 @@ TEST_F(ElementKindTests, ToolBarsStackAndRowTheirButtons)
     const auto image = device.CreateTexture(16, 16, std::vector<video::SColor>(256, video::kWhite));
     EXPECT_EQ(first->addButton(1, nullptr, nullptr, image)->getRelativePosition(), Rect(8, 2, 32, 24));
     EXPECT_EQ(first->addButton(2, nullptr, nullptr, image)->getRelativePosition(), Rect(35, 2, 59, 24));
+}
+
+TEST_F(ElementKindTests, ScrollBarsPlaceTheThumbAndStepWithinTheirRange)
+{
+    auto bar = boost::static_pointer_cast<CGUIScrollBar>(gui.addScrollBar(false, {100, 0, 120, 200}, parent.get()));
+    bar->setPos(50);
+    device.BeginFrame();
+    device.Driver().beginScene2D();
+    bar->draw();
+    device.Driver().endScene2D();
+    EXPECT_EQ(bar->getSliderRect().UpperLeft.Y, 90);
+    EXPECT_EQ(bar->getSliderRect().LowerRight.Y, 110);
+
+    struct Step
+    {
+        const char* what;
+        int32_t key;
+        int32_t expected;
+    };
+    const Step steps[] = {{"down a small step", 38, 60},
+                          {"page up", 91, 10},
+                          {"page up again", 91, 0},
+                          {"to the end", 90, 100},
+                          {"past the end", 92, 100}};
+    gui.setFocus(bar.get());
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        Tap(step.key);
+        EXPECT_EQ(bar->getPos(), step.expected);
+    }
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_SCROLL_BAR_CHANGED), 4)
+        << "a key that moves nothing tells nobody";
+
+    dravo::MouseEvent wheel;
+    wheel.type = dravo::IET_MOUSE_WHEEL;
+    wheel.wheelDelta = 1.0f;
+    wheel.position = {110, 100};
+    Send(wheel);
+    EXPECT_EQ(bar->getPos(), 90);
+
+    bar->setPos(-5);
+    EXPECT_EQ(bar->getPos(), 0);
+    bar->setSmallStep(0);
+    bar->setLargeStep(-1);
+    EXPECT_EQ(bar->getSmallStep(), 10);
+    EXPECT_EQ(bar->getLargeStep(), 50);
+    bar->setMax(0);
+    for (const auto& arrow : bar->getChildren())
+        EXPECT_FALSE(arrow->isEnabled());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/gui/IGUIToolBar.h"
@@ -31,6 +32,7 @@ protected:
         gui.addInOutFader(&fade, nullptr, 6);
         gui.addToolBar(nullptr, 7);
         gui.addMessageBox(L"Note", L"A message", false, 5, nullptr, 8);
+        gui.addScrollBar(true, {10, 210, 200, 226}, nullptr, 9)->setPos(30);
     }
 
     test::TempDir folder;
@@ -60,8 +62,8 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
                         {first});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
     EXPECT_EQ(parsed.output,
-              "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'messageBox', 'staticText', 'toolbar', "
-              "'window']\n");
+              "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'messageBox', 'scrollBar', 'staticText', "
+              "'toolbar', 'window']\n");
 }
 
 TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
@@ -149,7 +151,7 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
         EXPECT_EQ(TakeLog(), "");
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
-        for (int32_t id = 1; id <= 8; ++id)
+        for (int32_t id = 1; id <= 9; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));

@@ -13,6 +13,7 @@
 #include "ombrel/gui/CGUIInOutFader.h"
 #include "ombrel/gui/CGUIMessageBox.h"
 #include "ombrel/gui/CGUIModalScreen.h"
+#include "ombrel/gui/CGUIScrollBar.h"
 #include "ombrel/gui/CGUISkin.h"
 #include "ombrel/gui/CGUIStaticText.h"
 #include "ombrel/gui/CGUIToolBar.h"
@@ -451,6 +452,12 @@ GUIPtr<IGUIWindow> CGUIEnvironment::addMessageBox(const wchar_t* caption, const 
     const int32_t y = (area.getHeight() - height) / 2;
     return make<CGUIMessageBox>(this, caption, text, flags, modalParent(modal, parent), id,
                                 Rect(x, y, x + width, y + height));
+}
+
+GUIPtr<IGUIScrollBar> CGUIEnvironment::addScrollBar(bool horizontal, const Rect& rectangle, IGUIElement* parent,
+                                                    int32_t id)
+{
+    return make<CGUIScrollBar>(horizontal, this, parentOrRoot(parent), id, rectangle, false);
 }
 
 GUIPtr<IGUIImage> CGUIEnvironment::addImage(const video::TexturePtr& texture, core::vector2d<int32_t> position,

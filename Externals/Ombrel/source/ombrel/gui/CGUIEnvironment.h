@@ -57,6 +57,8 @@ public:
     GUIPtr<IGUIElement> addModalScreen(IGUIElement* parent) override;
     GUIPtr<IGUIWindow> addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
                                      int32_t flags = 1, IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIScrollBar> addScrollBar(bool horizontal, const Rect& rectangle, IGUIElement* parent = nullptr,
+                                       int32_t id = -1) override;
     GUIPtr<IGUIImage> addImage(const video::TexturePtr& texture, core::vector2d<int32_t> position,
                                bool useAlphaChannel = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                const wchar_t* text = nullptr) override;

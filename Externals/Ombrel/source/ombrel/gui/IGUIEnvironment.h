@@ -39,6 +39,7 @@ class IGUIElementFactory;
 class IGUIFont;
 class IGUIImage;
 class IGUIInOutFader;
+class IGUIScrollBar;
 class IGUISkin;
 class IGUISpriteBank;
 class IGUIStaticText;
@@ -95,6 +96,8 @@ public:
     /// `flags`: bit 0 OK, 1 Cancel, 2 Yes, 3 No. Null without a skin.
     virtual GUIPtr<IGUIWindow> addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
                                              int32_t flags = 1, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUIScrollBar> addScrollBar(bool horizontal, const Rect& rectangle, IGUIElement* parent = nullptr,
+                                               int32_t id = -1) = 0;
     virtual GUIPtr<IGUIImage> addImage(const video::TexturePtr& texture, core::vector2d<int32_t> position,
                                        bool useAlphaChannel = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                        const wchar_t* text = nullptr) = 0;
