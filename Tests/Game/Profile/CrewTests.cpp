@@ -126,7 +126,7 @@ TEST_F(CrewTest, OnlyBoostsThatCouldNotServeSurviveARace)
 TEST_F(CrewTest, AHiredFriendIsBusyForADay)
 {
     CSocialManager& social = run->social;
-    social.addCrewPlayer({"Ann", "http://pictures/ann", "facebook:1", 4});
+    social.addCrewPlayer({"Ann", "http://pictures.test/ann", "facebook:1", 4});
     EXPECT_EQ(social.getCrewPlayerDisplayName(0, false), "Bot Friend 3");
     EXPECT_FALSE(social.canHireCrewPlayer(0, false));
     EXPECT_EQ(social.getCrewPlayerAvatarPath(0, true), "");

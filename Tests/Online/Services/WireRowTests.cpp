@@ -185,8 +185,9 @@ TEST(WireRows, DownloadAnyUrlAsItStands)
 {
     nimbar::WireRequest request;
     ASSERT_EQ(
-        nimbar::BuildWireRequest(*nimbar::FindWireRow(4040), "h:1", Args(R"({"URL":"https://x/y?z=1"})"), request), 0);
-    EXPECT_EQ(request.url, "https://x/y?z=1");
+        nimbar::BuildWireRequest(*nimbar::FindWireRow(4040), "h:1", Args(R"({"URL":"https://x.test/y?z=1"})"), request),
+        0);
+    EXPECT_EQ(request.url, "https://x.test/y?z=1");
     EXPECT_EQ(request.data, "");
     EXPECT_EQ(request.opcode, 0);
 }
