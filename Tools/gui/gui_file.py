@@ -53,7 +53,7 @@ def _attribute(kind, name, value):
     return f"<{kind} name={quoteattr(name)} value={quoteattr(str(value))} />"
 
 
-def _element(kind, element_id, rect, caption="", extra=(), children=()):
+def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=True):
     """One element: the common attributes, then those of its kind, then its children."""
     left, top, right, bottom = rect
     common = [
@@ -61,7 +61,7 @@ def _element(kind, element_id, rect, caption="", extra=(), children=()):
         ("rect", "Rect", f"{left}, {top}, {right}, {bottom}"), ("vector2di", "MinSize", "1, 1"),
         ("vector2di", "MaxSize", "0, 0"), ("bool", "NoClip", "false"), ("bool", "IgnoreAllClipping", "false"),
         ("enum", "LeftAlign", "upperLeft"), ("enum", "RightAlign", "upperLeft"), ("enum", "TopAlign", "upperLeft"),
-        ("enum", "BottomAlign", "upperLeft"), ("bool", "Visible", "true"), ("bool", "Enabled", "true"),
+        ("enum", "BottomAlign", "upperLeft"), ("bool", "Visible", "true" if visible else "false"), ("bool", "Enabled", "true"),
         ("bool", "TabStop", "true"), ("bool", "TabGroup", "false"), ("int", "TabOrder", element_id),
     ]
     lines = [_attribute(*entry) for entry in (*common, *extra)]
@@ -79,13 +79,19 @@ def gui_document(skin="windowsMetallic"):
                  [("bool", "Border", "true"), ("bool", "WordWrap", "true"), ("bool", "Background", "false")]),
         _element("image", 5, (260, 30, 300, 70), "", [("bool", "ScaleImage", "false")]),
     ]
-    window = _element("window", 1, (20, 20, 320, 200), "Every kind", children=controls)
+    pages = [_element("tab", 11 + i, (1, 32, 139, 69), name,
+                      [("int", "TabNumber", i), ("bool", "DrawBackground", "false"), ("color", "BackColor", "00000000"),
+                       ("color", "TextColor", "f00a0a0a")], visible=i == 0) for i, name in enumerate(("Car", "Track"))]
+    controls.append(_element("tabControl", 10, (10, 150, 150, 220), "",
+                             [("int", "ActiveTab", 0), ("bool", "Border", "true"), ("bool", "FillBackground", "true"),
+                              ("int", "TabHeight", 32), ("enum", "TabVerticalAlignment", "upperLeft")], pages))
+    controls.append(_element("scrollBar", 9, (160, 200, 290, 216), "",
+                             [("bool", "Horizontal", "true"), ("int", "Value", 40), ("int", "Max", 100),
+                              ("int", "SmallStep", 10), ("int", "LargeStep", 50)]))
+    window = _element("window", 1, (10, 5, 310, 235), "Every kind", children=controls)
     others = [
         _element("toolbar", 6, (0, 0, 10, 10)),
         _element("inOutFader", 7, (0, 0, 40, 40)),
-        _element("scrollBar", 9, (20, 210, 320, 226), "", [("bool", "Horizontal", "true"), ("int", "Value", 40),
-                                                         ("int", "Max", 100), ("int", "SmallStep", 10),
-                                                         ("int", "LargeStep", 50)]),
         _element("messageBox", 8, (340, 20, 600, 160), "Note",
                  [("bool", "OkayButton", "true"), ("bool", "CancelButton", "true"),
                   ("string", "MessageText", "Every element kind of the toolkit in one file")]),

@@ -7,6 +7,7 @@
 #include "ombrel/gui/IGUICheckBox.h"
 #include "ombrel/gui/IGUIInOutFader.h"
 #include "ombrel/gui/IGUISkin.h"
+#include "ombrel/gui/IGUITabControl.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -249,6 +250,42 @@ TEST_F(ElementKindTests, ScrollBarsPlaceTheThumbAndStepWithinTheirRange)
     bar->setMax(0);
     for (const auto& arrow : bar->getChildren())
         EXPECT_FALSE(arrow->isEnabled());
+}
+
+TEST_F(ElementKindTests, TabControlsShowOnePageAndReportChanges)
+{
+    auto control = gui.addTabControl({0, 0, 300, 150}, parent.get());
+    auto first = control->addTab(L"Car");
+    auto second = control->addTab(L"Track");
+    auto third = control->addTab(L"Sound");
+    EXPECT_EQ(control->getActiveTab(), 0);
+    EXPECT_TRUE(first->isVisible() && !second->isVisible());
+    EXPECT_TRUE(parent->events.empty()) << "the first tab becomes active without an event";
+
+    const int32_t firstWidth = gui.getBuiltInFont()->getDimension(L"Car").Width + control->getTabExtraWidth();
+    Click(2 + firstWidth + 5, 10);
+    EXPECT_EQ(control->getActiveTab(), 1);
+    EXPECT_TRUE(second->isVisible() && !first->isVisible());
+    EXPECT_TRUE(control->setActiveTab(1));
+    EXPECT_FALSE(control->setActiveTab(3));
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_TAB_CHANGED), 1);
+
+    Mouse(dravo::IET_MOUSE_BTN_DOWN, 290, 10);
+    EXPECT_FALSE(Mouse(dravo::IET_MOUSE_BTN_UP, 290, 10)) << "right of the last tab: passed on";
+
+    first->remove();
+    EXPECT_EQ(control->getTabCount(), 2);
+    EXPECT_EQ(second->getNumber(), 0);
+    EXPECT_EQ(third->getNumber(), 1);
+    EXPECT_EQ(control->getActiveTab(), 1) << "kept as it was";
+
+    auto fresh = gui.addTabControl({0, 0, 300, 150}, parent.get());
+    auto loose = gui.addTab({0, 0, 10, 10}, fresh.get());
+    loose->setNumber(2);
+    fresh->addTab(loose.get());
+    EXPECT_EQ(fresh->getTabCount(), 3);
+    EXPECT_EQ(fresh->getTab(0), nullptr);
+    EXPECT_EQ(fresh->getTab(2), loose);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUIStaticText.h"
+#include "ombrel/gui/IGUITabControl.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -33,6 +34,10 @@ protected:
         gui.addToolBar(nullptr, 7);
         gui.addMessageBox(L"Note", L"A message", false, 5, nullptr, 8);
         gui.addScrollBar(true, {10, 210, 200, 226}, nullptr, 9)->setPos(30);
+        auto tabs = gui.addTabControl({220, 60, 310, 200}, nullptr, true, true, 10);
+        tabs->addTab(L"One", 11);
+        tabs->addTab(L"Two", 12);
+        tabs->setActiveTab(1);
     }
 
     test::TempDir folder;
@@ -54,6 +59,8 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
     EXPECT_EQ(window->getParent(), gui.getRootElement()) << "the modal screen is not stored";
     EXPECT_EQ(std::wstring(gui.getElementById(4)->getText()), L"Ünïcode & <markup>");
     EXPECT_TRUE(static_cast<IGUICheckBox&>(*gui.getElementById(2)).isChecked());
+    EXPECT_EQ(static_cast<IGUITabControl&>(*gui.getElementById(10)).getActiveTab(), 1);
+    EXPECT_FALSE(gui.getElementById(11)->isVisible());
 
     const test::ProcessResult parsed =
         test::RunPython("import sys, xml.etree.ElementTree as ET\n"
@@ -63,7 +70,7 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
     EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
     EXPECT_EQ(parsed.output,
               "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'messageBox', 'scrollBar', 'staticText', "
-              "'toolbar', 'window']\n");
+              "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
 }
 
 TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
@@ -151,7 +158,7 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
         EXPECT_EQ(TakeLog(), "");
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
-        for (int32_t id = 1; id <= 9; ++id)
+        for (int32_t id = 1; id <= 12; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));

@@ -7,6 +7,7 @@
 #include "ombrel/gui/IGUIInOutFader.h"
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUIStaticText.h"
+#include "ombrel/gui/IGUITabControl.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
 
@@ -29,6 +30,8 @@ boost::intrusive_ptr<IGUIElement> CDefaultGUIElementFactory::addGUIElement(E_GUI
     case EGUIET_MODAL_SCREEN: return Environment->addModalScreen(parent);
     case EGUIET_SCROLL_BAR: return Environment->addScrollBar(false, area, parent, id);
     case EGUIET_STATIC_TEXT: return Environment->addStaticText(nullptr, area, false, true, parent, id, false);
+    case EGUIET_TAB: return Environment->addTab(area, parent, id);
+    case EGUIET_TAB_CONTROL: return Environment->addTabControl(area, parent, false, true, id);
     case EGUIET_TOOL_BAR: return Environment->addToolBar(parent, id);
     case EGUIET_WINDOW: return Environment->addWindow(area, false, nullptr, parent, id);
     default: return nullptr;

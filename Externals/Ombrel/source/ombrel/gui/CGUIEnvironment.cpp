@@ -16,6 +16,7 @@
 #include "ombrel/gui/CGUIScrollBar.h"
 #include "ombrel/gui/CGUISkin.h"
 #include "ombrel/gui/CGUIStaticText.h"
+#include "ombrel/gui/CGUITabControl.h"
 #include "ombrel/gui/CGUIToolBar.h"
 #include "ombrel/gui/CGUIWindow.h"
 #include "ombrel/gui/GUIKeys.h"
@@ -506,6 +507,17 @@ GUIPtr<IGUIStaticText> CGUIEnvironment::addStaticText(const wchar_t* text, const
 GUIPtr<IGUIInOutFader> CGUIEnvironment::addInOutFader(const Rect* rectangle, IGUIElement* parent, int32_t id)
 {
     return make<CGUIInOutFader>(this, parentOrRoot(parent), id, rectangle ? *rectangle : getScreenRect());
+}
+
+GUIPtr<IGUITabControl> CGUIEnvironment::addTabControl(const Rect& rectangle, IGUIElement* parent, bool fillBackground,
+                                                      bool border, int32_t id)
+{
+    return make<CGUITabControl>(this, parentOrRoot(parent), rectangle, fillBackground, border, id);
+}
+
+GUIPtr<IGUITab> CGUIEnvironment::addTab(const Rect& rectangle, IGUIElement* parent, int32_t id)
+{
+    return make<CGUITab>(-1, this, parentOrRoot(parent), rectangle, id);
 }
 
 GUIPtr<IGUIToolBar> CGUIEnvironment::addToolBar(IGUIElement* parent, int32_t id)

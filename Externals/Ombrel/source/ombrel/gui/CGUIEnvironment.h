@@ -71,6 +71,9 @@ public:
                                          bool fillBackground = false) override;
     GUIPtr<IGUIInOutFader> addInOutFader(const Rect* rectangle = nullptr, IGUIElement* parent = nullptr,
                                          int32_t id = -1) override;
+    GUIPtr<IGUITabControl> addTabControl(const Rect& rectangle, IGUIElement* parent = nullptr,
+                                         bool fillBackground = false, bool border = true, int32_t id = -1) override;
+    GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
     GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) override;
 
     GUIPtr<IGUIElementFactory> getDefaultElementFactory() const override { return getElementFactory(0); }

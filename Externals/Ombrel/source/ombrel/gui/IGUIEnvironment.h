@@ -43,6 +43,8 @@ class IGUIScrollBar;
 class IGUISkin;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUITab;
+class IGUITabControl;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -111,6 +113,10 @@ public:
     /// Without a rectangle the fader covers the screen.
     virtual GUIPtr<IGUIInOutFader> addInOutFader(const Rect* rectangle = nullptr, IGUIElement* parent = nullptr,
                                                  int32_t id = -1) = 0;
+    virtual GUIPtr<IGUITabControl> addTabControl(const Rect& rectangle, IGUIElement* parent = nullptr,
+                                                 bool fillBackground = false, bool border = true, int32_t id = -1) = 0;
+    /// A page outside any tab control, numbered -1.
+    virtual GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) = 0;
 
     /// The first factory, which makes every standard kind.
