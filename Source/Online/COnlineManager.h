@@ -259,6 +259,8 @@ public:
     void setSnsLoginInProgress(bool inProgress) { m_snsLoginInProgress = inProgress; }
     /// Adds a bought car to the player's online inventory.
     void addCarToInventory(int32_t carId);
+    /// Every car of the game with a price-list name: in the online inventory when the player owns it, out otherwise.
+    void syncInventory();
     /// The local save was written, so the next upload check has something to send.
     void setLoginAllowed(bool allowed) { m_saveDirty = allowed; }
     /// Whether the player has reached the main menu, for the online profile.

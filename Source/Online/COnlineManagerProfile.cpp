@@ -3,6 +3,8 @@
 
 #include "Online/COnlineManager.h"
 
+#include "Data/CarManager.h"
+#include "Data/Templates.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
@@ -161,4 +163,25 @@ void COnlineManager::mergeIntoStoredProfile(const Json::Value& change)
     mergeStoredProfileDocument(change);
     m_profileFetchFailures = 0;
     m_profileUploadCountdownMs = 0;
+}
+
+void COnlineManager::syncInventory()
+{
+    const PriceManager* prices = PriceManager::FindInstance();
+    if (!prices || !CarManager::HasInstance())
+        return;
+    PlayerProfile& profile = GetCurrentProfile();
+    for (const CTemplateRaceCar& car : CarManager::GetInstance().GetCars())
+    {
+        const std::string name = prices->GetNameForId(car.m_id);
+        if (name.empty())
+            continue;
+        const PlayerProfile::CarsData* owned = profile.GetCarData(car.m_id);
+        Json::Value& inventory = LocalObject("inventory");
+        if (owned && owned->St)
+            inventory[name] = 1;
+        else
+            inventory.removeMember(name);
+        m_profileChanged = true;
+    }
 }

@@ -84,7 +84,9 @@ void CSocialManager::applyMyProfileDocument(const Json::Value& document)
         m_thirdListener(kProfileAppliedEvent, 1);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->trackOnlineLogin(true);
-    if (!m_myProfile.isComplete())
+    if (m_myProfile.isComplete())
+        COnlineManager::GetInstance().syncInventory();
+    else
         completeMyProfile(m_myProfile.getDocument());
 }
 

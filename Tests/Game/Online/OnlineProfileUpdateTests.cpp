@@ -59,3 +59,17 @@ TEST_F(ProfileTest, RatingsAndMedalsReachTheLocalPlayersOnlineProfile)
     EXPECT_EQ(mine.getBronzeMedals(5), 2u);
     EXPECT_EQ(GetLocalPlayerRating(), 1450u) << "the profile reads the online profile";
 }
+
+TEST_F(ProfileTest, TheInventoryListsExactlyTheOwnedCars)
+{
+    COnlineManager& online = COnlineManager::GetInstance();
+    const PriceManager& prices = *PriceManager::FindInstance();
+    ASSERT_FALSE(prices.GetNameForId(1).empty());
+    online.addCarToInventory(2);  // sold since
+    Profile().cars[1].i = 1;
+    Profile().cars[1].St = true;
+    online.syncInventory();
+    const Json::Value& inventory = Local("inventory");
+    EXPECT_EQ(inventory[prices.GetNameForId(1)].asInt(), 1);
+    EXPECT_FALSE(inventory.isMember(prices.GetNameForId(2)));
+}
