@@ -119,4 +119,14 @@ public:
     virtual void StartSlowMotion(int /*easeInMs*/, int /*easeOutMs*/, int /*totalMs*/, float /*timeScale*/) {}
     /// Sets the drifting-smoke value of the current scene's racer of that index, when there is one.
     virtual void SetDriftingSmoke(int racerIndex, float value);
+
+    // The results' free camera.
+    /// A menu other than the pause menu is on top; the free camera holds still under it.
+    virtual bool IsMenuOverFreeCamera() const { return false; }
+    /// The game can lay a still picture of the scene over it; without one no picture is taken.
+    virtual bool CanShowStillPicture() const { return false; }
+    /// Fades the still picture in over `durationMs`.
+    virtual void ShowStillPicture(int /*durationMs*/) {}
+    /// Takes the still picture away at once.
+    virtual void HideStillPicture() {}
 };

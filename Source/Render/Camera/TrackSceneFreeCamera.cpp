@@ -1,7 +1,6 @@
 // The track scene's free camera of the pause screen, and the placement rules that it shares with the race camera.
 
 #include "App/Core/Angles.h"
-#include "App/Game.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
 #include "Race/Cars/RaceCarBase.h"
@@ -10,11 +9,10 @@
 #include "Race/Physics/World/BodyFlag.h"
 #include "Race/Physics/World/PhysicsWorld.h"
 #include "Render/Camera/Camera.h"
+#include "Render/Camera/CameraServices.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Targets/ScreenCapture.h"
 #include "Scenes/TrackScene.h"
-#include "States/StateTables.h"
-#include "States/eMenus.h"
 #include "ombrel/core/Intersection.h"
 
 #include <cmath>
@@ -83,8 +81,9 @@ vector3df NodePoint(const RaceCarBase& car)
 
 RaceCarBase* FollowedCar()
 {
-    const Camera* camera = g_game ? g_game->GetCurrentCamera() : nullptr;
-    return camera ? dynamic_cast<RaceCarBase*>(g_game->GetRacer(camera->GetTargetRacerIndex())) : nullptr;
+    const CameraServices& services = CameraServices::Get();
+    const Camera* camera = services.GetCurrentCamera();
+    return camera ? services.GetRacer(camera->GetTargetRacerIndex()) : nullptr;
 }
 
 bool Moved(const vector3df& a, const vector3df& b)
@@ -125,7 +124,7 @@ void UpdateLensFlare(ombrel::scene::ISceneNode& lens, const vector3df& sun, cons
 
 void TrackScene::EnterFreeCamera()
 {
-    Camera* camera = g_game ? g_game->GetCurrentCamera() : nullptr;
+    Camera* camera = CameraServices::Get().GetCurrentCamera();
     const auto node = camera ? camera->GetCameraSceneNode() : nullptr;
     RaceCarBase* followed = FollowedCar();
     if (!node || !followed)
@@ -162,12 +161,12 @@ void TrackScene::EnterFreeCamera()
 
 void TrackScene::UpdateFreeCamera(int dtMs)
 {
-    Camera* camera = g_game ? g_game->GetCurrentCamera() : nullptr;
+    CameraServices& services = CameraServices::Get();
+    Camera* camera = services.GetCurrentCamera();
     const auto node = camera ? camera->GetCameraSceneNode() : nullptr;
     if (!node)
         return;
-    if (const MenuDesc* menu = g_game->GetCurrentMenuDesc();
-        menu && menu->menuId != GetMenuDesc(ToInt(eMenus::Pause401)).menuId)
+    if (services.IsMenuOverFreeCamera())
         return;
     if (GetActivePopupsCount() > 0)
         return;
@@ -234,7 +233,7 @@ void TrackScene::UpdateFreeCamera(int dtMs)
     {
         if (freeCameraStillTime > 0 || moved)
         {
-            g_game->EnableTextureFade(false);
+            services.HideStillPicture();
             stillPictureShown = false;
         }
         return;
@@ -290,7 +289,7 @@ void TrackScene::PushCameraOutOfCars(vector3df& point)
         if (distance > kCarRange)
             continue;
         CollisionBox& box = car->GetBox();
-        if (g_game && g_game->m_freeCameraActive)
+        if (CameraServices::Get().IsFreeCameraActive())
         {
             box.SetPosition(car->GetPosition());
             box.Update();
@@ -321,18 +320,18 @@ void TrackScene::PushCameraOutOfCars(vector3df& point)
 
 void TrackScene::TakeStillPicture()
 {
-    if (!screenCopyTarget || !g_game)
+    CameraServices& services = CameraServices::Get();
+    if (!screenCopyTarget || !services.CanShowStillPicture())
         return;
     if (GameOptions::GetBoolValue("use_fancy_screenshots", true))
     {
         RenderFancySceneToTarget(*screenCopyTarget, 0, 1);
-        g_game->SetTextureFadeDuration(800);
+        services.ShowStillPicture(800);
     }
     else
     {
         RenderSceneToTarget(*screenCopyTarget, 0, 1);
-        g_game->SetTextureFadeDuration(5);
+        services.ShowStillPicture(5);
     }
-    g_game->EnableTextureFade(true);
     stillPictureShown = true;
 }

@@ -1,6 +1,5 @@
 #include "Render/Car/CarMeshComponent.h"
 
-#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Data/Objects/BasicComponents.h"
 #include "Data/Objects/GameObject.h"
@@ -8,6 +7,7 @@
 #include "Race/Control/MenuCarController.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
+#include "Render/Nodes/RenderServices.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/MeshComponent.h"
 #include "Scenes/SceneEnvironment.h"
@@ -91,9 +91,8 @@ void CarMeshComponent::Init()
 
     const CarManager& cars = CarManager::GetInstance();
     const int index = cars.GetCarIndex(id);
-    BaseScene* current = g_game ? g_game->GetCurrentScene() : nullptr;
     const RacerIdentity identity{cars.GetCarAt(index), index, kParkedCarRacerId, eControlType::None};
-    m_car = std::make_unique<RaceCar>(identity, setup, 0, dynamic_cast<RaceCarScene*>(current),
+    m_car = std::make_unique<RaceCar>(identity, setup, 0, RenderServices::Get().GetCarScene(),
                                       std::make_unique<MenuCarController>());
     m_car->FinishLoadOnMainThread();
 

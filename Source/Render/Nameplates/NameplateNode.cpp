@@ -1,6 +1,6 @@
 #include "Render/Nameplates/NameplateNode.h"
 
-#include "App/Game.h"
+#include "Render/Nodes/RenderServices.h"
 #include "Scenes/BaseScene.h"
 #include "ombrel/scene/CSceneManager.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
@@ -60,7 +60,7 @@ void NameplateNode::setSize(const core::dimension2df& size)
 void NameplateNode::SetCounterValue(int value, int distance)
 {
     m_counterDistance = distance;
-    const int units = !g_game || g_game->UsesDefaultUnits() ? 1 : 0;
+    const int units = RenderServices::Get().UsesDefaultUnits() ? 1 : 0;
     if (units == 0)
         value = static_cast<int>(static_cast<float>(value) * kFeetPerMetre);
     if (!m_counter || (value == m_counterValue && units == m_counterUnits))

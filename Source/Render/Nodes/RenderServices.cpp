@@ -1,12 +1,9 @@
 #include "Render/Nodes/RenderServices.h"
 
-#include "App/Game.h"
 #include "App/GameApp.h"
 #include "Data/CCustomColladaFactory.h"
-#include "Render/Camera/Camera.h"
 #include "Render/Culling/CullingTests.h"
 #include "Render/Nodes/MaterialUtils.h"
-#include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "ombrel/CDravoDevice.h"
@@ -19,20 +16,22 @@
 namespace
 {
 
-RenderServices g_plainServices;
-RenderServices* g_services = &g_plainServices;
+RenderServices* g_installed = nullptr;
 ombrel::IDevice* g_plainDevice = nullptr;
 
 }  // namespace
 
+/// The game's own, which answer as the plain ones while there is no game.
+RenderServices& DefaultRenderServices();
+
 RenderServices& RenderServices::Get()
 {
-    return *g_services;
+    return g_installed ? *g_installed : DefaultRenderServices();
 }
 
 void RenderServices::Install(RenderServices* services)
 {
-    g_services = services ? services : &g_plainServices;
+    g_installed = services;
 }
 
 void RenderServices::SetDevice(ombrel::IDevice* device)
@@ -42,9 +41,7 @@ void RenderServices::SetDevice(ombrel::IDevice* device)
 
 ombrel::IDevice* RenderServices::GetDevice() const
 {
-    if (g_plainDevice)
-        return g_plainDevice;
-    return g_game ? g_game->GetDevice() : nullptr;
+    return g_plainDevice;
 }
 
 RenderView RenderServices::GetCurrentPass() const
@@ -55,28 +52,28 @@ RenderView RenderServices::GetCurrentPass() const
 
 bool RenderServices::HasScene() const
 {
-    return g_game && g_game->GetCurrentScene();
+    return false;
 }
 
 bool RenderServices::IsScenePaused() const
 {
-    return HasScene() && g_game->GetCurrentScene()->IsPaused();
+    return false;
 }
 
 ombrel::core::vector3df RenderServices::GetSunPosition() const
 {
-    return HasScene() ? g_game->GetCurrentScene()->GetSunPosition() : ombrel::core::vector3df();
+    return {};
 }
 
 int RenderServices::GetScreenOrientation() const
 {
     constexpr int kStartOrientation = 4;
-    return g_game ? g_game->GetOrientation() : kStartOrientation;
+    return kStartOrientation;
 }
 
 PostEffects* RenderServices::GetPostEffects() const
 {
-    return g_game ? g_game->GetPostEffects() : nullptr;
+    return nullptr;
 }
 
 void RenderServices::SetSkyNode(SkySceneNode* node)
@@ -111,16 +108,12 @@ ombrel::core::dimension2d<int> RenderServices::GetWindowSize() const
 
 ombrel::scene::CCameraSceneNode* RenderServices::GetCameraNode() const
 {
-    if (const Camera* camera = g_game && !g_plainDevice ? g_game->GetCurrentCamera() : nullptr)
-        return camera->GetCameraSceneNode().get();
     const ombrel::scene::CSceneManager* scene = GetSceneManager();
     return scene ? scene->getActiveCamera().get() : nullptr;
 }
 
 bool RenderServices::IsBoxVisible(const ombrel::core::aabbox3df& box) const
 {
-    if (const Camera* camera = g_game && !g_plainDevice ? g_game->GetCurrentCamera() : nullptr)
-        return camera->IsBoxVisible(box);
     const ombrel::scene::CCameraSceneNode* camera = GetCameraNode();
     return camera && !IsBoxCulled(box, camera, ombrel::scene::ECT_FRUSTUM_BOX, true, false, false);
 }

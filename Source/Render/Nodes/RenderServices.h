@@ -7,6 +7,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ombrel
@@ -26,6 +27,8 @@ class IVideoDriver;
 
 class LensEffectsNode;
 class PostEffects;
+class RaceCar;
+class RaceCarScene;
 class SkySceneNode;
 
 /// The views of the game's scene manager, by the number that it reports while it draws one.
@@ -38,8 +41,9 @@ enum class RenderView : int32_t
 
 /// What the rendering layer needs of the game around it: the device, the current scene and its camera.
 ///
-/// The plain answers are the game's, or, before there is a game, those of the device given to SetDevice. Tests install
-/// their own with Install().
+/// The answers given here are those of a world without a game: the device given to SetDevice, its scene manager and
+/// active camera, and no scene. The game's own services take over once a game exists, and still prefer the device
+/// given to SetDevice; tests install their own with Install().
 class RenderServices
 {
 public:
@@ -89,6 +93,22 @@ public:
     /// The scene environment keeps one sky and one lens node; null clears the slot.
     virtual void SetSkyNode(SkySceneNode* node);
     virtual void SetLensNode(LensEffectsNode* node);
+
+    // The current scene and race, for the weather, the parked cars, the name plates and the photos.
+    /// The current scene's racer `index`; null when there is none.
+    virtual RaceCar* GetSceneRacer(int /*index*/) const { return nullptr; }
+    /// The current scene, when its cars can be drawn in it.
+    virtual RaceCarScene* GetCarScene() const { return nullptr; }
+    /// The game loop's last frame time in ms; nothing without a game.
+    virtual std::optional<int> GetFrameTimeMs() const { return std::nullopt; }
+    virtual bool HasRaceEnded() const { return false; }
+    /// The player's units are the game's default ones.
+    virtual bool UsesDefaultUnits() const { return true; }
+    /// Hides the race overlay for a photo; answers the mode that RestoreRaceOverlay() puts back.
+    virtual int HideRaceOverlay() { return 0; }
+    virtual void RestoreRaceOverlay(int /*mode*/) {}
+    /// The track scene's cars draw as a photo shows them.
+    virtual void SetRacersCaptureMode() {}
 
     /// Loads a scene file as a new child of the parent, without its lights; null when it cannot be loaded.
     virtual boost::intrusive_ptr<ombrel::scene::ISceneNode> LoadSceneObject(ombrel::scene::ISceneNode& parent,

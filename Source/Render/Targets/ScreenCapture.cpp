@@ -1,16 +1,12 @@
 #include "Render/Targets/ScreenCapture.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "GameOptions/GameOptions.h"
 #include "Platform/Platform.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/TextureRenderTarget.h"
-#include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
-#include "Scenes/TrackScene.h"
-#include "States/Race/RaceOverlay.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/ITexture.h"
@@ -58,12 +54,7 @@ void DrawIntoTarget(TextureRenderTarget& target, int readBack, bool refreshRacer
     if (!driver || !device)
         return;
 
-    int overlayMode = 0;
-    if (hideOverlay && g_game)
-    {
-        overlayMode = g_game->GetRaceOverlay().GetMode();
-        g_game->GetRaceOverlay().SetMode(0);
-    }
+    const int overlayMode = hideOverlay ? services.HideRaceOverlay() : 0;
     device->run();
     driver->beginScene();
     target.Begin(*driver);
@@ -72,9 +63,8 @@ void DrawIntoTarget(TextureRenderTarget& target, int readBack, bool refreshRacer
     if (scenes)
     {
         scenes->SetCaptureMode(true);
-        if (refreshRacers && g_game && BaseScene::s_currentKind == static_cast<int>(SceneKind::Track))
-            if (auto* track = dynamic_cast<TrackScene*>(g_game->GetCurrentScene()))
-                track->SetRacersCaptureMode();
+        if (refreshRacers)
+            services.SetRacersCaptureMode();
         scenes->DrawScene();
         scenes->SetCaptureMode(false);
     }
@@ -95,8 +85,8 @@ void DrawIntoTarget(TextureRenderTarget& target, int readBack, bool refreshRacer
     target.End(*driver);
     driver->endScene();
     device->run();
-    if (hideOverlay && g_game)
-        g_game->GetRaceOverlay().SetMode(overlayMode);
+    if (hideOverlay)
+        services.RestoreRaceOverlay(overlayMode);
     if (reading)
         Platform::SetSharePhotoImage(pixels.data(), size.Width, size.Height, kBitsPerComponent, kBitsPerPixel);
 }

@@ -2,7 +2,6 @@
 
 #include "App/Core/GameRandom.h"
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
@@ -161,7 +160,7 @@ void WeatherEffects::Setup(int trackIndex)
         return;
     ConfigureForTrack(trackIndex);
     m_hasLastCameraPosition = false;
-    m_playerCar = g_game && g_game->GetCurrentScene() ? g_game->GetCurrentScene()->GetRacer(0) : nullptr;
+    m_playerCar = RenderServices::Get().GetSceneRacer(0);
     if (m_setUp || !m_driver)
         return;
 
@@ -314,7 +313,7 @@ void WeatherEffects::Update(int pass)
     last = now;
     if (m_driver && m_driver->getFrameRate() == 0)
         return;
-    int dtMs = g_game ? g_game->GetFrameTime() : kFirstStepMs;
+    int dtMs = RenderServices::Get().GetFrameTimeMs().value_or(kFirstStepMs);
     if (m_firstStep)
     {
         m_firstStep = false;
@@ -348,7 +347,7 @@ bool WeatherEffects::ReadView(View& out) const
 
 void WeatherEffects::UpdateCover()
 {
-    if (g_game && g_game->m_raceEnded)
+    if (RenderServices::Get().HasRaceEnded())
     {
         m_covered = false;
         if (m_playerCar)

@@ -114,6 +114,19 @@ TEST_F(Nameplate, CounterShowsTheGapWithItsUnit)
     }
 }
 
+TEST_F(Nameplate, CounterFollowsThePlayersUnitsEvenWhenTheGapStaysTheSame)
+{
+    const auto plate = Plate({0, 0, 0}, true);
+    ASSERT_NE(plate->GetCounter(), nullptr);
+    plate->SetCounterValue(10, 20);
+    m_services.defaultUnits = false;
+    plate->SetCounterValue(10, 20);
+    EXPECT_EQ(Cells(*plate), (std::vector<uint32_t>{3, 2, 12, 13, 13, 13, 13, 13})) << "in feet";
+    m_services.defaultUnits = true;
+    plate->SetCounterValue(10, 20);
+    EXPECT_EQ(Cells(*plate), (std::vector<uint32_t>{1, 0, 11, 13, 13, 13, 13, 13})) << "back in metres";
+}
+
 TEST(LedDisplay, CellsFollowTheGlyphStrip)
 {
     test::TestDevice device(16, 16);

@@ -69,6 +69,7 @@ public:
     ombrel::scene::CCameraSceneNode* GetCameraNode() const override { return m_scene.getActiveCamera().get(); }
     PostEffects* GetPostEffects() const override { return postEffects; }
     bool IsNavLineShown() const override { return navLineShown; }
+    bool UsesDefaultUnits() const override { return defaultUnits; }
     ombrel::core::dimension2d<int> GetWindowSize() const override
     {
         return m_device.getVideoDriver()->getFramebuffer()->getSize();
@@ -76,6 +77,7 @@ public:
 
     RenderView view = RenderView::Main;
     bool navLineShown = true;
+    bool defaultUnits = true;
     PostEffects* postEffects = nullptr;
 
 private:

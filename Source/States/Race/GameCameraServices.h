@@ -36,4 +36,9 @@ public:
     void AddRewindEvent(const SRewindEvent& event) override;
     Camera* GetCurrentCamera() const override;
     void StartSlowMotion(int easeInMs, int easeOutMs, int totalMs, float timeScale) override;
+
+    bool IsMenuOverFreeCamera() const override;
+    bool CanShowStillPicture() const override;
+    void ShowStillPicture(int durationMs) override;
+    void HideStillPicture() override;
 };

@@ -1,4 +1,4 @@
-#include "Render/Camera/GameCameraServices.h"
+#include "States/Race/GameCameraServices.h"
 
 #include "App/Game.h"
 #include "Data/DataBase.h"
@@ -16,6 +16,7 @@
 #include "Scenes/TrackScene.h"
 #include "States/BaseState.h"
 #include "States/StateTables.h"
+#include "States/eMenus.h"
 
 #include <cmath>
 #include <numbers>
@@ -210,4 +211,29 @@ bool GameCameraServices::IsReplayActive() const
 void GameCameraServices::AddRewindEvent(const SRewindEvent& event)
 {
     RewindManager::GetInstance().AddEvent(event, IRewindable::kEventDriven);
+}
+
+bool GameCameraServices::IsMenuOverFreeCamera() const
+{
+    const MenuDesc* menu = g_game ? g_game->GetCurrentMenuDesc() : nullptr;
+    return menu && menu->menuId != GetMenuDesc(ToInt(eMenus::Pause401)).menuId;
+}
+
+bool GameCameraServices::CanShowStillPicture() const
+{
+    return g_game != nullptr;
+}
+
+void GameCameraServices::ShowStillPicture(int durationMs)
+{
+    if (!g_game)
+        return;
+    g_game->SetTextureFadeDuration(durationMs);
+    g_game->EnableTextureFade(true);
+}
+
+void GameCameraServices::HideStillPicture()
+{
+    if (g_game)
+        g_game->EnableTextureFade(false);
 }
