@@ -74,11 +74,6 @@ void ConnectSceneFileFactory()
 
 }  // namespace
 
-IGameServices& GetGameInput()
-{
-    return *g_game;
-}
-
 Game::Game()
 {
     if (dravo::App* application = dravo::App::GetInstance())

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/IGameServices.h"
 #include "Race/CarSettings.h"
 #include "States/StateTables.h"
 #include "dravo/input/TouchInputManager.h"
+#include "ombrel/core/vector3d.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -16,16 +16,20 @@ class AchievementsManager;
 class BaseScene;
 class BaseState;
 class Camera;
+class CarManager;
 class CEffectsManager;
+class DataBase;
 class GameDataManager;
 class GameSceneManager;
 class MenuManager;
 class MiscItemsManager;
 class MotionFilter;
 class MotionFilter2;
+class NavLineManager;
 class PostEffects;
 class ProfileSaveManager;
 class RaceOverlay;
+class RacerBase;
 class SoundManager;
 class StateMachine;
 
@@ -33,10 +37,15 @@ namespace ombrel
 {
 class CDravoDevice;
 }
+namespace ombrel::io
+{
+class IFileSystem;
+}
 namespace ombrel::video
 {
 class ITexture;
-}
+class IVideoDriver;
+}  // namespace ombrel::video
 
 constexpr int kCarSettingsSlots = 20;  ///< slot 0 the local player, 1 to 19 the opponents
 constexpr int kMaxOpponents = 19;
@@ -56,7 +65,7 @@ inline constexpr FadeColour kBlackFade{0.0f, 0.0f, 0.0f};
 
 /// The central object of the game: it owns the engine device and the current scene, keeps the set-up of the next
 /// race, and is the home of the managers, each created on first use. Game thread only.
-class Game : public TouchInputManager, public IGameServices
+class Game : public TouchInputManager
 {
 public:
     // Life cycle
@@ -76,15 +85,15 @@ public:
     // Managers, each created on first use
 
     MenuManager& GetMenuManager();
-    DataBase& GetDataBase() override;
+    DataBase& GetDataBase();
     StateMachine& GetStateMachine();
-    NavLineManager& GetNavLineManager() override;
+    NavLineManager& GetNavLineManager();
     SoundManager& GetSoundManager();
     CEffectsManager& GetEffectsManager();
     RaceOverlay& GetRaceOverlay();
     ProfileSaveManager& GetProfileSaveManager();
     GameDataManager& GetGameDataManager();
-    CarManager& GetCarManager() override;
+    CarManager& GetCarManager();
     AchievementsManager& GetAchievementsManager();
     MiscItemsManager& GetMiscItemsManager();
     MotionFilter& GetMotionFilter();
@@ -95,7 +104,7 @@ public:
     Camera* GetCurrentCamera() const;
     /// The state on top of the state machine; null when the stack is empty.
     BaseState* GetCurrentState();
-    ombrel::io::IFileSystem* GetFileSystem() override;
+    ombrel::io::IFileSystem* GetFileSystem();
     ombrel::CDravoDevice* GetDevice() const { return m_device.get(); }
     GameSceneManager* GetSceneManager() const { return m_sceneManager; }
     PostEffects* GetPostEffects() const { return m_postEffects; }
@@ -136,7 +145,7 @@ public:
     bool IsLoadingState();
     bool IsRaceState();
     bool IsInMenus();
-    bool IsCurrentState(const char* name) override;
+    bool IsCurrentState(const char* name);
     int ResolveMenuId(int id) const { return id; }
     /// Ends a hide transition: back to the state below an overlay, or a plain change, without notices.
     void ShowOverlayMenu(int id);
@@ -175,15 +184,15 @@ public:
     void SetOrientation(int orientation);
     /// True during the first frames after an orientation change.
     bool TickOrientationSettle();
-    int GetOrientation() override { return m_orientation; }
+    int GetOrientation() { return m_orientation; }
     int QueryOrientation() { return GetOrientation(); }
 
     void OnKey(int type, int keyCode);
     void OnAccelerometer(float x, float y, float z);
     void OnGyroscope(float a, float b, float c);
-    bool IsKeyDown(int key) override;
-    bool WasKeyPressed(int key) override;
-    bool WasKeyReleased(int key) override;
+    bool IsKeyDown(int key);
+    bool WasKeyPressed(int key);
+    bool WasKeyReleased(int key);
     /// Posts a key event for the slot; it takes effect at the next event dispatch.
     void SetKeyState(int key, bool down);
 
@@ -195,7 +204,7 @@ public:
     void SetOpponentCount(int count);
     static int GetOpponentCount() { return s_opponentCount; }
     void SetLapCount(int laps);
-    int GetLapCount() override { return s_lapCount; }
+    int GetLapCount() { return s_lapCount; }
     void SetRaceType(int type) { m_eventType = type; }
     int GetRaceType() const { return m_eventType; }
     /// Slot 0 to 19, for reading and writing in place.
@@ -227,22 +236,22 @@ public:
     int GetChallengePrice(int pro, int option);
     void ReleaseRaceServices();
 
-    // IGameServices
+    // The race's phases, the motion sensors, the data path and the prices
 
-    RacerBase* GetLocalPlayer() override;
-    ombrel::video::IVideoDriver* GetVideoDriver() override;
-    bool IsRacing() override;
-    bool IsRaceStarting() override { return m_countdownActive; }
-    bool IsRaceIntro() override { return m_introRunning; }
-    bool IsRaceRunning() override;
-    bool OrbitCamera(ombrel::core::vector3df delta, int a, int b, int c) override;
-    bool AreMotionSensorsOn() override { return m_deviceMotionFlag; }
-    ombrel::core::vector3df GetSecondFilterVector() override;
-    float GetSecondFilterAngleZX() override;
-    ombrel::core::vector3df GetMotionFilterVector() override;
-    const std::string& GetBasePath() override;
-    void RegisterPrice(int itemId, int priceType, int priceValue, std::string itemKey, int tier) override;
-    bool IsCountdownRunning() override { return m_countdownActive && !m_introRunning; }
+    RacerBase* GetLocalPlayer();
+    ombrel::video::IVideoDriver* GetVideoDriver();
+    bool IsRacing();
+    bool IsRaceStarting() { return m_countdownActive; }
+    bool IsRaceIntro() { return m_introRunning; }
+    bool IsRaceRunning();
+    bool OrbitCamera(ombrel::core::vector3df delta, int a, int b, int c);
+    bool AreMotionSensorsOn() { return m_deviceMotionFlag; }
+    ombrel::core::vector3df GetSecondFilterVector();
+    float GetSecondFilterAngleZX();
+    ombrel::core::vector3df GetMotionFilterVector();
+    const std::string& GetBasePath();
+    void RegisterPrice(int itemId, int priceType, int priceValue, std::string itemKey, int tier);
+    bool IsCountdownRunning() { return m_countdownActive && !m_introRunning; }
 
     // The set-up of the next race and the race flow's shared values. The race states and the scenes read and write
     // them directly.

@@ -1,0 +1,55 @@
+import re
+import subprocess
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+# The top floor of the game: only these folders of Source know the Game object.
+TOP_FLOOR = ("Source/App/", "Source/States/", "Source/Menus/")
+# Folders that still read the Game object themselves, until they have services of their own.
+NOT_YET_MOVED = ("Source/Scenes/",)
+
+GAME_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]*/)?Game\.h[">]', re.MULTILINE)
+GAME_GLOBAL = re.compile(r"\bg_game\b")
+
+
+def sources() -> list[str]:
+    listed = subprocess.run(
+        ["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "Source"],
+        cwd=ROOT, check=True, capture_output=True, text=True).stdout.split()
+    return [name for name in listed if name.endswith((".h", ".cpp")) and (ROOT / name).is_file()]
+
+
+def offenders(pattern: re.Pattern, names: list[str]) -> list[str]:
+    found = []
+    for name in names:
+        if name.startswith(TOP_FLOOR + NOT_YET_MOVED):
+            continue
+        text = (ROOT / name).read_text(encoding="utf-8", errors="replace")
+        for match in pattern.finditer(text):
+            found.append(f"{name}:{text.count(chr(10), 0, match.start()) + 1}")
+    return found
+
+
+class GameFloorTest(unittest.TestCase):
+    """Below App, States and Menus, a folder reaches the game only through services that it declares itself."""
+
+    def test_no_lower_folder_includes_the_game(self):
+        self.assertEqual(offenders(GAME_INCLUDE, sources()), [])
+
+    def test_no_lower_folder_names_the_global_game(self):
+        self.assertEqual(offenders(GAME_GLOBAL, sources()), [])
+
+    def test_the_patterns_catch_every_spelling(self):
+        spellings = ('#include "App/Game.h"', '#include <App/Game.h>', '#  include "../App/Game.h"', '#include "Game.h"')
+        for line in spellings:
+            self.assertRegex(line, GAME_INCLUDE)
+        for line in ('#include "App/GameApp.h"', '#include "Sound/GameRaceSounds.h"'):
+            self.assertNotRegex(line, GAME_INCLUDE)
+        self.assertRegex("if (g_game)", GAME_GLOBAL)
+        self.assertNotRegex("g_gameOrientation = 4;", GAME_GLOBAL)
+
+
+if __name__ == "__main__":
+    unittest.main()
