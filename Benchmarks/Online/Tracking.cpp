@@ -37,6 +37,7 @@ struct Bench
         manager.Init(kClientId, kSetup, std::char_traits<char>::length(kSetup));
         manager.SetOffline(false);
         manager.m_syncNeeded = false;
+        manager.ResetEventFiles();
         manager.SetServices(&services);
         transport->responder = [this](const PostedRequest& request) { return store.Answer(request); };
         manager.SetTransport(std::make_unique<FakeTransport>(transport));
@@ -117,6 +118,7 @@ void BM_UpdateSending(benchmark::State& state)
             state.ResumeTiming();
         }
         clock.AdvanceMilliseconds(16);
+        bench.services.Deliver();
         trevik::TrackingManager::GetInstance().Update();
     }
     state.counters["events_sent"] = static_cast<double>(bench.store.deliveries.size());

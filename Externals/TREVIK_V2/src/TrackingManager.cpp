@@ -93,10 +93,18 @@ std::string FormatV(const char* format, va_list arguments)
 
 TrackingManager& TrackingManager::GetInstance()
 {
-    std::lock_guard hold(g_instanceMutex);
-    if (!g_instance)
+    TrackingManager* created = nullptr;
+    {
+        std::lock_guard hold(g_instanceMutex);
+        if (g_instance)
+            return *g_instance;
         g_instance = std::make_unique<TrackingManager>();
-    return *g_instance;
+        created = g_instance.get();
+    }
+    // The set-up records the launch event, whose writer looks the manager up: it runs outside the singleton lock.
+    std::lock_guard hold(created->m_managerMutex);
+    created->Reset();
+    return *created;
 }
 
 TrackingManager* TrackingManager::FindInstance()
@@ -122,11 +130,14 @@ TrackingManager::TrackingManager()
     LoadBuiltInEvents();
     m_wrapper = TrevikEventWrapper::GetInstance();
     m_wrapper->ForgetManager();
-    Reset();
 }
 
 TrackingManager::~TrackingManager()
 {
+    SaveCollectedBatchableEvents();
+    Log(9, "%s", "");
+    m_cleanEnd = true;
+    SaveMarkers();
     m_connection.reset();
     if (m_markersFile)
         std::fclose(m_markersFile);
@@ -146,17 +157,26 @@ void TrackingManager::Reset()
     fs = -1;
     ct = 0;
     m_syncNeeded = true;
+    m_cleanEnd = false;
+    m_time = TimeData{};
+    {
+        std::lock_guard hold(m_serverTimeMutex);
+        m_serverTimeState = kServerTimeIdle;
+    }
     m_batchedEvents.clear();
     m_debugLog = std::make_unique<DebugLogConfig>(m_baseDirectory);
     m_instantMode = m_debugLog->IsInstantSend();
-    LoadMarkers();
+    OpenWriteEventsFile();
+    OpenReadEventsFile();
+    InitTimeData();
+    const int markers = LoadMarkers();
+    LoadCollectedBatchableEvents();
+    SendLaunchInfo(markers);
     m_wrapper->m_token = m_token;
     m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
     m_wrapper->m_readDamaged = false;
     m_wrapper->m_readEnd = false;
-    OpenReadEventsFile();
-    OpenWriteEventsFile();
-    LoadCollectedBatchableEvents();
+    SaveMarkers();
 }
 
 void TrackingManager::SetBaseDirectory(const std::string& directory)

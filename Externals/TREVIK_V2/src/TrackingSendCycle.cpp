@@ -135,11 +135,12 @@ void TrackingManager::GetServerInfo()
     if (!m_connection)
         m_connection =
             std::make_unique<TrackingConnection>(m_transport ? std::move(m_transport) : MakeWebToolsTransport());
-    if (m_connection->Setup(url, &TrackingManager::ReplyThunk, this))
-    {
+    if (!m_connection->Setup(url, &TrackingManager::ReplyThunk, this))
+        return;
+    Log(kLogCycle, "[TM]Connected to: %.128s", url.c_str());
+    // Events carry the server's time, so nothing is sent before it is known.
+    if (RefreshServerTime())
         m_trackingHost = url;
-        Log(kLogCycle, "[TM]Connected to: %.128s", url.c_str());
-    }
 }
 
 bool TrackingManager::CheckConnectivity()
@@ -149,16 +150,6 @@ bool TrackingManager::CheckConnectivity()
     if (m_trackingHost.empty())
         GetServerInfo();
     return !m_trackingHost.empty() && !m_sendingOff;
-}
-
-int64_t TrackingManager::UpdateUpTime()
-{
-    const uint64_t now = host::MonotonicMilliseconds();
-    const int64_t dt = m_updatedBefore ? static_cast<int64_t>(now - m_lastUpdateMs) : 0;
-    m_lastUpdateMs = now;
-    m_updatedBefore = true;
-    m_time.lastUpTimeMs = static_cast<int64_t>(now);
-    return dt;
 }
 
 int64_t TrackingManager::Update()

@@ -28,8 +28,23 @@ public:
     }
     std::string GetAnonymousId() override { return "anonymous:42"; }
     bool IsReachable() override { return reachable; }
+    /// The answer comes later, as from the client's thread: at the next `Deliver`.
+    bool RequestServerTime(std::function<void(int32_t error, int64_t seconds)> done) override
+    {
+        m_pendingTime = std::move(done);
+        return true;
+    }
+    void Deliver()
+    {
+        if (auto done = std::exchange(m_pendingTime, nullptr))
+            done(0, serverTime);
+    }
 
     bool reachable = true;
+    int64_t serverTime = 1'400'000'000;
+
+private:
+    std::function<void(int32_t, int64_t)> m_pendingTime;
 };
 
 /// One request as the transport received it.

@@ -67,6 +67,7 @@ protected:
     void Frame(uint64_t ms = kFrameMs)
     {
         m_clock.AdvanceMilliseconds(ms);
+        m_services.Deliver();
         Manager().Update();
     }
 
@@ -276,7 +277,8 @@ TEST_F(ExactlyOnceTest, ACutAnywhereDeliversEachEventOnce)
         for (int frame = 0; frame < 6000; ++frame)
             Frame(200);
 
-        ASSERT_EQ(store.deliveries.size(), static_cast<size_t>(firstEvents + secondEvents));
+        constexpr int kLaunchEvents = 2;  // one for each start
+        ASSERT_EQ(store.deliveries.size(), static_cast<size_t>(firstEvents + secondEvents + kLaunchEvents));
         for (const auto& [token, times] : store.deliveries)
             ASSERT_EQ(times, 1) << "token " << token;
     }

@@ -40,6 +40,10 @@ protected:
         ASSERT_EQ(manager.Init(kClientId, kSetup, std::char_traits<char>::length(kSetup)), 0);
         manager.SetOffline(false);
         manager.m_syncNeeded = false;  // nothing was sent before
+        // Start from an empty store: the launch event of the set-up is tested on its own.
+        manager.ResetEventFiles();
+        manager.SetToken(0);
+        Wrapper().m_token = 0;
     }
 
     void TearDown() override { trevik::TrackingManager::DestroyInstance(); }

@@ -76,6 +76,7 @@ enum class ErrorCode : int32_t
     LargeReply = 57267,
     NoWrapper = 57268,
     BatchAlloc = 57269,
+    TimeDataMissing = 57271,
     ServiceError = 57270,
     TokenWrapped = 57272,
     LastSentMismatch = 57273,

@@ -32,12 +32,31 @@ struct TimeData
     int64_t lastSessionStartMs = 0;         ///< up time when the current session began
     uint32_t sessionNumber = 0;
     int64_t gameTimeMs = 0;
-    /// The server-time correction applied to events read back whose "sts" lies in [correctionFirst, correctionLast].
+    int64_t msRemainder = 0;  ///< up time not yet counted as whole seconds
+    uint32_t unsavedMs = 0;   ///< up time since the time data were last saved
+    int32_t launchType = 100003;
+    int32_t timeBetweenSessions = 0;  ///< s, between the end of the previous session and the start of this one
+    int32_t timeSpent = 0;            ///< s, the length of the previous session
+    /// Received server time minus the stand-in it replaced; events read back whose "sts" lies in
+    /// [correctionFirst, correctionLast] (the session's start and the request's moment) are moved by it.
     int64_t correction = 0;
-    uint32_t correctionFirst = 0;
-    uint32_t correctionLast = 0;
+    uint32_t correctionFirst = 0;              ///< the server time stamp when the session started
+    uint32_t correctionLast = 0;               ///< the server time stamp when the server time was asked for
     int64_t correctedTimeBetweenSessions = 0;  ///< s
 };
+
+/// How a session began, the "launch_type" of the launch event.
+enum LaunchType : int32_t
+{
+    kLaunchFirst = 100002,
+    kLaunchNormal = 100003,
+    kLaunchAfterRestart = 106370,
+    kLaunchResume = 100004,
+};
+
+/// Whether the previous session ended cleanly, the "crash_detection" of the launch event.
+inline constexpr int32_t kPreviousSessionCrashed = 100005;
+inline constexpr int32_t kPreviousSessionClean = 100006;
 
 /// The tracking library's one manager: the event table, the identifiers, the time data and the event files.
 /// Reached through `GetInstance`; everything runs under its manager mutex or on the thread that drives it.
@@ -171,6 +190,30 @@ public:
     /// 0 when the markers were read, negative when missing or short.
     int LoadMarkers();
 
+    /// The application went to the background: the session's end is recorded.
+    void OnPause();
+    /// The application came back: a new session begins when a pause was recorded.
+    void OnResume();
+    /// Starts the first session of a run from the saved time data.
+    void InitTimeData();
+    /// True once a server time has been received and applied.
+    bool RefreshServerTime();
+    /// The start-up launch event; true when the previous session did not end cleanly.
+    bool SendLaunchInfo(int markersResult);
+    int32_t SendLaunchEvent(int32_t launchType, int32_t crashDetection);
+    /// Writes "aux_file_data.dat".
+    bool SaveTimeData();
+    /// Reads "aux_file_data.dat" (28 bytes, or the 4..16-byte older form).
+    bool LoadTimeData();
+    /// Reads "ses_info.dat".
+    bool LoadSessionInfo();
+    /// Replaces base + name through base + name + ".new".
+    bool SafeWriteFile(const char* name, const void* data, size_t length);
+    /// Reads base + name, or base + name + ".new" when only that exists. Returns the bytes read.
+    size_t SafeReadFile(const char* name, void* buffer, size_t length, bool& usedNew);
+    /// Minutes between the previous session and this one.
+    uint32_t GetMinutesBetweenSessions() const;
+
     bool IsSendingOff() const { return m_sendingOff; }
     uint32_t GetSendState() const { return m_sendState; }
     int32_t GetInternalTimer() const { return m_internalTimer; }
@@ -249,8 +292,19 @@ private:
     int32_t m_failureBackoffMs = 0;  ///< grows with each failed upload, so that failures do not repeat at once
     bool m_sendingOff = false;
     bool m_cleanEnd = false;  ///< pM: the last session ended cleanly or is paused
-    uint64_t m_lastUpdateMs = 0;
-    bool m_updatedBefore = false;
+    void SaveSessionInfo();
+    void OnServerTime(int32_t error, int64_t seconds);
+
+    enum ServerTimeState
+    {
+        kServerTimeIdle = 0,
+        kServerTimeWaiting = 1,
+        kServerTimeReceived = 2,
+        kServerTimeDone = 3,
+    };
+    std::mutex m_serverTimeMutex;
+    int m_serverTimeState = kServerTimeIdle;
+    int64_t m_receivedServerTime = 0;  ///< staged by the answer, applied by `RefreshServerTime`
     /// A counted batched event: its key ("data" without the summed parameters, and "type") and its metric.
     struct BatchedEntry
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ public:
     virtual std::string GetAnonymousId() = 0;
     /// True when the network can be reached.
     virtual bool IsReachable() = 0;
+    /// Asks for the server's time; `done` gets 0 and the seconds since 1970, or an error code, possibly on
+    /// another thread. False when the request was not queued (nothing will be called back).
+    virtual bool RequestServerTime(std::function<void(int32_t error, int64_t seconds)> done)
+    {
+        (void)done;
+        return false;
+    }
 };
 
 /// One HTTP exchange at a time, driven from the manager's update; nothing here blocks.
