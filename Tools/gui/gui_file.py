@@ -88,6 +88,13 @@ def gui_document(skin="windowsMetallic"):
     controls.append(_element("scrollBar", 9, (160, 200, 290, 216), "",
                              [("bool", "Horizontal", "true"), ("int", "Value", 40), ("int", "Max", 100),
                               ("int", "SmallStep", 10), ("int", "LargeStep", 50)]))
+    tracks = ["Alder Park", "Lumen Quay", "Ravenfell"]
+    items = [("string", f"text{i}", name) for i, name in enumerate(tracks)]
+    items += [("bool", f"{use}{i}", "false") for i in range(len(tracks))
+              for use in ("UseColText", "UseColTextHl", "UseColIcon", "UseColIconHl")]
+    controls.append(_element("listBox", 13, (160, 150, 290, 195), "",
+                             [("bool", "DrawBack", "true"), ("bool", "MoveOverSelect", "false"),
+                              ("bool", "AutoScroll", "true"), ("int", "ItemCount", len(tracks)), *items]))
     window = _element("window", 1, (10, 5, 310, 235), "Every kind", children=controls)
     others = [
         _element("toolbar", 6, (0, 0, 10, 10)),

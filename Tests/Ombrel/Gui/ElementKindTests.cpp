@@ -6,10 +6,13 @@
 #include "ombrel/gui/IGUIButton.h"
 #include "ombrel/gui/IGUICheckBox.h"
 #include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUIListBox.h"
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUITabControl.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
+#include "ombrel/io/IAttributes.h"
+#include "ombrel/io/IFileSystem.h"
 #include "ombrel/video/IVideoDriver.h"
 
 namespace ombrel::gui
@@ -286,6 +289,87 @@ TEST_F(ElementKindTests, TabControlsShowOnePageAndReportChanges)
     EXPECT_EQ(fresh->getTabCount(), 3);
     EXPECT_EQ(fresh->getTab(0), nullptr);
     EXPECT_EQ(fresh->getTab(2), loose);
+}
+
+TEST_F(ElementKindTests, ListBoxesTellASecondSelectionWithinHalfASecond)
+{
+    timer::stop();
+    timer::setTime(5000);
+    auto list = gui.addListBox({0, 0, 150, 100}, parent.get());
+    for (const wchar_t* item : {L"ba", L"bb", L"c"})
+        list->addItem(item);
+    const int32_t itemHeight = gui.getBuiltInFont()->getDimension(L"A").Height + 4;
+    const int32_t second = itemHeight + itemHeight / 2;
+
+    struct Step
+    {
+        uint32_t atMs;
+        int32_t y;
+        int32_t expectedEvent;
+    };
+    for (const Step step : {Step{5000, second, EGET_LISTBOX_CHANGED}, Step{5300, second, EGET_LISTBOX_SELECTED_AGAIN},
+                            Step{5900, second, EGET_LISTBOX_CHANGED}, Step{6000, 2, EGET_LISTBOX_CHANGED}})
+    {
+        SCOPED_TRACE(step.atMs);
+        timer::setTime(step.atMs);
+        Click(10, step.y);
+        EXPECT_EQ(parent->events.back(), step.expectedEvent);
+    }
+    EXPECT_EQ(list->getSelected(), 0);
+
+    struct Search
+    {
+        uint32_t atMs;
+        wchar_t character;
+        int32_t expected;
+    };
+    list->setSelected(-1);
+    for (const Search search : {Search{7000, L'b', 0}, Search{7100, L'b', 1}, Search{8000, L'b', 0},
+                                Search{8100, L'a', 0}, Search{9000, L'C', 2}})
+    {
+        timer::setTime(search.atMs);
+        Tap(0, 0, search.character);
+        EXPECT_EQ(list->getSelected(), search.expected) << char(search.character) << " at " << search.atMs;
+    }
+    timer::start();
+
+    list->setSelected(2);
+    list->removeItem(0);
+    EXPECT_EQ(list->getSelected(), 1) << "the same item, at its new index";
+    list->clear();
+    parent->events.clear();
+    Tap(38);
+    EXPECT_EQ(list->getSelected(), -1);
+    EXPECT_TRUE(parent->events.empty());
+}
+
+TEST_F(ElementKindTests, ListBoxItemsKeepTheirTextsAndColoursInAttributes)
+{
+    auto list = gui.addListBox({0, 0, 150, 100}, parent.get());
+    for (int i = 0; i < 258; ++i)
+        list->addItem(std::to_wstring(i).c_str(), 3);
+    list->setItemOverrideColor(1, EGUI_LBC_TEXT, video::SColor(1, 2, 3, 4));
+    const auto attributes = device.Device().getFileSystem()->createEmptyAttributes();
+    list->writeAttributes(attributes.get());
+    EXPECT_TRUE(attributes->existsAttribute("text256")) << "items are named by their decimal index";
+
+    auto copy = gui.addListBox({0, 0, 150, 100}, parent.get());
+    copy->readAttributes(attributes.get());
+    ASSERT_EQ(copy->getItemCount(), 258u);
+    EXPECT_EQ(std::wstring(copy->getListItem(0)), L"0") << "item 256 does not overwrite item 0";
+    EXPECT_EQ(std::wstring(copy->getListItem(256)), L"256");
+    EXPECT_EQ(copy->getItemOverrideColor(1, EGUI_LBC_TEXT), video::SColor(1, 2, 3, 4));
+    EXPECT_FALSE(copy->hasItemOverrideColor(0, EGUI_LBC_TEXT));
+    EXPECT_EQ(copy->getIcon(0), -1) << "icons are not stored";
+    EXPECT_EQ(copy->getItemDefaultColor(EGUI_LBC_TEXT_HIGHLIGHT), gui.getSkin()->getColor(EGDC_HIGH_LIGHT_TEXT));
+
+    const auto old = device.Device().getFileSystem()->createEmptyAttributes();
+    old->addInt("ItemCount", 2);
+    old->addStringW("text", L"first");
+    old->addStringW("text\x01", L"second");
+    copy->readAttributes(old.get());
+    ASSERT_EQ(copy->getItemCount(), 2u);
+    EXPECT_EQ(std::wstring(copy->getListItem(1)), L"second") << "files with the old names still load";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUIListBox.h"
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUIStaticText.h"
@@ -38,6 +39,10 @@ protected:
         tabs->addTab(L"One", 11);
         tabs->addTab(L"Two", 12);
         tabs->setActiveTab(1);
+        auto list = gui.addListBox({10, 230, 120, 300}, nullptr, 13, true);
+        list->addItem(L"Alder Park");
+        list->addItem(L"Lumen Quay");
+        list->setItemOverrideColor(1, video::SColor(200, 30, 30, 255));
     }
 
     test::TempDir folder;
@@ -68,9 +73,10 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
                         "print(root.tag, sorted(e.get('type') for e in root.iter('element')))\n",
                         {first});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
-    EXPECT_EQ(parsed.output,
-              "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'messageBox', 'scrollBar', 'staticText', "
-              "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
+    EXPECT_EQ(
+        parsed.output,
+        "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'listBox', 'messageBox', 'scrollBar', 'staticText', "
+        "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
 }
 
 TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
@@ -158,7 +164,7 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
         EXPECT_EQ(TakeLog(), "");
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
-        for (int32_t id = 1; id <= 12; ++id)
+        for (int32_t id = 1; id <= 13; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));

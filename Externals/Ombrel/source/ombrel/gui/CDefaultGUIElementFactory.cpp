@@ -5,6 +5,7 @@
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
+#include "ombrel/gui/IGUIListBox.h"
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/gui/IGUITabControl.h"
@@ -26,6 +27,7 @@ boost::intrusive_ptr<IGUIElement> CDefaultGUIElementFactory::addGUIElement(E_GUI
     case EGUIET_CHECK_BOX: return Environment->addCheckBox(false, area, parent, id, nullptr);
     case EGUIET_IN_OUT_FADER: return Environment->addInOutFader(nullptr, parent, id);
     case EGUIET_IMAGE: return Environment->addImage(nullptr, {0, 0}, true, parent, id, nullptr);
+    case EGUIET_LIST_BOX: return Environment->addListBox(area, parent, id, false);
     case EGUIET_MESSAGE_BOX: return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, id);
     case EGUIET_MODAL_SCREEN: return Environment->addModalScreen(parent);
     case EGUIET_SCROLL_BAR: return Environment->addScrollBar(false, area, parent, id);

@@ -11,6 +11,7 @@
 #include "ombrel/gui/CGUIFont.h"
 #include "ombrel/gui/CGUIImage.h"
 #include "ombrel/gui/CGUIInOutFader.h"
+#include "ombrel/gui/CGUIListBox.h"
 #include "ombrel/gui/CGUIMessageBox.h"
 #include "ombrel/gui/CGUIModalScreen.h"
 #include "ombrel/gui/CGUIScrollBar.h"
@@ -492,6 +493,18 @@ GUIPtr<IGUICheckBox> CGUIEnvironment::addCheckBox(bool checked, const Rect& rect
     if (text)
         box->setText(text);
     return box;
+}
+
+GUIPtr<IGUIListBox> CGUIEnvironment::addListBox(const Rect& rectangle, IGUIElement* parent, int32_t id,
+                                                bool drawBackground)
+{
+    GUIPtr<IGUIListBox> list =
+        make<CGUIListBox>(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    if (CurrentSkin && CurrentSkin->getSpriteBank())
+        list->setSpriteBank(CurrentSkin->getSpriteBank());
+    else if (const GUIPtr<IGUIFont> font = getBuiltInFont(); font && font->getType() == EGFT_BITMAP)
+        list->setSpriteBank(static_cast<CGUIFont*>(font.get())->getSpriteBank());
+    return list;
 }
 
 GUIPtr<IGUIStaticText> CGUIEnvironment::addStaticText(const wchar_t* text, const Rect& rectangle, bool border,

@@ -66,6 +66,8 @@ public:
                                const wchar_t* text = nullptr) override;
     GUIPtr<IGUICheckBox> addCheckBox(bool checked, const Rect& rectangle, IGUIElement* parent = nullptr,
                                      int32_t id = -1, const wchar_t* text = nullptr) override;
+    GUIPtr<IGUIListBox> addListBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                                   bool drawBackground = false) override;
     GUIPtr<IGUIStaticText> addStaticText(const wchar_t* text, const Rect& rectangle, bool border = false,
                                          bool wordWrap = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                          bool fillBackground = false) override;

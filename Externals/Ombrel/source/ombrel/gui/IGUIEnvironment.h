@@ -39,6 +39,7 @@ class IGUIElementFactory;
 class IGUIFont;
 class IGUIImage;
 class IGUIInOutFader;
+class IGUIListBox;
 class IGUIScrollBar;
 class IGUISkin;
 class IGUISpriteBank;
@@ -107,6 +108,9 @@ public:
                                        const wchar_t* text = nullptr) = 0;
     virtual GUIPtr<IGUICheckBox> addCheckBox(bool checked, const Rect& rectangle, IGUIElement* parent = nullptr,
                                              int32_t id = -1, const wchar_t* text = nullptr) = 0;
+    /// Its icons come from the skin's sprite bank, or from the built-in font's.
+    virtual GUIPtr<IGUIListBox> addListBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                                           bool drawBackground = false) = 0;
     virtual GUIPtr<IGUIStaticText> addStaticText(const wchar_t* text, const Rect& rectangle, bool border = false,
                                                  bool wordWrap = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                                  bool fillBackground = false) = 0;
