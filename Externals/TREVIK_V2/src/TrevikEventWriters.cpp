@@ -36,6 +36,16 @@ private:
     bool m_held;
 };
 
+/// True when the file has reached its cap; the event is then dropped and counted.
+bool StoreIsFull(std::fstream& file, TrackingManager& manager)
+{
+    const std::streamoff size = file.tellp();
+    if (size < kMaxWriteEventsBytes)
+        return false;
+    manager.CountDroppedEvent();
+    return true;
+}
+
 uint32_t WallClockSeconds()
 {
     return static_cast<uint32_t>(host::CalendarSeconds());
@@ -190,6 +200,8 @@ int32_t TrevikEventWrapper::SerializeEvent(int32_t eventId, int32_t count, const
     }
     if (count < 0 || (count > 0 && !values))
         return 0;
+    if (StoreIsFull(file, *manager))
+        return 0;
     manager->Log(kLogSerialize, "[GEW]serialize started.");
 
     TrevikEvents::Event event;
@@ -270,6 +282,8 @@ int32_t TrevikEventWrapper::SerializeEventJson(int32_t eventId, const Json::Valu
                              manager->GetGameVersion().c_str());
         return 0;
     }
+    if (StoreIsFull(file, *manager))
+        return 0;
     manager->Log(kLogSerialize, "[GEW]serialize started.");
 
     TrevikEvents::Event event;
@@ -357,7 +371,7 @@ bool TrevikEventWrapper::SerializeErrorEvent(int32_t code, const std::string& re
         return false;
     if (manager->IsRecordingOff())
         return true;
-    if (!file.is_open())
+    if (!file.is_open() || StoreIsFull(file, *manager))
         return false;
     manager->Log(kLogSerialize, "[GEW]serialize started.");
 

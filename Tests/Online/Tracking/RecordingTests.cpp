@@ -152,3 +152,19 @@ TEST_F(RecordingTest, ADamagedBatchFileKeepsWhatCameBefore)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(RecordingTest, AFullStoreDropsAndCountsNewEvents)
+{
+    Manager().WriteEventsFile().close();
+    test::WriteFile(File("w_ev.dat"), std::string(static_cast<size_t>(trevik::kMaxWriteEventsBytes), '\0'));
+    ASSERT_TRUE(Manager().OpenWriteEventsFile());
+    EXPECT_EQ(Manager().AddEvent(1000, "car", int32_t{1}, uint32_t{2}, 3.0), -8);
+    EXPECT_EQ(Manager().AddEvent(1000, "car", int32_t{1}, uint32_t{2}, 3.0), -8);
+    EXPECT_EQ(Manager().GetDroppedEventCount(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(File("w_ev.dat")), static_cast<uintmax_t>(trevik::kMaxWriteEventsBytes));
+}
+
+}  // namespace

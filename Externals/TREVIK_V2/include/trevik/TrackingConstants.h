@@ -18,6 +18,8 @@ inline constexpr const char* kSafeWriteSuffix = ".new";
 inline constexpr uint32_t kMaxRecordPayload = 4999;
 /// A record is a 4-byte size, a 4-byte CRC-32 and the payload.
 inline constexpr uint32_t kRecordHeaderSize = 8;
+/// The write-events file grows only to this size while nothing can be sent; later events are dropped and counted.
+inline constexpr int64_t kMaxWriteEventsBytes = 4 * 1024 * 1024;
 /// Up-time seconds stand in for the server time up to this value; anything later is a real server time.
 inline constexpr int64_t kLastStandInSeconds = 631151999;
 

@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -214,6 +215,10 @@ public:
     /// Minutes between the previous session and this one.
     uint32_t GetMinutesBetweenSessions() const;
 
+    /// Events dropped because the write-events file had reached its cap.
+    uint32_t GetDroppedEventCount() const { return m_droppedEvents; }
+    void CountDroppedEvent() { ++m_droppedEvents; }
+
     bool IsSendingOff() const { return m_sendingOff; }
     uint32_t GetSendState() const { return m_sendState; }
     int32_t GetInternalTimer() const { return m_internalTimer; }
@@ -291,6 +296,7 @@ private:
     int32_t m_internalTimer = 3000;  ///< ms to the next attempt; -1: at the next update
     int32_t m_failureBackoffMs = 0;  ///< grows with each failed upload, so that failures do not repeat at once
     bool m_sendingOff = false;
+    std::atomic<uint32_t> m_droppedEvents = 0;
     bool m_cleanEnd = false;  ///< pM: the last session ended cleanly or is paused
     void SaveSessionInfo();
     void OnServerTime(int32_t error, int64_t seconds);
