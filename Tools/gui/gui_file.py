@@ -95,6 +95,11 @@ def gui_document(skin="windowsMetallic"):
     controls.append(_element("listBox", 13, (160, 150, 290, 195), "",
                              [("bool", "DrawBack", "true"), ("bool", "MoveOverSelect", "false"),
                               ("bool", "AutoScroll", "true"), ("int", "ItemCount", len(tracks)), *items]))
+    gearboxes = ["Manual", "Automatic"]
+    controls.append(_element("comboBox", 14, (160, 72, 250, 92), "",
+                             [("enum", "HTextAlign", "upperLeft"), ("enum", "VTextAlign", "center"),
+                              ("int", "Selected", 1), ("int", "ItemCount", len(gearboxes)),
+                              *[("string", f"Item{i}Text", name) for i, name in enumerate(gearboxes)]]))
     window = _element("window", 1, (10, 5, 310, 235), "Every kind", children=controls)
     others = [
         _element("toolbar", 6, (0, 0, 10, 10)),

@@ -1,5 +1,6 @@
 #include "Ombrel/Gui/GuiTest.h"
 #include "ombrel/Timer.h"
+#include "ombrel/gui/CGUIComboBox.h"
 #include "ombrel/gui/CGUIScrollBar.h"
 #include "ombrel/gui/CGUIStaticText.h"
 #include "ombrel/gui/GUIKeys.h"
@@ -370,6 +371,51 @@ TEST_F(ElementKindTests, ListBoxItemsKeepTheirTextsAndColoursInAttributes)
     copy->readAttributes(old.get());
     ASSERT_EQ(copy->getItemCount(), 2u);
     EXPECT_EQ(std::wstring(copy->getListItem(1)), L"second") << "files with the old names still load";
+}
+
+TEST_F(ElementKindTests, ComboBoxesDropTheirListAndReportTheChoice)
+{
+    auto combo = boost::static_pointer_cast<CGUIComboBox>(gui.addComboBox({10, 10, 150, 30}, parent.get()));
+    EXPECT_EQ(combo->getText(), nullptr);
+    for (int i = 0; i < 12; ++i)
+        combo->addItem((L"Track " + std::to_wstring(i)).c_str());
+    EXPECT_EQ(combo->getSelected(), 0) << "the first item becomes the selection";
+
+    const int32_t lineHeight = gui.getBuiltInFont()->getDimension(L"A").Height + 4;
+    Click(145, 20);
+    ASSERT_TRUE(combo->isOpen());
+    const auto list = gui.getFocus();
+    EXPECT_EQ(list->getAbsolutePosition().getHeight(), 5 * lineHeight);
+    EXPECT_EQ(list->getAbsolutePosition().UpperLeft.Y, 30) << "directly below the box";
+
+    Click(20, 30 + lineHeight + lineHeight / 2);
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(combo->getSelected(), 1);
+    EXPECT_EQ(std::wstring(combo->getText()), L"Track 1");
+    EXPECT_EQ(std::count(parent->events.begin(), parent->events.end(), EGET_COMBO_BOX_CHANGED), 1);
+
+    combo->setSelected(5);
+    combo->removeItem(2);
+    EXPECT_EQ(combo->getSelected(), 4) << "the selection follows its item";
+    EXPECT_EQ(std::wstring(combo->getText()), L"Track 5");
+    combo->setSelected(40);
+    EXPECT_EQ(combo->getSelected(), 4);
+
+    const auto attributes = device.Device().getFileSystem()->createEmptyAttributes();
+    combo->writeAttributes(attributes.get());
+    EXPECT_TRUE(attributes->existsAttribute("Item10Text"));
+    auto copy = gui.addComboBox({10, 10, 150, 30}, parent.get());
+    copy->readAttributes(attributes.get());
+    EXPECT_EQ(copy->getItemCount(), 11u);
+    EXPECT_EQ(copy->getSelected(), 4);
+
+    const auto old = device.Device().getFileSystem()->createEmptyAttributes();
+    old->addInt("ItemCount", 2);
+    old->addStringW("Item", L"first");
+    old->addStringW("Item\x01Text", L"second");
+    copy->readAttributes(old.get());
+    ASSERT_EQ(copy->getItemCount(), 2u);
+    EXPECT_EQ(std::wstring(copy->getItem(1)), L"second");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "Support/TestFiles.h"
 #include "ombrel/gui/IGUIButton.h"
 #include "ombrel/gui/IGUICheckBox.h"
+#include "ombrel/gui/IGUIComboBox.h"
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
@@ -43,6 +44,10 @@ protected:
         list->addItem(L"Alder Park");
         list->addItem(L"Lumen Quay");
         list->setItemOverrideColor(1, video::SColor(200, 30, 30, 255));
+        auto combo = gui.addComboBox({130, 230, 250, 250}, nullptr, 14);
+        combo->addItem(L"Manual");
+        combo->addItem(L"Automatic");
+        combo->setSelected(1);
     }
 
     test::TempDir folder;
@@ -73,10 +78,9 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
                         "print(root.tag, sorted(e.get('type') for e in root.iter('element')))\n",
                         {first});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
-    EXPECT_EQ(
-        parsed.output,
-        "ombrel_gui ['button', 'checkBox', 'image', 'inOutFader', 'listBox', 'messageBox', 'scrollBar', 'staticText', "
-        "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
+    EXPECT_EQ(parsed.output, "ombrel_gui ['button', 'checkBox', 'comboBox', 'image', 'inOutFader', 'listBox', "
+                             "'messageBox', 'scrollBar', 'staticText', "
+                             "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
 }
 
 TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
@@ -164,7 +168,7 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
         EXPECT_EQ(TakeLog(), "");
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
-        for (int32_t id = 1; id <= 13; ++id)
+        for (int32_t id = 1; id <= 14; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));

@@ -2,6 +2,7 @@
 
 #include "ombrel/gui/IGUIButton.h"
 #include "ombrel/gui/IGUICheckBox.h"
+#include "ombrel/gui/IGUIComboBox.h"
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
@@ -25,6 +26,7 @@ boost::intrusive_ptr<IGUIElement> CDefaultGUIElementFactory::addGUIElement(E_GUI
     {
     case EGUIET_BUTTON: return Environment->addButton(area, parent, id, nullptr, nullptr);
     case EGUIET_CHECK_BOX: return Environment->addCheckBox(false, area, parent, id, nullptr);
+    case EGUIET_COMBO_BOX: return Environment->addComboBox(area, parent, id);
     case EGUIET_IN_OUT_FADER: return Environment->addInOutFader(nullptr, parent, id);
     case EGUIET_IMAGE: return Environment->addImage(nullptr, {0, 0}, true, parent, id, nullptr);
     case EGUIET_LIST_BOX: return Environment->addListBox(area, parent, id, false);

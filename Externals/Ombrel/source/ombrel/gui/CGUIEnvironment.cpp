@@ -8,6 +8,7 @@
 #include "ombrel/gui/CDefaultGUIElementFactory.h"
 #include "ombrel/gui/CGUIButton.h"
 #include "ombrel/gui/CGUICheckBox.h"
+#include "ombrel/gui/CGUIComboBox.h"
 #include "ombrel/gui/CGUIFont.h"
 #include "ombrel/gui/CGUIImage.h"
 #include "ombrel/gui/CGUIInOutFader.h"
@@ -531,6 +532,11 @@ GUIPtr<IGUITabControl> CGUIEnvironment::addTabControl(const Rect& rectangle, IGU
 GUIPtr<IGUITab> CGUIEnvironment::addTab(const Rect& rectangle, IGUIElement* parent, int32_t id)
 {
     return make<CGUITab>(-1, this, parentOrRoot(parent), rectangle, id);
+}
+
+GUIPtr<IGUIComboBox> CGUIEnvironment::addComboBox(const Rect& rectangle, IGUIElement* parent, int32_t id)
+{
+    return make<CGUIComboBox>(this, parentOrRoot(parent), id, rectangle);
 }
 
 GUIPtr<IGUIToolBar> CGUIEnvironment::addToolBar(IGUIElement* parent, int32_t id)

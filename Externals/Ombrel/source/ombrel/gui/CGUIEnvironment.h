@@ -76,6 +76,7 @@ public:
     GUIPtr<IGUITabControl> addTabControl(const Rect& rectangle, IGUIElement* parent = nullptr,
                                          bool fillBackground = false, bool border = true, int32_t id = -1) override;
     GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
     GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) override;
 
     GUIPtr<IGUIElementFactory> getDefaultElementFactory() const override { return getElementFactory(0); }

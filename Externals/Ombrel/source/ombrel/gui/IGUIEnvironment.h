@@ -34,6 +34,7 @@ namespace ombrel::gui
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIComboBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
@@ -121,6 +122,7 @@ public:
                                                  bool fillBackground = false, bool border = true, int32_t id = -1) = 0;
     /// A page outside any tab control, numbered -1.
     virtual GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) = 0;
 
     /// The first factory, which makes every standard kind.
