@@ -1,6 +1,7 @@
 #include "trevik/TrackingManager.h"
 
 #include "trevik/DebugLogConfig.h"
+#include "trevik/DeviceInfo.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingPackage.h"
 #include "trevik/TrevikEventWrapper.h"
@@ -164,6 +165,9 @@ void TrackingManager::Reset()
         m_serverTimeState = kServerTimeIdle;
     }
     m_batchedEvents.clear();
+    m_udid = DeviceInfo::GetAdvertisingId();
+    m_mac = DeviceInfo::GetMacAddress();
+    m_idfv = DeviceInfo::GetVendorId();
     m_debugLog = std::make_unique<DebugLogConfig>(m_baseDirectory);
     m_instantMode = m_debugLog->IsInstantSend();
     OpenWriteEventsFile();
@@ -172,6 +176,7 @@ void TrackingManager::Reset()
     const int markers = LoadMarkers();
     LoadCollectedBatchableEvents();
     SendLaunchInfo(markers);
+    DetectAndSendDeviceInfo(true);
     m_wrapper->m_token = m_token;
     m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
     m_wrapper->m_readDamaged = false;

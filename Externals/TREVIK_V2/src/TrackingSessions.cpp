@@ -1,3 +1,4 @@
+#include "trevik/DeviceInfo.h"
 #include "trevik/EventValue.h"
 #include "trevik/TrackingManager.h"
 #include "trevik/TrevikEventWrapper.h"
@@ -41,7 +42,7 @@ T Get(const uint8_t* at)
 
 int64_t UpTimeMs()
 {
-    return static_cast<int64_t>(host::MonotonicMilliseconds());
+    return DeviceInfo::GetUpTimeMs();
 }
 
 uint32_t NextSessionNumber(uint32_t number)
@@ -354,6 +355,62 @@ bool TrackingManager::SendLaunchInfo(int markersResult)
     return crash == kPreviousSessionCrashed;
 }
 
+bool TrackingManager::DetectAndSendDeviceInfo(bool compare)
+{
+    constexpr const char* kUserDataFile = "user_data.dat";
+    constexpr size_t kLineBuffer = 128;
+    if (!m_wrapper)
+        return false;
+    const std::string carrier = DeviceInfo::GetCarrierCode();
+    const std::string country = DeviceInfo::GetCarrierCountry();
+    const std::string language = DeviceInfo::GetLanguage();
+    const std::string machine = DeviceInfo::GetMachine();
+    const std::string system = DeviceInfo::GetSystemVersion();
+    const std::string fileOrder[] = {carrier, machine, system, kRevision, language, country};
+
+    bool changed = true;
+    if (compare)
+    {
+        if (std::FILE* file = std::fopen(GetFilePath(kUserDataFile).c_str(), "r"))
+        {
+            changed = false;
+            for (const std::string& expected : fileOrder)
+            {
+                char line[kLineBuffer] = {};
+                if (!std::fgets(line, sizeof line, file))
+                {
+                    changed = true;
+                    break;
+                }
+                std::string text(line);
+                if (!text.empty())
+                    text.pop_back();
+                if (text != expected)
+                {
+                    changed = true;
+                    break;
+                }
+            }
+            std::fclose(file);
+        }
+    }
+    Log(kLogInfo, "[TM]Device: carrier(%s) d_country(%s) d_lang(%s) d_name(%s) fw(%s) changed(%d).", carrier.c_str(),
+        country.c_str(), language.c_str(), machine.c_str(), system.c_str(), changed ? 1 : 0);
+    if (!changed)
+        return false;
+    const EventValue values[] = {EventValue(carrier), EventValue(country), EventValue(language),
+                                 EventValue(machine), EventValue(system),  EventValue(kRevision)};
+    if (m_wrapper->SerializeEvent(kEventUserDevice, 6, values, m_writeEventsFile) != 1)
+        return false;
+    if (std::FILE* file = std::fopen(GetFilePath(kUserDataFile).c_str(), "w"))
+    {
+        for (const std::string& value : fileOrder)
+            std::fprintf(file, "%s\n", value.c_str());
+        std::fclose(file);
+    }
+    return true;
+}
+
 void TrackingManager::OnPause()
 {
     std::lock_guard hold(m_managerMutex);
@@ -388,6 +445,7 @@ void TrackingManager::OnResume()
     SaveSessionInfo();
     t.launchType = kLaunchResume;
     SendLaunchEvent(kLaunchResume, kPreviousSessionClean);
+    DetectAndSendDeviceInfo(true);
 
     LoadCollectedBatchableEvents();
     if (m_initialized)

@@ -277,8 +277,8 @@ TEST_F(ExactlyOnceTest, ACutAnywhereDeliversEachEventOnce)
         for (int frame = 0; frame < 6000; ++frame)
             Frame(200);
 
-        constexpr int kLaunchEvents = 2;  // one for each start
-        ASSERT_EQ(store.deliveries.size(), static_cast<size_t>(firstEvents + secondEvents + kLaunchEvents));
+        constexpr int kOwnEvents = 3;  // a launch event for each start, and the device reported at the first
+        ASSERT_EQ(store.deliveries.size(), static_cast<size_t>(firstEvents + secondEvents + kOwnEvents));
         for (const auto& [token, times] : store.deliveries)
             ASSERT_EQ(times, 1) << "token " << token;
     }

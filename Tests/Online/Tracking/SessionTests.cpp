@@ -5,6 +5,7 @@
 #include <trevik/TrackingEvent.h>
 
 #include <host/Clock.h>
+#include <host/Device.h>
 
 #include <gtest/gtest.h>
 
@@ -117,11 +118,36 @@ TEST(SessionTest, AReturnFromTheBackgroundStartsASession)
     std::vector<Json::Value> events;
     for (trevik::TrackingEvent event; event.ReadFrom(manager.GetGameVersion(), manager.ReadEventsFile());)
         events.push_back(*event.GetData());
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[1]["data"]["launch_type"].asInt(), trevik::kLaunchResume);
-    EXPECT_EQ(events[1]["data"]["time_between_sessions"].asUInt(), 10u);
-    EXPECT_EQ(events[1]["data"]["time_spent"].asUInt(), 30u);
-    EXPECT_EQ(events[2]["data"]["ses_id"].asUInt(), first + 1);
+    ASSERT_EQ(events.size(), 4u) << "launch, device, resume, race";
+    EXPECT_EQ(events[1]["type"].asInt(), trevik::kEventUserDevice);
+    EXPECT_EQ(events[2]["data"]["launch_type"].asInt(), trevik::kLaunchResume);
+    EXPECT_EQ(events[2]["data"]["time_between_sessions"].asUInt(), 10u);
+    EXPECT_EQ(events[2]["data"]["time_spent"].asUInt(), 30u);
+    EXPECT_EQ(events[3]["data"]["ses_id"].asUInt(), first + 1);
+    trevik::TrackingManager::DestroyInstance();
+}
+
+TEST(SessionTest, TheDeviceIsReportedWhenItChanges)
+{
+    host::ManualClock clock;
+    test::TempDir home;
+    auto deviceEvents = [&] {
+        int count = 0;
+        trevik::TrackingManager& manager = Start(home);
+        manager.m_syncNeeded = false;
+        manager.RotateEventFiles();
+        for (trevik::TrackingEvent event; event.ReadFrom(manager.GetGameVersion(), manager.ReadEventsFile());)
+            count += (*event.GetData())["type"] == Json::Value(trevik::kEventUserDevice) ? 1 : 0;
+        manager.l_So = static_cast<uint32_t>(std::max(manager.fs, 0));  // as if sent
+        return count;
+    };
+    EXPECT_EQ(deviceEvents(), 1);
+    const std::string stored = test::ReadFile(home / "user_data.dat");
+    EXPECT_EQ(stored, "0\n" + host::Device().machine + "\n" + host::Device().systemVersion + "\n794\n" +
+                          host::Device().locale.languageCode + "\n" + host::Device().locale.countryCode + "\n");
+    EXPECT_EQ(deviceEvents(), 0) << "the same device again";
+    test::WriteFile(home / "user_data.dat", stored.substr(0, stored.rfind('\n', stored.size() - 2) + 1));
+    EXPECT_EQ(deviceEvents(), 1) << "a file of five lines counts as changed";
     trevik::TrackingManager::DestroyInstance();
 }
 

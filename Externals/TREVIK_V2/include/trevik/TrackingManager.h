@@ -212,6 +212,8 @@ public:
     bool SafeWriteFile(const char* name, const void* data, size_t length);
     /// Reads base + name, or base + name + ".new" when only that exists. Returns the bytes read.
     size_t SafeReadFile(const char* name, void* buffer, size_t length, bool& usedNew);
+    /// Stores the device event when the device's values differ from those last reported; true when stored.
+    bool DetectAndSendDeviceInfo(bool compare);
     /// Minutes between the previous session and this one.
     uint32_t GetMinutesBetweenSessions() const;
 
