@@ -2,6 +2,7 @@
 
 #include "TrackingFixture.h"
 
+#include <trevik/PlatformBridge.h>
 #include <trevik/TrackingEvent.h>
 
 #include <host/Clock.h>
@@ -105,9 +106,9 @@ TEST(SessionTest, AReturnFromTheBackgroundStartsASession)
 
     clock.AdvanceMilliseconds(30'000);
     manager.Update();
-    manager.OnPause();
+    trevik::PlatformBridge::OnBackground();
     clock.AdvanceMilliseconds(600'000);
-    manager.OnResume();
+    trevik::PlatformBridge::OnForeground();
     EXPECT_EQ(manager.Time().sessionNumber, first + 1);
     EXPECT_EQ(manager.Time().timeSpent, 30);
     EXPECT_EQ(manager.GetMinutesBetweenSessions(), 10u);
