@@ -14,7 +14,7 @@
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
 #include "States/StateMachine.h"
-#include "Support/GlProgram.h"
+#include "Support/FloorPass.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/AudioOutput.h"
 #include "host/Clock.h"
@@ -87,58 +87,14 @@ bool IsRaceState(int id)
 /// Clears the window and covers it three times with a blended, mip-mapped texture; ms, median of several runs.
 double MeasureFloor()
 {
-    const char* vertex =
-        "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
-    const char* fragment = "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor "
-                           "= texture2D(t, uv); }";
-    const GLuint program = test::LinkProgram(vertex, fragment, "p");
-
-    constexpr int kSize = 512;
-    std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>((i * 37) ^ (i >> 9));
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-
+    const test::FloorPass floor;
     std::vector<double> times;
     for (int repeat = 0; repeat < kFloorRepeats; ++repeat)
     {
         const Clock::time_point start = Clock::now();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        for (int layer = 0; layer < 3; ++layer)
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glFinish();
+        floor.Draw(kWidth, kHeight);
         times.push_back(MillisecondsSince(start));
     }
-    glDisableVertexAttribArray(0);
-    glDeleteBuffers(1, &buffer);
-    glDeleteTextures(1, &texture);
-    glDeleteProgram(program);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     return Percentile(times, 0.5);
 }
 
