@@ -387,8 +387,10 @@ TEST_F(RaceMenus, ResultsTellTheOutcomeByTheRaceTypesOwnMeasure)
         EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), c.outcome);
         EXPECT_EQ(Movie(kMovieRewardsMenu).find("screen.targets").isValid(), c.type == RaceType::Qualification);
         if (c.type == RaceType::Qualification)
+        {
             EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.targets"),
                       "TO BEAT   GOLD 0:57.00   SILVER 1:01.00   BRONZE 1:05.00");
+        }
         Go(eMenus::Results502);
         Frames(5);
     }
