@@ -5,6 +5,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Navigation/NavLineManager.h"
+#include "Race/Replay/ReplayManager.h"
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
 
 #include <algorithm>
@@ -79,7 +80,9 @@ void TrackScene::UpdateDrivingLine()
     auto* band = dynamic_cast<OptimalLineTrailSceneNode*>(optimalLineNode.get());
     if (!band)
         return;
-    if (!GetCurrentProfile().settings.DspNavLine || (g_game && g_game->m_introRunning))
+    // The band is a driving aid: a replay shows the race as it was driven, without it.
+    const bool replaying = ReplayManager::GetInstance().IsPlaying();
+    if (!GetCurrentProfile().settings.DspNavLine || replaying || (g_game && g_game->m_introRunning))
     {
         band->setVisible(false);
         return;
