@@ -289,8 +289,9 @@ int32_t UserProfile::LoadProfile()
     return code;
 }
 
-int32_t UserProfile::UpdateProfile(const Json::Value& document, bool async, AsyncRequestCallback callback,
-                                   void* userData)
+int32_t UserProfile::WriteWholeProfile(const Json::Value& document, int32_t opcode,
+                                       int32_t (UserProfile::*prepare)(Json::Value&), const std::string& operation,
+                                       bool async, AsyncRequestCallback callback, void* userData)
 {
     if (!m_initialized)
         return result::kProfileNotLoaded;
@@ -298,31 +299,27 @@ int32_t UserProfile::UpdateProfile(const Json::Value& document, bool async, Asyn
     {
         Json::Value params(Json::objectValue);
         params["newProfile"] = document;
-        return Queue(kOpUserProfileUpdate, params, callback, userData);
+        return Queue(opcode, params, callback, userData);
     }
     const Running running(m_running);
-    Json::Value merged = document;
-    MergeWithCurrent(merged);
-    const int32_t code = WriteProfile(merged, kNoVisibility, "", "");
+    Json::Value prepared = document;
+    (this->*prepare)(prepared);
+    const int32_t code = WriteProfile(prepared, kNoVisibility, "", operation);
     return code != 0 ? code : LoadProfile();
+}
+
+int32_t UserProfile::UpdateProfile(const Json::Value& document, bool async, AsyncRequestCallback callback,
+                                   void* userData)
+{
+    return WriteWholeProfile(document, kOpUserProfileUpdate, &UserProfile::MergeWithCurrent, "", async, callback,
+                             userData);
 }
 
 int32_t UserProfile::MergeProfile(const Json::Value& document, bool async, AsyncRequestCallback callback,
                                   void* userData)
 {
-    if (!m_initialized)
-        return result::kProfileNotLoaded;
-    if (async)
-    {
-        Json::Value params(Json::objectValue);
-        params["newProfile"] = document;
-        return Queue(kOpUserProfileMerge, params, callback, userData);
-    }
-    const Running running(m_running);
-    Json::Value filtered = document;
-    FilterByTemplate(filtered);
-    const int32_t code = WriteProfile(filtered, kNoVisibility, "", "merge");
-    return code != 0 ? code : LoadProfile();
+    return WriteWholeProfile(document, kOpUserProfileMerge, &UserProfile::FilterByTemplate, "merge", async, callback,
+                             userData);
 }
 
 int32_t UserProfile::AddProfileField(const Json::Value& field, int32_t visibility, bool async,

@@ -78,6 +78,11 @@ private:
     int32_t WriteProfile(const Json::Value& value, int32_t visibility, const std::string& selector,
                          const std::string& operation);
     int32_t Queue(int32_t opcode, const Json::Value& params, AsyncRequestCallback callback, void* userData);
+    /// Writes a whole document after `prepare` shaped it (merged or filtered), then reads the profile back; queued
+    /// under `opcode` when asynchronous.
+    int32_t WriteWholeProfile(const Json::Value& document, int32_t opcode,
+                              int32_t (UserProfile::*prepare)(Json::Value&), const std::string& operation, bool async,
+                              AsyncRequestCallback callback, void* userData);
     int32_t Check(Json::Value& document, Json::Value result);
     void CancelPendingOperations();
     void SetEncodedProfile(const std::string& text);
