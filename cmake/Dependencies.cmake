@@ -27,6 +27,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+# The web view's helper program shows pages with the desktop's browser engine.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 
 # Debian's NumPy and Pillow are visible only to Debian's interpreter, which need not be first on PATH.
 set(SPEEDHALL_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that has NumPy and Pillow")

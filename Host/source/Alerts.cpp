@@ -15,6 +15,7 @@ namespace
 
 constinit std::mutex g_mutex;
 constinit std::vector<Alert> g_pending;
+std::function<bool(const std::string&)> g_urlOpener;  // guarded by g_mutex
 
 int AskUser(const Alert& alert)
 {
@@ -78,7 +79,20 @@ bool OpenUrl(const std::string& url)
     if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:"))
         return false;
     Log(LogLevel::Info, "host", "opening " + url);
+    std::function<bool(const std::string&)> opener;
+    {
+        const std::scoped_lock lock(g_mutex);
+        opener = g_urlOpener;
+    }
+    if (opener)
+        return opener(url);
     return !HasVisibleDisplay() || SDL_OpenURL(url.c_str()) == 0;
+}
+
+void SetUrlOpener(std::function<bool(const std::string& url)> opener)
+{
+    const std::scoped_lock lock(g_mutex);
+    g_urlOpener = std::move(opener);
 }
 
 }  // namespace host

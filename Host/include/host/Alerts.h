@@ -29,4 +29,8 @@ bool AnswerAlert(int buttonIndex);
 /// Without a visible window it is only logged.
 bool OpenUrl(const std::string& url);
 
+/// Replaces what `OpenUrl` does with an address that it accepts, so that tests see what would open; an empty function
+/// puts the desktop's browser back.
+void SetUrlOpener(std::function<bool(const std::string& url)> opener);
+
 }  // namespace host
