@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import ads, certs, config, prices, tracking
+from . import ads, certs, config, messages, prices, tracking
 from .server import Service, Settings
 
 
@@ -48,6 +48,10 @@ def main(argv=None):
                              "folder, whose public key SPEEDHALL_REWARD_KEY names)")
     parser.add_argument("--ad-reward", action="append", default=[], metavar="SOURCE:USER:AMOUNT",
                         help="grant a reward item of tapjoy, flurry, adcolony or corvanti to a user; repeatable")
+    parser.add_argument("--clock-offset", type=float, metavar="SECONDS",
+                        help="run the service's clock (the clients' server time) this far ahead of the machine's")
+    parser.add_argument("--gift", action="append", default=[], metavar="CREDENTIAL:NAME:AMOUNT",
+                        help="a gift queued at start on the player's secured transport; repeatable")
     parser.add_argument("--tracking-replies", metavar="REPLIES",
                         help="comma-joined replies to the next tracking packages: a reply code (412, 703), "
                              "http:<status>, or another text as the body")
@@ -113,6 +117,21 @@ def main(argv=None):
             ads.add_reward(service.state, source, user, int(amount) if amount.isdigit() else -1, now=service.now())
         except ValueError as error:
             print(f"service: --ad-reward {grant}: {error}", file=sys.stderr)
+            service.stop()
+            return 1
+    if options.clock_offset is not None:
+        service.set_clock_offset(options.clock_offset)
+    for gift in options.gift:
+        credential, _, rest = gift.rpartition(":")
+        credential, _, name = credential.rpartition(":")
+        try:
+            amount = int(rest)
+        except ValueError:
+            amount = None
+        try:
+            messages.send_gift(service.state, credential, [(name, amount)], now=service.now())
+        except ValueError as error:
+            print(f"service: --gift {gift}: {error}", file=sys.stderr)
             service.stop()
             return 1
     try:

@@ -20,7 +20,7 @@ SCOPES = ("auth", "auth_credential", "approval_mail", "approval_grant")
 # Scopes that change what other players see (uploads, boards, matchers, connections made without approval); they are
 # granted to the credentials that the `admins` setting names, or to everyone when it is "*".
 ADMIN_SCOPES = frozenset(("storage_admin", "leaderboard_override", "leaderboard_clear", "asset_upload",
-                          "social_connection_override"))
+                          "social_connection_override", "message_admin"))
 
 _PBKDF2_ROUNDS = 20000
 _REFRESH_LIFETIME = 30 * 24 * 3600  # s

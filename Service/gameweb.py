@@ -5,23 +5,32 @@ address holding "alpha" gives) is exactly "jsonRequest=", a compact JSON object 
 not escaped, so the body is not split at "&". Inside it "access_token" and "credential" are percent-escaped. The
 member "handler" chooses what the script does:
 
-- "rewards": the rating group and rating changes of each opponent, the player's car power and the reward table of
-  a challenge race.
-- "results": a finished challenge race; the service keeps the player's rating, medals and won revenges, and
-  answers the new rating, its group, the medal counts and the coins won.
+- "rewards": the rating group and rating list of each opponent, the player's car power and the reward table of a
+  challenge race.
+- "results": a finished challenge race. The service keeps the player's rating, medals and recorded run, publishes
+  the run for other players to race against and sends it to them as a challenge, and answers the new rating, its
+  group, the medals and coins won.
 - "revenge_reservation": announces a revenge race against the player who sent a challenge.
 - "lb_entry": posts the player's rating on the "global_dominator" leaderboard; the entry carries "fazob", one of the
   texts that the service's `entry_keys` setting names.
+
+The service also answers the game's two challenge matchers ("matcher_2", "matcher_3") of the storage service, and
+lays the player's race record over his profile for every reader (see `docs/online.md`).
 
 Every request needs a valid access token, and a credential that it names must be one of that token's account:
 the service never acts for a player on the word of a request. A request that the envelope does not allow is
 answered 400, an unknown or expired token 401, a credential or "fazob" that is not the player's 403.
 """
 
+import base64
+import binascii
+import calendar
 import hashlib
 import json
+import struct
+import time
 
-from . import auth, leaderboards, wire
+from . import auth, leaderboards, messages, storage, teamboards, wire
 from .replies import fail, json_reply
 from .router import Param, Route
 from .wire import WireError
@@ -29,16 +38,34 @@ from .wire import WireError
 SERVICES = ("game_portal",)
 HANDLERS = ("lb_entry", "results", "rewards", "revenge_reservation")
 BOARD = "global_dominator"
-START_RATING = 1000
-RATING_GROUP_SIZE = 100   # rating points per rating group
-RATING_GROUPS = 20        # groups 0 to 19
-_K = 32                   # the most rating points that one opponent gives or takes
+MONTHLY_BOARD = "monthly_winner"
+START_RATING = 1300      # a player's rating before his first race, as the game shows it
+# The lower bounds of rating groups 2 to 39; a rating below the first is in group 1, one from the last on in 39.
+GROUP_THRESHOLDS = (800, 850, 900, 950, 1000, 1050, 1100, 1150, 1200, 1250, 1300, 1325, 1350, 1375, 1400, 1425,
+                    1450, 1475, 1500, 1550, 1600, 1650, 1700, 1750, 1800, 1850, 1900, 1950, 2000, 2075, 2150, 2225,
+                    2300, 2375, 2450, 2525, 2600, 2675, 2750)
+MAX_RATING = 5000        # a rating that a request sends for a made-up opponent is held within 0 and this
+K = 16                   # the most rating points that one opponent gives or takes
+GENERATED = "generated"  # the credentials of the opponents that the game makes up begin so
+MATCHERS = {"matcher_2": (-25, 25), "matcher_3": (-10, 40)}   # car power window around the player's, per matcher
+OPEN_CHALLENGE_RECIPIENTS = 5
+MEDALS = ("_gold_medals", "_silver_medals", "_bronze_medals")
 _UPGRADE_CATEGORIES = ("upgrades_engine", "upgrades_brakes", "upgrades_suspension", "upgrades_gearbox")
+_RUN_HEADER = 96         # bytes of a recorded run's header, then its checkpoint count and 8 bytes per checkpoint
+_FIRST_TRACK_ID = 50     # a run whose first word is at least this has the older header without a version
 
 SCHEMA = """
-CREATE TABLE IF NOT EXISTS game_players (
-    account INTEGER PRIMARY KEY, rating INTEGER NOT NULL, gold INTEGER NOT NULL, silver INTEGER NOT NULL,
-    bronze INTEGER NOT NULL, races INTEGER NOT NULL, display_name TEXT, updated REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS race_players (
+    account INTEGER PRIMARY KEY, rating INTEGER NOT NULL, races INTEGER NOT NULL, display_name TEXT,
+    month TEXT NOT NULL, month_points INTEGER NOT NULL, updated REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS race_medals (
+    account INTEGER NOT NULL, track INTEGER NOT NULL, place INTEGER NOT NULL, month TEXT NOT NULL,
+    count INTEGER NOT NULL, PRIMARY KEY (account, track, place, month));
+CREATE TABLE IF NOT EXISTS race_runs (
+    account INTEGER PRIMARY KEY, track INTEGER NOT NULL, car_power INTEGER NOT NULL, run TEXT NOT NULL,
+    updated REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS race_searches (
+    account INTEGER PRIMARY KEY, track INTEGER, car_power INTEGER NOT NULL, updated REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS game_results (
     account INTEGER NOT NULL, digest TEXT NOT NULL, reply TEXT NOT NULL, received REAL NOT NULL,
     PRIMARY KEY (account, digest));
@@ -113,43 +140,76 @@ def _check_own(request, credential):
             fail(403, "the credential is not the player's own")
 
 
+def _month(now):
+    return time.strftime("%Y%m", time.gmtime(now))
+
+
+def _month_end(now):
+    year, month = time.gmtime(now)[:2]
+    return calendar.timegm((year + month // 12, month % 12 + 1, 1, 0, 0, 0))
+
+
 def _player(db, account, now):
-    row = db.execute("SELECT * FROM game_players WHERE account = ?", (account,)).fetchone()
+    row = db.execute("SELECT * FROM race_players WHERE account = ?", (account,)).fetchone()
     if row is None:
-        db.execute("INSERT INTO game_players VALUES (?, ?, 0, 0, 0, 0, NULL, ?)", (account, START_RATING, now))
-        row = db.execute("SELECT * FROM game_players WHERE account = ?", (account,)).fetchone()
+        db.execute("INSERT INTO race_players VALUES (?, ?, 0, NULL, ?, 0, ?)",
+                   (account, START_RATING, _month(now), now))
+        row = db.execute("SELECT * FROM race_players WHERE account = ?", (account,)).fetchone()
     return row
 
 
-# The rating model: each opponent is a match, won by the faster finisher.
+def rating_of(db, account):
+    """The rating that the service keeps for an account (the start rating before its first race)."""
+    row = db.execute("SELECT rating FROM race_players WHERE account = ?", (account,)).fetchone()
+    return row["rating"] if row is not None else START_RATING
+
+
+# The rating model. A race against n opponents is n matches; each is won by the faster finisher and worth up to K
+# points as the chance of winning it (Elo, 400 points for ten to one) had it. Beating b of them at once gives
+# K * (b - the sum of those chances), which is the same for every place's b whoever was beaten.
 
 def rating_group(rating):
-    return max(0, min(RATING_GROUPS - 1, int(rating) // RATING_GROUP_SIZE))
+    rating = int(rating)
+    if rating < GROUP_THRESHOLDS[0]:
+        return 1
+    for group, (low, high) in enumerate(zip(GROUP_THRESHOLDS, GROUP_THRESHOLDS[1:]), start=1):
+        if low <= rating < high:
+            return group
+    return len(GROUP_THRESHOLDS)
 
 
 def _expected(rating, opponent):
     return 1.0 / (1.0 + 10.0 ** ((opponent - rating) / 400.0))
 
 
-def rating_changes(rating, opponent):
-    """[points for beating the opponent, points for losing to it]."""
-    expected = _expected(rating, opponent)
-    return [round(_K * (1.0 - expected)), -round(_K * expected)]
+def place_points(rating, others, place):
+    """The rating points of a racer of `rating` who finishes at `place` (0 first) among racers of `others`."""
+    beaten = len(others) - place
+    return round(K * (beaten - sum(_expected(rating, other) for other in others)))
 
 
-def reward_table(places, pro):
-    """One row per finishing place, the first first; a pro challenge pays three times the coins."""
+def reward_table(rating, opponents, pro):
+    """One row per finishing place, the first first: the rating points, coins and experience of that place."""
     rows = []
-    for place in range(places):
-        beaten = places - 1 - place
-        rows.append({"points": 10 * beaten + (5 if place == 0 else 0),
+    for place in range(len(opponents) + 1):
+        beaten = len(opponents) - place
+        rows.append({"points": place_points(rating, opponents, place),
                      "coins": (100 * beaten + 50) * (3 if pro else 1),
                      "exp": 40 * beaten + 10})
     return rows
 
 
+def opponent_ratings(rating, opponents):
+    """Per opponent, its rating points at each finishing place, raced against the player and the others."""
+    lists = []
+    for index, own in enumerate(opponents):
+        others = [rating] + [r for i, r in enumerate(opponents) if i != index]
+        lists.append([place_points(own, others, place) for place in range(len(opponents) + 1)])
+    return lists
+
+
 def car_power(document):
-    """The player's car power from its car tier and upgrades."""
+    """The player's car power from its car tier and upgrades, when the search did not say it."""
     upgrades = sum(max(0, _number(document, name)) for name in _UPGRADE_CATEGORIES)
     racemod = document.get("upgrades_racemod") is True
     return max(0, _number(document, "car_tier")) * 10 + upgrades + (5 if racemod else 0)
@@ -162,8 +222,100 @@ def _ratings_of(opponents, what):
             opponent = opponent.get("_rating")
         if isinstance(opponent, bool) or not isinstance(opponent, (int, float)):
             fail(400, f"{what} {index} has no numeric rating")
-        ratings.append(int(opponent))
+        ratings.append(max(0, min(MAX_RATING, int(opponent))))
     return ratings
+
+
+def read_run(text):
+    """(track id, car id, checkpoint count) of a recorded run's Base64 text, or None when it is not one."""
+    if not isinstance(text, str) or not text:
+        return None
+    try:
+        raw = base64.b64decode(text, validate=True)
+    except (binascii.Error, ValueError):
+        return None
+    if len(raw) < _RUN_HEADER + 4:
+        return None
+    first = struct.unpack_from("<i", raw, 0)[0]
+    if first < _FIRST_TRACK_ID:        # version, track, game mode, race mod, tier, car
+        track, car, header = struct.unpack_from("<i", raw, 4)[0], struct.unpack_from("<i", raw, 20)[0], _RUN_HEADER
+    else:                              # track, game mode, car, colour, 13 floats, 4 stages
+        track, car, header = first, struct.unpack_from("<i", raw, 8)[0], 84
+    (count,) = struct.unpack_from("<I", raw, header)
+    if len(raw) != header + 4 + 8 * count:
+        return None
+    return track, car, count
+
+
+# The race record that the service lays over every player's profile
+
+def _record(db, account):
+    """The fields of the player's profile that the service keeps once he has used the game's web service: his
+    rating and its group, medals per track, the month's figures and the run that other players race against."""
+    row = db.execute("SELECT * FROM race_players WHERE account = ?", (account,)).fetchone()
+    if row is None:   # a player who has not yet used the game's web service has nothing kept
+        return {}
+    record = {"_rating": row["rating"], "_rating_group": rating_group(row["rating"])}
+    if row["display_name"]:
+        record["_display_name"] = row["display_name"]   # the name that he races under, which his opponents see
+    offset = db.execute("SELECT value FROM settings WHERE name = 'clock_offset'").fetchone()
+    month = _month(time.time() + (float(offset["value"]) if offset else 0))
+    medals = {name: {} for name in MEDALS}
+    monthly = [0, 0, 0]
+    for medal in db.execute("SELECT track, place, month, SUM(count) AS n FROM race_medals WHERE account = ? "
+                            "GROUP BY track, place, month", (account,)):
+        table = medals[MEDALS[medal["place"]]]
+        table[str(medal["track"])] = table.get(str(medal["track"]), 0) + medal["n"]
+        if medal["month"] == month:
+            monthly[medal["place"]] += medal["n"]
+    record.update({name: table for name, table in medals.items() if table})
+    current = row["month"] == month
+    record.update({"_rating_monthly": row["month_points"] if current else 0, "_rating_month_stamp": int(month),
+                   "_gold_monthly": monthly[0], "_silver_monthly": monthly[1], "_bronze_monthly": monthly[2]})
+    run = db.execute("SELECT * FROM race_runs WHERE account = ?", (account,)).fetchone()
+    if run is not None:
+        record["_challenge_data"] = {"track_id": run["track"], "car_power": run["car_power"],
+                                     "checkpoints_data": run["run"]}
+        record["modified"] = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(run["updated"]))
+    return record
+
+
+def _medal_totals(db, account, month=None):
+    totals = [0, 0, 0]
+    query = "SELECT place, SUM(count) AS n FROM race_medals WHERE account = ?" + (" AND month = ?" if month else "")
+    for row in db.execute(query + " GROUP BY place", (account, month) if month else (account,)):
+        totals[row["place"]] = row["n"]
+    return totals
+
+
+def _extra_number(request, name):
+    value = dict(request.extras).get(name)
+    if value is None:
+        return None
+    try:
+        return int(value)
+    except ValueError:
+        fail(400, f"'{name}' is not a whole number")
+
+
+def _matches(request, db):
+    """Other players whose published run is on the asked track and whose car power lies in the matcher's window
+    around the player's, the most recent runs first. The search is remembered for the player's results."""
+    track = _extra_number(request, "_challenge_data.track_id")
+    power = _extra_number(request, "_challenge_data.car_power")
+    if track is None or power is None:
+        fail(400, "a challenge matcher needs '_challenge_data.car_power' and '_challenge_data.track_id'")
+    db.execute("INSERT OR REPLACE INTO race_searches VALUES (?, ?, ?, ?)", (request.account, track, power,
+                                                                            request.now()))
+    low, high = MATCHERS[request.args["name"]]
+    rows = db.execute("SELECT account FROM race_runs WHERE account != ? AND track = ? AND car_power BETWEEN ? AND ? "
+                      "ORDER BY updated DESC", (request.account, track, power + low, power + high)).fetchall()
+    return [r["account"] for r in rows]
+
+
+storage.keep_record(_record)
+for _name in MATCHERS:
+    storage.answer_matcher(_name, _matches)
 
 
 # Handlers
@@ -176,16 +328,20 @@ def _rewards(request, document):
     pro = _member(document, "isPro", bool, required=False) is True
     with request.state.transaction() as db:
         rating = _player(db, request.account, request.now())["rating"]
+        search = db.execute("SELECT * FROM race_searches WHERE account = ?", (request.account,)).fetchone()
+        power = search["car_power"] if search is not None else car_power(document)
+        db.execute("INSERT OR REPLACE INTO race_searches VALUES (?, ?, ?, ?)",
+                   (request.account, search["track"] if search is not None else None, power, request.now()))
     return json_reply({
         "opponents": [rating_group(r) for r in ratings],
-        "car_power": car_power(document),
-        "ratings": [rating_changes(rating, r) for r in ratings],
-        "rewards": reward_table(len(ratings) + 1, pro),
+        "car_power": power,
+        "ratings": opponent_ratings(rating, ratings),
+        "rewards": reward_table(rating, ratings, pro),
     })
 
 
 def _finish(value):
-    """A finish time; none, or one of 0 or less, is a race not finished."""
+    """A finish time in ms; none, or one of 0 or less (-1: the player quit), is a race not finished."""
     if isinstance(value, bool) or not isinstance(value, (int, float)) or value <= 0:
         return None
     return value
@@ -197,18 +353,17 @@ def _beats(mine, theirs):
     return theirs is None or mine < theirs
 
 
-def _stored_rating(db, escaped_credential, sent):
-    """A real opponent's rating as the service keeps it; the sent one for a player that the game made up."""
-    if not isinstance(escaped_credential, str):
-        return sent
-    try:
-        account = auth.account_of(db, wire.unescape(escaped_credential, "'credential'"))
-    except WireError:
-        return sent
-    if account is None:
-        return sent
-    row = db.execute("SELECT rating FROM game_players WHERE account = ?", (account,)).fetchone()
-    return row["rating"] if row is not None else START_RATING
+def _opponent_account(db, credential):
+    """The account of an opponent's credential as the game sends it (plain, or escaped), or None."""
+    if not isinstance(credential, str) or not credential or credential.startswith(GENERATED):
+        return None
+    account = auth.account_of(db, credential)
+    if account is None and "%" in credential:
+        try:
+            account = auth.account_of(db, wire.unescape(credential, "'credential'"))
+        except WireError:
+            return None
+    return account
 
 
 def _race_digest(document):
@@ -240,49 +395,110 @@ def _count_results(request, document):
     opponents = _member(document, "opponents", list, required=False) or []
     if not all(isinstance(o, dict) for o in opponents):
         fail(400, "an opponent of 'opponents' is not an object")
-    ratings = _ratings_of(opponents, "opponent")
-    with request.state.transaction() as db:
-        ratings = [_stored_rating(db, o.get("credential"), r) for o, r in zip(opponents, ratings)]
-    mine = _finish(challenger.get("finish_time"))
-    theirs = [_finish(o.get("finish_time")) for o in opponents]
+    sent = _ratings_of(opponents, "opponent")
     pro = _member(document, "isPro", bool, required=False) is True
     revenge_opponent = _member(document, "revenge_opponent", str, required=False) or ""
     revenge_ts = _member(document, "revenge_timestamp", str, required=False) or ""
     name = challenger.get("display_name") if isinstance(challenger.get("display_name"), str) else None
+    run_text = challenger.get("checkpoints_data")
+    run = read_run(run_text)
+    car_id = _number(challenger, "car_id")
+    mine = _finish(challenger.get("finish_time"))
+    theirs = [_finish(o.get("finish_time")) for o in opponents]
     now = request.now()
+    month = _month(now)
     with request.state.transaction() as db:
+        accounts = [_opponent_account(db, o.get("credential")) for o in opponents]
+        # A real opponent counts with the rating that the service keeps for it, a made-up one with the sent one.
+        ratings = [rating_of(db, a) if a is not None else r for a, r in zip(accounts, sent)]
         player = _player(db, request.account, now)
         old = player["rating"]
-        change = 0
-        rank = 1
-        for rating, time in zip(ratings, theirs):
-            won = _beats(mine, time)
-            change += rating_changes(old, rating)[0 if won else 1]
-            rank += 0 if won else 1
+        wins = [_beats(mine, time_) for time_ in theirs]
+        rank = 1 + wins.count(False)
+        change = place_points(old, ratings, rank - 1)
         new = max(0, old + change)
-        medals = [player["gold"], player["silver"], player["bronze"]]
-        if rank <= 3 and mine is not None:
-            medals[rank - 1] += 1
-        revenge = False
-        if revenge_opponent and revenge_ts:
-            reservation = db.execute("SELECT * FROM game_revenges WHERE account = ? AND challenge_ts = ? AND "
-                                     "challenger = ? AND raced IS NULL",
-                                     (request.account, revenge_ts, revenge_opponent)).fetchone()
-            if reservation is not None:
-                db.execute("UPDATE game_revenges SET raced = ? WHERE account = ? AND challenge_ts = ? AND "
-                           "challenger = ?", (now, request.account, revenge_ts, revenge_opponent))
-                beaten = [_beats(mine, t) for o, t in zip(opponents, theirs)
-                          if isinstance(o.get("credential"), str)
-                          and wire.unescape(o["credential"], "'credential'") == revenge_opponent]
-                revenge = bool(beaten) and all(beaten)
-        db.execute("UPDATE game_players SET rating = ?, gold = ?, silver = ?, bronze = ?, races = races + 1, "
-                   "display_name = COALESCE(?, display_name), updated = ? WHERE account = ?",
-                   (new, *medals, name, now, request.account))
-        if leaderboards.own_entry(db, BOARD, request.account) is not None:
-            leaderboards.put_own_entry(db, BOARD, request.account, credential, name, new, now)
-    coins = reward_table(len(ratings) + 1, pro)[rank - 1]["coins"] if mine is not None else 0
+        medals = [0, 0, 0]
+        search = db.execute("SELECT * FROM race_searches WHERE account = ?", (request.account,)).fetchone()
+        track = run[0] if run is not None and run[0] > 0 else (search["track"] if search and search["track"] else 0)
+        if mine is not None and rank <= 3:
+            medals[rank - 1] = 1
+            if track > 0:
+                db.execute("INSERT INTO race_medals VALUES (?, ?, ?, ?, 1) ON CONFLICT (account, track, place, month) "
+                           "DO UPDATE SET count = count + 1", (request.account, track, rank - 1, month))
+        month_points = (player["month_points"] if player["month"] == month else 0) + change
+        races = player["races"] + 1
+        db.execute("UPDATE race_players SET rating = ?, races = ?, display_name = COALESCE(?, display_name), "
+                   "month = ?, month_points = ?, updated = ? WHERE account = ?",
+                   (new, races, name, month, month_points, now, request.account))
+        revenge = _settle_revenge(db, request.account, revenge_opponent, revenge_ts, accounts, wins, now)
+        if mine is not None and run is not None and run[2] > 0 and track > 0:
+            power = search["car_power"] if search is not None else 0
+            stamp = f"{int(now)}_{races}"
+            _publish_run(db, request.account, credential, name, stamp, track, power, run_text, car_id, new, pro, now)
+            recipients = [a for a in dict.fromkeys(accounts) if a is not None and a != request.account]
+            revenge_account = auth.account_of(db, revenge_opponent) if revenge_opponent else None
+            if not recipients:
+                recipients = _recent_players(db, request.account)
+            for recipient in recipients:
+                status = 1 if recipient == revenge_account else 0
+                _send_challenge(db, request.account, recipient, credential, name, stamp, new, track, car_id, pro,
+                                status, now)
+        if revenge:
+            messages.post(db, request.account, auth.account_of(db, revenge_opponent), "inbox",
+                          {"type": "revenge_notice", "from": credential, "timestamp": revenge_ts}, now)
+        _post_boards(db, request.account, credential, name or player["display_name"], new, month_points, now)
+        teamboards.refresh(db, now)
+    coins = reward_table(old, ratings, pro)[rank - 1]["coins"] if mine is not None else 0
     return {"new_rating": new, "new_rating_group": rating_group(new), "rating_change": new - old, "rank": rank,
-            "revenge": revenge, "medalsCounts": medals, "win_coins": coins, "trackId": 0}
+            "revenge": revenge, "medalsCounts": medals, "win_coins": coins, "trackId": track}
+
+
+def _settle_revenge(db, account, challenger, stamp, accounts, wins, now):
+    """True once per reserved revenge: the reservation of this challenge is used, and the player beat its
+    sender."""
+    if not challenger or not stamp:
+        return False
+    reservation = db.execute("SELECT * FROM game_revenges WHERE account = ? AND challenge_ts = ? AND challenger = ? "
+                             "AND raced IS NULL", (account, stamp, challenger)).fetchone()
+    if reservation is None:
+        return False
+    db.execute("UPDATE game_revenges SET raced = ? WHERE account = ? AND challenge_ts = ? AND challenger = ?",
+               (now, account, stamp, challenger))
+    sender = auth.account_of(db, challenger)
+    beaten = [won for other, won in zip(accounts, wins) if other is not None and other == sender]
+    return bool(beaten) and all(beaten)
+
+
+def _publish_run(db, account, credential, name, stamp, track, power, run_text, car_id, rating, pro, now):
+    """Keeps the run as the player's challenge data and as the item that a challenge names."""
+    db.execute("INSERT OR REPLACE INTO race_runs VALUES (?, ?, ?, ?, ?)", (account, track, power, run_text, now))
+    item = {"car_power": power, "rating": rating, "rating_group": rating_group(rating), "checkpoints_data": run_text}
+    storage.put_item(db, account, stamp, json.dumps(item, separators=(",", ":")).encode(), "public", now)
+
+
+def _recent_players(db, account):
+    """Who gets a run that raced no real player: the players whose profiles were written last."""
+    rows = db.execute("SELECT account FROM profiles WHERE account != ? ORDER BY updated DESC LIMIT ?",
+                      (account, OPEN_CHALLENGE_RECIPIENTS)).fetchall()
+    return [r["account"] for r in rows]
+
+
+def _send_challenge(db, sender, recipient, credential, name, stamp, rating, track, car_id, pro, status, now):
+    """A challenge in the recipient's inbox; the message's id is the challenge's."""
+    messages.post(db, sender, recipient, "inbox",
+                  {"type": "challenge", "challenge_status": status, "from": credential,
+                   "player_display_name": name or "", "timestamp": stamp, "rating": rating, "track_id": track,
+                   "car_id": car_id, "isPro": pro}, now)
+
+
+def _post_boards(db, account, credential, name, rating, month_points, now):
+    gold, silver, bronze = _medal_totals(db, account)
+    leaderboards.put_own_entry(db, BOARD, account, credential, name, rating, now,
+                               fields={"_gold": str(gold), "_silver": str(silver), "_bronze": str(bronze)})
+    gold, silver, bronze = _medal_totals(db, account, _month(now))
+    leaderboards.put_own_entry(db, MONTHLY_BOARD, account, credential, name, month_points, now,
+                               fields={"_gold": str(gold), "_silver": str(silver), "_bronze": str(bronze)},
+                               expires=_month_end(now))
 
 
 def _revenge_reservation(request, document):
@@ -307,8 +523,8 @@ def _lb_entry(request, document):
     now = request.now()
     with request.state.transaction() as db:
         player = _player(db, request.account, now)
-        leaderboards.put_own_entry(db, BOARD, request.account, credential, player["display_name"],
-                                   player["rating"], now)
+        month_points = player["month_points"] if player["month"] == _month(now) else 0
+        _post_boards(db, request.account, credential, player["display_name"], player["rating"], month_points, now)
     return json_reply({"posted": True, "score": player["rating"]})
 
 

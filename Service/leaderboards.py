@@ -65,13 +65,31 @@ def own_entry(db, board, account):
                       (board, _own_entry(account))).fetchone()
 
 
-def put_own_entry(db, board, account, credential, display_name, score, now):
-    """Sets an account's own entry on a board, keeping its further fields; for services that keep the score."""
+def put_own_entry(db, board, account, credential, display_name, score, now, fields=None, expires=None):
+    """Sets an account's own entry on a board, keeping the further fields that `fields` does not give; for
+    services that keep the score."""
     old = own_entry(db, board, account)
-    db.execute("INSERT OR REPLACE INTO leaderboard_entries VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)",
+    kept = json.loads(old["fields"]) if old else {}
+    db.execute("INSERT OR REPLACE INTO leaderboard_entries VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                (board, _own_entry(account), account, credential,
                 display_name if display_name is not None else (old["display_name"] if old else None), int(score),
-                old["fields"] if old else "{}", now))
+                json.dumps({**kept, **(fields or {})}), now, expires))
+
+
+def put_entry(db, board, entry, credential, display_name, score, fields, now):
+    """Sets a named entry that a service keeps (a team's, say); `fields` are its further fields."""
+    db.execute("INSERT INTO leaderboard_entries VALUES (?, ?, NULL, ?, ?, ?, ?, ?, NULL) "
+               "ON CONFLICT (board, entry) DO UPDATE SET credential = excluded.credential, "
+               "display_name = excluded.display_name, score = excluded.score, fields = excluded.fields",
+               (board, entry, credential, display_name, int(score), json.dumps(fields), now))
+
+
+def keep_entries(db, board, entries):
+    """Removes a board's named entries that `entries` does not list (own entries stay)."""
+    for row in db.execute("SELECT entry FROM leaderboard_entries WHERE board = ? AND account IS NULL",
+                          (board,)).fetchall():
+        if row["entry"] not in entries:
+            db.execute("DELETE FROM leaderboard_entries WHERE board = ? AND entry = ?", (board, row["entry"]))
 
 
 def top(request, ascending):

@@ -6,6 +6,9 @@ object (else "payload" as text), or its record fields and further fields; then "
 credential), "transport" and "created" ("YYYY-MM-DD HH:MM:SS", UTC), which the service sets. A message sent with a
 delay appears in the box only when the delay has passed; one sent with a replace label replaces the unread message
 of the same label from the same sender.
+
+The "secured" transport carries what the service itself sends (gifts, which the game pays out): a player's token
+cannot write it, only one with the operators' "message_admin" scope, and `send_gift` (the `--gift` option).
 """
 
 import json
@@ -16,7 +19,10 @@ from .replies import fail, json_reply, ok
 from .router import Param, Route, Token
 
 SERVICES = ("message",)
-SCOPES = ("message",)
+SCOPES = ("message", "message_admin")
+SERVICE_SENDER = 0  # the sender of what the service sends itself; it has no credential
+GIFT_NAMES = ("cash", "coins", "experience", "reset_account", "reset_xp", "reset_coins", "reset_cash",
+              "inventory.cash", "inventory.coins")
 TRANSPORTS = ("c2dm", "apns", "inbox", "secured", "wns", "mpns", "gcm", "adm")
 _RECORD = ("from", "body", "reply_to", "attachment", "sound", "launch_button", "template", "template_args")
 _MAX_MULTICAST = 100
@@ -60,15 +66,44 @@ def _content(request):
     return content
 
 
+def post(db, sender, recipient, transport, content, now, label=None, delay=0):
+    """Puts one message into a box; for services that send messages of their own (challenges, gifts)."""
+    if label:
+        db.execute("DELETE FROM messages WHERE recipient = ? AND transport = ? AND sender = ? AND label = ?",
+                   (recipient, transport, sender, label))
+    db.execute("INSERT INTO messages (recipient, transport, sender, label, content, created, visible) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?)",
+               (recipient, transport, sender, label, json.dumps(content), now, now + delay))
+
+
 def _deliver(db, request, recipients, transport, content, label=None, delay=0):
-    now = request.now()
     for recipient in recipients:
-        if label:
-            db.execute("DELETE FROM messages WHERE recipient = ? AND transport = ? AND sender = ? AND label = ?",
-                       (recipient, transport, request.account, label))
-        db.execute("INSERT INTO messages (recipient, transport, sender, label, content, created, visible) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   (recipient, transport, request.account, label, json.dumps(content), now, now + delay))
+        post(db, request.account, recipient, transport, content, request.now(), label, delay)
+
+
+def send_gift(state, credential, gifts, text=None, now=None):
+    """Queues a gift for one player on the secured transport: `gifts` is [(name, amount)], `text` its message.
+
+    The message is {"type": "gift", "to": credential, "body": <JSON text>}, the body holding "gifts" (each amount a
+    decimal text, as the game reads it) and "message". Raises ValueError for an unknown player or gift."""
+    if not gifts:
+        raise ValueError("a gift holds at least one item")
+    items = []
+    for name, amount in gifts:
+        if name not in GIFT_NAMES:
+            raise ValueError(f"'{name}' is none of {', '.join(GIFT_NAMES)}")
+        if not isinstance(amount, int) or isinstance(amount, bool) or not -10**9 <= amount <= 10**9:
+            raise ValueError(f"the amount of '{name}' is not a whole number")
+        items.append({"name": name, "value": str(amount)})
+    body = {"gifts": items}
+    if text:
+        body["message"] = text
+    content = {"type": "gift", "to": credential, "body": json.dumps(body, separators=(",", ":"))}
+    with state.transaction() as db:
+        recipient = auth.account_of(db, credential)
+        if recipient is None:
+            raise ValueError(f"no account has the credential {credential}")
+        post(db, SERVICE_SENDER, recipient, "secured", content, time.time() if now is None else now)
 
 
 def _message(db, row):
@@ -81,6 +116,8 @@ def _message(db, row):
 
 def send_to_user(request):
     transport = _transport(request)
+    if transport == "secured" and "message_admin" not in request.token["scopes"].split():
+        fail(403, "only the service writes the secured transport")
     kind, user = request.args["receiver"]
     content = _content(request)
     with request.state.transaction() as db:

@@ -19,6 +19,7 @@ from .wire import WireError
 MAX_BODY = 16 * 1024 * 1024
 DEFAULT_TOKEN_LIFETIME = 7200 + 600  # s; clients renew after 7200 s, so a token outlives their view of it
 _TLS_PORT_SETTING = "tls_port"
+_CLOCK_OFFSET_SETTING = "clock_offset"  # seconds that the service's clock runs ahead of the machine's
 
 
 class Settings:
@@ -47,6 +48,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
     def version_string(self):
         return "SpeedhallReference/1"
+
+    def date_time_string(self, timestamp=None):
+        """The "Date" header, which the clients take as the server time: the service's clock."""
+        return super().date_time_string(self.server.service.now() if timestamp is None else timestamp)
 
     def log_message(self, format, *args):
         if not self.server.service.settings.quiet:
@@ -123,6 +128,7 @@ class Service:
         self.state = State(state_file)
         stem = os.path.splitext(state_file)[0]
         self.log = requestlog.RequestLog(stem + "-requests.jsonl")
+        self._clock_offset = float(self.state.setting(_CLOCK_OFFSET_SETTING, 0))
         self.modules = modules.ALL
         for module in self.modules:
             if hasattr(module, "SCHEMA"):
@@ -172,7 +178,14 @@ class Service:
         return self.log.path
 
     def now(self):
-        return time.time()
+        """The service's clock: the machine's, moved by the clock offset."""
+        return time.time() + self._clock_offset
+
+    def set_clock_offset(self, seconds):
+        """Moves the service's clock (and so the server time of every client) by `seconds` from the machine's; the
+        offset is kept in the state, so that a restart keeps the time where it was."""
+        self._clock_offset = float(seconds)
+        self.state.set_setting(_CLOCK_OFFSET_SETTING, self._clock_offset)
 
     def start(self):
         for listener in self._listeners:

@@ -8,7 +8,8 @@ The service, not the client, decides who may do what:
   credential) and remove other members. Anyone may join an "open" group; any other group is joined by accepting a
   "group_invitation". The owner invites; in an "open" or "member_approved" group every member may invite too. A
   group takes no more than its "member_limit" members. An owner who leaves hands the group to the longest member;
-  the last member to leave ends it.
+  the last member to leave ends it. A player is in one team (a group of the category "clan") at most: creating,
+  joining or accepting another is refused while he is in one.
 - Only members read and post on a group's wall; an account's wall takes posts from the account and its friends; an
   event's wall from anyone. A member sets its own member fields, the owner anyone's.
 - Only its creator edits or deletes an event.
@@ -17,7 +18,7 @@ The service, not the client, decides who may do what:
 import json
 import time
 
-from . import auth, wire
+from . import auth, teamboards, wire
 from .replies import fail, json_reply, ok
 from .router import Param, Route, Token
 
@@ -345,13 +346,25 @@ def _is_member(db, group_id, account):
                       (group_id, account)).fetchone() is not None
 
 
+def _check_teamless(db, category, account):
+    """Refuses a second team: a player belongs to one group of the team category at most."""
+    if category != teamboards.CATEGORY:
+        return
+    if db.execute("SELECT 1 FROM group_members JOIN social_groups ON social_groups.id = group_members.group_id "
+                  "WHERE group_members.account = ? AND social_groups.category = ?",
+                  (account, category)).fetchone() is not None:
+        fail(409, "the player is in a team already")
+
+
 def _add_member(db, group, account, now):
     if _is_member(db, group["id"], account):
         return
+    _check_teamless(db, group["category"], account)
     count = db.execute("SELECT COUNT(*) AS n FROM group_members WHERE group_id = ?", (group["id"],)).fetchone()["n"]
     if group["member_limit"] and count >= group["member_limit"]:
         fail(409, "the group is full")
     db.execute("INSERT INTO group_members VALUES (?, ?, '{}', ?)", (group["id"], account, now))
+    teamboards.refresh(db, now)
 
 
 def _free_fields(request, allow_owner=False):
@@ -383,10 +396,12 @@ def create_group(request):
                 group_id = str(int(group_id) + 1)
         elif db.execute("SELECT 1 FROM social_groups WHERE id = ?", (group_id,)).fetchone():
             fail(409, "a group has this id already")
+        _check_teamless(db, request.get("category"), request.account)
         db.execute("INSERT INTO social_groups VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    (group_id, request.get("name"), request.get("category"), request.get("description"),
                     request.get("member_limit"), membership, request.account, json.dumps(fields), request.now()))
         db.execute("INSERT INTO group_members VALUES (?, ?, '{}', ?)", (group_id, request.account, request.now()))
+        teamboards.refresh(db, request.now())
         return json_reply(_group(db, _find_group(db, group_id)))
 
 
@@ -412,6 +427,7 @@ def update_group(request):
                    (request.get("name") or group["name"], request.get("category") or group["category"],
                     request.get("description", group["description"]), limit, membership or group["membership"],
                     owner, json.dumps({**json.loads(group["fields"]), **fields}), group["id"]))
+        teamboards.refresh(db, request.now())
         return json_reply(_group(db, _find_group(db, group["id"])))
 
 
@@ -426,6 +442,7 @@ def delete_group(request):
 
 def _end_group(db, group_id):
     db.execute("DELETE FROM social_groups WHERE id = ?", (group_id,))
+    teamboards.refresh(db, 0)
     db.execute("DELETE FROM wall_posts WHERE object_type = 'groups' AND object_id = ?", (group_id,))
     db.execute("UPDATE social_requests SET status = 'cancelled' WHERE group_id = ? AND status = 'pending'", (group_id,))
 
@@ -499,6 +516,7 @@ def remove_group_member(request):
                 _end_group(db, group["id"])
             else:
                 db.execute("UPDATE social_groups SET owner = ? WHERE id = ?", (heir["account"], group["id"]))
+        teamboards.refresh(db, request.now())
     return ok()
 
 

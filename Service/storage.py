@@ -21,6 +21,11 @@ VISIBILITIES = ("private", "public", "public_write")
 # player's whole progress.
 PRIVATE_ITEMS = frozenset(("save_data",))
 _DEFAULT_MATCHES = 20
+# What other services keep in a player's profile: functions of (db, account) giving fields that every reader sees
+# and that the player's own writes never change, and matchers that a service answers itself (name to a function of
+# (request, db) giving the matched accounts in order).
+_RECORDS = []
+_BUILT_IN_MATCHERS = {}
 _CONDITION = re.compile(r"\s*([A-Za-z0-9_.]+)\s*(==|!=|>=|<=|>|<)\s*(\S(?:.*\S)?)\s*\Z")
 
 SCHEMA = """
@@ -41,7 +46,42 @@ def _tags(header):
     return [t.strip() for t in header.split(",") if t.strip()]
 
 
+def keep_record(function):
+    """Adds a service's record to every profile: `function(db, account)` gives its fields, or {}."""
+    _RECORDS.append(function)
+
+
+def answer_matcher(name, function):
+    """Makes `name` a matcher that needs no making: `function(request, db)` gives the matched accounts in order."""
+    _BUILT_IN_MATCHERS[name] = function
+
+
+def _record(db, account):
+    fields = {}
+    for function in _RECORDS:
+        fields.update(function(db, account))
+    return fields
+
+
+def _with_record(db, account, shown, include_fields):
+    """`shown` with the services' record laid over it; a record's object field adds to the player's own."""
+    wanted = {f for f in include_fields.split(",") if f} if include_fields else None
+    for key, value in _record(db, account).items():
+        if wanted is not None and key not in wanted:
+            continue
+        if isinstance(value, dict) and isinstance(shown.get(key), dict):
+            value = {**shown[key], **value}
+        shown[key] = value
+    return shown
+
+
 # Data items
+
+def put_item(db, account, key, data, visibility, now):
+    """Stores an item for a service that writes in a player's name (a recorded run, say)."""
+    db.execute("INSERT OR REPLACE INTO data_items VALUES (?, ?, ?, ?, ?, ?)",
+               (account, key, data, visibility, _etag(data), now))
+
 
 def set_data(request):
     owner = auth.resolve(request, request.args["cred"])
@@ -153,7 +193,9 @@ def get_profile(request, selector=None):
         if not own and _field_visibility(visibility, selector) == "private":
             fail(403, "this field is private")
         return json_reply({selector: document[selector]})
-    shown = _visible(document, visibility, own, request.get("include_fields"))
+    with request.state.transaction() as db:
+        shown = _with_record(db, owner, _visible(document, visibility, own, request.get("include_fields")),
+                             request.get("include_fields"))
     if not own:
         shown["credential"] = credential
     return json_reply(shown)
@@ -195,6 +237,7 @@ def get_profiles(request):
             if document is None:
                 continue
             profile = _visible(document, visibility, account == request.account, request.get("include_fields"))
+            profile = _with_record(db, account, profile, request.get("include_fields"))
             profile["credential"] = credential
             shown.append(profile)
     return json_reply(shown)
@@ -259,6 +302,17 @@ def get_matches(request):
 
     Each further key narrows the match: `field=value` asks that the public field equal the text, a bare `field`
     that it exist."""
+    built_in = _BUILT_IN_MATCHERS.get(request.args["name"])
+    if built_in is not None:
+        with request.state.transaction() as db:
+            found = []
+            for account in built_in(request, db)[:request.get("limit") or _DEFAULT_MATCHES]:
+                document, visibility = _load_profile(db, account)
+                profile = _visible(document or {}, visibility, False, request.get("include_fields"))
+                profile = _with_record(db, account, profile, request.get("include_fields"))
+                profile["credential"] = auth.primary_credential(db, account)
+                found.append(profile)
+        return json_reply(found)
     with request.state.transaction() as db:
         matcher = db.execute("SELECT condition FROM matchers WHERE name = ?", (request.args["name"],)).fetchone()
         if matcher is None:
@@ -267,7 +321,8 @@ def get_matches(request):
         limit = request.get("limit") or _DEFAULT_MATCHES
         found = []
         for row in db.execute("SELECT * FROM profiles WHERE account != ? ORDER BY updated DESC", (request.account,)):
-            public = _visible(json.loads(row["document"]), json.loads(row["visibility"]), False, None)
+            public = _with_record(db, row["account"], _visible(json.loads(row["document"]),
+                                                               json.loads(row["visibility"]), False, None), None)
             if not _holds(public, terms):
                 continue
             if any(k not in public or (v is not None and str(public[k]) != v) for k, v in request.extras):

@@ -45,6 +45,12 @@ class Bootstrap(ServiceTest):
         self.assertEqual(plain.get("/locate").status, 400)
         plain.close()
 
+    def test_the_server_time_moves_with_the_clock_offset_and_keeps_it_across_a_restart(self):
+        self.service.set_clock_offset(2 * 86400 + 301)
+        self.restart()
+        date = email.utils.parsedate_to_datetime(self.client.get("/locate", ("service", "auth")).headers["Date"])
+        self.assertLess(abs((date - datetime.now(timezone.utc)).total_seconds() - (2 * 86400 + 301)), 5)
+
     def test_services_speak_only_https_with_a_certificate_of_the_test_ca(self):
         plain = Client(self.service, plain=True)
         self.assertEqual(plain.get("/users/me", ("access_token", "x")).status, 404)

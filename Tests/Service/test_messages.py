@@ -4,6 +4,8 @@ import json
 import time
 import unittest
 
+from Service import messages
+
 from .support import ANONYMOUS_USER, ServiceTest
 
 A = f"anonymous:{ANONYMOUS_USER}"
@@ -38,12 +40,42 @@ class Messages(ServiceTest):
 
     def test_delete_messages_deletes_the_listed_ids_only(self):
         for n in range(3):
-            self.client.post(f"/messages/secured/{B}", self.a, ("body", str(n)))
-        ids = [m["id"] for m in self.client.get("/messages/secured/me", self.b).json()]
-        self.assertEqual(self.client.delete("/messages/secured/me", self.b, ("msgids", f"{ids[0]},{ids[2]}")).status,
+            self.client.post(f"/messages/inbox/{B}", self.a, ("body", str(n)))
+        ids = [m["id"] for m in self.inbox(self.b)]
+        self.assertEqual(self.client.delete("/messages/inbox/me", self.b, ("msgids", f"{ids[0]},{ids[2]}")).status,
                          200)
-        self.assertEqual([m["body"] for m in self.client.get("/messages/secured/me", self.b).json()], ["1"])
-        self.assertEqual(self.client.delete("/messages/secured/me", self.b).status, 400, "no ids deletes nothing")
+        self.assertEqual([m["body"] for m in self.inbox(self.b)], ["1"])
+        self.assertEqual(self.client.delete("/messages/inbox/me", self.b).status, 400, "no ids deletes nothing")
+
+    def secured(self, token):
+        return self.client.get("/messages/secured/me", token, ("delete", "1")).json()
+
+    def test_a_gift_comes_only_from_the_service_to_one_player_and_is_taken_once(self):
+        self.assertEqual(self.client.post(f"/messages/secured/{B}", self.a,
+                                          ("payload", '{"type":"gift","to":"%s"}' % B)).status, 403)
+        operator = ("access_token", self.authorize(scope="message message_admin"))
+        self.assertEqual(self.client.post(f"/messages/secured/{B}", operator, ("body", "from the operator")).status,
+                         200)
+        messages.send_gift(self.service.state, B, [("cash", 250), ("experience", -40)], "Sorry <b>for</b> that")
+        self.restart()
+        self.b = ("access_token", self.authorize(user="Ym9i", password="b-pw", scope="message"))
+        self.a = ("access_token", self.authorize(scope="message"))
+        self.assertEqual(self.secured(self.a), [])
+        box = self.secured(self.b)
+        self.assertEqual([m.get("type") for m in box], [None, "gift"])
+        gift = box[1]
+        self.assertEqual((gift["to"], gift["sender"], gift["transport"]), (B, "", "secured"))
+        self.assertEqual(json.loads(gift["body"]), {"gifts": [{"name": "cash", "value": "250"},
+                                                              {"name": "experience", "value": "-40"}],
+                                                    "message": "Sorry <b>for</b> that"})
+        self.restart()
+        self.assertEqual(self.secured(("access_token", self.authorize(user="Ym9i", password="b-pw",
+                                                                      scope="message"))), [])
+        refused = ((B, []), (B, [("gold", 1)]), (B, [("cash", "5")]), ("anonymous:nobody", [("cash", 1)]))
+        for credential, gifts in refused:
+            with self.subTest(credential=credential, gifts=gifts):
+                with self.assertRaises(ValueError):
+                    messages.send_gift(self.service.state, credential, gifts)
 
     def test_labels_delays_and_multicast(self):
         self.client.post(f"/messages/inbox/{B}", self.a, ("replace_label", "race"), ("body", "old"))

@@ -108,6 +108,33 @@ class Groups(Social):
         self.call("POST", f"/accounts/me/requests/{invitation['id']}/accept", 2, status=409)
         self.assertEqual(self.call("GET", f"/groups/{gid}", 2)["member_count"], 2)
 
+    def board(self, name, entry=""):
+        token = ("access_token", self.authorize(user=self.names[0], password="pw", scope="leaderboard_ro"))
+        rows = self.client.get(f"/leaderboards/desc/{name}{entry}", token).json()["data"]
+        return [(r["credential"], r["display_name"], r["score"], r["_member_count"], r["_logo"], r["_color2"])
+                for r in rows]
+
+    def test_a_player_is_in_one_team_and_the_team_boards_follow_the_teams(self):
+        gid = self.create()
+        self.call("POST", "/groups", 0, ("name", "Second"), ("category", "clan"), status=409)
+        self.call("POST", "/groups", 0, ("name", "Readers"), ("category", "book_club"))
+        self.call("POST", f"/groups/{gid}/members", 1, ("credential", "me"))
+        self.call("POST", "/groups", 1, ("name", "Mine"), ("category", "clan"), status=409)
+        other = self.call("POST", "/groups", 2, ("name", "Owls"), ("category", "clan"), ("_logo", "5"))["id"]
+        self.call("POST", f"/groups/{other}/members", 2, ("credential", self.cred[1]))
+        invitation = self.call("GET", "/accounts/me/requests/group_invitation", 1)[0]
+        self.call("POST", f"/accounts/me/requests/{invitation['id']}/accept", 1, status=409)
+        self.call("POST", f"/groups/{other}/members", 1, ("credential", "me"), status=409)
+
+        self.assertEqual(self.board("weekly_team_battle_total"),
+                         [(gid, "Night Riders", 2600, "2", "3", "0"), (other, "Owls", 1300, "1", "5", "0")])
+        self.assertEqual(self.board("weekly_team_battle_avg"),
+                         [(gid, "Night Riders", 1300, "2", "3", "0"), (other, "Owls", 1300, "1", "5", "0")])
+        self.assertEqual(self.board("weekly_team_battle_total", f"/{other}")[1][0], other)
+        self.call("POST", f"/groups/{gid}/members/me/delete", 1)
+        self.call("POST", f"/groups/{other}/delete", 2)
+        self.assertEqual(self.board("weekly_team_battle_total"), [(gid, "Night Riders", 1300, "1", "3", "0")])
+
     def test_an_owner_who_leaves_hands_over_and_the_last_member_ends_the_group(self):
         gid = self.create()
         self.call("POST", f"/groups/{gid}/members", 1, ("credential", "me"))
