@@ -580,6 +580,8 @@ void GameApp::OnResume()
         if (m_suspended)
             online.onApplicationResumed();
     }
+    if (PriceManager* prices = PriceManager::FindInstance())
+        prices->RequestPriceList();
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->trackTutorialStep();
     if (CSocialManager* social = CSocialManager::FindInstance())

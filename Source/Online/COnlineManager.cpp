@@ -7,12 +7,16 @@
 #include "Online/CTrackingManager.h"
 #include "Online/GameIdentification.h"
 #include "Platform/Platform.h"
+#include "Profile/Economy/PriceManager.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Profile/Storage/IOManager.h"
 #include "host/Clock.h"
+#include "host/Device.h"
 #include "host/Reachability.h"
 #include "ombrel/Timer.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace
 {
@@ -27,6 +31,18 @@ constexpr int32_t kFailureOther = 117656;
 constexpr int32_t kConnectionFailed = 52015;
 
 OnlineServices* g_services = nullptr;
+
+/// The price-list service's public key (DER), from the file that `SPEEDHALL_PRICE_KEY` names.
+std::vector<uint8_t> ReadPriceListKey()
+{
+    std::vector<uint8_t> der;
+    const char* path = std::getenv("SPEEDHALL_PRICE_KEY");
+    if (path == nullptr || *path == '\0')
+        LogWarning("online: SPEEDHALL_PRICE_KEY names no key; the price list will not verify");
+    else if (!IOManager::ReadFile(path, der))
+        LogWarning("online: %s: the price list's key cannot be read; the price list will not verify", path);
+    return der;
+}
 
 int64_t DeviceSeconds()
 {
@@ -141,6 +157,14 @@ void COnlineManager::initOnlineServices()
             m_onlineConfigState = 2;
         }
     }
+    // The last signed price list, then the configuration chain, whose prices stand over it.
+    if (PriceManager* prices = PriceManager::FindInstance())
+    {
+        if (std::getenv("SPEEDHALL_PRICE_KEY") != nullptr)
+            if (std::vector<uint8_t> key = ReadPriceListKey(); !key.empty())
+                prices->SetPriceListKey(key);
+        prices->LoadPriceListCache();
+    }
     loadConfigCache();
     pruneExpiredConfigs();
 }
@@ -167,11 +191,11 @@ void COnlineManager::onServicesReady()
         social->loginAnonymous();
 }
 
-/// The four services of the game's own; each located without waiting, so that no thread of the game blocks on the
-/// locator.
+/// The game's own services and the price list's; each located without waiting, so that no thread of the game blocks
+/// on the locator.
 void COnlineManager::locateServices()
 {
-    for (const char* service : {"tapjoy", "game_portal", "statetrackers"})
+    for (const char* service : {"tapjoy", "game_portal", "statetrackers", "pricelist"})
     {
         Json::Value params(Json::objectValue);
         params["service"] = service;
@@ -190,7 +214,23 @@ void COnlineManager::onServiceLocated(const OnlineReply& reply)
     if (service == "tapjoy")
         m_offerWallServiceUrl = reply.text;
     else if (service == "game_portal")
-        m_gamePortalServiceUrl = reply.text;
+    {
+        // The web service's script path is appended to this base, so it ends in "/".
+        m_gamePortalServiceUrl = GetLocatedServiceUrl(reply.text, "/");
+        if (!m_gamePortalServiceUrl.empty() && !m_gamePortalServiceUrl.ends_with('/'))
+            m_gamePortalServiceUrl += '/';
+    }
+    else if (service == "pricelist")
+    {
+        PriceManager* prices = PriceManager::FindInstance();
+        const std::string url = GetLocatedServiceUrl(reply.text, "/pricelist");
+        if (prices && !url.empty())
+        {
+            if (std::vector<uint8_t> key = ReadPriceListKey(); !key.empty())
+                prices->SetPriceListKey(key);
+            prices->SetPriceListSettings(url, GetProductId(), host::Device().bundle.identifier, GetGameVersion());
+        }
+    }
     else if (service == "statetrackers")
         m_stateTrackersServiceUrl = reply.text;
     else if (service == "cvlive-ope")

@@ -70,3 +70,12 @@ void GetGameServiceUrl(std::string& url)
 {
     url = "http://" + ConfiguredHost() + "/ios/" + GetGameCode() + "/";
 }
+
+std::string GetLocatedServiceUrl(std::string_view located, std::string_view path)
+{
+    if (located.empty())
+        return {};
+    if (located.find("://") == std::string_view::npos)
+        return "https://" + std::string(located) + std::string(path);
+    return located.starts_with("https://") ? std::string(located) : std::string();
+}

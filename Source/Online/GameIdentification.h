@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // How the game names itself to servers and in links.
 
@@ -17,3 +18,6 @@ const char* GetProductCodeForLinks();
 void GetGamePortalUrl(std::string& url);
 /// The base of the game's own web service, to which callers append their paths.
 void GetGameServiceUrl(std::string& url);
+/// The address of a located service as the game uses it: the locator answers a bare host:port, to which "https://"
+/// and `path` are added, or a whole URL, which must be `https`. Empty for any other.
+std::string GetLocatedServiceUrl(std::string_view located, std::string_view path);

@@ -124,6 +124,8 @@ void PriceManager::Update()
     FollowTimeLimitedEvent();
     if (TakeRefreshDue(now))
         online.refreshConfig();
+    if (PollPriceListRequest())
+        return;
     if (m_catalogueReady)
         ParseReceivedDocument();
     if (m_hasParsedDocument && m_packIcons && !std::exchange(m_iconDownloadsStarted, true))

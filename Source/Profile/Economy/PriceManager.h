@@ -5,10 +5,14 @@
 #include "Data/GameEnums.h"
 #include "Profile/CryptedVar.h"
 #include "Profile/MenuListener.h"
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/Scrambler.h"
+#include "cvwebtools/UrlResponse.h"
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -64,7 +68,13 @@ public:
     /// Sent to the listener, with the value 1, after each price document.
     static constexpr int32_t kPricesChanged = 0x50010;
 
+    /// What `HandlePriceListResponse` answers for a reply whose signature does not verify.
+    static constexpr uint32_t kSignatureMismatch = 0x80000006;
+    /// The file in the documents folder that keeps the last price list that verified, with its signature.
+    static constexpr const char* kPriceListCacheFile = "pricelist";
+
     explicit PriceManager(int32_t refreshSeconds = kDefaultRefreshSeconds);
+    ~PriceManager();
 
     void Update();
 
@@ -95,6 +105,24 @@ public:
     int32_t GetPromotionSecondsLeft(int32_t id) const;
     bool HasUnownedDiscountedCar() const { return HasUnownedDiscountedCarIn(std::nullopt); }
     bool HasUnownedDiscountedCarOfTier(int32_t tier) const { return HasUnownedDiscountedCarIn(tier); }
+
+    // The signed price list of the price-list service, asked for at each return to the foreground
+
+    /// Where and as what the list is asked for. Until the address is known nothing is asked; the first address starts
+    /// a request, as the return that would have asked came before it.
+    void SetPriceListSettings(std::string url, std::string productId, std::string applicationId,
+                              std::string applicationVersion);
+    /// The service's RSA public key, DER-encoded; it is kept scrambled. Without one no list verifies.
+    void SetPriceListKey(std::span<const uint8_t> der);
+    /// 0 when a request was started; else the failing web-tools code. Nothing starts before an address is set.
+    uint32_t RequestPriceList();
+    bool IsPriceListRequestInFlight() const { return m_requestInFlight; }
+    /// The last list that verified; it is also cached and its prices put in force.
+    const Json::Value& GetWebDocument() const { return m_webDocument; }
+    /// Puts the cached list in force when it still verifies against the key. False when there is none or it fails.
+    bool LoadPriceListCache();
+    /// Whether `signature` (Base64) is the service's RSA signature over the MD5 of `body` followed by `nonce`.
+    bool VerifyPriceListSignature(std::string_view body, std::string_view nonce, std::string_view signature) const;
 
     // Prices
 
@@ -182,6 +210,17 @@ private:
     bool IsEventCar(int32_t id) const { return id != -1 && id == m_eventCar; }
     bool HasUnownedDiscountedCarIn(std::optional<int32_t> tier) const;
 
+    using RequestBuilder = std::function<uint32_t(cvwebtools::UrlRequest)>;
+    uint32_t StartWebRequest(const RequestBuilder& builder);
+    uint32_t BuildPriceListRequest(cvwebtools::UrlRequest request);
+    uint32_t HandlePriceListResponse(const cvwebtools::UrlResponse& response);
+    bool VerifyPriceListResponse(const cvwebtools::UrlResponse& response) const;
+    /// Follows the running request; true while it runs.
+    bool PollPriceListRequest();
+    void ReleaseWebObjects();
+    /// Puts a verified list in force and keeps it, with what it was verified by, for the next start.
+    void AcceptPriceList(const std::string& body, const std::string& nonce, const std::string& signature);
+
     void SortCoinPacks();
     std::string GetCurrentIconAsset() const;
     void DownloadNextPackIcon();
@@ -219,4 +258,18 @@ private:
     int32_t m_iconRetryCount = 0;
 
     bool m_raceInProgress = false;
+
+    // The price-list request. The web tools come first, so that the handles are released before them.
+    cvwebtools::CvWebTools m_webTools;
+    cvwebtools::UrlConnection m_connection;
+    cvwebtools::UrlRequest m_request;
+    cvwebtools::UrlResponse m_response;
+    bool m_requestInFlight = false;
+    std::string m_priceListUrl;
+    std::string m_productId;
+    std::string m_applicationId;
+    std::string m_applicationVersion;
+    cvwebtools::Scrambler m_nonce;
+    cvwebtools::Scrambler m_priceListKey;  ///< the service's public key, DER
+    Json::Value m_webDocument;
 };

@@ -1,5 +1,6 @@
 #include "Game/Online/OnlineTest.h"
 
+#include "Online/GameIdentification.h"
 #include "Online/OnlineRequestRouter.h"
 
 #include <thread>
@@ -143,9 +144,10 @@ TEST_F(OnlineTest, LogsInInTheOrderOfTheChain)
 {
     ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, 0));
     Frame();
-    EXPECT_THAT(client->History(), ElementsAre(OnlineOp::kInitialize, OnlineOp::kServerTime, OnlineOp::kGetAsset,
-                                               OnlineOp::kLocateService, OnlineOp::kLocateService,
-                                               OnlineOp::kLocateService, OnlineOp::kLocateService, OnlineOp::kLogin));
+    EXPECT_THAT(client->History(),
+                ElementsAre(OnlineOp::kInitialize, OnlineOp::kServerTime, OnlineOp::kGetAsset, OnlineOp::kLocateService,
+                            OnlineOp::kLocateService, OnlineOp::kLocateService, OnlineOp::kLocateService,
+                            OnlineOp::kLocateService, OnlineOp::kLogin));
     EXPECT_EQ(client->PendingParams(OnlineOp::kLogin)["credential_type"].asInt(), 16);
     EXPECT_EQ(client->PendingParams(OnlineOp::kLogin)["scope"].asString(), "auth");
     EXPECT_EQ(Online().getLoginState(), COnlineManager::LoginState::Ready);
@@ -262,6 +264,42 @@ TEST_F(OnlineTest, CompletionsFromWorkerThreadsChangeNothingUntilTheUpdate)
     Frame();
     EXPECT_TRUE(Online().isServerTimeSynced());
     EXPECT_EQ(client->PendingCount(OnlineOp::kUserInfo), 1u);
+}
+
+TEST_F(OnlineTest, LocatedAddressesAreTakenOverHttpsOnly)
+{
+    ASSERT_TRUE(client->Finish(OnlineOp::kInitialize, 0));
+    Frame();
+    const auto locate = [this](const std::string& service, const std::string& answer) {
+        ASSERT_EQ(client->PendingParams(OnlineOp::kLocateService)["service"].asString(), service);
+        OnlineReply reply = Reply();
+        reply.text = answer;
+        ASSERT_TRUE(client->Finish(OnlineOp::kLocateService, reply));
+        Frame();
+    };
+    locate("tapjoy", "127.0.0.1:4431");
+    locate("game_portal", "127.0.0.1:4432");
+    EXPECT_EQ(Online().getGameServiceBaseUrl(), "https://127.0.0.1:4432/");
+    locate("statetrackers", "127.0.0.1:4433");
+    locate("pricelist", "127.0.0.1:4434");
+    EXPECT_TRUE(run->prices.IsPriceListRequestInFlight()) << "the first address asks for the list";
+}
+
+TEST(LocatedService, IsReachedOverHttpsOnly)
+{
+    const struct
+    {
+        const char* located;
+        const char* url;
+    } cases[] = {
+        {"127.0.0.1:4432", "https://127.0.0.1:4432/pricelist"},
+        {"https://portal.test:8443/games", "https://portal.test:8443/games"},
+        {"http://portal.test:80/", ""},
+        {"ftp://portal.test/", ""},
+        {"", ""},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(GetLocatedServiceUrl(item.located, "/pricelist"), item.url) << item.located;
 }
 
 TEST_F(OnlineTest, ExitDuringRequestsEndsTheClientBeforeTheManager)
