@@ -4,6 +4,8 @@
 #include "Online/OnlineClient.h"
 #include "Online/OnlineRequestRouter.h"
 #include "Profile/MenuListener.h"
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/UrlResponse.h"
 
 #include <json/value.h>
 
@@ -177,10 +179,12 @@ public:
     /// Queues a report for the connection-status service; any thread.
     void queueConnectionStatus(const std::string& type, const std::string& status);
     /// The query of one report, after the service's URL and "?".
-    std::string fillStatusRequest(const std::string& type, const std::string& status) const;
+    /// The query of a report: its keys in ascending order, each value escaped.
+    std::string makeStatusQuery(const std::string& type, const std::string& status) const;
     size_t getQueuedStatusCount() const;
+    bool isStatusRequestRunning() const { return m_statusRequestRunning; }
     /// The running report has ended; its reply is not used.
-    void onStatusResponse();
+    uint32_t onStatusResponse(const cvwebtools::UrlResponse& response);
 
     // Remote configuration
 
@@ -311,6 +315,9 @@ private:
     void runUpdateSteps(int32_t dtMs);
     void updateSaveUploadTimer(int32_t dtMs);
     void updateStatusReports();
+    using StatusRequestFiller = uint32_t (COnlineManager::*)(cvwebtools::UrlRequest);
+    uint32_t startStatusRequest(StatusRequestFiller fill);
+    uint32_t fillStatusRequest(cvwebtools::UrlRequest request);
     std::string storedConfigEtag() const;
     void mergeStoredProfileDocument(const Json::Value& document);
 
@@ -387,6 +394,11 @@ private:
     std::string m_statusUrl;
     std::string m_statusType;
     std::string m_statusValue;
+    // The report in flight. The web tools come first, so that the handles are released before them.
+    cvwebtools::CvWebTools m_webTools;
+    cvwebtools::UrlConnection m_statusConnection;
+    cvwebtools::UrlRequest m_statusRequest;
+    cvwebtools::UrlResponse m_statusResponse;
     std::string m_configuredLinkUrl;
 
     bool m_errorDialogShown = false;

@@ -29,11 +29,6 @@ Json::Value FirstDocument(const OnlineReply& reply)
 void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
 {
     const OnlineReply& reply = finished.reply;
-    if (reply.userData == &m_statusQueue)
-    {
-        onStatusResponse();
-        return;
-    }
     switch (finished.callback)
     {
     case RouterCallback::Main: onRequestFinished(reply); break;

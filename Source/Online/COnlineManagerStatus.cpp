@@ -3,6 +3,7 @@
 
 #include "Online/COnlineManager.h"
 
+#include "App/Core/Log.h"
 #include "Online/GameIdentification.h"
 #include "cvwebtools/UrlEncoding.h"
 #include "host/Device.h"
@@ -25,7 +26,7 @@ size_t COnlineManager::getQueuedStatusCount() const
     return m_statusQueue.size();
 }
 
-std::string COnlineManager::fillStatusRequest(const std::string& type, const std::string& status) const
+std::string COnlineManager::makeStatusQuery(const std::string& type, const std::string& status) const
 {
     std::map<std::string, std::string> parameters = {
         {"action", "logConnectStatus"},
@@ -57,8 +58,14 @@ std::string COnlineManager::fillStatusRequest(const std::string& type, const std
 void COnlineManager::updateStatusReports()
 {
     if (m_statusRequestRunning)
-        return;  // the running report's end hands the received configuration over
-    if (!m_statusUrl.empty() && m_client)
+    {
+        if (m_statusConnection.IsRunning())
+            return;  // the running report's end hands the received configuration over
+        m_statusResponse = m_statusConnection.GetUrlResponse();
+        onStatusResponse(m_statusResponse);
+        m_statusRequestRunning = false;
+    }
+    else if (!m_statusUrl.empty())
     {
         bool taken = false;
         {
@@ -71,16 +78,51 @@ void COnlineManager::updateStatusReports()
             }
         }
         if (taken)
-        {
-            m_statusRequestRunning = true;
-            m_client->Get(m_statusUrl + '?' + fillStatusRequest(m_statusType, m_statusValue),
-                          m_router.MakeCompletion(RouterCallback::Main, &m_statusQueue, Json::Value()));
-        }
+            if (const uint32_t started = startStatusRequest(&COnlineManager::fillStatusRequest); started != 0)
+                LogWarning("online: a connection-status report was not sent (0x%08x)", started);
     }
     applyReceivedConfig();
 }
 
-void COnlineManager::onStatusResponse()
+uint32_t COnlineManager::startStatusRequest(StatusRequestFiller fill)
 {
-    m_statusRequestRunning = false;
+    if (!m_webTools.IsInitialized())
+        m_webTools.Initialize(cvwebtools::CvWebTools::CreationSettings());
+    m_statusConnection = m_webTools.CreateUrlConnection();
+    m_statusRequest = m_webTools.CreateUrlRequest();
+    if (const uint32_t filled = (this->*fill)(m_statusRequest); filled != 0)
+        return filled;
+    if (const cvwebtools::Result started = m_statusConnection.StartRequest(m_statusRequest);
+        started != cvwebtools::Result::Ok)
+        return static_cast<uint32_t>(cvwebtools::ToCode(started));
+    m_statusRequestRunning = true;
+    return 0;
+}
+
+uint32_t COnlineManager::fillStatusRequest(cvwebtools::UrlRequest request)
+{
+    using cvwebtools::Result;
+    if (const Result result = request.SetUrl(m_statusUrl, 0); result != Result::Ok)
+        return static_cast<uint32_t>(cvwebtools::ToCode(result));
+    if (const Result result = request.SetMethod(cvwebtools::UrlRequest::Get); result != Result::Ok)
+        return static_cast<uint32_t>(cvwebtools::ToCode(result));
+    const Result result = request.SetData(makeStatusQuery(m_statusType, m_statusValue));
+    return result == Result::Ok ? 0 : static_cast<uint32_t>(cvwebtools::ToCode(result));
+}
+
+uint32_t COnlineManager::onStatusResponse(const cvwebtools::UrlResponse& response)
+{
+    if (response.IsValid() && !response.IsHTTPError())
+    {
+        const uint8_t* data = nullptr;
+        int size = 0;
+        if (const cvwebtools::Result read = response.GetData(data, size); read != cvwebtools::Result::Ok)
+            return static_cast<uint32_t>(cvwebtools::ToCode(read));
+    }
+    m_statusResponse = cvwebtools::UrlResponse();
+    m_statusRequest.Release();
+    m_statusConnection.Release();
+    if (m_webTools.IsInitialized())
+        m_webTools.Shutdown();
+    return 0;
 }

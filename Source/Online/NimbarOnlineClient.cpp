@@ -8,6 +8,7 @@
 #include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
 #include "nimbar/locator/Lumeth.h"
+#include "nimbar/services/ServiceFrontEnd.h"
 #include "nimbar/storage/Nimbar_Dorvane.h"
 #include "nimbar/storage/UserProfile.h"
 
@@ -123,17 +124,14 @@ public:
         return facade ? facade->GetAccessToken(credentialType) : std::string();
     }
 
-    std::string GetServiceUrl(const std::string&) const override
+    std::string GetServiceUrl(const std::string& service) const override
     {
-        // The library keeps the located addresses to itself; the reports then carry no domain and port.
-        return {};
-    }
-
-    void Get(const std::string&, OnlineCompletion done) override
-    {
-        OnlineReply refused;
-        refused.result = nimbar::result::kUnknownOperation;
-        done(std::move(refused));
+        const int32_t slot = service == "auth" ? nimbar::kSlotAuth : service == "storage" ? nimbar::kSlotStorage : -1;
+        nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance();
+        if (!facade || slot < 0)
+            return {};
+        auto* front = Front<nimbar::ServiceFrontEnd>(facade, slot);
+        return front ? front->GetServiceUrl() : std::string();
     }
 
     void Shutdown() override

@@ -103,8 +103,6 @@ public:
     /// The address of a service that the client has located, such as "auth" or "storage": a host and a port;
     /// empty before it is located. Asks nobody.
     virtual std::string GetServiceUrl(const std::string& service) const = 0;
-    /// A plain GET of an HTTPS address outside the online services, whose reply only counts as finished.
-    virtual void Get(const std::string& url, OnlineCompletion done) = 0;
     /// Completes every request still queued or running with 606 and joins the client's threads. Nothing runs on the
     /// client's threads once it returns.
     virtual void Shutdown() = 0;

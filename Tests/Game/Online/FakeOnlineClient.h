@@ -17,7 +17,6 @@ public:
     {
         int32_t opCode = 0;
         Json::Value params;
-        std::string url;  ///< plain GETs only
         OnlineCompletion done;
     };
 
@@ -31,14 +30,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_history.push_back(call.opCode);
-        m_pending.push_back({call.opCode, std::move(call.params), {}, std::move(done)});
-    }
-
-    void Get(const std::string& url, OnlineCompletion done) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_history.push_back(0);
-        m_pending.push_back({0, Json::Value(), url, std::move(done)});
+        m_pending.push_back({call.opCode, std::move(call.params), std::move(done)});
     }
 
     std::string GetStatusInfo() const override { return status; }
@@ -101,15 +93,6 @@ public:
         return Json::Value();
     }
 
-    std::string PendingUrl() const
-    {
-        std::lock_guard lock(m_mutex);
-        for (const Sent& sent : m_pending)
-            if (sent.opCode == 0)
-                return sent.url;
-        return {};
-    }
-
     size_t PendingCount(int32_t opCode) const
     {
         std::lock_guard lock(m_mutex);
@@ -117,7 +100,7 @@ public:
             std::count_if(m_pending.begin(), m_pending.end(), [&](const Sent& s) { return s.opCode == opCode; }));
     }
 
-    /// Every operation sent so far, in order; 0 for a plain GET.
+    /// Every operation sent so far, in order.
     std::vector<int32_t> History() const
     {
         std::lock_guard lock(m_mutex);

@@ -108,5 +108,5 @@ TEST_F(OnlineConfigTest, ServerPeriodsAreAtLeastAMinute)
 
     Online().queueConnectionStatus("auth", "HLV_AUTH_SUCCESS");
     Frame();
-    EXPECT_TRUE(client->PendingUrl().empty()) << "no device identifiers over plain HTTP";
+    EXPECT_FALSE(Online().isStatusRequestRunning()) << "no device identifiers over plain HTTP";
 }

@@ -318,12 +318,12 @@ TEST_F(OnlineTest, ExitDuringRequestsEndsTheClientBeforeTheManager)
 TEST_F(OnlineTest, StatusReportsAreEscapedOrderedAndCapped)
 {
     client->serviceUrls["auth"] = "auth.example.test:443";
-    const std::string auth = Online().fillStatusRequest("auth", "HLV_AUTH_SUCCESS");
+    const std::string auth = Online().makeStatusQuery("auth", "HLV_AUTH_SUCCESS");
     EXPECT_EQ(auth.substr(0, auth.find("&domain")), "action=logConnectStatus&connectionstatus=HLV_AUTH_SUCCESS");
     EXPECT_NE(auth.find("&domain=auth.example.test&game_version="), std::string::npos) << auth;
     EXPECT_NE(auth.find("&port=443&type=auth&xjw="), std::string::npos) << auth;
 
-    const std::string match = Online().fillStatusRequest("Matchmaking ", "OFFLINE_MATCHER_FAILED");
+    const std::string match = Online().makeStatusQuery("Matchmaking ", "OFFLINE_MATCHER_FAILED");
     EXPECT_NE(match.find("&type=Matchmaking%20&"), std::string::npos) << match;
     EXPECT_EQ(match.find("domain"), std::string::npos);
 

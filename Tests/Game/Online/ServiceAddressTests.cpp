@@ -1,3 +1,4 @@
+#include "Game/Online/OnlineTest.h"
 #include "Online/GameIdentification.h"
 #include "Online/GameWebService.h"
 #include "Online/Support/ServiceConfiguration.h"
@@ -42,6 +43,57 @@ TEST(GamePortal, TheLocatedAddressReachesTheWebServiceScript)
     EXPECT_EQ(logged[0].listener, "tls");
     unsetenv("SPEEDHALL_SERVER");
     unsetenv("SPEEDHALL_CA_FILE");
+}
+
+/// The game's reports against the reference service, whose configuration names its tracker.
+class StatusReportTest : public OnlineTest
+{
+protected:
+    StatusReportTest() { service.ExportSettings(); }
+    ~StatusReportTest() override { unsetenv("SPEEDHALL_CA_FILE"); }
+
+    /// Runs frames until no report runs and none waits.
+    void SendAll()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((Online().isStatusRequestRunning() || Online().getQueuedStatusCount() > 0) &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    test::ReferenceService service;
+};
+
+TEST_F(StatusReportTest, ReportsReachTheTrackerOneAfterAnother)
+{
+    const Json::Value located =
+        cvwebtools::json::Member(test::FetchServiceConfiguration(service, GetClientId()), "statetrackers");
+    Json::Value config(Json::objectValue);
+    config["connectivity_tracker_url"] =
+        GetLocatedServiceUrl(cvwebtools::json::AsString(located), "") + "/connectivity";
+    Online().parseOnlineConfig(config);
+
+    const size_t before = service.Requests().size();
+    Online().queueConnectionStatus("auth", "HLV_AUTH_SUCCESS");
+    Online().queueConnectionStatus("Matchmaking ", "PROGRESS_SUCCESS_NO_DATA");
+    Frame();
+    EXPECT_TRUE(Online().isStatusRequestRunning());
+    EXPECT_EQ(Online().getQueuedStatusCount(), 1u) << "one report at a time";
+    SendAll();
+    ASSERT_FALSE(Online().isStatusRequestRunning());
+
+    std::vector<std::string> sent;
+    for (const test::LoggedRequest& request : service.RequestsSince(before))
+    {
+        EXPECT_EQ(request.status, 200) << request.error;
+        for (const test::LoggedKey& key : request.query)
+            if (key.name == "type" || key.name == "connectionstatus")
+                sent.push_back(key.value);
+    }
+    EXPECT_THAT(sent, testing::ElementsAre("HLV_AUTH_SUCCESS", "auth", "PROGRESS_SUCCESS_NO_DATA", "Matchmaking "));
 }
 
 }  // namespace
