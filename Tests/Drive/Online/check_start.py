@@ -30,6 +30,12 @@ def main(out_path: str, log_path: str, zone: str, started: str, ended: str) -> i
     if at < len(road):
         print(f"{zone}: the log-in stopped before {road[at]}: {paths}", file=sys.stderr)
         return 1
+    # The signed price list is asked for once the service is located, and the reports reach the tracker.
+    answered = [(entry["path"], entry.get("status")) for entry in map(json.loads, open(log_path, encoding="utf-8"))]
+    for wanted in ("/pricelist", "/connectivity"):
+        if (wanted, 200) not in answered:
+            print(f"{zone}: no answered {wanted} in {answered}", file=sys.stderr)
+            return 1
     print(f"{zone}: logged in, server time {synced['server_time']} within the run {started}..{ended}")
     return 0
 

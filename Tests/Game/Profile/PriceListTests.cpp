@@ -178,7 +178,7 @@ protected:
         return {"--price-list", path};
     }
 
-    /// "https://host:port/pricelist", as the service's configuration names it.
+    /// The price list's address, as the service's configuration names it.
     std::string PriceListUrl()
     {
         const Json::Value located =
