@@ -212,6 +212,8 @@ public:
     /// Copies the record, its race mod included.
     void SetCarSettings(int slot, const CarSettings& settings);
     void SetPlacementRewards(const std::vector<int>& coins, const std::vector<int>& xp);
+    /// The next race is no career event's: the track is driven forwards.
+    void ClearRaceEventFlag() { s_eventFlag = false; }
     /// Position 1 to 20; 0 for any other.
     int GetPlacementCurrency(int position) const;
     int GetPlacementXP(int position) const;

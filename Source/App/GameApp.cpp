@@ -4,6 +4,7 @@
 #include "App/Core/Log.h"
 #include "App/Device/LocalNotificationManager.h"
 #include "App/Game.h"
+#include "App/GameChallengeServices.h"
 #include "App/GameOnlineServices.h"
 #include "App/GameProfileHooks.h"
 #include "App/Text/Language.h"
@@ -119,6 +120,7 @@ struct ServiceManagers
     std::unique_ptr<TextInput> textInput;
     GameProfileHooks profileHooks;
     GameOnlineServices online;
+    GameChallengeServices challenges;
     GamePlatformServices platform;
 };
 
@@ -173,6 +175,7 @@ GameApp::~GameApp()
     COnlineManager::DestroyInstance();
     COnlineManager::SetServices(nullptr);
     CChallengeManager::DestroyInstance();
+    CChallengeManager::SetServices(nullptr);
     g_services.prices.reset();
     ProfileGameHooks::Install(nullptr);
     if (!g_cpuThreads.empty())
@@ -245,6 +248,7 @@ void GameApp::InitGame()
     g_services.crm = std::make_unique<CCrmEventQueue>();
     g_services.timers = std::make_unique<TimersManager>();
     CChallengeManager::GetInstance();
+    CChallengeManager::SetServices(&g_services.challenges);
     g_services.messages = std::make_unique<CMessageManager>();
     g_services.leaderboards = std::make_unique<CLeaderboardManager>();
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();

@@ -3,6 +3,7 @@
 
 #include "Online/COnlineManager.h"
 
+#include "Online/CChallengeManager.h"
 #include "Online/CSocialManager.h"
 #include "cvwebtools/Json.h"
 
@@ -37,10 +38,14 @@ void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
     case RouterCallback::SnsLogin: onSnsLoginCallback(reply); break;
     case RouterCallback::LinkCredential: onLinkCredentialFinished(reply); break;
     case RouterCallback::ServiceUrlLocated: onServiceUrlLocated(reply); break;
+    case RouterCallback::Challenge:
+        // Also a refusal before the start: the search counts it as a failed pass.
+        if (CChallengeManager::HasInstance())
+            CChallengeManager::GetInstance().onRequestFinished(reply);
+        break;
     case RouterCallback::OpponentProfiles:
     case RouterCallback::GameCenterLogin:
-    case RouterCallback::Challenge:
-        // The social networks and the challenges send none of these yet.
+        // The social networks send none of these yet.
         break;
     }
 }

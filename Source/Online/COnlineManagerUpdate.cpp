@@ -5,6 +5,7 @@
 
 #include "App/Device/LocalNotificationManager.h"
 #include "Online/CAdPointCutManager.h"
+#include "Online/CChallengeManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
 #include "Online/OnlineText.h"
@@ -99,6 +100,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
 
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->Update();
+    if (CChallengeManager::HasInstance())
+        CChallengeManager::GetInstance().update(dtMs);
     syncProfile(dtMs);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();

@@ -212,6 +212,22 @@ private:
                                            text("selector"), text("operation"), true, &Finished, user);
             }
             break;
+        case OnlineOp::kMatchProfiles:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+            {
+                nimbar::Nimbar_Dorvane::Fields fields;
+                const Json::Value& extra = json::Member(params, "fields");
+                for (const std::string& key : json::MemberNames(extra))
+                    fields[key] = json::AsString(json::Member(extra, key));
+                return storage->GetMatches(credentialType, &inFlight.responses, text("name"), text("include_fields"),
+                                           json::AsUInt(json::Member(params, "limit")), &fields, true, &Finished, user);
+            }
+            break;
+        case OnlineOp::kReadProfiles:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+                return storage->GetProfiles(credentialType, &inFlight.responses, text("credentials"),
+                                            text("include_fields"), true, &Finished, user);
+            break;
         case OnlineOp::kLoadMyProfile:
             return nimbar::UserProfile::GetInstance()->Initialize(credentialType, true, &Finished, user);
         case OnlineOp::kMergeProfile:

@@ -1,9 +1,11 @@
-"""The small economy of the profile tests, whose saves the online save carries, and the online texts."""
+"""The small economy of the profile tests, whose saves the online save carries, the online texts, and the tracks
+that challenges are raced on."""
 
 from pathlib import Path
 
 from Tests.Game.Profile import fixtures as profile
-from Tools.formats import string_packs
+from Tools.formats import game_data, string_packs
+from Tools.formats import game_records as r
 
 TEXTS = {
     **profile.TEXTS,
@@ -14,7 +16,11 @@ TEXTS = {
     (6, 170): "Connection error %error_code%",
 }
 
+# Challenges draw among every track but the last; track 9 of the profile fixtures comes first.
+CHALLENGE_TRACKS = [r.Track(id=id, value23=1, default_opponents=7) for id in (21, 22)]
+
 
 def write(out: Path) -> None:
     profile.write(out)
+    (out / "data" / "gamedata.lvc").write_bytes(game_data.write(profile.records() + CHALLENGE_TRACKS))
     (out / "data" / "UK.bar").write_bytes(string_packs.write(string_packs.arrange(TEXTS)))
