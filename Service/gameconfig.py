@@ -9,7 +9,9 @@ types "auth" and "data"); the service keeps it and answers "OK". A redirect hit 
 filled template as its query; the service counts it and answers an empty body.
 """
 
+import glob
 import json
+import os
 
 from .replies import fail, text_reply
 from .router import Param, Route
@@ -39,6 +41,28 @@ _BAN_TEXTS = {
     },
 }
 
+# The prizes that the service's configuration names per board: (name, ranks per group, [(prize text, amount)]).
+# The game's track ids number its circuits from 1 in the order of their file names, as its data recipe does.
+_TRACKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "Content", "Tracks", "*.toml")
+_BOARD_PRIZES = (
+    ("global_dominator", 10, [("prize.cash", 50), ("prize.cash", 20), ("prize.coins", 5000)]),
+    ("monthly_winner", 10, [("prize.cash", 30), ("prize.coins", 8000), ("prize.coins", 3000)]),
+    ("weekly_team_battle_total", 5, [("prize.cash", 25), ("prize.coins", 6000)]),
+    ("weekly_team_battle_avg", 5, [("prize.cash", 25), ("prize.coins", 6000)]),
+)
+_BLAZER_PRIZES = (10, [("prize.cash", 15), ("prize.coins", 2500)])
+
+
+def leaderboard_prizes():
+    """The "k_leaderboards" entries: per board its name after a "/", whether it is shown (true), the group count,
+    the ranks per group and the groups' prizes, the first group first."""
+    boards = list(_BOARD_PRIZES)
+    tracks = len(glob.glob(_TRACKS))
+    boards += [(f"monthly_blazer_{track}", *_BLAZER_PRIZES) for track in range(1, tracks + 1)]
+    return [[f"sh2/{name}", True, len(prizes), ranks, [list(prize) for prize in prizes]]
+            for name, ranks, prizes in boards]
+
+
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS connection_reports (
     received REAL NOT NULL, type TEXT NOT NULL, status TEXT NOT NULL, product TEXT NOT NULL, game_version TEXT,
@@ -59,6 +83,7 @@ def online_config(service):
         "check_reachability_interval": 5,
         "hit_link_url": f"{base}/redir",
         "hit_link_query": HIT_QUERY,
+        "leaderboard_prize": {"k_leaderboards": leaderboard_prizes()},
     }
     for key, texts in _BAN_TEXTS.items():
         document[key] = {"message_body": dict(texts)}

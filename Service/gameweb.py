@@ -39,6 +39,8 @@ SERVICES = ("game_portal",)
 HANDLERS = ("lb_entry", "results", "rewards", "revenge_reservation")
 BOARD = "global_dominator"
 MONTHLY_BOARD = "monthly_winner"
+BLAZER_BOARD = "monthly_blazer_"   # followed by the track id: the month's fastest laps, lowest first
+NO_LAP = 6000000                   # the game's lap time (ms) for a track without a lap
 START_RATING = 1300      # a player's rating before his first race, as the game shows it
 # The lower bounds of rating groups 2 to 39; a rating below the first is in group 1, one from the last on in 39.
 GROUP_THRESHOLDS = (800, 850, 900, 950, 1000, 1050, 1100, 1150, 1200, 1250, 1300, 1325, 1350, 1375, 1400, 1425,
@@ -313,7 +315,30 @@ def _matches(request, db):
     return [r["account"] for r in rows]
 
 
+def _post_best_laps(db, account, document, now):
+    """Posts the best laps that a profile names ("_best_laps": {"<track id>": ms}) on the month's fastest-lap
+    boards "monthly_blazer_<track id>", with the player's current car ("_current_car_info" "id") as "_car_id"."""
+    laps = document.get("_best_laps")
+    if not isinstance(laps, dict):
+        return
+    car = document.get("_current_car_info")
+    car = car.get("id") if isinstance(car, dict) else None
+    name = document.get("_display_name") if isinstance(document.get("_display_name"), str) else None
+    credential = auth.primary_credential(db, account)
+    for track, lap in laps.items():
+        if not track.isdigit() or isinstance(lap, bool) or not isinstance(lap, int) or not 0 < lap < NO_LAP:
+            continue
+        board = f"{BLAZER_BOARD}{int(track)}"
+        old = leaderboards.own_entry(db, board, account)
+        if old is not None and (old["expires"] is None or old["expires"] >= now) and old["score"] <= lap:
+            continue
+        fields = {"_car_id": str(car)} if isinstance(car, int) and not isinstance(car, bool) else {}
+        leaderboards.put_own_entry(db, board, account, credential, name, lap, now, fields=fields,
+                                   expires=_month_end(now))
+
+
 storage.keep_record(_record)
+storage.watch_writes(_post_best_laps)
 for _name in MATCHERS:
     storage.answer_matcher(_name, _matches)
 

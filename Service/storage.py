@@ -26,6 +26,7 @@ _DEFAULT_MATCHES = 20
 # (request, db) giving the matched accounts in order).
 _RECORDS = []
 _BUILT_IN_MATCHERS = {}
+_WRITE_WATCHERS = []   # functions of (db, account, document, now), told of each write of a profile
 _CONDITION = re.compile(r"\s*([A-Za-z0-9_.]+)\s*(==|!=|>=|<=|>|<)\s*(\S(?:.*\S)?)\s*\Z")
 
 SCHEMA = """
@@ -49,6 +50,11 @@ def _tags(header):
 def keep_record(function):
     """Adds a service's record to every profile: `function(db, account)` gives its fields, or {}."""
     _RECORDS.append(function)
+
+
+def watch_writes(function):
+    """Tells `function(db, account, document, now)` of every write of a profile, with the whole new document."""
+    _WRITE_WATCHERS.append(function)
 
 
 def answer_matcher(name, function):
@@ -174,6 +180,8 @@ def set_profile(request, selector=None):
             visibility[selector or "*"] = request.get("visibility")
         db.execute("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?, ?)",
                    (owner, json.dumps(document), json.dumps(visibility), request.now()))
+        for watcher in _WRITE_WATCHERS:
+            watcher(db, owner, document, request.now())
     return ok()
 
 

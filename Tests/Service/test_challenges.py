@@ -131,6 +131,21 @@ class Challenge(ServiceTest):
         again = b.results(field, mine=63000, revenge=(A, challenge["timestamp"]))
         self.assertFalse(again["revenge"])
 
+    def test_the_best_laps_of_the_profiles_make_the_months_fastest_lap_boards(self):
+        a, b = Player(self, A, "Alice"), Player(self, B, "Bob")
+        for player, laps, car in ((a, {"1": 61000, "2": 6000000}, 4), (b, {"1": 59500, "x": 1}, 9),
+                                  (a, {"1": 62000}, 5), (a, {"1": 58000}, 6)):
+            self.client.post("/profiles/me/myprofile", player.auth, ("object", json.dumps(
+                {"_best_laps": laps, "_current_car_info": {"id": car}})), ("operation", "merge"))
+        board = self.client.get("/leaderboards/asc/monthly_blazer_1", b.auth).json()["data"]
+        self.assertEqual([(r["credential"], r["display_name"], r["score"], r["_car_id"]) for r in board],
+                         [(A, "Alice", 58000, "6"), (B, "Bob", 59500, "9")])
+        self.assertEqual(self.client.get("/leaderboards/asc/monthly_blazer_2", b.auth).json()["data"], [])
+        self.service.set_clock_offset(40 * 86400)     # a month later the boards start again
+        self.assertEqual(self.client.get("/leaderboards/asc/monthly_blazer_1", b.auth).status, 401)
+        b.token = self.authorize(user="Qm9i", password="Qm9i-pw", scope=SCOPE)
+        self.assertEqual(self.client.get("/leaderboards/asc/monthly_blazer_1", b.auth).json()["data"], [])
+
     def test_a_run_that_is_not_one_publishes_nothing(self):
         a, b = Player(self, A, "Alice"), Player(self, B, "Bob")
         a.search()

@@ -2,6 +2,7 @@
 connection-status reports and redirect hits it points at, and the online save kept private."""
 
 import base64
+import glob
 import hashlib
 import json
 import os
@@ -147,6 +148,15 @@ class OnlineConfigTest(ServiceTest):
             self.assertEqual((url.scheme, url.netloc), ("https", self.service.service_address))
         self.assertEqual(document["data_time_to_upload"], 600)
         self.assertIn("english", document["banned_from_game"]["message_body"])
+        prizes = {entry[0].split("/", 1)[1]: entry for entry in document["leaderboard_prize"]["k_leaderboards"]}
+        tracks = len(glob.glob("Content/Tracks/*.toml"))
+        self.assertGreater(tracks, 0)
+        self.assertEqual(set(prizes), {"global_dominator", "monthly_winner", "weekly_team_battle_total",
+                                       "weekly_team_battle_avg"} | {f"monthly_blazer_{n}" for n in range(1, tracks + 1)})
+        for name, shown, groups, ranks, table in prizes.values():
+            self.assertEqual((shown, groups, len(table)), (True, len(table), groups), name)
+            self.assertGreater(ranks, 0)
+            self.assertTrue(all(text.split(".", 1)[1] in ("cash", "coins") and amount > 0 for text, amount in table))
         self.assertEqual(self.client.get(f"/assets/{escape(CLIENT_ID)}/onlineConfig.json",
                                          headers={"If-None-Match": reply.headers["ETag"]}).status, 304)
 
