@@ -91,6 +91,25 @@ TEST_F(ParticleScenes, DiscreteRatesSumTheKeysThatAnUpdateCrosses)
     }
 }
 
+TEST_F(ParticleScenes, QuantisedKeysAreDecodedForNamedValuesAndTargets)
+{
+    const RootPtr root = Show("quantised.bdae");
+    ASSERT_NE(root, nullptr) << m_log.Text();
+    CParticleSystem& coarse = SystemOf(root, "coarse");
+    ASSERT_NE(coarse.SizeScaleChannel, nullptr) << "bound by the name coarse_particle_size_scale";
+    ASSERT_NE(coarse.AnimationBlock, nullptr);
+    DrawFrame();
+
+    // 16-bit keys from (1, 2, 3) to (3, 6, 9), halfway; the writer rounds to 1/65534 of each range.
+    std::array<float, 3> size{};
+    ASSERT_TRUE(coarse.SizeScaleChannel->sample(*coarse.AnimationBlock, 500.0f, size));
+    EXPECT_NEAR(size[0], 2.0f, 1e-3f);
+    EXPECT_NEAR(size[1], 4.0f, 1e-3f);
+    EXPECT_NEAR(size[2], 6.0f, 1e-3f);
+    // An 8-bit step key of 2 within the range 2 to 4: stored as -127, decoded exactly.
+    EXPECT_NEAR(coarse.RateVariation, 2.0f, 1e-5f) << "animated through the emitter's target 33";
+}
+
 TEST_F(ParticleScenes, TwentySystemsOfOneMaterialDrawInOneCall)
 {
     const RootPtr root = Show("batch.bdae");

@@ -84,6 +84,17 @@ def write(out: Path) -> None:
                 clips=[Clip("loop", 0, 1000)],
             )],
         ),
+        # Integer keys for a value found by its name and for one reached as an animation target.
+        "quantised": Scene(
+            [camera(), Node("coarse", [ParticleSystemInstance(emitter("coarse"), puff)])],
+            extensions=[Animation(
+                [
+                    Channel("coarse", 0, [0, 1000], [(1, 2, 3), (3, 6, 9)], record_id="coarse_particle_size_scale", bits=16),
+                    Channel("coarse", 33, [0, 1000], [2.0, 4.0], step=True, bits=8),
+                ],
+                clips=[Clip("loop", 0, 1000)],
+            )],
+        ),
     }  # fmt: skip
     for name, scene in scenes.items():
         (out / f"{name}.bdae").write_bytes(scene.pack())

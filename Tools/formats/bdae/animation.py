@@ -60,6 +60,9 @@ class Target(enum.IntEnum):
 
 
 _TRANSFORMS = range(Target.POSITION, Target.SCALE_Z + 1)
+_UNBOUND = 0  # a record that is found by its id, such as an emitter's named values
+_EMITTER_VALUES = [*range(32, 78), *range(88, 99)]  # an emitter's parameters, which animation targets reach
+_QUANTISABLE = {*_TRANSFORMS, _UNBOUND, *_EMITTER_VALUES}
 _TEXTURE_TRANSFORMS = range(Target.TEXTURE_OFFSET_U, Target.TEXTURE_SCALE_V + 1)
 _FAMILIES = [range(1, 5), range(5, 10), range(10, 14), _TEXTURE_TRANSFORMS]  # each is one channel to the engine
 _NEED_DEFAULT = {2, 3, 4, 6, 7, 8, 9, 11, 12, 13}
@@ -101,7 +104,7 @@ class Channel:
     component: int | None = None  # of a material parameter that is animated in part
     index: int = 0  # of a morph's target
     step: bool = False
-    bits: int | None = None  # 8 or 16 quantises a node's transform
+    bits: int | None = None  # 8 or 16 quantises a node's transform, an emitter's value or a record found by its id
     record_id: str | None = None  # the id that the engine looks the record up by, such as an emitter's named values
 
     def rows(self) -> np.ndarray:
@@ -115,7 +118,7 @@ class Channel:
         return np.rint((self.rows() - bias) / scale).astype(f"<i{self.bits // 8}")
 
     def _scale_and_bias(self) -> tuple[np.ndarray, np.ndarray]:
-        if self.kind not in _TRANSFORMS or self.bits not in (8, 16):
+        if self.kind not in _QUANTISABLE or self.rows().dtype == np.uint8 or self.bits not in (8, 16):
             raise ValueError(f"a channel of {self.target!r} cannot be quantised to {self.bits} bits")
         low, high = self.rows().min(axis=0), self.rows().max(axis=0)
         return np.where(high > low, (high - low) / (2**self.bits - 2), 1), (low + high) / 2

@@ -1,6 +1,7 @@
 #include "ombrel/collada/particlesystem/CParticleChannel.h"
 
 #include "ombrel/collada/animation/UnalignedValue.h"
+#include "ombrel/collada/animation/tracks/CAnimationTrackEx.h"
 #include "ombrel/collada/animation/tracks/SAnimationAccessor.h"
 
 #include <algorithm>
@@ -18,14 +19,18 @@ const std::byte* getKeyBytes(const SAnimation& record, const SAnimationKeyData& 
            static_cast<size_t>(key) * sampler.valueStride;
 }
 
-uint32_t getComponentCount(const SAnimation& record)
+/// The components of a key that the file was checked to hold: all that its sampler names, unless the record also
+/// animates a target, whose track was checked for its own layout instead.
+uint32_t getCheckedComponentCount(const SAnimation& record)
 {
-    return std::min<uint32_t>(record.samplers[0].componentCount, CParticleChannel::kMaxValues);
-}
-
-bool isByteChannel(const SAnimation& record)
-{
-    return record.samplers[0].valueType == E_SAMPLED_TYPE::Byte;
+    const uint32_t stored = record.samplers[0].componentCount;
+    const uint32_t size = record.getStoredComponentSize();
+    const CAnimationTrackEx* track = getAnimationTrack(&record);
+    if (size == 0 || !track)
+        return size == 0 ? 0 : stored;
+    const CAnimationTrackEx::SKeyLayout layout = track->getKeyLayout();
+    const uint32_t decodable = record.isQuantized() ? layout.quantizedCount : UINT32_MAX;
+    return std::min({stored, layout.keySize / size, decodable});
 }
 
 }  // namespace
@@ -46,9 +51,24 @@ const SAnimationKeyData* CParticleAnimation::findKeys(float timeMs) const
 
 std::unique_ptr<CParticleChannel> CParticleChannel::create(const SAnimation& record)
 {
-    if (!record.samplers || record.quantization || record.samplers[0].componentCount == 0)
+    if (!record.samplers)
         return nullptr;
-    return std::unique_ptr<CParticleChannel>(new CParticleChannel(record));
+    const uint32_t count = std::min<uint32_t>(getCheckedComponentCount(record), kMaxValues);
+    if (count == 0)
+        return nullptr;
+    return std::unique_ptr<CParticleChannel>(new CParticleChannel(record, count));
+}
+
+float CParticleChannel::loadComponent(const std::byte* key, size_t index) const
+{
+    if (m_record.samplers[0].valueType == E_SAMPLED_TYPE::Byte)
+        return static_cast<float>(loadValue<uint8_t>(key, index));
+    if (!m_record.isQuantized())
+        return loadValue<float>(key, index);
+    const SAnimationQuantization& quantization = *m_record.quantization;
+    const float stored = quantization.kind == E_KEY_KIND::Int8 ? static_cast<float>(loadValue<int8_t>(key, index))
+                                                               : static_cast<float>(loadValue<int16_t>(key, index));
+    return quantization.bias[index] + quantization.scale[index] * stored;
 }
 
 bool CParticleChannel::sample(const CParticleAnimation& animation, float timeMs, std::span<float> out) const
@@ -60,15 +80,13 @@ bool CParticleChannel::sample(const CParticleAnimation& animation, float timeMs,
         return false;
     const SAnimationAccessor accessor{&m_record, keys};
     const SKeyPosition at = accessor.getKeyTimes().search(timeMs, m_record.samplers[0].isLinear());
-    const size_t count = std::min<size_t>(getComponentCount(m_record), out.size());
+    const size_t count = std::min<size_t>(m_componentCount, out.size());
     const std::byte* from = getKeyBytes(m_record, *keys, at.key);
     const std::byte* to = at.interpolate ? getKeyBytes(m_record, *keys, at.key + 1) : from;
     for (size_t i = 0; i < count; ++i)
     {
-        const float a =
-            isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(from, i)) : loadValue<float>(from, i);
-        const float b =
-            isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(to, i)) : loadValue<float>(to, i);
+        const float a = loadComponent(from, i);
+        const float b = loadComponent(to, i);
         out[i] = a + (b - a) * at.t;
     }
     return true;
@@ -116,8 +134,7 @@ float CParticleChannel::getKeyValue(const CParticleAnimation& animation, float t
     if (!keys)
         return 0.0f;
     const int count = SAnimationAccessor{&m_record, keys}.getKeyTimes().getCount();
-    const std::byte* value = getKeyBytes(m_record, *keys, std::clamp(key, 0, count - 1));
-    return isByteChannel(m_record) ? static_cast<float>(loadValue<uint8_t>(value)) : loadValue<float>(value);
+    return loadComponent(getKeyBytes(m_record, *keys, std::clamp(key, 0, count - 1)), 0);
 }
 
 }  // namespace ombrel::collada::ps

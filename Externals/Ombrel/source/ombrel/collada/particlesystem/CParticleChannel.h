@@ -41,7 +41,7 @@ class CParticleChannel
 public:
     static constexpr int kMaxValues = 8;
 
-    /// Null when the record's keys are of a kind that particle values cannot take.
+    /// Null when the record's keys are of a kind that particle values cannot take. Quantised keys are decoded.
     static std::unique_ptr<CParticleChannel> create(const SAnimation& record);
 
     /// Interpolated at the time; components that the record lacks stay as they are. False without keys.
@@ -58,9 +58,16 @@ public:
     float getKeyValue(const CParticleAnimation& animation, float timeMs, int key) const;
 
 private:
-    explicit CParticleChannel(const SAnimation& record) : m_record(record) {}
+    CParticleChannel(const SAnimation& record, uint32_t componentCount)
+        : m_record(record), m_componentCount(componentCount)
+    {
+    }
+
+    /// Component `index` of a key's value, decoded.
+    float loadComponent(const std::byte* key, size_t index) const;
 
     const SAnimation& m_record;
+    uint32_t m_componentCount = 0;  ///< what the file was checked to hold, at most kMaxValues
 };
 
 }  // namespace ombrel::collada::ps

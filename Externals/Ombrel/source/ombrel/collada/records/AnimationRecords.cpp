@@ -36,9 +36,9 @@ bool validateKeyValues(CRecordChecker& check, const SAnimationKeyData& data, con
 }
 
 /// Bytes of one key of a record that no track reads, such as an emitter's animated value: its components as stored.
-uint32_t getStoredKeySize(const SAnimationSampler& sampler)
+uint32_t getStoredKeySize(const SAnimation& animation, const SAnimationSampler& sampler)
 {
-    return sampler.componentCount * (sampler.valueType == E_SAMPLED_TYPE::Byte ? 1 : 4);
+    return sampler.componentCount * animation.getStoredComponentSize();
 }
 
 /// A package starts with the link to a text, which is never as small as the code of a time encoding.
@@ -92,8 +92,23 @@ bool SAnimation::validate(CRecordChecker& check) const
     const auto layout = track ? track->getKeyLayout() : CAnimationTrackEx::SKeyLayout();
     if (layout.defaultValueSize != 0 && !(check(defaults) && check.array(defaults->value, layout.defaultValueSize)))
         return false;
-    return layout.quantizedCount == 0 || (check.array(quantization->scale, layout.quantizedCount) &&
-                                          check.array(quantization->bias, layout.quantizedCount));
+    // A record that no track reads decodes every component of its keys.
+    const uint32_t quantized = track ? layout.quantizedCount : isQuantized() ? samplers[0].componentCount : 0;
+    return quantized == 0 ||
+           (check.array(quantization->scale, quantized) && check.array(quantization->bias, quantized));
+}
+
+uint32_t SAnimation::getStoredComponentSize() const
+{
+    if (samplers[0].valueType == E_SAMPLED_TYPE::Byte)
+        return 1;
+    switch (quantization ? quantization->kind : E_KEY_KIND::Float)
+    {
+    case E_KEY_KIND::Int8: return 1;
+    case E_KEY_KIND::Int16: return 2;
+    case E_KEY_KIND::Float: return 4;
+    }
+    return 0;
 }
 
 bool SAnimationClip::validate(CRecordChecker& check) const
@@ -112,7 +127,7 @@ bool SAnimationKeyData::validateFor(CRecordChecker& check, const SRootRecord& ro
         for (const SAnimationSampler& sampler : std::span(animation.samplers.get(), animation.channels.size()))
         {
             const uint32_t count = validateKeyTimes(check, *this, sampler);
-            const uint32_t keySize = track ? track->getKeyLayout().keySize : getStoredKeySize(sampler);
+            const uint32_t keySize = track ? track->getKeyLayout().keySize : getStoredKeySize(animation, sampler);
             if (count == 0 || !validateKeyValues(check, *this, sampler, count, keySize))
                 return false;
             if (!check.require(!shared || sharedCount == 0 || count == sharedCount, "shared key times differ"))

@@ -103,6 +103,14 @@ struct SAnimation
     bool validate(CRecordChecker& check) const;
     /// The channel that says what the record animates.
     const SChannel& getChannel() const { return channels[0]; }
+    /// Whether the keys are integers that stand for `bias + scale * key`.
+    bool isQuantized() const
+    {
+        return quantization && (quantization->kind == E_KEY_KIND::Int8 || quantization->kind == E_KEY_KIND::Int16);
+    }
+    /// Bytes of one stored component of the first sampler's keys, for records that no track reads, such as an
+    /// emitter's named values: a byte, a quantised integer or a float. 0 for a key kind that nothing reads.
+    uint32_t getStoredComponentSize() const;
 
     Text id;
     uint32_t reserved0;

@@ -19,10 +19,11 @@ using scene::CCameraSceneNode;
 using CVisibilityEx = CVirtualEx<SVisibilityKeys, SNodeVisibilityTarget>;
 
 /// A plain float, which additive blending leaves alone.
-class CFloatEx final : public CVirtualEx<SWholeKeys<SWeightedSumValues<1>, float>, SMemoryTarget>
+template <class Stored>
+class CFloatEx final : public CVirtualEx<SWholeKeys<SWeightedSumValues<1>, Stored>, SMemoryTarget>
 {
 public:
-    void applyAddedValue(const void*, const float*, int, void*, const Info*) const override {}
+    void applyAddedValue(const void*, const float*, int, void*, const CApplicatorInfo*) const override {}
 };
 
 constexpr STargetRange kEmitterFloats[] = {{32, 35}, {48, 50}, {59, 67}, {72, 76}, {93, 93}, {98, 98}};
@@ -135,19 +136,34 @@ Track chooseMaterialTrack(const SAnimation& animation)
     return nullptr;
 }
 
+template <class Stored>
 Track chooseEmitterTrack(uint32_t type)
 {
     const auto holdsType = [type](const STargetRange& range) { return range.contains(type); };
     if (std::ranges::any_of(kEmitterFloats, holdsType))
-        return getInstance<CFloatEx>();
+        return getInstance<CFloatEx<Stored>>();
     if (const auto* vector = std::ranges::find_if(kEmitterVectors, holdsType); vector != std::end(kEmitterVectors))
-        return getVectorTrack<FloatValues<3>, float, SMemoryTarget>(type - vector->first);
+        return getVectorTrack<FloatValues<3>, Stored, SMemoryTarget>(type - vector->first);
     if (kEmitterFourFloats.contains(type))
-        return getVectorTrack<FloatValues<4>, float, SMemoryTarget>(type - kEmitterFourFloats.first);
+        return getVectorTrack<FloatValues<4>, Stored, SMemoryTarget>(type - kEmitterFourFloats.first);
     if (type == kEmitterFiveFloats)
-        return getWholeTrack<FloatValues<5>, float, SMemoryTarget>();
-    if (type == kEmitterColor)
+        return getWholeTrack<FloatValues<5>, Stored, SMemoryTarget>();
+    if (type == kEmitterColor && std::is_same_v<Stored, float>)
         return getWholeTrack<ByteValues<4>, uint8_t, SMaterialParameterTarget>();
+    return nullptr;
+}
+
+/// An emitter's value may be quantised as a node's transform may: its integer keys are then decoded, not read as
+/// floats.
+Track chooseEmitterTrack(const SAnimation& animation)
+{
+    const uint32_t type = animation.getChannel().type;
+    switch (animation.quantization ? animation.quantization->kind : E_KEY_KIND::Float)
+    {
+    case E_KEY_KIND::Int8: return chooseEmitterTrack<int8_t>(type);
+    case E_KEY_KIND::Int16: return chooseEmitterTrack<int16_t>(type);
+    case E_KEY_KIND::Float: return chooseEmitterTrack<float>(type);
+    }
     return nullptr;
 }
 
@@ -171,7 +187,7 @@ Track chooseTrack(const SAnimation& animation)
     case EAT_LIGHT_INTENSITY: return getFloatTrack<SLightIntensityTarget>();
     case EAT_VISIBILITY: return getInstance<CVisibilityEx>();
     case EAT_MATERIAL_PARAMETER: return chooseMaterialTrack(animation);
-    default: return chooseEmitterTrack(type);
+    default: return chooseEmitterTrack(animation);
     }
 }
 
