@@ -286,6 +286,8 @@ void CParticleSystemBatchingManager::flush(int32_t index)
                                              batch.RunVertexEnds[run] + 1,
                                              video::E_INDEX_TYPE::U16,
                                              video::EPT_TRIANGLES};
+    // The run is one draw already, in world space: the driver's own batching would only copy it again.
+    const video::CScopedDriverOption direct(*Driver, video::EDO_BATCHING, false);
     Driver->setTransform(video::ETS_WORLD, core::kIdentityMatrix4);
     Driver->setMaterial(batch.RunMaterials[run]);
     Driver->draw(*half.streams, primitives);

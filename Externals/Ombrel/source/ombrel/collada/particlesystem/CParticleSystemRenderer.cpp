@@ -48,6 +48,12 @@ CParticleSystemRenderer::~CParticleSystemRenderer() = default;
 void CParticleSystemRenderer::release()
 {
     releaseStorage();
+    // A batched system's material may have been the driver's current one; the driver's caches may hold the last
+    // reference to it and to its textures. The driver is asked through the material, which knows whether it still
+    // has one.
+    if (BatchingManager && Material)
+        if (video::IVideoDriver* driver = Material->getRenderer()->getDriver())
+            driver->releaseResources();
     Baker.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ombrel::io
@@ -184,6 +185,11 @@ public:
     /// The small texture that is drawn until this one is loaded.
     const TexturePtr& getPlaceholder() const { return m_placeholder; }
 
+    /// The texture whose storage and description this one shares, as a part of an atlas does; null for a texture of
+    /// its own. Only such a part maps its coordinates through getScaleAndOffset.
+    const TexturePtr& getParent() const { return m_parent; }
+    void setParent(TexturePtr parent) { m_parent = std::move(parent); }
+
     /// The driver calls this whenever it makes the texture current on a unit.
     void noteUse();
     /// The timer's tick count at the last load or use; the budget evicts the oldest.
@@ -286,6 +292,7 @@ private:
 
     TexturePtr m_linkedTexture;
     uint32_t m_linkedChannel = kNoLinkedChannel;
+    TexturePtr m_parent;
 
     STextureSource m_source;
     boost::intrusive_ptr<ITextureResidencyPolicy> m_residencyPolicy;

@@ -186,8 +186,7 @@ void CParticleSystemBaker::setupTextureTransform(CParticleSystem& system)
     if (id == video::IVideoDriver::kNoParameter || !material->getParameter(id, 0, texture) || !texture)
         return;
     texture->getScaleAndOffset(TextureScale, TextureOffset);
-    // A texture that lies in a part of another answers a scale or offset of its own.
-    HasTextureTransform = TextureScale != core::vector3df(1.0f) || TextureOffset != core::vector3df();
+    HasTextureTransform = texture->getParent() != nullptr;
 }
 
 void CParticleSystemBaker::transformTexCoord(float& u, float& v) const
