@@ -1,8 +1,13 @@
-// speedhall-bench race [--cars N]
+// speedhall-bench race [--cars N] [--emitters on|off|alternate]
 // Runs the first race at 1136x640 without the frame limiter, its player driven by the game's own driver, and prints
 // one line of JSON: frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls, start_ms
 // (process start to the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the window
 // and cover it three times with a blended, mip-mapped texture. Frame times include glFinish.
+//
+// `--emitters off` hides the engine's emitters for the measured frames. `--emitters alternate` measures frames with
+// and without them in turns of kAlternateFrames, so that a loaded machine weighs on both alike, and adds
+// frame_ms_median_without_emitters, and the medians of the processor time that a frame takes, of all the process's
+// threads and of the thread that draws: cpu_ms_median, thread_ms_median and their _without_emitters twins.
 //
 // Under callgrind started with --instr-atstart=no, only the racing frames are counted, and only the first
 // kCountedFrames of them, so that the total of instructions divided by that number is the cost of one frame.
@@ -10,9 +15,11 @@
 #include "App/Game.h"
 #include "App/StartCheck.h"
 #include "Drive/Driver/GameSession.h"
+#include "Drive/Driver/SceneEmitters.h"
 #include "Platform/NewDelegate.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
+#include "Scenes/GameSceneManager.h"
 #include "States/StateMachine.h"
 #include "Support/FloorPass.h"
 #include "dravo/iphone/AppDelegate.h"
@@ -26,6 +33,7 @@
 
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -57,7 +65,30 @@ constexpr int kCountedFrames = 20;  ///< under valgrind, where the times mean no
 constexpr int kUpdateFrames = 200;
 constexpr int kFloorRepeats = 60;
 constexpr int kFrameMs = 33;
+constexpr int kAlternateFrames = 10;  ///< frames in each turn with or without emitters
 constexpr uint32_t kSeed = 1;
+
+enum class EmitterMode
+{
+    On,
+    Off,
+    Alternate
+};
+
+/// The times of the frames of one kind, ms.
+struct FrameTimes
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;     ///< of every thread of the process
+    std::vector<double> thread;  ///< of the thread that calls GL
+};
+
+double CpuMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 double MillisecondsSince(Clock::time_point start)
 {
@@ -103,21 +134,49 @@ bool Step()
     return host::RunLoop::Main().Step();
 }
 
-int ParseCars(int argc, char** argv)
+const char* FindOption(int argc, char** argv, const char* name)
 {
     for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--cars") == 0)
-            return std::clamp(std::atoi(argv[i + 1]), 1, kCarSettingsSlots);
-    return 0;
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return nullptr;
+}
+
+int ParseCars(int argc, char** argv)
+{
+    const char* cars = FindOption(argc, argv, "--cars");
+    return cars ? std::clamp(std::atoi(cars), 1, kCarSettingsSlots) : 0;
+}
+
+bool ParseEmitters(int argc, char** argv, EmitterMode& mode)
+{
+    const char* emitters = FindOption(argc, argv, "--emitters");
+    mode = EmitterMode::On;
+    if (!emitters || std::strcmp(emitters, "on") == 0)
+        return true;
+    if (std::strcmp(emitters, "off") == 0)
+        mode = EmitterMode::Off;
+    else if (std::strcmp(emitters, "alternate") == 0)
+        mode = EmitterMode::Alternate;
+    else
+        return false;
+    return true;
+}
+
+void ShowEmitters(bool shown)
+{
+    if (GameSceneManager* scenes = g_game ? g_game->GetSceneManager() : nullptr)
+        ShowSceneEmitters(*scenes->getRootSceneNode(), shown);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "race") != 0)
+    EmitterMode emitters = EmitterMode::On;
+    if (argc < 2 || std::strcmp(argv[1], "race") != 0 || !ParseEmitters(argc, argv, emitters))
     {
-        std::fprintf(stderr, "usage: speedhall-bench race [--cars N]\n");
+        std::fprintf(stderr, "usage: speedhall-bench race [--cars N] [--emitters on|off|alternate]\n");
         return 2;
     }
     const int cars = ParseCars(argc, argv);
@@ -171,6 +230,9 @@ int main(int argc, char** argv)
     if (auto* car = dynamic_cast<RaceCarBase*>(g_game->GetRacer(-1)))
         car->SetControlType(eControlType::Controller);
 
+    bool shown = emitters != EmitterMode::Off;
+    ShowEmitters(shown);
+
     // The game frame without drawing first, while the race is still young.
     std::vector<double> updateTimes;
     for (int frame = 0; frame < kUpdateFrames && g_game; ++frame)
@@ -181,29 +243,51 @@ int main(int argc, char** argv)
         updateTimes.push_back(MillisecondsSince(start));
     }
 
-    std::vector<double> frameTimes;
+    FrameTimes withEmitters;
+    FrameTimes withoutEmitters;
     uint32_t drawCalls = 0;
     const int measuredFrames = RUNNING_ON_VALGRIND ? kCountedFrames : kMeasuredFrames;
     CALLGRIND_START_INSTRUMENTATION;
     for (int frame = 0; frame < measuredFrames; ++frame)
     {
+        if (emitters == EmitterMode::Alternate && frame % kAlternateFrames == 0 && frame != 0)
+            ShowEmitters(shown = !shown);
         const Clock::time_point start = Clock::now();
+        const double cpuStart = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         if (!Step())
             break;
         glFinish();
-        frameTimes.push_back(MillisecondsSince(start));
+        FrameTimes& times = shown ? withEmitters : withoutEmitters;
+        times.wall.push_back(MillisecondsSince(start));
+        times.cpu.push_back(CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        times.thread.push_back(CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - threadStart);
         if (ombrel::video::IVideoDriver* driver = g_game->GetVideoDriver())
             drawCalls = std::max(drawCalls, driver->getStatistics().lastFrame.drawCalls());
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    const std::vector<double>& frameTimes = emitters == EmitterMode::Off ? withoutEmitters.wall : withEmitters.wall;
 
     const double floorMs = MeasureFloor();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    std::string turns;
+    if (emitters == EmitterMode::Alternate)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      ", \"frame_ms_median_without_emitters\": %.3f, \"cpu_ms_median\": %.3f, "
+                      "\"cpu_ms_median_without_emitters\": %.3f, \"thread_ms_median\": %.3f, "
+                      "\"thread_ms_median_without_emitters\": %.3f",
+                      Percentile(withoutEmitters.wall, 0.5), Percentile(withEmitters.cpu, 0.5),
+                      Percentile(withoutEmitters.cpu, 0.5), Percentile(withEmitters.thread, 0.5),
+                      Percentile(withoutEmitters.thread, 0.5));
+        turns = text;
+    }
     std::printf("{\"frame_ms_median\": %.3f, \"frame_ms_p99\": %.3f, \"update_ms_median\": %.3f, \"draw_calls\": %u, "
-                "\"start_ms\": %.0f, \"peak_rss_mb\": %.1f, \"floor_ms\": %.3f}\n",
+                "\"start_ms\": %.0f, \"peak_rss_mb\": %.1f, \"floor_ms\": %.3f%s}\n",
                 Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99), Percentile(updateTimes, 0.5), drawCalls,
-                startMs, static_cast<double>(usage.ru_maxrss) / 1024.0, floorMs);
+                startMs, static_cast<double>(usage.ru_maxrss) / 1024.0, floorMs, turns.c_str());
     host::RunLoop::Main().Quit();
     Step();
     return 0;

@@ -10,6 +10,7 @@
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
+#include "Drive/Driver/SceneEmitters.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/Race/MenuHUD.h"
@@ -24,6 +25,7 @@
 #include "Render/Camera/CameraView.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/BaseScene.h"
+#include "Scenes/GameSceneManager.h"
 #include "Scenes/MenuScene.h"
 #include "States/Race/RaceOverlay.h"
 #include "States/eMenus.h"
@@ -436,6 +438,10 @@ public:
         case Kind::Focus:
             host::InjectWindowEvent(command.on ? host::WindowEvent::FocusGained : host::WindowEvent::FocusLost);
             return {};
+        case Kind::Emitters:
+            if (GameSceneManager* scenes = g_game ? g_game->GetSceneManager() : nullptr)
+                return ShowSceneEmitters(*scenes->getRootSceneNode(), command.on) > 0 ? "" : "no emitters";
+            return "no scene";
         case Kind::Screenshot: {
             host::Window* window = dravo::AppDelegate::GetMainWindow();
             if (!window)

@@ -27,6 +27,7 @@ const std::map<std::string, Kind> kKinds = {
     {"opponents", Kind::Opponents},
     {"focus", Kind::Focus},
     {"wait-online", Kind::WaitOnline},
+    {"emitters", Kind::Emitters},
 };
 
 /// The online manager's log-in states by name.
@@ -103,6 +104,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Type: std::getline(words >> std::ws, command.name); return !command.name.empty();
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
+    case Kind::Emitters: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Dump: return AtEnd(words);
     case Kind::WaitOnline: {
         std::string state;

@@ -26,6 +26,7 @@ struct DriveCommand
         Opponents,     ///< `opponents N`: every later race loads with N opponents
         Focus,         ///< `focus lost|gained`: the window loses or gains the focus
         WaitOnline,    ///< `wait-online STATE [LIMIT]`: idle, ready, initialising or failed, as the log-in stands
+        Emitters,      ///< `emitters on|off`: the engine's emitters of the scenes loaded now, shown or hidden
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
@@ -39,7 +40,7 @@ struct DriveCommand
     float y = 0.0f;
     float x2 = 0.0f;  ///< where a drag ends
     float y2 = 0.0f;
-    bool on = false;   ///< autopilot on, focus gained
+    bool on = false;   ///< autopilot on, focus gained, emitters on
     std::string name;  ///< key, clip, file, field or typed text
     std::string op;    ///< "==", "<" or ">"
     double value = 0.0;

@@ -150,6 +150,7 @@ TEST_F(Blending, ParametricControllersWeighTheirClips)
         {1, {-1, -0.1f, 0}, {0, 1}},      // off the arcs
         {2, {0.2f, 0.3f, 5}, {0.5f, 0.2f, 0.3f}},
         {2, {0.25f, -3, 0}, {0.75f, 0.25f}},
+        {2, {2, -1, 3}, {0, 1}},  // beyond a corner, as near two edges: clamped to the corner by the first
         {3, {1, 2, 1}, {0.25f, 0.5f, 0.25f}},
         {3, {3, 1, -2}, {0.75f, 0.25f}},
         {4, {0.2f, 0.4f, 0.6f}, {0.4f, 0.1f, 0.2f, 0.3f}},
