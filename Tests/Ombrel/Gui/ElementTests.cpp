@@ -158,7 +158,6 @@ TEST_F(ElementTests, KeepsTheTreeWithoutCycles)
     EXPECT_TRUE(parent->getChildren().empty());
 
     EXPECT_STREQ(child->getTypeName(), "unknown");
-    EXPECT_EQ(gui.addGUIElement("table"), nullptr) << "no factory makes an unbuilt kind";
 }
 
 TEST_F(ElementTests, ReadsWhatItWroteAndNeutralValuesFromNothing)

@@ -2,7 +2,14 @@
 #include "Support/TestFiles.h"
 #include "ombrel/gui/IGUIButton.h"
 #include "ombrel/gui/IGUICheckBox.h"
+#include "ombrel/gui/IGUIColorSelectDialog.h"
 #include "ombrel/gui/IGUIComboBox.h"
+#include "ombrel/gui/IGUIContextMenu.h"
+#include "ombrel/gui/IGUIEditBox.h"
+#include "ombrel/gui/IGUIFileOpenDialog.h"
+#include "ombrel/gui/IGUIMeshViewer.h"
+#include "ombrel/gui/IGUISpinBox.h"
+#include "ombrel/gui/IGUITable.h"
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
@@ -48,6 +55,32 @@ protected:
         combo->addItem(L"Manual");
         combo->addItem(L"Automatic");
         combo->setSelected(1);
+
+        auto edit = gui.addEditBox(L"Driver", {10, 310, 120, 330}, true, nullptr, 15);
+        edit->setMax(16);
+        edit->setPasswordBox(true, L'#');
+        auto spin = gui.addSpinBox(L"3", {130, 310, 200, 330}, nullptr, 16);
+        spin->setRange(1, 8);
+        spin->setDecimalPlaces(1);
+        auto table = gui.addTable({10, 340, 200, 420}, nullptr, 19, true);
+        table->addColumn(L"Lap");
+        table->addColumn(L"Time");
+        table->setColumnOrdering(1, EGCO_ASCENDING);
+        table->addRow(0);
+        table->setCellText(0, 0, L"1");
+        table->setCellText(0, 1, L"1:02.3", video::SColor(255, 0, 0, 255));
+        gui.addMeshViewer({210, 340, 300, 420}, nullptr, 20, L"car");
+        gui.addFileOpenDialog(L"Replays", true, nullptr, 21);
+        gui.addColorSelectDialog(L"Paint", true, nullptr, 22);
+        auto bar = gui.addMenu(nullptr, 18);
+        bar->addItem(L"File", 1, true, true);
+        bar->getSubMenu(0)->addItem(L"Quit", 2);
+        // A context menu closes when it loses the focus, so it comes last.
+        auto menu = gui.addContextMenu({200, 100, 210, 110}, nullptr, 17);
+        menu->addItem(L"Copy", 3, true, false, true);
+        menu->addSeparator();
+        menu->addItem(L"More", 4, true, true);
+        menu->getSubMenu(2)->addItem(L"Deeper", 5, false);
     }
 
     test::TempDir folder;
@@ -78,9 +111,13 @@ TEST_F(FileTests, SavingWhatWasLoadedGivesTheSameBytes)
                         "print(root.tag, sorted(e.get('type') for e in root.iter('element')))\n",
                         {first});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
-    EXPECT_EQ(parsed.output, "ombrel_gui ['button', 'checkBox', 'comboBox', 'image', 'inOutFader', 'listBox', "
-                             "'messageBox', 'scrollBar', 'staticText', "
-                             "'tab', 'tab', 'tabControl', 'toolbar', 'window']\n");
+    EXPECT_EQ(parsed.output, "ombrel_gui ['button', 'checkBox', 'colorSelectDialog', 'comboBox', 'contextMenu', "
+                             "'contextMenu', 'contextMenu', 'editBox', 'fileOpenDialog', 'image', 'inOutFader', "
+                             "'listBox', 'menu', 'meshViewer', 'messageBox', 'scrollBar', 'spinBox', 'staticText', "
+                             "'tab', 'tab', 'tabControl', 'table', 'toolbar', 'window']\n");
+    EXPECT_EQ(static_cast<IGUIContextMenu&>(*gui.getElementById(17)).getSubMenu(2)->getItemCount(), 1u);
+    EXPECT_STREQ(gui.getElementById(16)->getText(), L"3.0");
+    EXPECT_STREQ(static_cast<IGUITable&>(*gui.getElementById(19)).getCellText(0, 1), L"1:02.3");
 }
 
 TEST_F(FileTests, ElementsWithoutASkinStandAtTheTopLevel)
@@ -143,6 +180,14 @@ TEST_F(FileTests, TheDefaultFactoryNamesEveryKind)
     EXPECT_EQ(factory->getCreatableType(22), EGUIET_ROOT);
     for (const char* name : {"unknown", "", "Button"})
         EXPECT_EQ(gui.addGUIElement(name), nullptr) << name;
+    for (int32_t type = 0; type < factory->getCreatableTypeCount(); ++type)
+    {
+        const char* name = factory->getCreatableTypeName(type);
+        const auto element = gui.addGUIElement(name);
+        ASSERT_TRUE(element) << name;
+        EXPECT_EQ(element->getType(), type) << name;
+    }
+    gui.clear();
     const auto button = gui.addGUIElement("button");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->getID(), -1);

@@ -8,17 +8,25 @@
 #include "ombrel/gui/CDefaultGUIElementFactory.h"
 #include "ombrel/gui/CGUIButton.h"
 #include "ombrel/gui/CGUICheckBox.h"
+#include "ombrel/gui/CGUIColorSelectDialog.h"
 #include "ombrel/gui/CGUIComboBox.h"
+#include "ombrel/gui/CGUIContextMenu.h"
+#include "ombrel/gui/CGUIEditBox.h"
+#include "ombrel/gui/CGUIFileOpenDialog.h"
 #include "ombrel/gui/CGUIFont.h"
 #include "ombrel/gui/CGUIImage.h"
 #include "ombrel/gui/CGUIInOutFader.h"
 #include "ombrel/gui/CGUIListBox.h"
+#include "ombrel/gui/CGUIMenu.h"
+#include "ombrel/gui/CGUIMeshViewer.h"
 #include "ombrel/gui/CGUIMessageBox.h"
 #include "ombrel/gui/CGUIModalScreen.h"
 #include "ombrel/gui/CGUIScrollBar.h"
+#include "ombrel/gui/CGUISpinBox.h"
 #include "ombrel/gui/CGUISkin.h"
 #include "ombrel/gui/CGUIStaticText.h"
 #include "ombrel/gui/CGUITabControl.h"
+#include "ombrel/gui/CGUITable.h"
 #include "ombrel/gui/CGUIToolBar.h"
 #include "ombrel/gui/CGUIWindow.h"
 #include "ombrel/gui/GUIKeys.h"
@@ -542,6 +550,57 @@ GUIPtr<IGUIComboBox> CGUIEnvironment::addComboBox(const Rect& rectangle, IGUIEle
 GUIPtr<IGUIToolBar> CGUIEnvironment::addToolBar(IGUIElement* parent, int32_t id)
 {
     return make<CGUIToolBar>(this, parentOrRoot(parent), id, Rect(0, 0, 10, 10));
+}
+
+GUIPtr<IGUIContextMenu> CGUIEnvironment::addContextMenu(const Rect& rectangle, IGUIElement* parent, int32_t id)
+{
+    return make<CGUIContextMenu>(this, parentOrRoot(parent), id, rectangle, true, true);
+}
+
+GUIPtr<IGUIContextMenu> CGUIEnvironment::addMenu(IGUIElement* parent, int32_t id)
+{
+    parent = parentOrRoot(parent);
+    const Rect& area = parent->getAbsolutePosition();
+    return make<CGUIMenu>(this, parent, id, Rect(0, 0, area.getWidth(), area.getHeight()));
+}
+
+GUIPtr<IGUITable> CGUIEnvironment::addTable(const Rect& rectangle, IGUIElement* parent, int32_t id,
+                                            bool drawBackground)
+{
+    return make<CGUITable>(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+}
+
+GUIPtr<IGUIMeshViewer> CGUIEnvironment::addMeshViewer(const Rect& rectangle, IGUIElement* parent, int32_t id,
+                                                      const wchar_t* text)
+{
+    GUIPtr<IGUIMeshViewer> viewer = make<CGUIMeshViewer>(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        viewer->setText(text);
+    return viewer;
+}
+
+GUIPtr<IGUIFileOpenDialog> CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+                                                              int32_t id)
+{
+    return make<CGUIFileOpenDialog>(title, this, modalParent(modal, parent), id);
+}
+
+GUIPtr<IGUIColorSelectDialog> CGUIEnvironment::addColorSelectDialog(const wchar_t* title, bool modal,
+                                                                    IGUIElement* parent, int32_t id)
+{
+    return make<CGUIColorSelectDialog>(title, this, modalParent(modal, parent), id);
+}
+
+GUIPtr<IGUIEditBox> CGUIEnvironment::addEditBox(const wchar_t* text, const Rect& rectangle, bool border,
+                                                IGUIElement* parent, int32_t id)
+{
+    return make<CGUIEditBox>(text, border, this, parentOrRoot(parent), id, rectangle);
+}
+
+GUIPtr<IGUISpinBox> CGUIEnvironment::addSpinBox(const wchar_t* text, const Rect& rectangle, IGUIElement* parent,
+                                                int32_t id)
+{
+    return make<CGUISpinBox>(text, this, parentOrRoot(parent), id, rectangle);
 }
 
 // Attributes of the root

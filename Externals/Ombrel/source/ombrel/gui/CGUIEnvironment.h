@@ -76,8 +76,23 @@ public:
     GUIPtr<IGUITabControl> addTabControl(const Rect& rectangle, IGUIElement* parent = nullptr,
                                          bool fillBackground = false, bool border = true, int32_t id = -1) override;
     GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
-    GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIContextMenu> addContextMenu(const Rect& rectangle, IGUIElement* parent = nullptr,
+                                           int32_t id = -1) override;
+    GUIPtr<IGUIContextMenu> addMenu(IGUIElement* parent = nullptr, int32_t id = -1) override;
     GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUITable> addTable(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                               bool drawBackground = false) override;
+    GUIPtr<IGUIMeshViewer> addMeshViewer(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                                         const wchar_t* text = nullptr) override;
+    GUIPtr<IGUIFileOpenDialog> addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                 IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIColorSelectDialog> addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                       IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUIEditBox> addEditBox(const wchar_t* text, const Rect& rectangle, bool border = true,
+                                   IGUIElement* parent = nullptr, int32_t id = -1) override;
+    GUIPtr<IGUISpinBox> addSpinBox(const wchar_t* text, const Rect& rectangle, IGUIElement* parent = nullptr,
+                                   int32_t id = -1) override;
 
     GUIPtr<IGUIElementFactory> getDefaultElementFactory() const override { return getElementFactory(0); }
     void registerElementFactory(const GUIPtr<IGUIElementFactory>& factory) override;

@@ -3,6 +3,7 @@
 #include "ombrel/Timer.h"
 #include "ombrel/core/Text.h"
 #include "ombrel/gui/CGUIScrollBar.h"
+#include "ombrel/gui/GUIItemNames.h"
 #include "ombrel/gui/GUIKeys.h"
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUISkin.h"
@@ -40,21 +41,6 @@ constexpr SColorNames kColorNames[EGUI_LBC_COUNT] = {{"UseColText", "ColText", E
                                                      {"UseColTextHl", "ColTextHl", EGDC_HIGH_LIGHT_TEXT},
                                                      {"UseColIcon", "ColIcon", EGDC_ICON},
                                                      {"UseColIconHl", "ColIconHl", EGDC_ICON_HIGH_LIGHT}};
-
-/// Item attributes carry the item's index in decimal ("text12", "UseColText12").
-std::string itemName(const char* base, uint32_t index)
-{
-    return base + std::to_string(index);
-}
-
-/// The names that earlier files used: the base followed by the character of the index modulo 256.
-std::string oldItemName(const char* base, uint32_t index)
-{
-    std::string name = base;
-    if (index % 256 != 0)
-        name += static_cast<char>(index % 256);
-    return name;
-}
 
 }  // namespace
 

@@ -34,7 +34,14 @@ namespace ombrel::gui
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIColorSelectDialog;
 class IGUIComboBox;
+class IGUIContextMenu;
+class IGUIEditBox;
+class IGUIFileOpenDialog;
+class IGUIMeshViewer;
+class IGUISpinBox;
+class IGUITable;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
@@ -112,9 +119,20 @@ public:
     /// Its icons come from the skin's sprite bank, or from the built-in font's.
     virtual GUIPtr<IGUIListBox> addListBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
                                            bool drawBackground = false) = 0;
+    virtual GUIPtr<IGUIMeshViewer> addMeshViewer(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                                                 const wchar_t* text = nullptr) = 0;
+    /// Lists the file system's working directory; entering folders never changes it.
+    virtual GUIPtr<IGUIFileOpenDialog> addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                         IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUIColorSelectDialog> addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                               IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIStaticText> addStaticText(const wchar_t* text, const Rect& rectangle, bool border = false,
                                                  bool wordWrap = true, IGUIElement* parent = nullptr, int32_t id = -1,
                                                  bool fillBackground = false) = 0;
+    virtual GUIPtr<IGUIEditBox> addEditBox(const wchar_t* text, const Rect& rectangle, bool border = true,
+                                           IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUISpinBox> addSpinBox(const wchar_t* text, const Rect& rectangle, IGUIElement* parent = nullptr,
+                                           int32_t id = -1) = 0;
     /// Without a rectangle the fader covers the screen.
     virtual GUIPtr<IGUIInOutFader> addInOutFader(const Rect* rectangle = nullptr, IGUIElement* parent = nullptr,
                                                  int32_t id = -1) = 0;
@@ -122,8 +140,15 @@ public:
                                                  bool fillBackground = false, bool border = true, int32_t id = -1) = 0;
     /// A page outside any tab control, numbered -1.
     virtual GUIPtr<IGUITab> addTab(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
-    virtual GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    /// Takes the focus, and closes when it loses it.
+    virtual GUIPtr<IGUIContextMenu> addContextMenu(const Rect& rectangle, IGUIElement* parent = nullptr,
+                                                   int32_t id = -1) = 0;
+    /// A menu bar across the top of the parent.
+    virtual GUIPtr<IGUIContextMenu> addMenu(IGUIElement* parent = nullptr, int32_t id = -1) = 0;
     virtual GUIPtr<IGUIToolBar> addToolBar(IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUIComboBox> addComboBox(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1) = 0;
+    virtual GUIPtr<IGUITable> addTable(const Rect& rectangle, IGUIElement* parent = nullptr, int32_t id = -1,
+                                       bool drawBackground = false) = 0;
 
     /// The first factory, which makes every standard kind.
     virtual GUIPtr<IGUIElementFactory> getDefaultElementFactory() const = 0;

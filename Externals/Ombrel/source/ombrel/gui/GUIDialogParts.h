@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ombrel/gui/IGUIButton.h"
+
+namespace ombrel::gui
+{
+
+/// The title-bar close button and the "OK" and "Cancel" buttons that the dialogs share.
+struct SDialogButtons
+{
+    boost::intrusive_ptr<IGUIButton> Close;
+    boost::intrusive_ptr<IGUIButton> OK;
+    boost::intrusive_ptr<IGUIButton> Cancel;
+};
+
+/// A rectangle of the size centred in the parent, relative to it.
+core::rect<int32_t> centredIn(const IGUIElement* parent, int32_t width, int32_t height);
+
+/// Makes the three buttons as sub-elements of the dialog, kept at its right edge.
+SDialogButtons addDialogButtons(IGUIEnvironment& environment, IGUIElement* dialog);
+
+/// Follows a drag: a pointer outside the parent shrunk by one pixel leaves the dialog where it is.
+void dragDialog(IGUIElement& dialog, core::vector2d<int32_t>& dragStart, const core::vector2d<int32_t>& point);
+
+/// The window background with a title bar and the caption, as the skin draws them.
+void drawDialogFrame(IGUIElement& dialog);
+
+}  // namespace ombrel::gui
