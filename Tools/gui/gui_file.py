@@ -1,5 +1,5 @@
-"""Writes a GUI file of the engine's toolkit: a window of the element kinds that the toolkit makes, under a root that
-names its skin. Usage: python3 -m Tools.gui.gui_file OUTPUT.xml [SKIN]
+"""Writes a GUI file of the engine's toolkit holding every element kind that the toolkit makes, under a root that
+names its skin, laid out for a screen of 1024 by 768. Usage: python3 -m Tools.gui.gui_file OUTPUT.xml [SKIN]
 """
 
 import sys
@@ -53,8 +53,9 @@ def _attribute(kind, name, value):
     return f"<{kind} name={quoteattr(name)} value={quoteattr(str(value))} />"
 
 
-def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=True):
-    """One element: the common attributes, then those of its kind, then its children."""
+def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=True, first=(), tab_stop=True):
+    """One element: the common attributes (after those that its kind writes first), then those of its kind, then its
+    children."""
     left, top, right, bottom = rect
     common = [
         ("int", "Id", element_id), ("string", "Name", f"{kind}{element_id}"), ("string", "Caption", caption),
@@ -62,9 +63,10 @@ def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=
         ("vector2di", "MaxSize", "0, 0"), ("bool", "NoClip", "false"), ("bool", "IgnoreAllClipping", "false"),
         ("enum", "LeftAlign", "upperLeft"), ("enum", "RightAlign", "upperLeft"), ("enum", "TopAlign", "upperLeft"),
         ("enum", "BottomAlign", "upperLeft"), ("bool", "Visible", "true" if visible else "false"), ("bool", "Enabled", "true"),
-        ("bool", "TabStop", "true"), ("bool", "TabGroup", "false"), ("int", "TabOrder", element_id),
+        ("bool", "TabStop", "true" if tab_stop else "false"), ("bool", "TabGroup", "false"),
+        ("int", "TabOrder", element_id),
     ]
-    lines = [_attribute(*entry) for entry in (*common, *extra)]
+    lines = [_attribute(*entry) for entry in (*first, *common, *extra)]
     inner = "".join(children)
     return (f'<element type="{kind}">\n<attributes>\n' + "\n".join(lines) + "\n</attributes>\n" + inner +
             "</element>\n")
@@ -100,16 +102,72 @@ def gui_document(skin="windowsMetallic"):
                              [("enum", "HTextAlign", "upperLeft"), ("enum", "VTextAlign", "center"),
                               ("int", "Selected", 1), ("int", "ItemCount", len(gearboxes)),
                               *[("string", f"Item{i}Text", name) for i, name in enumerate(gearboxes)]]))
-    window = _element("window", 1, (10, 5, 310, 235), "Every kind", children=controls)
-    others = [
+    window = _element("window", 1, (10, 25, 310, 255), "Every kind", children=controls)
+    others = _newer_kinds() + [
         _element("toolbar", 6, (0, 0, 10, 10)),
         _element("inOutFader", 7, (0, 0, 40, 40)),
-        _element("messageBox", 8, (340, 20, 600, 160), "Note",
+        _element("messageBox", 8, (330, 560, 830, 760), "Note",
                  [("bool", "OkayButton", "true"), ("bool", "CancelButton", "true"),
                   ("string", "MessageText", "Every element kind of the toolkit in one file")]),
     ]
     root = "<attributes>\n" + "\n".join(_attribute(*entry) for entry in _skin_attributes(skin)) + "\n</attributes>\n"
     return '<?xml version="1.0"?>\n<ombrel_gui>\n' + root + window + "".join(others) + "</ombrel_gui>\n"
+
+
+def _menu_items(items):
+    """A menu's items: (text, command) pairs, None for a separator, then what each item is."""
+    attributes = [("int", "ItemCount", len(items))]
+    for i, item in enumerate(items):
+        attributes.append(("bool", f"IsSeparator{i}", "true" if item is None else "false"))
+        if item is not None:
+            text, command = item
+            attributes += [("string", f"Text{i}", text), ("int", f"CommandID{i}", command),
+                           ("bool", f"Enabled{i}", "true"), ("bool", f"Checked{i}", "true" if command == 31 else "false")]
+    return attributes
+
+
+def _newer_kinds():
+    """The edit and spin boxes, the table, the mesh viewer, the menus and the two dialogs, right of the window."""
+    edit = _element("editBox", 15, (330, 30, 480, 54), "Driver", [], first=[
+        ("bool", "OverrideColorEnabled", "false"), ("color", "OverrideColor", "65ffffff"), ("int", "MaxChars", 12),
+        ("bool", "WordWrap", "false"), ("bool", "MultiLine", "false"), ("bool", "AutoScroll", "true"),
+        ("bool", "PasswordBox", "false"), ("string", "PasswordChar", "*"), ("enum", "HTextAlign", "upperLeft"),
+        ("enum", "VTextAlign", "center")])
+    spin = _element("spinBox", 16, (490, 30, 620, 54), "3", [("float", "Min", "1"), ("float", "Max", "8"),
+                                                             ("float", "Step", "1"), ("int", "DecimalPlaces", 1)])
+    columns = [("Driver", 120), ("Car", 90), ("Lap", 70)]
+    rows = [("Mira", "Vesper GT", "1:02.4"), ("Ansel", "Corvo R", "0:58.9"), ("Oona", "Lumen S", "1:10.2"),
+            ("Teodor", "Vesper GT", "1:04.0")]
+    table = [("int", "ColumnCount", len(columns))]
+    for c, (name, width) in enumerate(columns):
+        table += [("string", f"Column{c}name", name), ("color", f"Column{c}color", "f00a0a0a"),
+                  ("int", f"Column{c}width", width), ("enum", f"Column{c}OrderingMode", "ascend_descend")]
+    table.append(("int", "RowCount", len(rows)))
+    for r, row in enumerate(rows):
+        for k, text in enumerate(row):
+            table += [("string", f"Row{r}cell{k}text", text), ("color", f"Row{r}cell{k}color", "f00a0a0a")]
+    table += [("bool", "Clip", "true"), ("bool", "DrawBack", "true"), ("bool", "MoveOverSelect", "false"),
+              ("bool", "ResizableColumns", "true"), ("int", "CellWidthPadding", 5), ("int", "CellHeightPadding", 2),
+              ("enum", "CurrentOrdering", "none"), ("int", "DrawFlags", 7)]
+    submenu = _element("contextMenu", 24, (95, 40, 195, 70), "",
+                       [("vector2di", "Position", "95, 40"), ("int", "ParentItem", 2), *_menu_items([("Deeper", 33)])],
+                       visible=False)
+    context = _element("contextMenu", 17, (480, 170, 580, 240), "",
+                       [("vector2di", "Position", "480, 170"), *_menu_items([("Copy", 31), None, ("More", 32)])],
+                       [submenu])
+    bar_menu = _element("contextMenu", 23, (0, 20, 100, 60), "",
+                        [("vector2di", "Position", "0, 20"), ("int", "ParentItem", 0),
+                         *_menu_items([("Open replay", 21), ("Quit", 22)])], visible=False)
+    bar = _element("menu", 18, (0, 0, 1024, 20), "", [("vector2di", "Position", "0, 0"),
+                                                     *_menu_items([("File", 11), ("View", 12)])], [bar_menu])
+    return [
+        bar, edit, spin,
+        _element("table", 19, (330, 60, 620, 160), "", table),
+        _element("meshViewer", 20, (330, 170, 470, 300), "car"),
+        _element("fileOpenDialog", 21, (660, 30, 1010, 280), "Open a replay"),
+        _element("colorSelectDialog", 22, (660, 300, 1010, 600), "Paint"),
+        context,
+    ]
 
 
 def main(argv):

@@ -43,8 +43,8 @@ TEST_F(DialogTests, TheFileDialogKeepsItsOwnFolder)
     const std::string before = files.getWorkingDirectory();
     ASSERT_TRUE(files.setWorkingDirectory(folder.Path().string()));
 
-    auto dialog = boost::static_pointer_cast<CGUIFileOpenDialog>(
-        gui.addFileOpenDialog(L"Open a replay", false, parent.get(), 3));
+    auto dialog =
+        boost::static_pointer_cast<CGUIFileOpenDialog>(gui.addFileOpenDialog(L"Open a replay", false, parent.get(), 3));
     files.setWorkingDirectory(before);
     EXPECT_EQ(dialog->getRelativePosition(), core::rect<int32_t>(225, 175, 575, 425));
     auto* list = Child<IGUIListBox>(*dialog, EGUIET_LIST_BOX);
@@ -104,7 +104,8 @@ TEST_F(DialogTests, DraggingStopsAtTheParentsEdge)
 
 TEST_F(DialogTests, TheColourDialogSharesItsRingAndShowsItsBars)
 {
-    auto first = boost::static_pointer_cast<CGUIColorSelectDialog>(gui.addColorSelectDialog(L"Paint", false, parent.get()));
+    auto first =
+        boost::static_pointer_cast<CGUIColorSelectDialog>(gui.addColorSelectDialog(L"Paint", false, parent.get()));
     const auto ring = device.Driver().getTextureManager()->findTexture("#colorring");
     ASSERT_TRUE(ring);
     auto second = gui.addColorSelectDialog(L"Paint", true, parent.get());

@@ -6,18 +6,18 @@
 #include "ombrel/gui/IGUIComboBox.h"
 #include "ombrel/gui/IGUIContextMenu.h"
 #include "ombrel/gui/IGUIEditBox.h"
-#include "ombrel/gui/IGUIFileOpenDialog.h"
-#include "ombrel/gui/IGUIMeshViewer.h"
-#include "ombrel/gui/IGUISpinBox.h"
-#include "ombrel/gui/IGUITable.h"
 #include "ombrel/gui/IGUIElementFactory.h"
+#include "ombrel/gui/IGUIFileOpenDialog.h"
 #include "ombrel/gui/IGUIImage.h"
 #include "ombrel/gui/IGUIInOutFader.h"
 #include "ombrel/gui/IGUIListBox.h"
+#include "ombrel/gui/IGUIMeshViewer.h"
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUISkin.h"
+#include "ombrel/gui/IGUISpinBox.h"
 #include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/gui/IGUITabControl.h"
+#include "ombrel/gui/IGUITable.h"
 #include "ombrel/gui/IGUIToolBar.h"
 #include "ombrel/gui/IGUIWindow.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -213,7 +213,7 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         ASSERT_TRUE(gui.loadGUI(test::Fixture(std::string("every-kind-") + skin + ".xml").c_str()));
         EXPECT_EQ(TakeLog(), "");
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
-        for (int32_t id = 1; id <= 14; ++id)
+        for (int32_t id = 1; id <= 24; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));

@@ -18,10 +18,13 @@ protected:
     core::vector2d<int32_t> Item(const IGUIContextMenu& menu, int32_t index)
     {
         const int32_t h = TextHeight(L"A");
-        return {menu.getAbsolutePosition().UpperLeft.X + 30, menu.getAbsolutePosition().UpperLeft.Y + 3 + index * h +
-                                                                 h / 2};
+        return {menu.getAbsolutePosition().UpperLeft.X + 30,
+                menu.getAbsolutePosition().UpperLeft.Y + 3 + index * h + h / 2};
     }
-    size_t Chosen() const { return size_t(std::count(parent->events.begin(), parent->events.end(), EGET_MENU_ITEM_SELECTED)); }
+    size_t Chosen() const
+    {
+        return size_t(std::count(parent->events.begin(), parent->events.end(), EGET_MENU_ITEM_SELECTED));
+    }
 
     boost::intrusive_ptr<EventProbe> parent = Probe({0, 0, 320, 240});
 };

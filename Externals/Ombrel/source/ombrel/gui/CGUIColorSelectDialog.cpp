@@ -34,7 +34,7 @@ struct SRow
     int32_t Max;
 };
 constexpr SRow kRows[] = {
-    {L"A:", nullptr, 20, 165, 0, 255}, {L"R:", nullptr, 20, 205, 0, 255}, {L"G:", nullptr, 20, 230, 0, 255},
+    {L"A:", nullptr, 20, 165, 0, 255}, {L"R:", nullptr, 20, 205, 0, 255},    {L"G:", nullptr, 20, 230, 0, 255},
     {L"B:", nullptr, 20, 255, 0, 255}, {L"H:", L"\u00b0", 180, 205, 0, 360}, {L"S:", L"%", 180, 230, 0, 100},
     {L"L:", L"%", 180, 255, 0, 100},
 };
@@ -75,8 +75,8 @@ CGUIColorSelectDialog::CGUIColorSelectDialog(const wchar_t* title, IGUIEnvironme
         item.Scrollbar->setSmallStep(1);
         Battery.push_back(std::move(item));
     }
-    bringToFront(Buttons.Cancel.get());
-    bringToFront(Buttons.OK.get());
+    bringToFront(Buttons.CancelButton.get());
+    bringToFront(Buttons.OKButton.get());
 }
 
 CGUIColorSelectDialog::~CGUIColorSelectDialog()
@@ -199,12 +199,12 @@ bool CGUIColorSelectDialog::OnEvent(const dravo::CoreEvent& event)
         {
         case EGET_ELEMENT_FOCUS_LOST: Dragging = false; break;
         case EGET_BUTTON_CLICKED:
-            if (gui->Caller == Buttons.Close.get() || gui->Caller == Buttons.Cancel.get())
+            if (gui->Caller == Buttons.CloseButton.get() || gui->Caller == Buttons.CancelButton.get())
             {
                 finish(EGET_DIALOG_CANCELLED);
                 return true;
             }
-            if (gui->Caller == Buttons.OK.get())
+            if (gui->Caller == Buttons.OKButton.get())
             {
                 finish(EGET_DIALOG_CONFIRMED);
                 return true;
@@ -213,8 +213,7 @@ bool CGUIColorSelectDialog::OnEvent(const dravo::CoreEvent& event)
         case EGET_SCROLL_BAR_CHANGED:
             for (size_t i = 0; i < Battery.size(); ++i)
                 if (gui->Caller == Battery[i].Scrollbar.get())
-                    Battery[i].Edit->setText(
-                        core::intToWString(kRows[i].Min + Battery[i].Scrollbar->getPos()).c_str());
+                    Battery[i].Edit->setText(core::intToWString(kRows[i].Min + Battery[i].Scrollbar->getPos()).c_str());
             return true;
         default: break;
         }

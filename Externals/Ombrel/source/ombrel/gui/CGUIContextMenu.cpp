@@ -15,10 +15,10 @@ namespace ombrel::gui
 namespace
 {
 
-constexpr int32_t kMinWidth = 100;             ///< pixels
-constexpr int32_t kSeparatorHeight = 10;       ///< pixels
-constexpr int32_t kItemExtraWidth = 40;        ///< pixels beside an item's text, for the check and submenu icons
-constexpr int32_t kSubMenuOverlap = 5;         ///< pixels by which a submenu covers its menu's right edge
+constexpr int32_t kMinWidth = 100;        ///< pixels
+constexpr int32_t kSeparatorHeight = 10;  ///< pixels
+constexpr int32_t kItemExtraWidth = 40;   ///< pixels beside an item's text, for the check and submenu icons
+constexpr int32_t kSubMenuOverlap = 5;    ///< pixels by which a submenu covers its menu's right edge
 constexpr uint32_t kNoItem = uint32_t(-1);
 
 }  // namespace
@@ -29,8 +29,8 @@ CGUIContextMenu::CGUIContextMenu(IGUIEnvironment* environment, IGUIElement* pare
 {
 }
 
-CGUIContextMenu::CGUIContextMenu(E_GUI_ELEMENT_TYPE type, IGUIEnvironment* environment, IGUIElement* parent,
-                                 int32_t id, const core::rect<int32_t>& rectangle, bool getFocus, bool allowFocus)
+CGUIContextMenu::CGUIContextMenu(E_GUI_ELEMENT_TYPE type, IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
+                                 const core::rect<int32_t>& rectangle, bool getFocus, bool allowFocus)
     : IGUIContextMenu(type, environment, parent, id, rectangle), Pos(rectangle.UpperLeft), AllowFocus(allowFocus)
 {
     if (type == EGUIET_CONTEXT_MENU)
@@ -379,10 +379,10 @@ void CGUIContextMenu::draw()
         const core::rect<int32_t> area = getRect(item, AbsoluteRect);
         const bool highlighted = int32_t(i) == HighLighted;
         if (highlighted && item.Enabled)
-            skin->draw2DRectangle(this, skin->getColor(EGDC_HIGH_LIGHT),
-                                  {AbsoluteRect.UpperLeft.X + 5, area.UpperLeft.Y, AbsoluteRect.LowerRight.X - 5,
-                                   area.LowerRight.Y},
-                                  nullptr);
+            skin->draw2DRectangle(
+                this, skin->getColor(EGDC_HIGH_LIGHT),
+                {AbsoluteRect.UpperLeft.X + 5, area.UpperLeft.Y, AbsoluteRect.LowerRight.X - 5, area.LowerRight.Y},
+                nullptr);
         const int32_t kind = !item.Enabled ? EGDC_GRAY_TEXT : highlighted ? EGDC_HIGH_LIGHT_TEXT : EGDC_BUTTON_TEXT;
         const video::SColor color = skin->getColor(kind);
         if (font)

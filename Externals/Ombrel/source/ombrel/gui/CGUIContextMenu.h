@@ -13,8 +13,8 @@ class CGUIContextMenu : public IGUIContextMenu
 {
 public:
     /// With `getFocus` the menu takes the focus; with `allowFocus` it accepts it and closes when it loses it.
-    CGUIContextMenu(IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
-                    const core::rect<int32_t>& rectangle, bool getFocus = true, bool allowFocus = true);
+    CGUIContextMenu(IGUIEnvironment* environment, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle,
+                    bool getFocus = true, bool allowFocus = true);
     ~CGUIContextMenu() override;
 
     bool OnEvent(const dravo::CoreEvent& event) override;

@@ -733,11 +733,11 @@ void CGUIEditBox::draw()
             if (focus && MarkBegin != MarkEnd && i >= firstSelectedLine && i <= lastSelectedLine)
             {
                 const int32_t start = single ? 0 : lineStart(i);
-                const int32_t from = std::clamp((i == firstSelectedLine ? selectionStart : start) - start, 0,
-                                                int32_t(line.size()));
-                const int32_t to = std::clamp((i == lastSelectedLine ? selectionEnd : start + int32_t(line.size())) -
-                                                  start,
-                                              from, int32_t(line.size()));
+                const int32_t from =
+                    std::clamp((i == firstSelectedLine ? selectionStart : start) - start, 0, int32_t(line.size()));
+                const int32_t to =
+                    std::clamp((i == lastSelectedLine ? selectionEnd : start + int32_t(line.size())) - start, from,
+                               int32_t(line.size()));
                 core::rect<int32_t> marked = CurrentTextRect;
                 marked.UpperLeft.X += widthOf(*font, line.substr(0, size_t(from)));
                 marked.LowerRight.X = marked.UpperLeft.X + widthOf(*font, line.substr(size_t(from), size_t(to - from)));
@@ -753,8 +753,8 @@ void CGUIEditBox::draw()
         const int32_t line = PasswordBox ? 0 : lineOf(CursorPos);
         setTextRect(line);
         const std::wstring text = PasswordBox ? std::wstring(Text.size(), PasswordChar) : lineText(line);
-        const size_t before = size_t(std::clamp(CursorPos - (PasswordBox ? 0 : lineStart(line)), 0,
-                                                int32_t(text.size())));
+        const size_t before =
+            size_t(std::clamp(CursorPos - (PasswordBox ? 0 : lineStart(line)), 0, int32_t(text.size())));
         core::rect<int32_t> cursor = CurrentTextRect;
         cursor.UpperLeft.X += widthOf(*font, text.substr(0, before));
         font->draw(L"_", cursor, textColor, false, true, &localClip);

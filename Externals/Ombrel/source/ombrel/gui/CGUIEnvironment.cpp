@@ -22,8 +22,8 @@
 #include "ombrel/gui/CGUIMessageBox.h"
 #include "ombrel/gui/CGUIModalScreen.h"
 #include "ombrel/gui/CGUIScrollBar.h"
-#include "ombrel/gui/CGUISpinBox.h"
 #include "ombrel/gui/CGUISkin.h"
+#include "ombrel/gui/CGUISpinBox.h"
 #include "ombrel/gui/CGUIStaticText.h"
 #include "ombrel/gui/CGUITabControl.h"
 #include "ombrel/gui/CGUITable.h"
@@ -564,8 +564,7 @@ GUIPtr<IGUIContextMenu> CGUIEnvironment::addMenu(IGUIElement* parent, int32_t id
     return make<CGUIMenu>(this, parent, id, Rect(0, 0, area.getWidth(), area.getHeight()));
 }
 
-GUIPtr<IGUITable> CGUIEnvironment::addTable(const Rect& rectangle, IGUIElement* parent, int32_t id,
-                                            bool drawBackground)
+GUIPtr<IGUITable> CGUIEnvironment::addTable(const Rect& rectangle, IGUIElement* parent, int32_t id, bool drawBackground)
 {
     return make<CGUITable>(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
 }

@@ -73,12 +73,12 @@ bool CGUIFileOpenDialog::OnEvent(const dravo::CoreEvent& event)
         {
         case EGET_ELEMENT_FOCUS_LOST: Dragging = false; break;
         case EGET_BUTTON_CLICKED:
-            if (gui->Caller == Buttons.Close.get() || gui->Caller == Buttons.Cancel.get())
+            if (gui->Caller == Buttons.CloseButton.get() || gui->Caller == Buttons.CancelButton.get())
             {
                 finish(EGET_DIALOG_CANCELLED);
                 return true;
             }
-            if (gui->Caller == Buttons.OK.get() && !FileName.empty())
+            if (gui->Caller == Buttons.OKButton.get() && !FileName.empty())
             {
                 finish(EGET_DIALOG_CONFIRMED);
                 return true;

@@ -9,8 +9,7 @@ namespace ombrel::gui
 class CGUIMeshViewer : public IGUIMeshViewer
 {
 public:
-    CGUIMeshViewer(IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
-                   const core::rect<int32_t>& rectangle);
+    CGUIMeshViewer(IGUIEnvironment* environment, IGUIElement* parent, int32_t id, const core::rect<int32_t>& rectangle);
 
     bool OnEvent(const dravo::CoreEvent& event) override { return IGUIElement::OnEvent(event); }
     void draw() override;

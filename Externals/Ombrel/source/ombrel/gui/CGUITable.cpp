@@ -19,12 +19,12 @@ const char* const kGUIOrderingModeNames[EGOM_COUNT + 1] = {"none", "ascending", 
 namespace
 {
 
-constexpr int32_t kResizeGrip = 3;          ///< pixels on each side of a column edge that start a resize
-constexpr int32_t kCaptionIconSpace = 15;   ///< pixels beside a caption for the ordering icon
-constexpr int32_t kWheelStep = 10;          ///< pixels per wheel notch
-constexpr int32_t kOrderIconInset = 5;      ///< pixels from the column's right edge to the ordering icon
-constexpr int32_t kOrderIconTop = 7;        ///< pixels from the header's top to the ordering icon
-constexpr int32_t kMaxPadding = 1024;       ///< pixels; files may carry any number
+constexpr int32_t kResizeGrip = 3;         ///< pixels on each side of a column edge that start a resize
+constexpr int32_t kCaptionIconSpace = 15;  ///< pixels beside a caption for the ordering icon
+constexpr int32_t kWheelStep = 10;         ///< pixels per wheel notch
+constexpr int32_t kOrderIconInset = 5;     ///< pixels from the column's right edge to the ordering icon
+constexpr int32_t kOrderIconTop = 7;       ///< pixels from the header's top to the ordering icon
+constexpr int32_t kMaxPadding = 1024;      ///< pixels; files may carry any number
 constexpr int32_t kMaxColumnWidth = 1 << 16;
 
 std::string columnName(size_t column, const char* field)
@@ -160,8 +160,8 @@ void CGUITable::addColumn(const wchar_t* caption, int32_t index)
 {
     SColumn column;
     column.Name = caption ? caption : L"";
-    column.Width = (Font ? Font->getDimension(column.Name.c_str()).Width : 0) + 2 * CellWidthPadding +
-                   kCaptionIconSpace;
+    column.Width =
+        (Font ? Font->getDimension(column.Name.c_str()).Width : 0) + 2 * CellWidthPadding + kCaptionIconSpace;
     const GUIPtr<IGUISkin> skin = Environment->getSkin();
     column.TextColor = skin ? skin->getColor(EGDC_BUTTON_TEXT) : video::SColor();
     if (index >= 0 && index < int32_t(Columns.size()))
@@ -340,14 +340,13 @@ void CGUITable::setCellColor(uint32_t rowIndex, uint32_t columnIndex, video::SCo
 const wchar_t* CGUITable::getCellText(uint32_t rowIndex, uint32_t columnIndex) const
 {
     return rowIndex < Rows.size() && columnIndex < Columns.size() ? Rows[rowIndex].Items[columnIndex].Text.c_str()
-                                                                   : nullptr;
+                                                                  : nullptr;
 }
 
 const wchar_t* CGUITable::getBrokenText(uint32_t rowIndex, uint32_t columnIndex) const
 {
-    return rowIndex < Rows.size() && columnIndex < Columns.size()
-               ? Rows[rowIndex].Items[columnIndex].BrokenText.c_str()
-               : nullptr;
+    return rowIndex < Rows.size() && columnIndex < Columns.size() ? Rows[rowIndex].Items[columnIndex].BrokenText.c_str()
+                                                                  : nullptr;
 }
 
 void* CGUITable::getCellData(uint32_t rowIndex, uint32_t columnIndex) const
@@ -635,8 +634,9 @@ void CGUITable::draw()
             const SCell& cell = Rows[r].Items[c];
             const core::rect<int32_t> text(cellLeft + CellWidthPadding, top,
                                            cellLeft + Columns[c].Width - CellWidthPadding, top + ItemHeight);
-            const video::SColor color =
-                !Enabled ? skin->getColor(EGDC_GRAY_TEXT) : selected ? skin->getColor(EGDC_HIGH_LIGHT_TEXT) : cell.Color;
+            const video::SColor color = !Enabled   ? skin->getColor(EGDC_GRAY_TEXT)
+                                        : selected ? skin->getColor(EGDC_HIGH_LIGHT_TEXT)
+                                                   : cell.Color;
             font->draw(cell.BrokenText.c_str(), text, color, false, true, &rowClip);
             cellLeft += Columns[c].Width;
         }
@@ -661,8 +661,8 @@ void CGUITable::draw()
                    true, &client);
         if (int32_t(c) == ActiveColumn)
             skin->drawIcon(this, CurrentOrdering == EGOM_ASCENDING ? EGDI_CURSOR_UP : EGDI_CURSOR_DOWN,
-                           {header.LowerRight.X - CellWidthPadding - kOrderIconInset, headerTop + kOrderIconTop}, 0,
-                           0, false, &client);
+                           {header.LowerRight.X - CellWidthPadding - kOrderIconInset, headerTop + kOrderIconTop}, 0, 0,
+                           false, &client);
         columnLeft += column.Width;
     }
     skin->drawButtonPane(this, {columnLeft, headerTop, client.LowerRight.X, headerTop + ItemHeight}, &client);

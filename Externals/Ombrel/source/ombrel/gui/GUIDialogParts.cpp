@@ -33,19 +33,19 @@ SDialogButtons addDialogButtons(IGUIEnvironment& environment, IGUIElement* dialo
     };
 
     SDialogButtons buttons;
-    buttons.Close = place(environment.addButton({width - w - 4, 3, width - 4, 3 + w}, dialog, -1, L"",
-                                                text(EGDT_WINDOW_CLOSE, L"Close")));
-    buttons.Close->setTabStop(false);
+    buttons.CloseButton = place(environment.addButton({width - w - 4, 3, width - 4, 3 + w}, dialog, -1, L"",
+                                                      text(EGDT_WINDOW_CLOSE, L"Close")));
+    buttons.CloseButton->setTabStop(false);
     if (bank)
     {
-        buttons.Close->setSpriteBank(bank);
-        buttons.Close->setSprite(EGBS_BUTTON_UP, int32_t(skin->getIcon(EGDI_WINDOW_CLOSE)), color, false);
-        buttons.Close->setSprite(EGBS_BUTTON_DOWN, int32_t(skin->getIcon(EGDI_WINDOW_CLOSE)), color, false);
+        buttons.CloseButton->setSpriteBank(bank);
+        buttons.CloseButton->setSprite(EGBS_BUTTON_UP, int32_t(skin->getIcon(EGDI_WINDOW_CLOSE)), color, false);
+        buttons.CloseButton->setSprite(EGBS_BUTTON_DOWN, int32_t(skin->getIcon(EGDI_WINDOW_CLOSE)), color, false);
     }
-    buttons.OK = place(environment.addButton({width - 80, 30, width - 10, 50}, dialog, -1,
-                                             text(EGDT_MSG_BOX_OK, L"OK"), nullptr));
-    buttons.Cancel = place(environment.addButton({width - 80, 55, width - 10, 75}, dialog, -1,
-                                                 text(EGDT_MSG_BOX_CANCEL, L"Cancel"), nullptr));
+    buttons.OKButton = place(
+        environment.addButton({width - 80, 30, width - 10, 50}, dialog, -1, text(EGDT_MSG_BOX_OK, L"OK"), nullptr));
+    buttons.CancelButton = place(environment.addButton({width - 80, 55, width - 10, 75}, dialog, -1,
+                                                       text(EGDT_MSG_BOX_CANCEL, L"Cancel"), nullptr));
     return buttons;
 }
 

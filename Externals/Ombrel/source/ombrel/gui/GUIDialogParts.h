@@ -8,9 +8,9 @@ namespace ombrel::gui
 /// The title-bar close button and the "OK" and "Cancel" buttons that the dialogs share.
 struct SDialogButtons
 {
-    boost::intrusive_ptr<IGUIButton> Close;
-    boost::intrusive_ptr<IGUIButton> OK;
-    boost::intrusive_ptr<IGUIButton> Cancel;
+    boost::intrusive_ptr<IGUIButton> CloseButton;
+    boost::intrusive_ptr<IGUIButton> OKButton;
+    boost::intrusive_ptr<IGUIButton> CancelButton;
 };
 
 /// A rectangle of the size centred in the parent, relative to it.

@@ -12,10 +12,10 @@ namespace ombrel::gui
 /// The framework's key numbers that the elements answer to.
 enum E_GUI_KEY : int32_t
 {
-    EGK_A = 10,       ///< with control: select all
-    EGK_C = 12,       ///< with control: copy
-    EGK_V = 31,       ///< with control: paste
-    EGK_X = 33,       ///< with control: cut
+    EGK_A = 10,  ///< with control: select all
+    EGK_C = 12,  ///< with control: copy
+    EGK_V = 31,  ///< with control: paste
+    EGK_X = 33,  ///< with control: cut
     EGK_UP = 36,
     EGK_RIGHT = 37,
     EGK_DOWN = 38,
@@ -26,7 +26,7 @@ enum E_GUI_KEY : int32_t
     EGK_TAB = 53,     ///< moves the focus along the tab order
     EGK_RETURN = 55,  ///< presses the focused element; confirms
     EGK_BACKSPACE = 54,
-    EGK_SPACE = 73,   ///< presses the focused element
+    EGK_SPACE = 73,  ///< presses the focused element
     EGK_DELETE = 88,
     EGK_HOME = 89,
     EGK_END = 90,

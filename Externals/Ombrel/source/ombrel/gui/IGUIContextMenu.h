@@ -18,8 +18,8 @@ public:
 
     virtual uint32_t getItemCount() const = 0;
     /// A null text makes a separator. Answers the new item's index.
-    virtual uint32_t addItem(const wchar_t* text, int32_t commandId = -1, bool enabled = true,
-                             bool hasSubMenu = false, bool checked = false) = 0;
+    virtual uint32_t addItem(const wchar_t* text, int32_t commandId = -1, bool enabled = true, bool hasSubMenu = false,
+                             bool checked = false) = 0;
     virtual void addSeparator() = 0;
     /// Null outside the list.
     virtual const wchar_t* getItemText(uint32_t index) const = 0;

@@ -10,7 +10,7 @@ namespace ombrel::gui
 enum E_GUI_COLUMN_ORDERING : int32_t
 {
     EGCO_NONE = 0,
-    EGCO_CUSTOM,          ///< the parent is told and orders the rows itself
+    EGCO_CUSTOM,  ///< the parent is told and orders the rows itself
     EGCO_ASCENDING,
     EGCO_DESCENDING,
     EGCO_FLIP_ASCENDING_DESCENDING,  ///< each click turns the order round
