@@ -197,7 +197,7 @@ bool CGUIColorSelectDialog::OnEvent(const dravo::CoreEvent& event)
     {
         switch (gui->EventType)
         {
-        case EGET_ELEMENT_FOCUS_LOST: Dragging = false; break;
+        case EGET_ELEMENT_FOCUS_LOST: Drag.Dragging = false; break;
         case EGET_BUTTON_CLICKED:
             if (gui->Caller == Buttons.CloseButton.get() || gui->Caller == Buttons.CancelButton.get())
             {
@@ -220,28 +220,8 @@ bool CGUIColorSelectDialog::OnEvent(const dravo::CoreEvent& event)
         return IGUIElement::OnEvent(event);
     }
 
-    switch (event.type)
-    {
-    case dravo::IET_MOUSE_BTN_DOWN:
-        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_DOWN))
-            break;
-        DragStart = pointOf(event);
-        Dragging = true;
-        Environment->setFocus(this);
+    if (dragDialog(*this, Drag, event, true))
         return true;
-    case dravo::IET_MOUSE_BTN_UP:
-        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_UP))
-            break;
-        Dragging = false;
-        Environment->removeFocus(this);
-        return true;
-    case dravo::IET_MOUSE_MOVED:
-        if (!Dragging)
-            break;
-        dragDialog(*this, DragStart, pointOf(event));
-        return true;
-    default: break;
-    }
     return IGUIElement::OnEvent(event);
 }
 

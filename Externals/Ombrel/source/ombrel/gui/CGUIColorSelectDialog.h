@@ -47,8 +47,7 @@ private:
     video::TexturePtr buildColorRing(int32_t width, int32_t height, int32_t supersampling);
     void finish(E_GUI_EVENT_TYPE type);
 
-    core::vector2d<int32_t> DragStart;
-    bool Dragging = false;
+    SDialogDrag Drag;
     SDialogButtons Buttons;
     std::vector<SBatteryItem> Battery;
     boost::intrusive_ptr<IGUIImage> ColorRing;

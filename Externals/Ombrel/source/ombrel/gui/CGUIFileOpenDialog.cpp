@@ -71,7 +71,7 @@ bool CGUIFileOpenDialog::OnEvent(const dravo::CoreEvent& event)
         const bool listed = FileList && FileSystem && selected >= 0 && uint32_t(selected) < FileList->getFileCount();
         switch (gui->EventType)
         {
-        case EGET_ELEMENT_FOCUS_LOST: Dragging = false; break;
+        case EGET_ELEMENT_FOCUS_LOST: Drag.Dragging = false; break;
         case EGET_BUTTON_CLICKED:
             if (gui->Caller == Buttons.CloseButton.get() || gui->Caller == Buttons.CancelButton.get())
             {
@@ -108,28 +108,10 @@ bool CGUIFileOpenDialog::OnEvent(const dravo::CoreEvent& event)
         return IGUIElement::OnEvent(event);
     }
 
-    switch (event.type)
-    {
-    case dravo::IET_MOUSE_BTN_DOWN:
-        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_DOWN))
-            break;
-        DragStart = pointOf(event);
-        Dragging = true;
-        Environment->setFocus(this);
+    if (dragDialog(*this, Drag, event, false))
         return true;
-    case dravo::IET_MOUSE_BTN_UP:
-        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_UP))
-            break;
-        Dragging = false;
-        return true;
-    case dravo::IET_MOUSE_MOVED:
-        if (!Dragging)
-            break;
-        dragDialog(*this, DragStart, pointOf(event));
-        return true;
-    case dravo::IET_MOUSE_WHEEL: return FileBox->OnEvent(event);
-    default: break;
-    }
+    if (event.type == dravo::IET_MOUSE_WHEEL)
+        return FileBox->OnEvent(event);
     return IGUIElement::OnEvent(event);
 }
 

@@ -34,9 +34,8 @@ private:
     /// Tells the parent and leaves the tree.
     void finish(E_GUI_EVENT_TYPE type);
 
-    core::vector2d<int32_t> DragStart;
+    SDialogDrag Drag;
     std::wstring FileName;
-    bool Dragging = false;
     SDialogButtons Buttons;
     boost::intrusive_ptr<IGUIListBox> FileBox;
     boost::intrusive_ptr<IGUIStaticText> FileNameText;

@@ -1,5 +1,6 @@
 #include "ombrel/gui/GUIDialogParts.h"
 
+#include "ombrel/gui/GUIKeys.h"
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUIFont.h"
 #include "ombrel/gui/IGUISkin.h"
@@ -49,17 +50,41 @@ SDialogButtons addDialogButtons(IGUIEnvironment& environment, IGUIElement* dialo
     return buttons;
 }
 
-void dragDialog(IGUIElement& dialog, core::vector2d<int32_t>& dragStart, const core::vector2d<int32_t>& point)
+bool dragDialog(IGUIElement& dialog, SDialogDrag& drag, const dravo::CoreEvent& event, bool releaseGivesUpFocus)
 {
-    if (const IGUIElement* parent = dialog.getParent())
+    switch (event.type)
     {
-        const core::rect<int32_t>& area = parent->getAbsolutePosition();
-        if (point.X < area.UpperLeft.X + 1 || point.Y < area.UpperLeft.Y + 1 || point.X > area.LowerRight.X - 1 ||
-            point.Y > area.LowerRight.Y - 1)
-            return;
+    case dravo::IET_MOUSE_BTN_DOWN:
+        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_DOWN))
+            return false;
+        drag.DragStart = pointOf(event);
+        drag.Dragging = true;
+        dialog.getEnvironment()->setFocus(&dialog);
+        return true;
+    case dravo::IET_MOUSE_BTN_UP:
+        if (!isLeftButton(event, dravo::IET_MOUSE_BTN_UP))
+            return false;
+        drag.Dragging = false;
+        if (releaseGivesUpFocus)
+            dialog.getEnvironment()->removeFocus(&dialog);
+        return true;
+    case dravo::IET_MOUSE_MOVED: {
+        if (!drag.Dragging)
+            return false;
+        const core::vector2d<int32_t> point = pointOf(event);
+        if (const IGUIElement* parent = dialog.getParent())
+        {
+            const core::rect<int32_t>& area = parent->getAbsolutePosition();
+            if (point.X < area.UpperLeft.X + 1 || point.Y < area.UpperLeft.Y + 1 || point.X > area.LowerRight.X - 1 ||
+                point.Y > area.LowerRight.Y - 1)
+                return true;
+        }
+        dialog.move(point - drag.DragStart);
+        drag.DragStart = point;
+        return true;
     }
-    dialog.move(point - dragStart);
-    dragStart = point;
+    default: return false;
+    }
 }
 
 void drawDialogFrame(IGUIElement& dialog)

@@ -19,8 +19,17 @@ core::rect<int32_t> centredIn(const IGUIElement* parent, int32_t width, int32_t 
 /// Makes the three buttons as sub-elements of the dialog, kept at its right edge.
 SDialogButtons addDialogButtons(IGUIEnvironment& environment, IGUIElement* dialog);
 
-/// Follows a drag: a pointer outside the parent shrunk by one pixel leaves the dialog where it is.
-void dragDialog(IGUIElement& dialog, core::vector2d<int32_t>& dragStart, const core::vector2d<int32_t>& point);
+/// A dialog moved by the pointer, from a left-button press on it to the release or a loss of focus.
+struct SDialogDrag
+{
+    core::vector2d<int32_t> DragStart;  ///< pointer position at the last drag step
+    bool Dragging = false;
+};
+
+/// The press, release and move that drag the dialog; false for any other event. A press takes the focus; with
+/// `releaseGivesUpFocus` the release gives it up. A pointer outside the parent shrunk by one pixel leaves the dialog
+/// where it is.
+bool dragDialog(IGUIElement& dialog, SDialogDrag& drag, const dravo::CoreEvent& event, bool releaseGivesUpFocus);
 
 /// The window background with a title bar and the caption, as the skin draws them.
 void drawDialogFrame(IGUIElement& dialog);
