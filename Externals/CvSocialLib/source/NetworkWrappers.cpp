@@ -1,0 +1,41 @@
+#include "sociallib/ClientSNSInterface.h"
+
+#include "sociallib/GameAPISNSWrapper.h"
+#include "sociallib/LdapWrapper.h"
+#include "sociallib/TestSNSWrapper.h"
+
+namespace sociallib
+{
+
+namespace
+{
+
+template <typename Wrapper>
+std::unique_ptr<SNSWrapperBase> Make()
+{
+    return std::make_unique<Wrapper>();
+}
+
+struct WrapperClass
+{
+    int32_t network = 0;
+    std::unique_ptr<SNSWrapperBase> (*make)() = nullptr;
+};
+
+constexpr WrapperClass kWrapperClasses[] = {
+    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
+    {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
+};
+
+}  // namespace
+
+std::unique_ptr<SNSWrapperBase> makeNetworkWrapper(int32_t network)
+{
+    for (const WrapperClass& wrapperClass : kWrapperClasses)
+        if (wrapperClass.network == network)
+            return wrapperClass.make();
+    return nullptr;
+}
+
+}  // namespace sociallib

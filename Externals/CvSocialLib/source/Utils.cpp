@@ -1,0 +1,121 @@
+#include "sociallib/Utils.h"
+
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/UrlResponse.h"
+
+#include "host/Clock.h"
+#include "host/Log.h"
+#include "host/Reachability.h"
+
+#include <algorithm>
+
+namespace sociallib
+{
+
+namespace
+{
+
+constexpr int32_t kTimeWrapMs = 65'536'000;
+constexpr uint32_t kPollMs = 5;
+
+bool IsHttpsUrl(const std::string& url)
+{
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size())
+        return false;
+    for (size_t index = 0; index < kScheme.size(); ++index)
+        if (std::tolower(static_cast<unsigned char>(url[index])) != kScheme[index])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int32_t Utils::getTimeMs()
+{
+    const int64_t micros = host::CalendarMicroseconds();
+    const int64_t seconds = micros / 1'000'000;
+    return static_cast<int32_t>((seconds & 0xffff) * 1000 + (micros % 1'000'000) / 1000);
+}
+
+int32_t Utils::elapsedMs(int32_t laterMs, int32_t earlierMs)
+{
+    return ((laterMs - earlierMs) % kTimeWrapMs + kTimeWrapMs) % kTimeWrapMs;
+}
+
+bool Utils::isNetworkReachable()
+{
+    return host::GetReachability() != host::Reachability::NotReachable;
+}
+
+DynamicDataBuffer Utils::downloadToBuffer(const std::string& url)
+{
+    DynamicDataBuffer out;
+    if (!IsHttpsUrl(url))
+    {
+        host::Log(host::LogLevel::Warning, "sociallib", "a picture address that is not https was not fetched");
+        return out;
+    }
+    cvwebtools::CvWebTools tools;
+    if (tools.Initialize() != cvwebtools::Result::Ok)
+        return out;
+    cvwebtools::UrlConnectionSettings settings;
+    settings.m_transferTimeout = kDownloadTimeoutSeconds;
+    settings.m_connectTimeout = kDownloadTimeoutSeconds;
+    settings.m_maxBodyBytes = kDownloadMaxBytes;
+    cvwebtools::UrlConnection connection = tools.CreateUrlConnection(settings);
+    cvwebtools::UrlRequest request = tools.CreateUrlRequest();
+    if (connection.IsValid() && request.IsValid() && request.SetMethod(1) == cvwebtools::Result::Ok &&
+        request.SetUrl(url) == cvwebtools::Result::Ok && connection.StartRequest(request) == cvwebtools::Result::Ok)
+    {
+        while (connection.IsRunning())
+            host::SleepMilliseconds(kPollMs);
+        const cvwebtools::UrlResponse response = connection.GetUrlResponse();
+        const uint8_t* data = nullptr;
+        int size = 0;
+        if (connection.IsReady() && response.IsValid() && response.GetResponseCode() == 200 &&
+            response.GetData(data, size) == cvwebtools::Result::Ok && data && size > 0)
+            out.write(data, size);
+    }
+    request.Release();
+    connection.Release();
+    tools.Terminate(500);
+    return out;
+}
+
+char* Utils::intToString(int32_t value, char* target, int32_t base)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    base = std::clamp(base, 2, 36);
+    char* out = target;
+    // The magnitude is taken unsigned, so that the most negative value has its digits too.
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0)
+    {
+        *out++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    char* first = out;
+    do
+    {
+        *out++ = kDigits[magnitude % static_cast<uint32_t>(base)];
+        magnitude /= static_cast<uint32_t>(base);
+    } while (magnitude != 0);
+    *out = '\0';
+    std::reverse(first, out);
+    return target;
+}
+
+int32_t Utils::strLen(const char* text)
+{
+    return text ? static_cast<int32_t>(std::char_traits<char>::length(text)) : 0;
+}
+
+const char* debugLog(const char* text)
+{
+    if (text)
+        host::Log(host::LogLevel::Debug, "sociallib", text);
+    return text;
+}
+
+}  // namespace sociallib
