@@ -112,8 +112,8 @@ TEST(SocialWebRequests, ServesOneRequestAtATime)
     EXPECT_EQ(component.replies[1].kind, 2);
 }
 
-// A GET without reply is ended after 180001 ms, published for one update, answered "606" and left behind: the next
-// request is served.
+// A GET without reply is ended after 180001 ms (three minutes), published for one update, answered "606" and left
+// behind: the next request is served.
 TEST(SocialWebRequests, TimesOutAGetAndGoesOn)
 {
     test::WebToolsServer server;
@@ -122,11 +122,11 @@ TEST(SocialWebRequests, TimesOutAGetAndGoesOn)
     manager.SendRequest(9, &component, server.Url("/stall"), "", true);
     for (int update = 0; update < 20; ++update)
         manager.Update();
-    host::AdvanceCalendar(180);  // 180 s: not yet
+    host::AdvanceCalendar(179);  // the real clock runs on too: a second of margin each way
     manager.Update();
     EXPECT_TRUE(manager.m_busy);
     EXPECT_EQ(manager.m_timedOutKind, -1);
-    host::AdvanceCalendar(1);
+    host::AdvanceCalendar(2);
     manager.Update();
     EXPECT_EQ(manager.m_timedOutKind, 9);
     EXPECT_FALSE(manager.m_busy);
