@@ -20,6 +20,13 @@ player check, and the web banner, web interstitial and welcome pages. A welcome 
 "CntntVldtnIdntfr": the lower-case MD5 hex of its token "tk" followed by the link key. Its `ETag` depends on the
 page's id and language only, so a download sent again with that tag in `If-None-Match` is answered 304. The pages'
 "browser:" links name this service's own support page, the only host that the game posts identifiers to.
+
+**Cross-promotion and redirects.** The cross-promotion page lists the maker's games, each with a "play:" link (which
+the game opens outside itself) to that game's page on this service. A redirect link (`/redir/?data=..&enc=2&pp=1`,
+the cross-promotion view's six kinds) is answered with the address to open, as plain text; the update link
+(`/redir/?data=..&enc=2`) and the rating link (`/redir/?from=..`, plain) are opened in a browser and are answered
+with the game's page itself. The in-game browser's customer care (`POST /redir/ingamebrowser.php?ctg=SUPPORT`) is
+the support page.
 """
 
 import base64
@@ -31,6 +38,7 @@ import os
 import secrets
 import subprocess
 import threading
+from urllib.parse import quote
 
 from . import prices, wire
 from .replies import Reply, fail, json_reply, text_reply
@@ -310,10 +318,77 @@ def welcome(request):
 _WELCOME_VERSION = 1  # raised when the welcome pages change, so that every cached page is downloaded again
 
 
-def support(request):
-    values = link_values(request, ("from",))
+# The maker's games that the cross-promotion page lists: product codes (phone, tablet) and title.
+GAMES = ((("SPH2", "SP2I"), "Speedhall 2"),)
+_REDIRECT_KEYS = ("from", "op", "game", "country", "lg", "udid", "ver", "d", "f")
+_SUPPORT_KEYS = ("from", "op", "country", "lg", "udid", "game_ver", "d", "f")   # then the accounts, idfa, idfv
+
+
+def _title(code):
+    return next((title for codes, title in GAMES if code in codes), None)
+
+
+def _game_address(request, code, **extra):
+    query = "&".join(f"{k}={quote(v, safe='-._~')}" for k, v in (("game", code),) + tuple(extra.items()) if v)
+    return f"https://{request.service.service_address}/redir/freemium/game.php?{query}"
+
+
+def cross_promotion(request):
+    """The maker's games, each with a "play:" link to its page; no "exit:" (the view's close button closes it)."""
+    values = link_values(request, ("from", "lg", "ver"))
+    items = "".join(f"<p>{html.escape(title)}</p><a href=\"{html.escape('play:' + _game_address(request, codes[0]))}\">"
+                    "Play</a>" for codes, title in GAMES if values["from"] not in codes)
+    body = "<h1>More games</h1>" + (items or "<p>You have all our games. Thank you for playing!</p>")
+    return Reply(200, _page("More games", body), "text/html; charset=utf-8")
+
+
+def game_page(request):
+    """A game of the maker: the page that the cross-promotion, update, rating and redirect links lead to."""
+    title = _title(request.get("game"))
+    if title is None:
+        fail(404, f"the maker has no game {request.get('game')}")
+    what = {"review": "Rate", "facebook": "Share on Facebook", "twitter": "Share on Twitter"}.get(request.get("t"))
+    body = f"<h1>{html.escape(title)}</h1><p>{html.escape(what or 'Get the latest version')}</p>"
+    return Reply(200, _page(title, body), "text/html; charset=utf-8")
+
+
+def redirect(request):
+    """`/redir/?...`: with "pp=1" outside the link, the address that a redirect link resolves to (plain text); else
+    the page of the game that an update or rating link names, which the game opens in a browser."""
+    keys = dict(request.extras)
+    if "data" in keys:
+        if keys.get("enc") != "2" or set(keys) - {"data", "enc", "pp"} or keys.get("pp") not in (None, "1"):
+            fail(400, "a redirect link is 'data', 'enc=2' and perhaps 'pp=1'")
+        request.values["data"] = keys["data"]
+        values = link_values(request, _REDIRECT_KEYS)
+    else:
+        values = {k: v or "" for k, v in request.extras}
+        for key in _REDIRECT_KEYS:
+            if not values.get(key):
+                fail(400, f"the link has no '{key}'")
+    if values["op"] != "IPHO":
+        fail(400, "'op' is not IPHO")
+    if _title(values["game"]) is None:
+        fail(404, f"the maker has no game {values['game']}")
+    if "data" in keys and keys.get("pp") == "1":
+        return text_reply(_game_address(request, values["game"], t=values.get("t", ""), ctg=values.get("ctg", "")))
+    request.values.update(game=values["game"], t=values.get("t"))
+    return game_page(request)
+
+
+def customer_care(request):
+    """The in-game browser's customer care: the support page."""
+    values = link_values(request, _SUPPORT_KEYS)
+    return _support_page(values)
+
+
+def _support_page(values):
     body = (f"<h1>Speedhall 2 support</h1><p>{html.escape(values['from'])}</p><a href=\"exit:\">Back to the game</a>")
     return Reply(200, _page("Speedhall 2 support", body), "text/html; charset=utf-8")
+
+
+def support(request):
+    return _support_page(link_values(request, ("from",)))
 
 
 ROUTES = (
@@ -333,6 +408,13 @@ ROUTES = (
     Route("GET", "/redir/ads/splashscreen_view.php", welcome,
           _LINK + (Param("qzx_rev", "const", values=("1",)), Param("ingamebrowser", "const", values=("1",)))),
     Route("POST", "/redir/support.php", support, _LINK),
+    Route("POST", "/redir/ingamebrowser.php", customer_care, _LINK,
+          url_params=(Param("ctg", "const", required=True, values=("SUPPORT",)),)),
+    Route("GET", "/redir/freemium/ifreemium.php", cross_promotion, _LINK),
+    Route("GET", "/redir/freemium/game.php", game_page,
+          (Param("game", required=True), Param("t", "const", values=("review", "facebook", "twitter", "game")),
+           Param("ctg"))),
+    Route("GET", "/redir/", redirect, extras=True),
 ) + tuple(Route("GET", f"/redir/{'ads' if name == 'interstitial_view.php' else 'freecash'}/{name}",
                 (lambda n: lambda request: interstitial(request, n))(name), _LINK)
           for name in _INTERSTITIAL_KINDS)

@@ -89,10 +89,12 @@ class Route:
     `whole_body`: a POST whose body is one key, "=" and a value sent unescaped that may hold "&" itself.
     `json_body`: a POST whose body is one JSON object sent as "application/json"; the handler reads
     `Request.document` and the route lists no keys.
+    `url_params`: the keys that a POST carries in its URL (a page's fixed category, never a secret), read like a
+    GET's query; any other key in a POST's URL is refused.
     """
 
     def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls",
-                 whole_body=False, json_body=False):
+                 whole_body=False, json_body=False, url_params=()):
         self.method = method
         self.path = path
         self.handler = handler
@@ -102,6 +104,7 @@ class Route:
         self.listener = listener
         self.whole_body = whole_body
         self.json_body = json_body
+        self.url_route = Route("GET", path, handler, url_params) if url_params else None
         self.segments = []
         for piece in wire.split_path(path):
             match = _PLACEHOLDER.match(piece)

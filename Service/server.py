@@ -231,9 +231,12 @@ class Service:
         form = []
         if method == "POST" and route.json_body:
             return self._answer_json(route, arguments, query, headers, body, entry)
+        url_values = {}
         if method == "POST":
-            if query:
+            if query and route.url_route is None:
                 raise WireError("a POST carries its keys in the body, never in the URL")
+            if route.url_route is not None:
+                url_values, _, entry["query"] = route.url_route.read_params(query)
             if body and not headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
                 raise WireError("a POST body must be application/x-www-form-urlencoded")
             try:
@@ -254,7 +257,7 @@ class Service:
             entry["query" if method != "POST" else "body"] = [[k, "string"] for k, _ in pairs]
             raise
         entry["query" if method != "POST" else "body"] = rows
-        request = Request(self, method, route, arguments, values, extras, headers, body)
+        request = Request(self, method, route, arguments, {**url_values, **values}, extras, headers, body)
         if route.scope is not None:
             from . import auth
             auth.check_token(request, route.scope)

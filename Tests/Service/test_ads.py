@@ -109,6 +109,63 @@ class AdPagesTest(ServiceTest):
                 self.assertEqual(welcome(token, bad).status, 400)
 
 
+class CrossPromotionTest(ServiceTest):
+    def get(self, path, query, suffix=""):
+        return self.client.get(f"{path}?{ads.encrypt_link(KEY, query)}{suffix}")
+
+    def test_the_cross_promotion_page_and_its_redirect_links(self):
+        page = self.get("/redir/freemium/ifreemium.php", plain(("from", "SP3X"), ("country", "FR"), ("lg", "FR"),
+                                                               ("udid", MAC), ("ver", "1.0.0"), ("d", "iPad3,1"),
+                                                               ("f", "7.0"), ("idfa", ""), ("idfv", "V-1")))
+        self.assertEqual(page.status, 200, page.body)
+        self.assertNotIn("exit:", page.text)
+        game = urlsplit(re.search(r'href="play:([^"]+)"', page.text).group(1))
+        self.assertEqual((game.scheme, game.netloc), ("https", self.service.service_address))
+        self.assertIn("Speedhall 2", self.client.get(f"{game.path}?{game.query}").text)
+
+        base = (("from", "SPH2"), ("op", "IPHO"), ("game", "SPH2"), ("country", "XX"), ("lg", "EN"), ("udid", MAC),
+                ("ver", "1.0.0"), ("d", "iPhone5,2"), ("f", "7.0"))
+        device = (("idfa", "A-1"), ("idfv", "V-1"))
+        kinds = [(), (("ctg", "PUSH"),), (("ctg", "PUSH_R"),), (("t", "facebook"),), (("t", "twitter"),),
+                 (("t", "review"), ("ctg", "GAME_REVIEW"))]
+        for extra in kinds:
+            with self.subTest(extra=extra):
+                reply = self.get("/redir/", plain(*base, *extra, *device), "&pp=1")
+                self.assertEqual((reply.status, reply.headers["Content-Type"].split(";")[0]), (200, "text/plain"))
+                target = urlsplit(reply.text)
+                self.assertEqual((target.scheme, target.netloc), ("https", self.service.service_address))
+                self.assertEqual(self.client.get(f"{target.path}?{target.query}").status, 200, reply.text)
+        # The update link (encrypted, "pp" inside) and the rating link (plain) are pages themselves.
+        update = self.get("/redir/", plain(*base[:2], ("pp", "1"), ("t", "game"), *base[2:], ("ctg", "UPDATE"),
+                                           *device))
+        self.assertIn("Speedhall 2", update.text)
+        rating = self.client.get("/redir/?" + plain(*base[:2], ("pp", "1"), ("t", "review"), *base[2:], *device))
+        self.assertEqual((rating.status, rating.headers["Content-Type"].split(";")[0]), (200, "text/html"))
+        refusals = [(self.get("/redir/", plain(*base[:1], *base[2:]), "&pp=1"), 400),        # no op
+                    (self.get("/redir/", plain(*base[:2], ("game", "XXXX"), *base[3:]), "&pp=1"), 404),
+                    (self.get("/redir/", plain(*base), "&pp=2"), 400),
+                    (self.client.get("/redir/?data=%21%21&enc=2&pp=1"), 400)]
+        for reply, status in refusals:
+            self.assertEqual(reply.status, status, reply.body)
+
+    def test_customer_care_takes_its_category_in_the_url(self):
+        query = plain(("from", "SPH2"), ("op", "IPHO"), ("country", "XX"), ("lg", "EN"), ("udid", MAC),
+                      ("game_ver", "1.0.0"), ("d", "PC"), ("f", "7.0"), ("anonymous", "ANONYMOUS_ACCOUNT"),
+                      ("fbid", "FACEBOOK_ID"), ("cvliveusername", "CVLIVE_USERNAME"), ("gcid", "GAMECENTER_UID"),
+                      ("idfa", "A"), ("idfv", "V"))
+        body = "data=" + escape(ads.encrypt_link(KEY, query)[5:-6]) + "&enc=2"   # form-encoded: %2B, %2F, %3D
+        headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        reply = self.client.request("POST", "/redir/ingamebrowser.php?ctg=SUPPORT", body=body.encode(),
+                                    headers=headers)
+        self.assertEqual(reply.status, 200, reply.body)
+        self.assertIn('href="exit:"', reply.text)
+        self.assertEqual(self.log()[-1]["query"], [["ctg", "string", "SUPPORT"]])
+        for path in ("/redir/ingamebrowser.php", "/redir/ingamebrowser.php?ctg=HELP",
+                     "/redir/ingamebrowser.php?ctg=SUPPORT&x=1", "/redir/support.php?ctg=SUPPORT"):
+            with self.subTest(path):
+                self.assertEqual(self.client.request("POST", path, body=body.encode(), headers=headers).status, 400)
+
+
 class RewardTest(ServiceTest):
     def retrieve(self, path, user, nonce="n0nce"):
         return self.client.post(path, ("action", "retrieveItems"), ("game", "20020"), ("user", user),
