@@ -252,14 +252,21 @@ def read_run(text):
 # The race record that the service lays over every player's profile
 
 def _record(db, account):
-    """The fields of the player's profile that the service keeps once he has used the game's web service: his
-    rating and its group, medals per track, the month's figures and the run that other players race against."""
+    """The fields of the player's profile that every reader sees: his name, and once he has used the game's web
+    service his rating and its group, medals per track, the month's figures and the run that others race."""
+    record = {}
+    # The player's name is shown to everyone (boards, walls, teams, challenges): the one he races under, else the
+    # one of his profile.
     row = db.execute("SELECT * FROM race_players WHERE account = ?", (account,)).fetchone()
-    if row is None:   # a player who has not yet used the game's web service has nothing kept
-        return {}
-    record = {"_rating": row["rating"], "_rating_group": rating_group(row["rating"])}
-    if row["display_name"]:
-        record["_display_name"] = row["display_name"]   # the name that he races under, which his opponents see
+    profile = db.execute("SELECT document FROM profiles WHERE account = ?", (account,)).fetchone()
+    name = json.loads(profile["document"]).get("_display_name") if profile is not None else None
+    if row is not None and row["display_name"]:
+        name = row["display_name"]
+    if isinstance(name, str) and name:
+        record["_display_name"] = name
+    if row is None:   # a player who has not yet used the game's web service has nothing else kept
+        return record
+    record.update({"_rating": row["rating"], "_rating_group": rating_group(row["rating"])})
     offset = db.execute("SELECT value FROM settings WHERE name = 'clock_offset'").fetchone()
     month = _month(time.time() + (float(offset["value"]) if offset else 0))
     medals = {name: {} for name in MEDALS}

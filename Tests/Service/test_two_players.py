@@ -50,5 +50,46 @@ class TwoPlayers(ServiceTest):
         self.assertEqual([m["credential"] for m in members], [A])
 
 
+    def test_a_team_of_two_players(self):
+        a, b = self.token("QWxpY2U="), self.token("Qm9i")
+        c = self.client
+        for token, name in ((a, "Alice"), (b, "Bob")):     # the game keeps its profile private
+            c.post("/profiles/me/myprofile", token, ("object", json.dumps({"_display_name": name, "coins": 9})))
+            c.post("/profiles/me/myprofile/visibility", token, ("visibility", json.dumps({"*": "private"})))
+        team = c.post("/groups", a, ("name", "Night <Riders>"), ("category", "clan"), ("member_limit", "20"),
+                      ("membership", "open"), ("_color1", "1"), ("_color2", "4"), ("_logo", "7")).json()
+        gid = team["id"]
+        self.assertEqual((team["owner"]["credential"], team["_logo"], team["member_count"]), (A, "7", 1))
+        # B joins by his own request, leaves, and comes back through A's invitation.
+        self.assertEqual(c.post(f"/groups/{gid}/members", b, ("credential", "me")).status, 200)
+        self.assertEqual(c.post(f"/groups/{gid}/members/me/delete", b).status, 200)
+        self.assertEqual(c.post(f"/groups/{gid}/members", a, ("credential", B)).status, 200)
+        invitation, = c.get("/accounts/me/requests/group_invitation", b).json()
+        self.assertEqual((invitation["game"], invitation["group"]["id"]), ("2002", gid))
+        self.assertEqual(c.post(f"/accounts/me/requests/{invitation['id']}/accept", b).status, 200)
+        self.assertEqual(c.get("/accounts/me/requests/group_invitation", b).json(), [])
+        # Both post, and each sees the other's post and name.
+        c.post(f"/groups/{gid}/wall", a, ("text", "welcome Bob"), ("language", "en"))
+        c.post(f"/groups/{gid}/wall", b, ("text", "thanks & hi"), ("language", "en"))
+        for token in (a, b):
+            wall = c.get(f"/groups/{gid}/wall", token).json()
+            self.assertEqual([(p["actor"]["credential"], p["text"]) for p in wall],
+                             [(B, "thanks & hi"), (A, "welcome Bob")])
+            posters = c.get("/profiles", token, ("credentials", f"{B},{A}"),
+                            ("include_fields", "credential,_display_name")).json()
+            self.assertEqual([(p["credential"], p["_display_name"]) for p in posters], [(B, "Bob"), (A, "Alice")])
+        # The member is refused the owner's rights; the owner hands over and leaves.
+        self.assertEqual(c.post(f"/groups/{gid}", b, ("name", "Mine"), ("category", "clan")).status, 403)
+        self.assertEqual(c.post(f"/groups/{gid}/members/{escape(A)}/delete", b).status, 403)
+        self.assertEqual(c.post(f"/groups/{gid}/delete", b).status, 403)
+        self.assertEqual(c.post(f"/groups/{gid}", a, ("name", "Night <Riders>"), ("category", "clan"),
+                                ("owner", B)).status, 200)
+        self.assertEqual(c.post(f"/groups/{gid}/members/me/delete", a).status, 200)
+        self.restart()
+        b = self.token("Qm9i")
+        group = self.client.get(f"/groups/{gid}", b).json()
+        self.assertEqual((group["owner"]["credential"], [m["credential"] for m in group["members"]]), (B, [B]))
+
+
 if __name__ == "__main__":
     unittest.main()
