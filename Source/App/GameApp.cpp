@@ -5,6 +5,7 @@
 #include "App/Device/LocalNotificationManager.h"
 #include "App/Game.h"
 #include "App/GameChallengeServices.h"
+#include "App/GameMessageServices.h"
 #include "App/GameOnlineServices.h"
 #include "App/GameProfileHooks.h"
 #include "App/Text/Language.h"
@@ -121,6 +122,7 @@ struct ServiceManagers
     GameProfileHooks profileHooks;
     GameOnlineServices online;
     GameChallengeServices challenges;
+    GameMessageServices inbox;
     GamePlatformServices platform;
 };
 
@@ -166,6 +168,7 @@ GameApp::~GameApp()
     g_services.ads.reset();
     g_services.timeLimitedEvents.reset();
     g_services.messages.reset();
+    CMessageManager::SetServices(nullptr);
     g_services.leaderboards.reset();
     g_services.timers.reset();
     g_services.crm.reset();
@@ -250,6 +253,7 @@ void GameApp::InitGame()
     CChallengeManager::GetInstance();
     CChallengeManager::SetServices(&g_services.challenges);
     g_services.messages = std::make_unique<CMessageManager>();
+    CMessageManager::SetServices(&g_services.inbox);
     g_services.leaderboards = std::make_unique<CLeaderboardManager>();
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
     g_services.ads = std::make_unique<CAdPointCutManager>();

@@ -4,6 +4,7 @@
 #include "Online/COnlineManager.h"
 
 #include "Online/CChallengeManager.h"
+#include "Online/CMessageManager.h"
 #include "Online/CSocialManager.h"
 #include "cvwebtools/Json.h"
 
@@ -151,6 +152,10 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
             onOnlineSaveFailed(reply.result, ParamText(reply, "credential"));
         break;
     case OnlineOp::kGetAsset: onAssetFinished(reply); break;
+    case OnlineOp::kReadInbox:
+        if (CMessageManager* messages = CMessageManager::FindInstance(); messages && reply.userData == messages)
+            messages->onRequestFinished(reply);
+        break;
     case OnlineOp::kRegisterEndpoint:
     case OnlineOp::kDeleteItem:
     case OnlineOp::kWriteProfile:

@@ -8,6 +8,7 @@
 #include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
 #include "nimbar/locator/Lumeth.h"
+#include "nimbar/messaging/Nimbar_Pellin.h"
 #include "nimbar/services/ServiceFrontEnd.h"
 #include "nimbar/storage/Nimbar_Dorvane.h"
 #include "nimbar/storage/UserProfile.h"
@@ -227,6 +228,22 @@ private:
             if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
                 return storage->GetProfiles(credentialType, &inFlight.responses, text("credentials"),
                                             text("include_fields"), true, &Finished, user);
+            break;
+        case OnlineOp::kReadInbox:
+            if (auto* messages = Front<nimbar::Nimbar_Pellin>(facade, nimbar::kSlotMessage))
+                return messages->RetrieveMessages(credentialType, json::AsInt(json::Member(params, "transport")),
+                                                  &inFlight.responses, json::AsBool(json::Member(params, "delete")),
+                                                  true, &Finished, user);
+            break;
+        case OnlineOp::kSendMessage:
+            if (auto* messages = Front<nimbar::Nimbar_Pellin>(facade, nimbar::kSlotMessage))
+            {
+                const std::string payload = text("payload");
+                return messages->SendMessageToUser(json::AsInt(json::Member(params, "accountType")),
+                                                   json::AsInt(json::Member(params, "transport")), text("username"),
+                                                   credentialType, "", 0, nullptr, payload.c_str(),
+                                                   static_cast<int32_t>(payload.size()), false, true, &Finished, user);
+            }
             break;
         case OnlineOp::kLoadMyProfile:
             return nimbar::UserProfile::GetInstance()->Initialize(credentialType, true, &Finished, user);

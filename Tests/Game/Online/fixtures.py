@@ -14,6 +14,10 @@ TEXTS = {
     (3, 104): "Online",
     (3, 105): "Device",
     (6, 170): "Connection error %error_code%",
+    (2, 7): "cash",
+    (3, 76): "coins",
+    (3, 8): "XP",
+    (3, 176): "Your account was reset",
 }
 
 # Challenges draw among every track but the last; track 9 of the profile fixtures comes first.
