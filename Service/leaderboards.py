@@ -21,6 +21,9 @@ SCOPES = ("leaderboard_ro", "leaderboard", "leaderboard_override", "leaderboard_
 _DEFAULT_LIMIT = 20
 _MAX_LIMIT = 500
 _REPLACE = ("better", "higher", "lower", "always")
+# Boards whose entries are not players' own: a function of (db, account) names the entry that stands for the
+# player ("me"), or None.
+_ENTRY_OF_PLAYER = {}
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS leaderboard_entries (
@@ -57,6 +60,11 @@ def _limit(request):
 def _own_entry(account):
     """The entry name of an account's own entry, which stays when its credentials change."""
     return f"#{account}"
+
+
+def stand_for_players(board, function):
+    """On `board`, "me" is the entry that `function(db, account)` names (a team's, say), when he has none of his own."""
+    _ENTRY_OF_PLAYER[board] = function
 
 
 def own_entry(db, board, account):
@@ -101,7 +109,12 @@ def top(request, ascending):
 def around(request, ascending):
     with request.state.transaction() as db:
         entries = _ordered(db, request.args["name"], ascending, request.now())
-        wanted = _own_entry(request.account) if request.args["entry"] == "me" else request.args["entry"]
+        wanted = request.args["entry"]
+        if wanted == "me":
+            wanted = _own_entry(request.account)
+            standing = _ENTRY_OF_PLAYER.get(request.args["name"])
+            if standing is not None and own_entry(db, request.args["name"], request.account) is None:
+                wanted = standing(db, request.account) or wanted
         place = next((i for i, e in enumerate(entries) if e["entry"] == wanted), None)
         if place is None:
             fail(404, "the entry is not on this board")

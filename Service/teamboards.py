@@ -5,6 +5,7 @@ members' ratings added up) and on "weekly_team_battle_avg" (their mean, rounded 
 name and carries "_clan_id", "_member_count", "_logo", "_color1", "_color2" and the other board's rating
 ("_avg_rating" or "_total_rating"), all as texts of digits, as the game reads a board's further fields. The boards
 are written again whenever a team or a member's rating changes, so they always show the teams as they stand.
+Around "me" a team board reads around the player's own team.
 """
 
 import json
@@ -38,3 +39,14 @@ def refresh(db, now):
         teams.add(group["id"])
     for board in (TOTAL_BOARD, AVERAGE_BOARD):
         leaderboards.keep_entries(db, board, teams)
+
+
+def _team_of(db, account):
+    row = db.execute("SELECT group_members.group_id AS id FROM group_members JOIN social_groups ON "
+                     "social_groups.id = group_members.group_id WHERE group_members.account = ? AND "
+                     "social_groups.category = ?", (account, CATEGORY)).fetchone()
+    return row["id"] if row is not None else None
+
+
+for _board in (TOTAL_BOARD, AVERAGE_BOARD):
+    leaderboards.stand_for_players(_board, _team_of)

@@ -131,6 +131,7 @@ class Groups(Social):
         self.assertEqual(self.board("weekly_team_battle_avg"),
                          [(gid, "Night Riders", 1300, "2", "3", "0"), (other, "Owls", 1300, "1", "5", "0")])
         self.assertEqual(self.board("weekly_team_battle_total", f"/{other}")[1][0], other)
+        self.assertEqual(self.board("weekly_team_battle_avg", "/me")[0][0], gid)    # around the player's team
         self.call("POST", f"/groups/{gid}/members/me/delete", 1)
         self.call("POST", f"/groups/{other}/delete", 2)
         self.assertEqual(self.board("weekly_team_battle_total"), [(gid, "Night Riders", 1300, "1", "3", "0")])
