@@ -128,18 +128,20 @@ bool CGUIEnvironment::isRoot(const IGUIElement* element) const
 CGUIEnvironment::~CGUIEnvironment()
 {
     Hovered = nullptr;
-    Driver = nullptr;
     Focus = nullptr;
     ToolTip.Element = nullptr;
     SystemOperator = nullptr;
     CurrentSkin = nullptr;
     Banks.clear();
     Fonts.clear();
+    TTFonts.clear();
+    Faces.clear();
     Factories.clear();
     // Children may still reach the environment while they go.
     while (!Root->getChildren().empty())
         Root->getChildren().back()->remove();
     Root = nullptr;
+    Driver = nullptr;
     FileSystem = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombrel/ISystemOperator.h"
+#include "ombrel/gui/CGUITTFont.h"
 #include "ombrel/gui/IGUIElement.h"
 #include "ombrel/gui/IGUIElementFactory.h"
 #include "ombrel/gui/IGUIEnvironment.h"
@@ -44,6 +45,12 @@ public:
 
     GUIPtr<IGUIFont> getFont(const char* fileName) override;
     GUIPtr<IGUIFont> getFont(io::IReadFile& file) override;
+    GUIPtr<CGUITTFont> getTTFont(const char* fileName, int32_t size) override;
+    GUIPtr<CGUITTFont> getTTFont(io::IReadFile& file, int32_t size) override;
+    bool removeTTFont(const char* fileName, int32_t size) override;
+    bool removeTTFont(io::IReadFile& file, int32_t size) override;
+    bool removeFace(const char* fileName) override;
+    bool removeFace(io::IReadFile& file) override;
     GUIPtr<IGUIFont> getBuiltInFont() const override;
     GUIPtr<IGUISpriteBank> getSpriteBank(const char* fileName) override;
     GUIPtr<IGUISpriteBank> addEmptySpriteBank(const char* name) override;
@@ -132,6 +139,17 @@ private:
         std::string Name;
         GUIPtr<IGUIFont> Font;
     };
+    struct STTFont
+    {
+        std::string Name;  ///< the face's key
+        int32_t Size = 0;  ///< pixels
+        GUIPtr<CGUITTFont> Font;
+    };
+    struct SFace
+    {
+        std::string Name;  ///< the face file's absolute path
+        GUIPtr<CGUITTFace> Face;
+    };
     struct SSpriteBank
     {
         std::string Name;
@@ -147,12 +165,17 @@ private:
     bool deliverKeyEvent(const dravo::CoreEvent& event);
     GUIPtr<IGUIFont> loadXMLFont(const char* fileName);
     GUIPtr<IGUIFont> findFont(const std::string& name) const;
+    /// The face file's key: its absolute path in the file system.
+    std::string faceKey(const std::string& fileName) const;
+    GUIPtr<CGUITTFont> attachTTFont(const std::string& key, int32_t size, const GUIPtr<CGUITTFace>& face);
     core::rect<int32_t> getScreenRect() const;
 
     boost::intrusive_ptr<CGUIRootElement> Root;
     SToolTip ToolTip;
     std::vector<GUIPtr<IGUIElementFactory>> Factories;
     std::vector<SFont> Fonts;
+    std::vector<STTFont> TTFonts;
+    std::vector<SFace> Faces;
     std::vector<SSpriteBank> Banks;
     boost::intrusive_ptr<video::IVideoDriver> Driver;
     GUIPtr<IGUIElement> Hovered;

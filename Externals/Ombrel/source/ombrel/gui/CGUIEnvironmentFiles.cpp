@@ -14,6 +14,7 @@
 #include "ombrel/io/IReadFile.h"
 #include "ombrel/io/IWriteFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ombrel::gui
@@ -140,6 +141,92 @@ GUIPtr<IGUIFont> CGUIEnvironment::getFont(io::IReadFile& file)
         return nullptr;
     Fonts.push_back({name, font});
     return font;
+}
+
+// TrueType fonts
+
+std::string CGUIEnvironment::faceKey(const std::string& fileName) const
+{
+    return FileSystem ? FileSystem->getAbsolutePath(fileName) : fileName;
+}
+
+GUIPtr<CGUITTFont> CGUIEnvironment::attachTTFont(const std::string& key, int32_t size, const GUIPtr<CGUITTFace>& face)
+{
+    for (const STTFont& entry : TTFonts)
+        if (entry.Name == key && entry.Size == size)
+            return entry.Font;
+    GUIPtr<CGUITTFont> font = makeCounted<CGUITTFont>(Driver.get());
+    if (!font->attach(face, size, 0, {}))
+        return nullptr;
+    TTFonts.push_back({key, size, font});
+    return font;
+}
+
+GUIPtr<CGUITTFont> CGUIEnvironment::getTTFont(const char* fileName, int32_t size)
+{
+    const std::string key = faceKey(fileName ? fileName : "");
+    for (const SFace& entry : Faces)
+        if (entry.Name == key)
+            return attachTTFont(key, size, entry.Face);
+    // The face comes through the file system, so that faces in archives load as well as loose ones.
+    const boost::intrusive_ptr<io::IReadFile> file = FileSystem && fileName ? FileSystem->openFile(fileName) : nullptr;
+    GUIPtr<CGUITTFace> face = makeCounted<CGUITTFace>();
+    if (!file || !face->load(*file))
+    {
+        logWithHint("Could not load the TrueType face", fileName ? fileName : "", ELL_ERROR);
+        return nullptr;
+    }
+    Faces.push_back({key, face});
+    return attachTTFont(key, size, face);
+}
+
+GUIPtr<CGUITTFont> CGUIEnvironment::getTTFont(io::IReadFile& file, int32_t size)
+{
+    const std::string key = faceKey(file.getFileName());
+    for (const SFace& entry : Faces)
+        if (entry.Name == key)
+            return attachTTFont(key, size, entry.Face);
+    GUIPtr<CGUITTFace> face = makeCounted<CGUITTFace>();
+    if (!face->load(file))
+    {
+        logWithHint("Could not load the TrueType face", file.getFileName(), ELL_ERROR);
+        return nullptr;
+    }
+    Faces.push_back({key, face});
+    return attachTTFont(key, size, face);
+}
+
+bool CGUIEnvironment::removeTTFont(const char* fileName, int32_t size)
+{
+    const std::string key = faceKey(fileName ? fileName : "");
+    const auto font = std::find_if(TTFonts.begin(), TTFonts.end(),
+                                   [&](const STTFont& entry) { return entry.Name == key && entry.Size == size; });
+    if (font == TTFonts.end())
+        return false;
+    TTFonts.erase(font);
+    removeFace(fileName);
+    return true;
+}
+
+bool CGUIEnvironment::removeTTFont(io::IReadFile& file, int32_t size)
+{
+    return removeTTFont(file.getFileName(), size);
+}
+
+bool CGUIEnvironment::removeFace(const char* fileName)
+{
+    const std::string key = faceKey(fileName ? fileName : "");
+    const auto face = std::find_if(Faces.begin(), Faces.end(), [&](const SFace& entry) { return entry.Name == key; });
+    if (face == Faces.end() ||
+        std::any_of(TTFonts.begin(), TTFonts.end(), [&](const STTFont& entry) { return entry.Name == key; }))
+        return false;
+    Faces.erase(face);
+    return true;
+}
+
+bool CGUIEnvironment::removeFace(io::IReadFile& file)
+{
+    return removeFace(file.getFileName());
 }
 
 GUIPtr<IGUISpriteBank> CGUIEnvironment::getSpriteBank(const char* fileName)

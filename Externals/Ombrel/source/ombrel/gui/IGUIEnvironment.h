@@ -32,6 +32,7 @@ class IVideoDriver;
 namespace ombrel::gui
 {
 
+class CGUITTFont;
 class IGUIButton;
 class IGUICheckBox;
 class IGUIColorSelectDialog;
@@ -90,6 +91,16 @@ public:
 
     virtual GUIPtr<IGUIFont> getFont(const char* fileName) = 0;
     virtual GUIPtr<IGUIFont> getFont(io::IReadFile& file) = 0;
+    /// A TrueType font of the face file at a pixel size; a second size shares the face. Null when the face or the size
+    /// does not load.
+    virtual GUIPtr<CGUITTFont> getTTFont(const char* fileName, int32_t size) = 0;
+    virtual GUIPtr<CGUITTFont> getTTFont(io::IReadFile& file, int32_t size) = 0;
+    /// Forgets the font, and its face when no other size uses it; false when there is no such font.
+    virtual bool removeTTFont(const char* fileName, int32_t size) = 0;
+    virtual bool removeTTFont(io::IReadFile& file, int32_t size) = 0;
+    /// False when there is no such face or a font still uses it.
+    virtual bool removeFace(const char* fileName) = 0;
+    virtual bool removeFace(io::IReadFile& file) = 0;
     /// "#DefaultFont", or the first font loaded when it failed.
     virtual GUIPtr<IGUIFont> getBuiltInFont() const = 0;
     /// Sprite banks are registered, never loaded from files.
