@@ -91,10 +91,14 @@ class Route:
     `Request.document` and the route lists no keys.
     `url_params`: the keys that a POST carries in its URL (a page's fixed category, never a secret), read like a
     GET's query; any other key in a POST's URL is refused.
+    `any_order`: the keys may come in any order (an outside network's API, whose clients keep no order); each
+    once.
+    `multipart`: a POST whose body is "multipart/form-data"; its parts are the keys, a part with a file name
+    holding bytes (a `Param` of kind "bytes").
     """
 
     def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls",
-                 whole_body=False, json_body=False, url_params=()):
+                 whole_body=False, json_body=False, url_params=(), any_order=False, multipart=False):
         self.method = method
         self.path = path
         self.handler = handler
@@ -105,6 +109,8 @@ class Route:
         self.whole_body = whole_body
         self.json_body = json_body
         self.url_route = Route("GET", path, handler, url_params) if url_params else None
+        self.any_order = any_order
+        self.multipart = multipart
         self.segments = []
         for piece in wire.split_path(path):
             match = _PLACEHOLDER.match(piece)
@@ -157,9 +163,11 @@ class Route:
                 position = len(self.params)
                 rows.append([key, "string"] if value is None else [key, "string", value])
                 continue
-            if index <= position:
+            if key in values:
+                raise WireError(f"'{key}' is sent twice")
+            if index <= position and not self.any_order:
                 raise WireError(f"'{key}' is out of order or sent twice")
-            position = index
+            position = max(position, index)
             param = self.params[index]
             values[key] = param.convert(text)
             if param.secret:

@@ -237,6 +237,8 @@ class Service:
                 raise WireError("a POST carries its keys in the body, never in the URL")
             if route.url_route is not None:
                 url_values, _, entry["query"] = route.url_route.read_params(query)
+            if route.multipart:
+                return self._answer_multipart(route, arguments, url_values, headers, body, entry)
             if body and not headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
                 raise WireError("a POST body must be application/x-www-form-urlencoded")
             try:
@@ -258,6 +260,22 @@ class Service:
             raise
         entry["query" if method != "POST" else "body"] = rows
         request = Request(self, method, route, arguments, {**url_values, **values}, extras, headers, body)
+        if route.scope is not None:
+            from . import auth
+            auth.check_token(request, route.scope)
+        return route.handler(request)
+
+    def _answer_multipart(self, route, arguments, url_values, headers, body, entry):
+        """A POST of "multipart/form-data": each part is a key, its text (or, with a file name, its bytes) the
+        value, checked by the route's table as a form's keys are."""
+        pairs = wire.parse_multipart(headers.get("Content-Type", ""), body)
+        try:
+            values, extras, rows = route.read_params([(k, v) for k, v in pairs])
+        except WireError:
+            entry["body"] = [[k, "string"] for k, _ in pairs]
+            raise
+        entry["body"] = rows
+        request = Request(self, "POST", route, arguments, {**url_values, **values}, extras, headers, body)
         if route.scope is not None:
             from . import auth
             auth.check_token(request, route.scope)

@@ -88,3 +88,35 @@ def parse_json(text, kind):
     if kind == "array" and not isinstance(value, list):
         return None
     return value
+
+
+_BOUNDARY = re.compile(r'multipart/form-data\s*;\s*boundary="?([^";]{1,70})"?\s*\Z', re.IGNORECASE)
+_DISPOSITION = re.compile(r'form-data\s*;\s*name="([^"]*)"(?:\s*;\s*filename="([^"]*)")?\s*\Z', re.IGNORECASE)
+
+
+def parse_multipart(content_type, body):
+    """The parts of a "multipart/form-data" body as [(name, value)], each value percent-escaped (every byte but
+    A-Z a-z 0-9 - . _ ~), as a form's values arrive; a WireError when the body is not such a form."""
+    match = _BOUNDARY.match(content_type.strip())
+    if not match:
+        raise WireError("the body is not multipart/form-data with a boundary")
+    delimiter = b"--" + match.group(1).encode("ascii")
+    pieces = body.split(delimiter)
+    if len(pieces) < 3 or pieces[0] not in (b"", b"\r\n") or not pieces[-1].startswith(b"--"):
+        raise WireError("the multipart body is not closed by its boundary")
+    pairs = []
+    for piece in pieces[1:-1]:
+        if not piece.startswith(b"\r\n") or not piece.endswith(b"\r\n") or b"\r\n\r\n" not in piece:
+            raise WireError("a part of the multipart body has no headers")
+        head, _, value = piece[2:-2].partition(b"\r\n\r\n")
+        disposition = None
+        for line in head.split(b"\r\n"):
+            name, _, text = line.decode("latin-1").partition(":")
+            if name.strip().lower() == "content-disposition":
+                disposition = _DISPOSITION.match(text.strip())
+        if disposition is None or not disposition.group(1):
+            raise WireError("a part of the multipart body has no form-data name")
+        escaped = "".join(chr(b) if chr(b).isalnum() and b < 128 or chr(b) in "-._~" else f"%{b:02X}"
+                          for b in value)
+        pairs.append((disposition.group(1), escaped))
+    return pairs
