@@ -2,6 +2,7 @@
 
 #include "sociallib/CSingleton.h"
 #include "sociallib/CVWTManager.h"
+#include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/Utils.h"
 
 #include "host/Clock.h"
@@ -412,6 +413,9 @@ void ClientSNSInterface::handOver(SNSRequestState& state)
 
 void ClientSNSInterface::endOverdueRequest(SNSRequestState& state)
 {
+    // A network that made a request in progress itself never handed it over: its time starts when first seen.
+    if (state.handedOverMs == 0)
+        state.handedOverMs = host::MonotonicMilliseconds();
     if (m_requestTimeLimitMs == 0 || state.showsUserInterface ||
         host::MonotonicMilliseconds() - state.handedOverMs < m_requestTimeLimitMs)
         return;
@@ -546,8 +550,7 @@ bool ClientSNSInterface::handleOpenUrl(int32_t network, const std::string& url)
 
 bool ClientSNSInterface::isLoginModalPresented(int32_t network)
 {
-    (void)network;
-    return false;
+    return network == CLIENT_SNS_GAME_CENTER && GameCenterSNSWrapper::isLoginModalPresented();
 }
 
 void ClientSNSInterface::pushRequestFront(std::unique_ptr<SNSRequestState> state)

@@ -40,7 +40,12 @@ std::shared_ptr<GameCenterClient> getGameCenterClient()
 
 bool gameCenterIsAvailable()
 {
-    return getGameCenterClient() && IsVersionAtLeast(getSocialPlatform().systemVersion(), 4, 1);
+    return getGameCenterClient() && isSystemVersionAtLeast(4, 1);
+}
+
+bool isSystemVersionAtLeast(int major, int minor)
+{
+    return IsVersionAtLeast(getSocialPlatform().systemVersion(), major, minor);
 }
 
 }  // namespace sociallib

@@ -1,6 +1,7 @@
 #include "sociallib/ClientSNSInterface.h"
 
 #include "sociallib/GameAPISNSWrapper.h"
+#include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
 #include "sociallib/TestSNSWrapper.h"
 
@@ -25,6 +26,7 @@ struct WrapperClass
 constexpr WrapperClass kWrapperClasses[] = {
     {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
     {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };
 

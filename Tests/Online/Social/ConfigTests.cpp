@@ -1,6 +1,6 @@
 #include "Online/Social/SocialFixture.h"
 
-#include "sociallib/GameCenterClient.h"
+#include "sociallib/FakeGameCenter.h"
 
 using sociallib::ClientSNSInterface;
 
@@ -51,7 +51,7 @@ TEST_F(SocialConfig, ServesTheNetworksOfTheIPhoneEntry)
 
 TEST_F(SocialConfig, CountsGameCenterAndTheAddressBooksWhereTheDeviceHasThem)
 {
-    sociallib::setGameCenterClient(std::make_shared<sociallib::GameCenterClient>());
+    sociallib::setGameCenterClient(std::make_shared<sociallib::FakeGameCenter>());
     sociallib::SocialPlatform platform;
     platform.canSendMail = [] { return true; };
     platform.canSendSMS = [] { return true; };
