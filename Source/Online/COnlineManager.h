@@ -315,6 +315,8 @@ private:
     void runUpdateSteps(int32_t dtMs);
     void updateSaveUploadTimer(int32_t dtMs);
     void updateStatusReports();
+    /// A profile read of the social manager's reaches it.
+    void forwardSocialUserData(const OnlineReply& reply, const void* user);
     using StatusRequestFiller = uint32_t (COnlineManager::*)(cvwebtools::UrlRequest);
     uint32_t startStatusRequest(StatusRequestFiller fill);
     uint32_t fillStatusRequest(cvwebtools::UrlRequest request);

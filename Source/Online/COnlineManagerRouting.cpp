@@ -45,6 +45,9 @@ void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
             CChallengeManager::GetInstance().onRequestFinished(reply);
         break;
     case RouterCallback::OpponentProfiles:
+        if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
+            social->onOpponentProfilesFinished(reply);
+        break;
     case RouterCallback::GameCenterLogin:
         // The social networks send none of these yet.
         break;
@@ -156,6 +159,22 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
         if (CMessageManager* messages = CMessageManager::FindInstance(); messages && reply.userData == messages)
             messages->onRequestFinished(reply);
         break;
+    case OnlineOp::kReadProfiles:
+        if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
+        {
+            if (success)
+                social->onFriendProfilesReceived(reply.responses,
+                                                 cvwebtools::json::Member(reply.params, "trackingInfo"));
+            else
+                social->onFriendProfilesFailed();
+        }
+        break;
+    case OnlineOp::kReadProfile:
+        if (success)
+            forwardSocialUserData(reply, reply.userData);
+        else if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
+            social->onRequestedProfileFailed();
+        break;
     case OnlineOp::kRegisterEndpoint:
     case OnlineOp::kDeleteItem:
     case OnlineOp::kWriteProfile:
@@ -171,6 +190,12 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
         break;
     default: onRequestFinished(reply); break;
     }
+}
+
+void COnlineManager::forwardSocialUserData(const OnlineReply& reply, const void* user)
+{
+    if (CSocialManager* social = CSocialManager::FindInstance(); social && user == social)
+        social->onRequestedProfileReceived(reply.responses);
 }
 
 void COnlineManager::onAssetFinished(const OnlineReply& reply)

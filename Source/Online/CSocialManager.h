@@ -5,17 +5,35 @@
 #include "Online/SocialNetwork.h"
 #include "Profile/MenuListener.h"
 
+#include <boost/shared_ptr.hpp>
+
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBinaryStream;
+class CChallengeOpponent;
+struct OnlineReply;
+struct TrackCheckpointsData;
 struct CTemplateOpenGraphObject;
 struct CTemplateTeamLogo;
 struct CTemplateTeamLogoColors;
 
-/// Someone who can be hired as a crew member or a mechanic.
+/// One user on a social network: the player on each network, and each of the player's friends there.
+struct CSNSUserInfo
+{
+    std::string userId;       ///< the id on the network: a credential's text after the colon
+    std::string name;         ///< the name on the network
+    std::string avatar;       ///< the address of the user's picture
+    std::string networkName;  ///< the network's credential-type text
+    int32_t network = 0;      ///< `ESocialNetwork`
+};
+
+/// Someone who can be hired as a crew member or a mechanic. A friend taken in from the friends' profiles has the
+/// path of its avatar file as `avatar` and the network it was found through as `socialNetwork`.
 struct CCrewPlayer
 {
     std::string displayName;
@@ -24,6 +42,12 @@ struct CCrewPlayer
     int32_t level = 0;
     bool fixed = false;  ///< One of the bots that are always on offer, for a price
     ESocialNetwork socialNetwork = ESocialNetwork::None;
+
+    /// Highest level first.
+    static bool greaterByValue(const CCrewPlayer& first, const CCrewPlayer& second)
+    {
+        return first.level > second.level;
+    }
 };
 
 /// The player's side of the social networks: the own online profile, friends, posts and team logos.
@@ -73,8 +97,8 @@ public:
     void showGameCenterAchievements();
     /// The player's name on the network, shortened for display; empty when not logged in.
     std::string getNetworkUserName(ESocialNetwork network) const;
-    const CPlayerProfileOnline& getMyProfile() const { return m_myProfile; }
-    CPlayerProfileOnline& getMyProfile() { return m_myProfile; }
+    const CPlayerProfileOnline& getMyProfile() const { return *myProfile; }
+    CPlayerProfileOnline& getMyProfile() { return *myProfile; }
     /// The local player's cached avatar picture; empty when there is none.
     std::string getMyAvatarPath() const;
     /// The currency bar's listener: told 0x90000 with 1 when the friends to invite have loaded, 0 when that failed.
@@ -83,10 +107,92 @@ public:
     /// network's log-out finished.
     void setLoginListener(MenuListener listener) { m_loginListener = std::move(listener); }
     void clearLoginListener() { m_loginListener = nullptr; }
-    /// The profile that the profile explorer shows next, by credential.
-    void setProfileToView(const std::string& credential);
-    /// The profile asked for with `setProfileToView` once it has arrived; null until then.
-    std::shared_ptr<const CPlayerProfileOnline> getViewedProfilePtr() const;
+    /// Asks the social library for the player's friends on a network, by the library's id (4 Facebook, 5 Game
+    /// Center); their ids arrive in `networkFriendIds`.
+    void requestNetworkFriends(int32_t socialLibraryNetwork);
+
+    // Friends' online profiles
+
+    /// Makes the network friends again from their ids and asks for their profiles, in batches.
+    void rebuildFriendList();
+    /// The profiles of the network friends first (inclusive) to last (exclusive), in batches of `kFriendBatchSize`.
+    void requestFriendProfiles(int32_t first, int32_t last);
+    /// A batch arrived: its friends who play join the friends' profiles, and changed friend counts are reported.
+    void onFriendProfilesReceived(const std::vector<Json::Value>& replies, const Json::Value& trackingInfo);
+    void onFriendProfilesFailed() {}
+    /// The first friends' profile that shares a linked credential with the profile; -1 for none.
+    int32_t findFriendByLinkedCredentials(const CPlayerProfileOnline& profile) const;
+    /// A linked credential of the profile is the local player's own.
+    static bool isOwnProfile(const CPlayerProfileOnline& profile);
+    void clearFriends() { friendProfiles.clear(); }
+    void clearNetworkFriends() { networkFriends.clear(); }
+    /// Asks one of the two global networks for its friends again, 1800 s of server time after the last list.
+    void refreshFriendsPeriodically();
+    /// Told (0x3000A, 1, -1, user) when friends' profiles have been taken in.
+    using FriendsListener = std::function<void(int32_t event, int32_t value, int32_t index, void* user)>;
+    void setFriendsListener(FriendsListener listener, void* user);
+
+    // Friend list queries. An index outside the list gives 0, false, -1 or the empty text.
+
+    int32_t getFriendCount() const { return static_cast<int32_t>(friendProfiles.size()); }
+    uint32_t getFriendRating(int32_t index) const;
+    /// The track -1 sums all tracks.
+    uint32_t getFriendGoldMedals(int32_t index, int32_t track) const;
+    uint32_t getFriendSilverMedals(int32_t index, int32_t track) const;
+    uint32_t getFriendBronzeMedals(int32_t index, int32_t track) const;
+    /// The entries 0 to the index, inclusive, that are marked as in the friend list.
+    int32_t countFriendsInList(int32_t index) const;
+    bool isLocalPlayerAt(int32_t index) const;
+    bool friendHasBestLap(int32_t index, int32_t track) const;
+    /// In milliseconds.
+    int64_t getFriendBestLap(int32_t index, int32_t track) const;
+    std::string getFriendAvatarPath(int32_t index) const;
+    bool hasFriendWithLinkedCredential(const std::string& credential) const;
+    /// Puts the local player's loaded profile among the friends, once, and sorts them.
+    void addLocalPlayerToFriends();
+    void removeLocalPlayerFromFriends();
+    /// Highest rating first.
+    void sortFriendsByRating();
+
+    // The profile that the player-profile screen shows
+
+    /// A generated challenge opponent's profile is taken from the opponents' profiles; any other is read.
+    void loadRequestedProfile(const std::string& credential);
+    void requestFriendProfile(int32_t index);
+    void requestProfile(const std::string& credential);
+    void onRequestedProfileReceived(const std::vector<Json::Value>& replies);
+    /// Read again three times after a reset of the manager; after that each failure is told at once.
+    void onRequestedProfileFailed();
+    /// One object for the manager's life; its document is empty while a read runs.
+    std::shared_ptr<CPlayerProfileOnline> getRequestedProfile() const { return requestedProfile; }
+    /// Told (0x40000, 1) when the requested profile is ready, (0x40000, 0) when it could not be read.
+    void setFirstListener(MenuListener listener) { firstListener = std::move(listener); }
+
+    // Challenge opponents' profiles
+
+    /// One batch request for the profiles of real opponents.
+    void requestProfiles(const std::vector<std::string>& credentials);
+    /// The router's callback of that request.
+    void onOpponentProfilesFinished(const OnlineReply& reply);
+    void onOpponentProfilesReceived(const std::vector<Json::Value>& replies);
+    void onOpponentProfilesFailed() {}
+    /// The profile of an opponent that the game generated, from its recorded run.
+    void addOpponentProfile(const CChallengeOpponent& opponent, const boost::shared_ptr<TrackCheckpointsData>& run);
+    void clearOpponentProfiles() { opponentProfiles.clear(); }
+    const std::vector<std::shared_ptr<CPlayerProfileOnline>>& getOpponentProfiles() const { return opponentProfiles; }
+    /// The clan of a viewed profile has arrived.
+    void onClanLoaded();
+
+    /// The profiles asked for at once; a longer list is sent in several requests, so that no address grows long.
+    static constexpr int32_t kFriendBatchSize = 50;
+    /// Friend ids by network, as the social library delivers them; index 0 belongs to no network.
+    std::array<std::vector<std::string>, 5> networkFriendIds;
+    /// Credentials of network friends whose pictures are stored as avatar files.
+    std::vector<std::string> avatarCredentials;
+    /// Server time of the last friend list of a network; 0 for none, or once the periodic refresh has asked again.
+    uint32_t lastFriendsFetchTime = 0;
+    bool isSaveProfilePending() const { return saveProfilePending; }
+    const std::vector<std::shared_ptr<CSNSUserInfo>>& getNetworkFriends() const { return networkFriends; }
 
     // Stories and platform achievements, sent to the networks on which the player is logged in
 
@@ -141,7 +247,20 @@ private:
     void resetCrewPlayers();
     const CCrewPlayer& getCrewPlayer(int32_t index, bool friendsOnly) const;
 
-    CPlayerProfileOnline m_myProfile;
+    const CPlayerProfileOnline* findFriend(int32_t index) const;
+
+    std::shared_ptr<CPlayerProfileOnline> myProfile = std::make_shared<CPlayerProfileOnline>();
+    std::vector<std::shared_ptr<CSNSUserInfo>> networkFriends;
+    std::vector<std::shared_ptr<CPlayerProfileOnline>> friendProfiles;  ///< may hold the local player's own
+    bool localPlayerInserted = false;
+    FriendsListener friendsListener;
+    void* friendsListenerUser = nullptr;
+    bool saveProfilePending = false;  ///< the update saves the player profile
+    std::shared_ptr<CPlayerProfileOnline> requestedProfile = std::make_shared<CPlayerProfileOnline>();
+    std::string requestedCredential;
+    int32_t profileRetryCount = 0;  ///< failed reads of the requested profile since the last reset
+    std::vector<std::shared_ptr<CPlayerProfileOnline>> opponentProfiles;
+    MenuListener firstListener;
     bool m_loggedInOnline = false;
     int32_t m_myProfileLoadFailures = 0;
     MenuListener m_thirdListener;

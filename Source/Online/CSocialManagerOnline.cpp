@@ -79,15 +79,15 @@ void CSocialManager::applyMyProfileDocument(const Json::Value& document)
     online.removeNetworkError(COnlineManager::ENetworkError::MyProfile);
     online.setOwnProfileFetched(true);
     online.closeErrorDialogWhenFetched();
-    m_myProfile.setDocument(document);
+    myProfile->setDocument(document);
     if (m_thirdListener)
         m_thirdListener(kProfileAppliedEvent, 1);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->trackOnlineLogin(true);
-    if (m_myProfile.isComplete())
+    if (myProfile->isComplete())
         COnlineManager::GetInstance().syncInventory();
     else
-        completeMyProfile(m_myProfile.getDocument());
+        completeMyProfile(myProfile->getDocument());
 }
 
 void CSocialManager::completeMyProfile(Json::Value& document)
@@ -99,10 +99,10 @@ void CSocialManager::completeMyProfile(Json::Value& document)
 
 void CSocialManager::applyBanFlags()
 {
-    GetCurrentProfile().bannedFromGame = m_myProfile.isBannedFromGame();
+    GetCurrentProfile().bannedFromGame = myProfile->isBannedFromGame();
     if (COnlineManager::HasInstance())
-        COnlineManager::GetInstance().showBanDialogs(m_myProfile.isBannedFromGame() ? 1 : 0,
-                                                     m_myProfile.isBannedFromSocial() ? 1 : 0);
+        COnlineManager::GetInstance().showBanDialogs(myProfile->isBannedFromGame() ? 1 : 0,
+                                                     myProfile->isBannedFromSocial() ? 1 : 0);
 }
 
 void CSocialManager::requestMyAccountInfo()

@@ -224,6 +224,11 @@ private:
                                            json::AsUInt(json::Member(params, "limit")), &fields, true, &Finished, user);
             }
             break;
+        case OnlineOp::kReadProfile:
+            if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
+                return storage->GetProfile(credentialType, &inFlight.responses, text("credential"),
+                                           text("include_fields"), text("selector"), true, &Finished, user);
+            break;
         case OnlineOp::kReadProfiles:
             if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
                 return storage->GetProfiles(credentialType, &inFlight.responses, text("credentials"),

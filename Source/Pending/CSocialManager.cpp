@@ -2,6 +2,9 @@
 
 #include "Data/Templates.h"
 #include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/ProfileSaveManager.h"
+
+#include <utility>
 
 // The player is logged in nowhere, so there is nobody to post to.
 
@@ -15,9 +18,19 @@ CSocialManager::~CSocialManager() = default;
 void CSocialManager::reset()
 {
     resetCrewPlayers();
+    localPlayerInserted = false;
+    profileRetryCount = 0;
+    clearOpponentProfiles();
 }
 
-void CSocialManager::update(int32_t) {}
+void CSocialManager::update(int32_t)
+{
+    refreshFriendsPeriodically();
+    if (std::exchange(saveProfilePending, false))
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
+}
+
+void CSocialManager::requestNetworkFriends(int32_t) {}
 
 void CSocialManager::onPause() {}
 
@@ -66,14 +79,6 @@ void CSocialManager::postRaceResult(int32_t rewardType, int32_t)
 std::string CSocialManager::getMyAvatarPath() const
 {
     return {};
-}
-
-void CSocialManager::setProfileToView(const std::string&) {}
-
-std::shared_ptr<const CPlayerProfileOnline> CSocialManager::getViewedProfilePtr() const
-{
-    // No profile is fetched without a server.
-    return nullptr;
 }
 
 void InitSocialNetwork(CSocialManager&, int32_t) {}

@@ -167,7 +167,7 @@ void GetAchievementsListData(const swfplayer::FunctionCall& call)
     {
         // Until the other player's profile has arrived, the list stays empty.
         const CSocialManager* social = CSocialManager::FindInstance();
-        if (const std::shared_ptr<const CPlayerProfileOnline> viewed = social ? social->getViewedProfilePtr() : nullptr)
+        if (const std::shared_ptr<const CPlayerProfileOnline> viewed = social ? social->getRequestedProfile() : nullptr)
             AddViewedAchievements(*player, *list, *viewed);
     }
     call.result->setObject(ScriptObject(*player).Set("arrAchvs", list).Get());
