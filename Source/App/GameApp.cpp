@@ -15,6 +15,7 @@
 #include "Data/TrackList.h"
 #include "Menus/MenuManager.h"
 #include "Network/Comms.h"
+#include "Online/Ads/WebToolsRewardTransport.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CCrmEventQueue.h"
@@ -255,6 +256,7 @@ void GameApp::InitGame()
     g_services.messages = std::make_unique<CMessageManager>();
     CMessageManager::SetServices(&g_services.inbox);
     g_services.leaderboards = std::make_unique<CLeaderboardManager>();
+    CLeaderboardManager::SetTransportFactory(&MakeWebToolsRewardTransport);
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
     g_services.ads = std::make_unique<CAdPointCutManager>();
 

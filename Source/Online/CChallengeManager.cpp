@@ -3,6 +3,7 @@
 #include "Data/CarManager.h"
 #include "Data/TrackList.h"
 #include "Online/Ads/AdServices.h"
+#include "Online/CLeaderboardManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/ChallengeServices.h"
@@ -267,6 +268,8 @@ void CChallengeManager::onChallengeRaceFinished(std::shared_ptr<TrackCheckpoints
     m_raceResults.isPro = m_currentChallenge && m_currentChallenge->isPro;
     m_resultsRetryMs = 0;
     sendResults();
+    if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
+        leaderboards->resetRequestTimers();
 }
 
 void CChallengeManager::finishChallengeRace()

@@ -36,29 +36,6 @@ std::string EntryKey()
     return key && *key ? key : kDefaultEntryKey;
 }
 
-bool IsLoopbackUrl(const std::string& url)
-{
-    const size_t start = url.find("://");
-    const std::string host = start == std::string::npos ? url : url.substr(start + 3);
-    return host.starts_with("127.") || host.starts_with("localhost") || host.starts_with("[::1]");
-}
-
-/// The base address of the game's web service, as the located text gives it: a bare host and port is reached over
-/// HTTPS. The access token travels in the body, so plain HTTP is taken only on this machine. Empty when there is
-/// none to use.
-std::string ServiceBase(std::string located)
-{
-    if (located.empty())
-        return {};
-    if (located.find("://") == std::string::npos)
-        located = "https://" + located;
-    else if (!located.starts_with("https://") && !IsLoopbackUrl(located))
-        return {};
-    if (located.back() != '/')
-        located.push_back('/');
-    return located;
-}
-
 std::string Escaped(const std::string& text)
 {
     return GameWebService::EscapeText(text);
@@ -69,7 +46,7 @@ std::string Escaped(const std::string& text)
 bool CChallengeManager::startRequest(Request request, const Json::Value& body)
 {
     COnlineManager& online = COnlineManager::GetInstance();
-    const std::string base = ServiceBase(online.getGameServiceBaseUrl());
+    const std::string base = GameWebService::GetServiceBase(online.getGameServiceBaseUrl());
     if (base.empty() || online.getAccessToken().empty())
         return false;
     if (!m_transport)

@@ -2,6 +2,8 @@
 // "onlineConfig.json".
 
 #include "Online/COnlineManager.h"
+
+#include "Online/CLeaderboardManager.h"
 #include "Online/OnlineText.h"
 
 #include "App/Text/Language.h"
@@ -134,6 +136,8 @@ void COnlineManager::onConfigReceived(const OnlineReply& reply, bool replace)
     {
         if (PriceManager* prices = PriceManager::FindInstance())
             prices->OnPricesReceived(json::Member(document, "offline_store"));
+        if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
+            leaderboards->setPrizes(json::Member(json::Member(document, "leaderboard_prize"), "k_leaderboards"));
         m_quorraConfigPending = true;
     }
 }

@@ -4,6 +4,7 @@
 #include "Online/COnlineManager.h"
 
 #include "Online/CChallengeManager.h"
+#include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/CSocialManager.h"
 #include "cvwebtools/Json.h"
@@ -31,6 +32,13 @@ Json::Value FirstDocument(const OnlineReply& reply)
 void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
 {
     const OnlineReply& reply = finished.reply;
+    if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance();
+        leaderboards && reply.userData == leaderboards)
+    {
+        if (m_initialized)
+            leaderboards->onRequestFinished(reply);
+        return;
+    }
     switch (finished.callback)
     {
     case RouterCallback::Main: onRequestFinished(reply); break;
@@ -119,6 +127,9 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
             else
                 social->onMyProfileLoadFailed(reply.result);
         }
+        // Whatever the load gave, the player's entry on the boards is checked.
+        if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
+            leaderboards->refreshGlobalDominators(-1);
         break;
     case OnlineOp::kGetConfig:
         if (success)

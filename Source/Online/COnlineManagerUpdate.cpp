@@ -6,6 +6,7 @@
 #include "App/Device/LocalNotificationManager.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CLeaderboardManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
 #include "Online/OnlineText.h"
@@ -102,6 +103,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
         prices->Update();
     if (CChallengeManager::HasInstance())
         CChallengeManager::GetInstance().update(dtMs);
+    if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
+        leaderboards->update();
     syncProfile(dtMs);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();

@@ -31,6 +31,31 @@ std::string GetScriptUrl(std::string_view portalServiceUrl)
     return url;
 }
 
+namespace
+{
+
+bool IsLoopbackUrl(std::string_view url)
+{
+    const size_t start = url.find("://");
+    const std::string_view host = start == std::string_view::npos ? url : url.substr(start + 3);
+    return host.starts_with("127.") || host.starts_with("localhost") || host.starts_with("[::1]");
+}
+
+}  // namespace
+
+std::string GetServiceBase(std::string located)
+{
+    if (located.empty())
+        return {};
+    if (located.find("://") == std::string::npos)
+        located = "https://" + located;
+    else if (!located.starts_with("https://") && !IsLoopbackUrl(located))
+        return {};
+    if (located.back() != '/')
+        located.push_back('/');
+    return located;
+}
+
 std::string MakeBody(const Json::Value& request)
 {
     return "jsonRequest=" + cvwebtools::json::Write(request);

@@ -24,6 +24,11 @@ Json::Value MakeRequest(std::string_view handler, std::string_view accessToken);
 /// base leaves the script path alone.
 std::string GetScriptUrl(std::string_view portalServiceUrl);
 
+/// The base address to post to, from the located "game_portal" text: a bare host and port is reached over HTTPS.
+/// The access token travels in the body, so plain HTTP is taken only to this machine. Empty when there is none to
+/// use.
+std::string GetServiceBase(std::string located);
+
 /// "jsonRequest=" and the request in its compact form with its line feed; the HTTP layer sends it unescaped.
 std::string MakeBody(const Json::Value& request);
 

@@ -7,6 +7,7 @@
 #include "nimbar/core/NimbarRequest.h"
 #include "nimbar/core/OpCodes.h"
 #include "nimbar/core/ResultCodes.h"
+#include "nimbar/leaderboards/Nimbar_Zenthor.h"
 #include "nimbar/locator/Lumeth.h"
 #include "nimbar/messaging/Nimbar_Pellin.h"
 #include "nimbar/services/ServiceFrontEnd.h"
@@ -233,6 +234,21 @@ private:
             if (auto* storage = Front<nimbar::Nimbar_Dorvane>(facade, nimbar::kSlotStorage))
                 return storage->GetProfiles(credentialType, &inFlight.responses, text("credentials"),
                                             text("include_fields"), true, &Finished, user);
+            break;
+        case OnlineOp::kLeaderboardTop:
+        case OnlineOp::kLeaderboardAround:
+            if (auto* boards = Front<nimbar::Nimbar_Zenthor>(facade, nimbar::kSlotLeaderboard))
+            {
+                const bool ascending = json::AsBool(json::Member(params, "sort"));
+                const int32_t limit = json::AsInt(json::Member(params, "limit"));
+                if (call.opCode == OnlineOp::kLeaderboardTop)
+                    return boards->RetriveTopOfLeaderboard(credentialType, text("name"), &inFlight.responses, ascending,
+                                                           0, limit, true, &Finished, user);
+                const std::string entry = text("entry_id");
+                return boards->RetrieveLeaderboardAroundEntry(credentialType, text("name"), &inFlight.responses,
+                                                              ascending, limit, entry.empty() ? "me" : entry, true,
+                                                              &Finished, user);
+            }
             break;
         case OnlineOp::kReadInbox:
             if (auto* messages = Front<nimbar::Nimbar_Pellin>(facade, nimbar::kSlotMessage))

@@ -27,6 +27,7 @@ constexpr int32_t kMergeProfile = 1020;
 constexpr int32_t kAddProfileField = 1021;
 constexpr int32_t kDeleteProfile = 1023;
 constexpr int32_t kLeaderboardTop = 2001;
+constexpr int32_t kLeaderboardAround = 2003;  ///< the rows around an entry, the player's own by default
 constexpr int32_t kLeaderboardPost = 2007;
 constexpr int32_t kLogin = 2501;
 constexpr int32_t kAuthorize = 2502;
