@@ -226,5 +226,34 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
     }
 }
 
+TEST_F(FileTests, HeldBackQuadsDrawTheSamePicture)
+{
+    ASSERT_TRUE(gui.loadGUI(test::Fixture("every-kind-burning.xml").c_str()));
+    // The newer kinds come into the small window, over the older ones.
+    for (const auto& child : gui.getRootElement()->getChildren())
+        if (child->getAbsolutePosition().UpperLeft.X >= 320)
+            child->move({-320, 0});
+    const auto picture = [this](bool heldBack) {
+        device.BeginFrame(video::SColor(40, 60, 90, 255));
+        device.Driver().beginScene2D();
+        if (heldBack)
+            gui.drawGUI();
+        else
+            gui.getRootElement()->draw();
+        device.Driver().endScene2D();
+        return device.Screenshot();
+    };
+    const auto inOrder = picture(false);
+    const uint32_t drawsInOrder = device.Driver().getFrameCounters().drawCalls();
+    const auto heldBack = picture(true);
+    EXPECT_LT(device.Driver().getFrameCounters().drawCalls(), drawsInOrder / 2);
+    ASSERT_EQ(inOrder->getSize(), heldBack->getSize());
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += inOrder->getPixel(x, y) != heldBack->getPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace ombrel::gui

@@ -34,6 +34,7 @@
 #include "ombrel/gui/IGUISpriteBank.h"
 #include "ombrel/io/IAttributes.h"
 #include "ombrel/io/IFileSystem.h"
+#include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/ITexture.h"
 
@@ -376,7 +377,14 @@ void CGUIEnvironment::drawGUI()
         Root->setScreen(screen, true);
     if (ToolTip.Element)
         Root->bringToFront(ToolTip.Element.get());
+    // Panes, texts and icons alternate textures element by element; held back, the quads that nothing overlaps
+    // between go to the card in one draw per texture.
+    video::C2DDriver* quads = Driver ? Driver->get2DDriver() : nullptr;
+    if (quads)
+        quads->beginDeferring();
     Root->draw();
+    if (quads)
+        quads->endDeferring();
     Root->afterDraw(timer::getVirtualTime());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ombrel/gui/IGUIEnvironment.h"
 #include "ombrel/gui/IGUISkin.h"
+#include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 
 namespace ombrel::gui
@@ -39,6 +40,9 @@ void CGUIMeshViewer::draw()
 
     if (Mesh && driver)
     {
+        // The 2D quads that wait must reach the screen before the viewport changes.
+        if (video::C2DDriver* quads = driver->get2DDriver())
+            quads->drawDeferred();
         const core::rect<int32_t> saved = driver->getViewport();
         driver->setViewport(viewPort);
         driver->setTransform(video::ETS_WORLD, core::kIdentityMatrix4);

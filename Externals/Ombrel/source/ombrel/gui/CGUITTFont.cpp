@@ -2,6 +2,7 @@
 
 #include "ombrel/ILogger.h"
 #include "ombrel/io/IReadFile.h"
+#include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/image/CImage.h"
 #include "ombrel/video/target/IMultipleRenderTarget.h"
@@ -524,8 +525,12 @@ void CGUITTFont::drawToTexture(const wchar_t* text, const video::TexturePtr& tex
     const auto target = Driver->createRenderTarget(texture);
     if (!target)
         return;
+    if (video::C2DDriver* quads = Driver->get2DDriver())
+        quads->drawDeferred();
     Driver->pushRenderTarget(target);
     drawText(WideCursor{text}, position, color, hcenter, vcenter, nullptr);
+    if (video::C2DDriver* quads = Driver->get2DDriver())
+        quads->drawDeferred();
     Driver->popRenderTarget();
 }
 
@@ -537,8 +542,12 @@ void CGUITTFont::drawToTexture(const char* text, const video::TexturePtr& textur
     const auto target = Driver->createRenderTarget(texture);
     if (!target)
         return;
+    if (video::C2DDriver* quads = Driver->get2DDriver())
+        quads->drawDeferred();
     Driver->pushRenderTarget(target);
     drawText(Utf8Cursor{text}, position, color, hcenter, vcenter, nullptr);
+    if (video::C2DDriver* quads = Driver->get2DDriver())
+        quads->drawDeferred();
     Driver->popRenderTarget();
 }
 

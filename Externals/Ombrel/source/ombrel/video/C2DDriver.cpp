@@ -4,6 +4,8 @@
 #include "ombrel/video/material/CMaterialRendererManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
+#include <algorithm>
+
 namespace ombrel::video
 {
 namespace
@@ -66,8 +68,97 @@ void C2DDriver::draw2DImageRect(const TexturePtr& texture, const core::rect<int>
                                 bool useAlphaChannel)
 {
     static constexpr SColor kUntinted[] = {kWhite, kWhite, kWhite, kWhite};
+    if (defer(texture, useAlphaChannel, destination, source, colors ? colors : kUntinted, clip))
+        return;
     prepareMaterial(texture, useAlphaChannel);
     drawPrepared(destination, source, colors ? colors : kUntinted, clip);
+}
+
+void C2DDriver::beginDeferring()
+{
+    if (m_deferring++ > 0)
+        return;
+    const core::rect<int>& viewport = m_driver->getViewport();
+    m_gridColumns = std::max(1, (viewport.getWidth() + kCellSize - 1) / kCellSize);
+    m_gridRows = std::max(1, (viewport.getHeight() + kCellSize - 1) / kCellSize);
+    m_cells.resize(size_t(m_gridColumns) * size_t(m_gridRows));
+}
+
+void C2DDriver::endDeferring()
+{
+    if (m_deferring == 0 || --m_deferring > 0)
+        return;
+    drawDeferred();
+}
+
+bool C2DDriver::cellsOf(const core::rect<int>& area, core::rect<int>& cells) const
+{
+    if (area.isEmpty())
+        return false;
+    // Whatever lies beyond the grid counts as lying in its outermost cells.
+    cells = {std::clamp(area.UpperLeft.X / kCellSize, 0, m_gridColumns - 1),
+             std::clamp(area.UpperLeft.Y / kCellSize, 0, m_gridRows - 1),
+             std::clamp((area.LowerRight.X - 1) / kCellSize, 0, m_gridColumns - 1),
+             std::clamp((area.LowerRight.Y - 1) / kCellSize, 0, m_gridRows - 1)};
+    return true;
+}
+
+bool C2DDriver::defer(const TexturePtr& texture, bool useAlphaChannel, const core::rect<int>& destination,
+                      const core::rect<int>& source, const SColor colors[4], const core::rect<int>* clip)
+{
+    if (m_deferring == 0)
+        return false;
+    core::rect<int> area = destination;
+    if (clip)
+        area.clipTo(*clip);
+    core::rect<int> cells;
+    if (!cellsOf(area, cells))
+        return true;  // nothing of it shows
+
+    // The latest run of the same material takes the quad unless a quad of a later run overlaps it.
+    size_t chosen = m_runs.size();
+    for (size_t i = m_runs.size(); i-- > 0;)
+        if (m_runs[i].texture == texture && m_runs[i].useAlphaChannel == useAlphaChannel)
+        {
+            chosen = i;
+            break;
+        }
+    const auto cell = [this](int column, int row) -> std::vector<SCovered>& {
+        return m_cells[size_t(row) * size_t(m_gridColumns) + size_t(column)];
+    };
+    for (int row = cells.UpperLeft.Y; row <= cells.LowerRight.Y && chosen < m_runs.size(); ++row)
+        for (int column = cells.UpperLeft.X; column <= cells.LowerRight.X && chosen < m_runs.size(); ++column)
+            for (const SCovered& covered : cell(column, row))
+                if (covered.run > chosen && covered.area.intersects(area))
+                {
+                    chosen = m_runs.size();
+                    break;
+                }
+    if (chosen == m_runs.size())
+        m_runs.push_back({texture, useAlphaChannel, {}});
+
+    m_runs[chosen].quads.push_back(
+        {destination, source, {colors[0], colors[1], colors[2], colors[3]}, clip ? *clip : area, clip != nullptr});
+    for (int row = cells.UpperLeft.Y; row <= cells.LowerRight.Y; ++row)
+        for (int column = cells.UpperLeft.X; column <= cells.LowerRight.X; ++column)
+            cell(column, row).push_back({uint32_t(chosen), area});
+    return true;
+}
+
+void C2DDriver::drawDeferred()
+{
+    if (m_runs.empty())
+        return;
+    std::vector<SRun> runs;
+    runs.swap(m_runs);
+    for (std::vector<SCovered>& covered : m_cells)
+        covered.clear();
+    for (const SRun& run : runs)
+    {
+        prepareMaterial(run.texture, run.useAlphaChannel);
+        for (const SDeferredQuad& quad : run.quads)
+            drawPrepared(quad.destination, quad.source, quad.colors, quad.clipped ? &quad.clip : nullptr);
+    }
 }
 
 void C2DDriver::draw2DRectangle(SColor color, const core::rect<int>& rectangle, const core::rect<int>* clip)
@@ -90,6 +181,7 @@ void C2DDriver::drawPrepared(const core::rect<int>& destination, const core::rec
 
 void C2DDriver::flush()
 {
+    drawDeferred();
     m_driver->flushOpenBatch();
     for (const STexturedMaterial* textured : {&m_withAlpha, &m_plain})
     {

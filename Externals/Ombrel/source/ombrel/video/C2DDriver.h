@@ -5,6 +5,8 @@
 #include "ombrel/video/SColor.h"
 #include "ombrel/video/texture/TexturePtr.h"
 
+#include <vector>
+
 namespace ombrel::video
 {
 
@@ -44,7 +46,36 @@ public:
     /// Draws what is pending and lets go of the textures.
     void flush();
 
+    /// From here to endDeferring, quads wait and are drawn in runs of one material each: a quad joins the latest run
+    /// of its texture when nothing drawn after that run overlaps it, so the picture stays as drawn in order. Other
+    /// drawing in between must call drawDeferred first. Calls nest.
+    void beginDeferring();
+    void endDeferring();
+    /// Draws the waiting quads.
+    void drawDeferred();
+
 private:
+    struct SDeferredQuad
+    {
+        core::rect<int> destination;
+        core::rect<int> source;
+        SColor colors[4];
+        core::rect<int> clip;
+        bool clipped = false;
+    };
+    struct SRun
+    {
+        TexturePtr texture;
+        bool useAlphaChannel = false;
+        std::vector<SDeferredQuad> quads;
+    };
+
+    /// Puts a quad into a run; false when it must be drawn at once.
+    bool defer(const TexturePtr& texture, bool useAlphaChannel, const core::rect<int>& destination,
+               const core::rect<int>& source, const SColor colors[4], const core::rect<int>* clip);
+    /// The grid cells that an area covers, as a range of columns and rows; false when it covers none.
+    bool cellsOf(const core::rect<int>& area, core::rect<int>& cells) const;
+
     struct STexturedMaterial
     {
         boost::intrusive_ptr<CMaterial> material;
@@ -58,6 +89,19 @@ private:
     STexturedMaterial m_withAlpha;
     STexturedMaterial m_plain;
     bool m_initialized = false;
+
+    static constexpr int kCellSize = 32;  ///< pixels of a side of a cell of the grid that finds overlaps
+    int m_deferring = 0;                  ///< depth of beginDeferring
+    std::vector<SRun> m_runs;             ///< in drawing order
+    struct SCovered
+    {
+        uint32_t run;
+        core::rect<int> area;
+    };
+    /// For each cell of the screen, the areas of the waiting quads that reach into it, with their runs.
+    std::vector<std::vector<SCovered>> m_cells;
+    int m_gridColumns = 0;
+    int m_gridRows = 0;
 };
 
 }  // namespace ombrel::video
