@@ -103,9 +103,11 @@ def _member(document, name, kinds, required=True):
 
 
 def _number(document, name):
-    """An integer member; a real is taken as its whole part, as the game reads numbers."""
+    """An integer member; a real is taken as its whole part, as the game reads numbers, and held within 32 bits."""
     value = _member(document, name, (int, float), required=False)
-    return int(value) if value is not None else 0
+    if value is None or value != value:    # absent, or not a number
+        return 0
+    return max(-2**31, min(2**31 - 1, int(value))) if abs(value) != float("inf") else 0
 
 
 def _escaped_text(document, name, where="the request"):

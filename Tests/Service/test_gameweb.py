@@ -82,6 +82,13 @@ class GameWebServiceTest(ServiceTest):
         answer = self.rewards(None).json()
         self.assertEqual((answer["opponents"], answer["ratings"], answer["rewards"][0]["points"]), ([], [], 0))
 
+    def test_numbers_beyond_32_bits_are_held_within_them(self):
+        challenger = {"credential": escape(ME)}
+        reply = self.send(self.envelope("rewards", challenger=challenger, car_tier=10**30, upgrades_engine=-10**30,
+                                        opponents=[10**30]))
+        self.assertEqual(reply.status, 200, reply.body)
+        self.assertEqual(reply.json()["opponents"], [39])
+
     def test_results_pay_what_the_rewards_promised_and_keep_rating_and_medals(self):
         promised = [row["points"] for row in self.rewards([1300, 1300]).json()["rewards"]]
         first = self.results([61000, 70000]).json()    # faster than both: a win
