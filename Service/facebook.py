@@ -111,7 +111,7 @@ def _digest(token):
     return hashlib.sha256(token.encode()).hexdigest()
 
 
-def _session(request, needs=None):
+def _signed_in(request, needs=None):
     """(user id, application id, permissions) of the request's token."""
     token = request.get("access_token")
     if not token:
@@ -119,7 +119,7 @@ def _session(request, needs=None):
     with request.state.transaction() as db:
         row = db.execute("SELECT * FROM fb_tokens WHERE digest = ?", (_digest(token),)).fetchone()
     if row is None or row["revoked"] or row["issued"] + TOKEN_LIFETIME < request.now():
-        raise _GraphError(400, 190, "Error validating access token: the session is invalid.")
+        raise _GraphError(400, 190, "Error validating access token: the token is not valid.")
     scope = row["scope"].split(",") if row["scope"] else []
     if needs is not None and needs not in scope:
         raise _GraphError(403, 200, f"The user hasn't authorized the application to perform this action ({needs}).")
@@ -266,7 +266,7 @@ def dialog_answer(request, kind):
 
 @_graph
 def me(request):
-    uid, _, _ = _session(request)
+    uid, _, _ = _signed_in(request)
     fields = _wanted_fields(request)
     with request.state.transaction() as db:
         return json_reply(_fields(request, _user_row(db, uid), fields))
@@ -295,7 +295,7 @@ def _png(seed, size=32):
 
 @_graph
 def friends(request):
-    uid, _, _ = _session(request)
+    uid, _, _ = _signed_in(request)
     limit = request.get("limit")
     limit = MAX_PAGE if limit is None or not 0 < limit <= MAX_PAGE else limit
     offset = max(request.get("offset") or 0, 0)
@@ -311,13 +311,13 @@ def friends(request):
 
 @_graph
 def permissions(request):
-    _, _, scope = _session(request)
+    _, _, scope = _signed_in(request)
     return json_reply({"data": [{permission: 1 for permission in scope}]})
 
 
 @_graph
 def revoke(request):
-    _session(request)
+    _signed_in(request)
     with request.state.transaction() as db:
         db.execute("UPDATE fb_tokens SET revoked = 1 WHERE digest = ?", (_digest(request.get("access_token")),))
     return text_reply("true")
@@ -328,7 +328,7 @@ _POST_FIELDS = ("message", "link", "name", "caption", "description", "picture")
 
 @_graph
 def post_feed(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     if request.get("app_id") not in (None, app):
         raise _GraphError(400, 100, "'app_id' is not the token's application.")
     content = {n: request.get(n) for n in _POST_FIELDS if request.get(n) is not None}
@@ -346,7 +346,7 @@ def post_feed(request):
 
 @_graph
 def read_feed(request):
-    uid, _, _ = _session(request)
+    uid, _, _ = _signed_in(request)
     with request.state.transaction() as db:
         rows = db.execute("SELECT * FROM fb_writes WHERE user = ? AND kind = 'post' ORDER BY id DESC",
                           (uid,)).fetchall()
@@ -359,7 +359,7 @@ def read_feed(request):
 
 @_graph
 def users(request):
-    _session(request)
+    _signed_in(request)
     ids = [i for i in (request.get("ids") or "").split(",") if i]
     if not ids:
         raise _GraphError(400, 100, "'ids' names no object.")
@@ -379,7 +379,7 @@ def _score_rows(db, request, app, user=None):
 
 @_graph
 def post_score(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     with request.state.transaction() as db:
         db.execute("INSERT OR REPLACE INTO fb_scores VALUES (?, ?, ?)", (app, uid, request.get("score")))
     return text_reply("true")
@@ -387,7 +387,7 @@ def post_score(request):
 
 @_graph
 def delete_score(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     with request.state.transaction() as db:
         db.execute("DELETE FROM fb_scores WHERE app = ? AND user = ?", (app, uid))
     return text_reply("true")
@@ -395,14 +395,14 @@ def delete_score(request):
 
 @_graph
 def my_scores(request):
-    uid, app, _ = _session(request)
+    uid, app, _ = _signed_in(request)
     with request.state.transaction() as db:
         return _score_rows(db, request, app, uid)
 
 
 @_graph
 def scores_of(request):
-    _, app, _ = _session(request)
+    _, app, _ = _signed_in(request)
     target = request.args["object"]
     with request.state.transaction() as db:
         if target == app:
@@ -414,7 +414,7 @@ def scores_of(request):
 
 @_graph
 def post_achievement(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     with request.state.transaction() as db:
         db.execute("INSERT OR IGNORE INTO fb_achievements VALUES (?, ?, ?, ?)",
                    (app, uid, request.get("achievement"), request.now()))
@@ -423,7 +423,7 @@ def post_achievement(request):
 
 @_graph
 def delete_achievement(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     with request.state.transaction() as db:
         db.execute("DELETE FROM fb_achievements WHERE app = ? AND user = ? AND url = ?",
                    (app, uid, request.get("achievement")))
@@ -432,7 +432,7 @@ def delete_achievement(request):
 
 @_graph
 def achievements(request):
-    uid, app, _ = _session(request)
+    uid, app, _ = _signed_in(request)
     with request.state.transaction() as db:
         name = _user_row(db, uid)["name"]
         rows = db.execute("SELECT * FROM fb_achievements WHERE app = ? AND user = ? ORDER BY created, url",
@@ -448,7 +448,7 @@ def achievements(request):
 
 @_graph
 def graph_object(request):
-    _, app, _ = _session(request)
+    _, app, _ = _signed_in(request)
     target = request.args["object"]
     if target == app:
         return json_reply({"id": app, "name": APP_NAME, "link": f"{_base(request)}/{app}"})
@@ -461,7 +461,7 @@ def graph_object(request):
 
 @_graph
 def like(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     with request.state.transaction() as db:
         _write(db, request, uid, app, "like", {}, request.args["object"])
     return text_reply("true")
@@ -469,7 +469,7 @@ def like(request):
 
 @_graph
 def open_graph_action(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     action = request.args["action"]
     namespace, sep, verb = action.partition(":")
     if not sep or not namespace or not verb:
@@ -484,7 +484,7 @@ def open_graph_action(request):
 
 @_graph
 def photo(request):
-    uid, app, _ = _session(request, needs="publish_actions")
+    uid, app, _ = _signed_in(request, needs="publish_actions")
     data = request.get("picture")
     if not data.startswith(b"\x89PNG\r\n\x1a\n"):
         raise _GraphError(400, 324, "The picture is not a PNG image.")
@@ -496,7 +496,7 @@ def photo(request):
 
 @_graph
 def fql(request):
-    uid, app, _ = _session(request)
+    uid, app, _ = _signed_in(request)
     match = _FQL.match(request.get("query"))
     if not match:
         raise _GraphError(400, 601, "Parser error: the query is none that this network answers.")
