@@ -50,6 +50,8 @@ def main(argv=None):
                         help="grant a reward item of tapjoy, flurry, adcolony or corvanti to a user; repeatable")
     parser.add_argument("--clock-offset", type=float, metavar="SECONDS",
                         help="run the service's clock (the clients' server time) this far ahead of the machine's")
+    parser.add_argument("--latency", metavar="SECONDS[:SECONDS]",
+                        help="hold each reply this long, or from the first to the second figure at random")
     parser.add_argument("--gift", action="append", default=[], metavar="CREDENTIAL:NAME:AMOUNT",
                         help="a gift queued at start on the player's secured transport; repeatable")
     parser.add_argument("--tracking-replies", metavar="REPLIES",
@@ -117,6 +119,14 @@ def main(argv=None):
             ads.add_reward(service.state, source, user, int(amount) if amount.isdigit() else -1, now=service.now())
         except ValueError as error:
             print(f"service: --ad-reward {grant}: {error}", file=sys.stderr)
+            service.stop()
+            return 1
+    if options.latency:
+        least, _, most = options.latency.partition(":")
+        try:
+            service.set_latency(float(least), float(most) if most else None)
+        except ValueError as error:
+            print(f"service: --latency {options.latency}: {error}", file=sys.stderr)
             service.stop()
             return 1
     if options.clock_offset is not None:

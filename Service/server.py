@@ -3,6 +3,7 @@
 import http.server
 import json
 import os
+import random
 import socketserver
 import ssl
 import threading
@@ -25,7 +26,7 @@ _CLOCK_OFFSET_SETTING = "clock_offset"  # seconds that the service's clock runs 
 class Settings:
     def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
                  admins="*", quiet=True, game_code="2002", entry_keys=("SH2L", "SH2CHALNG1"), price_key=None,
-                 ad_link_key=None, reward_key=None):
+                 ad_link_key=None, reward_key=None, latency=(0.0, 0.0)):
         self.host = host
         self.port = port
         self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
@@ -38,6 +39,7 @@ class Settings:
         self.price_key = price_key            # the price list's RSA private key (PEM); None: the state folder's
         self.ad_link_key = ad_link_key        # the ad links' 8-character DES key; None: the shared default
         self.reward_key = reward_key          # the ad rewards' RSA private key (PEM); None: the state folder's
+        self.latency = tuple(latency)         # (least, most) seconds that each reply is held before it leaves
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -129,6 +131,8 @@ class Service:
         stem = os.path.splitext(state_file)[0]
         self.log = requestlog.RequestLog(stem + "-requests.jsonl")
         self._clock_offset = float(self.state.setting(_CLOCK_OFFSET_SETTING, 0))
+        self.latency = (0.0, 0.0)
+        self.set_latency(*settings.latency)
         self.modules = modules.ALL
         for module in self.modules:
             if hasattr(module, "SCHEMA"):
@@ -181,6 +185,13 @@ class Service:
         """The service's clock: the machine's, moved by the clock offset."""
         return time.time() + self._clock_offset
 
+    def set_latency(self, least, most=None):
+        """Holds every reply from `least` to `most` seconds (at random) before it leaves; 0 for none."""
+        most = least if most is None else most
+        if not 0 <= least <= most <= 60:
+            raise ValueError("a latency is 0 to 60 s, the least first")
+        self.latency = (float(least), float(most))
+
     def set_clock_offset(self, seconds):
         """Moves the service's clock (and so the server time of every client) by `seconds` from the machine's; the
         offset is kept in the state, so that a restart keeps the time where it was."""
@@ -223,6 +234,9 @@ class Service:
             entry["error"] = "internal: " + traceback.format_exc(limit=3).replace("\n", " | ")
         entry["status"] = reply.status
         self.log.write(entry)
+        least, most = self.latency
+        if most > 0:   # a slow network, as the clients must bear it: each connection waits on its own
+            time.sleep(random.uniform(least, most))
         return reply
 
     def _answer(self, method, parts, headers, body, entry):

@@ -6,6 +6,7 @@ import signal
 import ssl
 import subprocess
 import sys
+import threading
 import time
 import unittest
 from datetime import datetime, timezone
@@ -44,6 +45,25 @@ class Bootstrap(ServiceTest):
         self.assertEqual(plain.get("/locate", ("service", "nothing")).status, 404)
         self.assertEqual(plain.get("/locate").status, 400)
         plain.close()
+
+    def test_a_latency_holds_each_reply_and_each_connection_waits_on_its_own(self):
+        self.service.set_latency(0.3, 0.4)
+        clients = [Client(self.service) for _ in range(3)]
+        started = time.monotonic()
+        threads = [threading.Thread(target=c.get, args=("/locate", ("service", "auth"))) for c in clients]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertLess(time.monotonic() - started, 0.9)
+        started = time.monotonic()
+        self.assertEqual(clients[0].get("/locate", ("service", "auth")).status, 200)
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+        for client in clients:
+            client.close()
+        for wrong in ((-1, 1), (2, 1), (0, 61)):
+            with self.subTest(wrong=wrong), self.assertRaises(ValueError):
+                self.service.set_latency(*wrong)
 
     def test_the_server_time_moves_with_the_clock_offset_and_keeps_it_across_a_restart(self):
         self.service.set_clock_offset(2 * 86400 + 301)
