@@ -304,9 +304,12 @@ def _extra_number(request, name):
     if value is None:
         return None
     try:
-        return int(value)
+        number = int(value)
     except ValueError:
-        fail(400, f"'{name}' is not a whole number")
+        number = None
+    if number is None or not -2**31 <= number < 2**31:
+        fail(400, f"'{name}' is not a whole number of 32 bits")
+    return number
 
 
 def _matches(request, db):
@@ -364,8 +367,8 @@ def _rewards(request, document):
         rating = _player(db, request.account, request.now())["rating"]
         search = db.execute("SELECT * FROM race_searches WHERE account = ?", (request.account,)).fetchone()
         power = search["car_power"] if search is not None else car_power(document)
-        db.execute("INSERT OR REPLACE INTO race_searches VALUES (?, ?, ?, ?)",
-                   (request.account, search["track"] if search is not None else None, power, request.now()))
+        if search is None:   # kept for the results, as a search's would be
+            db.execute("INSERT INTO race_searches VALUES (?, NULL, ?, ?)", (request.account, power, request.now()))
     return json_reply({
         "opponents": [rating_group(r) for r in ratings],
         "car_power": power,

@@ -98,6 +98,9 @@ class Challenge(ServiceTest):
         self.assertEqual(b.search(power=31 - 35), [])
         self.assertEqual(len(b.search("matcher_3", power=31 - 35)), 1)   # the pro window reaches further up
         self.assertEqual(b.search(track=TRACK + 1), [])
+        refused = self.client.get("/profiles/matchers/matcher_2/matches", b.auth, ("limit", "80"),
+                                  ("_challenge_data.car_power", str(2**40)), ("_challenge_data.track_id", "1"))
+        self.assertEqual(refused.status, 400)
         stored = self.client.get(f"/data/{escape(A)}/{escape(challenge['timestamp'])}", b.auth)
         self.assertEqual(json.loads(stored.body), {"car_power": 31, "rating": first["new_rating"],
                                                    "rating_group": first["new_rating_group"],
