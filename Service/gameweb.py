@@ -469,17 +469,13 @@ def _count_results(request, document):
                    (new, races, name, month, month_points, now, request.account))
         revenge = _settle_revenge(db, request.account, revenge_opponent, revenge_ts, accounts, wins, now)
         if mine is not None and run is not None and run[2] > 0 and track > 0:
+            challenge = {"type": "challenge", "from": credential, "player_display_name": name or "",
+                         "timestamp": f"{int(now)}_{races}", "rating": new, "track_id": track, "car_id": car_id,
+                         "isPro": pro}
             power = search["car_power"] if search is not None else 0
-            stamp = f"{int(now)}_{races}"
-            _publish_run(db, request.account, credential, name, stamp, track, power, run_text, car_id, new, pro, now)
-            recipients = [a for a in dict.fromkeys(accounts) if a is not None and a != request.account]
-            revenge_account = auth.account_of(db, revenge_opponent) if revenge_opponent else None
-            if not recipients:
-                recipients = _recent_players(db, request.account)
-            for recipient in recipients:
-                status = 1 if recipient == revenge_account else 0
-                _send_challenge(db, request.account, recipient, credential, name, stamp, new, track, car_id, pro,
-                                status, now)
+            _publish_run(db, request.account, challenge, power, run_text, now)
+            answered = auth.account_of(db, revenge_opponent) if revenge_opponent else None
+            _send_run(db, request.account, challenge, accounts, answered, now)
         if revenge:
             messages.post(db, request.account, auth.account_of(db, revenge_opponent), "inbox",
                           {"type": "revenge_notice", "from": credential, "timestamp": revenge_ts}, now)
@@ -506,26 +502,28 @@ def _settle_revenge(db, account, challenger, stamp, accounts, wins, now):
     return bool(beaten) and all(beaten)
 
 
-def _publish_run(db, account, credential, name, stamp, track, power, run_text, car_id, rating, pro, now):
-    """Keeps the run as the player's challenge data and as the item that a challenge names."""
-    db.execute("INSERT OR REPLACE INTO race_runs VALUES (?, ?, ?, ?, ?)", (account, track, power, run_text, now))
+def _publish_run(db, account, challenge, power, run_text, now):
+    """Keeps the run as the player's challenge data and as the item that the challenge names."""
+    db.execute("INSERT OR REPLACE INTO race_runs VALUES (?, ?, ?, ?, ?)",
+               (account, challenge["track_id"], power, run_text, now))
+    rating = challenge["rating"]
     item = {"car_power": power, "rating": rating, "rating_group": rating_group(rating), "checkpoints_data": run_text}
-    storage.put_item(db, account, stamp, json.dumps(item, separators=(",", ":")).encode(), "public", now)
+    storage.put_item(db, account, challenge["timestamp"], json.dumps(item, separators=(",", ":")).encode(), "public",
+                     now)
 
 
-def _recent_players(db, account):
-    """Who gets a run that raced no real player: the players whose profiles were written last."""
-    rows = db.execute("SELECT account FROM profiles WHERE account != ? ORDER BY updated DESC LIMIT ?",
-                      (account, OPEN_CHALLENGE_RECIPIENTS)).fetchall()
-    return [r["account"] for r in rows]
-
-
-def _send_challenge(db, sender, recipient, credential, name, stamp, rating, track, car_id, pro, status, now):
-    """A challenge in the recipient's inbox; the message's id is the challenge's."""
-    messages.post(db, sender, recipient, "inbox",
-                  {"type": "challenge", "challenge_status": status, "from": credential,
-                   "player_display_name": name or "", "timestamp": stamp, "rating": rating, "track_id": track,
-                   "car_id": car_id, "isPro": pro}, now)
+def _send_run(db, account, challenge, opponents, answered, now):
+    """Sends the run as a challenge to every real opponent, or, when it raced none, to the players whose profiles
+    were written last; the one that answers the recipient's own challenge (`answered`) has the status 1. The
+    message's id is the challenge's."""
+    recipients = [a for a in dict.fromkeys(opponents) if a is not None and a != account]
+    if not recipients:
+        rows = db.execute("SELECT account FROM profiles WHERE account != ? ORDER BY updated DESC LIMIT ?",
+                          (account, OPEN_CHALLENGE_RECIPIENTS)).fetchall()
+        recipients = [r["account"] for r in rows]
+    for recipient in recipients:
+        status = 1 if recipient == answered else 0
+        messages.post(db, account, recipient, "inbox", dict(challenge, challenge_status=status), now)
 
 
 def _post_boards(db, account, credential, name, rating, month_points, now):
