@@ -296,6 +296,54 @@ public:
     void onOnlineSaveFailed(int32_t resultCode, const std::string& credential);
     void onSaveUploaded();
     void showSaveConflictDialog();
+    /// The save of the network account being linked becomes the device's save, and the log-in starts again.
+    void writeOnlineSave();
+
+    // Account links: a social network's account, logged in after the anonymous one, joins the player's account
+
+    /// The menus' online events of the links, through the menu listener.
+    static constexpr int32_t kLinkInProgressEvent = 0x120000;
+    static constexpr int32_t kLinkCancelledEvent = 0x120003;
+    static constexpr int32_t kLinkSaveUnreadableEvent = 0x120009;
+    static constexpr int32_t kLinkFailedEvent = 0x12000E;
+    static constexpr int32_t kRelinkedEvent = 0x120010;
+
+    struct PendingLink
+    {
+        int32_t network = 0;  ///< `ESocialNetwork`
+        std::string userName;
+        std::string credential;
+    };
+    /// The social manager logged in to a network: the link waits for the player's choice.
+    void setPendingLink(int32_t network, const std::string& userName, const std::string& credential,
+                        const std::string& password);
+    PendingLink getPendingLink() const
+    {
+        return {m_pendingLinkNetwork, m_pendingLinkUserName, m_pendingLinkCredential};
+    }
+    int32_t getPendingLinkNetwork() const { return m_pendingLinkNetwork; }
+    void cancelPendingLink();
+    /// Signs in to the pending account and reads its online save with that account's own token.
+    void confirmPendingLink();
+    /// Keeps the device's save and links the pending network's credential to the account.
+    void linkPendingNetwork();
+    /// Plays the pending account's save: logs in with it, then links the previous account to it.
+    void loginWithPendingNetwork();
+    void notifyLoginStarted();
+    void notifyNetworkLogin(int32_t network);
+    void notifyNetworkLogout(int32_t network);
+    /// Sends the link of a credential to the account of `linkToNetwork`; with `relink` its outcome is a relink's.
+    void linkAccounts(int32_t network, const std::string& credential, const std::string& password,
+                      int32_t linkToNetwork, bool relink);
+    void linkPreviousAccount();
+    void notifyLoginCallbackFailed();
+    void onAccountLinked();
+    /// At most three retries in a run of the application.
+    void retryLinkAccounts();
+    void onRelinkSucceeded();
+    void notifyLinkFailed();
+    /// The player is connected to a network: the profile says so, and the network's account logs in.
+    void setConnectedToSns(int32_t network);
 
     /// The client, for tests and the drive tool; null with no server configured or before the start.
     OnlineClient* getClient() const { return m_client.get(); }
@@ -315,6 +363,9 @@ private:
     void runUpdateSteps(int32_t dtMs);
     void updateSaveUploadTimer(int32_t dtMs);
     void updateStatusReports();
+    void onLinkedAccountSaveReceived(const std::string& data, int32_t size);
+    /// The pending account has no usable online save: its credential is linked at once.
+    void onLinkedAccountSaveMissing();
     /// A profile read of the social manager's reaches it.
     void forwardSocialUserData(const OnlineReply& reply, const void* user);
     using StatusRequestFiller = uint32_t (COnlineManager::*)(cvwebtools::UrlRequest);
@@ -432,6 +483,15 @@ private:
     bool m_ratingChanged = false;
     std::string m_conflictingSave;      ///< Base64 of the own online save that differs from the device's
     int32_t m_conflictingSaveSize = 0;  ///< bytes
+
+    int32_t m_pendingLinkNetwork = 0;  ///< `ESocialNetwork` of the account waiting to be linked
+    std::string m_pendingLinkUserName;
+    std::string m_pendingLinkCredential;  ///< whose online save is read first
+    std::string m_pendingLinkPassword;    ///< the network account's secret, its password with the services
+    std::string m_linkedAccountSave;      ///< Base64 of that account's online save
+    int32_t m_linkedAccountSaveSize = 0;  ///< bytes
+    std::string m_gameCenterLinkId;
+    int32_t m_linkRetries = 0;  ///< for the life of the manager
 
     /// The downloads of `requestAsset`, by request number; their callbacks run from `update`.
     std::vector<std::pair<int32_t, AssetCallback>> m_assetRequests;

@@ -186,6 +186,14 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
         else if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
             social->onRequestedProfileFailed();
         break;
+    case OnlineOp::kAddCredential:
+        if (!mine)
+            break;
+        if (success)
+            onAccountLinked();
+        else
+            retryLinkAccounts();
+        break;
     case OnlineOp::kRegisterEndpoint:
     case OnlineOp::kDeleteItem:
     case OnlineOp::kWriteProfile:
@@ -233,20 +241,10 @@ void COnlineManager::onAssetFinished(const OnlineReply& reply)
     }
 }
 
-void COnlineManager::onLoginCallback(const OnlineReply&)
-{
-    // Account linking sends no log-in with this callback yet.
-}
-
 void COnlineManager::onSnsLoginCallback(const OnlineReply& reply)
 {
     if (reply.opCode == OnlineOp::kLogin && reply.result == OnlineResult::kSuccess)
         registerPushToken();
-}
-
-void COnlineManager::onLinkCredentialFinished(const OnlineReply&)
-{
-    // Account linking sends no request with this callback yet.
 }
 
 void COnlineManager::onServiceUrlLocated(const OnlineReply& reply)

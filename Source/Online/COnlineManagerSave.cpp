@@ -7,6 +7,7 @@
 #include "App/Core/Log.h"
 #include "App/Text/TextUtils.h"
 #include "Online/OnlineServices.h"
+#include "Online/SocialNetwork.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/Storage/IOManager.h"
 #include "Profile/Storage/SaveFile.h"
@@ -100,7 +101,8 @@ bool COnlineManager::encodeSaveFile(std::string& text, int32_t& size) const
 void COnlineManager::requestOnlineSave(const std::string& credential)
 {
     Json::Value params(Json::objectValue);
-    params["accountType"] = m_credentialType;
+    // Another account's save is read with that account's own token.
+    params["accountType"] = credential == kOwnAccount ? m_credentialType : ToCredentialType(m_pendingLinkNetwork);
     params["credential"] = credential;
     params["key"] = kSaveKey;
     sendRequest(OnlineOp::kReadItem, std::move(params), RouterCallback::Social, this);
@@ -139,7 +141,13 @@ void COnlineManager::onOnlineSaveReceived(const std::string& text, const std::st
         }
     }
     if (credential != kOwnAccount)
-        return;  // account links come with their own issue of the menus
+    {
+        if (usable)
+            onLinkedAccountSaveReceived(data, size);
+        else
+            onLinkedAccountSaveMissing();
+        return;
+    }
     if (!usable)
     {
         onOnlineSaveMissing(credential);
@@ -164,7 +172,10 @@ void COnlineManager::onOnlineSaveMissing(const std::string& credential)
 {
     queueConnectionStatus("Matchmaking ", "PROGRESS_SUCCESS_NO_DATA");
     if (credential != kOwnAccount)
+    {
+        onLinkedAccountSaveMissing();
         return;
+    }
     removeNetworkError(ENetworkError::OnlineSave);
     m_onlineSaveFetched = true;
     closeErrorDialogWhenFetched();
@@ -183,7 +194,11 @@ void COnlineManager::onOnlineSaveFailed(int32_t resultCode, const std::string& c
         return;
     }
     if (credential != kOwnAccount)
+    {
+        if (m_listener)
+            m_listener(kLinkSaveUnreadableEvent, 1);
         return;
+    }
     m_loginState = LoginState::Failed;
     m_saveConflictPending = false;
     m_onlineSaveChecked = true;

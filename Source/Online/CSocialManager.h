@@ -84,6 +84,9 @@ public:
     void applyBanFlags();
     /// Logs that network out; nothing when the player is not logged in there.
     void logout(ESocialNetwork network);
+    void logoutGameCenter();
+    /// Shows, or stops showing, that the player is being logged in to the network.
+    void showLoggingIn(ESocialNetwork network, bool loggingIn);
 
     void onPause();
     void onResume();

@@ -136,6 +136,8 @@ public:
         return front ? front->GetServiceUrl() : std::string();
     }
 
+    void Logout() override { nimbar::Nimbar::Logout(); }
+
     void Shutdown() override
     {
         if (m_shutDown)
@@ -168,6 +170,12 @@ private:
             if (!text("scope").empty())
                 return facade->Authorize(text("scope"), credentialType, true, &Finished, user);
             return facade->Login(credentialType, text("username"), text("password"), true, &Finished, user);
+        case OnlineOp::kAddCredential:
+            if (auto* auth = Front<nimbar::Nimbar_Kestrin>(facade, nimbar::kSlotAuth))
+                return auth->AddCredential(text("username"), text("password"), credentialType,
+                                           json::AsInt(json::Member(params, "credentialsToLinkTo")), text("if_exists"),
+                                           true, &Finished, user);
+            break;
         case OnlineOp::kUserInfo:
             if (auto* auth = Front<nimbar::Nimbar_Kestrin>(facade, nimbar::kSlotAuth))
                 return auth->LoginWithStoredCredentials(credentialType, &inFlight.responses, true, &Finished, user);

@@ -104,6 +104,8 @@ public:
     /// The address of a service that the client has located, such as "auth" or "storage": a host and a port;
     /// empty before it is located. Asks nobody.
     virtual std::string GetServiceUrl(const std::string& service) const = 0;
+    /// Forgets every log-in and token; the next log-in starts afresh.
+    virtual void Logout() = 0;
     /// Completes every request still queued or running with 606 and joins the client's threads. Nothing runs on the
     /// client's threads once it returns.
     virtual void Shutdown() = 0;

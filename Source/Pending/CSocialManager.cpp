@@ -53,6 +53,10 @@ bool CSocialManager::isLoggedIn(ESocialNetwork) const
 
 void CSocialManager::logout(ESocialNetwork) {}
 
+void CSocialManager::logoutGameCenter() {}
+
+void CSocialManager::showLoggingIn(ESocialNetwork, bool) {}
+
 void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
 void CSocialManager::showGameCenterAchievements() {}

@@ -113,6 +113,28 @@ void RequestSetState(const FunctionCall& fn)
     OnlinePurchaseRequestManager::GetInstance().SetRequestState(IntArg(fn, 0), IntArg(fn, 1));
 }
 
+void IsLoggedIn(const FunctionCall& fn)
+{
+    *fn.result = COnlineManager::GetInstance().isLoggedInToAnyNetwork();
+}
+
+void LoginSnsCanceled(const FunctionCall&)
+{
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().cancelPendingLink();
+}
+
+void LoginSnsConfirmed(const FunctionCall&)
+{
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().confirmPendingLink();
+}
+
+void UseOnlineSave(const FunctionCall&)
+{
+    COnlineManager::GetInstance().loginWithPendingNetwork();
+}
+
 void GetLastWSRedirection(const FunctionCall& fn)
 {
     CAdLinkHandler* links = CAdLinkHandler::FindInstance();
@@ -151,6 +173,10 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBRateGamePopUpLater", RateGamePopUpLater},
     {"CBAndroidLog", AndroidLog},
     {"CBORP_RequestSetState", RequestSetState},
+    {"CBIsLoggedIn", IsLoggedIn},
+    {"CBLoginSNSCanceled", LoginSnsCanceled},
+    {"CBLoginSNSConfirmed", LoginSnsConfirmed},
+    {"CBUseOnlineSave", UseOnlineSave},
     {"CBGetLastWSRedirection", GetLastWSRedirection},
     {"CBCustomerSupport", OpenOutsidePage<OpenCustomerCare>},
     {"CBPrivacyPolicy", OpenOutsidePage<OpenPrivacyPolicy>},

@@ -53,6 +53,12 @@ public:
         return found == serviceUrls.end() ? std::string() : found->second;
     }
 
+    void Logout() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++logouts;
+    }
+
     void Shutdown() override
     {
         std::vector<Sent> pending;
@@ -112,6 +118,8 @@ public:
         std::lock_guard lock(m_mutex);
         m_history.clear();
     }
+
+    int logouts = 0;
 
     static OnlineReply Reply(int32_t opCode, int32_t result)
     {

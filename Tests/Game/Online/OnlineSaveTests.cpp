@@ -151,3 +151,110 @@ TEST_F(OnlineSaveTest, FourFailedReadsFailTheLogInWithError5)
     EXPECT_EQ(Online().getLoginState(), COnlineManager::LoginState::Failed);
     EXPECT_THAT(Online().getNetworkErrors(), testing::ElementsAre(COnlineManager::ENetworkError::OnlineSave));
 }
+
+/// A Facebook account that the player has just logged in to, waiting to be linked.
+class AccountLinkTest : public OnlineSaveTest
+{
+protected:
+    AccountLinkTest()
+    {
+        Online().setListener([this](int32_t code, int32_t value) { told.push_back(code + value - 1); });
+        Online().setPendingLink(2, "fb1", "facebook:fb1", "fb-secret");
+        // The log-in's own requests are not the links'.
+        while (client->Finish(OnlineOp::kReadItem, OnlineResult::kNotFound) ||
+               client->Finish(OnlineOp::kLoadMyProfile, OnlineResult::kNotFound))
+            Frame();
+    }
+
+    /// Signs in to the pending account as the player confirms, and answers the read of its save.
+    void ConfirmWithSave(OnlineReply read)
+    {
+        Online().confirmPendingLink();
+        const Json::Value login = client->PendingParams(OnlineOp::kLogin);
+        EXPECT_EQ(login["credential_type"].asInt(), 0) << "the network account's own log-in";
+        EXPECT_EQ(login["username"].asString(), "fb1");
+        ASSERT_EQ(client->PendingCount(OnlineOp::kReadItem), 0u) << "nothing is read before its token is there";
+        ASSERT_TRUE(client->Finish(OnlineOp::kLogin, 0));
+        Frame();
+        const Json::Value params = client->PendingParams(OnlineOp::kReadItem);
+        EXPECT_EQ(params["credential"].asString(), "facebook:fb1");
+        EXPECT_EQ(params["accountType"].asInt(), 0) << "read with the other account's token";
+        ASSERT_TRUE(client->Finish(OnlineOp::kReadItem, std::move(read)));
+        Frame();
+    }
+
+    std::vector<int32_t> told;
+};
+
+TEST_F(AccountLinkTest, PlayingTheLinkedAccountsSaveRelinksThePreviousAccountAndLoadsThatSave)
+{
+    const std::vector<uint8_t> theirs = MakeSave(300, 5);
+    MakeSave(400, 1);
+    OnlineReply read = Reply();
+    read.text = SaveItem(theirs, static_cast<int64_t>(theirs.size()));
+    ConfirmWithSave(std::move(read));
+    EXPECT_THAT(told, testing::ElementsAre(0x120000, 0x120006));
+
+    Online().loginWithPendingNetwork();
+    ASSERT_TRUE(client->Finish(OnlineOp::kLogin, 0));
+    Frame();
+    const Json::Value link = client->PendingParams(OnlineOp::kAddCredential);
+    EXPECT_EQ(link["username"].asString(), "u1") << "the previous, anonymous account";
+    EXPECT_EQ(link["credential_type"].asInt(), 16);
+    EXPECT_EQ(link["credentialsToLinkTo"].asInt(), 0);
+    EXPECT_EQ(link["if_exists"].asString(), "relink");
+    ASSERT_TRUE(client->Finish(OnlineOp::kAddCredential, 0));
+    Frame();
+    EXPECT_EQ(told.back(), 0x120010);
+
+    // The menus answer the relink by taking the account's save.
+    client->ClearHistory();
+    Online().writeOnlineSave();
+    EXPECT_EQ(DeviceSaveBytes(), theirs);
+    EXPECT_EQ(Profile().GetOwnedCarCount(), 5);
+    EXPECT_EQ(client->logouts, 1);
+    EXPECT_FALSE(client->History().empty()) << "the services start again";
+}
+
+TEST_F(AccountLinkTest, AnAccountWithoutSaveIsLinkedAtOnceAndBecomesTheOwn)
+{
+    ConfirmWithSave(Reply(OnlineResult::kNotFound));
+    const Json::Value link = client->PendingParams(OnlineOp::kAddCredential);
+    EXPECT_EQ(link["username"].asString(), "fb1");
+    EXPECT_EQ(link["password"].asString(), "fb-secret");
+    EXPECT_EQ(link["credential_type"].asInt(), 0);
+    EXPECT_EQ(link["credentialsToLinkTo"].asInt(), 16);
+    ASSERT_TRUE(client->Finish(OnlineOp::kAddCredential, 0));
+    Frame();
+    EXPECT_TRUE(Online().isOwnCredential("facebook:fb1"));
+}
+
+TEST_F(AccountLinkTest, AFailedLinkIsTriedThreeTimesInARun)
+{
+    Online().setPendingLink(1, "G:1", "gamecenter:G:1", "gc-secret");
+    Online().linkPendingNetwork();
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const Json::Value link = client->PendingParams(OnlineOp::kAddCredential);
+        EXPECT_EQ(link["username"].asString(), "G:1") << "Game Center links its whole credential";
+        EXPECT_EQ(link["password"].asString(), "");
+        ASSERT_TRUE(client->Finish(OnlineOp::kAddCredential, 500));
+        Frame();
+    }
+    EXPECT_EQ(client->PendingCount(OnlineOp::kAddCredential), 0u);
+    EXPECT_EQ(told.back(), 0x12000E);
+
+    Online().linkPendingNetwork();
+    ASSERT_TRUE(client->Finish(OnlineOp::kAddCredential, 500));
+    Frame();
+    EXPECT_EQ(client->PendingCount(OnlineOp::kAddCredential), 0u) << "no retry is left in this run";
+}
+
+TEST_F(AccountLinkTest, AConnectedNetworkCountsAsLoggedInAndSignsItsAccountIn)
+{
+    EXPECT_FALSE(Online().isLoggedInToAnyNetwork());
+    Online().setConnectedToSns(2);
+    EXPECT_TRUE(Online().isLoggedInToAnyNetwork());
+    EXPECT_EQ(Profile().profile["_is_connected_to_sns"].asInt(), 1);
+    EXPECT_EQ(client->PendingParams(OnlineOp::kLogin)["username"].asString(), "fb1");
+}
