@@ -4,6 +4,7 @@
 #include "App/Core/Log.h"
 #include "App/Device/LocalNotificationManager.h"
 #include "App/Game.h"
+#include "App/GameAdServices.h"
 #include "App/GameChallengeServices.h"
 #include "App/GameMessageServices.h"
 #include "App/GameOnlineServices.h"
@@ -16,6 +17,7 @@
 #include "Menus/MenuManager.h"
 #include "Network/Comms.h"
 #include "Online/Ads/WebToolsRewardTransport.h"
+#include "Online/CAdLinkHandler.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CCrmEventQueue.h"
@@ -118,7 +120,11 @@ struct ServiceManagers
     std::unique_ptr<CLeaderboardManager> leaderboards;
     std::unique_ptr<CMessageManager> messages;
     std::unique_ptr<TimeLimitedEventManager> timeLimitedEvents;
+    GameAdServices adServices;
+    GameAdPlatform adPlatform;
+    GameAdLinkServices adLinkServices;
     std::unique_ptr<CAdPointCutManager> ads;
+    std::unique_ptr<CAdLinkHandler> adLinks;
     std::unique_ptr<TextInput> textInput;
     GameProfileHooks profileHooks;
     GameOnlineServices online;
@@ -258,7 +264,8 @@ void GameApp::InitGame()
     g_services.leaderboards = std::make_unique<CLeaderboardManager>();
     CLeaderboardManager::SetTransportFactory(&MakeWebToolsRewardTransport);
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
-    g_services.ads = std::make_unique<CAdPointCutManager>();
+    g_services.ads = std::make_unique<CAdPointCutManager>(&g_services.adServices, &g_services.adPlatform);
+    g_services.adLinks = std::make_unique<CAdLinkHandler>(&g_services.adLinkServices);
 
     g_game->LoadArchives();
     m_menuPause = true;

@@ -220,6 +220,10 @@ public:
     void onLinkCredentialFinished(const OnlineReply& reply);
     void onServiceUrlLocated(const OnlineReply& reply);
     void setOfferServiceLocated(bool located) { m_offerServiceLocated = located; }
+    /// The located addresses of the offer wall's ("tapjoy") and the live offers' ("cvlive-ope") reward services;
+    /// empty until located.
+    const std::string& getOfferWallServiceUrl() const { return m_offerWallServiceUrl; }
+    const std::string& getOfferRewardServiceUrl() const { return m_offerRewardServiceUrl; }
     /// The next upload of the online profile carries "_rating".
     void requestRatingUpload() { m_ratingChanged = true; }
     /// Merges members into the player's stored online profile now.

@@ -6,7 +6,9 @@
 #include "Online/CLeaderboardManager.h"
 #include "Online/OnlineText.h"
 
+#include "App/Core/SharedKeys.h"
 #include "App/Text/Language.h"
+#include "Online/CAdPointCutManager.h"
 #include "Online/CMessageManager.h"
 #include "Platform/Platform.h"
 #include "Profile/Economy/PriceManager.h"
@@ -285,6 +287,8 @@ void COnlineManager::parseOnlineConfig(const Json::Value& document)
         events->LoadEvents(json::Member(document, "time_limited_events_config"));
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetPackIconsConfig(json::Member(document, "coin_packs_icons"));
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->loadPlacements(json::Member(document, SharedKeys::Config::kInterstitialConfig));
     m_onlineConfigState = 1;
     showVersionUpdateAlert();
 }

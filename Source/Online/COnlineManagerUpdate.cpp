@@ -4,6 +4,7 @@
 #include "Online/COnlineManager.h"
 
 #include "App/Device/LocalNotificationManager.h"
+#include "Online/CAdLinkHandler.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CLeaderboardManager.h"
@@ -72,6 +73,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance();
         ads && m_initialized && m_offerServiceLocated && !ads->isStarted())
         ads->start();
+    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance())
+        links->update();
 
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance(); events && m_serverTimeValid)
         events->UpdateGroups();

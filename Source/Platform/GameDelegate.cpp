@@ -2,6 +2,8 @@
 
 #include "App/Core/Log.h"
 #include "App/GameApp.h"
+#include "Online/Ads/Platform/AdViewController.h"
+#include "Online/Ads/Platform/WelcomeScreen.h"
 #include "Online/GameIdentification.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
@@ -11,6 +13,24 @@ namespace
 {
 
 GameDelegate* g_gameDelegate = nullptr;
+
+/// The framework's banner and free-cash calls, on the ad view controller.
+class FrameworkAdViewController final : public dravo::AdViewControllerBase
+{
+public:
+    void showBanner(int position, const std::string& productCode, host::DeviceOrientation orientation) override
+    {
+        // The banner sits at the bottom centre (alignment 4), without an offset.
+        AdViewController::sharedAdViewController().showBanner(position, productCode, 0, 0, 4,
+                                                              static_cast<int32_t>(orientation));
+    }
+    void hideBanner() override { AdViewController::sharedAdViewController().hideBanner(); }
+    void showFreeCash(int language, const std::string& productCode, host::DeviceOrientation orientation) override
+    {
+        AdViewController::sharedAdViewController().showFreeCash(language, productCode,
+                                                                static_cast<int32_t>(orientation));
+    }
+};
 
 }  // namespace
 
@@ -27,6 +47,7 @@ GameDelegate* GameDelegate::sharedInstance()
 bool GameDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOptions& options)
 {
     dravo::AppDelegate::applicationDidFinishLaunchingWithOptions(options);
+    CreateAdViewController();
     didFinishLaunching();
     return true;
 }
@@ -73,4 +94,25 @@ host::DeviceOrientation GameDelegate::QueryOrientation()
 bool GameDelegate::PlayMovie(const std::string& file)
 {
     return Platform::PlayMovie(file.c_str(), false);
+}
+
+std::unique_ptr<dravo::AdViewControllerBase> GameDelegate::NewAdViewController()
+{
+    return std::make_unique<FrameworkAdViewController>();
+}
+
+void GameDelegate::WelcomeScreenLaunch(int language)
+{
+    WelcomeScreen::sharedWelcomeScreen().showOnView(language, GetGameVersion());
+}
+
+void GameDelegate::WelcomeScreenClose()
+{
+    WelcomeScreen::sharedWelcomeScreen().quitWelcomeScreen();
+}
+
+bool GameDelegate::WSSetup()
+{
+    WelcomeScreen::sharedWelcomeScreen().setView(GetGameVersion());
+    return true;
 }

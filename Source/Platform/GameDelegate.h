@@ -22,4 +22,9 @@ public:
     std::string GetProductCodeForLinks() override;
     host::DeviceOrientation QueryOrientation() override;
     bool PlayMovie(const std::string& file) override;
+
+    std::unique_ptr<dravo::AdViewControllerBase> NewAdViewController() override;
+    void WelcomeScreenLaunch(int language) override;
+    void WelcomeScreenClose() override;
+    bool WSSetup() override;
 };

@@ -340,11 +340,6 @@ void RateGame(int languageIndex, const char* productCode, const char* gameVersio
         host::OpenUrl(server + "/redir/?op=rate");
 }
 
-void ShowCustomerCare()
-{
-    LogInfo("Customer care: no in-game browser on this platform");
-}
-
 std::string MakePrivacyPolicyLink(const char* productCode, const char* gameVersion, int languageIndex)
 {
     static constexpr std::array<const char*, 13> kLanguageCodes = {"ID", "EN", "FR", "DE", "SP", "IT", "JP",
@@ -424,27 +419,6 @@ void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPe
 void ShowSharePhoto(const char* message)
 {
     LogInfo("share: %s", message ? message : "");
-}
-
-void InitWelcomeScreen() {}
-
-void SetWelcomeScreenLanguage(int /*languageIndex*/) {}
-
-bool IsWelcomeScreenShown()
-{
-    return false;
-}
-
-bool IsInGameBrowserShown()
-{
-    return false;
-}
-
-void InitAdServer() {}
-
-bool IsShowingFreeCash()
-{
-    return false;
 }
 
 int BeginBackgroundTask()

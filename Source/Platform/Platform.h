@@ -78,14 +78,26 @@ const std::string& GetLastPhotoFile();
 /// photo album already, and the message goes to the log.
 void ShowSharePhoto(const char* message);
 
-// Cross-promotion, welcome screen, ads
+// Cross-promotion, welcome screen, in-game browser, ads. The language index is the service language index.
 
+/// Gives the welcome screen the game version and makes it the CRM's pop-up view.
 void InitWelcomeScreen();
 void SetWelcomeScreenLanguage(int languageIndex);
+/// While the welcome screen is open and on screen.
 bool IsWelcomeScreenShown();
+void InitInGameBrowser(const char* gameVersion, int languageIndex);
+void SetBrowserAnonymousAccount(const char* account);
+void SetBrowserFacebookId(const char* id);
+void SetBrowserGameCenterId(const char* id);
 bool IsInGameBrowserShown();
+/// Starts the ad networks with the service language index, the game version and the product code.
 void InitAdServer();
+/// Asks whether free-cash offers exist, without showing any.
+void CheckFreeCash(int languageIndex, const char* productCode);
 bool IsShowingFreeCash();
+/// Registers the game's interstitial callback, which reaches the ad placement manager.
+void SetInterstitialCallback();
+void ShowInterstitial(int languageIndex, const char* productCode);
 
 // Background tasks: the id, or -1 when one runs already
 

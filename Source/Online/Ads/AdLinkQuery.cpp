@@ -176,6 +176,22 @@ std::optional<std::string> Query::carriage(std::string_view key) const
     return "data=" + Encode(*encrypted) + "&enc=2";
 }
 
+std::string Md5Hex(std::string_view text)
+{
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
 std::string_view LanguageCode(int languageIndex)
 {
     static constexpr std::array<std::string_view, 12> kCodes = {"EN", "FR", "DE", "IT", "SP", "JP",

@@ -42,6 +42,9 @@ private:
 /// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
+/// The MD5 digest of the text's bytes as 32 lower-case hexadecimal digits.
+std::string Md5Hex(std::string_view text);
+
 /// By service language index 0-11: "EN", "FR", "DE", "IT", "SP", "JP", "KR", "CN", "BR", "RU", "TR", "AR"; "EN" for
 /// any other index.
 std::string_view LanguageCode(int languageIndex);

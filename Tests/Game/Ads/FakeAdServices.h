@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Online/Ads/AdLinkServices.h"
 #include "Online/Ads/AdServices.h"
 
 #include <json/value.h>
@@ -174,4 +175,45 @@ public:
     int32_t screen = 0;
     int language = 0;
     SoundState sound = SoundState::Running;
+};
+
+/// Records what the link commands ask of the game.
+class FakeLinkServices final : public AdLinkServices
+{
+public:
+    void closeWelcomeScreen() override
+    {
+        welcomeShown = false;
+        calls.push_back("closeWelcomeScreen");
+    }
+    void launchWelcomeScreen(int language) override
+    {
+        calls.push_back("launchWelcomeScreen " + std::to_string(language));
+    }
+    void initWelcomeScreen() override { calls.push_back("initWelcomeScreen"); }
+    bool isWelcomeScreenShown() override { return welcomeShown; }
+    int getServiceLanguageIndex() override { return 3; }
+    bool isInRace() override { return inRace; }
+    void showMenu(int32_t screen) override { calls.push_back("showMenu " + std::to_string(screen)); }
+    void showFriendsList(int32_t mode) override { calls.push_back("showFriendsList " + std::to_string(mode)); }
+    int32_t findCarId(const std::string& name) override { return name == "Vento GT" ? 41 : -1; }
+    void selectDealerCar(int32_t carId) override { calls.push_back("selectDealerCar " + std::to_string(carId)); }
+    bool hasTimeLimitedEvent() override { return eventRuns; }
+    void trackLocation(int32_t location, int32_t other) override
+    {
+        calls.push_back("trackLocation " + std::to_string(location) + " " + std::to_string(other));
+    }
+    void trackLocationFromMenu(int32_t location, int32_t screen) override
+    {
+        calls.push_back("trackLocationFromMenu " + std::to_string(location) + " " + std::to_string(screen));
+    }
+    void trackNextRedirection(int32_t location) override
+    {
+        calls.push_back("trackNextRedirection " + std::to_string(location));
+    }
+
+    std::vector<std::string> calls;
+    bool welcomeShown = true;
+    bool inRace = false;
+    bool eventRuns = false;
 };
