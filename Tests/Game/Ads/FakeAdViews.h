@@ -19,7 +19,7 @@ public:
     class View final : public host::WebView
     {
     public:
-        View(FakeWebViews& owner, host::WebViewEvents events) : m_owner(owner), events(std::move(events)) {}
+        View(FakeWebViews& owner, host::WebViewEvents handlers) : events(std::move(handlers)), m_owner(owner) {}
         ~View() override { m_owner.forget(this); }
 
         void Load(const host::WebRequest& request) override { loads.push_back(request); }

@@ -262,7 +262,9 @@ TEST_F(WelcomePages, BrowserLinksPostIdentifiersOnlyToTheServiceItself)
         EXPECT_EQ(request.method, method);
         EXPECT_EQ(request.body.empty(), method == "GET");
         if (method == "POST")
+        {
             EXPECT_TRUE(request.body.starts_with("data=") && request.body.ends_with("&enc=2")) << request.body;
+        }
         browser.quitIGB();
         Turn();
     }
