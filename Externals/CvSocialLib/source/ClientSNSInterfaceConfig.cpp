@@ -65,7 +65,12 @@ void ClientSNSInterface::loadConfigForDevice(const Json::Value& snsConfig, int32
         else if (name == "Ldap")
             networks.insert(CLIENT_SNS_LDAP);
         else if (name == "Facebook")
+        {
             networks.insert(CLIENT_SNS_FACEBOOK);
+            // The desktop has no application bundle to hold the id: the deployment's file does.
+            if (served)
+                HandOverIfSet(&facebookSetAppId, Key(member, "appID"));
+        }
         else if (name == "GameAPI" && kind == SNS_DEVICE_ANDROID)
             networks.insert(CLIENT_SNS_GAME_API);
         else if (name == "GameCenter" && gameCenterIsAvailable())

@@ -64,6 +64,11 @@ void vkSetAppId(const std::string& id)
     Store(&NetworkKeys::vkAppId, id);
 }
 
+void facebookSetAppId(const std::string& id)
+{
+    Store(&NetworkKeys::facebookAppId, id);
+}
+
 void kakaoSetClientId(const std::string& id)
 {
     Store(&NetworkKeys::kakaoClientId, id);

@@ -1,5 +1,6 @@
 #include "sociallib/ClientSNSInterface.h"
 
+#include "sociallib/FacebookSNSWrapper.h"
 #include "sociallib/GameAPISNSWrapper.h"
 #include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
@@ -24,9 +25,8 @@ struct WrapperClass
 };
 
 constexpr WrapperClass kWrapperClasses[] = {
-    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
-    {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
-    {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
+    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},         {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>}, {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };
 

@@ -1,7 +1,6 @@
 #include "sociallib/Utils.h"
 
-#include "cvwebtools/CvWebTools.h"
-#include "cvwebtools/UrlResponse.h"
+#include "HttpExchange.h"
 
 #include "host/Clock.h"
 #include "host/Log.h"
@@ -16,7 +15,7 @@ namespace
 {
 
 constexpr int32_t kTimeWrapMs = 65'536'000;
-constexpr uint32_t kPollMs = 5;
+constexpr int kMaxRedirects = 3;
 
 bool IsHttpsUrl(const std::string& url)
 {
@@ -56,30 +55,26 @@ DynamicDataBuffer Utils::downloadToBuffer(const std::string& url)
         host::Log(host::LogLevel::Warning, "sociallib", "a picture address that is not https was not fetched");
         return out;
     }
-    cvwebtools::CvWebTools tools;
-    if (tools.Initialize() != cvwebtools::Result::Ok)
-        return out;
-    cvwebtools::UrlConnectionSettings settings;
-    settings.m_transferTimeout = kDownloadTimeoutSeconds;
-    settings.m_connectTimeout = kDownloadTimeoutSeconds;
-    settings.m_maxBodyBytes = kDownloadMaxBytes;
-    cvwebtools::UrlConnection connection = tools.CreateUrlConnection(settings);
-    cvwebtools::UrlRequest request = tools.CreateUrlRequest();
-    if (connection.IsValid() && request.IsValid() && request.SetMethod(1) == cvwebtools::Result::Ok &&
-        request.SetUrl(url) == cvwebtools::Result::Ok && connection.StartRequest(request) == cvwebtools::Result::Ok)
+    HttpExchange::Options options;
+    options.timeoutSeconds = kDownloadTimeoutSeconds;
+    options.maxBodyBytes = kDownloadMaxBytes;
+    // Redirects are followed here, and only to https addresses.
+    std::string address = url;
+    for (int hop = 0; hop <= kMaxRedirects && IsHttpsUrl(address); ++hop)
     {
-        while (connection.IsRunning())
-            host::SleepMilliseconds(kPollMs);
-        const cvwebtools::UrlResponse response = connection.GetUrlResponse();
-        const uint8_t* data = nullptr;
-        int size = 0;
-        if (connection.IsReady() && response.IsValid() && response.GetResponseCode() == 200 &&
-            response.GetData(data, size) == cvwebtools::Result::Ok && data && size > 0)
-            out.write(data, size);
+        HttpExchange exchange;
+        exchange.url = address;
+        if (!exchange.Run(options))
+            break;
+        if (exchange.status == 200 && !exchange.reply.empty())
+        {
+            out.write(exchange.reply.data(), static_cast<int32_t>(exchange.reply.size()));
+            break;
+        }
+        if (exchange.status < 300 || exchange.status >= 400)
+            break;
+        address = exchange.location;
     }
-    request.Release();
-    connection.Release();
-    tools.Terminate(500);
     return out;
 }
 

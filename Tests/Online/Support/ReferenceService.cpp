@@ -27,6 +27,7 @@ constexpr auto kStopLimit = std::chrono::seconds(10);
 constexpr const char* kServerSetting = "SPEEDHALL_SERVER=";
 constexpr const char* kCaSetting = "SPEEDHALL_CA_FILE=";
 constexpr const char* kLogSetting = "SPEEDHALL_SERVICE_LOG=";
+constexpr const char* kFacebookSetting = "SPEEDHALL_FACEBOOK_URL=";
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -156,6 +157,8 @@ void ReferenceService::Start(const std::vector<std::string>& portArguments)
                 m_caFile = line.substr(std::char_traits<char>::length(kCaSetting));
             else if (StartsWith(line, kLogSetting))
                 m_logFile = line.substr(std::char_traits<char>::length(kLogSetting));
+            else if (StartsWith(line, kFacebookSetting))
+                m_facebookUrl = line.substr(std::char_traits<char>::length(kFacebookSetting));
         }
     }
     catch (const std::exception& failure)

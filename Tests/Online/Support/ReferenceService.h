@@ -51,6 +51,8 @@ public:
     /// The test CA that the HTTPS services' certificate is signed by: the value of `SPEEDHALL_CA_FILE`.
     const std::filesystem::path& CaFile() const { return m_caFile; }
     const std::filesystem::path& StateFile() const { return m_stateFile; }
+    /// The base address of the social network's stand-in: the value of `SPEEDHALL_FACEBOOK_URL`.
+    const std::string& FacebookUrl() const { return m_facebookUrl; }
 
     /// Sets `SPEEDHALL_SERVER` and `SPEEDHALL_CA_FILE` in this process's environment.
     void ExportSettings() const;
@@ -75,6 +77,7 @@ private:
     std::filesystem::path m_caFile;
     std::filesystem::path m_logFile;
     std::string m_server;
+    std::string m_facebookUrl;
     pid_t m_pid = -1;
 };
 }  // namespace test

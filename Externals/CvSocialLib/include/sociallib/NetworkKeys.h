@@ -16,6 +16,7 @@ void renrenSetApiKey(const std::string& key);
 void renrenSetSecretKey(const std::string& key);
 void renrenSetAppId(const std::string& id);
 void vkSetAppId(const std::string& id);
+void facebookSetAppId(const std::string& id);
 void kakaoSetClientId(const std::string& id);
 void kakaoSetClientSecret(const std::string& secret);
 
@@ -31,6 +32,7 @@ struct NetworkKeys
     std::string renrenSecretKey;
     std::string renrenAppId;
     std::string vkAppId;
+    std::string facebookAppId;
     std::string kakaoClientId;
     std::string kakaoClientSecret;
 };
