@@ -61,14 +61,14 @@ ClientSNSInterface::ClientSNSInterface()
     {
         initializedNetworks[network] = false;
         if (std::unique_ptr<SNSWrapperBase> wrapper = makeNetworkWrapper(network))
-            m_wrappers[network] = std::move(wrapper);
+            wrappers[network] = std::move(wrapper);
     }
 }
 
 ClientSNSInterface::~ClientSNSInterface()
 {
-    m_wrappers.clear();
-    m_requests.clear();
+    wrappers.clear();
+    requests.clear();
     CSingleton<CVWTManager>::DestroyInstance();
 }
 
@@ -87,20 +87,20 @@ void ClientSNSInterface::queueFailedRequest(int32_t network, int32_t requestType
 {
     auto state = makeRequest(network, &SNSWrapperBase::noOperation, requestType, SNS_RESULT_STRING);
     state->fail(text);
-    m_requests.push_back(std::move(state));
+    requests.push_back(std::move(state));
 }
 
 void ClientSNSInterface::placeRequest(std::unique_ptr<SNSRequestState> state)
 {
     if (state->priority > 0)
     {
-        const auto before = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& queued) {
+        const auto before = std::find_if(requests.begin(), requests.end(), [&](const auto& queued) {
             return queued->status == SNS_REQUEST_STATUS_QUEUED && queued->priority < state->priority;
         });
-        m_requests.insert(before, std::move(state));
+        requests.insert(before, std::move(state));
         return;
     }
-    m_requests.push_back(std::move(state));
+    requests.push_back(std::move(state));
 }
 
 bool ClientSNSInterface::isDuplicateAllowed(int32_t requestType) const
@@ -387,12 +387,12 @@ void ClientSNSInterface::runPostedWork()
 
 void ClientSNSInterface::dropCancelledRequests()
 {
-    for (auto it = m_requests.begin(); it != m_requests.end();)
+    for (auto it = requests.begin(); it != requests.end();)
     {
         if (!(*it)->cancelled)
             return;
         if (isSettledStatus((*it)->status))
-            it = m_requests.erase(it);
+            it = requests.erase(it);
         else
             ++it;
     }
@@ -427,7 +427,7 @@ void ClientSNSInterface::endOverdueRequest(SNSRequestState& state)
 
 SNSRequestState* ClientSNSInterface::getCurrentActiveRequestState()
 {
-    for (const auto& state : m_requests)
+    for (const auto& state : requests)
         if (!state->cancelled)
             return state.get();
     return nullptr;
@@ -441,14 +441,14 @@ bool ClientSNSInterface::isCurrentActiveRequest(int32_t network, int32_t request
 
 bool ClientSNSInterface::isRequestPending(int32_t network, int32_t requestType) const
 {
-    return std::any_of(m_requests.begin(), m_requests.end(), [&](const auto& state) {
+    return std::any_of(requests.begin(), requests.end(), [&](const auto& state) {
         return state->network == network && state->requestType == requestType;
     });
 }
 
 SNSRequestState* ClientSNSInterface::findQueuedLoginRequest(int32_t network)
 {
-    for (const auto& state : m_requests)
+    for (const auto& state : requests)
         if (!state->cancelled && state->requestType == SNS_REQUEST_TYPE_LOGIN && state->network == network)
             return state.get();
     return nullptr;
@@ -456,7 +456,7 @@ SNSRequestState* ClientSNSInterface::findQueuedLoginRequest(int32_t network)
 
 SNSRequestState* ClientSNSInterface::findRequest(int32_t requestId)
 {
-    for (const auto& state : m_requests)
+    for (const auto& state : requests)
         if (state->id == requestId)
             return state.get();
     return nullptr;
@@ -503,13 +503,13 @@ DynamicDataBuffer ClientSNSInterface::retrieveUserAvatar()
 
 int32_t ClientSNSInterface::removeCurrentRequest()
 {
-    for (auto it = m_requests.begin(); it != m_requests.end(); ++it)
+    for (auto it = requests.begin(); it != requests.end(); ++it)
     {
         if ((*it)->cancelled)
             continue;
         if (!isFinishedStatus((*it)->status))
             return 0;
-        m_requests.erase(it);
+        requests.erase(it);
         return 1;
     }
     return 0;
@@ -555,17 +555,17 @@ bool ClientSNSInterface::isLoginModalPresented(int32_t network)
 
 void ClientSNSInterface::pushRequestFront(std::unique_ptr<SNSRequestState> state)
 {
-    m_requests.push_front(std::move(state));
+    requests.push_front(std::move(state));
 }
 
 void ClientSNSInterface::insertRequestAfterCurrent(std::unique_ptr<SNSRequestState> state)
 {
-    if (m_requests.empty())
+    if (requests.empty())
     {
-        m_requests.push_back(std::move(state));
+        requests.push_back(std::move(state));
         return;
     }
-    m_requests.insert(std::next(m_requests.begin()), std::move(state));
+    requests.insert(std::next(requests.begin()), std::move(state));
 }
 
 void ClientSNSInterface::postCompletion(int32_t requestId, std::function<void(SNSRequestState&)> completion)
@@ -582,13 +582,13 @@ void ClientSNSInterface::postToUpdateThread(std::function<void()> work)
 
 SNSWrapperBase* ClientSNSInterface::getWrapper(int32_t network)
 {
-    const auto found = m_wrappers.find(network);
-    return found == m_wrappers.end() ? nullptr : found->second.get();
+    const auto found = wrappers.find(network);
+    return found == wrappers.end() ? nullptr : found->second.get();
 }
 
 void ClientSNSInterface::setWrapper(int32_t network, std::unique_ptr<SNSWrapperBase> wrapper)
 {
-    m_wrappers[network] = std::move(wrapper);
+    wrappers[network] = std::move(wrapper);
 }
 
 }  // namespace sociallib

@@ -219,12 +219,14 @@ void FacebookiOSCVSocialLib::facebookiOSCVSocialLib_checkLoginDelegateWithState(
 
 bool FacebookiOSCVSocialLib::facebookiOSCVSocialLib_isLoggedIn()
 {
-    return m_client->hasActiveSession() && m_client->isSessionOpen();
+    isLoggedIn = m_client->hasActiveSession() && m_client->isSessionOpen();
+    return isLoggedIn;
 }
 
 bool FacebookiOSCVSocialLib::handleOpenURL(const std::string& url)
 {
-    return m_client->hasActiveSession() && m_client->handleOpenURL(url);
+    valueHandleOpenUrl = m_client->hasActiveSession() && m_client->handleOpenURL(url);
+    return valueHandleOpenUrl;
 }
 
 // Permissions
@@ -255,7 +257,7 @@ std::optional<std::string> FacebookiOSCVSocialLib::HasPermission(const std::stri
 void FacebookiOSCVSocialLib::publish(SNSRequestState& state, PendingAction action,
                                      std::function<void(int32_t requestId)> work)
 {
-    m_pendingAction = action;
+    FacebookPendingAction = action;
     m_pendingWork = std::move(work);
     CheckPublishPermissions(state.id, publishPermissions().front(), true);
 }
@@ -307,7 +309,7 @@ void FacebookiOSCVSocialLib::RequestPublishPermissions(int32_t requestId)
 void FacebookiOSCVSocialLib::CallPendingRequest(int32_t requestId)
 {
     std::function<void(int32_t)> work;
-    switch (m_pendingAction)
+    switch (FacebookPendingAction)
     {
     case kPendingWallPost:
     case kPendingOpenGraph:
@@ -317,7 +319,7 @@ void FacebookiOSCVSocialLib::CallPendingRequest(int32_t requestId)
     case kPendingResetAchievement: work = std::move(m_pendingWork); break;
     default: break;
     }
-    m_pendingAction = kNoPendingAction;
+    FacebookPendingAction = kNoPendingAction;
     m_pendingWork = nullptr;
     if (work)
         work(requestId);

@@ -1,10 +1,13 @@
 #include "sociallib/GCEncoding.h"
 
+#include "sociallib/SocialPlatform.h"
+
 #include "host/Log.h"
 
 #include <sys/random.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace sociallib
 {
@@ -36,7 +39,7 @@ void LogUpdateError(const GameCenterError& error)
 
 GCEncoding::GCEncoding(GCEncodingDelegate* delegate, std::shared_ptr<GameCenterClient> client, Post post)
     : m_delegate(delegate), m_client(std::move(client)), m_post(std::move(post)),
-      m_deviceIsAtLeast6(isSystemVersionAtLeast(6, 0))
+      m_deviceVersion(std::strtof(getSocialPlatform().systemVersion().c_str(), nullptr))
 {
 }
 
@@ -163,7 +166,7 @@ void GCEncoding::retrieveMatchDataFrom(const std::optional<std::string>& data,
 
 void GCEncoding::saveRecord(const GameCenterMatch& match, const std::string& data, GameCenterClient::ErrorHandler done)
 {
-    if (m_deviceIsAtLeast6)
+    if (m_deviceVersion >= 6.0f)
         m_client->saveCurrentTurn(match.matchID, data, std::move(done));
     else
         m_client->endTurn(match.matchID, match.currentParticipant, data, std::move(done));

@@ -66,7 +66,7 @@ void GameCenterCVSocialLib::reset()
 GameCenterCVSocialLib::GameCenterCVSocialLib(std::shared_ptr<GameCenterClient> client) : m_client(std::move(client))
 {
     ClientSNSInterface* facade = ClientSNSInterface::getInstance();
-    m_gcEncoding = std::make_unique<GCEncoding>(
+    gcEncoding = std::make_unique<GCEncoding>(
         this, m_client, [facade](std::function<void()> work) { facade->postToUpdateThread(std::move(work)); });
 }
 
@@ -107,7 +107,7 @@ void GameCenterCVSocialLib::authenticateLocalPlayer()
     };
     if (isSystemVersionAtLeast(6, 0))
     {
-        if (m_isLoggedIn)
+        if (isLoggedIn)
         {
             later([this] { onAuthenticateHandler(std::nullopt); });
             return;
@@ -123,8 +123,8 @@ void GameCenterCVSocialLib::authenticateLocalPlayer()
                     self.PresentModalViewController(GameCenterScreen::Login);
                     return;
                 }
-                self.m_isLoggedIn = self.m_client->isAuthenticated();
-                if (self.m_isModalPresented)
+                self.isLoggedIn = self.m_client->isAuthenticated();
+                if (self.isModalPresented)
                     self.DismissModalViewController(GameCenterScreen::Login);
                 self.onAuthenticateHandler(error);
             });
@@ -133,7 +133,7 @@ void GameCenterCVSocialLib::authenticateLocalPlayer()
     }
     m_client->authenticate([onMainThread](std::optional<GameCenterError> error) {
         onMainThread([error](GameCenterCVSocialLib& self) {
-            self.m_isLoggedIn = self.m_client->isAuthenticated();
+            self.isLoggedIn = self.m_client->isAuthenticated();
             self.onAuthenticateHandler(error);
         });
     });
@@ -152,7 +152,7 @@ void GameCenterCVSocialLib::onAuthenticateHandler(const std::optional<GameCenter
         !isFinishedStatus(current->status))
     {
         auto login = makeNetworkRequest(SNS_REQUEST_TYPE_LOGIN, &SNSWrapperBase::login);
-        if (m_isLoggedIn)
+        if (isLoggedIn)
         {
             m_uid = m_client->localPlayerID();
             login->status = SNS_REQUEST_STATUS_IN_PROGRESS;
@@ -174,7 +174,7 @@ void GameCenterCVSocialLib::onAuthenticateHandler(const std::optional<GameCenter
     {
         if (error)
             setError(*error, current);
-        if (!m_isLoggedIn)
+        if (!isLoggedIn)
         {
             current->fail("GameCenterCVSocialLib:onAuthenticateHandler: ERROR: Player wasn't authenticated!");
             return;
@@ -186,7 +186,7 @@ void GameCenterCVSocialLib::onAuthenticateHandler(const std::optional<GameCenter
     }
 
     // Game Center reports a change by itself.
-    if (!m_isLoggedIn)
+    if (!isLoggedIn)
     {
         if (!m_uid)
             return;
@@ -194,7 +194,7 @@ void GameCenterCVSocialLib::onAuthenticateHandler(const std::optional<GameCenter
         auto logout = makeNetworkRequest(SNS_REQUEST_TYPE_LOGOUT, &SNSWrapperBase::logout);
         logout->status = SNS_REQUEST_STATUS_DONE;
         facade->pushRequestFront(std::move(logout));
-        m_achievementsDictionary.clear();
+        achievementsDictionary.clear();
         m_accessToken.reset();
         return;
     }
@@ -242,9 +242,9 @@ void GameCenterCVSocialLib::updateAccessToken()
     // The record's result goes to this log-in, even while an initialisation is still current before it.
     m_encodingRequestId = login->id;
     if (!matchID.empty())
-        m_gcEncoding->loadMatchWithID(matchID);
+        gcEncoding->loadMatchWithID(matchID);
     else
-        m_gcEncoding->findMatch();
+        gcEncoding->findMatch();
 }
 
 void GameCenterCVSocialLib::GKEncodingDidFinishWithResult(const std::optional<GCEncodingResult>& result)
@@ -294,7 +294,7 @@ void GameCenterCVSocialLib::storeMatchToken()
         return;
     const std::string record = GCEncoding::kRecordPrefix + *m_accessToken;
     getSocialPlatform().setSharedKeychainItem(kMatchDataItem + *playerID, record);
-    m_gcEncoding->updateMatchData(record);
+    gcEncoding->updateMatchData(record);
 }
 
 void GameCenterCVSocialLib::PresentModalViewController(GameCenterScreen screen, const std::string& category)
@@ -302,7 +302,7 @@ void GameCenterCVSocialLib::PresentModalViewController(GameCenterScreen screen, 
     if (!s_gameViewController)
         return;
     m_client->presentScreen(screen, category);
-    m_isModalPresented = true;
+    isModalPresented = true;
 }
 
 void GameCenterCVSocialLib::PresentModalViewController(GameCenterScreen screen, bool)
@@ -317,7 +317,7 @@ void GameCenterCVSocialLib::DismissModalViewController(GameCenterScreen screen)
     if (!s_gameViewController)
         return;
     m_client->dismissScreen(screen);
-    m_isModalPresented = false;
+    isModalPresented = false;
 }
 
 void GameCenterCVSocialLib::gameCenterViewControllerDidFinish(GameCenterScreen screen)
@@ -344,7 +344,7 @@ void GameCenterCVSocialLib::sendError(const std::string& text, SNSRequestState* 
 void GameCenterCVSocialLib::getNumberOfMatches(SNSRequestState& state)
 {
     m_encodingRequestId = state.id;
-    m_gcEncoding->getNumberOfMatches();
+    gcEncoding->getNumberOfMatches();
 }
 
 void gameCenterPresentModal(bool portrait)

@@ -85,7 +85,7 @@ bool GameCenterCVSocialLib::gameCenterCVSocialLib_getUserAvatar(SNSRequestState&
     bool asked = false;
     if (!isSystemVersionAtLeast(5, 0))
         sendError("getUserAvatar isn't supported on iOS less than 5.0", &state);
-    else if (!playerID.empty() && m_otherPlayers.contains(playerID))
+    else if (!playerID.empty() && otherPlayers.contains(playerID))
     {
         const int32_t id = state.id;
         m_client->loadPhoto(playerID, 1,
@@ -165,7 +165,7 @@ void GameCenterCVSocialLib::gameCenterCVSocialLib_getUserData(SNSRequestState& s
                                                                        {"id", *player.playerID},
                                                                        {"name", *player.alias}});
                 if (self)
-                    self->m_otherPlayers.try_emplace(*player.playerID, player);
+                    self->otherPlayers.try_emplace(*player.playerID, player);
             }
             state.finish();
         });
@@ -183,14 +183,14 @@ void GameCenterCVSocialLib::loadAchievements()
         facade->postToUpdateThread([weak, achievements] {
             if (const auto self = weak.lock())
                 for (const GameCenterAchievement& achievement : *achievements)
-                    self->m_achievementsDictionary[achievement.identifier] = achievement;
+                    self->achievementsDictionary[achievement.identifier] = achievement;
         });
     });
 }
 
 GameCenterAchievement& GameCenterCVSocialLib::getAchievementForIdentifier(const std::string& identifier)
 {
-    auto [found, added] = m_achievementsDictionary.try_emplace(identifier, GameCenterAchievement{identifier, 0.0});
+    auto [found, added] = achievementsDictionary.try_emplace(identifier, GameCenterAchievement{identifier, 0.0});
     return found->second;
 }
 
@@ -204,7 +204,7 @@ void GameCenterCVSocialLib::reportAchievement(SNSRequestState& state, const Game
             if (!self)
                 return state.fail(kNoAchievement);
             if (!error)
-                self->m_achievementsDictionary[achievement.identifier] = achievement;
+                self->achievementsDictionary[achievement.identifier] = achievement;
             self->onReportAchievementDone(state.id, error);
         });
     });
@@ -227,7 +227,7 @@ void GameCenterCVSocialLib::gameCenterCVSocialLib_incrementAchievement(SNSReques
 
 void GameCenterCVSocialLib::gameCenterCVSocialLib_resetAchievements(SNSRequestState& state)
 {
-    m_achievementsDictionary.clear();
+    achievementsDictionary.clear();
     const int32_t id = state.id;
     std::weak_ptr<GameCenterCVSocialLib> weak = weak_from_this();
     m_client->resetAchievements([id, weak](std::optional<GameCenterError> error) {

@@ -244,6 +244,8 @@ TEST_F(SocialFacebook, WithoutAnAddressEveryRequestFails)
     const Reported login = LogIn();
     EXPECT_EQ(login.status, 4);
     EXPECT_EQ(login.text, "No Facebook address is configured.");
+    facade.getUid(kFacebook);
+    EXPECT_EQ(Next().status, 4);
     EXPECT_TRUE(BrowserWebView::loaded().empty());
 }
 

@@ -186,7 +186,9 @@ TEST_F(SocialGameApiResume, FailsAnUnfinishedFacebookLogin)
         gameApi.onResume();
         EXPECT_EQ(state.status, status == 2 ? 2 : 4) << status;
         if (status != 2)
+        {
             EXPECT_EQ(state.resultString, "Facebook iOS SNS ERROR: User bypassed login with multi-tasking.\n");
+        }
         state.status = 2;
         facade.removeCurrentRequest();
     }

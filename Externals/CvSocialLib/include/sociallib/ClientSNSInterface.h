@@ -128,7 +128,7 @@ public:
     SNSWrapperBase* getWrapper(int32_t network);
     /// Puts `wrapper` in the place of the network's (tests drive the facade with scripted networks this way).
     void setWrapper(int32_t network, std::unique_ptr<SNSWrapperBase> wrapper);
-    size_t getRequestCount() const { return m_requests.size(); }
+    size_t getRequestCount() const { return requests.size(); }
 
     // The configuration ("snsconfig.json").
 
@@ -159,8 +159,8 @@ private:
     void handOver(SNSRequestState& state);
     void endOverdueRequest(SNSRequestState& state);
 
-    std::map<int32_t, std::unique_ptr<SNSWrapperBase>> m_wrappers;
-    RequestList m_requests;
+    std::map<int32_t, std::unique_ptr<SNSWrapperBase>> wrappers;
+    RequestList requests;
     SNSWrapperBase m_noWrapper;  ///< reports for a supported network that has no wrapper
     uint64_t m_requestTimeLimitMs = kDefaultRequestTimeLimitMs;
 

@@ -77,7 +77,7 @@ public:
     void CallPendingRequest(int32_t requestId);
     void hasPermission(SNSRequestState& state, const std::string& permission);
     void requestPermissions(SNSRequestState& state, const std::string& permissions, bool read);
-    int32_t getPendingAction() const { return m_pendingAction; }
+    int32_t getPendingAction() const { return FacebookPendingAction; }
 
     // Requests. Each answer goes through the response dispatcher unless noted.
     void sendRequest(SNSRequestState& state, const std::string& path, FacebookParameters parameters,
@@ -135,8 +135,10 @@ private:
     void openSession(bool allowLoginUI);
 
     std::shared_ptr<FacebookClient> m_client;
-    int32_t m_sessionRequestId = -1;  ///< the log-in or log-out that waits for the session
-    int32_t m_pendingAction = kNoPendingAction;
+    bool isLoggedIn = false;                           ///< the answer of the last logged-in query
+    bool valueHandleOpenUrl = false;                   ///< the answer of the last opened address
+    int32_t m_sessionRequestId = -1;                   ///< the log-in or log-out that waits for the session
+    int32_t FacebookPendingAction = kNoPendingAction;  ///< the publish operation that waits for the permission
     std::function<void(int32_t)> m_pendingWork;
 };
 

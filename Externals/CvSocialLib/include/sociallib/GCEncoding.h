@@ -96,10 +96,10 @@ private:
     bool m_request = false;  ///< the two-player match request has been made
     std::optional<GameCenterMatch> m_match;
     std::string m_matchID;
-    std::string m_matchData;         ///< the record to write; cleared once a generated one was saved or failed
-    std::string m_accessToken;       ///< the record text last handed to `updateMatchData`
-    bool m_deviceIsAtLeast6 = true;  ///< taken at creation: picks the save method
-    int32_t m_matchDataState = 0;    ///< 0 nothing yet, 1 a token was generated, 2 a record was read
+    std::string m_matchData;       ///< the record to write; cleared once a generated one was saved or failed
+    std::string m_accessToken;     ///< the record text last handed to `updateMatchData`
+    float m_deviceVersion = 0.0f;  ///< the system's version at creation: picks the save method
+    int32_t m_matchDataState = 0;  ///< 0 nothing yet, 1 a token was generated, 2 a record was read
     std::vector<GameCenterMatch> m_matches;
     size_t m_indexMatches = 0;
 };

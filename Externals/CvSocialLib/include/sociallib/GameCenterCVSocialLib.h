@@ -36,8 +36,8 @@ public:
     // Log-in and access token.
 
     void authenticateLocalPlayer();
-    bool gameCenterCVSocialLib_isLoggedIn() const { return m_isLoggedIn; }
-    bool gameCenterCVSocialLib_isLoginModalPresented() const { return m_isModalPresented && !m_isLoggedIn; }
+    bool gameCenterCVSocialLib_isLoggedIn() const { return isLoggedIn; }
+    bool gameCenterCVSocialLib_isLoginModalPresented() const { return isModalPresented && !isLoggedIn; }
     void onAuthenticateHandler(const std::optional<GameCenterError>& error);
     void updateAccessToken();
     const std::optional<std::string>& getAccessToken() const { return m_accessToken; }
@@ -45,7 +45,7 @@ public:
     void storeMatchToken();
     void GKEncodingDidFinishWithResult(const std::optional<GCEncodingResult>& result) override;
     void GKEncodingDidFailWithError(const GameCenterError& error) override;
-    GCEncoding& getEncoding() { return *m_gcEncoding; }
+    GCEncoding& getEncoding() { return *gcEncoding; }
 
     // Screens.
 
@@ -98,7 +98,7 @@ public:
     void getNumberOfMatches(SNSRequestState& state);
 
     const std::optional<std::string>& getUid() const { return m_uid; }
-    const std::map<std::string, GameCenterAchievement>& getAchievements() const { return m_achievementsDictionary; }
+    const std::map<std::string, GameCenterAchievement>& getAchievements() const { return achievementsDictionary; }
 
     static constexpr const char* kMatchDataItem = "GameCenterMatchData_";
     static constexpr const char* kMatchItem = "GameCenterMatch_";
@@ -120,12 +120,12 @@ private:
 
     std::shared_ptr<GameCenterClient> m_client;
     std::optional<std::string> m_accessToken;  ///< the token, without the record prefix
-    std::map<std::string, GameCenterPlayer> m_otherPlayers;
-    std::unique_ptr<GCEncoding> m_gcEncoding;
+    std::map<std::string, GameCenterPlayer> otherPlayers;
+    std::unique_ptr<GCEncoding> gcEncoding;
     std::optional<std::string> m_uid;  ///< the player last seen signed in
-    bool m_isLoggedIn = false;
-    bool m_isModalPresented = false;
-    std::map<std::string, GameCenterAchievement> m_achievementsDictionary;
+    bool isLoggedIn = false;
+    bool isModalPresented = false;
+    std::map<std::string, GameCenterAchievement> achievementsDictionary;
     int32_t m_encodingRequestId = -1;  ///< the request that the token record or the match count answers
 };
 
