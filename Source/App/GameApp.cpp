@@ -20,6 +20,7 @@
 #include "Online/CAdLinkHandler.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CClanManager.h"
 #include "Online/CCrmEventQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
@@ -185,6 +186,7 @@ GameApp::~GameApp()
     COnlineManager::DestroyInstance();
     COnlineManager::SetServices(nullptr);
     CChallengeManager::DestroyInstance();
+    CClanManager::DestroyInstance();
     CChallengeManager::SetServices(nullptr);
     g_services.prices.reset();
     ProfileGameHooks::Install(nullptr);

@@ -4,6 +4,7 @@
 #include "Online/COnlineManager.h"
 
 #include "Online/CChallengeManager.h"
+#include "Online/CClanManager.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/CSocialManager.h"
@@ -32,6 +33,11 @@ Json::Value FirstDocument(const OnlineReply& reply)
 void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
 {
     const OnlineReply& reply = finished.reply;
+    if (CClanManager::HasInstance() && reply.userData == &CClanManager::GetInstance())
+    {
+        CClanManager::GetInstance().onRequestFinished(reply);
+        return;
+    }
     if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance();
         leaderboards && reply.userData == leaderboards)
     {
@@ -126,6 +132,9 @@ void COnlineManager::onRequestFinished(const OnlineReply& reply)
                 social->onMyProfileLoaded(FirstDocument(reply));
             else
                 social->onMyProfileLoadFailed(reply.result);
+            // A stored profile, or none yet: either names the player's clan.
+            if (success || reply.result == OnlineResult::kNotFound)
+                CClanManager::GetInstance().requestMyClan(social->getMyProfile().getClanId());
         }
         // Whatever the load gave, the player's entry on the boards is checked.
         if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())

@@ -7,6 +7,7 @@
 #include "Online/CAdLinkHandler.h"
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CClanManager.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
@@ -108,6 +109,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
         CChallengeManager::GetInstance().update(dtMs);
     if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
         leaderboards->update();
+    if (CClanManager::HasInstance())
+        CClanManager::GetInstance().update(static_cast<uint32_t>(std::max(dtMs, 0)));
     syncProfile(dtMs);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();

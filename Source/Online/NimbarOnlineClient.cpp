@@ -11,6 +11,7 @@
 #include "nimbar/locator/Lumeth.h"
 #include "nimbar/messaging/Nimbar_Pellin.h"
 #include "nimbar/services/ServiceFrontEnd.h"
+#include "nimbar/social/Nimbar_Tarrow.h"
 #include "nimbar/storage/Nimbar_Dorvane.h"
 #include "nimbar/storage/UserProfile.h"
 
@@ -74,6 +75,58 @@ void Finished(int32_t, const std::string& reply, int32_t result, void* user)
     call->done(std::move(finished));
 }
 
+/// A call of the social graph's request forms: the parameters and free fields go into a request object, whose
+/// completion hands its reply back. Freed by that completion.
+struct FormCall
+{
+    int32_t opCode = 0;
+    OnlineCompletion done;
+};
+
+void FormFinished(nimbar::NimbarRequest& request)
+{
+    std::unique_ptr<FormCall> call(static_cast<FormCall*>(request.GetUserData()));
+    OnlineReply finished;
+    finished.opCode = call->opCode;
+    finished.result = request.GetResponseCode();
+    std::vector<nimbar::BaseJSONServiceResponse> responses;
+    if (request.GetResponses(responses) == 0)
+        for (const nimbar::BaseJSONServiceResponse& response : responses)
+            finished.responses.push_back(response.GetJSONMessage());
+    request.GetResponseString(finished.text);
+    call->done(std::move(finished));
+}
+
+using SocialForm = int32_t (nimbar::Nimbar_Tarrow::*)(nimbar::NimbarRequest&);
+
+/// The social graph's operations that the clans send, by operation code.
+SocialForm FindSocialForm(int32_t opCode)
+{
+    switch (opCode)
+    {
+    case OnlineOp::kCreateGroup: return &nimbar::Nimbar_Tarrow::CreateGroup;
+    case OnlineOp::kUpdateGroup: return &nimbar::Nimbar_Tarrow::UpdateGroup;
+    case OnlineOp::kDeleteGroup: return &nimbar::Nimbar_Tarrow::DeleteGroup;
+    case OnlineOp::kGetGroup: return &nimbar::Nimbar_Tarrow::GetGroup;
+    case OnlineOp::kAddGroupMember: return &nimbar::Nimbar_Tarrow::AddGroupMember;
+    case OnlineOp::kRemoveGroupMember: return &nimbar::Nimbar_Tarrow::RemoveGroupMember;
+    case OnlineOp::kListGroupMembers: return &nimbar::Nimbar_Tarrow::ListGroupMembers;
+    case OnlineOp::kListRequests: return &nimbar::Nimbar_Tarrow::ListRequests;
+    case OnlineOp::kAcceptRequest: return &nimbar::Nimbar_Tarrow::AcceptRequest;
+    case OnlineOp::kRejectRequest: return &nimbar::Nimbar_Tarrow::RejectRequest;
+    case OnlineOp::kIgnoreRequest: return &nimbar::Nimbar_Tarrow::IgnoreRequest;
+    case OnlineOp::kPostOnWall: return &nimbar::Nimbar_Tarrow::PostOnWall;
+    case OnlineOp::kGetWall: return &nimbar::Nimbar_Tarrow::GetWall;
+    default: return nullptr;
+    }
+}
+
+/// Parameters of the game's own that the services do not read.
+bool IsGameKey(const std::string& key)
+{
+    return key == "fields" || key == "clan_request" || key == "reply" || key == "search";
+}
+
 class NimbarOnlineClient final : public OnlineClient
 {
 public:
@@ -84,6 +137,11 @@ public:
 
     void Send(OnlineCall call, OnlineCompletion done) override
     {
+        if (const SocialForm form = FindSocialForm(call.opCode))
+        {
+            SendSocialForm(form, call, std::move(done));
+            return;
+        }
         auto inFlight = std::make_unique<InFlight>();
         inFlight->opCode = call.opCode;
         inFlight->done = std::move(done);
@@ -151,6 +209,38 @@ public:
     }
 
 private:
+    static void SendSocialForm(SocialForm form, const OnlineCall& call, OnlineCompletion done)
+    {
+        nimbar::NimbarRequest request;
+        for (const std::string& key : json::MemberNames(call.params))
+            if (!IsGameKey(key))
+                request[key] = json::Member(call.params, key);
+        const Json::Value& extra = json::Member(call.params, "fields");
+        if (json::ArraySize(extra) == 0 && !json::MemberNames(extra).empty())
+        {
+            std::map<std::string, std::string> fields;
+            for (const std::string& key : json::MemberNames(extra))
+                fields[key] = json::AsString(json::Member(extra, key));
+            request.SetAdditionalFields(fields);
+        }
+        auto pending = std::make_unique<FormCall>();
+        pending->opCode = call.opCode;
+        pending->done = std::move(done);
+        FormCall* raw = pending.get();
+        request.SetCallback(&FormFinished, raw);
+        auto* social = Front<nimbar::Nimbar_Tarrow>(nimbar::Nimbar::GetInstance(), nimbar::kSlotSocial);
+        const int32_t accepted = social ? (social->*form)(request) : nimbar::result::kUnknownOperation;
+        if (accepted == 0)
+        {
+            pending.release();  // the completion owns it now
+            return;
+        }
+        OnlineReply refused;
+        refused.opCode = call.opCode;
+        refused.result = accepted;
+        raw->done(std::move(refused));
+    }
+
     /// Hands the call to the library; 0 when it will complete through `Finished`.
     static int32_t Start(const OnlineCall& call, InFlight& inFlight)
     {

@@ -5,6 +5,7 @@
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/MenuSceneList.h"
 #include "GameOptions/GameOptions.h"
+#include "Online/CClanManager.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Render/Camera/Camera.h"
@@ -56,6 +57,7 @@ MenuScene::MenuScene() : BaseScene(static_cast<int>(SceneKind::Menu))
     m_driverPurgePending = 1;
     // The menus discard any race that was recorded.
     ReplayManager::GetInstance().Clear();
+    CClanManager::GetInstance().setActive();
 }
 
 MenuScene::~MenuScene()

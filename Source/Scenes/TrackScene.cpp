@@ -4,6 +4,7 @@
 #include "Data/Archives/CCustomFileSystem.h"
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CClanManager.h"
 #include "Race/Collision/TrackCollision.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/RaceSimulation.h"
@@ -30,6 +31,8 @@ TrackScene::TrackScene(int trackIndex, bool isReversed)
 {
     g_sceneTemplateIndex = trackIndex;
     challengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
+    // Clans do their periodic work in the menus only.
+    CClanManager::GetInstance().setInactive();
     lowEndShaders = GameOptions::GetBoolValue("use_low_end_shaders", false);
     CreateScreenCopyTarget();
 }

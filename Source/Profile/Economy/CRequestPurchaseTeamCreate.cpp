@@ -40,7 +40,7 @@ void CRequestPurchaseTeamCreate::OnConfirmed()
 void CRequestPurchaseTeamCreate::ResolveRestored()
 {
     const CClanManager& clans = CClanManager::GetInstance();
-    if (!clans.isMyClanLookedUp() || clans.isMyClanRequested())
+    if (!clans.isInitialized() || clans.isMyClanRequested())
         return;
     m_state = clans.hasMyClan() ? PURCHASE_CONFIRMED : PURCHASE_REFUSED;
     Update();

@@ -6,6 +6,7 @@
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CClanManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/Crew/MechanicsManager.h"
@@ -61,6 +62,7 @@ struct GameRun : GameDataOwners
         DataBase::DestroyInstance();
         COnlineManager::DestroyInstance();
         CChallengeManager::DestroyInstance();
+        CClanManager::DestroyInstance();
     }
 
     test::MemoryFileSystem fileSystem;
