@@ -53,6 +53,10 @@ def _attribute(kind, name, value):
     return f"<{kind} name={quoteattr(name)} value={quoteattr(str(value))} />"
 
 
+# The kinds that make themselves a group of the tab order.
+TAB_GROUPS = ("window", "fileOpenDialog", "colorSelectDialog")
+
+
 def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=True, first=(), tab_stop=True):
     """One element: the common attributes (after those that its kind writes first), then those of its kind, then its
     children."""
@@ -63,8 +67,7 @@ def _element(kind, element_id, rect, caption="", extra=(), children=(), visible=
         ("vector2di", "MaxSize", "0, 0"), ("bool", "NoClip", "false"), ("bool", "IgnoreAllClipping", "false"),
         ("enum", "LeftAlign", "upperLeft"), ("enum", "RightAlign", "upperLeft"), ("enum", "TopAlign", "upperLeft"),
         ("enum", "BottomAlign", "upperLeft"), ("bool", "Visible", "true" if visible else "false"), ("bool", "Enabled", "true"),
-        ("bool", "TabStop", "true" if tab_stop else "false"), ("bool", "TabGroup", "false"),
-        ("int", "TabOrder", element_id),
+        ("bool", "TabStop", "true" if tab_stop else "false"), ("bool", "TabGroup", "true" if kind in TAB_GROUPS else "false"), ("int", "TabOrder", element_id),
     ]
     lines = [_attribute(*entry) for entry in (*first, *common, *extra)]
     inner = "".join(children)
@@ -165,7 +168,7 @@ def _newer_kinds():
         _element("table", 19, (330, 60, 620, 160), "", table),
         _element("meshViewer", 20, (330, 170, 470, 300), "car"),
         _element("fileOpenDialog", 21, (660, 30, 1010, 280), "Open a replay"),
-        _element("colorSelectDialog", 22, (660, 300, 1010, 600), "Paint"),
+        _element("colorSelectDialog", 22, (660, 440, 1010, 740), "Paint"),
         context,
     ]
 

@@ -171,6 +171,13 @@ TEST_F(ElementKindTests, ModalScreensRefuseTheFocusOutside)
 
     window->remove();
     EXPECT_EQ(parent->getChildren().size(), 1u) << "a modal screen leaves with its last child";
+
+    // A screen that is gone holds the focus back no longer, even when it had it at the end.
+    auto again = gui.addModalScreen(parent.get());
+    gui.addButton({10, 30, 60, 60}, again.get());
+    gui.setFocus(again.get());
+    again->remove();
+    EXPECT_TRUE(gui.setFocus(outside.get()));
 }
 
 TEST_F(ElementKindTests, MessageBoxesLayOutTheirAnswersAndReportOne)

@@ -35,7 +35,8 @@ bool CGUIModalScreen::OnEvent(const dravo::CoreEvent& event)
         switch (gui->EventType)
         {
         case EGET_ELEMENT_FOCUS_LOST:
-            if (isMineOrSelf(gui->Element))
+            // A screen that has left the tree holds nothing back, or the focus could never leave it.
+            if (!Parent || isMineOrSelf(gui->Element))
                 return IGUIElement::OnEvent(event);
             MouseDownTime = timer::getVirtualTime();
             return true;
