@@ -349,6 +349,8 @@ def _post_best_laps(db, account, document, now):
                                    expires=_month_end(now))
 
 
+for _board in (BOARD, MONTHLY_BOARD, BLAZER_BOARD):
+    leaderboards.keep_board(_board)
 storage.keep_record(_record)
 storage.watch_writes(_post_best_laps)
 for _name in MATCHERS:

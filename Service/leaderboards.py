@@ -24,6 +24,8 @@ _REPLACE = ("better", "higher", "lower", "always")
 # Boards whose entries are not players' own: a function of (db, account) names the entry that stands for the
 # player ("me"), or None.
 _ENTRY_OF_PLAYER = {}
+# Boards that a service keeps itself (names, or prefixes ending in "_"): a player's own post to them is refused.
+_KEPT = set()
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS leaderboard_entries (
@@ -60,6 +62,15 @@ def _limit(request):
 def _own_entry(account):
     """The entry name of an account's own entry, which stays when its credentials change."""
     return f"#{account}"
+
+
+def keep_board(name):
+    """Reserves a board (or, for a name ending in "_", every board that begins so) to the service that writes it."""
+    _KEPT.add(name)
+
+
+def _kept(board):
+    return board in _KEPT or any(k.endswith("_") and board.startswith(k) and board != k for k in _KEPT)
 
 
 def stand_for_players(board, function):
@@ -172,6 +183,8 @@ def _post(request, ascending, entry, account, credential):
 
 
 def post_entry(request, ascending):
+    if _kept(request.args["name"]):
+        fail(403, "the service keeps this board itself")
     with request.state.transaction() as db:
         credential = auth.primary_credential(db, request.account)
     return _post(request, ascending, _own_entry(request.account), request.account, credential)

@@ -50,3 +50,4 @@ def _team_of(db, account):
 
 for _board in (TOTAL_BOARD, AVERAGE_BOARD):
     leaderboards.stand_for_players(_board, _team_of)
+    leaderboards.keep_board(_board)

@@ -5,7 +5,7 @@ import unittest
 
 from .support import ServiceTest
 
-BOARD = "/leaderboards/{}/monthly_blazer_alder"
+BOARD = "/leaderboards/{}/sprint_alder"
 
 
 class Leaderboards(ServiceTest):

@@ -18,8 +18,10 @@ class TwoPlayers(ServiceTest):
         c = self.client
         c.post("/data/me/save_data", a, ("data", "private save"), ("visibility", "private"))
         c.post("/data/me/garage", a, ("data", "public garage"), ("visibility", "public"))
-        c.post("/leaderboards/desc/global_dominator/me", a, ("score", "900"), ("display_name", "Alice"))
-        c.post("/leaderboards/desc/global_dominator/me", b, ("score", "400"), ("display_name", "Bob"))
+        c.post("/leaderboards/desc/drift_points/me", a, ("score", "900"), ("display_name", "Alice"))
+        c.post("/leaderboards/desc/drift_points/me", b, ("score", "400"), ("display_name", "Bob"))
+        self.assertEqual(c.post("/leaderboards/desc/global_dominator/me", a, ("score", "9999")).status, 403)
+        self.assertEqual(c.post("/leaderboards/asc/monthly_blazer_2/me", a, ("score", "1")).status, 403)
         c.post(f"/messages/inbox/{B}", a, ("payload", json.dumps({"type": "challenge", "track": 3})))
         c.post("/accounts/me/connections/friend", a, ("target_credential", B))
         request_id = c.get("/accounts/me/requests", b).json()[0]["id"]
@@ -34,7 +36,7 @@ class TwoPlayers(ServiceTest):
         self.assertEqual(c.get(f"/data/{escape(A)}/garage", b).text, "public garage")
         self.assertEqual(c.get(f"/data/{escape(A)}/save_data", b).status, 403)
         self.assertEqual(c.get("/data/me/save_data", a).text, "private save")
-        board = c.get("/leaderboards/desc/global_dominator", b).json()["data"]
+        board = c.get("/leaderboards/desc/drift_points", b).json()["data"]
         self.assertEqual([(r["credential"], r["score"]) for r in board], [(A, 900), (B, 400)])
         inbox = c.get("/messages/inbox/me", b, ("delete", "1")).json()
         self.assertEqual([(m["sender"], m["type"]) for m in inbox], [(A, "challenge")])
