@@ -106,13 +106,14 @@ def gui_document(skin="windowsMetallic"):
                               ("int", "Selected", 1), ("int", "ItemCount", len(gearboxes)),
                               *[("string", f"Item{i}Text", name) for i, name in enumerate(gearboxes)]]))
     window = _element("window", 1, (10, 25, 310, 255), "Every kind", children=controls)
-    others = _newer_kinds() + [
+    # The tool bar spans the top of the screen, under the menu bar that follows it.
+    others = [
         _element("toolbar", 6, (0, 0, 10, 10)),
         _element("inOutFader", 7, (0, 0, 40, 40)),
         _element("messageBox", 8, (330, 560, 830, 760), "Note",
                  [("bool", "OkayButton", "true"), ("bool", "CancelButton", "true"),
                   ("string", "MessageText", "Every element kind of the toolkit in one file")]),
-    ]
+    ] + _newer_kinds()
     root = "<attributes>\n" + "\n".join(_attribute(*entry) for entry in _skin_attributes(skin)) + "\n</attributes>\n"
     return '<?xml version="1.0"?>\n<ombrel_gui>\n' + root + window + "".join(others) + "</ombrel_gui>\n"
 

@@ -215,6 +215,10 @@ TEST_F(FileTests, DrawsTheToolsFileInEverySkin)
         EXPECT_STREQ(getSkinTypeNames()[gui.getSkin()->getType()], skin);
         for (int32_t id = 1; id <= 24; ++id)
             EXPECT_TRUE(gui.getElementById(id)) << id;
+        const auto bar = boost::dynamic_pointer_cast<IGUIContextMenu>(gui.getElementById(18));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->getItemCount(), 2u);
+        EXPECT_TRUE(bar->isItemEnabled(0));
 
         device.BeginFrame(video::SColor(40, 60, 90, 255));
         device.Driver().beginScene2D();

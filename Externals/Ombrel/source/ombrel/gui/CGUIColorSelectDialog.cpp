@@ -177,6 +177,8 @@ video::TexturePtr CGUIColorSelectDialog::buildColorRing(int32_t width, int32_t h
         image->copyToScaling(*scaled);
         image = scaled;
     }
+    // The ring is drawn at its own size: mipmaps would only cost memory.
+    const video::CScopedDriverOption noMipmaps(*driver, video::EDO_CREATE_MIPMAPS, false);
     return driver->getTextureManager()->addTexture(kRingName, image).texture;
 }
 
