@@ -146,5 +146,25 @@ TEST_F(TrueTypeTests, DrawsOpaqueTextInTwoSizes)
     EXPECT_GT(litLarge, 3 * lit / 2) << "the larger size covers more";
 }
 
+TEST_F(TrueTypeTests, DrawsIntoATexture)
+{
+    const auto font = Font(24);
+    ASSERT_TRUE(font);
+    const video::SColor background(0, 0, 0, 255);
+    const auto texture = device.CreateTexture(64, 32, std::vector<video::SColor>(64 * 32, background));
+    device.BeginFrame(background);
+    device.Driver().beginScene2D();
+    font->drawToTexture(L"\u20ac", texture, {0, 0, 64, 32}, video::SColor(255, 255, 255, 255));
+    device.Driver().draw2DImage(texture, {100, 100}, {0, 0, 64, 32}, nullptr, video::kWhite, false);
+    device.Driver().endScene2D();
+    const auto image = device.Screenshot();
+    int lit = 0;
+    for (int y = 100; y < 132; ++y)
+        for (int x = 100; x < 164; ++x)
+            lit += image->getPixel(x, y) != background;
+    EXPECT_GT(lit, 20) << "the euro sign lies in the texture";
+    EXPECT_EQ(image->getPixel(10, 10), background) << "and not on the screen";
+}
+
 }  // namespace
 }  // namespace ombrel::gui

@@ -373,50 +373,47 @@ core::dimension2d<int32_t> CGUITTFont::getDimension(const char* text) const
     return measure(Utf8Cursor{text});
 }
 
-int32_t CGUITTFont::getCharacterFromPos(const wchar_t* text, int32_t pixelX) const
+template <class Next>
+int32_t CGUITTFont::characterAt(Next next, int32_t pixelX) const
 {
     int32_t sum = 0;
-    WideCursor cursor{text};
     uint32_t ch = 0;
-    for (int32_t index = 0; cursor.next(ch); ++index)
+    for (int32_t index = 0; next.next(ch); ++index)
     {
         sum += getCharWidth(ch);
         if (sum >= pixelX)
             return index;
     }
     return -1;
+}
+
+template <class Next>
+int32_t CGUITTFont::tallest(Next next) const
+{
+    int32_t height = 0;
+    for (uint32_t ch = 0; next.next(ch);)
+        height = std::max(height, getCharHeight(ch));
+    return height;
+}
+
+int32_t CGUITTFont::getCharacterFromPos(const wchar_t* text, int32_t pixelX) const
+{
+    return characterAt(WideCursor{text}, pixelX);
 }
 
 int32_t CGUITTFont::getCharacterFromPos(const char* text, int32_t pixelX) const
 {
-    int32_t sum = 0;
-    Utf8Cursor cursor{text};
-    uint32_t ch = 0;
-    for (int32_t index = 0; cursor.next(ch); ++index)
-    {
-        sum += getCharWidth(ch);
-        if (sum >= pixelX)
-            return index;
-    }
-    return -1;
+    return characterAt(Utf8Cursor{text}, pixelX);
 }
 
 int32_t CGUITTFont::getMaxCharHeight(const char* text) const
 {
-    int32_t height = 0;
-    Utf8Cursor cursor{text};
-    for (uint32_t ch = 0; cursor.next(ch);)
-        height = std::max(height, getCharHeight(ch));
-    return height;
+    return tallest(Utf8Cursor{text});
 }
 
 int32_t CGUITTFont::getMaxCharHeight(const wchar_t* text) const
 {
-    int32_t height = 0;
-    WideCursor cursor{text};
-    for (uint32_t ch = 0; cursor.next(ch);)
-        height = std::max(height, getCharHeight(ch));
-    return height;
+    return tallest(WideCursor{text});
 }
 
 uint32_t CGUITTFont::decodeUTF8(const char*& cursor)
@@ -467,7 +464,7 @@ void CGUITTFont::drawGlyph(const CGUITTGlyph& glyph, core::vector2d<int32_t> pen
 
 template <class Next>
 void CGUITTFont::drawText(Next next, const core::rect<int32_t>& position, video::SColor color, bool hcenter,
-                          bool vcenter, const core::rect<int32_t>* clip)
+                          bool vcenter, const core::rect<int32_t>* clip, const video::TexturePtr* texture)
 {
     if (!Driver)
         return;
@@ -490,7 +487,10 @@ void CGUITTFont::drawText(Next next, const core::rect<int32_t>& position, video:
                 const CGUITTGlyph& wide = OutlineGlyphs[g - 1];
                 const int32_t dx = int32_t(uint32_t(wide.Width - normal.Width) / 2);
                 const int32_t dy = int32_t(uint32_t(wide.Height - normal.Height) / 2);
-                drawGlyph(wide, {pen.X - dx, pen.Y - dy}, clip, wide.OutlineColor);
+                if (texture)
+                    drawGlyphToTexture(wide, *texture, {pen.X - dx, pen.Y - dy}, clip, wide.OutlineColor);
+                else
+                    drawGlyph(wide, {pen.X - dx, pen.Y - dy}, clip, wide.OutlineColor);
             }
             pen.X += getCharWidth(ch);
         }
@@ -517,38 +517,47 @@ void CGUITTFont::draw(const char* text, const core::rect<int32_t>& position, vid
     drawText(Utf8Cursor{text}, position, color, hcenter, vcenter, clip);
 }
 
-void CGUITTFont::drawToTexture(const wchar_t* text, const video::TexturePtr& texture,
-                               const core::rect<int32_t>& position, video::SColor color, bool hcenter, bool vcenter)
+void CGUITTFont::drawGlyphToTexture(const CGUITTGlyph& glyph, const video::TexturePtr& texture,
+                                    core::vector2d<int32_t> pen, const core::rect<int32_t>* clip,
+                                    video::SColor color) const
+{
+    const auto target = Driver->createRenderTarget(texture);
+    if (!target)
+        return;
+    Driver->pushRenderTarget(target);
+    drawGlyph(glyph, pen, clip, color);
+    Driver->popRenderTarget();
+}
+
+template <class Next>
+void CGUITTFont::drawTextToTexture(Next next, const video::TexturePtr& texture, const core::rect<int32_t>& position,
+                                   video::SColor color, bool hcenter, bool vcenter)
 {
     if (!Driver || !texture)
         return;
     const auto target = Driver->createRenderTarget(texture);
     if (!target)
         return;
+    // What waits for the screen goes there first, and the glyphs then go where the target says.
     if (video::C2DDriver* quads = Driver->get2DDriver())
         quads->drawDeferred();
     Driver->pushRenderTarget(target);
-    drawText(WideCursor{text}, position, color, hcenter, vcenter, nullptr);
+    drawText(next, position, color, hcenter, vcenter, nullptr, &texture);
     if (video::C2DDriver* quads = Driver->get2DDriver())
         quads->drawDeferred();
     Driver->popRenderTarget();
 }
 
+void CGUITTFont::drawToTexture(const wchar_t* text, const video::TexturePtr& texture,
+                               const core::rect<int32_t>& position, video::SColor color, bool hcenter, bool vcenter)
+{
+    drawTextToTexture(WideCursor{text}, texture, position, color, hcenter, vcenter);
+}
+
 void CGUITTFont::drawToTexture(const char* text, const video::TexturePtr& texture, const core::rect<int32_t>& position,
                                video::SColor color, bool hcenter, bool vcenter)
 {
-    if (!Driver || !texture)
-        return;
-    const auto target = Driver->createRenderTarget(texture);
-    if (!target)
-        return;
-    if (video::C2DDriver* quads = Driver->get2DDriver())
-        quads->drawDeferred();
-    Driver->pushRenderTarget(target);
-    drawText(Utf8Cursor{text}, position, color, hcenter, vcenter, nullptr);
-    if (video::C2DDriver* quads = Driver->get2DDriver())
-        quads->drawDeferred();
-    Driver->popRenderTarget();
+    drawTextToTexture(Utf8Cursor{text}, texture, position, color, hcenter, vcenter);
 }
 
 }  // namespace ombrel::gui

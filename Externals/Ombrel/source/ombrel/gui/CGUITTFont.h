@@ -135,11 +135,22 @@ private:
     int32_t fontSize() const { return Glyphs.empty() ? 0 : Glyphs.front().Size; }
     void drawGlyph(const CGUITTGlyph& glyph, core::vector2d<int32_t> pen, const core::rect<int32_t>* clip,
                    video::SColor color) const;
+    /// Draws one glyph into the texture, through a render target of its own.
+    void drawGlyphToTexture(const CGUITTGlyph& glyph, const video::TexturePtr& texture, core::vector2d<int32_t> pen,
+                            const core::rect<int32_t>* clip, video::SColor color) const;
+    /// With a texture, the outline layer goes into it glyph by glyph.
     template <class Next>
     void drawText(Next next, const core::rect<int32_t>& position, video::SColor color, bool hcenter, bool vcenter,
-                  const core::rect<int32_t>* clip);
+                  const core::rect<int32_t>* clip, const video::TexturePtr* texture = nullptr);
+    template <class Next>
+    void drawTextToTexture(Next next, const video::TexturePtr& texture, const core::rect<int32_t>& position,
+                           video::SColor color, bool hcenter, bool vcenter);
     template <class Next>
     core::dimension2d<int32_t> measure(Next next) const;
+    template <class Next>
+    int32_t characterAt(Next next, int32_t pixelX) const;
+    template <class Next>
+    int32_t tallest(Next next) const;
     std::string textureName(uint32_t glyphIndex, bool outline, bool oneBit) const;
 
     boost::intrusive_ptr<video::IVideoDriver> Driver;
