@@ -16,6 +16,7 @@
 #include "ombrel/Timer.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/mesh/IMesh.h"
+#include "ombrel/gui/CGUITTFont.h"
 #include "ombrel/gui/GUIKeys.h"
 #include "ombrel/gui/IGUIButton.h"
 #include "ombrel/gui/IGUIComboBox.h"
@@ -28,6 +29,7 @@
 #include "ombrel/gui/IGUIScrollBar.h"
 #include "ombrel/gui/IGUISkin.h"
 #include "ombrel/gui/IGUISpinBox.h"
+#include "ombrel/gui/IGUIStaticText.h"
 #include "ombrel/gui/IGUITabControl.h"
 #include "ombrel/gui/IGUITable.h"
 #include "ombrel/gui/IGUIWindow.h"
@@ -59,6 +61,7 @@ using Point = core::vector2d<int32_t>;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr const char* kSkins[] = {"windowsClassic", "windowsMetallic", "burning"};
+constexpr const char* kTrueTypeFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The car turned a little and seen from above, lit from the upper left. The mesh viewer draws into its own rectangle
 // with the view that the driver holds, which is the GUI's flat one, so the car brings its own.
@@ -237,6 +240,21 @@ public:
                     if (screen->getParent())
                         screen->remove();
                 }
+        // Two sizes of a TrueType face, when the system has it.
+        const struct
+        {
+            int size;
+            gui::Rect place;
+            const wchar_t* text;
+        } lines[] = {{18, {20, 470, 640, 496}, L"DejaVu Sans at 18 pixels: the prize is 20 \u20ac"},
+                     {32, {20, 500, 640, 544}, L"and at 32 pixels: 150 \u20ac"}};
+        for (const auto& line : lines)
+            if (const auto font = gui.getTTFont(kTrueTypeFace, line.size))
+            {
+                const auto label = gui.addStaticText(line.text, line.place, false, false);
+                label->setOverrideFont(font);
+                label->setOverrideColor(video::SColor(250, 230, 170, 255));
+            }
         if (auto viewer = boost::dynamic_pointer_cast<gui::IGUIMeshViewer>(gui.getElementById(20)))
         {
             viewer->setMesh(m_car);
