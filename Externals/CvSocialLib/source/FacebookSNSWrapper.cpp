@@ -207,7 +207,7 @@ void FacebookSNSWrapper::postMessageToFriendsWall(SNSRequestState& state)
     snsNotSupported(state);
 }
 
-void FacebookSNSWrapper::reserved23(SNSRequestState& state)
+void FacebookSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& state)
 {
     snsNotSupported(state);
 }

@@ -7,8 +7,8 @@
 namespace sociallib
 {
 
-/// One HTTP exchange, run to its end on the calling thread over the web tools; the peer's certificate is checked
-/// against the host's CA setting.
+/// One HTTP exchange, run to its end on the calling thread over the web tools (a binary body over libcurl); the
+/// peer's certificate is always checked, against the host's CA setting.
 struct HttpExchange
 {
     struct Options
@@ -31,6 +31,10 @@ struct HttpExchange
 
     /// False when the exchange could not be made or no response came.
     bool Run(const Options& options);
+
+private:
+    /// A POST whose body holds zero bytes, straight over libcurl with the same checks.
+    bool RunBinary(const Options& options);
 };
 
 /// `UrlEncode` of each name and value, joined with '&'.

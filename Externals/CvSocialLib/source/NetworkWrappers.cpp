@@ -5,6 +5,7 @@
 #include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
 #include "sociallib/TestSNSWrapper.h"
+#include "sociallib/VkSNSWrapper.h"
 
 namespace sociallib
 {
@@ -25,8 +26,11 @@ struct WrapperClass
 };
 
 constexpr WrapperClass kWrapperClasses[] = {
-    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},         {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
-    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>}, {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
+    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
+    {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>},
+    {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
+    {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };
 

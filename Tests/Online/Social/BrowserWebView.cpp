@@ -140,7 +140,8 @@ void BrowserWebView::Run(const std::string& url)
     if (m_events.shouldLoad && !m_events.shouldLoad({url, false}))
         return;
     std::map<std::string, std::string> fields = QueryOf(url);
-    const bool login = url.find("/dialog/oauth") != std::string::npos;
+    const bool login =
+        url.find("/dialog/oauth") != std::string::npos || url.find("/oauth/authorize") != std::string::npos;
     if (login)
     {
         fields["user"] = player().user;

@@ -167,6 +167,14 @@ TEST_F(SocialFacebook, SignsInThroughTheWebViewAndReadsThePlayer)
     EXPECT_NE(posts.find("'message': 'I won'"), std::string::npos) << posts;
     EXPECT_NE(posts.find("by Corvanti"), std::string::npos) << posts;
 
+    // A photo's bytes hold zero bytes: they go up whole.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29);
+    facade.postPhotoToWall(kFacebook, png, "My car");
+    const Reported photo = Next();
+    EXPECT_EQ(photo.status, 2) << photo.text;
+    const std::string photos = RunPython(m_service, "print(facebook.writes(s, 'photo'))");
+    EXPECT_NE(photos.find("'bytes': 29"), std::string::npos) << photos;
+
     size_t friendPages = 0;
     for (const test::LoggedRequest& request : m_service.Requests())
         if (request.path == "/facebook/me/friends")

@@ -64,7 +64,7 @@ TEST(SocialWrapperBase, TextQueriesAnswerEmptyByDefault)
 {
     SNSWrapperBase base;
     for (auto slot : {&SNSWrapperBase::getName, &SNSWrapperBase::getAvatar, &SNSWrapperBase::getUserAvatar,
-                      &SNSWrapperBase::getAppId, &SNSWrapperBase::reserved12})
+                      &SNSWrapperBase::getAppId, &SNSWrapperBase::getCountry})
     {
         SNSRequestState state = Request(sociallib::CLIENT_SNS_FACEBOOK, sociallib::SNS_REQUEST_TYPE_NAME);
         state.resultString = "stale";

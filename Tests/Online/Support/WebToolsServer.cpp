@@ -25,7 +25,9 @@ std::filesystem::path MakeFolder()
 
 }  // namespace
 
-WebToolsServer::WebToolsServer(bool tls) : m_tls(tls), m_folder(MakeFolder())
+WebToolsServer::WebToolsServer(bool tls) : WebToolsServer(tls, kScript) {}
+
+WebToolsServer::WebToolsServer(bool tls, std::filesystem::path scriptPath) : m_tls(tls), m_folder(MakeFolder())
 {
     int input[2];
     int output[2];
@@ -38,7 +40,7 @@ WebToolsServer::WebToolsServer(bool tls) : m_tls(tls), m_folder(MakeFolder())
         dup2(output[1], STDOUT_FILENO);
         close(input[1]);
         close(output[0]);
-        const std::string script = kScript.string();
+        const std::string script = scriptPath.string();
         const std::string folder = m_folder.string();
         if (tls)
             execlp("python3", "python3", script.c_str(), "--tls", folder.c_str(), nullptr);

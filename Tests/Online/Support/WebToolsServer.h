@@ -13,6 +13,8 @@ class WebToolsServer
 public:
     /// Throws when the server does not start.
     explicit WebToolsServer(bool tls = false);
+    /// Another server script that speaks the same start-up line ("PORT <number>") and takes the same "--tls DIR".
+    WebToolsServer(bool tls, std::filesystem::path script);
     /// Closes the server's input, which ends it, and reaps it.
     ~WebToolsServer();
     WebToolsServer(const WebToolsServer&) = delete;

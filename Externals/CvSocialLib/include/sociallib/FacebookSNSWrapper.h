@@ -28,7 +28,7 @@ public:
     void postMessageToWallWithoutDialog(SNSRequestState& state) override;
     void postPhotoToWall(SNSRequestState& state) override;
     void postMessageToFriendsWall(SNSRequestState& state) override;
-    void reserved23(SNSRequestState& state) override;
+    void postMessageToFriendsWallWithoutDialog(SNSRequestState& state) override;
     void postOpenGraphAction(SNSRequestState& state) override;
     void sendGameRequestToFriends(SNSRequestState& state) override;
     void login(SNSRequestState& state) override;

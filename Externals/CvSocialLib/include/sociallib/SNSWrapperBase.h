@@ -29,7 +29,7 @@ public:
     virtual void getUserData(SNSRequestState& state);
     virtual void getUserNames(SNSRequestState& state);
     virtual void getName(SNSRequestState& state);        ///< default: empty text, done
-    virtual void reserved12(SNSRequestState& state);     ///< default: empty text, done
+    virtual void getCountry(SNSRequestState& state);     ///< default: empty text, done
     virtual void getAvatar(SNSRequestState& state);      ///< default: empty text, done
     virtual void getUserAvatar(SNSRequestState& state);  ///< default: empty text, done
     virtual void getAppId(SNSRequestState& state);       ///< default: empty text, done
@@ -40,8 +40,8 @@ public:
     virtual void postMessageToWallWithoutDialog(SNSRequestState& state);
     virtual void postPhotoToWall(SNSRequestState& state);
     virtual void postMessageToFriendsWall(SNSRequestState& state);
-    virtual void reserved23(SNSRequestState& state);
-    virtual void reserved24(SNSRequestState& state);
+    virtual void postMessageToFriendsWallWithoutDialog(SNSRequestState& state);
+    virtual void uploadPhotoToWall(SNSRequestState& state);
     virtual void postOpenGraphAction(SNSRequestState& state);
     virtual void sendGameRequestToFriends(SNSRequestState& state);
     virtual void login(SNSRequestState& state);

@@ -1,0 +1,200 @@
+#include "sociallib/VkSNSWrapper.h"
+
+#include "sociallib/ClientSNSInterface.h"
+#include "sociallib/NetworkKeys.h"
+#include "sociallib/Utils.h"
+#include "sociallib/VKCVSocialLib.h"
+#include "sociallib/VKiOSCVSocialLib.h"
+
+namespace sociallib
+{
+
+namespace
+{
+
+VKCVSocialLib& Vk()
+{
+    return *VKCVSocialLib::getInstance();
+}
+
+std::string NextString(SNSRequestState& state)
+{
+    state.getNextParamInt();
+    return state.getNextParamString();
+}
+
+std::vector<std::string> NextList(SNSRequestState& state)
+{
+    state.getNextParamInt();
+    return state.getNextParamStringList();
+}
+
+std::string Joined(const std::vector<std::string>& ids)
+{
+    std::string text;
+    for (const std::string& id : ids)
+        text += (text.empty() ? "" : ",") + id;
+    return text;
+}
+
+}  // namespace
+
+void VkSNSWrapper::init(SNSRequestState& state)
+{
+    VKCVSocialLib& vk = Vk();
+    vk.m_appId = getNetworkKeys().vkAppId;
+    vk.createComponents();
+    vkCreatePlatformComponent();
+    ClientSNSInterface::getInstance()->setInitialized(CLIENT_SNS_VK);
+    state.finish();
+}
+
+void VkSNSWrapper::getUid(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.resultKind = SNS_RESULT_STRING;
+    state.resultString = Vk().m_userId;
+    state.finish();
+}
+
+void VkSNSWrapper::getFriends(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    state.getNextParamInt();
+    state.m_intData = state.getNextParamInt();
+    NextList(state);
+    Vk().getFriends(state.m_intData, true);
+}
+
+void VkSNSWrapper::getFriendsData(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    Vk().getFriendsData(state.m_intData, state.withImages);
+}
+
+void VkSNSWrapper::getUserData(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    // The picture flag travels in the request itself, not in its parameters.
+    Vk().getUserData(VKUser::kUserDataKind, Joined(NextList(state)), state.withImages);
+}
+
+void VkSNSWrapper::getUserNames(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    Vk().getNames(VKUser::kUserNamesKind, Joined(NextList(state)));
+}
+
+void VkSNSWrapper::getName(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    Vk().getNames(VKUser::kNameKind, Vk().m_userId);
+}
+
+void VkSNSWrapper::getCountry(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    Vk().getCountry(Vk().m_userId);
+}
+
+void VkSNSWrapper::getAvatar(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    Vk().getAvatar(Vk().m_userId, state.m_intData);
+}
+
+void VkSNSWrapper::getAppId(SNSRequestState& state)
+{
+    state.resultString = Vk().m_appId;
+    state.finish();
+}
+
+void VkSNSWrapper::postMessageToWall(SNSRequestState& state)
+{
+    requestNotSupported(state);
+}
+
+void VkSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    const std::string message = NextString(state);
+    const std::string link = NextString(state);
+    NextString(state);  // the name is not posted
+    const std::string picture = NextString(state);
+    Vk().postToWall(Vk().m_userId, message, picture, link);
+}
+
+void VkSNSWrapper::postMessageToFriendsWall(SNSRequestState& state)
+{
+    requestNotSupported(state);
+}
+
+void VkSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    std::string texts[5];
+    for (std::string& text : texts)
+        text = NextString(state);
+    Vk().postToWall(texts[0], texts[1], texts[4], texts[2]);
+}
+
+void VkSNSWrapper::uploadPhotoToWall(SNSRequestState& state)
+{
+    if (!isLoggedIn())
+        return userNotLoggedIn(state);
+    state.getParamInt();
+    const std::string photo = NextString(state);
+    Vk().postPhotoToWall(photo, NextString(state));
+}
+
+void VkSNSWrapper::login(SNSRequestState& state)
+{
+    debugLog("VkSNSWrapper::login()");
+    state.showsUserInterface = true;
+    vkShowLoginScreen();
+}
+
+void VkSNSWrapper::logout(SNSRequestState&)
+{
+    Vk().logout();
+    vkClearStoredLogin();
+}
+
+bool VkSNSWrapper::isLoggedIn()
+{
+    return Vk().m_isLoggedIn;
+}
+
+void VkSNSWrapper::prepare()
+{
+    Vk().update();
+    if (VKiOSCVSocialLib* platform = VKiOSCVSocialLib::current())
+        platform->m_VKController->update();
+}
+
+std::string VkSNSWrapper::getAccessToken()
+{
+    return Vk().m_accessToken;
+}
+
+void VkSNSWrapper::reportError(SNSRequestState& state)
+{
+    requestNotSupported(state);
+}
+
+}  // namespace sociallib
