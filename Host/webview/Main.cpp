@@ -33,6 +33,10 @@ struct Helper
     /// A POST goes through a page of ours holding a form, whose own navigation and loading the game never sees.
     bool postPageLoading = false;
     bool hidden = true;
+    /// The last load that the game asked for, sent again once a certificate has been let through.
+    std::vector<std::string> lastLoad;
+    /// A load that failed on a certificate that is now let through: its end is not told, the next load is.
+    bool retrying = false;
 };
 
 Helper g_helper;
@@ -119,6 +123,7 @@ void Load(const std::vector<std::string>& message)
 {
     if (message.size() < 4)
         return;
+    g_helper.lastLoad = message;
     const std::string& url = message[1];
     const std::string& method = message[2];
     if (method == "POST")
@@ -268,6 +273,18 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
 {
+    if (g_helper.retrying)
+    {
+        if (event == WEBKIT_LOAD_FINISHED)
+        {
+            g_helper.retrying = false;
+            if (g_helper.lastLoad.empty())
+                webkit_web_view_reload(view);
+            else
+                Load(g_helper.lastLoad);
+        }
+        return;
+    }
     if (g_helper.postPageLoading)
     {
         if (event == WEBKIT_LOAD_FINISHED)
@@ -307,6 +324,41 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
     return TRUE;
 }
 
+/// A server's certificate that the CA file of `SPEEDHALL_CA_FILE` vouches for, for that host, is let through and the
+/// load is made again; any other failure of a certificate fails the load. Checks are never switched off.
+gboolean OnTlsErrors(WebKitWebView* view, gchar* failingUri, GTlsCertificate* certificate, GTlsCertificateFlags,
+                     gpointer)
+{
+    const char* caFile = std::getenv("SPEEDHALL_CA_FILE");
+    if (caFile == nullptr || *caFile == '\0')
+        return FALSE;
+    GError* error = nullptr;
+    GTlsDatabase* anchors = g_tls_file_database_new(caFile, &error);
+    GUri* uri = g_uri_parse(failingUri, G_URI_FLAGS_NONE, nullptr);
+    bool trusted = false;
+    if (anchors != nullptr && uri != nullptr && g_uri_get_host(uri) != nullptr)
+    {
+        const int port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : 443;
+        GSocketConnectable* identity = g_network_address_new(g_uri_get_host(uri), static_cast<guint16>(port));
+        const GTlsCertificateFlags problems =
+            g_tls_database_verify_chain(anchors, certificate, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER, identity,
+                                        nullptr, G_TLS_DATABASE_VERIFY_NONE, nullptr, &error);
+        trusted = problems == 0 && error == nullptr;
+        if (trusted)
+            webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
+                                                              g_uri_get_host(uri));
+        g_object_unref(identity);
+    }
+    g_clear_error(&error);
+    if (uri != nullptr)
+        g_uri_unref(uri);
+    if (anchors != nullptr)
+        g_object_unref(anchors);
+    if (trusted)
+        g_helper.retrying = true;
+    return trusted ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -330,6 +382,7 @@ int main(int argc, char** argv)
     g_signal_connect(g_helper.view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
     g_signal_connect(g_helper.view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     g_signal_connect(g_helper.view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
+    g_signal_connect(g_helper.view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), nullptr);
     gtk_widget_realize(g_helper.window);
 
     GIOChannel* channel = g_io_channel_unix_new(g_helper.socket);

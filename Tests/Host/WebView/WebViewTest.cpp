@@ -1,5 +1,6 @@
 #include "host/WebView.h"
 #include "Support/TestFiles.h"
+#include "Support/VirtualDisplay.h"
 #include "host/RunLoop.h"
 
 #include <arpa/inet.h>
@@ -20,51 +21,6 @@ using testing::HasSubstr;
 
 namespace
 {
-
-/// A display of its own for the browser engine, which needs one.
-class Display
-{
-public:
-    Display()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[32] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (n > 0)
-        {
-            m_name = ":" + std::string(number, static_cast<size_t>(n));
-            m_name.erase(m_name.find_last_not_of("\n") + 1);
-        }
-    }
-
-    ~Display()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 struct Received
 {
@@ -231,7 +187,7 @@ protected:
 
     void TearDown() override { host::RunLoop::Main().Reset(); }
 
-    Display m_display;
+    test::VirtualDisplay m_display{"800x600x24"};
 };
 
 }  // namespace
