@@ -5,6 +5,7 @@
 #include "ombrel/video/texture/ITexture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrel::video
 {
@@ -116,8 +117,8 @@ bool C2DDriver::defer(const TexturePtr& texture, bool useAlphaChannel, const cor
         return true;  // nothing of it shows
 
     // The latest run of the same material takes the quad unless a quad of a later run overlaps it.
-    size_t chosen = m_runs.size();
-    for (size_t i = m_runs.size(); i-- > 0;)
+    size_t chosen = m_activeRuns;
+    for (size_t i = m_activeRuns; i-- > 0;)
         if (m_runs[i].texture == texture && m_runs[i].useAlphaChannel == useAlphaChannel)
         {
             chosen = i;
@@ -126,16 +127,23 @@ bool C2DDriver::defer(const TexturePtr& texture, bool useAlphaChannel, const cor
     const auto cell = [this](int column, int row) -> std::vector<SCovered>& {
         return m_cells[size_t(row) * size_t(m_gridColumns) + size_t(column)];
     };
-    for (int row = cells.UpperLeft.Y; row <= cells.LowerRight.Y && chosen < m_runs.size(); ++row)
-        for (int column = cells.UpperLeft.X; column <= cells.LowerRight.X && chosen < m_runs.size(); ++column)
+    for (int row = cells.UpperLeft.Y; row <= cells.LowerRight.Y && chosen < m_activeRuns; ++row)
+        for (int column = cells.UpperLeft.X; column <= cells.LowerRight.X && chosen < m_activeRuns; ++column)
             for (const SCovered& covered : cell(column, row))
                 if (covered.run > chosen && covered.area.intersects(area))
                 {
-                    chosen = m_runs.size();
+                    chosen = m_activeRuns;
                     break;
                 }
-    if (chosen == m_runs.size())
-        m_runs.push_back({texture, useAlphaChannel, {}});
+    if (chosen == m_activeRuns)
+    {
+        // The runs of earlier frames keep their storage.
+        if (m_activeRuns == m_runs.size())
+            m_runs.emplace_back();
+        SRun& run = m_runs[m_activeRuns++];
+        run.texture = texture;
+        run.useAlphaChannel = useAlphaChannel;
+    }
 
     m_runs[chosen].quads.push_back(
         {destination, source, {colors[0], colors[1], colors[2], colors[3]}, clip ? *clip : area, clip != nullptr});
@@ -147,17 +155,19 @@ bool C2DDriver::defer(const TexturePtr& texture, bool useAlphaChannel, const cor
 
 void C2DDriver::drawDeferred()
 {
-    if (m_runs.empty())
+    if (m_activeRuns == 0)
         return;
-    std::vector<SRun> runs;
-    runs.swap(m_runs);
+    const size_t count = std::exchange(m_activeRuns, 0);
     for (std::vector<SCovered>& covered : m_cells)
         covered.clear();
-    for (const SRun& run : runs)
+    for (size_t i = 0; i < count; ++i)
     {
+        SRun& run = m_runs[i];
         prepareMaterial(run.texture, run.useAlphaChannel);
         for (const SDeferredQuad& quad : run.quads)
             drawPrepared(quad.destination, quad.source, quad.colors, quad.clipped ? &quad.clip : nullptr);
+        run.texture = nullptr;
+        run.quads.clear();
     }
 }
 

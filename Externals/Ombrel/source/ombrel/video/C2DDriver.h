@@ -92,7 +92,8 @@ private:
 
     static constexpr int kCellSize = 32;  ///< pixels of a side of a cell of the grid that finds overlaps
     int m_deferring = 0;                  ///< depth of beginDeferring
-    std::vector<SRun> m_runs;             ///< in drawing order
+    std::vector<SRun> m_runs;             ///< in drawing order; the first `m_activeRuns` hold quads
+    size_t m_activeRuns = 0;
     struct SCovered
     {
         uint32_t run;
