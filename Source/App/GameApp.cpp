@@ -27,6 +27,9 @@
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
+#include "Online/Tracking/NimbarTrackingServices.h"
+#include "App/GameTrackingServices.h"
+#include "trevik/TrackingManager.h"
 #include "Online/GameIdentification.h"
 #include "Online/NimbarOnlineClient.h"
 #include "Platform/DeviceModel.h"
@@ -132,6 +135,8 @@ struct ServiceManagers
     GameChallengeServices challenges;
     GameMessageServices inbox;
     GamePlatformServices platform;
+    GameTrackingServices trackingGame;
+    NimbarTrackingServices trackingOnline;
 };
 
 ServiceManagers g_services;
@@ -180,6 +185,7 @@ GameApp::~GameApp()
     g_services.leaderboards.reset();
     g_services.timers.reset();
     g_services.crm.reset();
+    g_services.trackingOnline.Detach();
     g_services.tracking.reset();
     g_services.notifications.reset();
     g_services.social.reset();
@@ -255,6 +261,9 @@ void GameApp::InitGame()
     if (!CSocialManager::FindInstance())
         g_services.social = std::make_unique<CSocialManager>();
     g_services.notifications = std::make_unique<LocalNotificationManager>();
+    CTrackingManager::SetServices(&g_services.trackingGame);
+    trevik::TrackingManager::GetInstance().SetServices(&g_services.trackingOnline);
+    g_services.trackingOnline.Attach();
     g_services.tracking = std::make_unique<CTrackingManager>();
     g_services.tracking->loadEventDefinitions();
     g_services.crm = std::make_unique<CCrmEventQueue>();
@@ -406,7 +415,7 @@ void GameApp::UpdateLaunchReport()
     }
     PlayerProfile& profile = GetCurrentProfile();
     ++profile.online.SessCnt;
-    parameters["time_between_sessions"] = 0;
+    parameters["time_between_sessions"] = Json::UInt(CTrackingManager::getMinutesBetweenSessions());
     parameters["time_spent"] = static_cast<Json::Int64>((static_cast<int64_t>(profile.stats.Time) + 999) / 1000);
     g_services.tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingLaunch), parameters);
     Platform::SendLaunchReport(static_cast<int>(profile.GetLanguage()), GetGameVersion(), GetProductCode(),
@@ -471,6 +480,8 @@ void GameApp::UpdateManagers(int dtMs)
 {
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().update(dtMs);
+    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+        crm->flush(dtMs);
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->update(dtMs);
     if (CMessageManager* messages = CMessageManager::FindInstance())

@@ -8,6 +8,7 @@
 #include "host/Alerts.h"
 #include "host/Directories.h"
 #include "host/Motion.h"
+#include "trevik/PlatformBridge.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -101,6 +102,7 @@ NewDelegate* NewDelegate::sharedInstance()
 bool NewDelegate::applicationDidFinishLaunchingWithOptions(const host::LaunchOptions& options)
 {
     LogDebug("didFinishLaunchingWithOptions");
+    trevik::PlatformBridge::OnLaunched();
     m_alertShown.fill(false);
     const std::string saves = host::GetDirectory(host::Directory::Documents);
     if (IsWritable(saves))
@@ -176,6 +178,7 @@ void NewDelegate::applicationWillResignActive()
 void NewDelegate::applicationDidEnterBackground()
 {
     GameDelegate::applicationDidEnterBackground();
+    trevik::PlatformBridge::OnBackground();
     if (g_frameBufferPresent && g_resourcesLoaded)
         g_frameBufferPresent = false;
     if (g_application)
@@ -185,6 +188,7 @@ void NewDelegate::applicationDidEnterBackground()
 void NewDelegate::applicationWillEnterForeground()
 {
     GameDelegate::applicationWillEnterForeground();
+    trevik::PlatformBridge::OnForeground();
     g_frameBufferPresent = true;
 }
 

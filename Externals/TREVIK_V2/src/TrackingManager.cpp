@@ -3,6 +3,8 @@
 #include "trevik/DebugLogConfig.h"
 #include "trevik/DeviceInfo.h"
 #include "trevik/TrackingConnection.h"
+#include "trevik/TrackingEvent.h"
+#include "trevik/TrevikWriter.h"
 #include "trevik/TrackingPackage.h"
 #include "trevik/TrevikEventWrapper.h"
 
@@ -394,6 +396,32 @@ void TrackingManager::Log(int type, const char* format, ...)
         text = "\"Details\":\"" + text + "\"";
     }
     m_debugLog->Write(kLibraryName, level, type, text);
+}
+
+int TrackingManager::OnCrmTrackingEvent(const Json::Value& payload)
+{
+    const Json::Value* type = payload.isObject() ? payload.find("type", "type" + 4) : nullptr;
+    if (!type || !type->isIntegral() || type->isBool() || type->type() == Json::realValue)
+        return 0;
+    TrackingEvent event(static_cast<int32_t>(type->asLargestInt()));
+    event.SetData(payload);
+    std::lock_guard lock(m_managerMutex);
+    if (m_initialized && m_wrapper)
+        m_wrapper->SerializeEventJson(event.GetType(), *event.GetData(), m_writeEventsFile);
+    return 1;
+}
+
+int TrackingManager::OnCrmLogEvent(const Json::Value& payload)
+{
+    constexpr int kCrmTrace = 10;
+    constexpr int kTraceLevel = 3;
+    std::lock_guard lock(m_managerMutex);
+    if (!m_debugLog || !m_debugLog->IsEnabled())
+        return 0;
+    std::string text = JsonToText(payload);
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return m_debugLog->Write("CRM", kTraceLevel, kCrmTrace, "\"Data\":" + text) ? 1 : 0;
 }
 
 void TrackingManager::LogClientInfo()

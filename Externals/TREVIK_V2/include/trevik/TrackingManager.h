@@ -191,6 +191,12 @@ public:
     /// 0 when the markers were read, negative when missing or short.
     int LoadMarkers();
 
+    /// A tracking record relayed by the CRM (its events 51852 to 51855): an object with an integer "type" and a
+    /// "data" object, stored like a batched event. 1 when an event was made of it, else 0.
+    int OnCrmTrackingEvent(const Json::Value& payload);
+    /// A trace line of the CRM or the user profile, written to the debug log when it is on. 1 when written.
+    int OnCrmLogEvent(const Json::Value& payload);
+
     /// The application went to the background: the session's end is recorded.
     void OnPause();
     /// The application came back: a new session begins when a pause was recorded.
