@@ -63,6 +63,9 @@ dravo::ButtonState KeyState(int key)
     return application->GetInputManager().GetKeyboard().GetButton(key);
 }
 
+/// Where a screen reached from a pending location says the player came from.
+constexpr int32_t kPendingLocation = 111830;
+
 }  // namespace
 
 // State switching
@@ -73,7 +76,12 @@ void Game::ChangeState(int newId, int notify)
     const int current = machine.GetCurrentId();
 
     if (CTrackingManager* tracking = CTrackingManager::FindInstance(); tracking && notify == 1)
-        tracking->onMenuChanged(static_cast<uint32_t>(current), static_cast<uint32_t>(newId));
+    {
+        if (GetMenuManager().TakeLocationPending())
+            tracking->setLocationFromMenu(kPendingLocation, newId);
+        else
+            tracking->onMenuChanged(static_cast<uint32_t>(current), static_cast<uint32_t>(newId));
+    }
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
         ads->onMenuChanged(current, newId);
     if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class BaseGenericMenu;
 class MenuMovie;
@@ -101,6 +102,10 @@ public:
     // The menu stack and menu changes.
 
     void PushMenuStack(eMenus id);
+    /// The next tracked change of screen comes from a pending location rather than from the screen left.
+    void SetLocationPending() { m_locationPending = true; }
+    /// Whether it was set, clearing it.
+    bool TakeLocationPending() { return std::exchange(m_locationPending, false); }
     /// None pops one frame. A target that is not on the stack leaves it as the only frame. Returns the top.
     eMenus PopMenuStackTo(eMenus id);
     /// The front is the top.
@@ -162,6 +167,7 @@ private:
     std::array<int32_t, kMovieCount> m_drawOrder = {};
     int32_t m_keyboardRequestId = 0;
     MenuServices* m_services = nullptr;
+    bool m_locationPending = false;
 };
 
 /// The menu that last made itself current; null after every state entry until one does.

@@ -9,6 +9,7 @@
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
 #include "Online/COnlineManager.h"
+#include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Collision/TrackCollision.h"
@@ -438,6 +439,8 @@ bool MenuScene::CompleteLoading()
     LoadingProgress::GetInstance().End();
     RemoveArchive(Files(), m_sceneArchivePath);
     RemoveArchive(Files(), m_sceneTexArchivePath);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->trackTimedActionEnd();
     if (g_game)
         g_game->m_loadStartTime = 0;
     return true;

@@ -13,6 +13,7 @@
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
+#include "Online/CTrackingManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -230,6 +231,13 @@ void TrackScene::PrepareRaceBookkeeping()
 {
     if (g_game)
         g_game->m_loadStartTime = timer::getRealTime();
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        tracking->sendStoredRaceSummary();
+        tracking->clearUnfinishedSummaries();
+        tracking->beginRaceSummary(0, 1, TrackingRaceSummaryReason);
+        ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+    }
     RenderTargetSet::GetInstance().ReleaseCarMirrorTarget();
     g_isChallengeRace = CChallengeManager::GetInstance().isChallengeRaceActive();
     OpenOptionScreensOver(kPauseStateConfig);
@@ -529,6 +537,8 @@ void TrackScene::PrepareNavLineSpeeds()
 
 bool TrackScene::CompleteLoading()
 {
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->trackTimedAction();
     if (GameSceneManager* scenes = Scenes())
         scenes->SetPlanarReflection(true);
     if (g_game)
