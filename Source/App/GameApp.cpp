@@ -9,11 +9,13 @@
 #include "App/GameMessageServices.h"
 #include "App/GameOnlineServices.h"
 #include "App/GameProfileHooks.h"
+#include "App/GameTrackingServices.h"
 #include "App/Text/Language.h"
 #include "App/Text/TextInput.h"
 #include "App/Text/TextUtils.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
+#include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
 #include "Network/Comms.h"
 #include "Online/Ads/WebToolsRewardTransport.h"
@@ -27,11 +29,10 @@
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
-#include "Online/Tracking/NimbarTrackingServices.h"
-#include "App/GameTrackingServices.h"
-#include "trevik/TrackingManager.h"
 #include "Online/GameIdentification.h"
 #include "Online/NimbarOnlineClient.h"
+#include "Online/Tracking/NimbarAssetSource.h"
+#include "Online/Tracking/NimbarTrackingServices.h"
 #include "Platform/DeviceModel.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/Platform.h"
@@ -60,6 +61,7 @@
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "trevik/TrackingManager.h"
 
 #include <json/value.h>
 
@@ -137,6 +139,7 @@ struct ServiceManagers
     GamePlatformServices platform;
     GameTrackingServices trackingGame;
     NimbarTrackingServices trackingOnline;
+    NimbarAssetSource deviceProfileAssets;
 };
 
 ServiceManagers g_services;
@@ -186,6 +189,7 @@ GameApp::~GameApp()
     g_services.timers.reset();
     g_services.crm.reset();
     g_services.trackingOnline.Detach();
+    GameOptions::SetAssetSource(nullptr);
     g_services.tracking.reset();
     g_services.notifications.reset();
     g_services.social.reset();
@@ -264,6 +268,7 @@ void GameApp::InitGame()
     CTrackingManager::SetServices(&g_services.trackingGame);
     trevik::TrackingManager::GetInstance().SetServices(&g_services.trackingOnline);
     g_services.trackingOnline.Attach();
+    GameOptions::SetAssetSource(&g_services.deviceProfileAssets);
     g_services.tracking = std::make_unique<CTrackingManager>();
     g_services.tracking->loadEventDefinitions();
     g_services.crm = std::make_unique<CCrmEventQueue>();
@@ -489,6 +494,8 @@ void GameApp::UpdateManagers(int dtMs)
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->update();
     GameDataManager::GetInstance().UpdateMechanics();
+    if (GameOptions* options = GameOptions::FindInstance())
+        options->RegisterDeviceSpecs();
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
         ads->update();
     if (ProfileSaveManager::HasInstance())

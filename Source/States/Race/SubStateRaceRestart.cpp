@@ -1,6 +1,7 @@
 #include "States/Race/SubStateRaceRestart.h"
 
 #include "Data/TrackList.h"
+#include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Online/CChallenge.h"
@@ -157,6 +158,7 @@ void SubStateRaceRestart::Restart()
     if (raceflow::GetCarCount() > 2 && !m_rollingStart)
         PlayStartRevSound();
     MenuHUD::RequestControlSchemeRefresh();
+    GameOptions::StartPerformanceCounter();
 }
 
 void SubStateRaceRestart::Update(int dtMs)
@@ -230,6 +232,8 @@ void SubStateRaceRestart::GiveCues()
     if (RaceRestartCountdown >= 0)
         return;
 
+    // Called each frame until the change applies; only the first call reports.
+    GameOptions::StopPerformanceCounter();
     g_game->ChangeState(eMenus::Racing, 1);
     g_game->GetAchievementsManager().OnCountdownEnd();
     if (!m_rollingStart)

@@ -2,9 +2,11 @@
 
 #include "GameOptions/FileHelpers.h"
 #include "GameOptions/Log.h"
+#include "GameOptions/PerformanceCounter.h"
 #include "cvwebtools/Json.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace json = cvwebtools::json;
 using host::LogLevel;
@@ -43,6 +45,18 @@ bool ConditionSetHolds(const Json::Value& alternatives, const GO::CDevicePropert
         return std::all_of(requirements.begin(), requirements.end(), requirementHolds);
     };
     return alternatives.empty() || std::any_of(alternatives.begin(), alternatives.end(), alternativeHolds);
+}
+
+std::unique_ptr<PerformanceCounter> g_counter;
+
+void StartCounter()
+{
+    if (!PerformanceCounter::FindInstance())
+    {
+        GO::Print("Initializing PerformanceCounter");
+        g_counter = std::make_unique<PerformanceCounter>();
+    }
+    PerformanceCounter::FindInstance()->resetCounter();
 }
 
 }  // namespace
@@ -84,10 +98,12 @@ void GameOptions::init(GO::PathRecord paths, const GO::DeviceRecord& device, GO:
     GO::Print("[GameOptions] >>> savePath = %s  \n", m_paths.saveFolder.c_str());
 
     Json::Value document;
-    if (!LoadSavedCopy(document) && !LoadShippedCopy(document))
-        return;
-    ApplyProfiles(document);
-    m_configVersion = ReadHeader(document, "file_version");
+    if (LoadSavedCopy(document) || LoadShippedCopy(document))
+    {
+        ApplyProfiles(document);
+        m_configVersion = ReadHeader(document, "file_version");
+    }
+    StartCounter();
 }
 
 bool GameOptions::loadJsonProfile(const std::string& text, Json::Value& document)
