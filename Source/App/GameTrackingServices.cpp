@@ -118,8 +118,8 @@ std::optional<int32_t> GameTrackingServices::GetLaunchNotificationKind() const
 
 void GameTrackingServices::SendLaunchReport()
 {
-    Platform::SendLaunchReport(static_cast<int>(GetCurrentProfile().GetLanguage()), GetGameVersion(),
-                               GetProductCode(), GetProductIdNumber());
+    Platform::SendLaunchReport(static_cast<int>(GetCurrentProfile().GetLanguage()), GetGameVersion(), GetProductCode(),
+                               GetProductIdNumber());
 }
 
 bool GameTrackingServices::IsFirstTutorialStepDone() const

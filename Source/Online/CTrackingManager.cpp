@@ -58,10 +58,7 @@ TrackingGameServices* CTrackingManager::GetServices()
     return g_trackingServices;
 }
 
-CTrackingManager::CTrackingManager()
-    : m_sink(&SendToLibrary)
-{
-}
+CTrackingManager::CTrackingManager() : m_sink(&SendToLibrary) {}
 
 CTrackingManager::~CTrackingManager()
 {
@@ -103,8 +100,7 @@ void CTrackingManager::sendEvent(int32_t eventId, const Json::Value& parameters)
         for (const Json::Value& entry : *names)
         {
             const Json::Value* name = Member(entry, "p");
-            const Json::Value* member =
-                name && name->isString() ? Member(parameters, name->asString()) : nullptr;
+            const Json::Value* member = name && name->isString() ? Member(parameters, name->asString()) : nullptr;
             if (!member || member->isNull())
                 break;
             if (std::optional<trevik::EventValue> value = ToEventValue(*member))
@@ -143,8 +139,7 @@ void CTrackingManager::loadEventDefinitionsFromText(const std::string& text, boo
     {
         const int result = library.Init(GetClientId(), text.data(), text.size());
         if (result != 0)
-            LogWarning("the tracking library refused %s: %d", SharedKeys::Tracking::kParametersFileName,
-                        result);
+            LogWarning("the tracking library refused %s: %d", SharedKeys::Tracking::kParametersFileName, result);
     }
 }
 

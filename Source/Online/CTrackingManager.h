@@ -155,7 +155,7 @@ private:
                             int32_t result);
 
     Json::Value m_eventDefinitions;  ///< the "events" object of the definition file; null until loaded
-    mutable std::mutex m_queueLock;   ///< guards `m_queue`
+    mutable std::mutex m_queueLock;  ///< guards `m_queue`
     Json::Value m_raceSummary;       ///< pending 51906
     Json::Value m_eventSummary;      ///< pending 51907
     Json::Value m_pendingSpend;      ///< pending 51908

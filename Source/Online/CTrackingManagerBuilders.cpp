@@ -40,10 +40,10 @@ constexpr int32_t kNetworkFacebook = 2;
 constexpr int32_t kClanNotLookedAt = 2;
 constexpr int32_t kDefaultSensitivity = 100;
 
-constexpr std::array<int32_t, 31> kAchievements = {
-    113728, 113731, 113732, 0,      0,      113733, 113734, 113735, 113736, 113737, 113738,
-    113739, 113740, 113741, 113742, 113743, 113744, 121248, 113746, 113748, 113749, 113750,
-    113751, 113752, 113755, 113756, 113757, 113758, 113759, 113753, 113754};
+constexpr std::array<int32_t, 31> kAchievements = {113728, 113731, 113732, 0,      0,      113733, 113734, 113735,
+                                                   113736, 113737, 113738, 113739, 113740, 113741, 113742, 113743,
+                                                   113744, 121248, 113746, 113748, 113749, 113750, 113751, 113752,
+                                                   113755, 113756, 113757, 113758, 113759, 113753, 113754};
 constexpr std::array<int32_t, 10> kTutorialProgress = {120245, 120246, 120247, 120248, 120249,
                                                        120250, 120253, 120254, 120255, 120256};
 constexpr const char* kSchemeNames[][2] = {{keys::kControlA, keys::kControlASensMax},
@@ -144,8 +144,8 @@ void CTrackingManager::trackOnlineLogin(bool lookAtClan)
     event[keys::kNotifDr] = OnOff(profile.settings.DspDaily);
     event[keys::kNotifMe] = OnOff(profile.settings.DspMechs);
     event[keys::kStarsBalance] = Json::UInt(profile.stats.TotalStars);
-    event[keys::kUserid] = TextOrZero(COnlineManager::HasInstance() ? COnlineManager::GetInstance().getCredential()
-                                                                    : std::string());
+    event[keys::kUserid] =
+        TextOrZero(COnlineManager::HasInstance() ? COnlineManager::GetInstance().getCredential() : std::string());
     event[keys::kUsername] = TextOrZero(profile.GetName());
     event[keys::kXpBalance] = Json::UInt(profile.career.XP.Get());
     addEvent(kOnlineLoginEvent, event);

@@ -68,9 +68,9 @@ void FillCommon(Json::Value& summary, const TrackingRaceFacts& race, int32_t aba
     summary[keys::kPlace] = race.place;
     summary[keys::kResultParam] = result;
     summary[keys::kSetBrakeAssist] = OnOff(settings.DABreaks != 0);
-    summary[keys::kSetCamera] =
-        settings.CamMode >= 0 && settings.CamMode < static_cast<int32_t>(kCameras.size()) ? kCameras[settings.CamMode]
-                                                                                          : kCameras[0];
+    summary[keys::kSetCamera] = settings.CamMode >= 0 && settings.CamMode < static_cast<int32_t>(kCameras.size())
+                                    ? kCameras[settings.CamMode]
+                                    : kCameras[0];
     summary[keys::kSetDisplayCt] = OnOff(settings.CameraTilt);
     summary[keys::kSetDisplayPc] = OnOff(settings.DspNavLine);
     summary[keys::kSetDisplayTo] = OnOff(settings.DspMap);

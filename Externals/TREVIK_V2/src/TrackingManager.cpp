@@ -4,9 +4,9 @@
 #include "trevik/DeviceInfo.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingEvent.h"
-#include "trevik/TrevikWriter.h"
 #include "trevik/TrackingPackage.h"
 #include "trevik/TrevikEventWrapper.h"
+#include "trevik/TrevikWriter.h"
 
 #include <host/Directories.h>
 #include <host/Log.h>

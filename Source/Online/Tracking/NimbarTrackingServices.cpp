@@ -75,10 +75,7 @@ void OnServerTime(int32_t, const std::string&, int32_t result, void* user)
 
 }  // namespace
 
-NimbarTrackingServices::NimbarTrackingServices()
-    : m_shared(std::make_shared<Shared>())
-{
-}
+NimbarTrackingServices::NimbarTrackingServices() : m_shared(std::make_shared<Shared>()) {}
 
 NimbarTrackingServices::~NimbarTrackingServices()
 {

@@ -49,7 +49,7 @@ protected:
     {
         if (trace.isMember("location"))
             static_cast<CrmEventQueueTest*>(user)->delivered.push_back(trace["location"].asString() + " " +
-                                                                          trace["data"]["mission"].asString());
+                                                                       trace["data"]["mission"].asString());
         return true;
     }
 
@@ -106,8 +106,8 @@ TEST_F(CrmEventQueueTest, EventsFromBeforeTheStartArriveInOrderOutsideRaces)
     EXPECT_EQ(delivered.size(), 1u) << "nor while the loading screen shows";
     services.loading = false;
     queue.flush(33);
-    EXPECT_EQ(delivered, (std::vector<std::string>{"finish_mission 2", "start_mission 1", "abort_mission 1",
-                                                   "start_mission 2"}));
+    EXPECT_EQ(delivered,
+              (std::vector<std::string>{"finish_mission 2", "start_mission 1", "abort_mission 1", "start_mission 2"}));
     EXPECT_EQ(queue.getBacklogSize(), 0u);
 }
 
@@ -195,9 +195,9 @@ TEST(CrmSections, ScreenChangesNameTheirSection)
         int to;
         const char* section;
     };
-    const Case cases[] = {{19, 19, "inventory"}, {58, 64, "social"},        {57, 64, nullptr},
-                          {23, 24, nullptr},     {22, 24, "offline_store"}, {24, 23, nullptr},
-                          {4, 58, "multiplayer"}, {4, 56, "social"},        {4, 5, nullptr}};
+    const Case cases[] = {{19, 19, "inventory"},  {58, 64, "social"},        {57, 64, nullptr},
+                          {23, 24, nullptr},      {22, 24, "offline_store"}, {24, 23, nullptr},
+                          {4, 58, "multiplayer"}, {4, 56, "social"},         {4, 5, nullptr}};
     for (const Case& c : cases)
     {
         CCrmEventQueue queue;

@@ -50,8 +50,8 @@ protected:
 
 TEST_F(TrackingEventTest, EveryDefinedEventGoesOutWithAllItsParametersTypedAsDefined)
 {
-    EXPECT_EQ(trevik::TrackingManager::GetInstance().LoadEventParameters(definitionsText.data(), definitionsText.size()),
-              0)
+    EXPECT_EQ(
+        trevik::TrackingManager::GetInstance().LoadEventParameters(definitionsText.data(), definitionsText.size()), 0)
         << "the one file is also the library's event table";
     const Json::Value& events = definitions["events"];
     ASSERT_GE(events.size(), 27u);

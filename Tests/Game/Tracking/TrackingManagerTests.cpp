@@ -118,9 +118,9 @@ TEST_F(TrackingManagerTest, EventsAddedDuringASendGoOutAtTheNextFrame)
 TEST(TrackingLocations, MapScreensToTheirLocations)
 {
     const std::pair<int32_t, int32_t> cases[] = {
-        {0, 0},        {3, 0},        {4, 119225},   {5, 119226},  {6, 0},       {15, 119226}, {16, 119226},
-        {24, 119229},  {31, 111825},  {43, 0},       {50, 119238}, {53, 111825}, {56, 124549}, {67, 119239},
-        {69, 0},       {70, 0},       {-1, 0},
+        {0, 0},       {3, 0},       {4, 119225},  {5, 119226}, {6, 0},       {15, 119226},
+        {16, 119226}, {24, 119229}, {31, 111825}, {43, 0},     {50, 119238}, {53, 111825},
+        {56, 124549}, {67, 119239}, {69, 0},      {70, 0},     {-1, 0},
     };
     for (const auto& [menu, location] : cases)
         EXPECT_EQ(CTrackingManager::getLocationIdForMenu(menu), location) << menu;
