@@ -22,7 +22,9 @@ namespace
 
 constexpr int32_t kRestMs = 300000;          ///< between unsuccessful or finished attempts
 constexpr int32_t kClientStartingMs = 5000;  ///< while the online client has not started
-constexpr int32_t kFirstBackoffMs = 5000;    ///< after the first failed upload; doubles up to kRestMs
+constexpr int32_t kLocatingMs = 1000;        ///< while the service's URL or the server time is on its way
+constexpr uint32_t kMaxLocatingAttempts = 120;
+constexpr int32_t kFirstBackoffMs = 5000;  ///< after the first failed upload; doubles up to kRestMs
 constexpr int64_t kMaxFrameStepMs = 10000;
 constexpr int64_t kStalledFrameStepMs = 50;
 constexpr uint32_t kMaxQueryAttempts = 2;
@@ -194,8 +196,15 @@ void TrackingManager::StepIdle(int64_t dt)
     Log(kLogCycle, "[TM]Update has triggerd event sending.");
     if (!CheckConnectivity())
     {
-        if (!m_offline && m_services && !m_services->IsInitialized())
+        const bool locating = m_services && m_services->IsInitialized() && m_services->IsReachable() &&
+                              m_trackingHost.empty() && !m_sendingOff && m_locatingAttempts < kMaxLocatingAttempts;
+        if (m_services && m_services->IsReachable() && !m_services->IsInitialized())
             m_internalTimer = kClientStartingMs;
+        else if (locating)
+        {
+            ++m_locatingAttempts;
+            m_internalTimer = kLocatingMs;
+        }
         else if (m_internalTimer <= 0)
             m_internalTimer = kRestMs;
         return;

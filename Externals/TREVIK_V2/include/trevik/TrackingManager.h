@@ -300,9 +300,10 @@ private:
     bool m_identifierConsent = true;
 
     uint32_t m_sendState = kIdle;
-    uint32_t m_queryAttempts = 0;    ///< failed last-sent queries in a row
-    int32_t m_internalTimer = 3000;  ///< ms to the next attempt; -1: at the next update
-    int32_t m_failureBackoffMs = 0;  ///< grows with each failed upload, so that failures do not repeat at once
+    uint32_t m_queryAttempts = 0;     ///< failed last-sent queries in a row
+    uint32_t m_locatingAttempts = 0;  ///< checks that found the service not yet located, or no server time yet
+    int32_t m_internalTimer = 3000;   ///< ms to the next attempt; -1: at the next update
+    int32_t m_failureBackoffMs = 0;   ///< grows with each failed upload, so that failures do not repeat at once
     bool m_sendingOff = false;
     std::atomic<uint32_t> m_droppedEvents = 0;
     bool m_cleanEnd = false;  ///< pM: the last session ended cleanly or is paused
