@@ -2,6 +2,7 @@
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
+#include "Online/Tracking/TrackingCodes.h"
 #include "Online/Tracking/TrackingGameServices.h"
 #include "Profile/ProfileSaveManager.h"
 #include "trevik/TrackingManager.h"
@@ -14,6 +15,7 @@ namespace
 {
 
 namespace keys = SharedKeys::Tracking;
+using TrackingCodes::OnOff;
 
 constexpr TRACKING_EVENTS kTutorialEvent = TrackingTutorialProgress;
 constexpr TRACKING_EVENTS kSocialLoginEvent = static_cast<TRACKING_EVENTS>(51820);
@@ -24,8 +26,6 @@ constexpr TRACKING_EVENTS kLoadingTimeEvent = static_cast<TRACKING_EVENTS>(51903
 constexpr TRACKING_EVENTS kOnlineLoginEvent = static_cast<TRACKING_EVENTS>(51904);
 constexpr TRACKING_EVENTS kControlSchemesEvent = static_cast<TRACKING_EVENTS>(119374);
 
-constexpr int32_t kSettingOn = 119375;
-constexpr int32_t kSettingOff = 119376;
 constexpr int32_t kTutorialLeftUnfinished = 52246;
 constexpr int32_t kLaunchFirst = 100002;
 constexpr int32_t kLaunchNormal = 100003;
@@ -53,11 +53,6 @@ constexpr const char* kSchemeNames[][2] = {{keys::kControlA, keys::kControlASens
 
 /// Set by the first `trackSessionStart` of the process.
 bool g_sessionStarted = false;
-
-int32_t OnOff(bool on)
-{
-    return on ? kSettingOn : kSettingOff;
-}
 
 int32_t TrackAchievementId(int32_t trackId)
 {

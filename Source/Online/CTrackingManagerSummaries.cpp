@@ -1,5 +1,6 @@
 #include "App/Core/SharedKeys.h"
 #include "Online/CTrackingManager.h"
+#include "Online/Tracking/TrackingCodes.h"
 #include "Online/Tracking/TrackingGameServices.h"
 #include "Profile/ProfileSaveManager.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 
 namespace keys = SharedKeys::Tracking;
+using TrackingCodes::OnOff;
 
 constexpr TRACKING_EVENTS kCareerSummaryEvent = static_cast<TRACKING_EVENTS>(51906);
 constexpr TRACKING_EVENTS kOnlineSummaryEvent = static_cast<TRACKING_EVENTS>(51907);
@@ -28,14 +30,7 @@ constexpr std::array<int32_t, 7> kChampionships = {117030, 117031, 117032, 11703
 constexpr std::array<int32_t, 4> kCameras = {119379, 119381, 119380, 119382};
 constexpr int32_t kUnitsMetric = 119377;
 constexpr int32_t kUnitsImperial = 119378;
-constexpr int32_t kSettingOn = 119375;
-constexpr int32_t kSettingOff = 119376;
 constexpr int32_t kUpgradeNotOffered = 119398;
-
-int32_t OnOff(bool on)
-{
-    return on ? kSettingOn : kSettingOff;
-}
 
 int32_t RaceTypeCode(const TrackingRaceFacts& race)
 {

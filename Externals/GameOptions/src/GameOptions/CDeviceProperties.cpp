@@ -112,3 +112,17 @@ bool CDeviceProperties::EvaluateCondition(std::string_view condition) const
 }
 
 }  // namespace GO
+
+std::string GO::CDeviceProperties::GetText(std::string_view key) const
+{
+    const GO::VariableAnyType value = GetProperty(key);
+    const std::string* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+int32_t GO::CDeviceProperties::GetInt(std::string_view key) const
+{
+    const GO::VariableAnyType value = GetProperty(key);
+    const int32_t* number = std::get_if<int32_t>(&value);
+    return number ? *number : 0;
+}

@@ -34,6 +34,10 @@ public:
     void SetDeviceProperties(const DeviceRecord& device);
 
     VariableAnyType GetProperty(std::string_view key) const;
+    /// The property as text, or the empty text when it is not stored or not a text.
+    std::string GetText(std::string_view key) const;
+    /// The property as a number, or 0 when it is not stored or not a number.
+    int32_t GetInt(std::string_view key) const;
 
     /// A key, an operator and an operand, without blanks: "MEM_T>=512". Besides the comparisons there are "$$"
     /// (contains) and "!$" (does not contain).

@@ -22,20 +22,6 @@ constexpr std::array kTypes = {GO::ProfileType::MEM, GO::ProfileType::CPU, GO::P
 GO::AssetSource* g_assets = nullptr;
 GO::ReportSink g_sink;
 
-std::string DeviceText(const GO::CDeviceProperties& device, const char* key)
-{
-    const GO::VariableAnyType value = device.GetProperty(key);
-    const std::string* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
-int32_t DeviceInt(const GO::CDeviceProperties& device, const char* key)
-{
-    const GO::VariableAnyType value = device.GetProperty(key);
-    const int32_t* number = std::get_if<int32_t>(&value);
-    return number ? *number : 0;
-}
-
 }  // namespace
 
 void GameOptions::SetAssetSource(GO::AssetSource* source)
@@ -127,11 +113,11 @@ void GameOptions::SendDeviceSpecs()
         GO::Print("TRACKING: Registering Device Specs");
         const GO::CDeviceProperties& device = m_device;
         const trevik::EventValue values[] = {
-            trevik::EventValue(DeviceText(device, "DEVICE_ID")), trevik::EventValue(DeviceText(device, "GPU")),
-            trevik::EventValue(DeviceInt(device, "H")),          trevik::EventValue(DeviceText(device, "MANUF")),
-            trevik::EventValue(DeviceInt(device, "CPUFMAX")),    trevik::EventValue(DeviceText(device, "MODEL")),
-            trevik::EventValue(DeviceInt(device, "CORES")),      trevik::EventValue(DeviceInt(device, "MEM_T")),
-            trevik::EventValue(DeviceInt(device, "W"))};
+            trevik::EventValue(device.GetText("DEVICE_ID")), trevik::EventValue(device.GetText("GPU")),
+            trevik::EventValue(device.GetInt("H")),          trevik::EventValue(device.GetText("MANUF")),
+            trevik::EventValue(device.GetInt("CPUFMAX")),    trevik::EventValue(device.GetText("MODEL")),
+            trevik::EventValue(device.GetInt("CORES")),      trevik::EventValue(device.GetInt("MEM_T")),
+            trevik::EventValue(device.GetInt("W"))};
         Report(kDeviceSpecsEvent, values);
         FileManager::saveFile(marker, "sent");
     }
@@ -140,9 +126,9 @@ void GameOptions::SendDeviceSpecs()
 
 void GameOptions::SendSliderUpdate(GO::ProfileType type)
 {
-    const trevik::EventValue values[] = {trevik::EventValue(DeviceText(m_device, "CLIENT_ID")),
+    const trevik::EventValue values[] = {trevik::EventValue(m_device.GetText("CLIENT_ID")),
                                          trevik::EventValue(m_configVersion),
-                                         trevik::EventValue(DeviceText(m_device, "DEVICE_ID")),
+                                         trevik::EventValue(m_device.GetText("DEVICE_ID")),
                                          trevik::EventValue(GetSelectedProfile(GO::GetProfileTypeName(type)))};
     Report(kSliderUpdateEvent, values);
 }

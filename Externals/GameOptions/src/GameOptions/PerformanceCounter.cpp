@@ -17,14 +17,6 @@ int64_t HostClock()
     return static_cast<int64_t>(host::MonotonicMilliseconds());
 }
 
-/// A device property as text; empty when it is not text.
-std::string DeviceText(const GO::CDeviceProperties& device, const char* key)
-{
-    const GO::VariableAnyType value = device.GetProperty(key);
-    const std::string* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
 }  // namespace
 
 PerformanceCounter::PerformanceCounter() : m_clock(&HostClock)
@@ -105,12 +97,12 @@ void PerformanceCounter::sendPerformance()
     if (m_frameCount < kMinReportedFrames || !options)
         return;
     const GO::CDeviceProperties& device = options->GetDeviceProperties();
-    const trevik::EventValue values[] = {trevik::EventValue(DeviceText(device, "CLIENT_ID")),
+    const trevik::EventValue values[] = {trevik::EventValue(device.GetText("CLIENT_ID")),
                                          trevik::EventValue(options->GetConfigVersion()),
-                                         trevik::EventValue(DeviceText(device, "DEVICE_ID")),
+                                         trevik::EventValue(device.GetText("DEVICE_ID")),
                                          trevik::EventValue(m_average),
                                          trevik::EventValue(m_maximum),
                                          trevik::EventValue(m_minimum),
-                                         trevik::EventValue(DeviceText(device, "MODEL"))};
+                                         trevik::EventValue(device.GetText("MODEL"))};
     GameOptions::Report(kFpsReportEvent, values);
 }
