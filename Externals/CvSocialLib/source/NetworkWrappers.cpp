@@ -5,6 +5,7 @@
 #include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
 #include "sociallib/TestSNSWrapper.h"
+#include "sociallib/TwitterSNSWrapper.h"
 #include "sociallib/VkSNSWrapper.h"
 
 namespace sociallib
@@ -26,11 +27,9 @@ struct WrapperClass
 };
 
 constexpr WrapperClass kWrapperClasses[] = {
-    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
-    {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
-    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>},
-    {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
-    {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
+    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},         {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>}, {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
+    {CLIENT_SNS_TWITTER, &Make<TwitterSNSWrapper>},   {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };
 
