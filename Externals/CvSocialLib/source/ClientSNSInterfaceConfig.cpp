@@ -1,5 +1,6 @@
 #include "sociallib/ClientSNSInterface.h"
 
+#include "sociallib/AddressBookClient.h"
 #include "sociallib/GameCenterClient.h"
 #include "sociallib/NetworkKeys.h"
 #include "sociallib/SocialPlatform.h"
@@ -92,9 +93,9 @@ void ClientSNSInterface::loadConfigForDevice(const Json::Value& snsConfig, int32
                 twitterSetConsumerSecret(Key(member, "consumerSecret"));
             }
         }
-        else if (name == "EmailPhonebook" && getSocialPlatform().canSendMail())
+        else if (name == "EmailPhonebook" && canSendMail())
             networks.insert(CLIENT_SNS_EMAIL_PHONEBOOK);
-        else if (name == "NumberPhonebook" && getSocialPlatform().canSendSMS())
+        else if (name == "NumberPhonebook" && canSendSMS())
             networks.insert(CLIENT_SNS_NUMBER_PHONEBOOK);
         else if (name == "SinaWeibo")
         {

@@ -4,6 +4,7 @@
 #include "sociallib/GameAPISNSWrapper.h"
 #include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
+#include "sociallib/PhonebookSNSWrappers.h"
 #include "sociallib/TestSNSWrapper.h"
 #include "sociallib/TwitterSNSWrapper.h"
 #include "sociallib/VkSNSWrapper.h"
@@ -27,9 +28,14 @@ struct WrapperClass
 };
 
 constexpr WrapperClass kWrapperClasses[] = {
-    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},         {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
-    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>}, {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
-    {CLIENT_SNS_TWITTER, &Make<TwitterSNSWrapper>},   {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
+    {CLIENT_SNS_TEST, &Make<TestSNSWrapper>},
+    {CLIENT_SNS_LDAP, &Make<LdapWrapper>},
+    {CLIENT_SNS_FACEBOOK, &Make<FacebookSNSWrapper>},
+    {CLIENT_SNS_GAME_CENTER, &Make<GameCenterSNSWrapper>},
+    {CLIENT_SNS_TWITTER, &Make<TwitterSNSWrapper>},
+    {CLIENT_SNS_EMAIL_PHONEBOOK, &Make<EmailPhonebookSNSWrapper>},
+    {CLIENT_SNS_NUMBER_PHONEBOOK, &Make<NumberPhonebookSNSWrapper>},
+    {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };
 

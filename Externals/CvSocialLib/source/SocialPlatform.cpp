@@ -31,8 +31,6 @@ SocialPlatform DefaultPlatform()
 {
     SocialPlatform platform;
     platform.readConfigFile = &ReadDataFile;
-    platform.canSendMail = [] { return false; };
-    platform.canSendSMS = [] { return false; };
     platform.getSharedKeychainItem = [](const std::string& item) {
         return host::Keychain().GetString(item).value_or(std::string());
     };
@@ -65,10 +63,6 @@ void setSocialPlatform(const SocialPlatform& platform)
     SocialPlatform& current = Platform();
     if (platform.readConfigFile)
         current.readConfigFile = platform.readConfigFile;
-    if (platform.canSendMail)
-        current.canSendMail = platform.canSendMail;
-    if (platform.canSendSMS)
-        current.canSendSMS = platform.canSendSMS;
     if (platform.getSharedKeychainItem)
         current.getSharedKeychainItem = platform.getSharedKeychainItem;
     if (platform.setSharedKeychainItem)

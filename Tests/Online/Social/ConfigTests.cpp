@@ -1,5 +1,7 @@
 #include "Online/Social/SocialFixture.h"
 
+#include "Online/Social/FakeAddressBook.h"
+
 #include "sociallib/FakeGameCenter.h"
 
 using sociallib::ClientSNSInterface;
@@ -52,14 +54,12 @@ TEST_F(SocialConfig, ServesTheNetworksOfTheIPhoneEntry)
 TEST_F(SocialConfig, CountsGameCenterAndTheAddressBooksWhereTheDeviceHasThem)
 {
     sociallib::setGameCenterClient(std::make_shared<sociallib::FakeGameCenter>());
-    sociallib::SocialPlatform platform;
-    platform.canSendMail = [] { return true; };
-    platform.canSendSMS = [] { return true; };
-    sociallib::setSocialPlatform(platform);
+    sociallib::setAddressBookClient(std::make_shared<test::FakeAddressBook>());
     MakeFacade(R"({"snsConfig": {"iPhone": {"GameCenter": {}, "EmailPhonebook": {}, "NumberPhonebook": {}}}})");
     EXPECT_EQ(Served(), (std::set<int32_t>{5, 8, 9}));
+    sociallib::setAddressBookClient(nullptr);
 
-    platform = {};
+    sociallib::SocialPlatform platform;
     platform.systemVersion = [] { return std::string("4.0"); };
     sociallib::setSocialPlatform(platform);
     MakeFacade(R"({"snsConfig": {"iPhone": {"GameCenter": {}}}})");

@@ -13,9 +13,6 @@ struct SocialPlatform
     /// The whole of a configuration file by name; empty when it is missing or unreadable. Default: the file of that
     /// name in the read-only data.
     std::function<std::string(const std::string& fileName)> readConfigFile;
-    /// Whether the device can send mail and text messages (the address books). Default: false.
-    std::function<bool()> canSendMail;
-    std::function<bool()> canSendSMS;
     /// The keychain shared by the maker's games. Default: the host's keychain.
     std::function<std::string(const std::string& item)> getSharedKeychainItem;
     std::function<bool(const std::string& item, const std::string& value)> setSharedKeychainItem;
