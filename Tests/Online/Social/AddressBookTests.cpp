@@ -150,7 +150,9 @@ TEST_F(SocialAddressBook, SendsInvitationsThroughTheComposers)
         const test::Reported sent = Send(row.network, {"(12) 34-56", "ann@x.test"}, row.isHtml);
         EXPECT_EQ(sent.status, row.status) << row.network << "/" << row.result;
         if (row.status == 4)
+        {
             EXPECT_EQ(sent.text, row.text);
+        }
     }
     EXPECT_EQ(m_book->recipients, (std::vector<std::string>{"1234-56", "ann@x.test"}));
 
