@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import ads, certs, config, facebook, messages, prices, tracking
+from . import ads, certs, config, facebook, messages, prices, tracking, vk
 from .server import Service, Settings
 
 
@@ -171,7 +171,9 @@ def main(argv=None):
     service.start()
     settings = [f"SPEEDHALL_SERVER={service.bootstrap_address}", f"SPEEDHALL_CA_FILE={service.ca_file}",
                 f"SPEEDHALL_SERVICE_LOG={service.log_file}",
-                f"SPEEDHALL_FACEBOOK_URL=https://{service.service_address}{facebook.PREFIX}"]
+                f"SPEEDHALL_FACEBOOK_URL=https://{service.service_address}{facebook.PREFIX}",
+                f"SPEEDHALL_VK_API_URL=https://{service.service_address}{vk.PREFIX}",
+                f"SPEEDHALL_VK_OAUTH_URL=https://{service.service_address}{vk.PREFIX}"]
     if service.price_public_key:
         settings.append(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
     try:

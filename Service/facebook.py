@@ -15,11 +15,10 @@ import html
 import json
 import re
 import secrets
-import struct
 import time
-import zlib
 from urllib.parse import quote, unquote_plus
 
+from . import pictures
 from .replies import Reply, bytes_reply, fail, json_reply, text_reply
 from .router import Param, Route
 
@@ -279,18 +278,7 @@ def picture(request):
     with request.state.transaction() as db:
         if _user_row(db, name[:-4]) is None:
             fail(404, "no such picture")
-    return bytes_reply(_png(name[:-4]), content_type="image/png")
-
-
-def _png(seed, size=32):
-    """A small picture of one colour, the colour the user's own."""
-    colour = hashlib.sha256(seed.encode()).digest()[:3]
-    rows = b"".join(b"\x00" + colour * size for _ in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    return bytes_reply(pictures.solid_png(name[:-4]), content_type="image/png")
 
 
 @_graph

@@ -2,8 +2,8 @@
 that the bootstrap locates at the HTTPS listener), SCOPES (the token scopes that it checks), ASSETS (built-in
 assets: name to a function of the service that makes the bytes) and prepare(service) (run once at start-up)."""
 
-from . import (ads, assets, auth, bootstrap, config, facebook, gameconfig, gameweb, leaderboards, lobby, messages, prices,
-               social, storage, tracking)
+from . import (ads, assets, auth, bootstrap, config, facebook, gameconfig, gameweb, leaderboards, lobby, messages,
+               prices, social, storage, tracking, vk)
 
 ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb, gameconfig, prices,
-       tracking, ads, facebook)
+       tracking, ads, facebook, vk)

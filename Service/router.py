@@ -94,7 +94,7 @@ class Route:
     `any_order`: the keys may come in any order (an outside network's API, whose clients keep no order); each
     once.
     `multipart`: a POST whose body is "multipart/form-data"; its parts are the keys, a part with a file name
-    holding bytes (a `Param` of kind "bytes").
+    holding bytes (a `Param` of kind "bytes"); "open" takes a body whose last part lacks the closing delimiter.
     """
 
     def __init__(self, method, path, handler, params=(), scope=None, extras=False, listener="tls",

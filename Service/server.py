@@ -282,7 +282,7 @@ class Service:
     def _answer_multipart(self, route, arguments, url_values, headers, body, entry):
         """A POST of "multipart/form-data": each part is a key, its text (or, with a file name, its bytes) the
         value, checked by the route's table as a form's keys are."""
-        pairs = wire.parse_multipart(headers.get("Content-Type", ""), body)
+        pairs = wire.parse_multipart(headers.get("Content-Type", ""), body, closed=route.multipart != "open")
         try:
             values, extras, rows = route.read_params([(k, v) for k, v in pairs])
         except WireError:

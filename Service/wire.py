@@ -94,14 +94,18 @@ _BOUNDARY = re.compile(r'multipart/form-data\s*;\s*boundary="?([^";]{1,70})"?\s*
 _DISPOSITION = re.compile(r'form-data\s*;\s*name="([^"]*)"(?:\s*;\s*filename="([^"]*)")?\s*\Z', re.IGNORECASE)
 
 
-def parse_multipart(content_type, body):
+def parse_multipart(content_type, body, closed=True):
     """The parts of a "multipart/form-data" body as [(name, value)], each value percent-escaped (every byte but
-    A-Z a-z 0-9 - . _ ~), as a form's values arrive; a WireError when the body is not such a form."""
+    A-Z a-z 0-9 - . _ ~), as a form's values arrive; a WireError when the body is not such a form. With `closed`
+    false the last part may end the body without the closing delimiter, as some clients send it."""
     match = _BOUNDARY.match(content_type.strip())
     if not match:
         raise WireError("the body is not multipart/form-data with a boundary")
     delimiter = b"--" + match.group(1).encode("ascii")
     pieces = body.split(delimiter)
+    if not closed and len(pieces) >= 2 and not pieces[-1].startswith(b"--"):
+        last = pieces[-1] if pieces[-1].endswith(b"\r\n") else pieces[-1] + b"\r\n"
+        pieces = pieces[:-1] + [last, b"--"]
     if len(pieces) < 3 or pieces[0] not in (b"", b"\r\n") or not pieces[-1].startswith(b"--"):
         raise WireError("the multipart body is not closed by its boundary")
     pairs = []

@@ -151,8 +151,9 @@ class OnlineConfigTest(ServiceTest):
         prizes = {entry[0].split("/", 1)[1]: entry for entry in document["leaderboard_prize"]["k_leaderboards"]}
         tracks = len(glob.glob("Content/Tracks/*.toml"))
         self.assertGreater(tracks, 0)
+        blazers = {f"monthly_blazer_{n}" for n in range(1, tracks + 1)}
         self.assertEqual(set(prizes), {"global_dominator", "monthly_winner", "weekly_team_battle_total",
-                                       "weekly_team_battle_avg"} | {f"monthly_blazer_{n}" for n in range(1, tracks + 1)})
+                                       "weekly_team_battle_avg"} | blazers)
         for name, shown, groups, ranks, table in prizes.values():
             self.assertEqual((shown, groups, len(table)), (True, len(table), groups), name)
             self.assertGreater(ranks, 0)
