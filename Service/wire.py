@@ -104,8 +104,11 @@ def parse_multipart(content_type, body, closed=True):
     delimiter = b"--" + match.group(1).encode("ascii")
     pieces = body.split(delimiter)
     if not closed and len(pieces) >= 2 and not pieces[-1].startswith(b"--"):
-        last = pieces[-1] if pieces[-1].endswith(b"\r\n") else pieces[-1] + b"\r\n"
-        pieces = pieces[:-1] + [last, b"--"]
+        if pieces[-1].strip() == b"":     # a last delimiter without its "--"
+            pieces = pieces[:-1] + [b"--"]
+        else:                              # the last part ends the body
+            last = pieces[-1] if pieces[-1].endswith(b"\r\n") else pieces[-1] + b"\r\n"
+            pieces = pieces[:-1] + [last, b"--"]
     if len(pieces) < 3 or pieces[0] not in (b"", b"\r\n") or not pieces[-1].startswith(b"--"):
         raise WireError("the multipart body is not closed by its boundary")
     pairs = []

@@ -83,6 +83,10 @@ class Vk(ServiceTest):
                                     headers={"Content-Type": f"multipart/form-data;  boundary={boundary}"})
         self.assertEqual(reply.status, 200, reply.body)
         uploaded = reply.json()
+        delimited = body + f"--{boundary}\r\n".encode()      # or closed by a delimiter without its "--"
+        again = self.client.request("POST", upload.path, body=delimited,
+                                    headers={"Content-Type": f"multipart/form-data;  boundary={boundary}"})
+        self.assertEqual((again.status, again.json()["server"]), (200, 5))
         saved = self.api("photos.saveWallPhoto", ("server", uploaded["server"]), ("photo", uploaded["photo"]),
                          ("hash", uploaded["hash"]), ("uid", uid), ("access_token", token))
         photo = saved["response"][0]["id"]
