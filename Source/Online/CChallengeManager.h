@@ -128,6 +128,8 @@ public:
 
     void startOpponentSearch();
     void queryMatchingProfiles(int32_t limit);
+    /// The challenger's stored run, or its failure, which ends the search.
+    void onRevengeDataReceived(const OnlineReply& reply);
     void applyRevengeData(const std::string& credential, const std::string& text);
     void onMatchesReceived(const std::vector<Json::Value>& matches);
     void onMatchesFailed(int32_t resultCode);

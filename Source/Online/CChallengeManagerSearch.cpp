@@ -187,17 +187,20 @@ void CChallengeManager::onRequestFinished(const OnlineReply& reply)
         else
             onOpponentProfilesFailed(reply.result);
         break;
-    case OnlineOp::kReadItem:
-        if (success)
-            applyRevengeData(json::AsString(json::Member(reply.params, "credential")), reply.text);
-        else
-        {
-            m_state = kSearchFailed;
-            m_revengeDataPending = false;
-        }
-        break;
+    case OnlineOp::kReadItem: onRevengeDataReceived(reply); break;
     default: break;
     }
+}
+
+void CChallengeManager::onRevengeDataReceived(const OnlineReply& reply)
+{
+    if (reply.result != OnlineResult::kSuccess)
+    {
+        m_state = kSearchFailed;
+        m_revengeDataPending = false;
+        return;
+    }
+    applyRevengeData(json::AsString(json::Member(reply.params, "credential")), reply.text);
 }
 
 void CChallengeManager::applyRevengeData(const std::string& credential, const std::string& text)

@@ -179,6 +179,12 @@ private:
     void onWallPosterProfiles(const SClanRequest& record, const std::vector<Json::Value>& profiles);
     void onWallRead(const SClanRequest& record, const std::vector<Json::Value>& posts);
     void onInvitationsListed(const std::vector<Json::Value>& requests);
+    void onMembersListed(const SClanRequest& record, const std::vector<Json::Value>& members);
+    void onWallPosted(const SClanRequest& record);
+    void onInvitationAccepted(const boost::shared_ptr<SClanRequest>& record);
+    void onInvitationIgnored();
+    void trackMemberAdded(const std::string& credential) const;
+    void trackMemberRemoved(const std::string& credential) const;
     void onLeft();
     void trackClanAction(int32_t action, int32_t friendType) const;
     void tellOnlineProfile() const;

@@ -4,6 +4,7 @@
 #include "Online/CClanManager.h"
 
 #include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
@@ -31,6 +32,14 @@ constexpr int32_t kFriendTypeOther = 52184;
 constexpr uint32_t kListAgainMs = CClanManager::kJoinRequestPeriodMs + 1;
 constexpr uint32_t kSecondsPerDay = 86400;
 constexpr const char* kPosterFields = "credential,_display_name";
+
+/// Whether the credential is one of the player's friends' (52183) or anyone else's (52184).
+int32_t FriendType(const std::string& credential)
+{
+    constexpr int32_t kFriendTypeFriend = 52183;
+    const CSocialManager* social = CSocialManager::FindInstance();
+    return social && social->hasFriendWithLinkedCredential(credential) ? kFriendTypeFriend : kFriendTypeOther;
+}
 
 const Json::Value& First(const OnlineReply* reply)
 {
@@ -103,31 +112,26 @@ void CClanManager::dispatchReply(const boost::shared_ptr<SClanRequest>& record, 
             break;
         }
         if (success)
-            trackClanAction(kAddedAction, kFriendTypeOther);
+            trackMemberAdded(json::AsString(json::Member(record->params, "credential")));
         report();
         break;
     case OnlineOp::kRemoveGroupMember:
         if (success && record->type == CLAN_REQUEST_LEAVE)
             onLeft();
         else if (success)
-            trackClanAction(kRemovedAction, kFriendTypeOther);
+            trackMemberRemoved(json::AsString(json::Member(record->params, "credential")));
         else if (record->type == CLAN_REQUEST_LEAVE)
             m_leaving = false;
         report();
         break;
     case OnlineOp::kListGroupMembers:
         if (success)
-        {
-            Json::Value members(Json::arrayValue);
-            for (const Json::Value& member : Elements(reply))
-                members.append(member);
-            requestMemberProfiles(members, record->clan, record->callback, record->data->userData);
-        }
+            onMembersListed(*record, Elements(reply));
         report();
         break;
     case OnlineOp::kPostOnWall:
-        if (success && record->clan && record->clan->isWallWatched())
-            requestWall(record->clan, record->callback, record->data->userData);
+        if (success)
+            onWallPosted(*record);
         report();
         break;
     case OnlineOp::kGetWall:
@@ -149,10 +153,7 @@ void CClanManager::dispatchReply(const boost::shared_ptr<SClanRequest>& record, 
         break;
     case OnlineOp::kAcceptRequest:
         if (success)
-        {
-            m_joinRequestTimer = kListAgainMs;
-            onJoined(record);
-        }
+            onInvitationAccepted(record);
         report();
         break;
     case OnlineOp::kRejectRequest:
@@ -162,10 +163,7 @@ void CClanManager::dispatchReply(const boost::shared_ptr<SClanRequest>& record, 
         break;
     case OnlineOp::kIgnoreRequest:
         if (success)
-        {
-            m_joinRequestTimer = kListAgainMs;
-            trackClanAction(kIgnoredAction, 0);
-        }
+            onInvitationIgnored();
         report();
         break;
     case OnlineOp::kPostArbitraryEntry:
@@ -358,6 +356,42 @@ void CClanManager::onInvitationsListed(const std::vector<Json::Value>& requests)
         if (invitation->isValid())
             m_invitations.push_back(invitation);
     }
+}
+
+void CClanManager::onMembersListed(const SClanRequest& record, const std::vector<Json::Value>& members)
+{
+    Json::Value list(Json::arrayValue);
+    for (const Json::Value& member : members)
+        list.append(member);
+    requestMemberProfiles(list, record.clan, record.callback, record.data->userData);
+}
+
+void CClanManager::onWallPosted(const SClanRequest& record)
+{
+    if (record.clan && record.clan->isWallWatched())
+        requestWall(record.clan, record.callback, record.data->userData);
+}
+
+void CClanManager::onInvitationAccepted(const boost::shared_ptr<SClanRequest>& record)
+{
+    m_joinRequestTimer = kListAgainMs;
+    onJoined(record);
+}
+
+void CClanManager::onInvitationIgnored()
+{
+    m_joinRequestTimer = kListAgainMs;
+    trackClanAction(kIgnoredAction, 0);
+}
+
+void CClanManager::trackMemberAdded(const std::string& credential) const
+{
+    trackClanAction(kAddedAction, FriendType(credential));
+}
+
+void CClanManager::trackMemberRemoved(const std::string& credential) const
+{
+    trackClanAction(kRemovedAction, FriendType(credential));
 }
 
 void CClanManager::onLeft()

@@ -125,10 +125,20 @@ void CLeaderboardManager::update()
     if (!m_entryPostInFlight || !m_transport || m_transport->isRunning())
         return;
     m_entryPostInFlight = false;
+    handleEntryPostReply();
+}
+
+int32_t CLeaderboardManager::handleEntryPostReply()
+{
     std::string body;
-    if (!GameWebService::IsFailure(m_transport->getStatus()) && m_transport->getBody(body))
+    if (!GameWebService::IsFailure(m_transport->getStatus()))
+    {
+        if (!m_transport->getBody(body))
+            return -1;
         host::LogFormat(host::LogLevel::Debug, "leaderboards", "entry post answered %s", body.c_str());
+    }
     m_transport.reset();
+    return 0;
 }
 
 // Prizes and avatars

@@ -65,6 +65,8 @@ public:
     void update();
     /// Tells the web service who the player is, so that it makes the player's entry. 0 when started.
     int32_t postLeaderboardEntry();
+    /// The post's reply is only logged; 0, or -1 when its body cannot be read.
+    int32_t handleEntryPostReply();
     /// Files each prize of the configuration's "k_leaderboards" list by its board.
     void setPrizes(const Json::Value& prizes);
     /// The cached picture of a row's player; empty when none.
