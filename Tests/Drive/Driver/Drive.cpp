@@ -10,6 +10,7 @@
 #include "Drive/Driver/DriveScript.h"
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/MenuClips.h"
+#include "Drive/Driver/OnlineActions.h"
 #include "Drive/Driver/SceneEmitters.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -236,6 +237,7 @@ std::map<std::string, double> Snapshot()
         fields["best_lap_ms"] = car->GetBestLapTime();
         fields["minimap"] = g_game->GetRaceOverlay().GetMode() != 0 ? 1 : 0;
     }
+    AddOnlineFields(fields);
     // The engine's particle systems, whatever scene they belong to.
     fields["particles"] =
         static_cast<double>(ombrel::collada::ps::CParticleSystemManager::getInstance().getLiveParticleCount());
@@ -310,6 +312,9 @@ std::string DumpLine()
         line << (first ? "" : ", ") << '"' << name << "\": " << FormatNumber(field->second);
         first = false;
     }
+    for (size_t i = 0; i < kOnlineFieldCount; ++i)
+        if (const auto field = fields.find(kOnlineFieldNames[i]); field != fields.end())
+            line << (first ? "" : ", ") << '"' << field->first << "\": " << FormatNumber(field->second);
     if (const RaceCarBase* car = GetPlayerCar())
     {
         line << ", \"position\": " << FormatPosition(car->GetPosition());
@@ -456,6 +461,7 @@ public:
             std::fflush(stdout);
             return {};
         case Kind::Expect: return Compare(command);
+        case Kind::Online: return RunOnlineAction(command.name, command.argument);
         case Kind::WaitOnline:
             for (int i = 0; i < command.limit; ++i)
             {

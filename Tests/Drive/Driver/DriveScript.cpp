@@ -28,6 +28,7 @@ const std::map<std::string, Kind> kKinds = {
     {"focus", Kind::Focus},
     {"wait-online", Kind::WaitOnline},
     {"emitters", Kind::Emitters},
+    {"online", Kind::Online},
 };
 
 /// The online manager's log-in states by name.
@@ -106,6 +107,11 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Emitters: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Dump: return AtEnd(words);
+    case Kind::Online:
+        if (!(words >> command.name))
+            return false;
+        std::getline(words >> std::ws, command.argument);
+        return true;
     case Kind::WaitOnline: {
         std::string state;
         if (!(words >> state))

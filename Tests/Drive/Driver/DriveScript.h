@@ -27,6 +27,7 @@ struct DriveCommand
         Focus,         ///< `focus lost|gained`: the window loses or gains the focus
         WaitOnline,    ///< `wait-online STATE [LIMIT]`: idle, ready, initialising or failed, as the log-in stands
         Emitters,      ///< `emitters on|off`: the engine's emitters of the scenes loaded now, shown or hidden
+        Online,        ///< `online ACTION [ARGUMENT]`: a challenge, inbox or team action, as the menus call it
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
@@ -40,9 +41,10 @@ struct DriveCommand
     float y = 0.0f;
     float x2 = 0.0f;  ///< where a drag ends
     float y2 = 0.0f;
-    bool on = false;   ///< autopilot on, focus gained, emitters on
-    std::string name;  ///< key, clip, file, field or typed text
-    std::string op;    ///< "==", "<" or ">"
+    bool on = false;       ///< autopilot on, focus gained, emitters on
+    std::string name;      ///< key, clip, file, field, typed text or online action
+    std::string argument;  ///< of an online action; the rest of its line
+    std::string op;        ///< "==", "<" or ">"
     double value = 0.0;
 };
 

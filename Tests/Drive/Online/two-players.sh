@@ -1,0 +1,52 @@
+#!/bin/sh
+# Two players, homes A and B, race each other's runs through one reference service: B starts first, so that its
+# profile is the one that A's open challenge goes to; A races generated opponents and its run reaches B's inbox; B
+# answers it with a revenge race against A's run; A then finds B's answer. Each player's results screen is kept in
+# OUT (a temporary folder by default).
+# usage: two-players.sh DRIVE_PROGRAM [OUT]
+set -eu
+drive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+scripts="$root/Tests/Drive/Online/TwoPlayers"
+dir=$(mktemp -d)
+out=${2:-$dir/out}
+service=
+cleanup() {
+    [ -n "$service" ] && kill "$service" 2>/dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$root"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m Service --port 0 --state "$dir/state.db" >"$dir/settings" 2>"$dir/service.err" &
+service=$!
+tries=0
+until grep -q SPEEDHALL_SERVICE_LOG "$dir/settings" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || { cat "$dir/service.err"; echo "the service did not start" >&2; exit 1; }
+    sleep 0.1
+done
+set -a
+. "$dir/settings"
+set +a
+
+# play PLAYER SCRIPT...: one start of the game in the player's home, the scripts run one after the other.
+play() {
+    player=$1
+    shift
+    mkdir -p "$out/$player"
+    # The game runs in its data folder: the scripts name their screenshots by the player's folder.
+    cat "$@" | sed "s|@OUT@|$out/$player|g" >"$dir/script.drive"
+    echo "player $player:" $(for script in "$@"; do basename "$script"; done)
+    status=0
+    (cd "$out/$player" && SPEEDHALL_HOME="$dir/home-$player" "$drive" "$dir/script.drive") >"$out/$player/run.txt" 2>&1 ||
+        status=$?
+    cat "$out/$player/run.txt" >>"$out/$player/log.txt"
+    grep -v '^state ' "$out/$player/run.txt" || true
+    [ "$status" -eq 0 ] || { echo "player $player failed" >&2; exit 1; }
+}
+
+play b "$scripts/first-car.drive"
+play a "$scripts/first-car.drive" "$scripts/a-challenges.drive" "$scripts/race-challenge.drive"
+play b "$scripts/b-answers.drive" "$scripts/race-challenge.drive"
+play a "$scripts/a-reads.drive"
+echo "two players raced each other's runs"
