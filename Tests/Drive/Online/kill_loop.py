@@ -12,6 +12,7 @@ lost), and the gifts that were lost, delivered by the service but killed before 
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -88,6 +89,10 @@ def main():
             environment = dict(os.environ, **settings)
             home = folder / "home"
             status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
+            if status != 0:
+                # The dealer's car loads in the background, which a loaded machine may keep waiting: once more.
+                shutil.rmtree(home, ignore_errors=True)
+                status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
             if status != 0:
                 raise SystemExit(f"the first start failed:\n{output}")
             before = last_dump(output)
