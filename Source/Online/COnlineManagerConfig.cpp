@@ -4,6 +4,7 @@
 #include "Online/COnlineManager.h"
 
 #include "Online/CLeaderboardManager.h"
+#include "Online/CSocialManager.h"
 #include "Online/OnlineText.h"
 
 #include "App/Core/SharedKeys.h"
@@ -289,6 +290,8 @@ void COnlineManager::parseOnlineConfig(const Json::Value& document)
         prices->SetPackIconsConfig(json::Member(document, "coin_packs_icons"));
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
         ads->loadPlacements(json::Member(document, SharedKeys::Config::kInterstitialConfig));
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->readHitLinkConfig(document);
     m_onlineConfigState = 1;
     showVersionUpdateAlert();
 }

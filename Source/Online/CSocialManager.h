@@ -2,6 +2,7 @@
 
 #include "App/Core/OwnedSingleton.h"
 #include "Online/CPlayerProfileOnline.h"
+#include "Online/CRedirectLink.h"
 #include "Online/SocialNetwork.h"
 #include "Profile/MenuListener.h"
 
@@ -186,6 +187,11 @@ public:
     /// The clan of a viewed profile has arrived.
     void onClanLoaded();
 
+    /// The redirect link's address and template, from the online configuration's "hit_link_url" and
+    /// "hit_link_query".
+    void readHitLinkConfig(const Json::Value& config);
+    CRedirectLink& getRedirectLink() { return redirectLink; }
+
     /// The profiles asked for at once; a longer list is sent in several requests, so that no address grows long.
     static constexpr int32_t kFriendBatchSize = 50;
     /// Friend ids by network, as the social library delivers them; index 0 belongs to no network.
@@ -264,6 +270,7 @@ private:
     int32_t profileRetryCount = 0;  ///< failed reads of the requested profile since the last reset
     std::vector<std::shared_ptr<CPlayerProfileOnline>> opponentProfiles;
     MenuListener firstListener;
+    CRedirectLink redirectLink;
     bool m_loggedInOnline = false;
     int32_t m_myProfileLoadFailures = 0;
     MenuListener m_thirdListener;

@@ -498,3 +498,11 @@ void CSocialManager::onClanLoaded()
     if (firstListener)
         firstListener(kRequestedProfileEvent, 1);
 }
+
+void CSocialManager::readHitLinkConfig(const Json::Value& config)
+{
+    const Json::Value& url = json::Member(config, "hit_link_url");
+    const Json::Value& query = json::Member(config, "hit_link_query");
+    if (url.isString() && query.isString())
+        redirectLink.setLink(url.asString(), query.asString());
+}

@@ -26,6 +26,7 @@ void CSocialManager::reset()
 void CSocialManager::update(int32_t)
 {
     refreshFriendsPeriodically();
+    redirectLink.update();
     if (std::exchange(saveProfilePending, false))
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }

@@ -1,7 +1,9 @@
 #include "Game/Online/OnlineTest.h"
+#include "Online/CRedirectLink.h"
 #include "Online/GameIdentification.h"
 #include "Online/GameWebService.h"
 #include "Online/Support/ServiceConfiguration.h"
+#include "host/Device.h"
 
 #include <gmock/gmock.h>
 
@@ -97,3 +99,46 @@ TEST_F(StatusReportTest, ReportsReachTheTrackerOneAfterAnother)
 }
 
 }  // namespace
+
+TEST(RedirectLink, FillsItsTemplateOnceAndOnlyWhenItIsOne)
+{
+    CRedirectLink link;
+    link.setLink("https://redirect.invalid/redir",
+                 "game=DESTINATIONGAMECODE&a=SOURCEGAMECODE&b=SOURCEGAMECODE&op=OPERATOR");
+    link.fillTemplate();
+    const std::string code = GetProductCode();
+    EXPECT_EQ(link.getQuery(), "game=" + code + "&a=" + code + "&b=" + code + "&op=IPHO");
+
+    link.setLink("https://redirect.invalid/redir", "ver=GAMEVERSION");
+    link.fillTemplate();
+    EXPECT_EQ(link.getQuery(), "ver=GAMEVERSION") << "without the game code it is no template";
+}
+
+TEST_F(StatusReportTest, AHitReachesTheRedirectHostWithTheFilledFacebookLink)
+{
+    const Json::Value located =
+        cvwebtools::json::Member(test::FetchServiceConfiguration(service, GetClientId()), "statetrackers");
+    setenv("SPEEDHALL_REDIRECT_HOST", cvwebtools::json::AsString(located).c_str(), 1);
+    CRedirectLink& link = social.getRedirectLink();
+    link.initFacebookLink();
+    const size_t before = service.Requests().size();
+    link.send();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (link.isSending() && std::chrono::steady_clock::now() < deadline)
+    {
+        social.update(kFrameMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    unsetenv("SPEEDHALL_REDIRECT_HOST");
+    ASSERT_FALSE(link.isSending());
+    const std::vector<test::LoggedRequest> logged = service.RequestsSince(before);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].path, "/redir/");
+    std::map<std::string, std::string> query;
+    for (const test::LoggedKey& key : logged[0].query)
+        query[key.name] = key.value;
+    EXPECT_EQ(query["from"], GetProductCode());
+    EXPECT_EQ(query["op"], "IPHO");
+    EXPECT_EQ(query["udid"], host::MacAddress());
+    EXPECT_EQ(query["country"], "XX");
+}
