@@ -291,6 +291,22 @@ def _record(db, account):
     return record
 
 
+def _store_record(db, account):
+    """Writes the race record into the player's stored profile too (every read lays it over the profile anyway),
+    so that the stored document holds what the service decided."""
+    row = db.execute("SELECT document FROM profiles WHERE account = ?", (account,)).fetchone()
+    if row is None:
+        return
+    document = json.loads(row["document"])
+    for key, value in _record(db, account).items():
+        if key == "_display_name":     # the player's own word
+            continue
+        if isinstance(value, dict) and isinstance(document.get(key), dict):
+            value = {**document[key], **value}
+        document[key] = value
+    db.execute("UPDATE profiles SET document = ? WHERE account = ?", (json.dumps(document), account))
+
+
 def _medal_totals(db, account, month=None):
     totals = [0, 0, 0]
     query = "SELECT place, SUM(count) AS n FROM race_medals WHERE account = ?" + (" AND month = ?" if month else "")
@@ -483,6 +499,7 @@ def _count_results(request, document):
                           {"type": "revenge_notice", "from": credential, "timestamp": revenge_ts}, now)
         _post_boards(db, request.account, credential, name or player["display_name"], new, month_points, now)
         teamboards.refresh(db, now)
+        _store_record(db, request.account)
     coins = reward_table(old, ratings, pro)[rank - 1]["coins"] if mine is not None else 0
     return {"new_rating": new, "new_rating_group": rating_group(new), "rating_change": new - old, "rank": rank,
             "revenge": revenge, "medalsCounts": medals, "win_coins": coins, "trackId": track}

@@ -121,8 +121,12 @@ class Challenge(ServiceTest):
         self.assertEqual((notice["type"], notice["from"], notice["timestamp"]),
                          ("revenge_notice", B, challenge["timestamp"]))
 
-        # Both profiles show what the service decided, and so do the boards.
+        # Both profiles show what the service decided, also as stored, and so do the boards.
         mine, theirs = a.profile(), b.profile()
+        with self.service.state.transaction() as db:
+            stored = json.loads(db.execute("SELECT document FROM profiles ORDER BY account").fetchone()["document"])
+        self.assertEqual((stored["_rating"], stored["_gold_medals"], stored["inventory"]),
+                         (first["new_rating"], {str(TRACK): 1}, {"cash": 5}))
         self.assertEqual((mine["_rating"], mine["_gold_medals"]), (first["new_rating"], {str(TRACK): 1}))
         self.assertEqual((theirs["_rating"], theirs["_rating_group"]),
                          (answer["new_rating"], gameweb.rating_group(answer["new_rating"])))
