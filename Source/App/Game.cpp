@@ -15,6 +15,7 @@
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
+#include "Online/Ads/Platform/FreemiumQZX.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -81,6 +82,12 @@ Game::Game()
     if (!m_device)
         LogError("game: no engine device could be made; nothing will be drawn");
     g_game = this;
+    // The cross-promotion window gives the touches back to the menus each time it closes.
+    FreemiumQZX::SetCloseHook([] {
+        if (g_game)
+            g_game->requestReset();
+        UnblockMenuTouches();
+    });
 }
 
 void Game::Create()

@@ -7,6 +7,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuManager.h"
+#include "Online/Ads/Platform/AdDeployment.h"
 #include "Online/Ads/WebToolsRewardTransport.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
@@ -144,6 +145,11 @@ std::unique_ptr<RewardTransport> GameAdServices::createTransport()
 
 void GameAdPlatform::initAdServer()
 {
+    // Without an ad server of its own, the deployment's ad pages come from the located offer service's host.
+    std::string& server = AdDeployment::Shared().adServer;
+    const std::string located = COnlineManager::GetInstance().getOfferRewardServiceUrl();
+    if (server.empty() && located.starts_with("https://"))
+        server = located.substr(0, located.find('/', std::string_view("https://").size()));
     Platform::InitAdServer();
 }
 

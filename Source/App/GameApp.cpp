@@ -282,6 +282,7 @@ void GameApp::InitGame()
     g_services.timeLimitedEvents = std::make_unique<TimeLimitedEventManager>();
     g_services.ads = std::make_unique<CAdPointCutManager>(&g_services.adServices, &g_services.adPlatform);
     g_services.adLinks = std::make_unique<CAdLinkHandler>(&g_services.adLinkServices);
+    g_services.adLinks->initWelcomeScreen();
 
     g_game->LoadArchives();
     m_menuPause = true;

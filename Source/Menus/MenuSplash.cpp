@@ -4,6 +4,7 @@
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/MenuServices.h"
 #include "Menus/Race/MenuTutorial.h"
+#include "Online/CAdLinkHandler.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
@@ -181,6 +182,8 @@ void MenuSplash::OnContinue(bool leaving)
         return;
 
     manager->PopMenuStackTo(eMenus::MainMenu101);
+    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance())
+        links->launchWelcomeScreen();
     const MenuTutorial& tutorial = MenuTutorial::GetInstance();
     eMenus next = eMenus::MainMenu101;
     if (!tutorial.IsStepDone(TutorialStep::FirstCar))

@@ -3,6 +3,7 @@
 #include "App/Core/Log.h"
 #include "App/GameApp.h"
 #include "Online/Ads/Platform/AdViewController.h"
+#include "Online/Ads/Platform/FreemiumQZX.h"
 #include "Online/Ads/Platform/WelcomeScreen.h"
 #include "Online/GameIdentification.h"
 #include "Platform/NewDelegate.h"
@@ -114,5 +115,11 @@ void GameDelegate::WelcomeScreenClose()
 bool GameDelegate::WSSetup()
 {
     WelcomeScreen::sharedWelcomeScreen().setView(GetGameVersion());
+    return true;
+}
+
+bool GameDelegate::QZXLaunch(int language, const std::string& version)
+{
+    FreemiumQZX::sharedFreemiumQZX().showOnView(language, version);
     return true;
 }

@@ -27,4 +27,5 @@ public:
     void WelcomeScreenLaunch(int language) override;
     void WelcomeScreenClose() override;
     bool WSSetup() override;
+    bool QZXLaunch(int language, const std::string& version) override;
 };

@@ -3,10 +3,15 @@
 #include "App/Core/Log.h"
 #include "App/GameApp.h"
 #include "App/Text/TextUtils.h"
+#include "Online/Ads/Platform/AdDeployment.h"
+#include "Online/GameIdentification.h"
 #include "Platform/DeviceModel.h"
 #include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/RateGameInterface.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "cvwebtools/UrlEncoding.h"
 #include "dravo/iphone/AppDelegate.h"
 #include "host/Alerts.h"
@@ -292,52 +297,68 @@ void ShowMessage(const char* title, const char* message)
     host::ShowAlert({title ? title : "", message ? message : "", {"OK"}, nullptr});
 }
 
+namespace
+{
+
+constexpr const char* kUpdateTemplate =
+    "from=FROMGAME&op=IPHO&pp=1&t=game&game=TOGAME&ver=VERSION&lg=LANG&country=COUNTRY&d=DEVICE&f=FIRMWARE"
+    "&udid=UDIDPHONE&ctg=UPDATE&idfa=D_IDFA&idfv=D_IDFV";
+constexpr const char* kPromotionTemplate =
+    "from=FROMGAME&op=IPHO&pp=1&game=TOGAME&ctg=CATEGORY&ctg_source=1&ver=VERSION&lg=LANG&country=COUNTRY&d=DEVICE"
+    "&f=FIRMWARE&udid=UDIDPHONE&idfa=D_IDFA&idfv=D_IDFV";
+constexpr const char* kRateTemplate =
+    "from=FROMGAME&op=IPHO&pp=1&t=review&game=TOGAME&ver=VERSION&lg=LANG&country=COUNTRY&d=DEVICE&f=FIRMWARE"
+    "&udid=UDIDPHONE&ctg=GAME_REVIEW&idfa=D_IDFA&idfv=D_IDFV";
+
+/// The redirect service's address; empty when none is configured, and then no link opens.
+std::string RedirectService()
+{
+    return AdDeployment::Shared().adServer;
+}
+
+}  // namespace
+
 void OpenUpdateLink()
 {
-    // The redirect service's address is a setting; none is configured on this platform.
     LogInfo("Opening App Store");
-    if (const std::string server = host::ServerAddress(); !server.empty())
-        host::OpenUrl(server + "/redir/?op=update");
+    const std::string server = RedirectService();
+    if (server.empty())
+        return;
+    const std::string link = rateGameInterface::CreateLink(server + "/redir/?data=%@&enc=2", kUpdateTemplate,
+                                                           static_cast<int>(GetCurrentProfile().GetLanguage()),
+                                                           GetProductCode(), GetProductCode(), GetGameVersion(), "");
+    if (!link.empty())
+        rateGameInterface::shared().ExecuteLink(link, "", "");
 }
 
 void OpenPromotionLink(int languageIndex, const char* sourceCode, const char* targetCode, const char* gameVersion,
                        const char* cancelText, const char* titleText, const char* category, bool update)
 {
-    (void)cancelText;
-    (void)titleText;
     LogInfo("Opening App Store");
-    const std::string server = host::ServerAddress();
+    const std::string server = RedirectService();
     if (server.empty())
         return;
-    // The codes come from a push notification's payload, so they are escaped into the query.
-    std::string link = server + "/redir/?op=" + (update ? "update" : "promo");
-    const std::pair<const char*, std::string> fields[] = {{"&from=", sourceCode ? sourceCode : ""},
-                                                          {"&game=", targetCode ? targetCode : ""},
-                                                          {"&ver=", gameVersion ? gameVersion : ""},
-                                                          {"&ctg=", category ? category : ""},
-                                                          {"&lang=", std::to_string(languageIndex)}};
-    for (const auto& [name, value] : fields)
-    {
-        std::string escaped;
-        if (!cvwebtools::UrlEncode(value, escaped))
-            return;
-        link += name + escaped;
-    }
-    host::OpenUrl(link);
+    // The codes come from a push notification's payload; the link builder escapes them into the query.
+    const std::string link =
+        rateGameInterface::CreateLink(server + "/redir/?data=%@&enc=2", update ? kUpdateTemplate : kPromotionTemplate,
+                                      languageIndex, sourceCode ? sourceCode : "", targetCode ? targetCode : "",
+                                      gameVersion ? gameVersion : "", category ? category : "");
+    if (!link.empty())
+        rateGameInterface::shared().ExecuteLink(link, cancelText ? cancelText : "", titleText ? titleText : "");
 }
 
 void RateGame(int languageIndex, const char* productCode, const char* gameVersion, const char* cancelText,
               const char* titleText)
 {
-    (void)languageIndex;
-    (void)productCode;
-    (void)gameVersion;
-    (void)cancelText;
-    (void)titleText;
     LogInfo("Redirecting user to rate game!");
-    // The redirect service's address is a setting; none is configured on this platform.
-    if (const std::string server = host::ServerAddress(); !server.empty())
-        host::OpenUrl(server + "/redir/?op=rate");
+    const std::string server = RedirectService();
+    if (server.empty())
+        return;
+    const std::string link =
+        rateGameInterface::CreateLink(server + "/redir/?", kRateTemplate, languageIndex, productCode ? productCode : "",
+                                      gameVersion ? gameVersion : "");
+    LogInfo("Rate the game link: %s", link.c_str());
+    rateGameInterface::shared().ExecuteLink(link, cancelText ? cancelText : "", titleText ? titleText : "");
 }
 
 std::string MakePrivacyPolicyLink(const char* productCode, const char* gameVersion, int languageIndex)

@@ -1,5 +1,6 @@
 #include "FakeAdServices.h"
 #include "FakeAdViews.h"
+#include "LinkOracle.h"
 #include "Online/Ads/AdLinkQuery.h"
 #include "Online/Ads/Platform/AdDeployment.h"
 #include "Online/Ads/Platform/CorvantiInterstitial.h"
@@ -384,30 +385,7 @@ namespace
 
 std::string TokenOf(const std::string& url)
 {
-    // The test decrypts with the same library call as the service's oracle tests: DES-ECB under the link key.
-    const size_t data = url.find("data=");
-    const size_t end = url.find("&enc=2");
-    const std::string base64 = url.substr(data + 5, end - data - 5);
-    const test::ProcessResult run =
-        test::RunProcess({"sh", "-c",
-                          "printf '%s\\n' '" + base64 +
-                              "' | openssl enc -d -des-ecb -nosalt -a -A -provider legacy -provider default "
-                              "-K " +
-                              [] {
-                                  std::string hex;
-                                  for (const char c : AdLink::LinkKey())
-                                  {
-                                      char pair[3];
-                                      std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
-                                      hex += pair;
-                                  }
-                                  return hex;
-                              }()});
-    const size_t tk = run.output.find("tk=");
-    if (tk == std::string::npos)
-        return {};
-    const size_t amp = run.output.find('&', tk);
-    return run.output.substr(tk + 3, amp == std::string::npos ? std::string::npos : amp - tk - 3);
+    return QueryValue(DecryptedQuery(url), "tk");
 }
 
 }  // namespace

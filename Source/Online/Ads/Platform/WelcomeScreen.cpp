@@ -127,14 +127,17 @@ void WelcomeScreen::showOnView(int32_t languageIndex, const std::string& gameVer
     _gameVersion = gameVersion;
     _welcomeScreenID = id;
     _languageIndex = languageIndex;
-    openPage();
     _token = NewToken();
     const std::string link = getWelcomeScreenLink(_token);
+    // Without an ad server there is no page to ask for, and no view is made.
     if (link.empty())
     {
-        host::RunLoop::Main().Post([this] { pageFailed({"ads", 0, "no ad server address", false}); });
+        LogInfo("welcome screen: no ad server is configured");
+        _token.clear();
+        _welcomeScreenID.clear();
         return;
     }
+    openPage();
     _page.view()->Load({link, "GET", "", {}});
 }
 
