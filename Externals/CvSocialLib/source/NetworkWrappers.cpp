@@ -5,6 +5,7 @@
 #include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
 #include "sociallib/PhonebookSNSWrappers.h"
+#include "sociallib/RenrenSNSWrapper.h"
 #include "sociallib/SinaWeiboSNSWrapper.h"
 #include "sociallib/TestSNSWrapper.h"
 #include "sociallib/TwitterSNSWrapper.h"
@@ -37,6 +38,7 @@ constexpr WrapperClass kWrapperClasses[] = {
     {CLIENT_SNS_EMAIL_PHONEBOOK, &Make<EmailPhonebookSNSWrapper>},
     {CLIENT_SNS_NUMBER_PHONEBOOK, &Make<NumberPhonebookSNSWrapper>},
     {CLIENT_SNS_SINA_WEIBO, &Make<SinaWeiboSNSWrapper>},
+    {CLIENT_SNS_RENREN, &Make<RenrenSNSWrapper>},
     {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
 };

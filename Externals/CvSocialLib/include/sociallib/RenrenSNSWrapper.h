@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sociallib/SNSWrapperBase.h"
+
+namespace sociallib
+{
+
+/// The Renren network (11), over the Renren client.
+class RenrenSNSWrapper : public SNSWrapperBase
+{
+public:
+    void init(SNSRequestState& state) override;
+    void getUid(SNSRequestState& state) override;
+    void getFriends(SNSRequestState& state) override;
+    void getFriendsData(SNSRequestState& state) override;
+    void getUserData(SNSRequestState& state) override;
+    void getUserNames(SNSRequestState& state) override;
+    void getName(SNSRequestState& state) override;
+    void getAvatar(SNSRequestState& state) override;
+    void getAppId(SNSRequestState& state) override;
+    void likeApplication(SNSRequestState& state) override;
+    void postMessageToWall(SNSRequestState& state) override;
+    void postMessageToWallWithoutDialog(SNSRequestState& state) override;
+    void postMessageToFriendsWall(SNSRequestState& state) override;
+    void sendGameRequestToFriends(SNSRequestState& state) override;
+    void login(SNSRequestState& state) override;
+    void logout(SNSRequestState& state) override;
+    void unlockAchievement(SNSRequestState& state) override;
+    bool isLoggedIn() override;
+    std::string getAccessToken() override;
+    std::string getSessionToken() override;
+
+private:
+    bool checkSignedIn(SNSRequestState& state);
+};
+
+}  // namespace sociallib
