@@ -3,6 +3,7 @@
 #include "sociallib/FacebookSNSWrapper.h"
 #include "sociallib/GameAPISNSWrapper.h"
 #include "sociallib/GameCenterSNSWrapper.h"
+#include "sociallib/KakaoSNSWrapper.h"
 #include "sociallib/LdapWrapper.h"
 #include "sociallib/PhonebookSNSWrappers.h"
 #include "sociallib/RenrenSNSWrapper.h"
@@ -41,6 +42,7 @@ constexpr WrapperClass kWrapperClasses[] = {
     {CLIENT_SNS_RENREN, &Make<RenrenSNSWrapper>},
     {CLIENT_SNS_VK, &Make<VkSNSWrapper>},
     {CLIENT_SNS_GAME_API, &Make<GameAPISNSWrapper>},
+    {CLIENT_SNS_KAKAO, &Make<KakaoSNSWrapper>},
 };
 
 }  // namespace
