@@ -3,6 +3,7 @@
 #include "App/Device/MotionFilter2.h"
 #include "Data/CarManager.h"
 #include "Data/MiscItemsManager.h"
+#include "Menus/Callbacks/OnlinePurchases.h"
 #include "Menus/MenuManager.h"
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/ProfileSaveManager.h"
@@ -173,10 +174,5 @@ bool Game::UsesDefaultUnits()
 
 int Game::GetChallengePrice(int pro, int option)
 {
-    const PlayerProfile& profile = GetCurrentProfile();
-    const int tier = GetCarManager().FindCar(profile.GetCurrentCarId()).m_tier;
-    const int level = static_cast<int>(profile.career.Lvl.Get());
-    const bool convert = GetMiscItemsManager().GetItemPriceType(MiscItem::Challenge) == ePriceType::Cash;
-    const PriceManager* prices = PriceManager::FindInstance();
-    return prices ? prices->GetChallengePrice(pro != 0, tier, level, convert, option != 0) : 0;
+    return GetChallengeEntryPrice(pro != 0, option != 0);
 }

@@ -3,6 +3,7 @@
 #include "App/Text/StringManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
+#include "Menus/Callbacks/OnlinePurchases.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MenuCallbacks.h"
 #include "Online/CAdLinkHandler.h"
@@ -135,6 +136,22 @@ void UseOnlineSave(const FunctionCall&)
     COnlineManager::GetInstance().loginWithPendingNetwork();
 }
 
+void CreateNewChallenge(const FunctionCall& fn)
+{
+    *fn.result = static_cast<int>(BuyChallengeEntry(BoolArg(fn, 0), BoolArg(fn, 1), false));
+}
+
+void ChallengeReroll(const FunctionCall& fn)
+{
+    *fn.result = static_cast<int>(BuyChallengeEntry(false, false, true));
+}
+
+void TeamCreateCharge(const FunctionCall& fn)
+{
+    if (BuyTeamCreation(BoolArg(fn, 0)) == OnlinePurchaseResult::Bought)
+        *fn.result = 0;
+}
+
 void GetLastWSRedirection(const FunctionCall& fn)
 {
     CAdLinkHandler* links = CAdLinkHandler::FindInstance();
@@ -174,6 +191,9 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBAndroidLog", AndroidLog},
     {"CBORP_RequestSetState", RequestSetState},
     {"CBIsLoggedIn", IsLoggedIn},
+    {"CBCreateNewChallenge", CreateNewChallenge},
+    {"CBChallengeReroll", ChallengeReroll},
+    {"CBMenu_TeamCreate_ClanCreateCharge", TeamCreateCharge},
     {"CBLoginSNSCanceled", LoginSnsCanceled},
     {"CBLoginSNSConfirmed", LoginSnsConfirmed},
     {"CBUseOnlineSave", UseOnlineSave},

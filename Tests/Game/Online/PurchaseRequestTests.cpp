@@ -1,4 +1,5 @@
 #include "Game/Profile/ProfileTest.h"
+#include "Menus/Callbacks/OnlinePurchases.h"
 #include "Profile/Economy/CRequestPurchaseChallenge.h"
 #include "Profile/Economy/CRequestPurchaseTeamCreate.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
@@ -85,4 +86,42 @@ TEST_F(PurchaseRequestTest, ARestoredChallengeEntryIsRefundedOnceAndATeamWaitsFo
     Requests().Update(kFrameMs);
     EXPECT_EQ(Coins(), before + kPrice);
     EXPECT_EQ(Requests().GetRequestCount(), 1u) << "the team creation waits for the player's clan to be looked up";
+}
+
+TEST_F(PurchaseRequestTest, AChallengeEntryIsChargedOnceAndRefundedOnceAfterARestart)
+{
+    const int32_t price = GetChallengeEntryPrice(false, false);
+    ASSERT_GT(price, 0);
+    Profile().career.Coins = static_cast<uint32_t>(price - 1);
+    EXPECT_EQ(BuyChallengeEntry(false, false, false), OnlinePurchaseResult::ShortOfCoins);
+    EXPECT_EQ(Requests().GetRequestCount(), 0u) << "nothing is recorded for a purchase that was not paid";
+
+    Profile().career.Coins = static_cast<uint32_t>(3 * price);
+    ASSERT_EQ(BuyChallengeEntry(false, true, false), OnlinePurchaseResult::Bought);
+    EXPECT_EQ(BuyChallengeEntry(false, false, false), OnlinePurchaseResult::Bought);
+    EXPECT_EQ(Coins(), price) << "each purchase takes its price";
+    EXPECT_EQ(Requests().GetRequestCount(), 1u) << "one entry waits at a time";
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+
+    // The game ends before the outcome arrives: the next start refunds the entry that it finds, once.
+    OnlinePurchaseRequestManager::DestroyInstance();
+    Restart();
+    EXPECT_EQ(Coins(), price);
+    for (int frame = 0; frame < 3; ++frame)
+        Requests().Update(kFrameMs);
+    EXPECT_EQ(Coins(), 2 * price);
+    EXPECT_EQ(Requests().GetRequestCount(), 0u);
+    Requests().SetRequestState(CRequestPurchaseChallenge::kPurchaseId, PURCHASE_REFUSED);
+    EXPECT_EQ(Coins(), 2 * price) << "a late outcome finds nothing to refund";
+}
+
+TEST_F(PurchaseRequestTest, ATeamCreationIsChargedAndWaitsForItsOutcome)
+{
+    Profile().career.Cash = 100000;
+    Profile().career.Coins = 100000;
+    ASSERT_EQ(BuyTeamCreation(false), OnlinePurchaseResult::Bought);
+    EXPECT_EQ(Requests().GetRequestCount(), 1u);
+    Requests().SetRequestState(CRequestPurchaseTeamCreate::kPurchaseId, PURCHASE_CONFIRMED);
+    Requests().Update(kFrameMs);
+    EXPECT_EQ(Requests().GetRequestCount(), 0u);
 }
