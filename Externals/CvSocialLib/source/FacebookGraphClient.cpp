@@ -3,6 +3,7 @@
 #include "HttpExchange.h"
 
 #include "sociallib/NetworkKeys.h"
+#include "sociallib/Utils.h"
 
 #include "cvwebtools/Json.h"
 #include "cvwebtools/UrlEncoding.h"
@@ -30,28 +31,6 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
     for (const std::string& item : items)
         text += (text.empty() ? "" : separator) + item;
     return text;
-}
-
-/// The pairs of a query or fragment text, percent-decoded; pieces that do not decode are skipped.
-std::map<std::string, std::string> DecodePairs(const std::string& text)
-{
-    std::map<std::string, std::string> pairs;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        const size_t equals = piece.find('=');
-        std::string name;
-        std::string value;
-        if (equals != std::string::npos && cvwebtools::UrlDecode(piece.substr(0, equals), name) &&
-            cvwebtools::UrlDecode(piece.substr(equals + 1), value))
-            pairs[name] = value;
-        start = end + 1;
-    }
-    return pairs;
 }
 
 FacebookError MakeError(FacebookErrorCategory category, int code, const std::string& description)
@@ -337,7 +316,7 @@ void FacebookGraphClient::finishDialog(const std::string& url, std::optional<Fac
             : url.substr(question + 1,
                          hash == std::string::npos || hash < question ? std::string::npos : hash - question - 1);
     const std::string fragment = hash == std::string::npos ? std::string() : url.substr(hash + 1);
-    const std::map<std::string, std::string> answer = DecodePairs(fragment.empty() ? query : fragment);
+    const std::map<std::string, std::string> answer = Utils::decodeQueryPairs(fragment.empty() ? query : fragment);
 
     if (dialog.kind == DialogKind::Feed || dialog.kind == DialogKind::Requests)
     {

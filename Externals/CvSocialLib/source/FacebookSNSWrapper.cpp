@@ -14,24 +14,6 @@ FacebookiOSCVSocialLib* Lib()
     return FacebookiOSCVSocialLib::instance().get();
 }
 
-std::string NextString(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamString();
-}
-
-std::vector<std::string> NextList(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamStringList();
-}
-
-int32_t NextInt(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamInt();
-}
-
 std::string Joined(const std::vector<std::string>& ids)
 {
     std::string text;
@@ -46,7 +28,7 @@ FacebookWallPost ReadWallPost(SNSRequestState& state)
     FacebookWallPost post;
     for (std::string* text :
          {&post.message, &post.link, &post.name, &post.pictureUrl, &post.description, &post.actionName, &post.caption})
-        *text = NextString(state);
+        *text = state.readString();
     return post;
 }
 
@@ -92,8 +74,8 @@ void FacebookSNSWrapper::getFriends(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const int32_t mode = NextInt(state);
-    Lib()->friendsQuery(state, mode, NextList(state));
+    const int32_t mode = state.readInt();
+    Lib()->friendsQuery(state, mode, state.readStringList());
 }
 
 void FacebookSNSWrapper::getFriendsData(SNSRequestState& state)
@@ -101,9 +83,9 @@ void FacebookSNSWrapper::getFriendsData(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const int32_t mode = NextInt(state);
-    const int32_t page = NextInt(state);
-    Lib()->friendsDataQuery(state, mode, page, NextInt(state));
+    const int32_t mode = state.readInt();
+    const int32_t page = state.readInt();
+    Lib()->friendsDataQuery(state, mode, page, state.readInt());
 }
 
 void FacebookSNSWrapper::hasPermission(SNSRequestState& state)
@@ -111,7 +93,7 @@ void FacebookSNSWrapper::hasPermission(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->hasPermission(state, NextString(state));
+    Lib()->hasPermission(state, state.readString());
 }
 
 void FacebookSNSWrapper::requestPermissions(SNSRequestState& state)
@@ -119,8 +101,8 @@ void FacebookSNSWrapper::requestPermissions(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string permissions = NextString(state);
-    Lib()->requestPermissions(state, permissions, NextInt(state) != 0);
+    const std::string permissions = state.readString();
+    Lib()->requestPermissions(state, permissions, state.readInt() != 0);
 }
 
 void FacebookSNSWrapper::getUserData(SNSRequestState& state)
@@ -128,8 +110,8 @@ void FacebookSNSWrapper::getUserData(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->sendRequest(state, "?ids=" + Joined(NextList(state)) + "&fields=id,name,picture,updated_time,gender", {},
-                       "GET");
+    Lib()->sendRequest(state, "?ids=" + Joined(state.readStringList()) + "&fields=id,name,picture,updated_time,gender",
+                       {}, "GET");
 }
 
 void FacebookSNSWrapper::getUserNames(SNSRequestState& state)
@@ -137,7 +119,7 @@ void FacebookSNSWrapper::getUserNames(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->sendRequest(state, "?ids=" + Joined(NextList(state)) + "&fields=id,name", {}, "GET");
+    Lib()->sendRequest(state, "?ids=" + Joined(state.readStringList()) + "&fields=id,name", {}, "GET");
 }
 
 void FacebookSNSWrapper::getAvatar(SNSRequestState& state)
@@ -168,7 +150,7 @@ void FacebookSNSWrapper::likeObject(SNSRequestState& state)
     if (!lib)
         return userNotLoggedIn(state);
     state.getParamInt();
-    lib->sendRequest(state, NextString(state) + "/likes", {}, "POST");
+    lib->sendRequest(state, state.readString() + "/likes", {}, "POST");
 }
 
 void FacebookSNSWrapper::reserved18(SNSRequestState& state)
@@ -197,7 +179,7 @@ void FacebookSNSWrapper::postPhotoToWall(SNSRequestState& state)
         return;
     state.getParamInt();
     FacebookParameters parameters;
-    parameters.texts["message"] = NextString(state);
+    parameters.texts["message"] = state.readString();
     parameters.image = state.resultString;
     Lib()->sendRequest(state, "me/photos", parameters, "POST");
 }
@@ -217,10 +199,10 @@ void FacebookSNSWrapper::postOpenGraphAction(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string nameSpace = NextString(state);
-    const std::string action = NextString(state);
-    const std::string objectValue = NextString(state);
-    const std::string objectKey = NextString(state);
+    const std::string nameSpace = state.readString();
+    const std::string action = state.readString();
+    const std::string objectValue = state.readString();
+    const std::string objectKey = state.readString();
     std::weak_ptr<FacebookiOSCVSocialLib> weak = FacebookiOSCVSocialLib::instance();
     Lib()->publish(state, FacebookiOSCVSocialLib::kPendingOpenGraph, [=](int32_t requestId) {
         SNSRequestState* current = ClientSNSInterface::getInstance()->findRequest(requestId);
@@ -234,9 +216,9 @@ void FacebookSNSWrapper::sendGameRequestToFriends(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::vector<std::string> ids = NextList(state);
-    const std::string message = NextString(state);
-    NextString(state);  // a title that the requests dialog does not show
+    const std::vector<std::string> ids = state.readStringList();
+    const std::string message = state.readString();
+    state.readString();  // a title that the requests dialog does not show
     state.showsUserInterface = true;
     Lib()->sendGameRequest(state, ids, message);
 }
@@ -281,7 +263,7 @@ void FacebookSNSWrapper::unlockAchievement(SNSRequestState& state)
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingAchievement, "me/achievements", "POST",
-              {{"achievement", NextString(state)}});
+              {{"achievement", state.readString()}});
 }
 
 void FacebookSNSWrapper::resetAchievement(SNSRequestState& state)
@@ -290,7 +272,7 @@ void FacebookSNSWrapper::resetAchievement(SNSRequestState& state)
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingResetAchievement, "me/achievements", "DELETE",
-              {{"achievement", NextString(state)}});
+              {{"achievement", state.readString()}});
 }
 
 void FacebookSNSWrapper::updateScore(SNSRequestState& state)
@@ -299,7 +281,7 @@ void FacebookSNSWrapper::updateScore(SNSRequestState& state)
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingUpdateScore, "me/scores", "POST",
-              {{"score", std::to_string(NextInt(state))}});
+              {{"score", std::to_string(state.readInt())}});
 }
 
 void FacebookSNSWrapper::deleteScore(SNSRequestState& state)
@@ -321,7 +303,7 @@ void FacebookSNSWrapper::getScore(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string user = NextString(state);
+    const std::string user = state.readString();
     Lib()->sendRequest(state, (user.empty() ? std::string("me") : user) + "/scores", {}, "GET");
 }
 
@@ -330,7 +312,7 @@ void FacebookSNSWrapper::getAppScores(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string id = NextString(state);
+    const std::string id = state.readString();
     Lib()->sendRequest(state, (id.empty() ? Lib()->client().appID().value_or("") : id) + "/scores", {}, "GET");
 }
 
@@ -339,7 +321,7 @@ void FacebookSNSWrapper::getUserAchievements(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string user = NextString(state);
+    const std::string user = state.readString();
     Lib()->sendRequest(state, (user.empty() ? std::string("me") : user) + "/achievements", {}, "GET");
 }
 

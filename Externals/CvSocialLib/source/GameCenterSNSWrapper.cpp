@@ -41,31 +41,6 @@ GameCenterCVSocialLib* Lib()
     return GameCenterCVSocialLib::instance().get();
 }
 
-/// Reads the tag in front of the next parameter and then the parameter.
-std::string NextString(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamString();
-}
-
-std::vector<std::string> NextList(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamStringList();
-}
-
-int32_t NextInt(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamInt();
-}
-
-bool NextBool(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamBool();
-}
-
 }  // namespace
 
 bool GameCenterSNSWrapper::isLoginModalPresented()
@@ -111,7 +86,7 @@ void GameCenterSNSWrapper::getFriends(SNSRequestState& state)
     if (state.requestType == SNS_REQUEST_TYPE_FRIENDS || state.requestType == SNS_REQUEST_TYPE_FRIENDS_DATA)
     {
         state.getParamInt();
-        filter = NextInt(state);
+        filter = state.readInt();
     }
     if (filter != 2)
         return snsNotSupported(state);
@@ -130,7 +105,7 @@ void GameCenterSNSWrapper::getUserData(SNSRequestState& state)
     if (!lib)
         return checkSignedIn(state), void();
     state.getParamInt();
-    lib->gameCenterCVSocialLib_getUserData(state, AsPlatformList(NextList(state)));
+    lib->gameCenterCVSocialLib_getUserData(state, AsPlatformList(state.readStringList()));
 }
 
 void GameCenterSNSWrapper::getUserNames(SNSRequestState& state)
@@ -155,7 +130,7 @@ void GameCenterSNSWrapper::getUserAvatar(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->gameCenterCVSocialLib_getUserAvatar(state, NextString(state));
+    Lib()->gameCenterCVSocialLib_getUserAvatar(state, state.readString());
 }
 
 void GameCenterSNSWrapper::getAppId(SNSRequestState& state)
@@ -192,9 +167,9 @@ void GameCenterSNSWrapper::issueAchievementChallenge(SNSRequestState& state)
     if (!lib)
         return checkSignedIn(state), void();
     state.getParamInt();
-    const std::string identifier = NextString(state);
-    const std::vector<std::string> players = AsPlatformList(NextList(state));
-    const std::string message = NextString(state);
+    const std::string identifier = state.readString();
+    const std::vector<std::string> players = AsPlatformList(state.readStringList());
+    const std::string message = state.readString();
     lib->gameCenterCVSocialLib_issueAchievementChallenge(state, identifier, players, message);
 }
 
@@ -204,9 +179,9 @@ void GameCenterSNSWrapper::selectAchievementChallengeablePlayers(SNSRequestState
     if (!lib)
         return checkSignedIn(state), void();
     state.getParamInt();
-    const std::string identifier = NextString(state);
+    const std::string identifier = state.readString();
     lib->gameCenterCVSocialLib_selectAchievementChallengeablePlayers(state, identifier,
-                                                                     AsPlatformList(NextList(state)));
+                                                                     AsPlatformList(state.readStringList()));
 }
 
 void GameCenterSNSWrapper::unlockAchievement(SNSRequestState& state)
@@ -215,7 +190,7 @@ void GameCenterSNSWrapper::unlockAchievement(SNSRequestState& state)
     if (!lib)
         return checkSignedIn(state), void();
     state.getParamInt();
-    lib->gameCenterCVSocialLib_gotAchievement(state, NextString(state));
+    lib->gameCenterCVSocialLib_gotAchievement(state, state.readString());
 }
 
 void GameCenterSNSWrapper::issueLeaderboardChallenge(SNSRequestState& state)
@@ -223,9 +198,9 @@ void GameCenterSNSWrapper::issueLeaderboardChallenge(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string category = NextString(state);
-    const std::vector<std::string> players = AsPlatformList(NextList(state));
-    const std::string message = NextString(state);
+    const std::string category = state.readString();
+    const std::vector<std::string> players = AsPlatformList(state.readStringList());
+    const std::string message = state.readString();
     Lib()->issueLeaderboardChallenge(state, category, players, message);
 }
 
@@ -234,7 +209,7 @@ void GameCenterSNSWrapper::selectLeaderboardChallengeablePlayers(SNSRequestState
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->selectLeaderboardChallengeablePlayers(state, NextString(state));
+    Lib()->selectLeaderboardChallengeablePlayers(state, state.readString());
 }
 
 void GameCenterSNSWrapper::postLeaderboardScore(SNSRequestState& state)
@@ -242,10 +217,10 @@ void GameCenterSNSWrapper::postLeaderboardScore(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    const std::string category = NextString(state);
-    const int32_t score = NextInt(state);
-    const bool isDefault = NextBool(state);
-    const int32_t context = NextInt(state);
+    const std::string category = state.readString();
+    const int32_t score = state.readInt();
+    const bool isDefault = state.readBool();
+    const int32_t context = state.readInt();
     Lib()->reportScore(state, category, score, isDefault, context);
 }
 
@@ -291,8 +266,8 @@ void GameCenterSNSWrapper::incrementAchievement(SNSRequestState& state)
     if (!checkSignedInWithBaseText(state))
         return;
     state.getParamInt();
-    const std::string identifier = NextString(state);
-    Lib()->gameCenterCVSocialLib_incrementAchievement(state, identifier, NextInt(state));
+    const std::string identifier = state.readString();
+    Lib()->gameCenterCVSocialLib_incrementAchievement(state, identifier, state.readInt());
 }
 
 void GameCenterSNSWrapper::resetAchievements(SNSRequestState& state)
@@ -306,7 +281,7 @@ void GameCenterSNSWrapper::showLeaderboard(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    Lib()->gameCenterCVSocialLib_showLeaderboardByID(NextString(state));
+    Lib()->gameCenterCVSocialLib_showLeaderboardByID(state.readString());
     state.finish();
 }
 

@@ -24,15 +24,13 @@ void KakaoSNSWrapper::getUid(SNSRequestState&)
 void KakaoSNSWrapper::getFriends(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    m_component->loadFriends(state.getNextParamInt());
+    m_component->loadFriends(state.readInt());
 }
 
 void KakaoSNSWrapper::getFriendsData(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    state.m_intData = state.getNextParamInt();
+    state.m_intData = state.readInt();
     m_component->loadFriendsData(state.m_intData);
 }
 
@@ -67,8 +65,7 @@ void KakaoSNSWrapper::postMessageToWall(SNSRequestState& state)
     std::string texts[4];
     for (std::string& text : texts)
     {
-        state.getNextParamInt();
-        text = state.getNextParamString();
+        text = state.readString();
     }
     m_component->doStoryPost(texts[3]);
 }
@@ -86,10 +83,8 @@ void KakaoSNSWrapper::postMessageToFriendsWall(SNSRequestState& state)
 void KakaoSNSWrapper::sendGameRequestToFriends(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    const std::vector<std::string> receivers = state.getNextParamStringList();
-    state.getNextParamInt();
-    const std::string message = state.getNextParamString();
+    const std::vector<std::string> receivers = state.readStringList();
+    const std::string message = state.readString();
     m_component->sendGameRequestToFriends(receivers.empty() ? std::string() : receivers.front(), message);
 }
 

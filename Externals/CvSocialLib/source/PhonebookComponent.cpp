@@ -106,10 +106,8 @@ void PhonebookComponent::getFriends()
         return;
     request->resultList.clear();
     request->getParamInt();
-    request->getNextParamInt();
-    const int32_t filter = request->getNextParamInt();
-    request->getNextParamInt();
-    const std::vector<std::string> listed = request->getNextParamStringList();
+    const int32_t filter = request->readInt();
+    const std::vector<std::string> listed = request->readStringList();
     const std::set<std::string> given(listed.begin(), listed.end());
     for (const auto& [id, name] : m_idToNameMap)
         if ((filter != 0 && filter != 1) || (filter == 0) == given.contains(id))

@@ -12,24 +12,18 @@ PhonebookSNSWrapper::Invitation PhonebookSNSWrapper::readInvitation(SNSRequestSt
 {
     Invitation invitation;
     state.getParamInt();
-    state.getNextParamInt();
-    invitation.message = state.getNextParamString();
-    state.getNextParamInt();
-    invitation.recipients = state.getNextParamStringList();
-    state.getNextParamInt();
-    invitation.subject = state.getNextParamString();
-    state.getNextParamInt();
-    invitation.isHtml = state.getNextParamBool();
-    state.getNextParamInt();
-    state.getNextParamInt();  // read and ignored
+    invitation.message = state.readString();
+    invitation.recipients = state.readStringList();
+    invitation.subject = state.readString();
+    invitation.isHtml = state.readBool();
+    state.readInt();  // read and ignored
     return invitation;
 }
 
 std::vector<std::string> PhonebookSNSWrapper::readIds(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    return state.getNextParamStringList();
+    return state.readStringList();
 }
 
 void EmailPhonebookSNSWrapper::init(SNSRequestState& state)

@@ -19,8 +19,7 @@ void Trace(const char* operation)
 std::vector<std::string> Ids(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    return state.getNextParamStringList();
+    return state.readStringList();
 }
 
 /// The five texts of a wall post: message, link, name, picture address, description.
@@ -30,8 +29,7 @@ std::array<std::string, 5> WallPost(SNSRequestState& state)
     std::array<std::string, 5> texts;
     for (std::string& text : texts)
     {
-        state.getNextParamInt();
-        text = state.getNextParamString();
+        text = state.readString();
     }
     return texts;
 }
@@ -69,8 +67,7 @@ void RenrenSNSWrapper::getFriends(SNSRequestState& state)
     if (state.requestType == SNS_REQUEST_TYPE_FRIENDS)
     {
         state.getParamInt();
-        state.getNextParamInt();
-        kind = state.getNextParamInt();
+        kind = state.readInt();
     }
     if (kind == 1)
         return requestNotSupported(state);
@@ -83,12 +80,9 @@ void RenrenSNSWrapper::getFriendsData(SNSRequestState& state)
     if (!checkSignedIn(state))
         return;
     state.getParamInt();
-    state.getNextParamInt();
-    const int32_t kind = state.getNextParamInt();
-    state.getNextParamInt();
-    const int32_t page = state.getNextParamInt();
-    state.getNextParamInt();
-    const int32_t pageSize = state.getNextParamInt();
+    const int32_t kind = state.readInt();
+    const int32_t page = state.readInt();
+    const int32_t pageSize = state.readInt();
     if (kind != 2)
         return requestNotSupported(state);
     renrenGetFriendsData(page + 1, pageSize);
@@ -135,8 +129,7 @@ void RenrenSNSWrapper::likeApplication(SNSRequestState& state)
 {
     Trace("likeApplication");
     state.getParamInt();
-    state.getNextParamInt();
-    renrenLikeObject(state.getNextParamString());
+    renrenLikeObject(state.readString());
 }
 
 void RenrenSNSWrapper::postMessageToWall(SNSRequestState& state)

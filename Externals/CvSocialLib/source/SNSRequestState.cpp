@@ -90,6 +90,30 @@ bool SNSRequestState::getNextParamBool()
     return byte != 0;
 }
 
+std::string SNSRequestState::readString()
+{
+    getNextParamInt();
+    return getNextParamString();
+}
+
+std::vector<std::string> SNSRequestState::readStringList()
+{
+    getNextParamInt();
+    return getNextParamStringList();
+}
+
+int32_t SNSRequestState::readInt()
+{
+    getNextParamInt();
+    return getNextParamInt();
+}
+
+bool SNSRequestState::readBool()
+{
+    getNextParamInt();
+    return getNextParamBool();
+}
+
 void SNSRequestState::fail(const std::string& text)
 {
     resultKind = SNS_RESULT_STRING;

@@ -57,8 +57,7 @@ void SinaWeiboSNSWrapper::getFriends(SNSRequestState& state)
     if (state.requestType == SNS_REQUEST_TYPE_FRIENDS)
     {
         state.getParamInt();
-        state.getNextParamInt();
-        kind = state.getNextParamInt();
+        kind = state.readInt();
     }
     state.m_intData = kind;
     if (!checkSignedIn(state))
@@ -72,12 +71,9 @@ void SinaWeiboSNSWrapper::getFriendsData(SNSRequestState& state)
 {
     Trace("getFriendsData");
     state.getParamInt();
-    state.getNextParamInt();
-    const int32_t kind = state.getNextParamInt();
-    state.getNextParamInt();
-    const int32_t page = state.getNextParamInt();
-    state.getNextParamInt();
-    const int32_t pageSize = state.getNextParamInt();
+    const int32_t kind = state.readInt();
+    const int32_t page = state.readInt();
+    const int32_t pageSize = state.readInt();
     state.m_intData = kind;
     if (!checkSignedIn(state))
         return;
@@ -141,8 +137,7 @@ void SinaWeiboSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
     std::string texts[5];
     for (std::string& text : texts)
     {
-        state.getNextParamInt();
-        text = state.getNextParamString();
+        text = state.readString();
     }
     sinaWeiboPostToWallWithoutDialog(texts[0], texts[1], texts[2], texts[3], texts[4]);
 }

@@ -348,12 +348,9 @@ void SinaWeiboiOSCVSocialLib::requestDidFinish(SNSRequestState& state, const std
         const std::vector<std::string> ids = Ids(root);
         const std::set<std::string> skipped(ids.begin(), ids.end());
         state.getParamInt();
-        state.getNextParamInt();
-        state.getNextParamInt();
-        state.getNextParamInt();
-        const int32_t page = state.getNextParamInt();
-        state.getNextParamInt();
-        const int32_t pageSize = state.getNextParamInt();
+        state.readInt();
+        const int32_t page = state.readInt();
+        const int32_t pageSize = state.readInt();
         std::map<std::string, SNSUserData> kept;
         int64_t toSkip = pageSize > 0 && page > 1 ? int64_t(pageSize) * (page - 1) : 0;
         for (const auto& [key, user] : state.resultUserData)

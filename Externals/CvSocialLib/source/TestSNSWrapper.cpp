@@ -11,10 +11,8 @@ namespace fixedanswers
 void answerFriends(SNSRequestState& state, const std::string& prefix)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    const int32_t filter = state.getNextParamInt();
-    state.getNextParamInt();
-    state.getNextParamStringList();
+    const int32_t filter = state.readInt();
+    state.readStringList();
     state.resultList.clear();
     for (const char* group : {"playing_", "not_playing_"})
     {

@@ -20,8 +20,7 @@ void Started(SNSRequestState& state, bool started)
 std::vector<std::string> IdList(SNSRequestState& state)
 {
     state.getParamInt();
-    state.getNextParamInt();
-    return state.getNextParamStringList();
+    return state.readStringList();
 }
 
 }  // namespace
@@ -42,8 +41,7 @@ void TwitterSNSWrapper::getFriends(SNSRequestState& state)
     if (state.requestType == SNS_REQUEST_TYPE_FRIENDS)
     {
         state.getParamInt();
-        state.getNextParamInt();
-        if (state.getNextParamInt() != 2)
+        if (state.readInt() != 2)
             return snsNotSupported(state);
     }
     Started(state, twitterQueryFriendIds());
@@ -89,8 +87,7 @@ void TwitterSNSWrapper::postMessageToWall(SNSRequestState& state)
     std::string texts[5];
     for (std::string& text : texts)
     {
-        state.getNextParamInt();
-        text = state.getNextParamString();
+        text = state.readString();
     }
     twitterPublishMessage(texts[0], texts[1]);
 }

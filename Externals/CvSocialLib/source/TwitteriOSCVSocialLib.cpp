@@ -52,28 +52,12 @@ void Fail(const std::string& text)
         current->fail(text);
 }
 
-/// The pairs of a query, percent-decoded.
+/// The pairs of an address's query.
 std::map<std::string, std::string> QueryPairs(const std::string& url)
 {
-    std::map<std::string, std::string> pairs;
     const size_t question = url.find('?');
-    if (question == std::string::npos)
-        return pairs;
-    const std::string query = url.substr(question + 1);
-    size_t start = 0;
-    while (start <= query.size())
-    {
-        const size_t end = std::min(query.find('&', start), query.size());
-        const std::string piece = query.substr(start, end - start);
-        const size_t equals = piece.find('=');
-        std::string name;
-        std::string value;
-        if (equals != std::string::npos && cvwebtools::UrlDecode(piece.substr(0, equals), name) &&
-            cvwebtools::UrlDecode(piece.substr(equals + 1), value))
-            pairs[name] = value;
-        start = end + 1;
-    }
-    return pairs;
+    return question == std::string::npos ? std::map<std::string, std::string>()
+                                         : Utils::decodeQueryPairs(url.substr(question + 1));
 }
 
 }  // namespace

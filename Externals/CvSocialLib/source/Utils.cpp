@@ -2,6 +2,8 @@
 
 #include "HttpExchange.h"
 
+#include "cvwebtools/UrlEncoding.h"
+
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "host/Reachability.h"
@@ -104,6 +106,25 @@ char* Utils::intToString(int32_t value, char* target, int32_t base)
 int32_t Utils::strLen(const char* text)
 {
     return text ? static_cast<int32_t>(std::char_traits<char>::length(text)) : 0;
+}
+
+std::map<std::string, std::string> Utils::decodeQueryPairs(const std::string& text)
+{
+    std::map<std::string, std::string> pairs;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = std::min(text.find('&', start), text.size());
+        const std::string piece = text.substr(start, end - start);
+        const size_t equals = piece.find('=');
+        std::string name;
+        std::string value;
+        if (equals != std::string::npos && cvwebtools::UrlDecode(piece.substr(0, equals), name) &&
+            cvwebtools::UrlDecode(piece.substr(equals + 1), value))
+            pairs[name] = value;
+        start = end + 1;
+    }
+    return pairs;
 }
 
 const char* debugLog(const char* text)

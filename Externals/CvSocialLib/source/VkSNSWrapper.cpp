@@ -17,18 +17,6 @@ VKCVSocialLib& Vk()
     return *VKCVSocialLib::getInstance();
 }
 
-std::string NextString(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamString();
-}
-
-std::vector<std::string> NextList(SNSRequestState& state)
-{
-    state.getNextParamInt();
-    return state.getNextParamStringList();
-}
-
 std::string Joined(const std::vector<std::string>& ids)
 {
     std::string text;
@@ -63,9 +51,8 @@ void VkSNSWrapper::getFriends(SNSRequestState& state)
     if (!isLoggedIn())
         return userNotLoggedIn(state);
     state.getParamInt();
-    state.getNextParamInt();
-    state.m_intData = state.getNextParamInt();
-    NextList(state);
+    state.m_intData = state.readInt();
+    state.readStringList();
     Vk().getFriends(state.m_intData, true);
 }
 
@@ -82,7 +69,7 @@ void VkSNSWrapper::getUserData(SNSRequestState& state)
         return userNotLoggedIn(state);
     state.getParamInt();
     // The picture flag travels in the request itself, not in its parameters.
-    Vk().getUserData(VKUser::kUserDataKind, Joined(NextList(state)), state.withImages);
+    Vk().getUserData(VKUser::kUserDataKind, Joined(state.readStringList()), state.withImages);
 }
 
 void VkSNSWrapper::getUserNames(SNSRequestState& state)
@@ -90,7 +77,7 @@ void VkSNSWrapper::getUserNames(SNSRequestState& state)
     if (!isLoggedIn())
         return userNotLoggedIn(state);
     state.getParamInt();
-    Vk().getNames(VKUser::kUserNamesKind, Joined(NextList(state)));
+    Vk().getNames(VKUser::kUserNamesKind, Joined(state.readStringList()));
 }
 
 void VkSNSWrapper::getName(SNSRequestState& state)
@@ -130,10 +117,10 @@ void VkSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
     if (!isLoggedIn())
         return userNotLoggedIn(state);
     state.getParamInt();
-    const std::string message = NextString(state);
-    const std::string link = NextString(state);
-    NextString(state);  // the name is not posted
-    const std::string picture = NextString(state);
+    const std::string message = state.readString();
+    const std::string link = state.readString();
+    state.readString();  // the name is not posted
+    const std::string picture = state.readString();
     Vk().postToWall(Vk().m_userId, message, picture, link);
 }
 
@@ -149,7 +136,7 @@ void VkSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& state)
     state.getParamInt();
     std::string texts[5];
     for (std::string& text : texts)
-        text = NextString(state);
+        text = state.readString();
     Vk().postToWall(texts[0], texts[1], texts[4], texts[2]);
 }
 
@@ -158,8 +145,8 @@ void VkSNSWrapper::uploadPhotoToWall(SNSRequestState& state)
     if (!isLoggedIn())
         return userNotLoggedIn(state);
     state.getParamInt();
-    const std::string photo = NextString(state);
-    Vk().postPhotoToWall(photo, NextString(state));
+    const std::string photo = state.readString();
+    Vk().postPhotoToWall(photo, state.readString());
 }
 
 void VkSNSWrapper::login(SNSRequestState& state)

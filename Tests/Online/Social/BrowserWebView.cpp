@@ -1,5 +1,7 @@
 #include "Online/Social/BrowserWebView.h"
 
+#include "sociallib/Utils.h"
+
 #include "cvwebtools/CvWebTools.h"
 #include "cvwebtools/UrlEncoding.h"
 #include "cvwebtools/UrlResponse.h"
@@ -19,25 +21,9 @@ std::vector<BrowserWebView*> s_views;
 
 std::map<std::string, std::string> QueryOf(const std::string& url)
 {
-    std::map<std::string, std::string> pairs;
     const size_t question = url.find('?');
-    if (question == std::string::npos)
-        return pairs;
-    const std::string query = url.substr(question + 1);
-    size_t start = 0;
-    while (start <= query.size())
-    {
-        const size_t end = std::min(query.find('&', start), query.size());
-        const std::string piece = query.substr(start, end - start);
-        const size_t equals = piece.find('=');
-        std::string name;
-        std::string value;
-        if (equals != std::string::npos && cvwebtools::UrlDecode(piece.substr(0, equals), name) &&
-            cvwebtools::UrlDecode(piece.substr(equals + 1), value))
-            pairs[name] = value;
-        start = end + 1;
-    }
-    return pairs;
+    return question == std::string::npos ? std::map<std::string, std::string>()
+                                         : sociallib::Utils::decodeQueryPairs(url.substr(question + 1));
 }
 
 /// Posts a form without following the redirect; answers the redirect's address, empty when there is none.

@@ -60,6 +60,12 @@ public:
     std::vector<std::string> getNextParamStringList();
     bool getNextParamBool();
 
+    /// The next parameter after its tag, as the networks read them (the tag is not checked).
+    std::string readString();
+    std::vector<std::string> readStringList();
+    int32_t readInt();
+    bool readBool();
+
     /// Fails the request: status 4, result kind 1, the text as its string result.
     void fail(const std::string& text);
     /// Finishes the request: status 2.

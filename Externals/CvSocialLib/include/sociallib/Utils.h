@@ -3,6 +3,7 @@
 #include "sociallib/DataBuffer.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace sociallib
@@ -33,6 +34,10 @@ public:
     static char* intToString(int32_t value, char* target, int32_t base);
     /// 0 for a null text.
     static int32_t strLen(const char* text);
+
+    /// The name=value pairs of a query or fragment text, percent-decoded; a piece without '=' or that does not
+    /// decode is skipped, and a later name replaces an earlier one.
+    static std::map<std::string, std::string> decodeQueryPairs(const std::string& text);
 };
 
 /// The library's debug log: writes the text at debug level and returns it.
