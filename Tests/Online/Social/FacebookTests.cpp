@@ -321,3 +321,17 @@ TEST(SocialFacebookAnswers, ParsesDialogResultAddresses)
     EXPECT_EQ(action["name"].asString(), "Go");
     EXPECT_EQ(action["link"].asString(), "l");
 }
+
+// With the network down every request fails, and the queue goes on.
+TEST_F(SocialFacebook, WithTheNetworkDownRequestsFail)
+{
+    ClientSNSInterface& facade = Start();
+    EXPECT_EQ(LogIn().status, 2);
+    m_service.Stop();
+    facade.getUid(kFacebook);
+    facade.getFriends(kFacebook, 2, {});
+    const Reported uid = Next();
+    EXPECT_EQ(uid.status, 4);
+    EXPECT_EQ(uid.text, "The network connection was lost.");
+    EXPECT_EQ(Next().status, 4);
+}
