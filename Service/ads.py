@@ -23,9 +23,9 @@ page's id and language only, so a download sent again with that tag in `If-None-
 
 **Cross-promotion and redirects.** The cross-promotion page lists the maker's games, each with a "play:" link (which
 the game opens outside itself) to that game's page on this service. A redirect link (`/redir/?data=..&enc=2&pp=1`,
-the cross-promotion view's six kinds) is answered with the address to open, as plain text; the update link
-(`/redir/?data=..&enc=2`) and the rating link (`/redir/?from=..`, plain) are opened in a browser and are answered
-with the game's page itself. The in-game browser's customer care (`POST /redir/ingamebrowser.php?ctg=SUPPORT`) is
+the cross-promotion view's six kinds), the update and promotion links (`/redir/?data=..&enc=2`) and the rating link
+(`/redir/?from=..`, plain) are each answered with the address to open, as plain text: the named game's page on this
+service. The in-game browser's customer care (`POST /redir/ingamebrowser.php?ctg=SUPPORT`) is
 the support page.
 """
 
@@ -324,8 +324,12 @@ _REDIRECT_KEYS = ("from", "op", "game", "country", "lg", "udid", "ver", "d", "f"
 _SUPPORT_KEYS = ("from", "op", "country", "lg", "udid", "game_ver", "d", "f")   # then the accounts, idfa, idfv
 
 
+_GAME_CODE = re.compile(r"[A-Z0-9]{1,8}\Z")
+
+
 def _title(code):
-    return next((title for codes, title in GAMES if code in codes), None)
+    """The title of a game by its product code: one of the maker's that the service knows, else a plain name."""
+    return next((title for codes, title in GAMES if code in codes), f"Game {code}")
 
 
 def _game_address(request, code, **extra):
@@ -344,17 +348,16 @@ def cross_promotion(request):
 
 def game_page(request):
     """A game of the maker: the page that the cross-promotion, update, rating and redirect links lead to."""
+    if not _GAME_CODE.match(request.get("game")):
+        fail(400, "a game's code is 1 to 8 capital letters and digits")
     title = _title(request.get("game"))
-    if title is None:
-        fail(404, f"the maker has no game {request.get('game')}")
     what = {"review": "Rate", "facebook": "Share on Facebook", "twitter": "Share on Twitter"}.get(request.get("t"))
     body = f"<h1>{html.escape(title)}</h1><p>{html.escape(what or 'Get the latest version')}</p>"
     return Reply(200, _page(title, body), "text/html; charset=utf-8")
 
 
 def redirect(request):
-    """`/redir/?...`: with "pp=1" outside the link, the address that a redirect link resolves to (plain text); else
-    the page of the game that an update or rating link names, which the game opens in a browser."""
+    """`/redir/?...`: the address that a redirect, update, promotion or rating link resolves to, as plain text."""
     keys = dict(request.extras)
     if "data" in keys:
         if keys.get("enc") != "2" or set(keys) - {"data", "enc", "pp"} or keys.get("pp") not in (None, "1"):
@@ -368,12 +371,9 @@ def redirect(request):
                 fail(400, f"the link has no '{key}'")
     if values["op"] != "IPHO":
         fail(400, "'op' is not IPHO")
-    if _title(values["game"]) is None:
-        fail(404, f"the maker has no game {values['game']}")
-    if "data" in keys and keys.get("pp") == "1":
-        return text_reply(_game_address(request, values["game"], t=values.get("t", ""), ctg=values.get("ctg", "")))
-    request.values.update(game=values["game"], t=values.get("t"))
-    return game_page(request)
+    if not _GAME_CODE.match(values["game"]):
+        fail(400, "a game's code is 1 to 8 capital letters and digits")
+    return text_reply(_game_address(request, values["game"], t=values.get("t", ""), ctg=values.get("ctg", "")))
 
 
 def customer_care(request):

@@ -135,14 +135,21 @@ class CrossPromotionTest(ServiceTest):
                 target = urlsplit(reply.text)
                 self.assertEqual((target.scheme, target.netloc), ("https", self.service.service_address))
                 self.assertEqual(self.client.get(f"{target.path}?{target.query}").status, 200, reply.text)
-        # The update link (encrypted, "pp" inside) and the rating link (plain) are pages themselves.
+        # The update and promotion links (encrypted, "pp" inside) and the rating link (plain) answer an address too.
         update = self.get("/redir/", plain(*base[:2], ("pp", "1"), ("t", "game"), *base[2:], ("ctg", "UPDATE"),
                                            *device))
-        self.assertIn("Speedhall 2", update.text)
-        rating = self.client.get("/redir/?" + plain(*base[:2], ("pp", "1"), ("t", "review"), *base[2:], *device))
-        self.assertEqual((rating.status, rating.headers["Content-Type"].split(";")[0]), (200, "text/html"))
+        promotion = self.get("/redir/", plain(*base[:2], ("pp", "1"), ("game", "SP9Z"), ("ctg", "PUSH"),
+                                              ("ctg_source", "1"), *base[6:], ("country", "XX"), ("lg", "EN"),
+                                              ("udid", MAC), *device))
+        rating = self.client.get("/redir/?" + plain(*base[:2], ("pp", "1"), ("t", "review"), *base[2:],
+                                                    ("ctg", "GAME_REVIEW"), *device))
+        for reply, title in ((update, "Speedhall 2"), (promotion, "Game SP9Z"), (rating, "Speedhall 2")):
+            self.assertEqual((reply.status, reply.headers["Content-Type"].split(";")[0]), (200, "text/plain"),
+                             reply.body)
+            target = urlsplit(reply.text)
+            self.assertIn(title, self.client.get(f"{target.path}?{target.query}").text)
         refusals = [(self.get("/redir/", plain(*base[:1], *base[2:]), "&pp=1"), 400),        # no op
-                    (self.get("/redir/", plain(*base[:2], ("game", "XXXX"), *base[3:]), "&pp=1"), 404),
+                    (self.get("/redir/", plain(*base[:2], ("game", "x y"), *base[3:]), "&pp=1"), 400),
                     (self.get("/redir/", plain(*base), "&pp=2"), 400),
                     (self.client.get("/redir/?data=%21%21&enc=2&pp=1"), 400)]
         for reply, status in refusals:
