@@ -52,6 +52,9 @@ public:
         return false;
     }
 
+    /// The view of the log-in or dialog page up now, or null.
+    host::WebView* dialogView() const { return m_view.get(); }
+
     static constexpr int kFriendsPageSize = 100;
     static constexpr int kMaxFriendsPages = 100;
 
