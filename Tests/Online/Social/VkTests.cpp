@@ -1,6 +1,7 @@
 #include "Online/Social/BrowserWebView.h"
 #include "Online/Social/SocialFixture.h"
 #include "Online/Support/WebToolsServer.h"
+#include "Support/VirtualDisplay.h"
 
 #include "sociallib/CSingleton.h"
 #include "sociallib/VKCVSocialLib.h"
@@ -13,6 +14,7 @@
 
 #include "host/KeyValueStore.h"
 #include "host/Reachability.h"
+#include "host/RunLoop.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -281,4 +283,44 @@ TEST(SocialVkScreen, FindsTextBetweenMarkers)
     EXPECT_EQ(VkScreen::stringBetweenString("access_token=&x", "access_token=", "&"), "");
     EXPECT_EQ(VkScreen::stringBetweenString("access_token=T", "access_token=", "&"), std::nullopt);
     EXPECT_EQ(VkScreen::stringBetweenString("none", "access_token=", "&"), std::nullopt);
+}
+
+// The same log-in in the desktop's browser engine: the page, the player's "Allow", the redirect that the filter
+// catches.
+TEST_F(SocialVk, SignsInThroughTheBrowserEngine)
+{
+    test::VirtualDisplay display{"1136x640x24"};
+    if (display.Name().empty())
+        GTEST_SKIP() << "Xvfb could not start";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    host::SetWebViewFactory({});  // the desktop's engine, not the test's browser
+    ClientSNSInterface& facade = Start();
+    facade.login(kVk);
+    bool submitted = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<Reported> login;
+    int turns = 0;
+    while (!login && std::chrono::steady_clock::now() < deadline)
+    {
+        host::RunLoop::Main().PumpEvents();
+        if (!submitted && ++turns % 20 == 0)
+            if (host::WebView* view = sociallib::VKiOSCVSocialLib::current()->m_VKController->view())
+                view->Evaluate("(function(){var b=document.querySelector('button[value=allow]');"
+                               "if(!b)return '';document.querySelector('input[name=user]').value='Ivan';"
+                               "b.click();return 'sent';})()",
+                               [&](std::optional<std::string> value) { submitted = value == std::string("sent"); });
+        if (facade.update() == 1)
+        {
+            const SNSRequestState* state = facade.getCurrentActiveRequestState();
+            login =
+                Reported{state->id, state->network, state->requestType, state->status, facade.retrieveErrorMessage()};
+            facade.removeCurrentRequest();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    host::RunLoop::Main().Reset();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 2) << login->text;
+    EXPECT_TRUE(facade.isLoggedIn(kVk));
+    EXPECT_EQ(sociallib::VKCVSocialLib::getInstance()->m_userId, "1001");
 }

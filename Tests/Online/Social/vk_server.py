@@ -9,6 +9,7 @@ VK's own error object. `GET /log` answers what the API requests carried, decoded
 The player is uid 1001 ("Ivan Petrov"); his friends are 2001, 2002 (who plays) and 2003.
 """
 
+import html
 import json
 import os
 import sys
@@ -77,8 +78,13 @@ class Handler(test_server.Handler):
         elif path == "/oauth/authorize" and self.command == "GET":
             values = self.keys(query, ("client_id", "scope", "redirect_uri", "display", "response_type"))
             if values is not None:
-                self.reply(200, b"<html><form method=post><input name=user><button name=choice value=allow>"
-                                b"Allow</button></form></html>", "text/html")
+                hidden = "".join('<input type="hidden" name="%s" value="%s">' % (k, html.escape(v, quote=True))
+                                 for k, v in sorted(values.items()))
+                page = ('<!DOCTYPE html><html><body><h1>VK</h1><form method="post">%s'
+                        '<label>User <input name="user"></label>'
+                        '<button name="choice" value="allow">Allow</button>'
+                        '<button name="choice" value="cancel">Cancel</button></form></body></html>' % hidden)
+                self.reply(200, page.encode(), "text/html; charset=utf-8")
         elif path == "/oauth/authorize":
             form = urllib.parse.parse_qs(body.decode(), keep_blank_values=True)
             values = self.keys(form, ("client_id", "scope", "redirect_uri", "display", "response_type", "user",

@@ -34,6 +34,8 @@ public:
     /// Called by the library once per update: the load time-out.
     void update();
     bool isInVKScreen() const { return _isInVKScreen; }
+    /// The web view of the log-in page while the screen is up, or null.
+    host::WebView* view() const { return _welcomeScreenWebView.get(); }
     const std::string& urlAddressVKAuth() const { return _urlAddressVKAuth; }
 
     /// The text between the first `start` and the next `end` after it; none when either is missing.
