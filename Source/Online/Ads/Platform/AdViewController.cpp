@@ -428,6 +428,19 @@ void AdViewController::interstitialsAnswered(const std::string& text)
 
 void AdViewController::showInterstitialTypeEnumerator()
 {
+    struct Network
+    {
+        const char* keyword;
+        bool (AdViewController::*show)();
+    };
+    static constexpr Network kNetworks[] = {
+        {"CORVANTI", &AdViewController::showCorvantiInterstitial},
+        {"YUME", &AdViewController::showYUMEAd},
+        {"CHARTBOOST", &AdViewController::showChartBoostInterstitial},
+        {"BURSTLY", &AdViewController::showBurstlyInterstitial},
+        {"TAPJOY", &AdViewController::showTapjoyInterstitial},
+        {"FLURRY", &AdViewController::showFlurryInterstitial},
+    };
     while (interstitialTypeEnumer)
     {
         const std::optional<std::string> keyword = TakeNext(interstitialTypeEnumer);
@@ -438,44 +451,64 @@ void AdViewController::showInterstitialTypeEnumerator()
             return;
         }
         LogInfo("showInterstitialdTypeEnumerator : %s", keyword->c_str());
-        struct Interstitial
-        {
-            const char* keyword;
-            host::AdNetworkKind kind;
-            const char* space;
-        };
-        static constexpr Interstitial kNetworks[] = {
-            {"YUME", host::AdNetworkKind::VideoAds, ""},
-            {"CHARTBOOST", host::AdNetworkKind::InterstitialAds, ""},
-            {"BURSTLY", host::AdNetworkKind::Mediation, ""},
-            {"TAPJOY", host::AdNetworkKind::OfferWall, ""},
-            {"FLURRY", host::AdNetworkKind::Analytics, "UNIQUE_HOOK_INTERSTITIAL"},
-        };
-        if (*keyword == "CORVANTI")
-        {
-            setInterstitialState(kInterstitialAsked);
-            CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 0);
-            return;
-        }
-        for (const Interstitial& entry : kNetworks)
-        {
-            host::AdNetwork* network = *keyword == entry.keyword ? Network(entry.kind) : nullptr;
-            if (network == nullptr)
-                continue;
-            if (entry.kind == host::AdNetworkKind::Analytics)
-                _flurryCallActive = true;
-            if (entry.kind == host::AdNetworkKind::VideoAds || entry.kind == host::AdNetworkKind::Mediation)
-                _isInShowFreeCash = entry.kind == host::AdNetworkKind::VideoAds;
-            setInterstitialState(kInterstitialAsked);
-            if (network->show(host::AdFormat::Interstitial, entry.space))
+        for (const Network& network : kNetworks)
+            if (*keyword == network.keyword && (this->*network.show)())
                 return;
-            _isInShowFreeCash = false;
-            _flurryCallActive = false;
-            setInterstitialState(kInterstitialTrying);
-            break;
-        }
         // An unknown keyword, or a network that is not installed here, moves on to the next.
     }
+}
+
+bool AdViewController::showNetworkInterstitial(host::AdNetworkKind kind, const char* space)
+{
+    host::AdNetwork* network = Network(kind);
+    if (network == nullptr)
+        return false;
+    setInterstitialState(kInterstitialAsked);
+    if (network->show(host::AdFormat::Interstitial, space))
+        return true;
+    setInterstitialState(kInterstitialTrying);
+    return false;
+}
+
+bool AdViewController::showCorvantiInterstitial()
+{
+    setInterstitialState(kInterstitialAsked);
+    CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 0);
+    return true;
+}
+
+bool AdViewController::showYUMEAd()
+{
+    LogInfo("Ad available for: %d", 1);
+    _isInShowFreeCash = true;
+    if (showNetworkInterstitial(host::AdNetworkKind::VideoAds, ""))
+        return true;
+    _isInShowFreeCash = false;
+    return false;
+}
+
+bool AdViewController::showChartBoostInterstitial()
+{
+    return showNetworkInterstitial(host::AdNetworkKind::InterstitialAds, "");
+}
+
+bool AdViewController::showBurstlyInterstitial()
+{
+    return showNetworkInterstitial(host::AdNetworkKind::Mediation, "");
+}
+
+bool AdViewController::showTapjoyInterstitial()
+{
+    return showNetworkInterstitial(host::AdNetworkKind::OfferWall, "");
+}
+
+bool AdViewController::showFlurryInterstitial()
+{
+    _flurryCallActive = true;
+    if (showNetworkInterstitial(host::AdNetworkKind::Analytics, "UNIQUE_HOOK_INTERSTITIAL"))
+        return true;
+    _flurryCallActive = false;
+    return false;
 }
 
 void AdViewController::CorvantiInterstitialDidFinishLoading(int32_t type)
@@ -605,8 +638,15 @@ void AdViewController::adRewarded(host::AdNetworkKind kind, int amount)
     }
     if (kind == host::AdNetworkKind::Mediation)
     {
-        LogInfo("Balance from Bursty  - %d", amount);
-        if (amount > 0)
-            CreditMediationReward(amount);
+        LogInfo("didUpdateBalance - %d", amount);
+        updateLocalBalance(amount);
     }
+}
+
+void AdViewController::updateLocalBalance(int balance)
+{
+    LogInfo("Balance from Bursty  - %d", balance);
+    // Only what the account gained is credited; the network takes it off the account's "cash" as it pays.
+    if (balance > 0)
+        CreditMediationReward(balance);
 }

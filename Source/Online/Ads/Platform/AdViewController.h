@@ -145,6 +145,14 @@ private:
     void setInterstitialState(int32_t state);
     void showInterstitialTypeEnumerator();
     void interstitialsAnswered(const std::string& text);
+    /// Each network's interstitial, by its keyword; false when the network is not there or cannot even ask.
+    bool showNetworkInterstitial(host::AdNetworkKind kind, const char* space);
+    bool showCorvantiInterstitial();
+    bool showYUMEAd();
+    bool showChartBoostInterstitial();
+    bool showBurstlyInterstitial();
+    bool showTapjoyInterstitial();
+    bool showFlurryInterstitial();
 
     // Free cash and cinema.
     bool sendFreeCashRequest(int32_t languageIndex, const std::string& productCode, int32_t orientation);
@@ -152,6 +160,17 @@ private:
     void showFreeCashTypeEnumerator();
     void showCinemaTypeEnumerator();
     void showNoFreeCashAlert();
+    /// Each free-cash offer and the cinema, by keyword; false when the network is not there or cannot even ask.
+    bool showFreeCashOffer(host::AdNetworkKind kind, host::AdFormat format, const char* space);
+    bool showFlurryClip();
+    bool showTapjoyOffers();
+    bool showAdColonyVideo();
+    bool showBurstlyOffersWall();
+    bool showCorvantiOffers();
+    bool showCorvantiVideo();
+    bool showCorvantiCinema();
+    /// Moves the mediation account's new balance into the game as cash.
+    void updateLocalBalance(int balance);
     void videoAdLoaded();
     void videoWatchdog();
 

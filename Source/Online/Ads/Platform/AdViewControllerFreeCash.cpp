@@ -116,19 +116,18 @@ void AdViewController::showNoFreeCashAlert()
 
 void AdViewController::showFreeCashTypeEnumerator()
 {
-    using Kind = host::AdNetworkKind;
     struct Offer
     {
         const char* keyword;
-        Kind kind;
-        host::AdFormat format;
-        const char* space;
+        bool (AdViewController::*open)();
     };
     static constexpr Offer kOffers[] = {
-        {"FLURRY", Kind::Analytics, host::AdFormat::Interstitial, "UNIQUE_HOOK_1"},
-        {"TAPVIDEO", Kind::OfferWall, host::AdFormat::OfferWall, ""},
-        {"ADCOLONY", Kind::RewardedVideo, host::AdFormat::Video, "1"},
-        {"BURSTLY", Kind::Mediation, host::AdFormat::OfferWall, ""},
+        {"FLURRY", &AdViewController::showFlurryClip},
+        {"TAPVIDEO", &AdViewController::showTapjoyOffers},
+        {"ADCOLONY", &AdViewController::showAdColonyVideo},
+        {"BURSTLY", &AdViewController::showBurstlyOffersWall},
+        {"CV_VIDEOSWALL", &AdViewController::showCorvantiOffers},
+        {"CV_DIRECTVIDEOS", &AdViewController::showCorvantiVideo},
     };
     while (freeCashTypeEnumer)
     {
@@ -141,35 +140,70 @@ void AdViewController::showFreeCashTypeEnumerator()
         const std::string keyword = std::move(freeCashTypeEnumer->front());
         freeCashTypeEnumer->pop_front();
         LogInfo("showFreeCashUsingAdTypeEnumerator : %s", keyword.c_str());
-        if (keyword == "CV_VIDEOSWALL" || keyword == "CV_DIRECTVIDEOS")
-        {
-            CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion,
-                                                                          keyword == "CV_VIDEOSWALL" ? 1 : 2);
-            return;
-        }
         bool opened = false;
         for (const Offer& offer : kOffers)
-        {
-            host::AdNetwork* network = keyword == offer.keyword ? host::FindAdNetwork(offer.kind) : nullptr;
-            if (network == nullptr)
-                continue;
-            if (offer.kind == Kind::Analytics)
-                _flurryCallActive = true;
-            opened = network->show(offer.format, offer.space);
-            if (opened && offer.kind == Kind::OfferWall)
+            if (keyword == offer.keyword)
             {
-                // The offer wall is on screen as soon as it is asked for.
-                _isInShowFreeCash = true;
-                freeCashTypeEnumer.reset();
+                opened = (this->*offer.open)();
+                break;
             }
-            if (!opened)
-                _flurryCallActive = false;
-            break;
-        }
         if (opened)
             return;
         LogInfo("freecash script: Warning!  %s not known", keyword.c_str());
     }
+}
+
+bool AdViewController::showFreeCashOffer(host::AdNetworkKind kind, host::AdFormat format, const char* space)
+{
+    host::AdNetwork* network = host::FindAdNetwork(kind);
+    return network != nullptr && network->show(format, space);
+}
+
+bool AdViewController::showFlurryClip()
+{
+    _flurryCallActive = true;
+    if (showFreeCashOffer(host::AdNetworkKind::Analytics, host::AdFormat::Interstitial, "UNIQUE_HOOK_1"))
+        return true;
+    _flurryCallActive = false;
+    return false;
+}
+
+bool AdViewController::showTapjoyOffers()
+{
+    if (!showFreeCashOffer(host::AdNetworkKind::OfferWall, host::AdFormat::OfferWall, ""))
+        return false;
+    // The offer wall is on screen as soon as it is asked for.
+    _isInShowFreeCash = true;
+    freeCashTypeEnumer.reset();
+    return true;
+}
+
+bool AdViewController::showAdColonyVideo()
+{
+    return showFreeCashOffer(host::AdNetworkKind::RewardedVideo, host::AdFormat::Video, "1");
+}
+
+bool AdViewController::showBurstlyOffersWall()
+{
+    return showFreeCashOffer(host::AdNetworkKind::Mediation, host::AdFormat::OfferWall, "");
+}
+
+bool AdViewController::showCorvantiOffers()
+{
+    CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 1);
+    return true;
+}
+
+bool AdViewController::showCorvantiVideo()
+{
+    CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 2);
+    return true;
+}
+
+bool AdViewController::showCorvantiCinema()
+{
+    CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 3);
+    return true;
 }
 
 bool AdViewController::showCinemaOnView(int32_t languageIndex, const std::string& productCode)
@@ -211,11 +245,8 @@ void AdViewController::showCinemaTypeEnumerator()
         const std::string keyword = std::move(cinemaTypeEnumer->front());
         cinemaTypeEnumer->pop_front();
         LogInfo("showCinemaTypeEnumerator : %s", keyword.c_str());
-        if (keyword == "CORVANTI")
-        {
-            CorvantiInterstitial::sharedCorvantiInterstitial().showOnView(_game_lang, GAME_CODE, gameVersion, 3);
+        if (keyword == "CORVANTI" && showCorvantiCinema())
             return;
-        }
     }
 }
 
