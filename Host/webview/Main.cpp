@@ -377,7 +377,10 @@ int main(int argc, char** argv)
 
     g_helper.window = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_default_size(GTK_WINDOW(g_helper.window), 320, 240);
-    g_helper.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    // Nothing of a page is kept on disk: each view starts clean, and views of several games never share a store.
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    g_helper.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    g_object_unref(context);
     gtk_container_add(GTK_CONTAINER(g_helper.window), GTK_WIDGET(g_helper.view));
     g_signal_connect(g_helper.view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
     g_signal_connect(g_helper.view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);

@@ -49,18 +49,26 @@ bool TurnUntil(const std::function<bool()>& done, int seconds = 60)
     return true;
 }
 
-/// The whole screen of the display, as the player would see it, as a PNG.
-bool ScreenShot(const std::string& display, const std::filesystem::path& file)
-{
-    return test::RunProcess({"import", "-display", display, "-window", "root", file.string()}).exitCode == 0;
-}
-
 /// The colour of the screen at a point, as ImageMagick reads it ("srgb(18,32,46)").
 std::string PixelAt(const std::filesystem::path& file, int x, int y)
 {
     return test::RunProcess({"convert", file.string(), "-format",
                              "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", "info:"})
         .output;
+}
+
+/// The whole screen of the display, as the player would see it, as a PNG, once the point shows the page's colour:
+/// the engine paints a little after the page has loaded. False when it never does within 10 s.
+bool ScreenShotOfPage(const std::string& display, const std::filesystem::path& file, int x, int y)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (test::RunProcess({"import", "-display", display, "-window", "root", file.string()}).exitCode == 0 &&
+            PixelAt(file, x, y).find("(18,32,46)") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 /// The service's pages in the desktop's browser engine on a display of its own.
@@ -108,11 +116,9 @@ TEST_F(ServicePageTest, TheWelcomePageShowsOnceItsValueMatchesAndDownloadsKeepTh
     welcome.showOnView(0, "2.0.1");
     ASSERT_TRUE(TurnUntil([&] { return welcome.isOnScreen() || !welcome.isInWelcomeScreen(); }));
     ASSERT_TRUE(welcome.isOnScreen()) << "the page did not pass its validation";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::filesystem::path shot = ShotPath("welcome-page.png");
-    ASSERT_TRUE(ScreenShot(m_display.Name(), shot));
     // The service's page background fills the centred window; the game's screen around it is black here.
-    EXPECT_THAT(PixelAt(shot, 568, 300), HasSubstr("(18,32,46)"));
+    const std::filesystem::path shot = ShotPath("welcome-page.png");
+    ASSERT_TRUE(ScreenShotOfPage(m_display.Name(), shot, 568, 300));
     EXPECT_THAT(PixelAt(shot, 20, 20), HasSubstr("(0,0,0)"));
     welcome.quitWelcomeScreen();
 
@@ -142,10 +148,8 @@ TEST_F(ServicePageTest, AnInterstitialShowsOverTheWholeScreen)
     page.showOnView(0, "SPH2", "2.0.1", 0);
     ASSERT_TRUE(TurnUntil([&] { return page.isOnScreen() || !page.isInInterstitial(); }));
     ASSERT_TRUE(page.isOnScreen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::filesystem::path shot = ShotPath("interstitial.png");
-    ASSERT_TRUE(ScreenShot(m_display.Name(), shot));
-    EXPECT_THAT(PixelAt(shot, 20, 20), HasSubstr("(18,32,46)"));
+    ASSERT_TRUE(ScreenShotOfPage(m_display.Name(), shot, 20, 20));
     EXPECT_THAT(PixelAt(shot, 1100, 620), HasSubstr("(18,32,46)"));
 }
 
