@@ -53,6 +53,29 @@ _BOARD_PRIZES = (
 _BLAZER_PRIZES = (10, [("prize.cash", 15), ("prize.coins", 2500)])
 
 
+# The interstitial placements: name, its shows for non-paying players (least and most level, limit period, shows
+# in it); paying players see none. A name that the list leaves out, or gives no shows, shows nothing.
+_INTERSTITIALS = (
+    ("race_loading", (2, 100, "day", 2)),
+    ("car_dealer", (3, 100, "day", 1)),
+    ("level_up", (2, 100, "session", 1)),
+    ("leaderboards", (3, 100, "day", 1)),
+    ("car_grid", None),
+    ("time_limited_event_groups", None),
+)
+
+
+def interstitials():
+    """The "interstitial_config" object: per placement whether it is on, and its settings for non-paying and
+    paying players ("is_active", "min_level", "max_level", "limits" {"limit_type", "limit_frequency"})."""
+    def settings(rule):
+        least, most, period, shows = rule or (0, 0, "none", 0)
+        return {"is_active": rule is not None, "min_level": least, "max_level": most,
+                "limits": {"limit_type": period, "limit_frequency": shows}}
+    return {name: {"is_active": rule is not None, "non_paying_player_settings": settings(rule),
+                   "paying_player_settings": settings(None)} for name, rule in _INTERSTITIALS}
+
+
 def leaderboard_prizes():
     """The "k_leaderboards" entries: per board its name after a "/", whether it is shown (true), the group count,
     the ranks per group and the groups' prizes, the first group first."""
@@ -84,6 +107,7 @@ def online_config(service):
         "hit_link_url": f"{base}/redir",
         "hit_link_query": HIT_QUERY,
         "leaderboard_prize": {"k_leaderboards": leaderboard_prizes()},
+        "interstitial_config": interstitials(),
     }
     for key, texts in _BAN_TEXTS.items():
         document[key] = {"message_body": dict(texts)}

@@ -154,6 +154,14 @@ class OnlineConfigTest(ServiceTest):
         blazers = {f"monthly_blazer_{n}" for n in range(1, tracks + 1)}
         self.assertEqual(set(prizes), {"global_dominator", "monthly_winner", "weekly_team_battle_total",
                                        "weekly_team_battle_avg"} | blazers)
+        placements = document["interstitial_config"]
+        self.assertEqual(set(placements), {"car_dealer", "race_loading", "level_up", "car_grid", "leaderboards",
+                                           "time_limited_event_groups"})
+        loading = placements["race_loading"]
+        self.assertEqual((loading["is_active"], loading["non_paying_player_settings"]["limits"],
+                          loading["paying_player_settings"]["is_active"]),
+                         (True, {"limit_type": "day", "limit_frequency": 2}, False))
+        self.assertFalse(placements["car_grid"]["is_active"])
         for name, shown, groups, ranks, table in prizes.values():
             self.assertEqual((shown, groups, len(table)), (True, len(table), groups), name)
             self.assertGreater(ranks, 0)
