@@ -17,6 +17,9 @@ namespace
 CMessageManager* g_messageManager = nullptr;
 MessageServices* g_services = nullptr;
 
+/// Marks a kept gift as paid.
+constexpr const char* kAppliedKey = "paid";
+
 constexpr const char* kPushTypes[] = {"challenge_lost", "challenge_won", "best_lap_beaten", "friend_invitation"};
 
 }  // namespace
@@ -75,7 +78,8 @@ void CMessageManager::readTransport(int32_t transport)
     Json::Value params(Json::objectValue);
     params["accountType"] = online.getCredentialType();
     params["transport"] = transport;
-    params["delete"] = true;
+    // What the secured transport carries pays the player: it is deleted only once the game has kept it.
+    params["delete"] = transport != kSecured;
     online.sendRequest(OnlineOp::kReadInbox, std::move(params), RouterCallback::Social, this);
 }
 
@@ -101,20 +105,60 @@ void CMessageManager::onRequestFinished(const OnlineReply& reply)
 {
     if (reply.result == OnlineResult::kCancelled)
         return;
+    if (reply.opCode == OnlineOp::kDeleteMessages)
+    {
+        if (reply.result == OnlineResult::kSuccess)
+            forgetDeletedGifts(json::AsString(json::Member(reply.params, "msgids")));
+        return;
+    }
     if (reply.result != OnlineResult::kSuccess)
     {
         retrieveMessagesOnce();
         return;
     }
     const int32_t transport = json::AsInt(json::Member(reply.params, "transport"));
+    std::string read;
     for (const Json::Value& message : reply.responses)
+    {
         onMessageReceived(message, transport);
-    // The service deleted what it answered: keep it at once.
+        if (const std::string id = json::AsString(json::Member(message, "id")); !id.empty())
+            read += (read.empty() ? "" : ",") + id;
+    }
+    // Keep what arrived at once; then the service may forget the secured messages, which the save now holds.
     if (m_saveRequested)
     {
         m_saveRequested = false;
         ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     }
+    if (transport == kSecured && !read.empty())
+    {
+        COnlineManager& online = COnlineManager::GetInstance();
+        Json::Value params(Json::objectValue);
+        params["accountType"] = online.getCredentialType();
+        params["transport"] = kSecured;
+        params["msgids"] = read;
+        online.sendRequest(OnlineOp::kDeleteMessages, std::move(params), RouterCallback::Social, this);
+    }
+}
+
+void CMessageManager::forgetDeletedGifts(const std::string& ids)
+{
+    Json::Value& pending = GetCurrentProfile().ccgifts;
+    if (!pending.isArray())
+        return;
+    const std::string list = "," + ids + ",";
+    Json::Value kept(Json::arrayValue);
+    for (const Json::Value& gift : pending)
+    {
+        const std::string id = json::AsString(json::Member(gift, "id"));
+        const bool deleted = !id.empty() && list.find("," + id + ",") != std::string::npos;
+        if (!(deleted && json::AsBool(json::Member(gift, kAppliedKey))))
+            kept.append(gift);
+    }
+    if (kept.size() == pending.size())
+        return;
+    pending.swap(kept);
+    ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
 }
 
 void CMessageManager::onMessageReceived(const Json::Value& message, int32_t transport)
@@ -132,6 +176,11 @@ void CMessageManager::onMessageReceived(const Json::Value& message, int32_t tran
         Json::Value& pending = GetCurrentProfile().ccgifts;
         if (!pending.isArray())
             pending = Json::Value(Json::arrayValue);
+        // A gift read again, because the game ended before the service forgot it, is kept once.
+        const std::string id = json::AsString(json::Member(message, "id"));
+        for (const Json::Value& kept : pending)
+            if (!id.empty() && json::AsString(json::Member(kept, "id")) == id)
+                return;
         pending.append(message);
     }
     else if (type == "challenge")
@@ -147,21 +196,34 @@ void CMessageManager::processPendingGifts()
     if (COnlineManager::HasInstance() && COnlineManager::GetInstance().isSnsLoginInProgress())
         return;
     PlayerProfile& profile = GetCurrentProfile();
-    if (!profile.ccgifts.isArray() || profile.ccgifts.empty())
+    if (!profile.ccgifts.isArray())
     {
-        if (!profile.ccgifts.isArray())
-            profile.ccgifts = Json::Value(Json::arrayValue);
+        profile.ccgifts = Json::Value(Json::arrayValue);
         return;
     }
-    // The list leaves the profile before anything is paid, and the next save writes the balances and the empty list
-    // together, so no gift is paid twice.
+    // Each gift is marked paid as it is applied, and the next save writes the balances and the marks together, so
+    // no gift is paid twice. A paid gift stays listed, and so known, until the service has forgotten it; one
+    // without an id cannot be read again and goes at once.
     Json::Value pending(Json::arrayValue);
     pending.swap(profile.ccgifts);
-    for (const Json::Value& message : pending)
+    bool applied = false;
+    for (Json::Value& message : pending)
     {
+        if (json::AsBool(json::Member(message, kAppliedKey)))
+            continue;
         CInboxGiftMessage gift;
         gift.parse(message);
         gift.apply();
+        message[kAppliedKey] = true;
+        applied = true;
+    }
+    for (const Json::Value& message : pending)
+        if (!json::AsString(json::Member(message, "id")).empty())
+            GetCurrentProfile().ccgifts.append(message);
+    if (!applied)
+    {
+        GetCurrentProfile().ccgifts = pending;
+        return;
     }
     ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     m_saveRequested = false;

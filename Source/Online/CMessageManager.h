@@ -73,6 +73,8 @@ public:
 
 private:
     void readTransport(int32_t transport);
+    /// The service has forgotten these secured messages ("," between ids): the paid gifts among them go.
+    void forgetDeletedGifts(const std::string& ids);
 
     int32_t m_elapsed = 0;                        ///< ms since the last periodic read
     int32_t m_refreshPeriod = kDefaultRefreshMs;  ///< ms

@@ -176,6 +176,7 @@ void COnlineManager::onSocialRequestFinished(const OnlineReply& reply)
         break;
     case OnlineOp::kGetAsset: onAssetFinished(reply); break;
     case OnlineOp::kReadInbox:
+    case OnlineOp::kDeleteMessages:
         if (CMessageManager* messages = CMessageManager::FindInstance(); messages && reply.userData == messages)
             messages->onRequestFinished(reply);
         break;

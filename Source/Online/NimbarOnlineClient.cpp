@@ -354,6 +354,11 @@ private:
                                                   &inFlight.responses, json::AsBool(json::Member(params, "delete")),
                                                   true, &Finished, user);
             break;
+        case OnlineOp::kDeleteMessages:
+            if (auto* messages = Front<nimbar::Nimbar_Pellin>(facade, nimbar::kSlotMessage))
+                return messages->DeleteMessages(credentialType, json::AsInt(json::Member(params, "transport")),
+                                                text("msgids"), true, &Finished, user);
+            break;
         case OnlineOp::kSendMessage:
             if (auto* messages = Front<nimbar::Nimbar_Pellin>(facade, nimbar::kSlotMessage))
             {

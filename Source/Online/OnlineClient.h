@@ -41,6 +41,7 @@ constexpr int32_t kRegisterEndpoint = 3501;
 constexpr int32_t kUnregisterEndpoints = 3502;
 constexpr int32_t kSendMessage = 3503;
 constexpr int32_t kReadInbox = 3505;
+constexpr int32_t kDeleteMessages = 3508;
 constexpr int32_t kListRequests = 4007;  ///< the social graph's requests to this player
 constexpr int32_t kAcceptRequest = 4010;
 constexpr int32_t kRejectRequest = 4011;

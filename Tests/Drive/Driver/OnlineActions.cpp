@@ -3,17 +3,28 @@
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CMessageManager.h"
+#include "Online/COnlineManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 
+#include <algorithm>
 #include <iterator>
 
-const char* const kOnlineFieldNames[] = {"challenge_state", "challenge_race", "challenges", "results_pending",
-                                         "rating",          "gifts_pending",  "clan",       "clan_owner"};
+const char* const kOnlineFieldNames[] = {
+    "challenge_state", "challenge_race", "challenges", "results_pending", "rating",      "gifts_pending", "clan",
+    "clan_owner",      "clan_members",   "wall_posts", "wall_named",      "clan_result", "profile_sync"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
 {
+
+/// The result of the last clan request that the listener was told of; none yet.
+int g_lastClanResult = 1;
+
+void NoteClanResult(int32_t, int32_t result, boost::shared_ptr<CClan>, boost::shared_ptr<SClanCallbackData>)
+{
+    g_lastClanResult = result;
+}
 
 /// The first listed challenge that can still be answered.
 std::string AnswerableChallenge()
@@ -53,6 +64,20 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         messages->retrieveInboxMessages();
         messages->retrieveSecuredMessages();
     }
+    else if (action == "clan-active")
+    {
+        // What the menus' world does as it is set up: the team's periodic work runs.
+        CClanManager::GetInstance().setActive();
+        CClanManager::GetInstance().setListener(&NoteClanResult, nullptr);
+    }
+    else if (action == "clan-wall")
+        CClanManager::GetInstance().requestWall(CClanManager::GetInstance().getClan({}), nullptr, nullptr);
+    else if (action == "clan-rename-anyway")
+    {
+        // As a menu that let a member who is not the owner edit: the service must refuse it.
+        CClanManager& clans = CClanManager::GetInstance();
+        clans.editClanRecord(clans.getMyClan(), argument, {}, -1, -1, -1, -1, nullptr, nullptr);
+    }
     else if (action == "clan-create")
         CClanManager::GetInstance().createClan(argument, 0, 7, 1, 4, nullptr, nullptr);
     else if (action == "clan-join")
@@ -68,6 +93,8 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
 
 void AddOnlineFields(std::map<std::string, double>& fields)
 {
+    if (COnlineManager::HasInstance())
+        fields["profile_sync"] = COnlineManager::GetInstance().isProfileChanged() ? 1 : 0;
     if (!CChallengeManager::HasInstance())
         return;
     const CChallengeManager& challenges = CChallengeManager::GetInstance();
@@ -82,5 +109,13 @@ void AddOnlineFields(std::map<std::string, double>& fields)
     {
         fields["clan"] = CClanManager::GetInstance().hasMyClan() ? 1 : 0;
         fields["clan_owner"] = CClanManager::GetInstance().isMyClanOwner() ? 1 : 0;
+        fields["clan_result"] = g_lastClanResult;
+        if (const boost::shared_ptr<CClan> clan = CClanManager::GetInstance().getMyClan())
+        {
+            fields["clan_members"] = clan->getMemberCount();
+            fields["wall_posts"] = clan->getWallPostCount();
+            fields["wall_named"] = static_cast<double>(std::ranges::count_if(
+                clan->getWallPosts(), [](const auto& post) { return !post->getActor().empty(); }));
+        }
     }
 }

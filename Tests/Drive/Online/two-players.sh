@@ -1,7 +1,7 @@
 #!/bin/sh
 # Two players, homes A and B, race each other's runs through one reference service: B starts first, so that its
 # profile is the one that A's open challenge goes to; A races generated opponents and its run reaches B's inbox; B
-# answers it with a revenge race against A's run; A then finds B's answer. Each player's results screen is kept in
+# answers it with a revenge race against A's run; A then finds B's answer. Then A founds a team that B joins. Then A founds a team that B joins. Each player's results screen is kept in
 # OUT (a temporary folder by default).
 # usage: two-players.sh DRIVE_PROGRAM [OUT]
 set -eu
@@ -50,3 +50,11 @@ play a "$scripts/first-car.drive" "$scripts/a-challenges.drive" "$scripts/race-c
 play b "$scripts/b-answers.drive" "$scripts/race-challenge.drive"
 play a "$scripts/a-reads.drive"
 echo "two players raced each other's runs"
+
+# The team: A founds it, B joins and posts, A reads the post and leaves it to B.
+team="$root/Tests/Drive/Online/Team"
+play a "$team/a-founds.drive"
+play b "$team/b-joins.drive"
+play a "$team/a-hands-over.drive"
+play b "$team/b-owns.drive"
+echo "the team passed from A to B"

@@ -243,3 +243,32 @@ TEST_F(InboxTest, APushCarriesItsTypeAndTexts)
               "{\"aps\":{\"alert\":{\"action-loc-key\":\"OK\",\"body\":\"Beaten\"}},\"button_ignore\":\"Later\","
               "\"button_ok\":\"OK\",\"type\":\"best_lap_beaten\"}\n");
 }
+
+TEST_F(InboxTest, ASecuredGiftIsForgottenByTheServiceOnlyOnceItIsKept)
+{
+    Connect();
+    Deliver(CMessageManager::kInbox, {});
+    EXPECT_FALSE(client->PendingParams(OnlineOp::kReadInbox)["delete"].asBool());
+    const uint32_t cash = Cash();
+    Json::Value gift = Gift(R"([{"name":"cash","value":"25"}])");
+    gift["id"] = "7";
+    Deliver(CMessageManager::kSecured, {gift});
+    EXPECT_EQ(Cash(), cash + 25);
+    EXPECT_EQ(client->PendingParams(OnlineOp::kDeleteMessages)["msgids"].asString(), "7");
+
+    // The game ended before the service forgot it: read again, it is known and not paid again.
+    Restart();
+    CMessageManager::SetServices(&menus);
+    LogIn();
+    messages.setRefreshPeriod(600000);
+    Tick();
+    Deliver(CMessageManager::kInbox, {});
+    Deliver(CMessageManager::kSecured, {gift});
+    EXPECT_EQ(Cash(), cash + 25);
+    ASSERT_TRUE(client->Finish(OnlineOp::kDeleteMessages, Reply()));
+    Tick();
+    EXPECT_TRUE(GetCurrentProfile().ccgifts.empty());
+    Restart();
+    EXPECT_TRUE(GetCurrentProfile().ccgifts.empty());
+    EXPECT_EQ(Cash(), cash + 25);
+}
