@@ -14,6 +14,13 @@ EFFECT = bdae.particle_effect(CONTENT / "Shaders/Unlit")
 ADDITIVE = bdae.particle_effect(CONTENT / "Shaders/Unlit", "add")
 
 _UP = bdae.axis_angle((1, 0, 0), -math.pi / 2)  # turns a force's Z axis to point up
+_UNLIMITED = 1.8446744e19  # the far fade and clip that mean none
+
+
+def _near_fade(clip: float, fade: float) -> tuple[float, float, float, float]:
+    """Particles that the camera passes through would cover the screen many times over: nearer than `clip` they are
+    not drawn, and they fade in up to `fade`."""
+    return (clip, fade, _UNLIMITED, _UNLIMITED)
 
 
 def materials(key: str) -> dict[str, bdae.Material]:
@@ -36,7 +43,7 @@ def pit_smoke(name: str, position, material: bdae.Material, seed: int) -> bdae.N
         rate=9.0, life=(4.0, 1.2, 0.0), color=(236, 236, 240, 200), color_variation=(0, 0, 0.08, 0.15),
         size=(4.0, 4.0, 4.0), size_variation=(1.2, 1.2, 1.2), uniform_size_variation=True,
         speed=(2.2, 0.6, 0.0, 1.0), direction=(0, 1, 0), direction_variation=(0.3, 0.1, 0.3),
-        spin=(25.0, 40.0, 0.0, 1.0), random_motion=(0.4, 0.2, 1.0, 0.8, 0.6),
+        spin=(25.0, 40.0, 0.0, 1.0), random_motion=(0.4, 0.2, 1.0, 0.8, 0.6), distances=_near_fade(4.0, 12.0),
     )
     air = f"{name}_air"
     drift = _forces(air, [bdae.Wind(f"{name}_drift", strength=0.0009)], rotation=(0, 0, 0, 1))
@@ -51,7 +58,7 @@ def dust(name: str, position, material: bdae.Material, seed: int) -> bdae.Node:
         rate=12.0, life=(2.2, 0.8, 0.0), color=(188, 160, 118, 140), color_variation=(6, 0.05, 0.08, 0.2),
         size=(1.8, 1.8, 1.8), size_variation=(0.7, 0.7, 0.7), uniform_size_variation=True,
         speed=(3.0, 1.2, 0.0, 1.0), direction=(0, 1, 0), direction_variation=(0.8, 0.2, 0.8),
-        spin=(0.0, 60.0, 0.0, 1.0),
+        spin=(0.0, 60.0, 0.0, 1.0), distances=_near_fade(2.0, 6.0),
     )
     ground = f"{name}_ground"
     forces = _forces(ground, [bdae.Gravity(f"{name}_fall", strength=-0.0025),
@@ -64,11 +71,11 @@ def dust(name: str, position, material: bdae.Material, seed: int) -> bdae.Node:
 def spray(name: str, position, aim, material: bdae.Material, seed: int) -> bdae.Node:
     """A sprinkler's jet of water that arcs over the grass and falls back in drops."""
     jet = bdae.ParticleSystem(
-        name, max_particles=160, seed=seed, shape=bdae.Shape.POINT,
-        rate=120.0, life=(1.3, 0.3, 0.0), color=(214, 232, 255, 235), color_variation=(0, 0.1, 0.1, 0.15),
+        name, max_particles=120, seed=seed, shape=bdae.Shape.POINT,
+        rate=90.0, life=(1.3, 0.3, 0.0), color=(214, 232, 255, 235), color_variation=(0, 0.1, 0.1, 0.15),
         size=(0.9, 0.9, 0.9), size_variation=(0.3, 0.3, 0.3), uniform_size_variation=True,
         speed=(11.0, 1.5, 0.0, 1.0), direction=(float(aim[0]), 1.4, float(aim[2])),
-        direction_variation=(0.12, 0.12, 0.12),
+        direction_variation=(0.12, 0.12, 0.12), distances=_near_fade(5.0, 12.0),
     )
     air = f"{name}_air"
     forces = _forces(air, [bdae.Gravity(f"{name}_weight", strength=-0.0098)])
