@@ -1,5 +1,6 @@
 #include "Online/Ads/Platform/AdWebPage.h"
 
+#include "Online/Ads/Platform/AdDeployment.h"
 #include "Online/Ads/Platform/AdDevice.h"
 #include "host/Alerts.h"
 #include "host/Log.h"
@@ -86,6 +87,25 @@ bool TakePrefix(const std::string& url, const std::string& prefix, std::string* 
     if (rest != nullptr)
         *rest = url.substr(prefix.size());
     return true;
+}
+
+bool ReissueTapped(host::WebView* view, const host::WebNavigation& navigation)
+{
+    if (!navigation.tapped)
+        return false;
+    if (view != nullptr)
+        view->Load({navigation.url, "GET", "", {}});
+    return true;
+}
+
+bool OpenStoreOrPlay(const std::string& url, bool httpStoreOnly)
+{
+    std::string rest;
+    if (AdDeployment::Shared().isStoreAddress(url, httpStoreOnly))
+        return OpenOutside(url), true;
+    if (TakePrefix(url, "play:", &rest))
+        return OpenOutside(rest), true;
+    return false;
 }
 
 }  // namespace AdPages

@@ -47,5 +47,11 @@ namespace AdPages
 bool OpenOutside(const std::string& url);
 /// The text after a prefix, when the address has it.
 bool TakePrefix(const std::string& url, const std::string& prefix, std::string* rest = nullptr);
+/// A link that the player tapped is not loaded: the same address is loaded again as a plain request, so that it
+/// passes the filter as an ordinary navigation. True when the navigation was a tap.
+bool ReissueTapped(host::WebView* view, const host::WebNavigation& navigation);
+/// The store's addresses (all of them, or the http ones) and "play:" links open outside the game; true when the
+/// address was one of them.
+bool OpenStoreOrPlay(const std::string& url, bool httpStoreOnly);
 
 }  // namespace AdPages

@@ -93,13 +93,8 @@ bool CorvantiInterstitial::shouldStartLoad(const host::WebNavigation& navigation
 {
     const std::string& url = navigation.url;
     LogInfo("should start:%s", url.c_str());
-    if (navigation.tapped)
-    {
-        // Tapped links come back as plain loads, so that they pass this filter as ordinary navigations.
-        if (host::WebView* view = _page.view())
-            view->Load({url, "GET", "", {}});
+    if (AdPages::ReissueTapped(_page.view(), navigation))
         return false;
-    }
     // A navigation that the filter acted on is never loaded, also after its page has closed.
     std::string rest;
     if (AdDeployment::Shared().isStoreAddress(url, true))

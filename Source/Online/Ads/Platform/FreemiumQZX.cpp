@@ -140,23 +140,11 @@ bool FreemiumQZX::shouldStartLoad(const host::WebNavigation& navigation)
     const std::string& url = navigation.url;
     LogInfo("should start loading with:%s", url.c_str());
     restartWatchdog();
-    if (navigation.tapped)
-    {
-        if (host::WebView* view = _page.view())
-            view->Load({url, "GET", "", {}});
+    if (AdPages::ReissueTapped(_page.view(), navigation))
         return false;
-    }
-    std::string rest;
-    if (AdDeployment::Shared().isStoreAddress(url))
+    if (AdPages::OpenStoreOrPlay(url, false))
     {
         stopWatchdog();
-        AdPages::OpenOutside(url);
-        return false;
-    }
-    if (AdPages::TakePrefix(url, "play:", &rest))
-    {
-        stopWatchdog();
-        AdPages::OpenOutside(rest);
         return false;
     }
     return true;

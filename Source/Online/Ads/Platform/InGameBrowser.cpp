@@ -221,23 +221,11 @@ bool InGameBrowser::shouldStartLoad(const host::WebNavigation& navigation)
         _IGBTimer = 0;
         timeout();
     });
-    if (navigation.tapped)
-    {
-        if (host::WebView* view = _page.view())
-            view->Load({url, "GET", "", {}});
+    if (AdPages::ReissueTapped(_page.view(), navigation))
         return false;
-    }
-    std::string rest;
-    if (AdDeployment::Shared().isStoreAddress(url))
+    if (AdPages::OpenStoreOrPlay(url, false))
     {
         stopWatchdog();
-        AdPages::OpenOutside(url);
-        return false;
-    }
-    if (AdPages::TakePrefix(url, "play:", &rest))
-    {
-        stopWatchdog();
-        AdPages::OpenOutside(rest);
         return false;
     }
     if (AdPages::TakePrefix(url, "exit:"))

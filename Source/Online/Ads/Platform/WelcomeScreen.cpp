@@ -207,12 +207,8 @@ bool WelcomeScreen::shouldStartLoad(const host::WebNavigation& navigation)
     const std::string& url = navigation.url;
     LogInfo("should start:%s", url.c_str());
     restartWatchdog();
-    if (navigation.tapped)
-    {
-        if (host::WebView* view = _page.view())
-            view->Load({url, "GET", "", {}});
+    if (AdPages::ReissueTapped(_page.view(), navigation))
         return false;
-    }
     std::string rest;
     if (AdDeployment::Shared().isStoreAddress(url, true))
     {
