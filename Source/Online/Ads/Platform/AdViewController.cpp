@@ -18,21 +18,6 @@ namespace
 
 constexpr int kRequestTimeoutSeconds = 13;
 
-/// Splits a reply at every "|"; an empty text gives one empty keyword.
-std::deque<std::string> SplitKeywords(const std::string& text)
-{
-    std::deque<std::string> out;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t bar = text.find('|', start);
-        out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return out;
-        start = bar + 1;
-    }
-}
-
 /// The next keyword of a list; nothing once it is used up.
 std::optional<std::string> TakeNext(std::optional<std::deque<std::string>>& list)
 {
@@ -65,6 +50,20 @@ std::unique_ptr<AdViewController>& AdViewController::Slot()
 {
     static std::unique_ptr<AdViewController> instance;
     return instance;
+}
+
+std::deque<std::string> AdViewController::SplitAtBars(const std::string& text)
+{
+    std::deque<std::string> out;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t bar = text.find('|', start);
+        out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return out;
+        start = bar + 1;
+    }
 }
 
 AdViewController& AdViewController::sharedAdViewController()
@@ -279,7 +278,7 @@ void AdViewController::requestFinished(Request request, const std::string& text)
         if (text.starts_with("CINEMA:"))
         {
             LogInfo("scriptData cinema = %s", text.c_str() + 7);
-            cinemaTypeEnumer = SplitKeywords(text.substr(7));
+            cinemaTypeEnumer = SplitAtBars(text.substr(7));
             showCinemaTypeEnumerator();
             LogInfo("finish");
         }
@@ -420,7 +419,7 @@ void AdViewController::interstitialsAnswered(const std::string& text)
         return;
     }
     LogInfo("scriptData interstitials = %s", text.c_str() + 14);
-    interstitialTypeEnumer = SplitKeywords(text.substr(14));
+    interstitialTypeEnumer = SplitAtBars(text.substr(14));
     setInterstitialState(kInterstitialTrying);
     showInterstitialTypeEnumerator();
     LogInfo("finish");

@@ -185,6 +185,8 @@ private:
     void pauseAd();
     void resumeAd();
 
+    /// A reply's list: split at every "|"; an empty text gives one empty keyword.
+    static std::deque<std::string> SplitAtBars(const std::string& text);
     static std::string QaInfoBanner();
     static std::string QaInfoFreeCash();
 

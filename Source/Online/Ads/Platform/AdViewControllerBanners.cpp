@@ -87,16 +87,7 @@ bool AdViewController::showBanner(int32_t languageIndex, const std::string& prod
 void AdViewController::bannerListAnswered(const std::string& text)
 {
     LogInfo("AD script: Script data: %s", text.c_str());
-    adTypeEnumer.emplace();
-    size_t start = 0;
-    while (true)
-    {
-        const size_t bar = text.find('|', start);
-        adTypeEnumer->push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
+    adTypeEnumer = SplitAtBars(text);
     showBannerUsingAdTypeEnumerator();
 }
 

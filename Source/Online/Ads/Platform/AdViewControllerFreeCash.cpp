@@ -12,20 +12,6 @@ namespace
 
 constexpr double kVideoWatchdogSeconds = 20.0;
 
-std::deque<std::string> SplitAtBars(const std::string& text)
-{
-    std::deque<std::string> out;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t bar = text.find('|', start);
-        out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return out;
-        start = bar + 1;
-    }
-}
-
 }  // namespace
 
 std::string AdViewController::QaInfoFreeCash()
