@@ -179,6 +179,12 @@ int FakeGameCenter::resetCount() const
     return m_resets;
 }
 
+std::vector<std::string> FakeGameCenter::writes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writes;
+}
+
 std::optional<std::string> FakeGameCenter::localPlayerID()
 {
     std::lock_guard lock(m_mutex);
@@ -441,6 +447,7 @@ void FakeGameCenter::saveCurrentTurn(const std::string& matchID, const std::stri
     if (!error)
     {
         std::lock_guard lock(m_mutex);
+        m_writes.push_back("save:" + matchID);
         for (auto& [id, text] : m_matches)
             if (id == matchID)
                 text = data;
@@ -454,6 +461,7 @@ void FakeGameCenter::endTurn(const std::string& matchID, const std::string&, con
     if (!error)
     {
         std::lock_guard lock(m_mutex);
+        m_writes.push_back("endTurn:" + matchID);
         for (auto& [id, text] : m_matches)
             if (id == matchID)
                 text = data;

@@ -456,3 +456,39 @@ TEST_F(SocialGameCenter, AnswersFromGameCentersThreadsArriveOnTheLibrarysThread)
         EXPECT_EQ(report.status, 2) << report.type << ": " << report.text;
     m_center->joinWorkers();
 }
+
+// The record goes where one is already, by the save method of the system, and is not written again when it holds
+// the same text; a stored match id with empty data gets a new record.
+TEST_F(SocialGameCenter, WritesTheRecordOnlyWhereAndWhenItIsNeeded)
+{
+    m_center->addMatch("CorvantiMatchSocial = G:1_abc");
+    m_center->signIn("G:1", "Ann");
+    Start();
+    sociallib::gameCenterGetMatchToken();  // the same text: nothing is written
+    Drain(5);
+    EXPECT_EQ(m_keychain["GameCenterMatchData_G:1"], "CorvantiMatchSocial = G:1_abc");
+    EXPECT_TRUE(m_center->writes().empty());
+
+    const std::string empty = m_center->addMatch("");
+    m_keychain.clear();
+    m_keychain["GameCenterMatch_G:1"] = empty;
+    Start();
+    EXPECT_EQ(m_center->writes(), std::vector<std::string>{"save:" + empty});
+    EXPECT_EQ(m_center->matches().at(empty).rfind("CorvantiMatchSocial = G:1_", 0), 0u);
+    EXPECT_EQ(Token(), m_center->matches().at(empty).substr(22));
+
+    sociallib::SocialPlatform platform;
+    platform.systemVersion = [] { return std::string("5.1"); };
+    sociallib::setSocialPlatform(platform);
+    const std::string third = m_center->addMatch("");
+    m_keychain["GameCenterMatch_G:1"] = third;
+    Start();
+    EXPECT_EQ(m_center->writes().back(), "endTurn:" + third);
+
+    platform.systemVersion = [] { return std::string("4.3"); };
+    sociallib::setSocialPlatform(platform);
+    auto count = std::make_unique<SNSRequestState>(kGameCenter, &sociallib::SNSWrapperBase::getNumberOfMatches,
+                                                   sociallib::SNS_REQUEST_TYPE_NUMBER_OF_MATCHES, 0);
+    Facade().pushRequestFront(std::move(count));
+    EXPECT_EQ(One().text, " Matches are not supported on iOS less than 5.0");
+}

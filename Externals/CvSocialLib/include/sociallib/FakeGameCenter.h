@@ -60,6 +60,8 @@ public:
     std::vector<std::string> issuedChallenges() const;   ///< "achievement:<id>:<players>" or "score:<category>:..."
     std::vector<GameCenterScreen> shownScreens() const;  ///< the screens up now
     int resetCount() const;
+    /// "save:<match>" or "endTurn:<match>" for each record written, in order.
+    std::vector<std::string> writes() const;
 
     // GameCenterClient
 
@@ -129,6 +131,7 @@ private:
     std::vector<std::string> m_challenges;
     std::vector<GameCenterScreen> m_screens;
     int m_resets = 0;
+    std::vector<std::string> m_writes;
     std::vector<std::thread> m_workers;
 };
 
