@@ -1,5 +1,6 @@
 #include "Online/Social/BrowserWebView.h"
 #include "Online/Social/SocialFixture.h"
+#include "Online/Support/ReferenceService.h"
 #include "Online/Support/WebToolsServer.h"
 #include "Support/VirtualDisplay.h"
 
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 using sociallib::ClientSNSInterface;
@@ -323,4 +326,65 @@ TEST_F(SocialVk, SignsInThroughTheBrowserEngine)
     EXPECT_EQ(login->status, 2) << login->text;
     EXPECT_TRUE(facade.isLoggedIn(kVk));
     EXPECT_EQ(sociallib::VKCVSocialLib::getInstance()->m_userId, "1001");
+}
+
+namespace
+{
+
+/// Runs Python over the reference service's state with its VK stand-in's helpers; answers what it prints.
+std::string RunVkPython(const test::ReferenceService& service, const std::string& code)
+{
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" + std::string(SPEEDHALL_SOURCE_DIR) +
+        "'); from Service import vk, state; s = state.State('" + service.StateFile().string() + "'); " + code + "\"";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        while (const size_t got = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, got);
+        pclose(pipe);
+    }
+    return output;
+}
+
+}  // namespace
+
+// The same client against the reference service's stand-in of the network.
+TEST_F(SocialVk, SpeaksToTheServicesStandIn)
+{
+    test::ReferenceService service;
+    service.ExportSettings();
+    setenv("SPEEDHALL_VK_API_URL", service.VkUrl().c_str(), 1);
+    setenv("SPEEDHALL_VK_OAUTH_URL", service.VkUrl().c_str(), 1);
+    const std::string ids = RunVkPython(service, "me = vk.add_user(s, 'Ann Lee'); a = vk.add_user(s, 'Bo Kim', 1); "
+                                                 "b = vk.add_user(s, 'Cy Park'); vk.befriend(s, me, [a, b]); "
+                                                 "vk.uses_app(s, '5151', b); print(me, a, b)");
+    std::istringstream words(ids);
+    std::string me, a, b;
+    words >> me >> a >> b;
+    ASSERT_FALSE(b.empty()) << ids;
+
+    ClientSNSInterface& facade = Start();
+    EXPECT_EQ(LogIn().status, 2);
+    facade.getUid(kVk);
+    EXPECT_EQ(Next().text, me);
+    facade.getName(kVk);
+    EXPECT_EQ(Next().text, "Ann Lee");
+    facade.getFriends(kVk, 2, {});
+    EXPECT_EQ(Next().status, 2);
+    EXPECT_EQ(std::set<std::string>(m_list.begin(), m_list.end()), (std::set<std::string>{a, b}));
+    facade.getFriends(kVk, 1, {});
+    EXPECT_EQ(Next().status, 2);
+    EXPECT_EQ(m_list, std::vector<std::string>{a});
+    facade.getAvatar(kVk, sociallib::SNS_AVATAR_MEDIUM);
+    EXPECT_EQ(Next().status, 2);
+    ASSERT_GT(m_data.getLength(), 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_data.getData()), 4), "\x89PNG");
+
+    facade.postMessageToWallWithoutDialog(kVk, "Won & on #1", "", "", "", "", "", "");
+    const Reported post = Next();
+    EXPECT_EQ(post.status, 2) << post.text;
+    const std::string posts = RunVkPython(service, "print(vk.posts(s))");
+    EXPECT_NE(posts.find("'Won & on #1'"), std::string::npos) << posts;
 }

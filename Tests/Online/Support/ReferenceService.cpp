@@ -28,6 +28,7 @@ constexpr const char* kServerSetting = "SPEEDHALL_SERVER=";
 constexpr const char* kCaSetting = "SPEEDHALL_CA_FILE=";
 constexpr const char* kLogSetting = "SPEEDHALL_SERVICE_LOG=";
 constexpr const char* kFacebookSetting = "SPEEDHALL_FACEBOOK_URL=";
+constexpr const char* kVkSetting = "SPEEDHALL_VK_API_URL=";
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -159,6 +160,8 @@ void ReferenceService::Start(const std::vector<std::string>& portArguments)
                 m_logFile = line.substr(std::char_traits<char>::length(kLogSetting));
             else if (StartsWith(line, kFacebookSetting))
                 m_facebookUrl = line.substr(std::char_traits<char>::length(kFacebookSetting));
+            else if (StartsWith(line, kVkSetting))
+                m_vkUrl = line.substr(std::char_traits<char>::length(kVkSetting));
         }
     }
     catch (const std::exception& failure)

@@ -53,6 +53,8 @@ public:
     const std::filesystem::path& StateFile() const { return m_stateFile; }
     /// The base address of the social network's stand-in: the value of `SPEEDHALL_FACEBOOK_URL`.
     const std::string& FacebookUrl() const { return m_facebookUrl; }
+    /// The base address of the second social network's stand-in: `SPEEDHALL_VK_API_URL` and `SPEEDHALL_VK_OAUTH_URL`.
+    const std::string& VkUrl() const { return m_vkUrl; }
 
     /// Sets `SPEEDHALL_SERVER` and `SPEEDHALL_CA_FILE` in this process's environment.
     void ExportSettings() const;
@@ -78,6 +80,7 @@ private:
     std::filesystem::path m_logFile;
     std::string m_server;
     std::string m_facebookUrl;
+    std::string m_vkUrl;
     pid_t m_pid = -1;
 };
 }  // namespace test
