@@ -325,7 +325,7 @@ def post_feed(request):
         if set(action) != {"name", "link"} or not all(isinstance(v, str) for v in action.values()):
             raise _GraphError(400, 100, "'actions' is one object of a name and a link.")
         content["actions"] = action
-    if not content:
+    if not any(content.get(n) for n in ("message", "link", "picture", "name")):
         raise _GraphError(400, 100, "A post needs a message or a link.")
     with request.state.transaction() as db:
         post = _write(db, request, uid, app, "post", content)
@@ -539,7 +539,8 @@ def _routes():
               any_order=True),
         Route("GET", f"{p}/me/permissions", permissions, (_T,)),
         Route("DELETE", f"{p}/me/permissions", revoke, (_T,)),
-        Route("POST", f"{p}/me/feed", post_feed, (_T, Param("app_id")) + tuple(Param(n) for n in _POST_FIELDS)
+        Route("POST", f"{p}/me/feed", post_feed, (_T, Param("app_id")) + tuple(Param(n, empty=True)
+                                                                              for n in _POST_FIELDS)
               + (Param("actions", "object"),), any_order=True),
         Route("GET", f"{p}/me/feed", read_feed, (_T,)),
         Route("GET", f"{p}/", users, (_T, Param("ids", required=True), Param("fields")), any_order=True),

@@ -20,20 +20,23 @@ class Param:
 
     kind: "string" (any non-empty text), "bytes" (any non-empty bytes), "int" (signed decimal), "uint" (unsigned
     decimal), "object" or "array" (a JSON text of that kind), "const" (one of `values`), or "raw" (the text as sent,
-    not unescaped). A secret's value never reaches the request log; `shown` gives the log's text of a value that
+    not unescaped). `empty` lets a text key come with an empty value. A secret's value never reaches the request log; `shown` gives the log's text of a value that
     holds a secret among other things.
     """
 
-    def __init__(self, name, kind="string", required=False, secret=False, values=(), shown=None):
+    def __init__(self, name, kind="string", required=False, secret=False, values=(), shown=None, empty=False):
         self.name = name
         self.kind = kind
         self.required = required
         self.secret = secret
         self.values = tuple(values)
         self.shown = shown  # the value's text in the log, for a value that holds a secret among other things
+        self.empty = empty  # a "string" or "raw" key that may be sent with an empty value (an outside API's)
 
     def convert(self, escaped):
         """The typed value of the still-escaped `escaped`, or a WireError naming the key and the reason."""
+        if escaped == "" and self.empty and self.kind in ("string", "raw"):
+            return ""
         if escaped is None or escaped == "":
             raise WireError(f"'{self.name}' has no value")
         if self.kind == "bytes":

@@ -113,6 +113,10 @@ class Facebook(ServiceTest):
         feed = self.graph("GET", "/me/feed", writer).json()["data"]
         self.assertEqual([(p["id"], p["message"]) for p in feed], [(posted["id"], "I won & you lost")])
         self.assertEqual(facebook.writes(self.service.state, "post")[0]["actions"], json.loads(actions))
+        plain = [(k, "" if k in ("picture", "caption", "description") else v) for k, v in post]
+        self.assertTrue(self.graph("POST", "/me/feed", *plain, writer).json()["id"])    # empty keys are ordinary
+        empty = [(k, "" if k != "app_id" else v) for k, v in post]
+        self.assertEqual(self.graph("POST", "/me/feed", *empty, writer, status=400).json()["error"]["code"], 100)
 
         self.assertEqual(self.graph("POST", "/me/scores", ("score", "1200"), writer).text, "true")
         rows = self.graph("GET", f"/{APP}/scores", writer).json()["data"]
