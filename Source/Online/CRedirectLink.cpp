@@ -99,6 +99,6 @@ void CRedirectLink::onReply(cvwebtools::UrlResponse response)
     response = cvwebtools::UrlResponse();
     m_request.Release();
     m_connection.Release();
-    if (m_webTools.IsInitialized())
-        m_webTools.Shutdown();
+    // The web tools stay up for the next request: ending them joins their threads, which the game thread must
+    // not wait for. They end with their owner.
 }

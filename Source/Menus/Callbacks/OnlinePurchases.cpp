@@ -54,6 +54,9 @@ OnlinePurchaseResult BuyChallengeEntry(bool pro, bool fromNotEnoughCurrency, boo
         pro = current && current->isPro;
         fromNotEnoughCurrency = false;
     }
+    // One entry waits at a time; another is not charged, since it could not be refunded.
+    if (OnlinePurchaseRequestManager::GetInstance().HasUnsettledRequest(CRequestPurchaseChallenge::kPurchaseId))
+        return OnlinePurchaseResult::AlreadyWaiting;
     const int32_t price = GetChallengeEntryPrice(pro, false);
     const int32_t previousPrice = GetChallengeEntryPrice(pro, true);
     const ePriceType type = MiscItemsManager::GetInstance().GetItemPriceType(MiscItem::Challenge);
@@ -78,6 +81,8 @@ OnlinePurchaseResult BuyChallengeEntry(bool pro, bool fromNotEnoughCurrency, boo
 
 OnlinePurchaseResult BuyTeamCreation(bool fromNotEnoughCurrency)
 {
+    if (OnlinePurchaseRequestManager::GetInstance().HasUnsettledRequest(CRequestPurchaseTeamCreate::kPurchaseId))
+        return OnlinePurchaseResult::AlreadyWaiting;
     const MiscItemsManager& items = MiscItemsManager::GetInstance();
     const int32_t price = items.GetItemPrice(MiscItem::CreateTeam);
     const int32_t previousPrice = items.GetItemPreviousPrice(MiscItem::CreateTeam);

@@ -6,6 +6,7 @@
 enum class OnlinePurchaseResult : int32_t
 {
     Bought = 0,
+    AlreadyWaiting = 1,  ///< a purchase of the same kind waits for its outcome; nothing is charged
     ShortOfCoins = 2,
     ShortOfCash = 3,
 };

@@ -18,10 +18,18 @@ constexpr const char* kRequestsKey = "OnlinePurchaseRequests";
 void OnlinePurchaseRequestManager::AddRequest(std::shared_ptr<CRequestPurchaseBase> request)
 {
     const int32_t id = request->GetId();
-    if (std::ranges::any_of(m_requests, [id](const auto& listed) { return HasId(*listed, id); }))
+    if (HasUnsettledRequest(id))
         return;
+    // A settled request of the id, waiting to be dropped, makes way for the new one.
+    std::erase_if(m_requests, [id](const auto& listed) { return HasId(*listed, id); });
     request->SetState(PURCHASE_PENDING);
     m_requests.push_back(std::move(request));
+}
+
+bool OnlinePurchaseRequestManager::HasUnsettledRequest(int32_t id) const
+{
+    return std::ranges::any_of(
+        m_requests, [id](const auto& listed) { return HasId(*listed, id) && listed->GetState() != PURCHASE_DONE; });
 }
 
 void OnlinePurchaseRequestManager::SetRequestState(int32_t requestId, int32_t state)
@@ -57,6 +65,9 @@ void OnlinePurchaseRequestManager::Save(Json::Value& section) const
     Json::Value list(Json::arrayValue);
     for (const auto& request : m_requests)
     {
+        // A settled request was credited or refunded already; kept, the next start would settle it again.
+        if (request->GetState() == PURCHASE_DONE)
+            continue;
         Json::Value element(Json::objectValue);
         request->Save(element);
         list.append(element);

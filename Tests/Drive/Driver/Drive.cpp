@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -352,7 +353,12 @@ std::string DumpLine()
 class Driver
 {
 public:
-    explicit Driver(host::ManualClock& clock) : m_clock(clock) {}
+    explicit Driver(host::ManualClock& clock) : m_clock(clock)
+    {
+        // `SPEEDHALL_FRAME_TIMES` names a file that gets the wall time of each frame, in milliseconds, one a line.
+        if (const char* path = std::getenv("SPEEDHALL_FRAME_TIMES"); path && *path)
+            m_frameTimes.reset(std::fopen(path, "w"));
+    }
 
     /// False once the game has ended.
     bool Frame()
@@ -361,7 +367,11 @@ public:
         if (g_game)
             g_game->SetFrameRateLimit(0);
         m_clock.AdvanceMilliseconds(kFrameMs);
+        const auto started = std::chrono::steady_clock::now();
         const bool running = host::RunLoop::Main().Step();
+        if (m_frameTimes)
+            std::fprintf(m_frameTimes.get(), "%.3f\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         const int state = g_game ? g_game->GetCurrentStateId() : 0;
         // The race's own count is set as it starts to load; this one follows it.
         if (state == ToInt(eMenus::RaceLoad) && m_lastState != state && m_opponents >= 0)
@@ -504,6 +514,11 @@ private:
         return holds ? "" : command.name + " is " + FormatNumber(value);
     }
 
+    struct FileCloser
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> m_frameTimes;
     host::ManualClock& m_clock;
     int m_lastState = 0;
     int m_opponents = -1;  ///< -1: each race keeps its own count

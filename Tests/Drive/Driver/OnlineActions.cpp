@@ -1,18 +1,21 @@
 #include "Drive/Driver/OnlineActions.h"
 
+#include "Menus/Callbacks/OnlinePurchases.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
+#include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 
 #include <algorithm>
 #include <iterator>
 
-const char* const kOnlineFieldNames[] = {
-    "challenge_state", "challenge_race", "challenges", "results_pending", "rating",      "gifts_pending", "clan",
-    "clan_owner",      "clan_members",   "wall_posts", "wall_named",      "clan_result", "profile_sync"};
+const char* const kOnlineFieldNames[] = {"challenge_state", "challenge_race",   "challenges", "results_pending",
+                                         "rating",          "gifts_pending",    "clan",       "clan_owner",
+                                         "clan_members",    "wall_posts",       "wall_named", "clan_result",
+                                         "profile_sync",    "purchases_pending"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -84,6 +87,12 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         CClanManager::GetInstance().joinClan(argument, nullptr, nullptr);
     else if (action == "clan-post")
         CClanManager::GetInstance().postOnWall(argument, "", nullptr, nullptr);
+    else if (action == "challenge-buy")
+    {
+        // As the multiplayer menu's entry button does: the price is taken and the entry waits for its outcome.
+        if (BuyChallengeEntry(argument == "pro", false, false) != OnlinePurchaseResult::Bought)
+            return "the entry cannot be paid";
+    }
     else if (action == "clan-leave")
         CClanManager::GetInstance().leaveClan(nullptr, nullptr);
     else
@@ -105,6 +114,7 @@ void AddOnlineFields(std::map<std::string, double>& fields)
     fields["rating"] = GetLocalPlayerRating();
     const Json::Value& gifts = GetCurrentProfile().ccgifts;
     fields["gifts_pending"] = gifts.isArray() ? gifts.size() : 0;
+    fields["purchases_pending"] = static_cast<double>(OnlinePurchaseRequestManager::GetInstance().GetRequestCount());
     if (CClanManager::HasInstance())
     {
         fields["clan"] = CClanManager::GetInstance().hasMyClan() ? 1 : 0;

@@ -88,7 +88,7 @@ TEST_F(PurchaseRequestTest, ARestoredChallengeEntryIsRefundedOnceAndATeamWaitsFo
     EXPECT_EQ(Requests().GetRequestCount(), 1u) << "the team creation waits for the player's clan to be looked up";
 }
 
-TEST_F(PurchaseRequestTest, AChallengeEntryIsChargedOnceAndRefundedOnceAfterARestart)
+TEST_F(PurchaseRequestTest, AChallengeEntryIsChargedOnceAndRefundedOnceAcrossRestarts)
 {
     const int32_t price = GetChallengeEntryPrice(false, false);
     ASSERT_GT(price, 0);
@@ -98,21 +98,29 @@ TEST_F(PurchaseRequestTest, AChallengeEntryIsChargedOnceAndRefundedOnceAfterARes
 
     Profile().career.Coins = static_cast<uint32_t>(3 * price);
     ASSERT_EQ(BuyChallengeEntry(false, true, false), OnlinePurchaseResult::Bought);
-    EXPECT_EQ(BuyChallengeEntry(false, false, false), OnlinePurchaseResult::Bought);
-    EXPECT_EQ(Coins(), price) << "each purchase takes its price";
+    EXPECT_EQ(BuyChallengeEntry(false, false, false), OnlinePurchaseResult::AlreadyWaiting);
+    EXPECT_EQ(Coins(), 2 * price) << "an entry that could not be kept is not charged";
     EXPECT_EQ(Requests().GetRequestCount(), 1u) << "one entry waits at a time";
     ASSERT_TRUE(Saves().SaveCurrentProfile());
 
     // The game ends before the outcome arrives: the next start refunds the entry that it finds, once.
     OnlinePurchaseRequestManager::DestroyInstance();
     Restart();
-    EXPECT_EQ(Coins(), price);
+    EXPECT_EQ(Coins(), 2 * price);
+    Requests().Update(kFrameMs);
+    EXPECT_EQ(Coins(), 3 * price);
+    // Saved before it is dropped, the refunded entry is not refunded again by the next start.
+    ASSERT_TRUE(Saves().SaveCurrentProfile());
+    ASSERT_EQ(BuyChallengeEntry(false, false, false), OnlinePurchaseResult::Bought) << "the settled entry makes way";
+    EXPECT_EQ(Coins(), 2 * price);
+    OnlinePurchaseRequestManager::DestroyInstance();
+    Restart();
     for (int frame = 0; frame < 3; ++frame)
         Requests().Update(kFrameMs);
-    EXPECT_EQ(Coins(), 2 * price);
+    EXPECT_EQ(Coins(), 3 * price);
     EXPECT_EQ(Requests().GetRequestCount(), 0u);
     Requests().SetRequestState(CRequestPurchaseChallenge::kPurchaseId, PURCHASE_REFUSED);
-    EXPECT_EQ(Coins(), 2 * price) << "a late outcome finds nothing to refund";
+    EXPECT_EQ(Coins(), 3 * price) << "a late outcome finds nothing to refund";
 }
 
 TEST_F(PurchaseRequestTest, ATeamCreationIsChargedAndWaitsForItsOutcome)
