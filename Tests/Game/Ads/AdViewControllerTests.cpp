@@ -273,7 +273,7 @@ TEST_F(AdViewControllerTest, BannersTakeTheFirstTypeThatLoads)
 
 TEST(BannerLayout, PlacesTheBannerWhereEachAlignmentSays)
 {
-    // The Parts' example: 320 x 50 on a 320 x 480 screen, orientation 3, bottom centre.
+    // A 320 x 50 banner on a 320 x 480 screen in orientation 3, at the bottom centre of the 480 x 320 landscape frame.
     const auto example = AdViewController::PlaceBanner(4, 3, 0, 0, 320, 50, 320, 480);
     ASSERT_TRUE(example);
     EXPECT_FLOAT_EQ(example->x, 80.0f);
