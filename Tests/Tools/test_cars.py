@@ -77,9 +77,11 @@ class CarTests(unittest.TestCase):
         self.assertGreater(np.count_nonzero(beyond), 0)
         self.assertEqual({tuple(t) for t in part.triangles[beyond]} - {tuple(t) for t in kept.triangles}, set())
 
-    def test_ids_are_unique(self):
-        ids = [description.load(path, Car).id for path in cars.descriptions()]
-        self.assertEqual(len(set(ids)), len(ids))
+    def test_ids_and_number_plates_are_unique(self):
+        loaded = [description.load(path, Car) for path in cars.descriptions()]
+        for field in ("id", "plate"):
+            values = [getattr(car.body if field == "plate" else car, field) for car in loaded]
+            self.assertEqual(len(set(values)), len(values), field)
 
     def test_a_mistake_names_its_file_and_field(self):
         good = next(path for path in cars.descriptions() if path.stem == "orimoto_kaze").read_text()
@@ -88,6 +90,7 @@ class CarTests(unittest.TestCase):
             ("body.cabin", "cabin = [0.", "cabin = [1."),
             ("body.shoulder", "wheel_radius = 0.3", "wheel_radius = 0.5"),
             ("body.front_overhang", "wheelbase = 2.", "wheelbase = 3."),
+            ("body.plate", 'plate = "YV0"', 'plate = "YVR"'),
         ):
             with self.subTest(field), tempfile.TemporaryDirectory() as folder:
                 path = Path(folder) / "bad.toml"

@@ -11,6 +11,7 @@ HIGHEST_TIER = 7
 ARCH_GAP = 0.035  # m between a tyre and its arch
 _LEAST_WING = 0.06  # m of bodywork above an arch
 _LEAST_OVERHANG = 0.55  # m
+PLATE_GLYPHS = "AHMTUVWXY08"  # those that the skin draws: each reads the same in a mirror
 
 Profile = list[tuple[float, float]]
 """Metres at places along the car, which run from 0 at the nose to 1 at the tail. The corners are rounded off."""
@@ -41,6 +42,8 @@ class Body:
     cabin: tuple[float, float, float, float]
     """The places of the windscreen's foot and top, and of the rear window's top and foot."""
     side_glass_end: float
+    plate: str
+    """The left half of the number plate, read from its edge: "TA8" is TA 88 AT. Each car has its own."""
     front_overhang: float = 0.9
     clearance: float = 0.13
     squareness: tuple[float, float] = (3.0, 4.0)
@@ -69,6 +72,8 @@ class Body:
         require(self.cabin[1] < self.side_glass_end <= self.cabin[3], "side_glass_end", "must lie behind the windscreen, within the cabin")
         require(min(self.squareness) >= 2, "squareness", "must be 2 or more")
         require(3 <= self.spokes <= 20, "spokes", "must lie between 3 and 20")
+        require(len(self.plate) == 3 and all(glyph in PLATE_GLYPHS for glyph in self.plate), "plate",
+                f"needs three of {PLATE_GLYPHS}, which read the same in a mirror")
         for field in ("stripes", "rim_colour", "calliper_colour"):
             _require_colour(getattr(self, field), field)
 

@@ -10,7 +10,7 @@ from collections.abc import Sequence
 import numpy as np
 from PIL import Image, ImageDraw
 
-from Tools.cars.car import rgb
+from Tools.cars.car import PLATE_GLYPHS, rgb
 from Tools.cars.surfaces import Cabin, Hull
 
 Finish = tuple[int, int, int, int]
@@ -37,12 +37,23 @@ _PLATE = (222, 222, 214, 20)
 UPHOLSTERY = (150, 128, 104, 12)
 CABIN = (74, 74, 80, 16)
 
-# Both halves of a car share the texture, so the number plate has letters that read the same in a mirror: TA 88 AT.
-_PLATE_LETTERS = (
-    (0.03, [(-1, 0), (-1, 1), (1, 1), (1, -1), (-1, -1), (-1, 0), (1, 0)]),
-    (0.115, [(-1, -1), (0, 1), (1, -1), (0.7, -0.4), (-0.7, -0.4)]),
-    (0.17, [(-1, 1), (1, 1), (0, 1), (0, -1)]),
-)
+# Both halves of a car share the texture, so a number plate is drawn as its left half and mirrored: its letters must
+# read the same in a mirror. Each is a polyline, or a few, in a box from -1 to 1 either way, 1 at the top.
+_GLYPHS = {
+    "A": [[(-1, -1), (0, 1), (1, -1), (0.7, -0.4), (-0.7, -0.4)]],
+    "H": [[(-1, 1), (-1, -1), (-1, 0), (1, 0), (1, 1), (1, -1)]],
+    "M": [[(-1, -1), (-1, 1), (0, 0), (1, 1), (1, -1)]],
+    "T": [[(-1, 1), (1, 1), (0, 1), (0, -1)]],
+    "U": [[(-1, 1), (-1, -0.6), (-0.6, -1), (0.6, -1), (1, -0.6), (1, 1)]],
+    "V": [[(-1, 1), (0, -1), (1, 1)]],
+    "W": [[(-1, 1), (-0.5, -1), (0, 0.3), (0.5, -1), (1, 1)]],
+    "X": [[(-1, 1), (1, -1)], [(-1, -1), (1, 1)]],
+    "Y": [[(-1, 1), (0, 0), (1, 1), (0, 0), (0, -1)]],
+    "0": [[(-1, -1), (-1, 1), (1, 1), (1, -1), (-1, -1)]],
+    "8": [[(-1, 0), (-1, 1), (1, 1), (1, -1), (-1, -1), (-1, 0), (1, 0)]],
+}
+assert set(_GLYPHS) == set(PLATE_GLYPHS)
+_PLATE_PLACES = (0.17, 0.115, 0.03)  # of the half's glyphs, read from the plate's edge to its middle
 
 _WIDTH, _HEIGHT = 1024, 512
 _HULL_ROWS, _CABIN_ROWS, _FINISH_ROWS = (4, 324), (340, 484), (496, 512)
@@ -137,15 +148,16 @@ def _draw_grille(pen: _Pen, style: str) -> None:
     pen.disc(0, 0.62, 0.03, CHROME)
 
 
-def _draw_tail(pen: _Pen, style: str) -> None:
+def _draw_tail(pen: _Pen, style: str, plate: str) -> None:
     pen.shape([(0, -0.05), (0.95, -0.05), (0.8, 0.16), (0.6, 0.21), (0, 0.21)], TRIM)
     for u in (0.07, 0.21, 0.35):
         pen.line([(u, 0), (u, 0.15)], BLACK, 0.025)
     pen.line([(0.68, 0.25), (0.86, 0.255)], _RED_LENS, 0.02)
     pen.shape([(0, 0.245), (0.33, 0.245), (0.37, 0.385), (0, 0.385)], _SEAM)
     pen.shape([(0, 0.265), (0.23, 0.265), (0.23, 0.365), (0, 0.365)], _PLATE, 0.04)
-    for u, strokes in _PLATE_LETTERS:
-        pen.line(np.multiply(strokes, (0.018, 0.028)) + (u, 0.315), TRIM, 0.01)
+    for u, glyph in zip(_PLATE_PLACES, plate):
+        for strokes in _GLYPHS[glyph]:
+            pen.line(np.multiply(strokes, (0.018, 0.028)) + (u, 0.315), TRIM, 0.01)
 
     if style == "bar":
         pen.shape([(0, 0.45), (0.8, 0.43), (1.04, 0.52), (1.02, 0.58), (0, 0.57)], GLOSS_BLACK, 0.08)
@@ -267,7 +279,7 @@ class Skin:
         _draw_bonnet(pen, hull)
         _draw_grille(pen, hull.body.grille)
         _draw_headlights(pen, hull.body.headlights)
-        _draw_tail(_Pen(image, hull, from_tail=True), hull.body.tail_lights)
+        _draw_tail(_Pen(image, hull, from_tail=True), hull.body.tail_lights, hull.body.plate)
         return np.asarray(image)
 
     def texels(self) -> np.ndarray:

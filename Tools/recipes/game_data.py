@@ -51,13 +51,17 @@ def _ratings(physics: dict) -> dict[str, int]:
 
 
 def _cars() -> list[r.Car]:
-    cars, sources = [], {}
+    cars, sources, plates = [], {}, {}
     for order, source in enumerate(sorted((CONTENT / "Cars").glob("*.toml")), 1):
         with source.open("rb") as file:
             car = tomllib.load(file)
         if car.get("id") in sources:
             raise ContentError(source, "id", f"{car['id']} is also the id of {sources[car['id']].name}")
         sources[car.get("id")] = source
+        plate = car.get("body", {}).get("plate")
+        if plate in plates:
+            raise ContentError(source, "body.plate", f"{plate!r} is also the number plate of {plates[plate].name}")
+        plates[plate] = source
         physics = car.get("physics", {})
         power = int(physics.get("power_hp", 100))
         paints = [r.Paint(body=_colour(paint, "paints", source)) for paint in car.get("paints", [])]
