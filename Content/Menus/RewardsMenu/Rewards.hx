@@ -182,6 +182,12 @@ class Rewards extends MenuRoot {
 		final plate = new Panel(WIDTH + 120, 90 + count * ROW);
 		place(plate, (Look.STAGE_WIDTH - WIDTH - 120) / 2, 80);
 		label("RANKING", Look.TEXT_LARGE, Look.ACCENT, plate.x + 30, plate.y + 20, "title", true);
+		// A time trial ranks its drivers by their best laps, which is then its one column of times.
+		final timeTrial = data != null && data.eventType == RaceTypes.TIME_TRIAL;
+		label(timeTrial ? "BEST LAP" : "TIME", Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 600, plate.y + 46, "timeHeading",
+			false);
+		if (!timeTrial)
+			label("BEST LAP", Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, plate.y + 46, "lapHeading", false);
 		for (i in 0...count) {
 			final row:Dynamic = rows[i];
 			final isPlayer:Bool = row.isPlayer;
@@ -192,7 +198,8 @@ class Rewards extends MenuRoot {
 			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
 			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false);
 			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
-			label(Std.string(row.bestLapTime), Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, y + 4, null, false);
+			if (!timeTrial)
+				label(Std.string(row.bestLapTime), Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, y + 4, null, false);
 		}
 		buttons(plate.y + plate.panelHeight + Look.GAP * 2, [
 			new Button("btnBack", "BACK", () -> Natives.call.CBHideMenu(), 220),

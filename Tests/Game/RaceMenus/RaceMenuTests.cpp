@@ -398,6 +398,14 @@ TEST_F(RaceMenus, ResultsTellTheOutcomeByTheRaceTypesOwnMeasure)
     g_raceWon = false;
 }
 
+TEST_F(RaceMenus, TheRankingNamesItsTimeColumns)
+{
+    Go(eMenus::Results502);
+    Frames(5);
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.timeHeading"), "TIME");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.lapHeading"), "BEST LAP");
+}
+
 TEST_F(RaceMenus, ADailyRacesResultsShowItsPrizeAloneAndOfferNoRestart)
 {
     AchievementsManager& achievements = AchievementsManager::GetInstance();
