@@ -15,6 +15,8 @@ class AchievementList extends Sprite {
 
 	static inline var WIDTH = 960;
 	static inline var HEIGHT = 672;
+	static inline var LEFT = (Look.STAGE_WIDTH - WIDTH) / 2;
+	static inline var TOP = 80;
 	static inline var ROWS = 8;
 	static inline var ROW_HEIGHT = 62;
 	static inline var ROWS_TOP = 84;
@@ -31,6 +33,13 @@ class AchievementList extends Sprite {
 		super();
 		name = "achievements";
 		read();
+		// The screen behind is shaded, so that none of its buttons seems to belong to the list.
+		final shade = new Sprite();
+		shade.name = "shade";
+		shade.graphics.beginFill(0x000000, 0.6);
+		shade.graphics.drawRect(-LEFT, -TOP, Look.STAGE_WIDTH, Look.STAGE_HEIGHT);
+		shade.graphics.endFill();
+		addChild(shade);
 		addChild(new Panel(WIDTH, HEIGHT, Look.PANEL_RAISED, 1.0));
 		put(this, new Label("ACHIEVEMENTS", 500, Look.TITLE, Look.INK, "left", true, true), 32, 12);
 		var held = 0;
@@ -50,8 +59,8 @@ class AchievementList extends Sprite {
 		put(this, next, 32 + 200 + Look.GAP, bottom);
 		put(this, pageLabel, 464, bottom + 20);
 		put(this, new Button("btnCloseAchievements", "CLOSE", close, 200), WIDTH - 32 - 200, bottom);
-		x = (Look.STAGE_WIDTH - WIDTH) / 2;
-		y = 80;
+		x = LEFT;
+		y = TOP;
 		show();
 	}
 
