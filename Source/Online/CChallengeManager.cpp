@@ -177,6 +177,12 @@ bool CChallengeManager::startChallengeRace()
 {
     if (!m_currentChallenge || !g_services)
         return false;
+    // The results of the last race go first: a new race would replace them before the service has them.
+    if (m_raceResults.isPending())
+    {
+        sendResults();
+        return false;
+    }
     CChallenge& challenge = *m_currentChallenge;
     if (!challenge.from.empty())
     {

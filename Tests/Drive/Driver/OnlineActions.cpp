@@ -3,6 +3,7 @@
 #include "Menus/Callbacks/OnlinePurchases.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
+#include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
@@ -12,10 +13,10 @@
 #include <algorithm>
 #include <iterator>
 
-const char* const kOnlineFieldNames[] = {"challenge_state", "challenge_race",   "challenges", "results_pending",
-                                         "rating",          "gifts_pending",    "clan",       "clan_owner",
-                                         "clan_members",    "wall_posts",       "wall_named", "clan_result",
-                                         "profile_sync",    "purchases_pending"};
+const char* const kOnlineFieldNames[] = {"challenge_state", "challenge_race",    "challenges", "results_pending",
+                                         "rating",          "gifts_pending",     "clan",       "clan_owner",
+                                         "clan_members",    "wall_posts",        "wall_named", "clan_result",
+                                         "profile_sync",    "purchases_pending", "board_rows", "board_told"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -23,6 +24,15 @@ namespace
 
 /// The result of the last clan request that the listener was told of; none yet.
 int g_lastClanResult = 1;
+
+/// How often the leaderboard listener was told that the global board is ready.
+int g_boardTold = 0;
+
+void NoteBoard(int32_t event, bool success, int32_t, void*)
+{
+    if (success && event == CLeaderboardManager::kEventBase + LB_VIEW_GLOBAL_DOMINATORS_TOP)
+        ++g_boardTold;
+}
 
 void NoteClanResult(int32_t, int32_t result, boost::shared_ptr<CClan>, boost::shared_ptr<SClanCallbackData>)
 {
@@ -67,6 +77,15 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         messages->retrieveInboxMessages();
         messages->retrieveSecuredMessages();
     }
+    else if (action == "boards-global")
+    {
+        // As the leaderboard screen: its listener, then the top of "global_dominator".
+        CLeaderboardManager* boards = CLeaderboardManager::FindInstance();
+        if (!boards)
+            return "no leaderboards";
+        boards->setListener(&NoteBoard, nullptr);
+        boards->requestGlobalDominators(0);
+    }
     else if (action == "clan-active")
     {
         // What the menus' world does as it is set up: the team's periodic work runs.
@@ -104,6 +123,11 @@ void AddOnlineFields(std::map<std::string, double>& fields)
 {
     if (COnlineManager::HasInstance())
         fields["profile_sync"] = COnlineManager::GetInstance().isProfileChanged() ? 1 : 0;
+    if (const CLeaderboardManager* boards = CLeaderboardManager::FindInstance())
+    {
+        fields["board_rows"] = static_cast<double>(boards->getGlobalDominatorEntries(false).size());
+        fields["board_told"] = g_boardTold;
+    }
     if (!CChallengeManager::HasInstance())
         return;
     const CChallengeManager& challenges = CChallengeManager::GetInstance();

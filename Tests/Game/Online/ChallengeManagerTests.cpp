@@ -273,6 +273,13 @@ TEST_F(ChallengeTest, ResultsStaySavedUntilTheServiceHasAnsweredThem)
     Web().Answer(500, "500");
     Frame();
     EXPECT_TRUE(Challenges().getPendingResults().isPending());
+    // Nor does a new race replace it before the service has it.
+    PrepareChallenge();
+    EXPECT_EQ(Challenges().startRaceWhenReady(), 0);
+    EXPECT_EQ(challengeGame.races.size(), 1u);
+    EXPECT_EQ(Web().LastHandler(), "results");
+    Web().Answer(500, "500");
+    Frame();
     Saves().SaveCurrentProfile(true);
     const std::string saveFile = test::ReadFile(ProfileSaveManager::GetSaveFilePath(Saves().GetCurrentSlot()));
     EXPECT_EQ(saveFile.find("token"), std::string::npos);
