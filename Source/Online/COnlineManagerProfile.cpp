@@ -129,6 +129,8 @@ void COnlineManager::setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t e
         times[event] = finishTimeMs;
         m_profileChanged = true;
     }
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->notifyFriendsOfBeatenLaps(trackId, old, lapTimeMs);
 }
 
 void COnlineManager::addCarToInventory(int32_t carId)

@@ -187,6 +187,9 @@ public:
     /// The clan of a viewed profile has arrived.
     void onClanLoaded();
 
+    /// Tells each friend whose best lap on the track the player has just beaten, in the friend's language.
+    void notifyFriendsOfBeatenLaps(int32_t track, uint32_t previousBest, uint32_t newBest);
+
     /// The redirect link's address and template, from the online configuration's "hit_link_url" and
     /// "hit_link_query".
     void readHitLinkConfig(const Json::Value& config);

@@ -4,7 +4,10 @@
 
 #include "Online/CSocialManager.h"
 
+#include "App/Text/Language.h"
+#include "App/Text/StringManager.h"
 #include "Data/TrackList.h"
+#include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/SocialNetwork.h"
@@ -37,6 +40,46 @@ constexpr const char* kFriendFields = "credential,_display_name,level,xp,_rating
 /// The reply handler keeps only profiles with a level, so the level is asked for too.
 constexpr const char* kOpponentFields =
     "credential,_display_name,level,xp,_gold_medals,_silver_medals,_bronze_medals,_linked_credential_list,language";
+
+constexpr int kBeatenLapText = 0x30075;
+constexpr int kBeatenLapActionText = 0x30000;
+constexpr int kBeatenLapIgnoreText = 0x3001D;
+constexpr int32_t kBeatenLapMessage = 2;
+constexpr size_t kMessageBodyLimit = 4096;
+
+/// The languages of the profiles' "language" codes, by their index; 0 for any other code.
+Language LanguageOfCode(const std::string& code)
+{
+    constexpr std::string_view kCodes[] = {"en", "fr", "de", "es", "it", "ja", "pt", "zh", "ko", "ru", "tr", "ar"};
+    for (size_t index = 0; index < std::size(kCodes); ++index)
+        if (code == kCodes[index])
+            return static_cast<Language>(index + 1);
+    return Language::None;
+}
+
+std::string TextIn(int id, Language language)
+{
+    const char* text = g_stringManager ? g_stringManager->GetTextInLanguage(id, language) : nullptr;
+    return text ? text : "";
+}
+
+/// The format's first two "%s" filled with the two values, cut to the body's limit; nothing else of the format is
+/// read as a conversion.
+std::string FillTwo(std::string format, const std::string& first, const std::string& second)
+{
+    size_t at = 0;
+    for (const std::string* value : {&first, &second})
+    {
+        at = format.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        format.replace(at, 2, *value);
+        at += value->size();
+    }
+    if (format.size() >= kMessageBodyLimit)
+        format.resize(kMessageBodyLimit - 1);
+    return format;
+}
 
 /// The refresh periods gone by; even ones ask Facebook, odd ones Game Center.
 int32_t friendRefreshCounter = 0;
@@ -505,4 +548,25 @@ void CSocialManager::readHitLinkConfig(const Json::Value& config)
     const Json::Value& query = json::Member(config, "hit_link_query");
     if (url.isString() && query.isString())
         redirectLink.setLink(url.asString(), query.asString());
+}
+
+void CSocialManager::notifyFriendsOfBeatenLaps(int32_t track, uint32_t previousBest, uint32_t newBest)
+{
+    CMessageManager* messages = CMessageManager::FindInstance();
+    const COnlineManager& online = COnlineManager::GetInstance();
+    for (const auto& entry : friendProfiles)
+    {
+        const uint32_t theirs = entry->getBestLap(track);
+        if (!(newBest < theirs && theirs <= previousBest) || theirs == CPlayerProfileOnline::kNoLapTime || !messages)
+            continue;
+        const Language language = LanguageOfCode(entry->getLanguage());
+        const std::string trackName = GetTrackDisplayName(GetTrackList(), track, language);
+        const std::string body = FillTwo(TextIn(kBeatenLapText, language), GetCurrentProfile().GetName(), trackName);
+        const std::string action = TextIn(kBeatenLapActionText, language);
+        const std::string ignore = TextIn(kBeatenLapIgnoreText, language);
+        if (!online.isOwnCredential(entry->getCredential()))
+            messages->sendPushMessage(kBeatenLapMessage, entry->getCredential(), body, action, ignore);
+    }
+    if (g_stringManager)
+        g_stringManager->ClearLanguageCache();
 }

@@ -1,5 +1,6 @@
 #include "Game/Online/OnlineTest.h"
 
+#include "Online/CMessageManager.h"
 #include "Race/Replay/CChallengeOpponent.h"
 #include "Race/Replay/TrackCheckpointsData.h"
 
@@ -202,4 +203,35 @@ TEST_F(FriendProfilesTest, OpponentsComeFromTheServiceOrFromTheirRecordedRun)
     EXPECT_TRUE(social.getRequestedProfile()->getDocument().isNull());
     EXPECT_THAT(told, ElementsAre(0x40000 + 1, 0x40000 + 1));
     EXPECT_EQ(client->PendingCount(OnlineOp::kReadProfile), 0u);
+}
+
+TEST_F(FriendProfilesTest, FriendsWhoseLapThePlayerBeatHearOfItInTheirLanguage)
+{
+    CMessageManager messages;
+    social.networkFriendIds[2] = {"1", "2", "3", "4"};
+    social.rebuildFriendList();
+    const auto lapped = [](const std::string& credential, int lap, const std::string& language) {
+        Json::Value document = Friend(credential, 1300, R"(")" + credential + R"(")");
+        document["_best_laps"]["2"] = lap;
+        document["language"] = language;
+        return document;
+    };
+    AnswerBatch({lapped("facebook:1", 58000, "fr"), lapped("facebook:2", 55000, "en"),
+                 lapped("facebook:3", 60000, "xx"), lapped("facebook:4", 6000000, "en")});
+    ASSERT_EQ(social.getFriendCount(), 4);
+
+    client->ClearHistory();
+    Online().setMyBestLap(2, 60000, 1, 90000);  // the first lap beats nobody: there was none before
+    Online().setMyBestLap(2, 55000, 1, 90000);
+    std::vector<std::string> told;
+    while (client->PendingCount(OnlineOp::kSendMessage) > 0)
+    {
+        const Json::Value params = client->PendingParams(OnlineOp::kSendMessage);
+        Json::Value payload;
+        ASSERT_TRUE(cvwebtools::json::Parse(params["payload"].asString(), payload));
+        EXPECT_EQ(payload["type"].asString(), "best_lap_beaten");
+        told.push_back(params["username"].asString());
+        ASSERT_TRUE(client->Finish(OnlineOp::kSendMessage, 0));
+    }
+    EXPECT_THAT(told, ElementsAre("1", "3")) << "beaten: 58000 and 60000, not 55000 nor a friend without a lap";
 }
