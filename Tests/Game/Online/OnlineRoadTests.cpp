@@ -112,7 +112,7 @@ std::time_t g_chainEnds = 0;
 /// A chain whose first document ends at `g_chainEnds`, when the second takes over.
 std::vector<std::string> ChainArguments()
 {
-    g_chainEnds = std::time(nullptr) + 20;
+    g_chainEnds = std::time(nullptr) + 45;
     const std::time_t ends = g_chainEnds;
     std::tm utc{};
     gmtime_r(&ends, &utc);
