@@ -23,7 +23,8 @@ class HUD extends MenuRoot {
 	static inline var POPUP_FRAMES = 60;
 	static inline var TIME_WIDTH = 270;
 	static inline var TARGETS_HEIGHT = 84;
-	static inline var HILL_WIDTH = 260;
+	/** Wide enough for "10TH   999 PTS   YOU" on one line. **/
+	static inline var HILL_WIDTH = 330;
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
 	static inline var AID_WIDTH = 200;
@@ -128,7 +129,7 @@ class HUD extends MenuRoot {
 		hillBox.addChild(new Panel(HILL_WIDTH, 48 + 4 * LINE_HEIGHT));
 		put(hillBox, new Label("SCORE RANKING", HILL_WIDTH - 24, Look.TEXT_SMALL, Look.INK_MUTED), 12, 10);
 		for (i in 0...4) {
-			final line = new Label("", HILL_WIDTH - 24, Look.TEXT, Look.INK, "left", true);
+			final line = new Label("", HILL_WIDTH - 24, Look.TEXT, Look.INK, "left", true, true);
 			put(hillBox, line, 12, 40 + i * LINE_HEIGHT, "hillLine" + i);
 			line.visible = false;
 			hillLines.push(line);

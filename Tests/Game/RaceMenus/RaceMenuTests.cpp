@@ -249,6 +249,26 @@ TEST_F(RaceMenus, HudShowsTheCarBehindBelowThePlayersOwnCar)
     EXPECT_GT(top, 768.0 * 7 / 8);
 }
 
+TEST_F(RaceMenus, KingOfTheHillLinesKeepThePlayersRowOnOneLine)
+{
+    Go(eMenus::Racing);
+    Frames(2);
+    const auto set = [this](int line, int rank, int score, bool player) {
+        Movie(kMovieHUD).getRootHandle().invokeMethod("SetKingOfTheHillInfo",
+                                                      {swfplayer::ASValue(line), swfplayer::ASValue(rank),
+                                                       swfplayer::ASValue(score), swfplayer::ASValue(player)});
+    };
+    const auto field = [this](int line, const char* member) {
+        const std::string path = "info.hillBox.hillLine" + std::to_string(line);
+        return Movie(kMovieHUD).find(path.c_str()).getChildren().front().getMemberByString(member).toNumber();
+    };
+    set(0, 1, 5, false);
+    set(3, 10, 999, true);
+    Frames(1);
+    EXPECT_LE(field(3, "textHeight"), field(0, "textHeight")) << "the player's row breaks onto a second line";
+    EXPECT_LE(field(3, "textWidth"), field(3, "width"));
+}
+
 TEST_F(RaceMenus, HudAidButtonsSwitchThePlayersOwnAidLevels)
 {
     PlayerProfile::SettingsData& settings = GetCurrentProfile().settings;
