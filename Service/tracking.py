@@ -4,8 +4,9 @@ The game locates "ets" and takes the located text as its URL as it stands: `http
 kinds of JSON, both as "application/json":
 
 - a package (`POST /ets`): one compact JSON object and a line feed, at most 4,999 characters, with "anon_id",
-  "events" (at most 99 event objects, each with an integer "type"), "idfv" and "mac" (only when not empty),
-  "pkg_id" ("<end offset> | <package number>"), "proto_ver", "ts", "udid" and "xjwid";
+  "events" (at most 99 event objects, each with an integer "type", or decimal text for the error that stands for a
+  damaged record), "idfv" and "mac" (only when not empty), "pkg_id" ("<end offset> | <package number>"),
+  "proto_ver", "ts", "udid" and "xjwid";
 - the last-sent query (`POST /ets/get_last_sent_package_id.php`): `{"xjwid":N,"idfv":..,"mac":..,"proto_ver":"3",
   "udid":..}` in that order, "idfv" and "mac" only when not empty, without blanks or a line feed.
 
@@ -64,6 +65,11 @@ def _is(value, kind):
     if kind is int:
         return isinstance(value, int) and not isinstance(value, bool) and value >= 0
     return isinstance(value, kind)
+
+
+def _is_decimal(value):
+    """The error event that stands for a damaged record carries its type as decimal text."""
+    return isinstance(value, str) and value.isascii() and value.isdigit()
 
 
 def _device(document):
@@ -130,7 +136,7 @@ def receive_package(request):
     if len(events) > MAX_EVENTS:
         fail(400, f"the package holds {len(events)} events; at most {MAX_EVENTS} are allowed")
     for index, event in enumerate(events):
-        if not isinstance(event, dict) or not _is(event.get("type"), int):
+        if not isinstance(event, dict) or not (_is(event.get("type"), int) or _is_decimal(event.get("type"))):
             fail(400, f"event {index} of the package is not an object with an integer 'type'")
     with request.state.transaction() as db:
         scripted = _next_scripted(db)
@@ -145,7 +151,7 @@ def receive_package(request):
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             (xjwid, udid, idfv, mac, document["anon_id"], document["pkg_id"], document["ts"], request.now(), text))
         db.executemany("INSERT INTO tracking_events VALUES (?, ?, ?, ?)",
-                       [(cursor.lastrowid, i, e["type"], json.dumps(e, separators=(",", ":"), ensure_ascii=False))
+                       [(cursor.lastrowid, i, int(e["type"]), json.dumps(e, separators=(",", ":"), ensure_ascii=False))
                         for i, e in enumerate(events)])
     hold = float(request.state.setting(_HOLD_SETTING, "0"))
     if hold > 0:  # kept and committed, then answered late: a game stopped meanwhile never hears of it

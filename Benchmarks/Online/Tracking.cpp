@@ -60,11 +60,25 @@ void BM_RecordEvent(benchmark::State& state)
 {
     Bench bench;
     int place = 0;
+    int sinceReset = 0;
+    double bytes = 0;
+    // The store is emptied now and then, outside the timing, so that it never reaches its cap.
+    constexpr int kEventsPerStore = 20000;
     for (auto _ : state)
+    {
         if (!Bench::Record(place++))
             state.SkipWithError("the event was not stored");
-    const auto size = std::filesystem::file_size(bench.home / "w_ev.dat");
-    state.counters["record_bytes"] = static_cast<double>(size) / static_cast<double>(place);
+        if (++sinceReset == kEventsPerStore)
+        {
+            state.PauseTiming();
+            bytes += static_cast<double>(std::filesystem::file_size(bench.home / "w_ev.dat"));
+            trevik::TrackingManager::GetInstance().ResetEventFiles();
+            sinceReset = 0;
+            state.ResumeTiming();
+        }
+    }
+    bytes += static_cast<double>(std::filesystem::file_size(bench.home / "w_ev.dat"));
+    state.counters["record_bytes"] = bytes / static_cast<double>(place);
 }
 BENCHMARK(BM_RecordEvent)->Unit(benchmark::kMicrosecond);
 

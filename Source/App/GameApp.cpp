@@ -24,6 +24,7 @@
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CCrmEventQueue.h"
+#include "Online/CImageDownloadQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
@@ -486,6 +487,8 @@ void GameApp::UpdateManagers(int dtMs)
 {
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().update(dtMs);
+    // The online manager's own steps of the frame: friends' pictures, then the CRM's actions and backlog.
+    CImageDownloadQueue::instance().update();
     if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
         crm->flush(dtMs);
     if (CSocialManager* social = CSocialManager::FindInstance())

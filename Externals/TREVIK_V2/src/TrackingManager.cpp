@@ -2,6 +2,8 @@
 
 #include "trevik/DebugLogConfig.h"
 #include "trevik/DeviceInfo.h"
+#include "trevik/ErrorEventManager.h"
+#include "trevik/PlatformBridge.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingEvent.h"
 #include "trevik/TrackingPackage.h"
@@ -142,6 +144,8 @@ TrackingManager::~TrackingManager()
     m_cleanEnd = true;
     SaveMarkers();
     m_connection.reset();
+    m_connectivity.reset();
+    m_errors.reset();
     if (m_markersFile)
         std::fclose(m_markersFile);
     if (m_wrapper)
@@ -172,6 +176,9 @@ void TrackingManager::Reset()
     m_idfv = DeviceInfo::GetVendorId();
     m_debugLog = std::make_unique<DebugLogConfig>(m_baseDirectory);
     m_instantMode = m_debugLog->IsInstantSend();
+    m_errors.reset();
+    m_errors = std::make_unique<ErrorEventManager>(*this, m_wrapper, m_baseDirectory);
+    m_errorsInPackage = 0;
     OpenWriteEventsFile();
     OpenReadEventsFile();
     InitTimeData();
@@ -360,9 +367,8 @@ void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::s
 {
     const std::string reason = text.empty() ? "-" : text;
     Log(kLogFailure, "[TM]Error %d (priority %d): %s", static_cast<int>(code), priority, reason.c_str());
-    // The error event joins the recorded events, so that it leaves the device only once the service took it.
-    if (m_writeEventsFile.is_open() || OpenWriteEventsFile())
-        m_wrapper->SerializeErrorEvent(static_cast<int32_t>(code), reason, m_writeEventsFile, 0);
+    if (m_errors)
+        m_errors->RaiseError(code, priority, text, m_writeEventsFile);
     if (priority == 0 || m_instantMode)
         m_internalTimer = -1;
 }
@@ -455,20 +461,33 @@ bool TrackingManager::OpenReadEventsFile()
         m_readEventsFile.clear();
         m_readEventsFile.open(GetFilePath(kReadEventsFile), std::ios::binary | std::ios::in);
     }
+    GetFileInfo(GetFilePath(kReadEventsFile), fs, ct);
+    return m_readEventsFile.is_open();
+}
+
+bool TrackingManager::GetFileInfo(const std::string& path, int32_t& size, int32_t& time)
+{
+    size = -1;
+    time = 0;
     struct stat info
     {
     };
-    if (stat(GetFilePath(kReadEventsFile).c_str(), &info) == 0)
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    size = static_cast<int32_t>(static_cast<uint64_t>(info.st_size) & 0xFFFFFFFFu);
+    time = static_cast<int32_t>(info.st_mtime);
+    return true;
+}
+
+bool TrackingManager::IsFileMissingOrEmpty(const std::string& path, int32_t& size)
+{
+    struct stat info
     {
-        fs = static_cast<int32_t>(static_cast<uint64_t>(info.st_size) & 0xFFFFFFFFu);
-        ct = static_cast<int32_t>(info.st_mtime);
-    }
-    else
-    {
-        fs = -1;
-        ct = 0;
-    }
-    return m_readEventsFile.is_open();
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return true;
+    size = static_cast<int32_t>(static_cast<uint64_t>(info.st_size) & 0xFFFFFFFFu);
+    return info.st_size == 0;
 }
 
 void TrackingManager::KeepPackageNumbersApart(const std::string& readPath, int32_t retiredCt)
@@ -494,10 +513,7 @@ bool TrackingManager::RotateEventFiles()
     const std::string writePath = GetFilePath(kWriteEventsFile);
     std::error_code error;
     if (fs < 0)
-    {
-        const auto size = std::filesystem::file_size(readPath, error);
-        fs = error ? -1 : static_cast<int32_t>(size & 0xFFFFFFFFu);
-    }
+        IsFileMissingOrEmpty(readPath, fs);
     if (m_readEventsFile.is_open())
     {
         const bool usedUp = (fs >= 1 && l_So >= static_cast<uint32_t>(fs)) || fs == 0;
@@ -529,8 +545,11 @@ bool TrackingManager::RotateEventFiles()
         Log(kLogFiles, "[TM]Success remove %.128s[%d] (lastReadToken=%d).", readPath.c_str(), ct, m_wrapper->m_token);
     }
 
-    bool moved = false;
-    if (m_writeEventsFile.is_open() && m_writeEventsFile.tellp() >= 1)
+    // Error events that could not join the write file go first.
+    bool moved = m_errors && m_errors->MoveOverflowFileTo(readPath);
+    if (moved)
+        Log(kLogFileSteps, "[TM]Stored error events become the read file.");
+    else if (m_writeEventsFile.is_open() && m_writeEventsFile.tellp() >= 1)
     {
         m_writeEventsFile.clear();
         m_writeEventsFile.close();

@@ -1,4 +1,6 @@
 #include "trevik/DebugLogConfig.h"
+#include "trevik/ErrorEventManager.h"
+#include "trevik/PlatformBridge.h"
 #include "trevik/TrackingConnection.h"
 #include "trevik/TrackingEvent.h"
 #include "trevik/TrackingManager.h"
@@ -22,6 +24,7 @@ namespace
 
 constexpr int32_t kRestMs = 300000;          ///< between unsuccessful or finished attempts
 constexpr int32_t kClientStartingMs = 5000;  ///< while the online client has not started
+constexpr int32_t kAnswerPendingMs = 1000;   ///< while the first connectivity answer is on its way
 constexpr int32_t kLocatingMs = 1000;        ///< while the service's URL or the server time is on its way
 constexpr uint32_t kMaxLocatingAttempts = 120;
 constexpr int32_t kFirstBackoffMs = 5000;  ///< after the first failed upload; doubles up to kRestMs
@@ -97,7 +100,10 @@ LastSent ScanLastSent(const std::string& text)
 void TrackingManager::SetServices(OnlineServices* services)
 {
     std::lock_guard hold(m_managerMutex);
+    m_connectivity.reset();  // a check under way asked the old client
     m_services = services;
+    if (services)
+        m_connectivity = std::make_unique<ConnectivityCheck>([services] { return services->IsReachable(); });
 }
 
 void TrackingManager::SetTransport(std::unique_ptr<HttpTransport> transport)
@@ -147,8 +153,23 @@ void TrackingManager::GetServerInfo()
 
 bool TrackingManager::CheckConnectivity()
 {
-    if (!m_services || !m_services->IsReachable())
+    bool fresh = false;
+    const bool connected = m_connectivity && m_connectivity->StartAndGetConnectivity(&fresh);
+    if (!fresh && !connected)
+    {
+        m_internalTimer = kAnswerPendingMs;
         return false;
+    }
+    if (!connected)
+    {
+        if (!m_offline)
+            Log(kLogCycle, "[TM]TREVIK is OFFLINE.");
+        m_offline = true;
+        return false;
+    }
+    if (m_offline)
+        Log(kLogCycle, "[TM]TREVIK is ONLINE.");
+    m_offline = false;
     if (m_trackingHost.empty())
         GetServerInfo();
     return !m_trackingHost.empty() && !m_sendingOff;
@@ -185,6 +206,7 @@ int64_t TrackingManager::Update()
 bool TrackingManager::OpenPackage()
 {
     m_package = std::make_unique<TrackingPackage>(m_xjw, Udid(), Idfv(), Mac(), AnonymousId(), kProtocolVersion, ct);
+    m_errorsInPackage = 0;
     return m_package != nullptr;
 }
 
@@ -196,6 +218,8 @@ void TrackingManager::StepIdle(int64_t dt)
     Log(kLogCycle, "[TM]Update has triggerd event sending.");
     if (!CheckConnectivity())
     {
+        if (m_internalTimer > 0)
+            return;  // the connectivity answer is on its way
         const bool locating = m_services && m_services->IsInitialized() && m_services->IsReachable() &&
                               m_trackingHost.empty() && !m_sendingOff && m_locatingAttempts < kMaxLocatingAttempts;
         if (m_services && m_services->IsReachable() && !m_services->IsInitialized())
@@ -311,7 +335,18 @@ int32_t TrackingManager::FillPackage(TrackingPackage& package)
         }
         m_wrapper->m_readOffset = static_cast<int32_t>(l_Ro);
     }
-    // The pending error events would follow here; they reach the service through the write-events file.
+    // Pending error events follow the read file; they leave the list only once the service has taken the package.
+    if (TrackingErrorEvent* error = m_errors ? m_errors->PeekAt(m_errorsInPackage) : nullptr)
+    {
+        if (package.GetEventCount() == 0)
+            package.PassOver(static_cast<int32_t>(l_Ro));  // the package still tells how far the read file went
+        if (package.AddEvent(error))
+        {
+            ++m_errorsInPackage;
+            return 0;
+        }
+        return package.GetEventCount() > 0 ? 2 : 1;
+    }
     return 1;
 }
 
@@ -363,8 +398,15 @@ void TrackingManager::OnServiceReply(int32_t status, const std::string& body)
     {
         m_sendState = kIdle;
         m_package.reset();
+        m_errorsInPackage = 0;
         m_syncNeeded = true;
     }
+}
+
+void TrackingManager::ForgetSentErrors()
+{
+    for (; m_errorsInPackage > 0; --m_errorsInPackage)
+        m_errors->PopFirst();
 }
 
 void TrackingManager::CommitSent()
@@ -380,6 +422,7 @@ void TrackingManager::OnPackageReply(bool success, int32_t status, int32_t code,
         m_queryAttempts = 0;
         m_failureBackoffMs = 0;
         m_package.reset();
+        ForgetSentErrors();
         CommitSent();
         m_sendState = kPackageDue;
         return;
@@ -389,10 +432,12 @@ void TrackingManager::OnPackageReply(bool success, int32_t status, int32_t code,
     m_sendState = kIdle;
     if (dropped)
     {
+        ForgetSentErrors();
         CommitSent();
         m_internalTimer = kRestMs;
         return;
     }
+    m_errorsInPackage = 0;  // they go again with the next package
     m_failureBackoffMs = std::min(kRestMs, m_failureBackoffMs > 0 ? m_failureBackoffMs * 2 : kFirstBackoffMs);
     m_syncNeeded = true;
     m_internalTimer = -1;
@@ -562,8 +607,9 @@ int TrackingManager::ResetEventFiles()
     m_readEventsFile.close();
     std::error_code error;
     std::filesystem::remove(GetFilePath(kReadEventsFile), error);
-    std::filesystem::remove(GetFilePath("error_events.dat"), error);
-    std::filesystem::remove(GetFilePath("error_events_full.dat"), error);
+    if (m_errors)
+        m_errors->ClearAll();
+    m_errorsInPackage = 0;
     OpenReadEventsFile();
     m_writeEventsFile.clear();
     m_writeEventsFile.close();

@@ -1,4 +1,5 @@
 #include "trevik/DeviceInfo.h"
+#include "trevik/ErrorEventManager.h"
 #include "trevik/EventValue.h"
 #include "trevik/TrackingManager.h"
 #include "trevik/TrevikEventWrapper.h"
@@ -107,16 +108,15 @@ bool TrackingManager::SaveTimeData()
 
 bool TrackingManager::LoadTimeData()
 {
-    struct stat info
-    {
-    };
-    if (stat(GetFilePath(kTimeDataFile).c_str(), &info) != 0 || info.st_size < 4)
+    int32_t measured = -1;
+    IsFileMissingOrEmpty(GetFilePath(kTimeDataFile), measured);
+    if (measured < 4)
         return false;
     std::FILE* file = std::fopen(GetFilePath(kTimeDataFile).c_str(), "rb");
     if (!file)
         return false;
     uint8_t record[kTimeDataSize] = {};
-    const size_t size = static_cast<size_t>(info.st_size);
+    const size_t size = static_cast<size_t>(measured);
     if (size > kLegacyTimeDataSize)
     {
         std::fread(record, 1, kTimeDataSize, file);
@@ -446,6 +446,7 @@ void TrackingManager::OnResume()
     t.launchType = kLaunchResume;
     SendLaunchEvent(kLaunchResume, kPreviousSessionClean);
     DetectAndSendDeviceInfo(true);
+    ErrorEventManager::ResetSessionErrorCount();
 
     LoadCollectedBatchableEvents();
     if (m_initialized)

@@ -60,6 +60,9 @@ TEST_F(RecordingTest, AddEventChecksTheDefinition)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.add(Manager()), c.result) << c.name;
+    // The library's errors are counted in batches, stored as the batches are emitted.
+    EXPECT_EQ(Manager().GetBatchedEntryCount(), 4u) << "one for each code and reason";
+    Manager().FlushBatchedEvents();
 
     const std::vector<Json::Value> events = Stored(Manager());
     std::map<int, int> errors;  // error code → reports
@@ -69,7 +72,7 @@ TEST_F(RecordingTest, AddEventChecksTheDefinition)
         if (event["type"] == Json::Value(1000))
             ++races;
         else
-            ++errors[event["data"]["error_tracker_id"].asInt()];
+            errors[std::stoi(event["data"]["error_tracker_id"].asString())] += event["data"]["count_sb"].asInt();
     }
     EXPECT_EQ(races, 2);
     EXPECT_EQ(errors, (std::map<int, int>{{57251, 1}, {57252, 2}, {57253, 1}}));
@@ -131,13 +134,13 @@ TEST_F(RecordingTest, ADamagedBatchFileKeepsWhatCameBefore)
         const char* name;
         std::string bytes;
         int32_t result;
-        size_t kept;
+        size_t kept;  ///< entries read before the damage, and the batched report of the damage
     } cases[] = {
-        {"count 251", std::string("\xfb\x00\x00\x00", 4), -102, 0},
+        {"count 251", std::string("\xfb\x00\x00\x00", 4), -102, 1},
         {"second key length 0",
          std::string("\x02\x00\x00\x00", 4) + std::string("\x03\x00\x00\x00", 4) + "{}\n" +
              std::string("\x03\x00\x00\x00", 4) + "{}\n" + std::string(4, '\0'),
-         -103, 1},
+         -103, 2},
         {"key not JSON", std::string("\x01\x00\x00\x00\x02\x00\x00\x00{x\x02\x00\x00\x00{}", 16), -107, 0},
     };
     for (const auto& c : cases)

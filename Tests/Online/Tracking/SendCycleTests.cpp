@@ -4,6 +4,7 @@
 #include "FakeTrackingService.h"
 #include "TrackingFixture.h"
 
+#include <trevik/ErrorEventManager.h>
 #include <trevik/EventValue.h>
 #include <trevik/TrackingPackage.h>
 
@@ -219,9 +220,112 @@ TEST_F(SendCycleTest, AnEventTooLargeForAnyPackageIsPassedOver)
     EXPECT_EQ(store.deliveries, (std::map<int, int>{{2, 1}})) << "the race behind it goes";
     EXPECT_EQ(Manager().l_So, static_cast<uint32_t>(Manager().fs)) << "the oversized one counts as consumed";
 
-    RunUntilPosted(1, 40000);
+    ASSERT_EQ(Manager().GetBatchedEntryCount(), 1u) << "the report of it is counted";
+    Manager().FlushBatchedEvents();
+    RunUntilPosted(1, 400000);
     Frame();
-    EXPECT_EQ(store.deliveries.count(3), 1u) << "and the report of it follows";
+    EXPECT_EQ(store.deliveries.count(3), 1u) << "and follows once its batch is emitted";
+}
+
+/// The manager made again on the same folder, as at the next start.
+void StartAgain(const std::filesystem::path& home)
+{
+    trevik::TrackingManager::DestroyInstance();
+    trevik::TrackingManager& manager = trevik::TrackingManager::GetInstance();
+    manager.SetBaseDirectory(home.string());
+    ASSERT_EQ(manager.Init(kClientId, kSetup, std::char_traits<char>::length(kSetup)), 0);
+    manager.m_syncNeeded = false;
+}
+
+TEST_F(SendCycleTest, APendingErrorLeavesOnlyWithAPackageThatArrived)
+{
+    // The debug log on sends errors past the batches; no write file and no overflow file can take this one.
+    trevik::TrackingManager::DestroyInstance();
+    test::WriteFile(File("QADEBUG.txt"), R"({"DEFAULT": {"LOG": 1}})");
+    std::filesystem::remove(File(trevik::ErrorEventManager::kOverflowFile));
+    std::filesystem::create_directory(File(trevik::ErrorEventManager::kOverflowFile));
+    StartAgain(m_home.Path());
+    Connect();
+    trevik::ErrorEventManager& errors = *Manager().GetErrorEvents();
+    std::fstream unwritable;
+    ASSERT_TRUE(errors.RaiseError(trevik::ErrorCode::WriteFailed, 1, "disk full", unwritable));
+    ASSERT_EQ(errors.GetPendingCount(), 1u);
+    const Json::Value event = *errors.PeekFirst()->GetData();
+    EXPECT_EQ(event["type"].asInt(), 51885);
+    EXPECT_EQ(event["token"].asInt(), 0);
+    EXPECT_EQ(event["data"]["connectivity"].asInt(), 100068);
+    EXPECT_EQ(event["data"]["count"].asInt(), 1);
+    EXPECT_EQ(event["data"]["reason"].asString(), "disk full");
+
+    RecordRace(1);
+    FakeTrackingStore store;
+    int replies = 0;
+    int carried = 0;  ///< packages that reached the store with the error
+    m_transport->responder = [&](const PostedRequest& request) -> std::optional<trevik::HttpTransport::Reply> {
+        if (!request.url.ends_with(".php") && replies++ == 0)
+            return trevik::HttpTransport::Reply{500, "busy"};
+        carried += request.body.find("\"reason\":\"disk full\"") != std::string::npos;
+        return store.Answer(request);
+    };
+    for (int i = 0; i < 200000 && carried == 0; ++i)
+        Frame();
+    for (int i = 0; i < 2000; ++i)
+        Frame();
+    EXPECT_EQ(carried, 1) << "the error event went once, after the failed upload";
+    Frame();
+    EXPECT_EQ(errors.GetPendingCount(), 0u);
+    EXPECT_EQ(test::ReadFile(File(trevik::ErrorEventManager::kPendingFile)).substr(0, 4), std::string(4, '\0'));
+}
+
+TEST_F(SendCycleTest, ErrorsLeftPendingTravelAsTheNextReadFile)
+{
+    // A count of 3 with two whole records: two errors come back.
+    std::string pending = {3, 0, 0, 0};
+    for (const uint32_t code : {57263u, 57257u})
+        pending += std::string{static_cast<char>(code & 0xFF),
+                               static_cast<char>(code >> 8 & 0xFF),
+                               static_cast<char>(code >> 16),
+                               0,
+                               9,
+                               0,
+                               0,
+                               0};
+    pending += std::string(5, '\1');
+    trevik::TrackingManager::DestroyInstance();
+    test::WriteFile(File(trevik::ErrorEventManager::kPendingFile), pending);
+    StartAgain(m_home.Path());
+    Connect();
+    trevik::ErrorEventManager& errors = *Manager().GetErrorEvents();
+    EXPECT_EQ(errors.GetPendingCount(), 0u) << "both were written as records of the overflow file";
+    EXPECT_GT(FileSize(File(trevik::ErrorEventManager::kOverflowFile)), 0u);
+    EXPECT_FALSE(errors.MoveOverflowFileTo(File("w_ev.dat").string())) << "a target that exists is refused";
+
+    FakeTrackingStore store;
+    std::vector<std::string> bodies;
+    m_transport->responder = [&](const PostedRequest& request) {
+        bodies.push_back(request.body);
+        return store.Answer(request);
+    };
+    for (int i = 0; i < 200000 && store.deliveries.count(0) < 1; ++i)
+        Frame();
+    const std::string all = [&] {
+        std::string joined;
+        for (const std::string& body : bodies)
+            joined += body;
+        return joined;
+    }();
+    for (const char* code : {"57263", "57257"})
+        EXPECT_NE(all.find(std::string("\"error_tracker_id\":") + code), std::string::npos) << code;
+}
+
+TEST_F(SendCycleTest, ASessionBatchesItsFirstFiveDistinctErrors)
+{
+    for (int code = 0; code < 6; ++code)
+        Manager().ReportError(trevik::ErrorCode::WriteFailed, 1, "case %d", code);
+    EXPECT_EQ(Manager().GetBatchedEntryCount(), 5u) << "the sixth is dropped";
+    Manager().ReportError(trevik::ErrorCode::WriteFailed, 1, "case %d", 0);
+    EXPECT_EQ(Manager().GetBatchedEntryCount(), 5u) << "a repeat is merged";
+    EXPECT_EQ(FileSize(File("w_ev.dat")), 0u) << "nothing was written as a record";
 }
 
 /// Records, sends until the cut, then loses the manager as a killed process would, and starts again.

@@ -17,3 +17,46 @@ public:
 };
 
 }  // namespace trevik
+
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace trevik
+{
+
+/// Whether the network can be reached, answered without blocking: each check runs on a short-lived thread of its
+/// own, and the answer is collected by a later poll. A poller alternates between starting a check and collecting it.
+class ConnectivityCheck
+{
+public:
+    /// The test itself, run on the check's thread.
+    explicit ConnectivityCheck(std::function<bool()> test);
+    /// Waits for a check that is still running.
+    ~ConnectivityCheck();
+    ConnectivityCheck(const ConnectivityCheck&) = delete;
+    ConnectivityCheck& operator=(const ConnectivityCheck&) = delete;
+
+    /// The last known answer (false at first). `updated`, when given, is true only on the poll that collected a
+    /// finished check; a poll with no check running starts one.
+    bool StartAndGetConnectivity(bool* updated);
+    /// Runs the test on the calling thread and keeps its answer.
+    void GetConnectivity();
+
+private:
+    enum State
+    {
+        kIdle = 0,
+        kRunning = 1,
+        kFinished = 2,
+    };
+
+    std::function<bool()> m_test;
+    std::mutex m_mutex;
+    int m_state = kIdle;
+    bool m_connectivity = false;
+    bool m_answer = false;  ///< of the check that finished, until it is collected
+    std::thread m_thread;
+};
+
+}  // namespace trevik

@@ -23,6 +23,8 @@ class TrevikEventWrapper;
 class DebugLogConfig;
 class TrackingConnection;
 class TrackingPackage;
+class ErrorEventManager;
+class ConnectivityCheck;
 
 /// The clocks and counters that stamp every event (whole seconds unless the name says otherwise).
 struct TimeData
@@ -131,6 +133,8 @@ public:
     /// Hands the client-information line to the debug log, whose TCP client receives it first.
     void LogClientInfo();
     DebugLogConfig* GetDebugLog() const { return m_debugLog.get(); }
+    /// The library's own errors that wait for a package; null only while the manager is being made.
+    ErrorEventManager* GetErrorEvents() const { return m_errors.get(); }
     /// A debug-log line of the given type.
     [[gnu::format(printf, 3, 4)]] void Log(int type, const char* format, ...);
 
@@ -140,6 +144,10 @@ public:
     bool OpenReadEventsFile();
     /// Puts a new read file in place when the old one has been confirmed completely; true when it did.
     bool RotateEventFiles();
+    /// The low 32 bits of the file's size (-1 when missing) and its modification time in s (0 when missing).
+    static bool GetFileInfo(const std::string& path, int32_t& size, int32_t& time);
+    /// True when the file cannot be examined or is empty; the size is written only when it exists.
+    static bool IsFileMissingOrEmpty(const std::string& path, int32_t& size);
     /// The path of a file in the documents directory.
     std::string GetFilePath(const char* name) const;
     /// Relocates the files, for tests; the default is the documents directory.
@@ -264,6 +272,8 @@ private:
     void OnQueryReply(bool success, const std::string& body);
     void ResetReadPosition(uint32_t offset);
     void CommitSent();
+    /// The pending error events that the delivered package carried leave the list.
+    void ForgetSentErrors();
     void Reset();
     std::string Udid() const { return m_identifierConsent ? m_udid : std::string(); }
     std::string Idfv() const { return m_identifierConsent ? m_idfv : std::string(); }
@@ -289,8 +299,11 @@ private:
     TrevikEventWrapper* m_wrapper = nullptr;  ///< the process's one wrapper; not owned
 
     std::unique_ptr<DebugLogConfig> m_debugLog;  ///< read from the base directory's "QADEBUG.txt"
-    OnlineServices* m_services = nullptr;        ///< not owned
-    std::unique_ptr<HttpTransport> m_transport;  ///< until the connection takes it
+    std::unique_ptr<ErrorEventManager> m_errors;
+    size_t m_errorsInPackage = 0;          ///< pending error events that the package being filled or sent took
+    OnlineServices* m_services = nullptr;  ///< not owned
+    std::unique_ptr<ConnectivityCheck> m_connectivity;  ///< asks `m_services` on a thread of its own
+    std::unique_ptr<HttpTransport> m_transport;         ///< until the connection takes it
     std::unique_ptr<TrackingConnection> m_connection;
     std::unique_ptr<TrackingPackage> m_package;  ///< the package being filled or sent
     std::string m_trackingHost;                  ///< the service URL; empty until located
