@@ -132,6 +132,7 @@ bool ErrorEventManager::OpenOverflow()
 {
     if (!m_overflow.is_open())
     {
+        TrackingManager::CutTornRecord(m_overflowPath);
         m_overflow.clear();
         m_overflow.open(m_overflowPath, std::ios::binary | std::ios::out | std::ios::app | std::ios::ate);
     }

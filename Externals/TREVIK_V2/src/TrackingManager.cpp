@@ -179,6 +179,7 @@ void TrackingManager::Reset()
     m_errors.reset();
     m_errors = std::make_unique<ErrorEventManager>(*this, m_wrapper, m_baseDirectory);
     m_errorsInPackage = 0;
+    CutTornRecord(GetFilePath(kWriteEventsFile));
     OpenWriteEventsFile();
     OpenReadEventsFile();
     InitTimeData();
@@ -448,10 +449,40 @@ bool TrackingManager::OpenWriteEventsFile()
 {
     if (m_writeEventsFile.is_open())
         return true;
+    const std::string path = GetFilePath(kWriteEventsFile);
     m_writeEventsFile.clear();
-    m_writeEventsFile.open(GetFilePath(kWriteEventsFile),
-                           std::ios::binary | std::ios::out | std::ios::app | std::ios::ate);
+    m_writeEventsFile.open(path, std::ios::binary | std::ios::out | std::ios::app | std::ios::ate);
     return m_writeEventsFile.is_open();
+}
+
+void TrackingManager::CutTornRecord(const std::string& path)
+{
+    // A process killed while it appended leaves part of a record; appending behind it would hide every later record
+    // from the reader, which stops at a frame that does not fit. The frames are walked, and what does not fit is cut.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return;
+    const std::streamoff size = file.tellg();
+    std::streamoff offset = 0;
+    while (offset + 8 <= size)
+    {
+        uint8_t header[4] = {};
+        file.seekg(offset);
+        if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+            break;
+        const uint32_t length =
+            uint32_t{header[0]} | uint32_t{header[1]} << 8 | uint32_t{header[2]} << 16 | uint32_t{header[3]} << 24;
+        if (length < 1 || offset + 8 + static_cast<std::streamoff>(length) > size)
+            break;
+        offset += 8 + static_cast<std::streamoff>(length);
+    }
+    file.close();
+    if (offset == size)
+        return;
+    std::error_code error;
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(offset), error);
+    host::Log(host::LogLevel::Warning, kLibraryName,
+              "cut " + std::to_string(size - offset) + " bytes of a record left unfinished from " + path);
 }
 
 bool TrackingManager::OpenReadEventsFile()
@@ -490,18 +521,21 @@ bool TrackingManager::IsFileMissingOrEmpty(const std::string& path, int32_t& siz
     return info.st_size == 0;
 }
 
-void TrackingManager::KeepPackageNumbersApart(const std::string& readPath, int32_t retiredCt)
+void TrackingManager::KeepPackageNumbersApart(const std::string& path, int32_t retiredCt)
 {
     // The read file's time in seconds names it to the service. Two read files made within one second would share
-    // a name, and the service's last package of the one would be taken for the other's.
+    // a name, and the service's last package of the one would be taken for the other's. The file is renamed only
+    // after it has its own name, so that a process killed in between leaves no read file with a used name; the
+    // service's last number stands in for a retired file that an earlier, killed process removed.
+    const int32_t used = std::max(retiredCt, m_serviceLastCt);
     struct stat info
     {
     };
-    if (retiredCt == 0 || stat(readPath.c_str(), &info) != 0 || info.st_mtime > retiredCt)
+    if (used == 0 || stat(path.c_str(), &info) != 0 || info.st_mtime > used)
         return;
     std::error_code error;
-    const auto shift = std::chrono::seconds(static_cast<int64_t>(retiredCt) + 1 - info.st_mtime);
-    std::filesystem::last_write_time(readPath, std::filesystem::last_write_time(readPath, error) + shift, error);
+    const auto shift = std::chrono::seconds(static_cast<int64_t>(used) + 1 - info.st_mtime);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path, error) + shift, error);
 }
 
 bool TrackingManager::RotateEventFiles()
@@ -537,7 +571,10 @@ bool TrackingManager::RotateEventFiles()
                 m_wrapper->m_token);
             return false;
         }
+        // Saved at once: a process killed before the next file is confirmed must not take the old file's offsets
+        // for the new one's, which would count the new events as sent.
         l_Ro = l_So = 0;
+        SaveMarkers();
         fs = -1;
         m_wrapper->m_readOffset = 0;
         m_wrapper->SetReadDamaged(false);
@@ -546,6 +583,8 @@ bool TrackingManager::RotateEventFiles()
     }
 
     // Error events that could not join the write file go first.
+    if (m_errors)
+        KeepPackageNumbersApart(GetFilePath(ErrorEventManager::kOverflowFile), retiredCt);
     bool moved = m_errors && m_errors->MoveOverflowFileTo(readPath);
     if (moved)
         Log(kLogFileSteps, "[TM]Stored error events become the read file.");
@@ -553,6 +592,7 @@ bool TrackingManager::RotateEventFiles()
     {
         m_writeEventsFile.clear();
         m_writeEventsFile.close();
+        KeepPackageNumbersApart(writePath, retiredCt);
         moved = std::rename(writePath.c_str(), readPath.c_str()) == 0;
         Log(moved ? kLogFileSteps : kLogFailure,
             moved ? "[TM]Success rename( %.128s, %.128s )." : "[TM]Failed rename( %.128s, %.128s ).", writePath.c_str(),
@@ -563,11 +603,11 @@ bool TrackingManager::RotateEventFiles()
     OpenWriteEventsFile();
     if (!moved)
         return false;
-    KeepPackageNumbersApart(readPath, retiredCt);
 
     if (l_Ro != 0)
     {
         l_Ro = l_So = 0;
+        SaveMarkers();
         m_wrapper->m_readOffset = 0;
         m_wrapper->SetReadDamaged(false);
         m_wrapper->SetReadEnd(false);

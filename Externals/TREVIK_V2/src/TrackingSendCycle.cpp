@@ -560,9 +560,11 @@ void TrackingManager::ResetReadPosition(uint32_t offset)
 
 int32_t TrackingManager::ReconcileLastSent(const std::string& text)
 {
+    const LastSent last = ScanLastSent(text);
+    if (last.fields == 2)
+        m_serviceLastCt = std::max(m_serviceLastCt, last.time);
     if (ct == 0 && l_Ro == 0 && l_So == 0)
         return 3;
-    const LastSent last = ScanLastSent(text);
     if (last.fields == 2)
     {
         if (last.offset == l_So && l_Ro == l_So)

@@ -90,8 +90,12 @@ int main(int argc, char** argv)
         const bool confirmed = IsEmpty(folder / "w_ev.dat") && IsEmpty(folder / "r_ev.dat") &&
                                !manager.GetPendingPackage() && manager.GetSendState() == 0;
         if (confirmed)
+        {
+            manager.SetServices(nullptr);  // the connectivity check asks `services`, which ends here
             return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    manager.SetServices(nullptr);
     return 2;
 }

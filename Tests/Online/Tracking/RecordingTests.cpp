@@ -162,7 +162,11 @@ namespace
 TEST_F(RecordingTest, AFullStoreDropsAndCountsNewEvents)
 {
     Manager().WriteEventsFile().close();
-    test::WriteFile(File("w_ev.dat"), std::string(static_cast<size_t>(trevik::kMaxWriteEventsBytes), '\0'));
+    // Whole frames up to the cap: 1024 records of 4088 bytes.
+    std::string frames;
+    while (frames.size() < trevik::kMaxWriteEventsBytes)
+        frames += std::string("\xf8\x0f\x00\x00", 4) + std::string(4 + 4088, '\0');
+    test::WriteFile(File("w_ev.dat"), frames);
     ASSERT_TRUE(Manager().OpenWriteEventsFile());
     EXPECT_EQ(Manager().AddEvent(1000, "car", int32_t{1}, uint32_t{2}, 3.0), -8);
     EXPECT_EQ(Manager().AddEvent(1000, "car", int32_t{1}, uint32_t{2}, 3.0), -8);

@@ -318,6 +318,34 @@ TEST_F(SendCycleTest, ErrorsLeftPendingTravelAsTheNextReadFile)
         EXPECT_NE(all.find(std::string("\"error_tracker_id\":") + code), std::string::npos) << code;
 }
 
+TEST_F(SendCycleTest, ARecordCutShortByAKillIsCutOffBeforeTheNextStart)
+{
+    RecordRace(1);
+    RecordRace(2);
+    const uintmax_t whole = FileSize(File("w_ev.dat"));
+    trevik::TrackingManager::DestroyInstance();
+    {
+        std::ofstream torn(File("w_ev.dat"), std::ios::binary | std::ios::app);
+        torn << std::string("\x40\x00\x00\x00\x01\x02\x03\x04\x05", 9);  // 64 bytes promised, 1 given
+    }
+    StartAgain(m_home.Path());
+    RecordRace(3);
+
+    // Every frame fits, to the end of the file: the records written after the start can be read.
+    const std::string bytes = test::ReadFile(File("w_ev.dat"));
+    size_t offset = 0;
+    int records = 0;
+    while (offset + 8 <= bytes.size())
+    {
+        const uint32_t length = static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1]) << 8;
+        offset += 8 + length;
+        ++records;
+    }
+    EXPECT_EQ(offset, bytes.size());
+    EXPECT_GE(records, 3);
+    EXPECT_GT(bytes.size(), whole);
+}
+
 TEST_F(SendCycleTest, ASessionBatchesItsFirstFiveDistinctErrors)
 {
     for (int code = 0; code < 6; ++code)

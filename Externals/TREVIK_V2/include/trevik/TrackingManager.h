@@ -138,8 +138,11 @@ public:
     /// A debug-log line of the given type.
     [[gnu::format(printf, 3, 4)]] void Log(int type, const char* format, ...);
 
-    /// Opens "w_ev.dat" for appending when it is closed.
+    /// Opens "w_ev.dat" for appending when it is closed. At start-up a record that a killed process left unfinished
+    /// at its end is cut off first (`CutTornRecord`).
     bool OpenWriteEventsFile();
+    /// Truncates the event-store file after its last whole frame.
+    static void CutTornRecord(const std::string& path);
     /// Opens "r_ev.dat" for reading when it is closed, then measures it into `fs` and `ct`.
     bool OpenReadEventsFile();
     /// Puts a new read file in place when the old one has been confirmed completely; true when it did.
@@ -243,11 +246,12 @@ public:
     std::fstream& WriteEventsFile() { return m_writeEventsFile; }
     std::fstream& ReadEventsFile() { return m_readEventsFile; }
 
-    int32_t fs = -1;           ///< bytes of "r_ev.dat" as last measured; -1 when unmeasured or missing
-    int32_t ct = 0;            ///< modification time of "r_ev.dat" (s) when it was opened: the package number
-    uint32_t l_Ro = 0;         ///< bytes of "r_ev.dat" taken into packages
-    uint32_t l_So = 0;         ///< bytes of "r_ev.dat" that the server has confirmed
-    bool m_syncNeeded = true;  ///< the confirmed position must be asked of the server; no rotation meanwhile
+    int32_t fs = -1;              ///< bytes of "r_ev.dat" as last measured; -1 when unmeasured or missing
+    int32_t ct = 0;               ///< modification time of "r_ev.dat" (s) when it was opened: the package number
+    int32_t m_serviceLastCt = 0;  ///< the highest package number that the service named in an answer
+    uint32_t l_Ro = 0;            ///< bytes of "r_ev.dat" taken into packages
+    uint32_t l_So = 0;            ///< bytes of "r_ev.dat" that the server has confirmed
+    bool m_syncNeeded = true;     ///< the confirmed position must be asked of the server; no rotation meanwhile
 
 private:
     enum SendState : uint32_t
