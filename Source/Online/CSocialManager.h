@@ -85,7 +85,29 @@ public:
     void applyBanFlags();
     /// Logs that network out; nothing when the player is not logged in there.
     void logout(ESocialNetwork network);
+    /// Ask the library to log out without looking at the log-in state; it reports the outcome.
     void logoutGameCenter();
+    void logoutFacebook();
+    /// Game Center, then Facebook, each when it is logged in.
+    void logoutAll();
+    /// Starts a network log-in: 0 when the network is logged in already, else 1 (a refused log-in comes back as a
+    /// failed one).
+    int32_t login(ESocialNetwork network);
+    /// A network log-in succeeded: the player's record there is made new and its user id is asked for. A player
+    /// banned from the social features is logged out again.
+    void onNetworkLoggedIn(ESocialNetwork network, int32_t connectionLocation);
+    /// The network's user id arrived: it is recorded, and the credential is offered to the online account.
+    void onUidReceived(int32_t snsNetwork, const std::string& uid, const std::string& token);
+    void onUidFailed(ESocialNetwork network);
+    void onLoginFailed(ESocialNetwork network, int32_t connectionLocation);
+    /// At most one finished request of the social library, handled by its kind.
+    void handleSocialResponses();
+    /// The network initialisations, or a log-in, run; friend requests wait meanwhile.
+    bool isSocialLoginInProgress() const { return m_loginInProgress; }
+    /// Starts the social session once the online log-in is done: Facebook always, Game Center when allowed.
+    void startSocialSession(bool withGameCenter);
+    /// The player's record on a network; null when not logged in there.
+    const CSNSUserInfo* getNetworkUser(ESocialNetwork network) const;
     /// Shows, or stops showing, that the player is being logged in to the network.
     void showLoggingIn(ESocialNetwork network, bool loggingIn);
 
@@ -282,7 +304,23 @@ private:
     std::vector<CTemplateOpenGraphObject> m_openGraphObjects;
     std::vector<CTemplateTeamLogo> m_teamLogos;
     std::unique_ptr<CTemplateTeamLogoColors> m_teamLogoColors;
+
+    /// The friends of the networks are dropped: the list holds the local player only.
+    void dropFriendList();
+
+    static constexpr int32_t kDefaultConnectionLocation = 52018;
+    bool m_loginInProgress = false;
+    int32_t m_currentSnsNetwork = 0;  ///< the library's network of the last log-in; opened addresses go to it
+    std::array<std::shared_ptr<CSNSUserInfo>, 5> m_networkUsers;
+    std::array<bool, 5> m_wasLoggedIn{};
+    ESocialNetwork m_lastLoginNetwork = ESocialNetwork::None;
+    int32_t m_pendingLoginAction = kDefaultConnectionLocation;
+    bool m_gameCenterLoginFailed = false;
 };
+
+/// The display form of a user name on a network: a name longer than 20 bytes is shortened to its first word and
+/// the initial of its last, or cut to 17 bytes and "...". A cut never splits a UTF-8 character.
+std::string ShortenNetworkUserName(const std::string& name);
 
 /// Starts one of the game's networks (1 Game Center, 2 Facebook) unless it has started.
 void InitSocialNetwork(CSocialManager& social, int32_t network);

@@ -29,6 +29,7 @@ void CSocialManager::loginAnonymous()
 void CSocialManager::onOnlineLogin()
 {
     m_loggedInOnline = true;
+    startSocialSession(false);
 }
 
 void CSocialManager::loadMyProfile()

@@ -15,16 +15,18 @@ struct NetworkRow
     int32_t network;
     int32_t credentialType;
     const char* name;
+    int32_t snsNetwork;
 };
 
 constexpr NetworkRow kNetworks[] = {
-    {1, 13, "gamecenter"},
-    {2, 0, "facebook"},
-    {3, 12, "weibo"},
-    {4, 14, "renren"},
+    {1, 13, "gamecenter", 5},
+    {2, 0, "facebook", 4},
+    {3, 12, "weibo", 10},
+    {4, 14, "renren", 11},
 };
 
 constexpr int32_t kAnonymousType = 16;
+constexpr int32_t kNoSnsNetwork = 1;
 
 }  // namespace
 
@@ -65,4 +67,25 @@ std::string GetCredentialUserId(const std::string& credential)
 {
     const size_t colon = credential.find(':');
     return colon == std::string::npos ? std::string() : credential.substr(colon + 1);
+}
+
+int32_t ToSnsLibraryNetwork(int32_t network)
+{
+    for (const NetworkRow& row : kNetworks)
+        if (row.network == network)
+            return row.snsNetwork;
+    return kNoSnsNetwork;
+}
+
+int32_t FromSnsLibraryNetwork(int32_t snsNetwork)
+{
+    for (const NetworkRow& row : kNetworks)
+        if (row.snsNetwork == snsNetwork)
+            return row.network;
+    return 0;
+}
+
+std::string MakeCredential(int32_t network, const std::string& userId)
+{
+    return std::string(GetSocialNetworkName(network)) + ':' + userId;
 }

@@ -26,3 +26,11 @@ const char* GetSocialNetworkName(int32_t network);
 int32_t GetSocialNetworkOfCredential(const std::string& credential);
 /// The text after the first ":"; empty without one.
 std::string GetCredentialUserId(const std::string& credential);
+
+/// The social library's network of one of the game's: 5 Game Center, 4 Facebook, 10 Sina Weibo, 11 Renren, and 1,
+/// a network of none, for any other.
+int32_t ToSnsLibraryNetwork(int32_t network);
+/// Back from the library's network to the game's; 0 for the library's other networks.
+int32_t FromSnsLibraryNetwork(int32_t snsNetwork);
+/// The network's name, a colon and the user id.
+std::string MakeCredential(int32_t network, const std::string& userId);

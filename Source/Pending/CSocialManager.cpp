@@ -6,57 +6,7 @@
 
 #include <utility>
 
-// The player is logged in nowhere, so there is nobody to post to.
-
-CSocialManager::CSocialManager() : m_teamLogoColors(std::make_unique<CTemplateTeamLogoColors>())
-{
-    resetCrewPlayers();
-}
-
-CSocialManager::~CSocialManager() = default;
-
-void CSocialManager::reset()
-{
-    resetCrewPlayers();
-    localPlayerInserted = false;
-    profileRetryCount = 0;
-    clearOpponentProfiles();
-}
-
-void CSocialManager::update(int32_t)
-{
-    refreshFriendsPeriodically();
-    redirectLink.update();
-    if (std::exchange(saveProfilePending, false))
-        ProfileSaveManager::GetInstance().SaveCurrentProfile();
-}
-
-void CSocialManager::requestNetworkFriends(int32_t) {}
-
-void CSocialManager::onPause() {}
-
-void CSocialManager::onResume() {}
-
-bool CSocialManager::handleOpenURL(const std::string&)
-{
-    return false;
-}
-
-std::string CSocialManager::getNetworkUserName(ESocialNetwork) const
-{
-    return {};
-}
-
-bool CSocialManager::isLoggedIn(ESocialNetwork) const
-{
-    return false;
-}
-
-void CSocialManager::logout(ESocialNetwork) {}
-
-void CSocialManager::logoutGameCenter() {}
-
-void CSocialManager::showLoggingIn(ESocialNetwork, bool) {}
+// The stories, the platform achievements and the avatar of the player are not sent or kept yet.
 
 void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
@@ -85,8 +35,6 @@ std::string CSocialManager::getMyAvatarPath() const
 {
     return {};
 }
-
-void InitSocialNetwork(CSocialManager&, int32_t) {}
 
 void CSocialManager::postUseFriendForMechanic() {}
 

@@ -1,0 +1,390 @@
+// The social manager's life and its sessions on the networks: start, pause, log-ins and log-outs, and the finished
+// requests of the social library, one a frame.
+
+#include "Online/CSocialManager.h"
+
+#include "Data/Templates.h"
+#include "Online/COnlineManager.h"
+#include "Online/SocialNetwork.h"
+#include "Profile/ProfileSaveManager.h"
+#include "sociallib/ClientSNSInterface.h"
+#include "sociallib/SNSEnums.h"
+#include "sociallib/SNSRequestState.h"
+
+#include <utility>
+
+namespace
+{
+
+constexpr int32_t kNetworkLogoutEvent = 0x60001;
+constexpr int32_t kNameRequestedEvent = 0x12000A;
+constexpr int32_t kFriendsRequestedEvent = 0x12000C;
+constexpr int32_t kFriendsReceivedEvent = 0x12000D;
+constexpr int32_t kFriendsFailedEvent = 0x12000F;
+constexpr int32_t kGameCenterFriendsFilter = 2;
+
+sociallib::ClientSNSInterface& Library()
+{
+    return *sociallib::ClientSNSInterface::getInstance();
+}
+
+int32_t LibraryNetworkOf(ESocialNetwork network)
+{
+    return ToSnsLibraryNetwork(static_cast<int32_t>(network));
+}
+
+size_t IndexOf(ESocialNetwork network)
+{
+    const auto index = static_cast<size_t>(network);
+    return index < 5 ? index : 0;
+}
+
+void NotifyOnline(int32_t code, int32_t value)
+{
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().notifyListener(code, value);
+}
+
+// The bytes that count as signs in a name: blanks, digits and ASCII punctuation. Every other byte, the bytes of
+// UTF-8 characters included, counts as a letter.
+bool IsSign(unsigned char byte)
+{
+    return (byte >= 32 && byte <= 64) || (byte >= 91 && byte <= 96) || (byte >= 123 && byte <= 126);
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The first `count` bytes of the text, less the start of a character that would be cut.
+std::string CutAtCharacter(const std::string& text, size_t count)
+{
+    if (count >= text.size())
+        return text;
+    while (count > 0 && IsContinuation(static_cast<unsigned char>(text[count])))
+        --count;
+    return text.substr(0, count);
+}
+
+// The whole character that starts at `position`.
+std::string CharacterAt(const std::string& text, size_t position)
+{
+    size_t end = position + 1;
+    while (end < text.size() && IsContinuation(static_cast<unsigned char>(text[end])))
+        ++end;
+    return text.substr(position, end - position);
+}
+
+}  // namespace
+
+std::string ShortenNetworkUserName(const std::string& name)
+{
+    constexpr size_t kLongest = 20;
+    constexpr size_t kCut = 17;
+    constexpr size_t kLastSpace = 21;
+    if (name.size() <= kLongest)
+        return name;
+    const std::string cut = CutAtCharacter(name, kCut) + "...";
+    if (IsSign(static_cast<unsigned char>(name[0])))
+        return cut;
+    const size_t space = name.find(' ');
+    if (space == std::string::npos || space >= kLastSpace)
+        return cut;
+    const std::string first = name.substr(0, space);
+    std::string rest = name.substr(space + 1);
+    // Blanks at the end leave no last word; the word before them is the last.
+    rest.erase(rest.find_last_not_of(' ') + 1);
+    if (rest.empty())
+        return first;
+    const size_t lastSpace = rest.rfind(' ');
+    const size_t lastWord = lastSpace == std::string::npos ? 0 : lastSpace + 1;
+    if (IsSign(static_cast<unsigned char>(rest[lastWord])))
+        return name;
+    return first + ' ' + CharacterAt(rest, lastWord) + '.';
+}
+
+// Life
+
+CSocialManager::CSocialManager() : m_teamLogoColors(std::make_unique<CTemplateTeamLogoColors>())
+{
+    resetCrewPlayers();
+}
+
+CSocialManager::~CSocialManager() = default;
+
+void CSocialManager::reset()
+{
+    m_loginInProgress = false;
+    m_currentSnsNetwork = 0;
+    m_gameCenterLoginFailed = false;
+    m_pendingLoginAction = kDefaultConnectionLocation;
+    m_wasLoggedIn.fill(false);
+    resetCrewPlayers();
+    localPlayerInserted = false;
+    profileRetryCount = 0;
+    lastFriendsFetchTime = 0;
+    clearOpponentProfiles();
+    clearFriends();
+    firstListener = nullptr;
+    m_loginListener = nullptr;
+    m_thirdListener = nullptr;
+    Library().resetAchievements(sociallib::CLIENT_SNS_GAME_CENTER);
+    logoutAll();
+}
+
+void CSocialManager::startSocialSession(bool withGameCenter)
+{
+    m_loginInProgress = true;
+    InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::Facebook));
+    if (withGameCenter)
+        InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::GameCenter));
+}
+
+void CSocialManager::update(int32_t)
+{
+    handleSocialResponses();
+    refreshFriendsPeriodically();
+    redirectLink.update();
+    if (std::exchange(saveProfilePending, false))
+        ProfileSaveManager::GetInstance().SaveCurrentProfile();
+}
+
+void CSocialManager::onPause()
+{
+    for (size_t network = 1; network < m_wasLoggedIn.size(); ++network)
+        m_wasLoggedIn[network] = isLoggedIn(static_cast<ESocialNetwork>(network));
+}
+
+void CSocialManager::onResume()
+{
+    for (size_t network = 1; network < m_wasLoggedIn.size(); ++network)
+        if (m_wasLoggedIn[network] && !isLoggedIn(static_cast<ESocialNetwork>(network)))
+        {
+            dropFriendList();
+            return;
+        }
+}
+
+void CSocialManager::dropFriendList()
+{
+    rebuildFriendList();
+    clearFriends();
+    removeLocalPlayerFromFriends();
+    addLocalPlayerToFriends();
+}
+
+bool CSocialManager::handleOpenURL(const std::string& url)
+{
+    if (m_currentSnsNetwork == 0 || m_currentSnsNetwork == ToSnsLibraryNetwork(0))
+        return false;
+    return Library().handleOpenUrl(m_currentSnsNetwork, url);
+}
+
+// Sessions
+
+void InitSocialNetwork(CSocialManager&, int32_t network)
+{
+    sociallib::ClientSNSInterface& library = Library();
+    const int32_t snsNetwork = ToSnsLibraryNetwork(network);
+    if (!library.isInitialized(snsNetwork))
+        library.initNetwork(snsNetwork);
+}
+
+bool CSocialManager::isLoggedIn(ESocialNetwork network) const
+{
+    return Library().isLoggedIn(LibraryNetworkOf(network));
+}
+
+const CSNSUserInfo* CSocialManager::getNetworkUser(ESocialNetwork network) const
+{
+    return m_networkUsers[IndexOf(network)].get();
+}
+
+std::string CSocialManager::getNetworkUserName(ESocialNetwork network) const
+{
+    const CSNSUserInfo* user = getNetworkUser(network);
+    return user ? ShortenNetworkUserName(user->name) : std::string();
+}
+
+int32_t CSocialManager::login(ESocialNetwork network)
+{
+    sociallib::ClientSNSInterface& library = Library();
+    m_currentSnsNetwork = LibraryNetworkOf(network);
+    if (library.isLoggedIn(m_currentSnsNetwork))
+        return 0;
+    // A refused log-in is queued as a failed one, and ends in the failure handler.
+    if (library.checkRequestAdmission(m_currentSnsNetwork, sociallib::SNS_REQUEST_TYPE_LOGIN))
+        library.login(m_currentSnsNetwork);
+    return 1;
+}
+
+void CSocialManager::logout(ESocialNetwork network)
+{
+    if (isLoggedIn(network))
+        Library().logout(LibraryNetworkOf(network));
+}
+
+void CSocialManager::logoutGameCenter()
+{
+    Library().logout(sociallib::CLIENT_SNS_GAME_CENTER);
+}
+
+void CSocialManager::logoutFacebook()
+{
+    Library().logout(sociallib::CLIENT_SNS_FACEBOOK);
+}
+
+void CSocialManager::logoutAll()
+{
+    logout(ESocialNetwork::GameCenter);
+    logout(ESocialNetwork::Facebook);
+}
+
+void CSocialManager::onNetworkLoggedIn(ESocialNetwork network, int32_t connectionLocation)
+{
+    m_loginInProgress = false;
+    if (myProfile->isBannedFromSocial())
+    {
+        logout(network);
+        return;
+    }
+    m_lastLoginNetwork = network;
+    m_pendingLoginAction = connectionLocation;
+    if (network == ESocialNetwork::GameCenter)
+        m_gameCenterLoginFailed = false;
+    auto user = std::make_shared<CSNSUserInfo>();
+    user->network = static_cast<int32_t>(network);
+    user->networkName = GetSocialNetworkName(user->network);
+    m_networkUsers[IndexOf(network)] = std::move(user);
+    Library().getUid(LibraryNetworkOf(network));
+}
+
+void CSocialManager::onUidReceived(int32_t snsNetwork, const std::string& uid, const std::string& token)
+{
+    const int32_t network = FromSnsLibraryNetwork(snsNetwork);
+    std::shared_ptr<CSNSUserInfo>& user = m_networkUsers[static_cast<size_t>(network)];
+    if (!user)
+    {
+        user = std::make_shared<CSNSUserInfo>();
+        user->network = network;
+        user->networkName = GetSocialNetworkName(network);
+    }
+    user->userId = uid;
+    const std::string credential = MakeCredential(network, uid);
+    if (!COnlineManager::HasInstance())
+        return;
+    COnlineManager* online = &COnlineManager::GetInstance();
+    online->setPendingLink(network, uid, credential, token);
+    if (online->isOwnCredential(credential))
+    {
+        Library().getName(snsNetwork);
+        online->notifyListener(kNameRequestedEvent, 1);
+    }
+    else if (online->hasLinkedNetwork(network))
+        online->notifyNetworkLogout(network);
+    else
+        online->linkAccounts(network, credential, token, FromCredentialType(online->getCredentialType()), false);
+}
+
+void CSocialManager::onUidFailed(ESocialNetwork network)
+{
+    if (network != ESocialNetwork::GameCenter && network != ESocialNetwork::Facebook)
+        return;
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().notifyNetworkLogin(static_cast<int32_t>(network));
+}
+
+void CSocialManager::onLoginFailed(ESocialNetwork network, int32_t)
+{
+    m_networkUsers[IndexOf(network)].reset();
+    m_loginInProgress = false;
+    if (network == ESocialNetwork::GameCenter)
+        m_gameCenterLoginFailed = true;
+    if (network != ESocialNetwork::GameCenter && network != ESocialNetwork::Facebook)
+        return;
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().notifyNetworkLogin(static_cast<int32_t>(network));
+}
+
+void CSocialManager::showLoggingIn(ESocialNetwork network, bool loggingIn)
+{
+    Library().getName(LibraryNetworkOf(network));
+    if (!loggingIn)
+    {
+        NotifyOnline(kNameRequestedEvent, 1);
+        return;
+    }
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().setSnsLoginInProgress(true);
+}
+
+void CSocialManager::requestNetworkFriends(int32_t socialLibraryNetwork)
+{
+    const int32_t network = FromSnsLibraryNetwork(socialLibraryNetwork);
+    networkFriendIds[static_cast<size_t>(network)].clear();
+    const int32_t filter = socialLibraryNetwork == sociallib::CLIENT_SNS_GAME_CENTER ? kGameCenterFriendsFilter : 0;
+    Library().getFriends(socialLibraryNetwork, filter, {});
+    NotifyOnline(kFriendsRequestedEvent, 1);
+}
+
+// Finished requests
+
+void CSocialManager::handleSocialResponses()
+{
+    sociallib::ClientSNSInterface& library = Library();
+    if (library.update() != 1)
+        return;
+    const sociallib::SNSRequestState* state = library.getCurrentActiveRequestState();
+    const int32_t snsNetwork = state->network;
+    const auto network = static_cast<ESocialNetwork>(FromSnsLibraryNetwork(snsNetwork));
+    const bool failed = state->status == sociallib::SNS_REQUEST_STATUS_ERROR;
+    switch (state->requestType)
+    {
+    case sociallib::SNS_REQUEST_TYPE_INIT:
+        // A network that cannot start leaves the online log-in as it is: the game plays on without it.
+        m_loginInProgress = false;
+        break;
+    case sociallib::SNS_REQUEST_TYPE_LOGIN:
+        if (failed)
+            onLoginFailed(network, m_pendingLoginAction);
+        else
+            onNetworkLoggedIn(network, m_pendingLoginAction);
+        break;
+    case sociallib::SNS_REQUEST_TYPE_LOGOUT:
+        if (failed)
+            break;
+        m_networkUsers[IndexOf(network)].reset();
+        if (m_loginListener)
+            m_loginListener(kNetworkLogoutEvent, 1);
+        networkFriendIds[IndexOf(network)].clear();
+        dropFriendList();
+        break;
+    case sociallib::SNS_REQUEST_TYPE_UID:
+        if (failed)
+            onUidFailed(network);
+        else
+            onUidReceived(snsNetwork, library.retrieveUid(), library.getSessionToken(snsNetwork));
+        break;
+    case sociallib::SNS_REQUEST_TYPE_NAME:
+        if (failed)
+            break;
+        if (const std::shared_ptr<CSNSUserInfo>& user = m_networkUsers[IndexOf(network)])
+            user->name = library.retrieveName();
+        break;
+    case sociallib::SNS_REQUEST_TYPE_FRIENDS:
+        if (COnlineManager::HasInstance())
+            lastFriendsFetchTime = COnlineManager::GetInstance().getServerTime();
+        if (failed)
+        {
+            NotifyOnline(kFriendsFailedEvent, 0);
+            break;
+        }
+        networkFriendIds[IndexOf(network)] = library.retrieveFriends();
+        rebuildFriendList();
+        NotifyOnline(kFriendsReceivedEvent, 0);
+        break;
+    default: break;
+    }
+    library.removeCurrentRequest();
+}

@@ -1,0 +1,246 @@
+#include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
+#include "Online/SocialNetwork.h"
+#include "host/Reachability.h"
+#include "sociallib/CSingleton.h"
+#include "sociallib/ClientSNSInterface.h"
+#include "sociallib/SNSEnums.h"
+#include "sociallib/SNSWrapperBase.h"
+#include "sociallib/SocialPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using sociallib::ClientSNSInterface;
+using sociallib::SNSRequestState;
+
+/// A network that signs in and out at once and answers the user id, name and friends with fixed data.
+struct FakeNetwork : sociallib::SNSWrapperBase
+{
+    void init(SNSRequestState& state) override
+    {
+        ClientSNSInterface::getInstance()->setInitialized(sociallib::CLIENT_SNS_FACEBOOK);
+        state.finish();
+    }
+    void login(SNSRequestState& state) override
+    {
+        if (refuseLogin)
+        {
+            state.fail("refused");
+            return;
+        }
+        loggedIn = true;
+        state.finish();
+    }
+    void logout(SNSRequestState& state) override
+    {
+        loggedIn = false;
+        state.finish();
+    }
+    void getUid(SNSRequestState& state) override
+    {
+        state.resultString = "1234";
+        state.finish();
+    }
+    void getName(SNSRequestState& state) override
+    {
+        state.resultString = "Alexandra Catherine Montgomery";
+        state.finish();
+    }
+    bool isLoggedIn() override { return loggedIn; }
+
+    bool loggedIn = false;
+    bool refuseLogin = false;
+};
+
+class SocialSession : public ::testing::Test
+{
+protected:
+    SocialSession() { host::SetReachability(host::Reachability::WiFi); }
+
+    ~SocialSession() override
+    {
+        sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
+        sociallib::resetSocialPlatform();
+        host::SetReachability(std::nullopt);
+    }
+
+    /// A library that reads `config` as its configuration; an empty text is a missing file.
+    ClientSNSInterface& MakeLibrary(const std::string& config)
+    {
+        sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
+        sociallib::SocialPlatform platform;
+        platform.readConfigFile = [config](const std::string& name) {
+            return name == "snsconfig.json" ? config : std::string();
+        };
+        sociallib::setSocialPlatform(platform);
+        return *ClientSNSInterface::getInstance();
+    }
+
+    /// Facebook served by the fake network, which has started.
+    FakeNetwork& MakeFacebook()
+    {
+        ClientSNSInterface& library = MakeLibrary(R"({"snsConfig": {"iPhone": {"Facebook": {"appID": "1"}}}})");
+        auto network = std::make_unique<FakeNetwork>();
+        FakeNetwork& fake = *network;
+        library.setWrapper(sociallib::CLIENT_SNS_FACEBOOK, std::move(network));
+        social.startSocialSession(false);
+        Settle();
+        return fake;
+    }
+
+    /// Frames until every request queued has been handled, each in a frame of its own.
+    void Settle()
+    {
+        for (int frame = 0; frame < 50 && ClientSNSInterface::getInstance()->getRequestCount() > 0; ++frame)
+            social.handleSocialResponses();
+        EXPECT_EQ(ClientSNSInterface::getInstance()->getRequestCount(), 0U);
+    }
+
+    CSocialManager social;
+};
+
+TEST(SocialNetworkIds, TranslateBetweenTheGameAndTheLibrary)
+{
+    const struct
+    {
+        int32_t network;
+        int32_t library;
+    } rows[] = {{1, 5}, {2, 4}, {3, 10}, {4, 11}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(ToSnsLibraryNetwork(row.network), row.library);
+        EXPECT_EQ(FromSnsLibraryNetwork(row.library), row.network);
+    }
+    EXPECT_EQ(ToSnsLibraryNetwork(0), 1);
+    EXPECT_EQ(FromSnsLibraryNetwork(12), 0);  // VK is none of the game's own
+    EXPECT_EQ(FromSnsLibraryNetwork(15), 0);
+    EXPECT_EQ(MakeCredential(1, "G:1"), "gamecenter:G:1");
+}
+
+TEST(SocialUserName, ShortensLongNamesWithoutSplittingACharacter)
+{
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"Jean-Philippe Alexandre Dupont", "Jean-Philippe D."},
+        {"Alexandra Catherine 3rd", "Alexandra Catherine 3rd"},
+        {"Maximiliansupercalifragilistic", "Maximiliansuperca..."},
+        {"[Team] Alexander Montgomery", "[Team] Alexander ..."},
+        {"Exactly twenty bytes", "Exactly twenty bytes"},
+        {"Exactly twenty-one b", "Exactly twenty-one b"},
+        {"Exactly twenty one b.", "Exactly b."},
+        {"Name ending in blanks   ", "Name b."},
+        {"Word                    ", "Word"},
+        // The 17th byte is inside the Cyrillic letter: the cut keeps only whole letters.
+        {"\xD0\x90\xD0\x91\xD0\x92\xD0\x93\xD0\x94\xD0\x95\xD0\x96\xD0\x97\xD0\x98\xD0\x99\xD0\x9A",
+         "\xD0\x90\xD0\x91\xD0\x92\xD0\x93\xD0\x94\xD0\x95\xD0\x96\xD0\x97..."},
+        // An initial outside ASCII is the whole letter.
+        {"Ivan Petrovich \xD0\xA1idorovvvvv", "Ivan \xD0\xA1."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortenNetworkUserName(c.name), c.shown) << c.name;
+}
+
+// Without a configuration every social request fails, the social start ends, and the online log-in is untouched.
+TEST_F(SocialSession, AFailedStartLeavesTheOnlineLogInAlone)
+{
+    MakeLibrary("");
+    COnlineManager::GetInstance().setLoginState(COnlineManager::LoginState::Ready);
+    social.startSocialSession(true);
+    EXPECT_TRUE(social.isSocialLoginInProgress());
+    Settle();
+    EXPECT_FALSE(social.isSocialLoginInProgress());
+    EXPECT_EQ(COnlineManager::GetInstance().getLoginState(), COnlineManager::LoginState::Ready);
+    EXPECT_FALSE(social.isLoggedIn(ESocialNetwork::Facebook));
+    EXPECT_EQ(social.login(ESocialNetwork::Facebook), 1);
+    Settle();
+    EXPECT_EQ(social.getNetworkUser(ESocialNetwork::Facebook), nullptr);
+    EXPECT_FALSE(social.handleOpenURL("fb1://authorize#access_token=x"));
+    COnlineManager::DestroyInstance();
+}
+
+TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
+{
+    FakeNetwork& facebook = MakeFacebook();
+    EXPECT_FALSE(social.isSocialLoginInProgress());
+    ASSERT_EQ(social.login(ESocialNetwork::Facebook), 1);
+    Settle();
+    const CSNSUserInfo* user = social.getNetworkUser(ESocialNetwork::Facebook);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->userId, "1234");
+    EXPECT_EQ(social.login(ESocialNetwork::Facebook), 0);
+
+    social.showLoggingIn(ESocialNetwork::Facebook, false);
+    Settle();
+    EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "Alexandra M.");
+
+    int32_t logoutEvents = 0;
+    social.setLoginListener([&](int32_t code, int32_t value) { logoutEvents += code == 0x60001 && value == 1; });
+    social.logout(ESocialNetwork::Facebook);
+    Settle();
+    EXPECT_FALSE(facebook.loggedIn);
+    EXPECT_EQ(logoutEvents, 1);
+    EXPECT_EQ(social.getNetworkUser(ESocialNetwork::Facebook), nullptr);
+    EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "");
+
+    // Logged out already: nothing more is asked.
+    social.logout(ESocialNetwork::Facebook);
+    Settle();
+    EXPECT_EQ(logoutEvents, 1);
+    COnlineManager::DestroyInstance();
+}
+
+TEST_F(SocialSession, ARefusedLogInLeavesNoUser)
+{
+    FakeNetwork& facebook = MakeFacebook();
+    facebook.refuseLogin = true;
+    EXPECT_EQ(social.login(ESocialNetwork::Facebook), 1);
+    Settle();
+    EXPECT_EQ(social.getNetworkUser(ESocialNetwork::Facebook), nullptr);
+    EXPECT_FALSE(social.isSocialLoginInProgress());
+    COnlineManager::DestroyInstance();
+}
+
+// A player banned from the social features is logged out again as soon as a log-in succeeds.
+TEST_F(SocialSession, ABannedPlayerIsLoggedOutAgain)
+{
+    FakeNetwork& facebook = MakeFacebook();
+    Json::Value document(Json::objectValue);
+    document["banned_from_social"] = true;
+    social.getMyProfile().setDocument(document);
+    ASSERT_TRUE(social.getMyProfile().isBannedFromSocial());
+    social.login(ESocialNetwork::Facebook);
+    Settle();
+    EXPECT_FALSE(facebook.loggedIn);
+    EXPECT_EQ(social.getNetworkUser(ESocialNetwork::Facebook), nullptr);
+}
+
+// A network lost while the game was away drops the friends but for the local player.
+TEST_F(SocialSession, ANetworkLostDuringAPauseDropsTheFriends)
+{
+    FakeNetwork& facebook = MakeFacebook();
+    Json::Value document(Json::objectValue);
+    document["name"] = "Me";
+    social.getMyProfile().setDocument(document);
+    social.login(ESocialNetwork::Facebook);
+    Settle();
+    social.onPause();
+    social.onResume();
+    EXPECT_EQ(social.getFriendCount(), 0);  // still logged in: nothing changes
+
+    social.onPause();
+    facebook.loggedIn = false;
+    social.onResume();
+    ASSERT_EQ(social.getFriendCount(), 1);
+    EXPECT_TRUE(social.isLocalPlayerAt(0));
+    COnlineManager::DestroyInstance();
+}
+
+}  // namespace
