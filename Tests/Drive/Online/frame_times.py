@@ -13,27 +13,15 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from kill_loop import start_service  # noqa: E402
+
 SCRIPT = "frames 1200\ndump\n"
 # The first frames load the game, whose times vary by far more than the network could add.
 SETTLED = 200
-
-
-def start_service(folder):
-    settings = folder / "settings"
-    process = subprocess.Popen([sys.executable, "-m", "Service", "--port", "0", "--state", str(folder / "state.db")],
-                               cwd=ROOT, stdout=settings.open("w"), stderr=subprocess.DEVNULL,
-                               env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
-    for _ in range(300):
-        text = settings.read_text() if settings.exists() else ""
-        if "SPEEDHALL_SERVICE_LOG" in text:
-            return process, dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
-        time.sleep(0.1)
-    process.kill()
-    raise SystemExit("the service did not start")
 
 
 def run(drive, folder, name, environment):
