@@ -23,6 +23,7 @@ class Rewards extends MenuRoot {
 	static inline var WIDTH = 720;
 	static inline var ROW = 40;
 	static inline var MAX_ROWS = 10;
+	static inline var REPLAY_BUTTON_WIDTH = 160;
 	/** The lines that make up the coins and XP: two to a row. **/
 	static inline var SHARE_WIDTH = 330;
 	static inline var SHARE_ROW = 28;
@@ -207,13 +208,19 @@ class Rewards extends MenuRoot {
 		]);
 	}
 
+	/** A column at the right edge, clear of the middle of the screen where the cameras keep the player's car. **/
 	function buildReplay():Void {
-		buttons(Look.STAGE_HEIGHT - Look.BUTTON_HEIGHT - Look.GAP * 2, [
-			new Button("btnReplayBack", "\u25C0\u25C0", () -> Natives.call.CBPlayReplayBack(), 140),
-			new Button("btnReplayPause", "II", () -> Natives.call.CBPauseReplay(), 140),
-			new Button("btnReplayForward", "\u25B6", () -> Natives.call.CBPlayReplayFwd(), 140),
-			new Button("btnDone", "DONE", () -> Natives.call.CBShowMenu(RESULTS), 200),
-		]);
+		final column = [
+			new Button("btnReplayBack", "\u25C0\u25C0", () -> Natives.call.CBPlayReplayBack(), REPLAY_BUTTON_WIDTH),
+			new Button("btnReplayPause", "II", () -> Natives.call.CBPauseReplay(), REPLAY_BUTTON_WIDTH),
+			new Button("btnReplayForward", "\u25B6", () -> Natives.call.CBPlayReplayFwd(), REPLAY_BUTTON_WIDTH),
+			new Button("btnDone", "DONE", () -> Natives.call.CBShowMenu(RESULTS), REPLAY_BUTTON_WIDTH),
+		];
+		var y = Look.STAGE_HEIGHT - Look.GAP - column.length * Look.BUTTON_HEIGHT - (column.length - 1) * Look.GAP;
+		for (button in column) {
+			place(button, Look.STAGE_WIDTH - REPLAY_BUTTON_WIDTH - Look.GAP, y);
+			y += Look.BUTTON_HEIGHT + Look.GAP;
+		}
 	}
 
 	/** The cash of the levels reached is the game's to pay once the player has seen it, and only once. **/

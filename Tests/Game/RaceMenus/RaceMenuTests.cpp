@@ -426,6 +426,20 @@ TEST_F(RaceMenus, TheRankingNamesItsTimeColumns)
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.lapHeading"), "BEST LAP");
 }
 
+TEST_F(RaceMenus, TheReplayControlsStandClearOfTheMiddleWhereThePlayersCarIs)
+{
+    constexpr double kStageWidth = 1024;
+    Go(eMenus::Replay507);
+    Frames(5);
+    for (const char* button :
+         {"screen.btnReplayBack", "screen.btnReplayPause", "screen.btnReplayForward", "screen.btnDone"})
+    {
+        const swfplayer::CharacterHandle clip = Movie(kMovieRewardsMenu).find(button);
+        ASSERT_TRUE(clip.isValid()) << button;
+        EXPECT_GT(clip.getMemberByString("x").toNumber(), 0.7 * kStageWidth) << button;
+    }
+}
+
 TEST_F(RaceMenus, ADailyRacesResultsShowItsPrizeAloneAndOfferNoRestart)
 {
     AchievementsManager& achievements = AchievementsManager::GetInstance();
