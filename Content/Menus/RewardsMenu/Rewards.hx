@@ -27,6 +27,7 @@ class Rewards extends MenuRoot {
 	/** The lines that make up the coins and XP: two to a row. **/
 	static inline var SHARE_WIDTH = 330;
 	static inline var SHARE_ROW = 28;
+	static inline var TARGETS_ROW = 30;
 	static inline var KING_OF_THE_HILL = 5;
 
 	var screen:Sprite;
@@ -79,19 +80,21 @@ class Rewards extends MenuRoot {
 		}
 
 		final shares = earned.length == 0 ? 0 : Std.int((earned.length + 2) / 2);
-		final height = 430 + shares * SHARE_ROW;
+		final type:Int = data.raceType;
+		// A time trial's target laps take a line of their own under its outcome.
+		final targets = type == RaceTypes.TIME_TRIAL ? TARGETS_ROW : 0;
+		final height = 430 + targets + shares * SHARE_ROW;
 		final plate = new Panel(WIDTH, height);
 		place(plate, (Look.STAGE_WIDTH - WIDTH) / 2, 80);
 		final left = plate.x + 30;
 		var y = plate.y + 24;
 		label(won ? "YOU WIN" : "RACE OVER", Look.TITLE, won ? Look.GOOD : Look.INK, left, y, "title", true);
 		y += 72;
-		final type:Int = data.raceType;
 		label(outcome(data, position), Look.TEXT_LARGE, Look.INK, left, y, "finishPosition", true);
 		if (type == RaceTypes.TIME_TRIAL)
 			label("TO BEAT   " + RaceTypes.targets(data.targetTimesMs), Look.TEXT_SMALL, Look.INK_MUTED, left, y + 40,
 				"targets", false);
-		y += 64;
+		y += 64 + targets;
 		final rows = [
 			["XP", "rewardXp", "+" + xp],
 			["COINS", "rewardCoins", "+" + coins],
