@@ -241,9 +241,24 @@ public:
     /// The race result (reward type 0) or an award of the race (1 to 7), with the packed text id, less one, of the
     /// place. Its progress goes to the share status of that reward type in the achievements' end-of-race list.
     void postRaceResult(int32_t rewardType, int32_t positionText);
-    void unlockAchievement(int32_t achievementId);
-    void unlockTrackAchievement(int32_t trackId, int32_t flag);
-    void unlockChampionshipAchievement(int32_t championshipId, int32_t flag);
+
+    // Game Center, while the player is logged in there
+
+    /// The achievement's Game Center identifier is unlocked there.
+    void reportAchievement(int32_t achievementId);
+    /// The family achievement of a track (flag 0) is unlocked; other flags report nothing.
+    void reportTrackAchievement(int32_t trackId, int32_t flag);
+    void reportChampionshipAchievement(int32_t championshipId, int32_t flag);
+    /// The identifier of the all-turns achievement of a track; empty for a flag other than 0.
+    std::string makeTrackAchievementId(int32_t trackId, int32_t flag) const;
+    std::string makeChampionshipAchievementId(int32_t championshipId, int32_t flag) const;
+    /// Nothing for an empty identifier.
+    void unlockGameCenterAchievement(const std::string& identifier);
+    /// Every achievement the player has earned, by number, the tracks' and championships' in their list order at
+    /// the place of their family; reported to Game Center when logged in there.
+    std::vector<std::string> syncGameCenterAchievements();
+    /// Nothing for an empty board or a score of 0 or less.
+    void postGameCenterScore(const std::string& board, int32_t score);
 
     // Crew players. With `friendsOnly` an index skips the bots. One out of range gives the empty text, -1 or false.
 

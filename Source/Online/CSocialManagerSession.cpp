@@ -252,7 +252,10 @@ void CSocialManager::onNetworkLoggedIn(ESocialNetwork network, int32_t connectio
     m_lastLoginNetwork = network;
     m_pendingLoginAction = connectionLocation;
     if (network == ESocialNetwork::GameCenter)
+    {
         m_gameCenterLoginFailed = false;
+        syncGameCenterAchievements();
+    }
     auto user = std::make_shared<CSNSUserInfo>();
     user->network = static_cast<int32_t>(network);
     user->networkName = GetSocialNetworkName(user->network);

@@ -10,8 +10,6 @@
 
 void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
-void CSocialManager::showGameCenterAchievements() {}
-
 void CSocialManager::postAchievement(int32_t) {}
 
 void CSocialManager::postLevelUp(int32_t) {}
@@ -37,9 +35,3 @@ std::string CSocialManager::getMyAvatarPath() const
 }
 
 void CSocialManager::postUseFriendForMechanic() {}
-
-void CSocialManager::unlockAchievement(int32_t) {}
-
-void CSocialManager::unlockTrackAchievement(int32_t, int32_t) {}
-
-void CSocialManager::unlockChampionshipAchievement(int32_t, int32_t) {}

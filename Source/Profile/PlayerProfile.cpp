@@ -113,7 +113,7 @@ void PlayerProfile::UnlockAchievement(size_t id, int32_t cashReward)
     if (CSocialManager* social = CSocialManager::FindInstance())
     {
         social->postAchievement(number);
-        social->unlockAchievement(number);
+        social->reportAchievement(number);
     }
     COnlineManager::GetInstance().setMyAchievement(number);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
@@ -127,7 +127,7 @@ void PlayerProfile::UnlockTrackAchievement(int32_t trackId, size_t flag, int32_t
     {
         if (CSocialManager* social = CSocialManager::FindInstance())
         {
-            social->unlockTrackAchievement(trackId, 0);
+            social->reportTrackAchievement(trackId, 0);
             social->postAchievement(AchievementAllTurns);
         }
         COnlineManager::GetInstance().setMyMultipleAchievement(trackId, 0);
@@ -144,7 +144,7 @@ void PlayerProfile::UnlockChampionshipAchievement(int32_t championshipId, size_t
         if (CSocialManager* social = CSocialManager::FindInstance())
         {
             social->postAchievement(AchievementChampionship);
-            social->unlockChampionshipAchievement(championshipId, 0);
+            social->reportChampionshipAchievement(championshipId, 0);
         }
         COnlineManager::GetInstance().setMyMultipleAchievement(championshipId, 0);
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())

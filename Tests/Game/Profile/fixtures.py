@@ -40,7 +40,7 @@ def records() -> list:
         *(r.Level(id=i, level=i + 1, xp=xp) for i, xp in enumerate([0, 100, 300, 600])),
         *(r.RaceEvent(id=100 + i, position=i + 1) for i in range(7)),
         r.Championship(id=70, order=1, events=list(range(100, 107))),
-        r.Track(id=9, value23=1),
+        r.Track(id=9, value23=1, achievement_suffix="_ravenfell"),
         r.Mechanic(id=80, float1=0.25),
         r.Mechanic(id=81, float1=0.5),
         r.CrewItem(id=200, value2=2, boost_id=210, string1="tuner"),
@@ -51,7 +51,7 @@ def records() -> list:
         r.Boost(id=212, top_speed_bonus=3, value1=3, grid_bonus=2.5),
         r.Boost(id=213, grid_bonus=2.5),
         r.Boost(id=214, next_boost_id=214, coin_bonus_percent=10),
-        *(r.Achievement(id=id, cash_reward=10) for id in range(31)),
+        *(r.Achievement(id=id, cash_reward=10, label=f"sh2_ach{id}") for id in range(31)),
         *(r.RaceReward(slot=slot, text_id=3, coins=10**slot, xp=slot + 1) for slot in range(7)),
         *(
             r.TimeLimitedEvent(id=id, car_id=42, car_discount=25, groups=[r.EventGroup(events=e) for e in ([100], [], [101])])
