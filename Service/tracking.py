@@ -63,13 +63,13 @@ CREATE TABLE IF NOT EXISTS tracking_replies (id INTEGER PRIMARY KEY, status INTE
 
 def _is(value, kind):
     if kind is int:
-        return isinstance(value, int) and not isinstance(value, bool) and value >= 0
+        return isinstance(value, int) and not isinstance(value, bool) and 0 <= value < 2**63
     return isinstance(value, kind)
 
 
 def _is_decimal(value):
-    """The error event that stands for a damaged record carries its type as decimal text."""
-    return isinstance(value, str) and value.isascii() and value.isdigit()
+    """The error event that stands for a damaged record carries its type as decimal text (of 32 bits)."""
+    return isinstance(value, str) and value.isascii() and value.isdigit() and int(value) < 2**31
 
 
 def _device(document):

@@ -92,6 +92,8 @@ class TrackingTest(ServiceTest):
             "a pkg_id of another form": package([], pkg_id="12"),
             "an event without a type": package([{"data": {}}]),
             "a negative xjwid": package([], xjwid=-1),
+            "an xjwid beyond 64 bits": package([], xjwid=2**64),
+            "a type beyond 32 bits in text": package([{"type": str(2**40)}]),
             "not JSON": "events\n",
         }
         for name, text in cases.items():
