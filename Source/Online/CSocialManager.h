@@ -157,6 +157,15 @@ public:
     /// Told (0x3000A, 1, -1, user) when friends' profiles have been taken in.
     using FriendsListener = std::function<void(int32_t event, int32_t value, int32_t index, void* user)>;
     void setFriendsListener(FriendsListener listener, void* user);
+    void clearFriendsListener() { setFriendsListener(nullptr, nullptr); }
+    bool hasFriendsListener() const { return static_cast<bool>(friendsListener); }
+
+    // Players invited into the player's team whose answer has not come yet.
+
+    /// A credential already listed is not added again.
+    void addPendingFriendId(const std::string& credential);
+    void clearPendingFriendIds() { pendingFriendIds.clear(); }
+    bool isPendingFriendId(const std::string& credential) const;
 
     // Friend list queries. An index outside the list gives 0, false, -1 or the empty text.
 
@@ -304,6 +313,7 @@ private:
     bool localPlayerInserted = false;
     FriendsListener friendsListener;
     void* friendsListenerUser = nullptr;
+    std::vector<std::string> pendingFriendIds;
     bool saveProfilePending = false;  ///< the update saves the player profile
     std::shared_ptr<CPlayerProfileOnline> requestedProfile = std::make_shared<CPlayerProfileOnline>();
     std::string requestedCredential;

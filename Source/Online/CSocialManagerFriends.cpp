@@ -126,6 +126,17 @@ void CSocialManager::setFriendsListener(FriendsListener listener, void* user)
     friendsListenerUser = user;
 }
 
+void CSocialManager::addPendingFriendId(const std::string& credential)
+{
+    if (!isPendingFriendId(credential))
+        pendingFriendIds.push_back(credential);
+}
+
+bool CSocialManager::isPendingFriendId(const std::string& credential) const
+{
+    return std::find(pendingFriendIds.begin(), pendingFriendIds.end(), credential) != pendingFriendIds.end();
+}
+
 void CSocialManager::rebuildFriendList()
 {
     friendProfiles.clear();
