@@ -118,8 +118,10 @@ MenuMultiplayer::MenuMultiplayer(const MenuMovieDesc& row) : BaseMenu<MenuMultip
 
 MenuMultiplayer::~MenuMultiplayer()
 {
-    // Before the mailbox goes, so that no notification reaches a destroyed queue.
-    CClanManager::GetInstance().clearListener();
+    // Before the mailbox goes, so that no notification reaches a destroyed queue. A manager that is gone (at
+    // shut-down) holds no listener and is not made again.
+    if (CClanManager::HasInstance())
+        CClanManager::GetInstance().clearListener();
     if (CLeaderboardManager* boards = CLeaderboardManager::FindInstance())
         boards->clearListener();
     if (CSocialManager* social = CSocialManager::FindInstance())

@@ -3,13 +3,18 @@
 #include "Game/Menus/MenuRig.h"
 #include "Menus/Multiplayer/MenuMultiplayer.h"
 #include "Online/CClanManager.h"
+#include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
+
+#include "host/Reachability.h"
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -147,6 +152,23 @@ TEST_F(MultiplayerHub, HearsTheSocialManagerOnlyWhileItIsLoaded)
     rig.menus.UnloadMovies(nullptr);
     EXPECT_EQ(MenuMultiplayer::GetLoaded(), nullptr);
     EXPECT_FALSE(social.hasFriendsListener());
+}
+
+TEST_F(MultiplayerHub, AnswersWhetherTheNetworkIsReachable)
+{
+    ASSERT_NE(hub, nullptr);
+    for (const auto [reachability, reachable] :
+         {std::pair{host::Reachability::NotReachable, false}, std::pair{host::Reachability::WiFi, true},
+          std::pair{host::Reachability::Carrier, true}})
+    {
+        host::SetReachability(reachability);
+        COnlineManager::forgetReachability();
+        const swfplayer::ASValue answer = hub->getRootHandle().invokeMethod("call", {"CBAsyncMenu_CheckReachability"});
+        EXPECT_TRUE(answer.isBool());
+        EXPECT_EQ(answer.toBool(), reachable) << static_cast<int>(reachability);
+    }
+    host::SetReachability(std::nullopt);
+    COnlineManager::forgetReachability();
 }
 
 TEST_F(MultiplayerHub, QuickPlayAndRoomDataAnswerNothing)
