@@ -16,6 +16,10 @@
 #include <vector>
 
 class CBinaryStream;
+namespace sociallib
+{
+class DynamicDataBuffer;
+}
 class CChallengeOpponent;
 struct OnlineReply;
 struct TrackCheckpointsData;
@@ -100,6 +104,11 @@ public:
     void onUidReceived(int32_t snsNetwork, const std::string& uid, const std::string& token);
     void onUidFailed(ESocialNetwork network);
     void onLoginFailed(ESocialNetwork network, int32_t connectionLocation);
+    /// The player's name on a network arrived: it becomes the profile's name, but for a Facebook name while Game
+    /// Center is logged in.
+    void onNameReceived(ESocialNetwork network, const std::string& name);
+    /// Asks the network for the player's picture; the friends are asked for once it has come or failed.
+    void requestMyAvatar(ESocialNetwork network);
     /// At most one finished request of the social library, handled by its kind.
     void handleSocialResponses();
     /// The network initialisations, or a log-in, run; friend requests wait meanwhile.
@@ -330,6 +339,8 @@ private:
     std::vector<CTemplateTeamLogo> m_teamLogos;
     std::unique_ptr<CTemplateTeamLogoColors> m_teamLogoColors;
 
+    /// Writes the player's picture whole to the one file of the network that the game reads it from.
+    void storeMyAvatar(ESocialNetwork network, const sociallib::DynamicDataBuffer& picture);
     /// The friends of the networks are dropped: the list holds the local player only.
     void dropFriendList();
 
@@ -346,6 +357,9 @@ private:
 /// The display form of a user name on a network: a name longer than 20 bytes is shortened to its first word and
 /// the initial of its last, or cut to 17 bytes and "...". A cut never splits a UTF-8 character.
 std::string ShortenNetworkUserName(const std::string& name);
+/// The form of a network name that the player profile takes: "first-word initial." unless the name starts with, or
+/// its last word begins with, a blank, a digit or punctuation, or has no blank.
+std::string MakeProfileName(const std::string& name);
 
 /// Starts one of the game's networks (1 Game Center, 2 Facebook) unless it has started.
 void InitSocialNetwork(CSocialManager& social, int32_t network);

@@ -3,14 +3,19 @@
 
 #include "Online/CSocialManager.h"
 
+#include "App/Core/Log.h"
 #include "Data/Templates.h"
 #include "Online/COnlineManager.h"
 #include "Online/SocialNetwork.h"
+#include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Profile/Storage/FilePaths.h"
 #include "sociallib/ClientSNSInterface.h"
 #include "sociallib/SNSEnums.h"
 #include "sociallib/SNSRequestState.h"
 
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace
@@ -18,6 +23,7 @@ namespace
 
 constexpr int32_t kNetworkLogoutEvent = 0x60001;
 constexpr int32_t kNameRequestedEvent = 0x12000A;
+constexpr int32_t kAvatarRequestedEvent = 0x12000B;
 constexpr int32_t kFriendsRequestedEvent = 0x12000C;
 constexpr int32_t kFriendsReceivedEvent = 0x12000D;
 constexpr int32_t kFriendsFailedEvent = 0x12000F;
@@ -76,7 +82,33 @@ std::string CharacterAt(const std::string& text, size_t position)
     return text.substr(position, end - position);
 }
 
+// The documents file of the player's own picture on a network; empty for a network that keeps none.
+std::string MyAvatarFile(ESocialNetwork network)
+{
+    switch (network)
+    {
+    case ESocialNetwork::GameCenter: return GetDocumentFilePath("my_avatar_gamecenter.tga");
+    case ESocialNetwork::Facebook: return GetDocumentFilePath("my_avatar_facebook.tga");
+    default: return {};
+    }
+}
+
 }  // namespace
+
+std::string MakeProfileName(const std::string& name)
+{
+    if (name.empty() || IsSign(static_cast<unsigned char>(name[0])))
+        return name;
+    const size_t space = name.find(' ');
+    if (space == std::string::npos)
+        return name;
+    const std::string rest = name.substr(space + 1);
+    const size_t lastSpace = rest.rfind(' ');
+    const size_t lastWord = lastSpace == std::string::npos ? 0 : lastSpace + 1;
+    if (lastWord >= rest.size() || IsSign(static_cast<unsigned char>(rest[lastWord])))
+        return name;
+    return name.substr(0, space) + ' ' + CharacterAt(rest, lastWord) + '.';
+}
 
 std::string ShortenNetworkUserName(const std::string& name)
 {
@@ -322,6 +354,26 @@ void CSocialManager::showLoggingIn(ESocialNetwork network, bool loggingIn)
         COnlineManager::GetInstance().setSnsLoginInProgress(true);
 }
 
+void CSocialManager::onNameReceived(ESocialNetwork network, const std::string& name)
+{
+    if (network == ESocialNetwork::Facebook && isLoggedIn(ESocialNetwork::GameCenter))
+        return;
+    GetCurrentProfile().SetName(MakeProfileName(name));
+}
+
+void CSocialManager::requestMyAvatar(ESocialNetwork network)
+{
+    Library().getAvatar(LibraryNetworkOf(network), 1);
+    NotifyOnline(kAvatarRequestedEvent, 1);
+}
+
+std::string CSocialManager::getMyAvatarPath() const
+{
+    const std::string path = MyAvatarFile(m_lastLoginNetwork);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
 void CSocialManager::requestNetworkFriends(int32_t socialLibraryNetwork)
 {
     const int32_t network = FromSnsLibraryNetwork(socialLibraryNetwork);
@@ -332,6 +384,19 @@ void CSocialManager::requestNetworkFriends(int32_t socialLibraryNetwork)
 }
 
 // Finished requests
+
+void CSocialManager::storeMyAvatar(ESocialNetwork network, const sociallib::DynamicDataBuffer& picture)
+{
+    const std::string path = MyAvatarFile(network);
+    if (path.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(picture.getData()), picture.getLength());
+    if (!file)
+        LogWarning("%s: the player's picture could not be written", path.c_str());
+}
 
 void CSocialManager::handleSocialResponses()
 {
@@ -370,10 +435,20 @@ void CSocialManager::handleSocialResponses()
             onUidReceived(snsNetwork, library.retrieveUid(), library.getSessionToken(snsNetwork));
         break;
     case sociallib::SNS_REQUEST_TYPE_NAME:
-        if (failed)
-            break;
-        if (const std::shared_ptr<CSNSUserInfo>& user = m_networkUsers[IndexOf(network)])
-            user->name = library.retrieveName();
+        // A name that cannot be read does not stop the picture and the friends behind it.
+        if (!failed)
+        {
+            const std::string name = library.retrieveName();
+            if (const std::shared_ptr<CSNSUserInfo>& user = m_networkUsers[IndexOf(network)])
+                user->name = name;
+            onNameReceived(network, name);
+        }
+        requestMyAvatar(network);
+        break;
+    case sociallib::SNS_REQUEST_TYPE_AVATAR:
+        requestNetworkFriends(snsNetwork);
+        if (!failed)
+            storeMyAvatar(network, library.retrieveAvatar());
         break;
     case sociallib::SNS_REQUEST_TYPE_FRIENDS:
         if (COnlineManager::HasInstance())

@@ -29,9 +29,4 @@ void CSocialManager::postRaceResult(int32_t rewardType, int32_t)
     AchievementsManager::GetInstance().SetEndRaceValue(rewardType, SharingStatus::Failed);
 }
 
-std::string CSocialManager::getMyAvatarPath() const
-{
-    return {};
-}
-
 void CSocialManager::postUseFriendForMechanic() {}

@@ -1,6 +1,11 @@
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/SocialNetwork.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
+#include "Profile/Storage/FilePaths.h"
+#include "Support/TestFiles.h"
+#include "host/Directories.h"
 #include "host/Reachability.h"
 #include "sociallib/CSingleton.h"
 #include "sociallib/ClientSNSInterface.h"
@@ -51,7 +56,13 @@ struct FakeNetwork : sociallib::SNSWrapperBase
         state.resultString = "Alexandra Catherine Montgomery";
         state.finish();
     }
+    void getFriends(SNSRequestState& state) override
+    {
+        ++friendRequests;
+        state.finish();
+    }
     bool isLoggedIn() override { return loggedIn; }
+    int friendRequests = 0;
 
     bool loggedIn = false;
     bool refuseLogin = false;
@@ -60,13 +71,19 @@ struct FakeNetwork : sociallib::SNSWrapperBase
 class SocialSession : public ::testing::Test
 {
 protected:
-    SocialSession() { host::SetReachability(host::Reachability::WiFi); }
+    SocialSession()
+    {
+        host::SetHomeDirectory(home.Path().string());
+        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
+        host::SetReachability(host::Reachability::WiFi);
+    }
 
     ~SocialSession() override
     {
         sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
         sociallib::resetSocialPlatform();
         host::SetReachability(std::nullopt);
+        ProfileSaveManager::DestroyInstance();
     }
 
     /// A library that reads `config` as its configuration; an empty text is a missing file.
@@ -101,6 +118,7 @@ protected:
         EXPECT_EQ(ClientSNSInterface::getInstance()->getRequestCount(), 0U);
     }
 
+    test::TempDir home;
     CSocialManager social;
 };
 
@@ -148,6 +166,25 @@ TEST(SocialUserName, ShortensLongNamesWithoutSplittingACharacter)
         EXPECT_EQ(ShortenNetworkUserName(c.name), c.shown) << c.name;
 }
 
+TEST(SocialUserName, GivesTheProfileAFirstNameAndAnInitial)
+{
+    const struct
+    {
+        const char* name;
+        const char* profileName;
+    } cases[] = {
+        {"Red Fast Car", "Red C."},
+        {"Red 2fast", "Red 2fast"},
+        {"", ""},
+        {"Solo", "Solo"},
+        {" Leading blank", " Leading blank"},
+        {"Trailing blank ", "Trailing blank "},
+        {"Ivan \xD0\xA1idorov", "Ivan \xD0\xA1."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeProfileName(c.name), c.profileName) << c.name;
+}
+
 // Without a configuration every social request fails, the social start ends, and the online log-in is untouched.
 TEST_F(SocialSession, AFailedStartLeavesTheOnlineLogInAlone)
 {
@@ -177,9 +214,13 @@ TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
     EXPECT_EQ(user->userId, "1234");
     EXPECT_EQ(social.login(ESocialNetwork::Facebook), 0);
 
+    // The name, then the picture, then the friends.
     social.showLoggingIn(ESocialNetwork::Facebook, false);
     Settle();
     EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "Alexandra M.");
+    EXPECT_EQ(GetCurrentProfile().GetName(), "Alexandra M.");
+    EXPECT_EQ(facebook.friendRequests, 1);
+    EXPECT_EQ(social.getMyAvatarPath(), GetDocumentFilePath("my_avatar_facebook.tga"));
 
     int32_t logoutEvents = 0;
     social.setLoginListener([&](int32_t code, int32_t value) { logoutEvents += code == 0x60001 && value == 1; });
