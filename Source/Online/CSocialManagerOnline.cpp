@@ -4,7 +4,9 @@
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/SocialNetwork.h"
+#include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Profile/TutorialStep.h"
 #include "cvwebtools/Json.h"
 
 namespace
@@ -29,7 +31,8 @@ void CSocialManager::loginAnonymous()
 void CSocialManager::onOnlineLogin()
 {
     m_loggedInOnline = true;
-    startSocialSession(false);
+    // Game Center signs in only once the tutorial has passed its step; until then the race's reading starts it.
+    startSocialSession(GetCurrentProfile().IsTutorialDone(TutorialStep::GameCenter));
 }
 
 void CSocialManager::loadMyProfile()
