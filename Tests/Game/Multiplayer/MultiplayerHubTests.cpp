@@ -157,7 +157,7 @@ TEST_F(MultiplayerHub, HearsTheSocialManagerOnlyWhileItIsLoaded)
 TEST_F(MultiplayerHub, AnswersWhetherTheNetworkIsReachable)
 {
     ASSERT_NE(hub, nullptr);
-    for (const auto [reachability, reachable] :
+    for (const auto& [reachability, reachable] :
          {std::pair{host::Reachability::NotReachable, false}, std::pair{host::Reachability::WiFi, true},
           std::pair{host::Reachability::Carrier, true}})
     {
