@@ -341,6 +341,3 @@ extern std::string g_textureFormatFolder;
 extern int g_raceTimeSpent;
 /// The result of the last race-end check.
 extern bool g_raceWon;
-
-/// A grid slot from a percentage below the base, or from the start-slot override, within 0 to count - 1.
-int ComputeGridIndex(float percent, int base, int count, int override);

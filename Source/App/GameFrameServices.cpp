@@ -341,14 +341,3 @@ void Game::SetKeyState(int key, bool down)
 }
 
 // Pure functions
-
-int ComputeGridIndex(float percent, int base, int count, int override)
-{
-    if (percent == 0.0f && override < 1)
-        return base;
-    const int start = override > 0 ? override - 1 : base;
-    int value = 0;
-    if (count >= 2)
-        value = static_cast<int>(static_cast<float>(start) - std::ceil(static_cast<float>(count) * percent / 100.0f));
-    return std::clamp(value, 0, std::max(count - 1, 0));
-}

@@ -3,7 +3,6 @@
 #include <boost/make_shared.hpp>
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/Objects/GameObject.h"
 #include "Data/Objects/GameObjectLayer.h"
@@ -20,6 +19,7 @@
 #include "Scenes/MeshComponent.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "States/StateTables.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
@@ -155,9 +155,10 @@ void BaseScene::CreateCamera()
 
 void BaseScene::ReapplyCameraPreset()
 {
-    if (!m_camera || !g_game)
+    const StateConfig* config = SceneServices::Get().GetCurrentStateConfig();
+    if (!m_camera || !config)
         return;
-    const int setup = g_game->GetCurrentStateConfig().cameraSetup;
+    const int setup = config->cameraSetup;
     if (setup != kNoCameraPreset && m_camera->GetPreset() != &GetCameraPreset(setup))
         m_camera->ApplyPreset(nullptr);
 }

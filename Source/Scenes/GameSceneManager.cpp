@@ -1,6 +1,5 @@
 #include "Scenes/GameSceneManager.h"
 
-#include "App/Game.h"
 #include "Data/Components/EnvironmentComponents.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
@@ -14,6 +13,7 @@
 #include "Render/Weather/WeatherEffects.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
@@ -412,7 +412,7 @@ void GameSceneManager::DrawScene()
     const bool mirror = m_cockpitView;
     const bool carMirror = m_menuCarMirror && IsSecondShowroomShown();
     const bool specular = m_specularGlow;
-    const PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
+    const PostEffects* effects = SceneServices::Get().GetPostEffects();
     const bool postEffects = effects && effects->IsActive();
     if (!paraboloid && !mirror && !carMirror && !specular)
     {
@@ -425,9 +425,8 @@ void GameSceneManager::DrawScene()
     const core::vector3df up = camera->getUpVector();
     const float fov = camera->getFOV();
     core::vector3df reflectionEye = eye;
-    if (g_game)
-        if (const RacerBase* player = g_game->GetRacer(-1))
-            reflectionEye = player->GetNodePosition() + core::vector3df(0.0f, kReflectionEyeHeight, 0.0f);
+    if (const RacerBase* player = SceneServices::Get().GetRacer(-1))
+        reflectionEye = player->GetNodePosition() + core::vector3df(0.0f, kReflectionEyeHeight, 0.0f);
     const core::vector3df backwards = reflectionEye - (target - eye);
 
     RenderTargetSet& targets = RenderTargetSet::GetInstance();
@@ -443,8 +442,8 @@ void GameSceneManager::DrawScene()
         m_currentPass = static_cast<int>(ScenePass::RenderTexture);
         SetupPassCamera(reflectionEye, backwards, RenderTargetSet::GetMirrorFov() * core::kDegreesToRadians, up);
         DrawMirrorPass(targets.GetMirrorReflectionTarget(), true, true);
-        if (g_game && g_game->GetCurrentScene())
-            g_game->GetCurrentScene()->SetPlayerCarHidden(false);
+        if (BaseScene* scene = SceneServices::Get().GetCurrentScene())
+            scene->SetPlayerCarHidden(false);
     }
     DrawShowroomPasses(carMirror, specular, eye, target, fov, up);
     SetupPassCamera(eye, target, fov, up);
@@ -486,8 +485,8 @@ void GameSceneManager::DrawMirrorPass(TextureRenderTarget& target, bool mirror, 
     if (withCars)
     {
         TakeDepthRange(1);
-        if (g_game && g_game->GetCurrentScene())
-            g_game->GetCurrentScene()->SetPlayerCarHidden(true);
+        if (BaseScene* scene = SceneServices::Get().GetCurrentScene())
+            scene->SetPlayerCarHidden(true);
         RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller),
                    *m_objectLayer);
     }
@@ -547,7 +546,7 @@ void GameSceneManager::DrawMainPass(bool postEffects)
     DrawReflectionMapPass();
 
     // Off-screen targets are drawn upside down by the driver itself, which also turns the winding.
-    PostEffects* effects = postEffects && g_game ? g_game->GetPostEffects() : nullptr;
+    PostEffects* effects = postEffects ? SceneServices::Get().GetPostEffects() : nullptr;
     if (effects)
         effects->BeginScene();
     SetProjection(m_nearProjection);
@@ -683,9 +682,10 @@ void GameSceneManager::SetReflectionBackground(const std::string& textureFile)
 
 void GameSceneManager::DrawReflectionBackground()
 {
-    if (!m_reflectionBackground || !g_game || !g_game->GetDevice())
+    ombrel::CDravoDevice* device = SceneServices::Get().GetDevice();
+    if (!m_reflectionBackground || !device)
         return;
-    if (video::C2DDriver* flat = g_game->GetDevice()->get2DDriver())
+    if (video::C2DDriver* flat = device->get2DDriver())
     {
         const TextureRenderTarget& target = RenderTargetSet::GetInstance().GetReflectionTarget();
         const core::dimension2di size = target.GetSize();

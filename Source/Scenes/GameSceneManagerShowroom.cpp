@@ -1,11 +1,11 @@
 #include "Scenes/GameSceneManager.h"
 
-#include "App/Game.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Render/Targets/RenderTargetSet.h"
 #include "Render/Targets/TextureRenderTarget.h"
 #include "Scenes/MenuScene.h"
+#include "Scenes/SceneServices.h"
 #include "ombrel/scene/culling/CSceneGraphCuller.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 #include "ombrel/video/IVideoDriver.h"
@@ -18,7 +18,7 @@ namespace
 /// Both null on every scene but the menu scene's showroom.
 void FindShowroomCars(RaceCar*& car, scene::SceneNodePtr& mirror)
 {
-    const auto* menu = g_game ? dynamic_cast<const MenuScene*>(g_game->GetCurrentScene()) : nullptr;
+    const auto* menu = dynamic_cast<const MenuScene*>(SceneServices::Get().GetCurrentScene());
     car = menu ? menu->GetSecondShowroomCar() : nullptr;
     mirror = menu ? menu->GetSecondCarMirror() : nullptr;
 }
@@ -63,7 +63,7 @@ void GameSceneManager::DrawShowroomPasses(bool carMirror, bool specular, const c
             car->SetPartsVisibility(RaceCar::PartsMode::BodyPanelsOnly);
             mirror->setVisible(false);
             DrawSpecularPass(targets.GetSpecularTarget(), true);
-            if (PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr)
+            if (PostEffects* effects = SceneServices::Get().GetPostEffects())
                 effects->RenderGlowPass(PostEffects::k_effectSpecularGlow);
             car->SetPartsVisibility(RaceCar::PartsMode::Normal);
             mirror->setVisible(true);
@@ -111,8 +111,8 @@ void GameSceneManager::DrawSpecularPass(TextureRenderTarget& target, bool withCa
     if (withCars)
     {
         TakeDepthRange(1);
-        if (g_game && g_game->GetCurrentScene())
-            g_game->GetCurrentScene()->SetPlayerCarHidden(true);
+        if (BaseScene* scene = SceneServices::Get().GetCurrentScene())
+            scene->SetPlayerCarHidden(true);
         RunCullers(m_objectCuller ? m_objectCuller : boost::intrusive_ptr<scene::ICuller>(m_defaultCuller),
                    *m_objectLayer);
     }

@@ -1,8 +1,8 @@
 #include "Scenes/GameSceneManager.h"
 
-#include "App/Game.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
+#include "Scenes/SceneServices.h"
 #include "Scenes/TrackScene.h"
 
 namespace
@@ -18,7 +18,7 @@ RaceCar* WeatherCockpitCar()
 
 TrackScene* CurrentTrackScene()
 {
-    return g_game ? dynamic_cast<TrackScene*>(g_game->GetCurrentScene()) : nullptr;
+    return dynamic_cast<TrackScene*>(SceneServices::Get().GetCurrentScene());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "Scenes/MenuScene.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/MenuSceneList.h"
 #include "GameOptions/GameOptions.h"
@@ -18,10 +17,11 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
-#include "States/BaseState.h"
+#include "Scenes/SceneServices.h"
 #include "States/StateTables.h"
 #include "dravo/task/Task.h"
 #include "dravo/task/TaskManager.h"
+#include "ombrel/CDravoDevice.h"
 #include "ombrel/EngineTasks.h"
 #include "ombrel/io/IFileSystem.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
@@ -42,10 +42,11 @@ constexpr int kDealerSubScene = 1;
 /// How long the destructor sleeps between looks at a car still being built. ms
 constexpr unsigned kCarWaitPollMs = 2;
 
-std::string_view CurrentStateName()
+/// The game's own file system, which holds the scene's archives.
+ombrel::io::IFileSystem* GameFileSystem()
 {
-    BaseState* state = g_game ? g_game->GetCurrentState() : nullptr;
-    return state ? std::string_view(state->GetName()) : std::string_view();
+    ombrel::CDravoDevice* device = SceneServices::Get().GetDevice();
+    return device ? device->getFileSystem() : nullptr;
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ MenuScene::~MenuScene()
             (*node)->remove();
             *node = nullptr;
         }
-    if (auto* files = dynamic_cast<CCustomFileSystem*>(g_game ? g_game->GetFileSystem() : nullptr))
+    if (auto* files = dynamic_cast<CCustomFileSystem*>(GameFileSystem()))
     {
         files->removeArchive(m_sceneArchivePath);
         files->removeArchive(m_sceneTexArchivePath);
@@ -138,15 +139,15 @@ RaceCar* MenuScene::GetRacer(int index)
 
 void MenuScene::OnStateChanged()
 {
-    if (g_game)
-        ShowSubScene(g_game->GetCurrentStateConfig().showroom);
+    if (const StateConfig* config = SceneServices::Get().GetCurrentStateConfig())
+        ShowSubScene(config->showroom);
     BaseScene::ReapplyCameraPreset();
     AimCameraAtTarget();
 
-    const std::string_view state = CurrentStateName();
+    const std::string_view state = SceneServices::Get().GetCurrentStateName();
     if (g_sceneTemplateIndex != -1)
     {
-        PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
+        PostEffects* effects = SceneServices::Get().GetPostEffects();
         bool dofOn = false;
         if (state == "GS_CarDealer" || state == "GS_Garage")
         {
@@ -221,7 +222,7 @@ void MenuScene::EnableMenuDof()
     m_dofState = 1;
     m_camera->GetCameraSceneNode()->updateViewMatrix();
     UpdateMenuDof();
-    if (PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr)
+    if (PostEffects* effects = SceneServices::Get().GetPostEffects())
         effects->SetActiveEffect(GameOptions::GetBoolValue("use_dof_multi", true) ? kMultipassDofEffect : kDofEffect);
 }
 
@@ -237,5 +238,6 @@ BaseScene* MenuScene::GetSubScene(int index) const
 
 bool MenuScene::IsSecondShowroomMode()
 {
-    return g_game && g_game->GetCurrentStateConfig().showroom == kDealerSubScene;
+    const StateConfig* config = SceneServices::Get().GetCurrentStateConfig();
+    return config && config->showroom == kDealerSubScene;
 }

@@ -1,7 +1,6 @@
 #include "Scenes/MenuScene.h"
 
 #include "App/Core/Angles.h"
-#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Menus/MenuManager.h"
 #include "Profile/PlayerProfile.h"
@@ -10,7 +9,7 @@
 #include "Render/Camera/Camera.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
-#include "States/BaseState.h"
+#include "Scenes/SceneServices.h"
 #include "States/eMenus.h"
 #include "ombrel/core/Math.h"
 #include "ombrel/scene/ISceneNodeAnimator.h"
@@ -58,12 +57,6 @@ constexpr vector3df kOutOfView{0.0f, -10000.0f, 0.0f};
 
 constexpr MenuScene::OrbitLimits kMainMenuOrbit{-10000.0f, 10000.0f, 0.01f, 1.64f, 1.0f, 1.0f};
 constexpr MenuScene::OrbitLimits kGarageOrbit{-10000.0f, 10000.0f, 1.3f, 1.61f, 1.0f, 1.0f};
-
-std::string_view CurrentStateName()
-{
-    BaseState* state = g_game ? g_game->GetCurrentState() : nullptr;
-    return state ? std::string_view(state->GetName()) : std::string_view();
-}
 
 std::string BracketClipName(int from, int to)
 {
@@ -133,7 +126,7 @@ void MenuScene::UpdateOrbitCamera(float blend)
         return;
     const float distance = (target - node->getWorldPosition()).getLength();
 
-    const std::string_view state = CurrentStateName();
+    const std::string_view state = SceneServices::Get().GetCurrentStateName();
     if (state != "GS_CarDealer" && state != "GS_Lottery")
     {
         const OrbitLimits& limits = state == "GS_MenuMain" ? kMainMenuOrbit : kGarageOrbit;
@@ -261,7 +254,7 @@ void MenuScene::StepGarageZoom(int direction)
 
 void MenuScene::OnMouseWheel(float delta)
 {
-    const std::string_view state = CurrentStateName();
+    const std::string_view state = SceneServices::Get().GetCurrentStateName();
     if (state == "GS_MenuMain")
         return;
     if (state == "GS_CarDealer")
@@ -321,7 +314,7 @@ void MenuScene::EnterBracketView()
 {
     m_bracketViewActive = 1;
     int context = 0;
-    if (g_game && g_game->GetPreviousStateId() == static_cast<int>(eMenus::MainMenu102))
+    if (SceneServices::Get().GetPreviousStateId() == static_cast<int>(eMenus::MainMenu102))
     {
         context = m_bracketSlotCount > 1 ? 1 : 0;
         m_bracketSlotIndex = context + 1;

@@ -1,7 +1,6 @@
 #include "Scenes/MenuScene.h"
 
 #include "App/Core/Angles.h"
-#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/PlayerProfile.h"
@@ -15,7 +14,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
-#include "States/BaseState.h"
+#include "Scenes/SceneServices.h"
 #include "States/eMenus.h"
 #include "dravo/task/Task.h"
 #include "dravo/task/TaskManager.h"
@@ -47,15 +46,9 @@ constexpr float kMainMenuOrbitBlend = 0.03f;
 /// The orbit catches up faster while a car comes or goes.
 constexpr float kCarChangeBlendFactor = 1.5f;
 
-std::string_view CurrentStateName()
-{
-    BaseState* state = g_game ? g_game->GetCurrentState() : nullptr;
-    return state ? std::string_view(state->GetName()) : std::string_view();
-}
-
 int CurrentStateId()
 {
-    return g_game ? g_game->GetCurrentStateId() : -1;
+    return SceneServices::Get().GetCurrentStateId();
 }
 
 PlayerProfile& CurrentProfile()
@@ -130,7 +123,7 @@ bool MenuScene::PlaceTakenCar(const std::shared_ptr<RaceCar>& car)
         return false;
     car->ResetForStart(-1);
 
-    const bool lottery = CurrentStateName() == "GS_Lottery";
+    const bool lottery = SceneServices::Get().GetCurrentStateName() == "GS_Lottery";
     if (!m_loadForSecondCar && !lottery)
     {
         if (car->GetCarId() == CurrentProfile().GetCurrentCarId() || m_showLoadedCar)
@@ -217,7 +210,7 @@ void MenuScene::FinishTakenCar(RaceCar& car)
     car.SetupMaterials(environment.GetWeatherReflectionFactor(), environment.GetWeatherDiffuseFactor(),
                        environment.GetWeatherSpecularFactor());
 
-    const std::string_view state = CurrentStateName();
+    const std::string_view state = SceneServices::Get().GetCurrentStateName();
     if (state == "GS_Garage")
         car.SetSoundEnabled(true);
     else if ((state == "GS_MenuMain" && CurrentStateId() == static_cast<int>(eMenus::MainMenu101)) ||
@@ -418,7 +411,7 @@ void MenuScene::UpdateScene(int dtMs)
 {
     UpdateShowroomCars(dtMs);
 
-    const bool menuMain = CurrentStateName() == "GS_MenuMain";
+    const bool menuMain = SceneServices::Get().GetCurrentStateName() == "GS_MenuMain";
     const bool upgradesShown = m_showroomActive && CurrentStateId() == static_cast<int>(eMenus::Garage203);
     const bool garageOrbit = m_showroomActive && !upgradesShown;
     if (garageOrbit || (menuMain && m_camera && !m_camera->HasPresetAnimation()))

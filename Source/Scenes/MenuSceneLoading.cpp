@@ -1,7 +1,6 @@
 #include "Scenes/MenuScene.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CarManager.h"
 #include "Data/MenuSceneList.h"
@@ -24,6 +23,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "Sound/MusicManager.h"
 #include "States/LoadingProgress.h"
 #include "States/StateTables.h"
@@ -173,10 +173,9 @@ void MenuScene::PrepareLoading()
 {
     WeatherEffects::GetInstance().Setup(-1);
     SceneEnvironment::GetInstance().SetWeather(SceneEnvironment::Weather::Dry);
-    if (g_game)
-        g_game->m_loadStartTime = timer::getRealTime();
+    SceneServices::Get().SetLoadStartTime(timer::getRealTime());
     OpenOptionScreensOver(kMenuMainStateConfig);
-    if (g_game && g_game->GetPreviousStateId() == kInitStateId)
+    if (SceneServices::Get().GetPreviousStateId() == kInitStateId)
         MusicManager::GetInstance().PlayMenuTrack(true, 0.0f);
     m_showroomCar.reset();
     m_secondCar.reset();
@@ -291,7 +290,7 @@ void MenuScene::MountArchives(int templateIndex)
 {
     const std::string name = TemplateName(templateIndex);
     m_sceneArchivePath = "data/MenuScene/" + name + ".cvk";
-    m_sceneTexArchivePath = g_textureFormatFolder + "/" + name + "_tex.cvk";
+    m_sceneTexArchivePath = SceneServices::Get().GetTextureFolder() + "/" + name + "_tex.cvk";
     auto* files = dynamic_cast<CCustomFileSystem*>(Files());
     if (!files)
         return;
@@ -441,8 +440,7 @@ bool MenuScene::CompleteLoading()
     RemoveArchive(Files(), m_sceneTexArchivePath);
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->trackTimedActionEnd();
-    if (g_game)
-        g_game->m_loadStartTime = 0;
+    SceneServices::Get().SetLoadStartTime(0);
     return true;
 }
 
@@ -494,8 +492,7 @@ void MenuScene::LoadProfileCar()
         data->ToCarSettings(settings);
         racemod = data->IsRacemodEnabled();
     }
-    if (g_game)
-        g_game->SetCarSettings(0, settings);
+    SceneServices::Get().SetCarSettings(0, settings);
     if (!m_carLoadingTask && carIndex >= 0 && carIndex < CarManager::GetInstance().GetCarCount())
         RequestCarLoad(carIndex, true, CarLoadingThread::kGameView, racemod);
     if (m_showroomCar)

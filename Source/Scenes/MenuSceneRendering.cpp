@@ -1,6 +1,5 @@
 #include "Scenes/MenuScene.h"
 
-#include "App/Game.h"
 #include "Data/CCustomColladaFactory.h"
 #include "Data/CarManager.h"
 #include "Data/Objects/GameObjectLayer.h"
@@ -15,6 +14,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "States/eMenus.h"
 #include "ombrel/collada/CColladaDatabase.h"
 #include "ombrel/collada/nodes/CRootSceneNode.h"
@@ -182,7 +182,7 @@ void MenuScene::ResetShowroomLighting()
 
 bool MenuScene::HasDofTarget() const
 {
-    if (!g_game || g_game->GetCurrentStateId() != static_cast<int>(eMenus::Lottery106))
+    if (SceneServices::Get().GetCurrentStateId() != static_cast<int>(eMenus::Lottery106))
         return m_showroomCar != nullptr;
     const BaseScene* shown = GetCurrentSubScene();
     const GameObjectLayer* objects = shown ? shown->GetGameObjects() : nullptr;
@@ -191,7 +191,7 @@ bool MenuScene::HasDofTarget() const
 
 core::vector3df MenuScene::GetDofTarget() const
 {
-    if (g_game && g_game->GetCurrentStateId() == static_cast<int>(eMenus::Lottery106))
+    if (SceneServices::Get().GetCurrentStateId() == static_cast<int>(eMenus::Lottery106))
     {
         const BaseScene* shown = GetCurrentSubScene();
         const GameObjectLayer* objects = shown ? shown->GetGameObjects() : nullptr;
@@ -218,7 +218,7 @@ void MenuScene::UpdateMenuDof()
     const float v = 1.0f - (y * 0.5f + kDofVerticalOffset);
     if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f)
         return;
-    if (PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr)
+    if (PostEffects* effects = SceneServices::Get().GetPostEffects())
         effects->SetFocusPoint(u, v);
 }
 

@@ -1,6 +1,5 @@
 #include "Scenes/SceneEnvironment.h"
 
-#include "App/Game.h"
 #include "Data/MenuSceneList.h"
 #include "Data/TrackList.h"
 #include "GameOptions/GameOptions.h"
@@ -9,6 +8,7 @@
 #include "Render/Sky/LensEffectsNode.h"
 #include "Render/Sky/SkySceneNode.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneServices.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/material/CGlobalMaterialParameterManager.h"
 
@@ -136,9 +136,8 @@ void SceneEnvironment::ApplyToDriver()
     }
     PublishFogVolume();
     ApplyToNodes();
-    if (g_game)
-        for (int i = 0; RaceCar* car = dynamic_cast<RaceCar*>(g_game->GetRacer(i)); ++i)
-            ApplyToCar(car);
+    for (int i = 0; RaceCar* car = dynamic_cast<RaceCar*>(SceneServices::Get().GetRacer(i)); ++i)
+        ApplyToCar(car);
 }
 
 void SceneEnvironment::ApplyToCar(RaceCar* car)

@@ -1,10 +1,21 @@
 #include "Scenes/StartingGrid.h"
 
-#include "App/Game.h"
 #include "Data/GameEnums.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+
+int ComputeGridIndex(float percent, int base, int count, int override)
+{
+    if (percent == 0.0f && override < 1)
+        return base;
+    const int start = override > 0 ? override - 1 : base;
+    int value = 0;
+    if (count >= 2)
+        value = static_cast<int>(static_cast<float>(start) - std::ceil(static_cast<float>(count) * percent / 100.0f));
+    return std::clamp(value, 0, std::max(count - 1, 0));
+}
 
 std::vector<int> ArrangeStartingGrid(std::span<const float> performanceRatios, RaceType raceType,
                                      const std::optional<PlayerGridStart>& player)

@@ -17,6 +17,9 @@ struct PlayerGridStart
     int startSetting = 0;  ///< The race's fixed start place, from 1; below 1 there is none.
 };
 
+/// A grid slot from a percentage below the base, or from the start-slot override, within 0 to count - 1.
+int ComputeGridIndex(float percent, int base, int count, int override);
+
 /// The grid slot of each racer, by racer index; slot 0 is the front. The cars with the larger performance ratio start
 /// ahead, except in the races that start the strongest last. A player that is given then moves by its grid bonus, or
 /// to the race's fixed place, and the racer found there takes the player's former slot.

@@ -1,6 +1,5 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/Game.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "GameOptions/GameOptions.h"
 #include "Online/CChallengeManager.h"
@@ -16,6 +15,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/target/IFramebuffer.h"
 #include "ombrel/video/texture/CTextureManager.h"
@@ -45,24 +45,19 @@ void TrackScene::CreateScreenCopyTarget()
     if (screen && screen->getSize().getArea() > 0)
         screenCopyTarget->Create("RTT_SST", false, screen->getSize(), ombrel::video::E_ANTIALIASING_SETTING::None,
                                  TextureRenderTarget::kDepthAndColour, false);
-    if (!g_game)
-        return;
     ombrel::video::TexturePtr depth;
     screenCopyTarget->GetDepthTexture(depth);
     ombrel::video::TexturePtr picture;
     if (depth)
         screenCopyTarget->GetTexture(picture);
     // Without a still picture of its own, the fade must not show the previous scene's.
-    g_game->SetFadeTexture(picture);
+    SceneServices::Get().SetFadeTexture(picture);
 }
 
 TrackScene::~TrackScene()
 {
-    if (g_game)
-    {
-        g_game->SetFadeTexture(nullptr);
-        g_game->EnableTextureFade(false);
-    }
+    SceneServices::Get().SetFadeTexture(nullptr);
+    SceneServices::Get().StopTextureFade();
     // The scene may outlive the weather when the game goes: it must not bring the weather back on a driver that goes.
     if (WeatherEffects::HasInstance())
         WeatherEffects::GetInstance().ClearPlayerCar();

@@ -1,12 +1,12 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/Game.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Navigation/NavLineManager.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Render/Trails/OptimalLineTrailSceneNode.h"
+#include "Scenes/SceneServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ void TrackScene::UpdateDrivingLine()
         return;
     // The band is a driving aid: a replay shows the race as it was driven, without it.
     const bool replaying = ReplayManager::GetInstance().IsPlaying();
-    if (!GetCurrentProfile().settings.DspNavLine || replaying || (g_game && g_game->m_introRunning))
+    if (!GetCurrentProfile().settings.DspNavLine || replaying || SceneServices::Get().GetRaceFlow().introRunning)
     {
         band->setVisible(false);
         return;

@@ -2,7 +2,6 @@
 
 #include "App/Core/GameRandom.h"
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "App/GameApp.h"
 #include "Data/Archives/CCustomFileSystem.h"
 #include "Data/CCustomColladaFactory.h"
@@ -35,6 +34,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "States/StateTables.h"
 #include "ombrel/IDevice.h"
 #include "ombrel/Timer.h"
@@ -229,8 +229,7 @@ int TrackScene::GetLoadingProgress(int step) const
 
 void TrackScene::PrepareRaceBookkeeping()
 {
-    if (g_game)
-        g_game->m_loadStartTime = timer::getRealTime();
+    SceneServices::Get().SetLoadStartTime(timer::getRealTime());
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
     {
         tracking->sendStoredRaceSummary();
@@ -251,7 +250,7 @@ void TrackScene::MountTrackArchives()
 {
     const std::string key = TrackKey();
     trackArchivePath = "data/Track/" + key + ".cvk";
-    textureArchivePath = g_textureFormatFolder + "/" + key + "_tex.cvk";
+    textureArchivePath = SceneServices::Get().GetTextureFolder() + "/" + key + "_tex.cvk";
     if (auto* files = dynamic_cast<CCustomFileSystem*>(Files()))
     {
         if (!files->addArchive(trackArchivePath, true, true))
@@ -363,27 +362,26 @@ bool TrackScene::LoadExtraFile()
 
 void TrackScene::SetRaceTimes()
 {
-    if (!g_game)
+    SceneServices& services = SceneServices::Get();
+    const SceneRaceSetup setup = services.GetRaceSetup();
+    if (!setup.isSet)
         return;
-    Game& game = *g_game;
-    if (!game.m_dailyRace)
-        game.m_hudRacerAdjust = 0;
-    const int eventId = game.m_raceEventId;
-    if (eventId < 0)
+    const GameDataManager& data = GameDataManager::GetInstance();
+    SceneRaceTimes times;
+    if (setup.eventId < 0)
     {
-        game.m_raceTime = game.m_initialRaceTime = 0;
-        game.m_targetTimes = {};
         // The tutorial's race may fix the player's place on the grid.
         const bool tutorial = !GetCurrentProfile().settings.TutPwnd;
-        game.m_gridOverride = tutorial ? game.GetGameDataManager().GetRaceTutorial().m_startPosition : 0;
+        times.gridOverride = tutorial ? data.GetRaceTutorial().m_startPosition : 0;
+        services.SetRaceTimes(times);
         return;
     }
-    GameDataManager& data = game.GetGameDataManager();
-    game.m_raceTime = game.m_initialRaceTime = game.m_targetTimes[0] =
-        static_cast<int>(data.GetRaceEventTimeToComplete(eventId) * 1000.0f);
-    game.m_targetTimes[1] = static_cast<int>(data.GetRaceEventSecondTime(eventId) * 1000.0f);
-    game.m_targetTimes[2] = static_cast<int>(data.GetRaceEventThirdTime(eventId) * 1000.0f);
-    game.m_gridOverride = data.GetRaceEventSetting(eventId);
+    const int eventId = setup.eventId;
+    times.raceTimeMs = static_cast<int>(data.GetRaceEventTimeToComplete(eventId) * 1000.0f);
+    times.targetTimesMs = {times.raceTimeMs, static_cast<int>(data.GetRaceEventSecondTime(eventId) * 1000.0f),
+                           static_cast<int>(data.GetRaceEventThirdTime(eventId) * 1000.0f)};
+    times.gridOverride = data.GetRaceEventSetting(eventId);
+    services.SetRaceTimes(times);
 }
 
 void TrackScene::FindGridDummies()
@@ -402,7 +400,7 @@ void TrackScene::FindGridDummies()
 
 int TrackScene::RacerCountForLoading() const
 {
-    const int opponents = Game::GetOpponentCount();
+    const int opponents = SceneServices::Get().GetRaceSetup().opponentCount;
     if (opponents >= 0)
         return std::min(opponents, kMaxRacers - 1);
     const CTemplateTrack* track = TrackTemplate();
@@ -512,7 +510,7 @@ void TrackScene::AttachPreviewCameras()
 
 void TrackScene::ChoosePostEffect()
 {
-    PostEffects* effects = g_game ? g_game->GetPostEffects() : nullptr;
+    PostEffects* effects = SceneServices::Get().GetPostEffects();
     if (!effects || !effects->IsEnabled())
         return;
     if (GameOptions::GetBoolValue("use_color_grading", false))
@@ -541,8 +539,7 @@ bool TrackScene::CompleteLoading()
         tracking->trackTimedAction();
     if (GameSceneManager* scenes = Scenes())
         scenes->SetPlanarReflection(true);
-    if (g_game)
-        g_game->m_loadStartTime = 0;
+    SceneServices::Get().SetLoadStartTime(0);
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetRaceInProgress(false);
     return true;

@@ -1,6 +1,5 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/Game.h"
 #include "App/Text/StringManager.h"
 #include "Data/Templates.h"
 #include "GameOptions/GameOptions.h"
@@ -20,6 +19,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "States/Race/GS_Race.h"
 #include "ombrel/scene/nodes/CCameraSceneNode.h"
 
@@ -41,11 +41,10 @@ constexpr float kCockpitFlareLimit = 0.26f;
 /// stand as the result gave them, so that a player who is out or beaten is not moved up by being marked finished.
 bool IsRankingStateCurrent()
 {
-    if (!g_game)
-        return false;
-    if (const auto* race = dynamic_cast<const GS_Race*>(g_game->GetCurrentState()))
+    const SceneServices& services = SceneServices::Get();
+    if (const auto* race = dynamic_cast<const GS_Race*>(services.GetCurrentState()))
         return !race->IsRaceOver();
-    return g_game->IsCurrentState("GS_DebriefMP");
+    return services.GetCurrentStateName() == "GS_DebriefMP";
 }
 
 }  // namespace
@@ -92,7 +91,8 @@ void TrackScene::Update(int dtMs)
     if (lensFlareEnabled && m_lensEffectsNode)
         m_lensEffectsNode->setVisible(IsLensFlareSeen());
     UpdateRace(static_cast<unsigned>(std::max(dtMs, 0)));
-    if (triggerAgentId >= 0 && !(g_game && (g_game->m_raceEnded || g_game->m_freeCameraActive)))
+    const SceneRaceFlow flow = SceneServices::Get().GetRaceFlow();
+    if (triggerAgentId >= 0 && !flow.raceEnded && !flow.freeCameraActive)
         TriggerManager::GetInstance().UpdateAgent(triggerAgentId);
 }
 
@@ -128,8 +128,8 @@ void TrackScene::UpdateRace(unsigned dtMs)
     m_simulation->Step(carMs, hooks);
     topSpeed = std::max(topSpeed, m_simulation->GetTopSpeed());
 
-    if (g_game && g_game->GetCurrentStateId() != kFrozenClockStateId && !IsRaceOver())
-        g_game->m_raceClock += frameMs;
+    if (SceneServices::Get().GetCurrentStateId() != kFrozenClockStateId && !IsRaceOver())
+        SceneServices::Get().AdvanceRaceClock(frameMs);
     SceneEnvironment::GetInstance().Update(frameMs);
 }
 
@@ -146,8 +146,7 @@ void TrackScene::RestartRace()
         m_camera->ResetSequences();
     }
     m_simulation->Restart();
-    if (g_game)
-        g_game->m_raceTime = g_game->m_initialRaceTime;
+    SceneServices::Get().RestartRaceTime();
     eliminatedCars.clear();
     m_eliminated.clear();
     eliminationDisplayTime = 0;
@@ -162,8 +161,7 @@ void TrackScene::ResetCarsForCountdown()
 {
     for (RaceCarBase* car : m_simulation->GetRacers())
         car->ResetRace();
-    if (g_game)
-        g_game->m_raceTime = g_game->m_initialRaceTime;
+    SceneServices::Get().RestartRaceTime();
 }
 
 void TrackScene::RestorePlayerCamera()
@@ -178,8 +176,7 @@ void TrackScene::RestorePlayerCamera()
         m_camera->SetMode(
             MenuManager::GetCameraModeFromSetting(static_cast<unsigned>(GetCurrentProfile().settings.CamMode)), false);
     }
-    if (g_game)
-        g_game->EnableTextureFade(false);
+    SceneServices::Get().StopTextureFade();
     stillPictureShown = false;
 }
 
@@ -407,5 +404,5 @@ void TrackScene::InitCarSoundStates()
 
 bool TrackScene::IsRaceOver() const
 {
-    return g_game && g_game->m_raceEnded;
+    return SceneServices::Get().GetRaceFlow().raceEnded;
 }

@@ -1,7 +1,6 @@
 #include "Scenes/TrackScene.h"
 
 #include "App/Core/Log.h"
-#include "App/Game.h"
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "GameOptions/GameOptions.h"
@@ -20,6 +19,7 @@
 #include "Render/Car/RaceCar.h"
 #include "Render/Weather/WeatherEffects.h"
 #include "Scenes/GameSceneManager.h"
+#include "Scenes/SceneServices.h"
 #include "Scenes/StartingGrid.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "ombrel/video/texture/CTextureManager.h"
@@ -40,17 +40,19 @@ constexpr uint8_t kPlainLighting = 3;
 
 uint8_t StoredPaint(int32_t carId)
 {
-    const PlayerProfile::CarsData* data = g_game ? std::as_const(GetCurrentProfile()).GetCarData(carId) : nullptr;
+    const bool hasProfile = SceneServices::Get().GetRaceSetup().isSet;
+    const PlayerProfile::CarsData* data = hasProfile ? std::as_const(GetCurrentProfile()).GetCarData(carId) : nullptr;
     return data ? data->Clr : 0;
 }
 
 /// The event's difficulty, as the upgrade statistics take it.
 float UpgradeDifficulty()
 {
-    if (!g_game || g_game->m_raceEventId < 0)
+    const int eventId = SceneServices::Get().GetRaceSetup().eventId;
+    if (eventId < 0)
         return 0.0f;
     // The template keeps the difficulty plus six.
-    return g_game->GetGameDataManager().GetRaceEvent(g_game->m_raceEventId).m_opponentLevel - 6.0f;
+    return GameDataManager::GetInstance().GetRaceEvent(eventId).m_opponentLevel - 6.0f;
 }
 
 /// What the player's car brings to a race: its upgrades, and the bonuses of the active crew on top.
@@ -64,11 +66,11 @@ UpgradeStats PlayerCarStats(const CarSettings& settings, const UpgradeStages& st
 
 /// The event value: the race event's difficulty value, or, in a race of no event, the race tutorial's while the
 /// tutorial is not done.
-float EventValue()
+float EventValue(int eventId)
 {
     const GameDataManager& data = GameDataManager::GetInstance();
-    if (g_game->m_raceEventId >= 0)
-        return std::trunc(data.GetRaceEventFloat1(g_game->m_raceEventId));
+    if (eventId >= 0)
+        return std::trunc(data.GetRaceEventFloat1(eventId));
     return GetCurrentProfile().settings.TutPwnd ? 0.0f : data.GetRaceTutorial().m_opponentLevel;
 }
 
@@ -91,8 +93,8 @@ int CrewBoostTotal()
 /// The player's car sets the opponents' difficulty from its upgrades and crew, or a standalone event sets it.
 void SetSpawnDifficulty(const UpgradeStages& stages)
 {
-    const int eventId = g_game->m_raceEventId;
-    const float event = EventValue();
+    const int eventId = SceneServices::Get().GetRaceSetup().eventId;
+    const float event = EventValue(eventId);
     const bool standalone = eventId >= 0 && IsStandaloneEvent(eventId);
     RaceServices::Get().SetRaceDifficulty(RaceDifficulty::ForSpawn(SumOfStages(stages), CrewBoostTotal(),
                                                                    standalone ? std::optional(event) : std::nullopt));
@@ -100,8 +102,9 @@ void SetSpawnDifficulty(const UpgradeStages& stages)
 
 void SetRefreshDifficulty(const UpgradeStages& stages)
 {
-    const float event = EventValue();
-    const bool standalone = IsStandaloneEvent(g_game->m_raceEventId);
+    const int eventId = SceneServices::Get().GetRaceSetup().eventId;
+    const float event = EventValue(eventId);
+    const bool standalone = IsStandaloneEvent(eventId);
     RaceServices::Get().SetRaceDifficulty(RaceDifficulty::ForRefresh(SumOfStages(stages), CrewBoostTotal(),
                                                                      standalone ? std::optional(event) : std::nullopt));
 }
@@ -186,7 +189,8 @@ bool TrackScene::SpawnNextRacer()
     const int index = spawnIndex;
     const bool player = index == 0;
     CarManager& cars = CarManager::GetInstance();
-    const CarSettings settings = g_game ? g_game->GetCarSettings(index) : CarSettings();
+    SceneServices& services = SceneServices::Get();
+    const CarSettings settings = services.GetCarSettings(index);
     // In a challenge race each opponent stands for another player, whose car it drives and whose run it follows.
     const Challenger challenger = !player && challengeRace ? FindChallenger(index) : Challenger();
     const TrackCheckpointsData* run = challenger.run.get();
@@ -198,13 +202,13 @@ bool TrackScene::SpawnNextRacer()
     {
         CarSetup setup;
         // The player's car may take the one-level hi-res model; the others keep the levels of detail of the full one.
-        setup.simpleView = g_game && g_game->UseHighCarLod(false, player);
+        setup.simpleView = player && services.UsesHighCarLod();
         setup.materialLevel = player ? kPerPixelLighting
                               : GameOptions::GetBoolValue("use_opponent_car_per_vertex_light", false)
                                   ? kPerVertexLighting
                                   : kPlainLighting;
         setup.upgrades = settings;
-        if (g_game && g_game->IsCurrentState("GS_Replay_Load"))
+        if (services.GetCurrentStateName() == "GS_Replay_Load")
             if (const std::optional<RenderOptionFlags> flags = ReplayManager::GetInstance().NextCarRenderFlags())
                 setup.renderOptions = *flags;
         const CTemplateRaceCar& carTemplate = cars.GetCarAt(carIndex);
@@ -219,7 +223,7 @@ bool TrackScene::SpawnNextRacer()
         if (player)
         {
             ApplyUpgradeStats(setup, PlayerCarStats(settings, stages));
-            if (g_game)
+            if (services.GetRaceSetup().isSet)
                 SetSpawnDifficulty(stages);
         }
         else
@@ -295,7 +299,7 @@ void TrackScene::PlaceRacersOnGrid()
         if (car->IsPlayer() && !challengeRace && !player)
             player = PlayerGridStart{.racer = static_cast<int>(ratios.size()),
                                      .gridBonus = car->GetGridBonus(),
-                                     .startSetting = g_game ? g_game->m_gridOverride : kNoFixedStartPlace};
+                                     .startSetting = SceneServices::Get().GetRaceSetup().gridOverride};
         ratios.push_back(car->GetPerformanceRatio());
     }
     const std::vector<int> slots = ArrangeStartingGrid(ratios, RaceServices::Get().GetRaceType(), player);
@@ -345,12 +349,13 @@ void TrackScene::KeepTexture(const std::string& fileName)
 
 void TrackScene::RefreshPlayerCarStats()
 {
-    if (raceCars.empty() || !g_game)
+    SceneServices& services = SceneServices::Get();
+    if (raceCars.empty() || !services.GetRaceSetup().isSet)
         return;
     RaceCar& car = *raceCars.front();
     // The car as the profile has it now, which the race's loading made the current car; a car that the profile does
     // not hold, as the tutorial's, stays as it was spawned.
-    CarSettings settings = g_game->GetCarSettings(0);
+    CarSettings settings = services.GetCarSettings(0);
     if (const PlayerProfile::CarsData* data = std::as_const(GetCurrentProfile()).GetCarData(settings.carId))
         data->ToCarSettings(settings);
     UpgradeStages stages{};

@@ -1,6 +1,5 @@
 #include "Scenes/TrackScene.h"
 
-#include "App/Game.h"
 #include "App/GameApp.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/RaceServices.h"
@@ -9,6 +8,7 @@
 #include "Race/Rewind/RewindManager.h"
 #include "Render/Car/RaceCar.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
@@ -48,29 +48,30 @@ constexpr std::array kRaceSounds = {
 
 void TrackScene::PreloadRaceSounds()
 {
-    if (!g_game)
+    SoundManager* sounds = SceneServices::Get().GetSoundManager();
+    if (!sounds)
         return;
-    SoundManager& sounds = g_game->GetSoundManager();
     for (const char* event : kRaceSounds)
-        sounds.PreloadSound(event);
+        sounds->PreloadSound(event);
 }
 
 void TrackScene::UpdateSpeedSoundMix(int /*dtMs*/)
 {
     const RaceCarBase* local = GetLocalRacerBase();
-    if (!local || !g_game)
+    SoundManager* sounds = SceneServices::Get().GetSoundManager();
+    if (!local || !sounds)
         return;
     const float speed = std::abs(local->GetSpeedKmh());
-    SoundManager& sounds = g_game->GetSoundManager();
-    sounds.UpdateSplineSounds(speed);
-    sounds.SetMusicGain(MusicGainForSpeed(speed));
+    sounds->UpdateSplineSounds(speed);
+    sounds->SetMusicGain(MusicGainForSpeed(speed));
 }
 
 bool TrackScene::AreCarSoundsBlocked() const
 {
     // A rewind or a replay moves the cars without their sounds following.
-    return !g_game || !g_game->GetSoundManager().IsInitialized() || (g_application && g_application->IsPaused()) ||
-           g_game->m_raceEnded || RewindManager::GetInstance().IsRewinding() ||
+    const SoundManager* sounds = SceneServices::Get().GetSoundManager();
+    return !sounds || !sounds->IsInitialized() || (g_application && g_application->IsPaused()) ||
+           SceneServices::Get().GetRaceFlow().raceEnded || RewindManager::GetInstance().IsRewinding() ||
            ReplayManager::GetInstance().IsPlaying();
 }
 
@@ -85,7 +86,7 @@ void TrackScene::UpdateCarSounds(int dtMs)
     std::iota(soundOrder.begin(), soundOrder.end(), 0);
     std::sort(soundOrder.begin(), soundOrder.end(), RaceCarCameraDistanceSorter{raceCars, camera});
 
-    const bool intro = g_game->m_introRunning;
+    const bool intro = SceneServices::Get().GetRaceFlow().introRunning;
     int budget = ComputeSoundBudget(engineSoundBudget, count);
     int heard = 0;
     for (const int i : soundOrder)

@@ -7,8 +7,6 @@ ROOT = Path(__file__).resolve().parents[2]
 
 # The top floor of the game: only these folders of Source know the Game object.
 TOP_FLOOR = ("Source/App/", "Source/States/", "Source/Menus/")
-# Folders that still read the Game object themselves, until they have services of their own.
-NOT_YET_MOVED = ("Source/Scenes/",)
 
 GAME_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]*/)?Game\.h[">]', re.MULTILINE)
 GAME_GLOBAL = re.compile(r"\bg_game\b")
@@ -21,12 +19,16 @@ def sources() -> list[str]:
     return [name for name in listed if name.endswith((".h", ".cpp")) and (ROOT / name).is_file()]
 
 
-def offenders(pattern: re.Pattern, names: list[str]) -> list[str]:
+def read_source(name: str) -> str:
+    return (ROOT / name).read_text(encoding="utf-8", errors="replace")
+
+
+def offenders(pattern: re.Pattern, names: list[str], read=read_source) -> list[str]:
     found = []
     for name in names:
-        if name.startswith(TOP_FLOOR + NOT_YET_MOVED):
+        if name.startswith(TOP_FLOOR):
             continue
-        text = (ROOT / name).read_text(encoding="utf-8", errors="replace")
+        text = read(name)
         for match in pattern.finditer(text):
             found.append(f"{name}:{text.count(chr(10), 0, match.start()) + 1}")
     return found
@@ -40,6 +42,22 @@ class GameFloorTest(unittest.TestCase):
 
     def test_no_lower_folder_names_the_global_game(self):
         self.assertEqual(offenders(GAME_GLOBAL, sources()), [])
+
+    def test_every_folder_below_the_top_floor_is_checked(self):
+        planted = {
+            "Source/Online/CChallengeManager.cpp": '#include "App/Game.h"\n',
+            "Source/Scenes/TrackScene.cpp": "int a;\n#include <App/Game.h>\n",
+            "Source/Render/Car/RaceCar.cpp": "",
+            "Source/States/Race/GS_Race.cpp": '#include "App/Game.h"\n',
+            "Source/Menus/MenuManager.cpp": '#include "App/Game.h"\n',
+        }
+        self.assertEqual(offenders(GAME_INCLUDE, list(planted), planted.__getitem__),
+                         ["Source/Online/CChallengeManager.cpp:1", "Source/Scenes/TrackScene.cpp:2"])
+        uses = {"Source/Online/Ads/AdManager.cpp": "if (g_game)\n", "Source/App/Game.cpp": "Game* g_game;\n"}
+        self.assertEqual(offenders(GAME_GLOBAL, list(uses), uses.__getitem__), ["Source/Online/Ads/AdManager.cpp:1"])
+        listed = sources()
+        for folder in ("Source/Online/", "Source/Scenes/"):
+            self.assertTrue(any(name.startswith(folder) for name in listed), folder)
 
     def test_the_patterns_catch_every_spelling(self):
         spellings = ('#include "App/Game.h"', '#include <App/Game.h>', '#  include "../App/Game.h"', '#include "Game.h"')

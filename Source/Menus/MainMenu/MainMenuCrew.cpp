@@ -14,6 +14,7 @@
 #include "Profile/Economy/PriceManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Scenes/StartingGrid.h"
 #include "Sound/SoundManager.h"
 #include "Sound/SoundNames.h"
 #include "swfplayer/builtins/ASArray.h"

@@ -4,6 +4,7 @@
 #include "Game/Support/RunningGame.h"
 #include "Platform/Platform.h"
 #include "Platform/PlatformServices.h"
+#include "Scenes/StartingGrid.h"
 #include "host/Device.h"
 #include "host/Directories.h"
 #include "host/KeyValueStore.h"

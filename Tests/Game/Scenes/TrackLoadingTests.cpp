@@ -22,6 +22,7 @@
 #include "Scenes/GameSceneManager.h"
 #include "Scenes/SceneEnvironment.h"
 #include "Scenes/SceneGlobals.h"
+#include "Scenes/SceneServices.h"
 #include "Scenes/TrackScene.h"
 #include "Support/TestFiles.h"
 #include "host/Log.h"
@@ -81,6 +82,27 @@ public:
     {
         return &GameSceneManager::GetInstance()->GetCarGateNode();
     }
+};
+
+/// A game that has set up a race, as far as the scenes see it; it keeps what the scene hands back.
+class RaceSetupGame : public SceneServices
+{
+public:
+    RaceSetupGame() { Install(this); }
+    ~RaceSetupGame() override { Install(nullptr); }
+
+    SceneRaceSetup GetRaceSetup() const override { return setup; }
+    void SetRaceTimes(const SceneRaceTimes& given) override { times = given; }
+    int GetCurrentStateId() const override { return stateId; }
+    SceneRaceFlow GetRaceFlow() const override { return flow; }
+    void AdvanceRaceClock(int ms) override { clockMs += ms; }
+
+    SceneRaceSetup setup{.isSet = true, .opponentCount = kOpponents};
+    /// Those of a race before, which a new race must not keep.
+    SceneRaceTimes times{.raceTimeMs = 90000, .targetTimesMs = {1, 2, 3}, .gridOverride = 5};
+    int stateId = -1;
+    SceneRaceFlow flow;
+    int clockMs = 0;
 };
 
 /// The generated circuits with the device, data and race services that a race needs.
@@ -421,6 +443,66 @@ TEST_F(TrackLoading, KnocksOutTheLastCarEachLapAndPaysOnlyForOpponents)
     EXPECT_FALSE(cars[1]->IsEliminated());
     EXPECT_EQ(uint32_t(GetCurrentProfile().career.Coins), coins + 2 * kKnockoutCoins);
     unsetenv("SPEEDHALL_HOME");
+    services.scene = nullptr;
+}
+
+TEST_F(TrackLoading, GivesTheGameTheTimesOfItsRaceEventAndNoneOfARaceBefore)
+{
+    UseGeneratedData();
+    test::TempDir home;
+    setenv("SPEEDHALL_HOME", home.Path().c_str(), 1);
+    ProfileSaveManager& saves = ProfileSaveManager::GetInstance();
+    saves.Load(saves.GetCurrentSlot());
+    RaceSetupGame game;
+    // The second event of Content/GameData/championships.toml, the Quayside Time Trial: times of 57, 61 and 65 s, and
+    // no fixed start place. A race of no event, as the first race is, has no times and starts where the tutorial says.
+    constexpr int kTimeTrialEvent = 4002;
+    const struct
+    {
+        int eventId;
+        SceneRaceTimes expected;
+    } races[] = {{kTimeTrialEvent, {57000, {57000, 61000, 65000}, 0}}, {-1, {0, {0, 0, 0}, 0}}};
+    for (const auto& race : races)
+    {
+        SCOPED_TRACE(race.eventId);
+        game.setup.eventId = race.eventId;
+        game.times = {.raceTimeMs = 90000, .targetTimesMs = {1, 2, 3}, .gridOverride = 5};
+        TrackScene scene(TrackIndex(2), false);
+        services.scene = &scene;
+        ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+        EXPECT_EQ(game.times.raceTimeMs, race.expected.raceTimeMs);
+        EXPECT_EQ(game.times.targetTimesMs, race.expected.targetTimesMs);
+        EXPECT_EQ(game.times.gridOverride, race.expected.gridOverride);
+        services.scene = nullptr;
+    }
+    unsetenv("SPEEDHALL_HOME");
+}
+
+TEST_F(TrackLoading, RunsTheGamesRaceClockOnlyWhileTheRaceIsUnderWay)
+{
+    UseFixtures();
+    RaceSetupGame game;
+    TrackScene scene(TrackIndex(10), false);
+    services.scene = &scene;
+    AddCars(scene, 2);
+    // The state that holds the clock still while the race goes on under it.
+    constexpr int kFrozenClockState = 38;
+    const struct
+    {
+        int stateId;
+        bool raceEnded;
+        int expectedMs;
+    } cases[] = {{-1, false, 10 * 33}, {kFrozenClockState, false, 0}, {-1, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.stateId << ", ended " << c.raceEnded);
+        game.stateId = c.stateId;
+        game.flow.raceEnded = c.raceEnded;
+        game.clockMs = 0;
+        for (int frame = 0; frame < 10; ++frame)
+            scene.UpdateRace(33);
+        EXPECT_EQ(game.clockMs, c.expectedMs);
+    }
     services.scene = nullptr;
 }
 
