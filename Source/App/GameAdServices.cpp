@@ -9,6 +9,7 @@
 #include "Menus/MenuManager.h"
 #include "Online/Ads/Platform/AdDeployment.h"
 #include "Online/Ads/WebToolsRewardTransport.h"
+#include "Online/CCrmEventQueue.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
@@ -213,7 +214,9 @@ bool GameAdPlatform::isSnsLoginInProgress()
 
 void GameAdPlatform::restartCrm()
 {
-    // The CRM starts with the online configuration, which the online manager applies.
+    CCrmEventQueue* crm = CCrmEventQueue::FindInstance();
+    if (crm != nullptr && crm->isCrmReady() && crm->shutdownCrm() == 0)
+        COnlineManager::GetInstance().requestCrmRestart();
 }
 
 int32_t GameAdPlatform::getCurrentScreen()
@@ -323,5 +326,6 @@ void GameAdLinkServices::trackLocationFromMenu(int32_t location, int32_t screen)
 
 void GameAdLinkServices::trackNextRedirection(int32_t location)
 {
-    (void)location;
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->setNextRedirection(location);
 }

@@ -264,6 +264,8 @@ public:
     void setMyClanId(const std::string& clanId);
     void setMyClanOwned(bool owned);
     bool isSnsLoginInProgress() const { return m_snsLoginInProgress; }
+    /// Starts the CRM again from the stored configuration at the next update.
+    void requestCrmRestart() { m_quorraConfigPending = true; }
     void setSnsLoginInProgress(bool inProgress) { m_snsLoginInProgress = inProgress; }
     /// Adds a bought car to the player's online inventory.
     void addCarToInventory(int32_t carId);

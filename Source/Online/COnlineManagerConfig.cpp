@@ -10,6 +10,7 @@
 #include "App/Core/SharedKeys.h"
 #include "App/Text/Language.h"
 #include "Online/CAdPointCutManager.h"
+#include "Online/CCrmEventQueue.h"
 #include "Online/CMessageManager.h"
 #include "Platform/Platform.h"
 #include "Profile/Economy/PriceManager.h"
@@ -104,7 +105,9 @@ void COnlineManager::onConfigReceived(const OnlineReply& reply, bool replace)
         }
         if (PriceManager* prices = PriceManager::FindInstance())
             prices->OnPricesReceived(offlineStore);
-        m_quorraConfigPending = true;
+        // The configuration is unchanged: only a CRM that failed to start is started again.
+        if (const CCrmEventQueue* crm = CCrmEventQueue::FindInstance(); crm == nullptr || !crm->isCrmReady())
+            m_quorraConfigPending = true;
         return;
     }
     if (reply.responses.empty())
@@ -141,7 +144,10 @@ void COnlineManager::onConfigReceived(const OnlineReply& reply, bool replace)
             prices->OnPricesReceived(json::Member(document, "offline_store"));
         if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
             leaderboards->setPrizes(json::Member(json::Member(document, "leaderboard_prize"), "k_leaderboards"));
-        m_quorraConfigPending = true;
+        // A new current document: a running CRM is shut down first, and started again from it by the update.
+        CCrmEventQueue* crm = CCrmEventQueue::FindInstance();
+        if (crm == nullptr || !crm->isCrmReady() || crm->shutdownCrm() == 0)
+            m_quorraConfigPending = true;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Online/CAdPointCutManager.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
+#include "Online/CCrmEventQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
@@ -66,6 +67,8 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
         std::lock_guard lock(m_quorraMutex);
         const Json::Value& current =
             cvwebtools::json::Member(cvwebtools::json::Element(m_quorraState, 0), "quorraConfig");
+        if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+            crm->startCrm(current);
         const Json::Value& expiry = cvwebtools::json::Member(current, "expiry");
         if (expiry.isString())
             m_quorraExpiry = ParseDateTime(expiry.asString());
