@@ -199,21 +199,6 @@ const char* GetPushState()
     return g_pushToken.c_str();
 }
 
-namespace
-{
-std::string g_browserAccount;
-}  // namespace
-
-void SetBrowserAnonymousAccount(const char* userName)
-{
-    g_browserAccount = userName ? userName : "";
-}
-
-const std::string& GetBrowserAnonymousAccount()
-{
-    return g_browserAccount;
-}
-
 bool IsLocalMultiplayerAvailable()
 {
     // The peer-to-peer session class of the phone does not exist here.

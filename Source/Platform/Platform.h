@@ -25,8 +25,6 @@ int GetScreenCount();
 /// The device's push-notification token; empty when there is none.
 const char* GetPushState();
 /// The online account's name, which the in-game browser sends with its requests.
-void SetBrowserAnonymousAccount(const char* userName);
-const std::string& GetBrowserAnonymousAccount();
 bool IsLocalMultiplayerAvailable();
 /// 4 or 8, the framework's two landscape orientations.
 void SetGameOrientation(int frameworkOrientation);
