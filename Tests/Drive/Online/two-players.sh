@@ -1,7 +1,7 @@
 #!/bin/sh
 # Two players, homes A and B, race each other's runs through one reference service: B starts first, so that its
 # profile is the one that A's open challenge goes to; A races generated opponents and its run reaches B's inbox; B
-# answers it with a revenge race against A's run; A then finds B's answer. Then A founds a team that B joins. Then A founds a team that B joins. Each player's results screen is kept in
+# answers it with a revenge race against A's run; A then finds B's answer. Then A founds a team that B joins. Each player's results screen is kept in
 # OUT (a temporary folder by default).
 # usage: two-players.sh DRIVE_PROGRAM [OUT]
 set -eu
@@ -10,24 +10,14 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 scripts="$root/Tests/Drive/Online/TwoPlayers"
 dir=$(mktemp -d)
 out=${2:-$dir/out}
-service=
+. "$root/Tests/Drive/Online/service.sh"
 cleanup() {
     [ -n "$service" ] && kill "$service" 2>/dev/null
     rm -rf "$dir"
 }
 trap cleanup EXIT
 cd "$root"
-PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m Service --port 0 --state "$dir/state.db" >"$dir/settings" 2>"$dir/service.err" &
-service=$!
-tries=0
-until grep -q SPEEDHALL_SERVICE_LOG "$dir/settings" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || { cat "$dir/service.err"; echo "the service did not start" >&2; exit 1; }
-    sleep 0.1
-done
-set -a
-. "$dir/settings"
-set +a
+start_service "$dir"
 
 # play PLAYER SCRIPT...: one start of the game in the player's home, the scripts run one after the other.
 play() {
