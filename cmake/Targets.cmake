@@ -39,6 +39,10 @@ if(SPEEDHALL_SANITIZE MATCHES "thread")
         "extern \"C\" const char* __tsan_default_suppressions()\n{\n    return R\"(${suppressions})\";\n}\n")
 endif()
 
+# The game library as its programs link it: whole, since the menus' factories register themselves from static
+# initialisers that no other code names.
+set(SPEEDHALL_GAME_LIBRARY "$<LINK_LIBRARY:WHOLE_ARCHIVE,game>")
+
 # A program of the given sources over the given libraries.
 function(speedhall_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")

@@ -159,6 +159,7 @@ class MainMenu extends MenuRoot {
 			new Button("btnDaily", "DAILY RACES", () -> go(Ui.DAILY)),
 			new Button("btnGarage", "GARAGE", () -> go(Ui.GARAGE)),
 			new Button("btnDealer", "CAR DEALER", () -> go(Ui.DEALER)),
+			new Button("btnMultiplayer", "MULTIPLAYER", () -> go(Ui.MULTIPLAYER)),
 		];
 		for (i in 0...buttons.length)
 			Ui.put(left, buttons[i], 0, i * (Look.BUTTON_HEIGHT + Look.GAP));
@@ -179,7 +180,8 @@ class MainMenu extends MenuRoot {
 		}
 		buildSidebar();
 		if (Ui.tutorialStep() == TutorialStep.HOME_SCREEN)
-			Ui.hint(screen, "Start here: your first series waits in the career", 40, Ui.TOP + 24 + 4 * (Look.BUTTON_HEIGHT + Look.GAP) + 126,
+			Ui.hint(screen, "Start here: your first series waits in the career", 40,
+				Ui.TOP + 24 + buttons.length * (Look.BUTTON_HEIGHT + Look.GAP) + 126,
 				Look.BUTTON_WIDTH + 60);
 	}
 
@@ -223,8 +225,14 @@ class MainMenu extends MenuRoot {
 		}
 		side.addChildAt(new Panel(SIDE_WIDTH, bottom + 12), 0);
 		Ui.put(screen, side, Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, Ui.TOP + 24, "sidebar");
+		final below = Ui.TOP + 24 + bottom + 12 + Look.GAP;
 		// The controls, the sound and the game's options, which a race's pause menu also offers.
 		Ui.put(screen, new Button("btnSettings", "SETTINGS", () -> go(Ui.SETTINGS), SIDE_WIDTH),
-			Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, Ui.TOP + 24 + bottom + 12 + Look.GAP);
+			Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, below);
+		// The player's own profile, as other players see it.
+		Ui.put(screen, new Button("btnPlayerProfile", "MY PROFILE", () -> {
+			Natives.call.CBGSetMenuPlayerProfileMode(1);
+			go(Ui.PLAYER_PROFILE);
+		}, SIDE_WIDTH), Look.STAGE_WIDTH - SIDE_WIDTH - SIDE_MARGIN, below + Look.BUTTON_HEIGHT + Look.GAP);
 	}
 }

@@ -20,6 +20,9 @@ class Ui {
 	public static inline var DEALER = 206;
 	/** The pause menu's settings, which open over the main menu too. **/
 	public static inline var SETTINGS = 402;
+	/** The multiplayer hub and the player's profile, each a movie of its own. **/
+	public static inline var MULTIPLAYER = 606;
+	public static inline var PLAYER_PROFILE = 901;
 	public static inline var RACE_LOAD = 301;
 
 	/** The top of the area below the currency bar. **/
