@@ -10,6 +10,7 @@
 #include "Platform/NewDelegate.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/RateGameInterface.h"
+#include "Platform/SendInfoInterface.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "cvwebtools/UrlEncoding.h"
@@ -36,6 +37,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,8 @@ constexpr int kShareBitsPerPixel = 24;
 constexpr const char* kPhotoFolder = "Photos";
 int g_backgroundTask = kNoBackgroundTask;
 int g_nextBackgroundTask = 1;
+/// The last launch or resume report made; a resume report is made only after a launch report.
+std::shared_ptr<sendInfoInterface> g_launchReport;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -464,18 +468,20 @@ void CancelAllLocalNotifications()
 
 void SendLaunchReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
 {
-    (void)gameVersion;
-    (void)gameCode;
-    (void)productId;
-    LogDebug("QZX Tracking START (language %d)", ToServiceLanguageIndex(languageIndex));
+    g_launchReport = sendInfoInterface::Create();
+    LogDebug("QZX Tracking START");
+    g_launchReport->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", false,
+                                    productId);
 }
 
 void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
 {
-    (void)gameVersion;
-    (void)gameCode;
-    (void)productId;
-    LogDebug("QZX TRACKING Resume (language %d)", ToServiceLanguageIndex(languageIndex));
+    if (!g_launchReport)
+        return;
+    g_launchReport = sendInfoInterface::Create();
+    LogDebug("QZX TRACKING Resume");
+    g_launchReport->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", true,
+                                    productId);
 }
 
 void EnableMotionSensors(int /*on*/)
