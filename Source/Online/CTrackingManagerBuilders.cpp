@@ -4,6 +4,7 @@
 #include "Online/CTrackingManager.h"
 #include "Online/Tracking/TrackingCodes.h"
 #include "Online/Tracking/TrackingGameServices.h"
+#include "Platform/Platform.h"
 #include "Profile/ProfileSaveManager.h"
 #include "trevik/TrackingManager.h"
 
@@ -208,6 +209,12 @@ void CTrackingManager::trackTutorialStep()
 void CTrackingManager::trackSocialConnection(int32_t networkKind, const std::string& userId,
                                              const std::string& userName, int32_t location)
 {
+    // The in-game browser learns the id even while tracking is off.
+    if (networkKind == kNetworkGameCenter)
+        Platform::SetBrowserGameCenterId(userId.c_str());
+    else if (networkKind == kNetworkFacebook)
+        Platform::SetBrowserFacebookId(userId.c_str());
+
     CTrackingManager* manager = FindInstance();
     if (!manager)
         return;

@@ -69,6 +69,34 @@ constexpr int kSkidMarkSections = 128;
 /// Tracks whose template has no lens effects.
 constexpr std::array<int, 3> kTracksWithoutLens = {4, 5, 14};
 
+/// A race entered from the tutorial ends the tutorial interaction that led to it: the second race's, else the
+/// first's. The interaction's marker in the profile says that it is under way.
+struct RaceEntryInteraction
+{
+    size_t marker;
+    int32_t progressId;
+};
+constexpr RaceEntryInteraction kRaceEntryInteractions[] = {{9, 120256}, {4, 120249}};
+constexpr int32_t kTutorialActionEnd = 52245;
+
+/// Reports the end of the race-entry interaction that is under way, if any, and saves the profile.
+void EndRaceEntryInteraction(CTrackingManager& tracking)
+{
+    PlayerProfile& profile = ProfileSaveManager::GetInstance().GetProfile(-1);
+    for (const RaceEntryInteraction& interaction : kRaceEntryInteractions)
+    {
+        if (!profile.online.TutInter[interaction.marker])
+            continue;
+        Json::Value event(Json::objectValue);
+        event["tutorial_action"] = kTutorialActionEnd;
+        event["tutorial_progress"] = interaction.progressId;
+        tracking.addEvent(TrackingTutorialProgress, event);
+        profile.online.TutInter[interaction.marker] = false;
+        ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
+        return;
+    }
+}
+
 }  // namespace
 
 // Files
@@ -535,10 +563,13 @@ void TrackScene::PrepareNavLineSpeeds()
 
 bool TrackScene::CompleteLoading()
 {
-    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        tracking->trackTimedAction();
     if (GameSceneManager* scenes = Scenes())
         scenes->SetPlanarReflection(true);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+    {
+        tracking->trackTimedAction();
+        EndRaceEntryInteraction(*tracking);
+    }
     SceneServices::Get().SetLoadStartTime(0);
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetRaceInProgress(false);

@@ -1,5 +1,7 @@
+#include "Game/Ads/LinkOracle.h"
 #include "Game/Profile/ProfileTest.h"
 #include "Game/Tracking/TrackingFakes.h"
+#include "Online/Ads/Platform/InGameBrowser.h"
 #include "Support/TestFiles.h"
 #include "trevik/TrackingManager.h"
 
@@ -143,6 +145,23 @@ TEST_F(TrackingEventTest, TutorialStepsUnderWayAreReportedEachTime)
     EXPECT_EQ(Value(sent[0], "tutorial_progress").asInt(), 120249);
     EXPECT_EQ(Value(sent[1], "tutorial_progress").asInt(), 120256);
     EXPECT_EQ(Value(sent[1], "tutorial_action").asInt(), 52246);
+}
+
+TEST_F(TrackingEventTest, ASocialLogInReachesTheBrowserAndTheTracking)
+{
+    CTrackingManager::trackSocialConnection(1, "G:123", "Ann", 0);
+    CTrackingManager::trackSocialConnection(2, "fb456", "Ann", 52020);
+    const std::string browser = DecryptedQuery(InGameBrowser::sharedInGameBrowser().getIGBLink());
+    EXPECT_EQ(QueryValue(browser, "gcid"), "G%3A123") << browser;
+    EXPECT_EQ(QueryValue(browser, "fbid"), "fb456") << browser;
+
+    const std::vector<SentEvent> sent = Sent();
+    ASSERT_EQ(Ids(sent), (std::vector<int32_t>{51820, 51820}));
+    EXPECT_EQ(Value(sent[0], "connection_location").asInt(), 52018) << "location 0";
+    EXPECT_EQ(Value(sent[0], "social_network").asInt(), 52010);
+    EXPECT_EQ(Value(sent[1], "connection_location").asInt(), 52020);
+    EXPECT_EQ(Value(sent[1], "social_network").asInt(), 52009);
+    EXPECT_EQ(Value(sent[1], "userid").asString(), "fb456");
 }
 
 TEST_F(TrackingEventTest, TheFirstSessionStartReportsTheBalancesAndTheSchemes)
