@@ -23,7 +23,7 @@
 /// | "dateS" | one stamp per failed report: its time followed by "#" (launch) or "F#" (resume); emptied by a delivered
 /// report; it stops growing past 4,999 characters |
 ///
-/// The report service's address is `$SPEEDHALL_REPORT_URL` ("https://host:port"), else the ad server's
+/// The report service's address is `$SPEEDHALL_REPORT_URL` (scheme, host and port), else the ad server's
 /// (`AdDeployment::adServer`); without either nothing is built or sent. The link key is the ad links' own
 /// (`AdLink::LinkKey`).
 ///
