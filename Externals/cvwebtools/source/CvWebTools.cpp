@@ -1,8 +1,11 @@
 #include "cvwebtools/CvWebTools.h"
 
 #include "CvWebToolsCore.h"
+#include "InstanceReaper.h"
 
 #include "host/Device.h"
+
+#include <utility>
 
 namespace cvwebtools
 {
@@ -23,7 +26,7 @@ CvWebTools& CvWebTools::operator=(const CvWebTools& other)
 {
     if (this == &other || m_core == other.m_core)
         return *this;
-    Terminate(kDefaultWaitMs);
+    LetGo(kDefaultWaitMs, Wait::InBackground);
     m_core = other.m_core;
     if (m_core)
         m_core->AddRef();
@@ -32,7 +35,7 @@ CvWebTools& CvWebTools::operator=(const CvWebTools& other)
 
 CvWebTools::~CvWebTools()
 {
-    Terminate(kDefaultWaitMs);
+    LetGo(kDefaultWaitMs, Wait::InBackground);
 }
 
 Result CvWebTools::Initialize(const CreationSettings& settings)
@@ -73,24 +76,32 @@ Result CvWebTools::Shutdown()
         return Result::InvalidHandle;
     if (m_core->GetReferenceCount() >= 2)
         return Result::InvalidState;
-    return Terminate(kDefaultWaitMs);
+    LetGo(kDefaultWaitMs, Wait::InBackground);
+    return Result::Ok;
 }
 
 Result CvWebTools::Terminate(uint32_t waitMs)
 {
-    CvWebToolsCore* core = m_core;
-    m_core = nullptr;
-    if (!core)
-        return Result::Ok;
-    if (core->Release() == 0)
-    {
-        core->BeginShutdown();
-        core->WaitUntilIdle(waitMs);
-        core->Deinitialize();
-        if (core->IsUnreferenced())
-            delete core;
-    }
+    LetGo(waitMs, Wait::Here);
     return Result::Ok;
+}
+
+void CvWebTools::WaitForReleasedInstances()
+{
+    WaitForBackgroundWindDowns();
+}
+
+void CvWebTools::LetGo(uint32_t waitMs, Wait where)
+{
+    CvWebToolsCore* core = std::exchange(m_core, nullptr);
+    if (!core || core->Release() != 0)
+        return;
+    // Refusing new work and cancelling the running transfers is quick; the wait and the joins are not.
+    core->BeginShutdown();
+    if (where == Wait::Here)
+        WindDown(core, waitMs);
+    else
+        WindDownInBackground(core, waitMs);
 }
 
 UrlConnection CvWebTools::CreateUrlConnection()

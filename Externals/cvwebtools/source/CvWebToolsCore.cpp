@@ -198,12 +198,10 @@ void CvWebToolsCore::WaitUntilIdle(uint32_t waitMs)
 {
     if (IsUnreferenced())
         return;
-    uint64_t waited = 0;
-    while (waited < waitMs)
+    // The pauses are counted, not the clock: a test's stopped clock would keep a wait on another thread for ever.
+    for (uint32_t waited = 0; waited < waitMs; waited += kIdlePollMs)
     {
-        const uint64_t before = dravo::GetMilliseconds();
         Thread::Sleep(kIdlePollMs);
-        waited += dravo::GetMilliseconds() - before;
         if (!m_settings.useThread)
             Update();
         if (IsUnreferenced())

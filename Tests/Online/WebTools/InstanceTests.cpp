@@ -3,6 +3,7 @@
 
 #include "cvwebtools/CvWebTools.h"
 #include "cvwebtools/UrlResponse.h"
+#include "host/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST(WebToolsInstance, StartsNoThreadUntilInitialisedAndJoinsAllAtTheEnd)
 {
     const auto updateThreads = [] { return test::CountNamedThreads("CvWebToolsThrea"); };
     const auto workers = [] { return test::CountNamedThreads("Worker Thread["); };
+    CvWebTools::WaitForReleasedInstances();
     const size_t baseline = updateThreads() + workers();
     {
         CvWebTools idle;
@@ -102,6 +104,54 @@ TEST(WebToolsInstance, RefusesToShutDownWhileShared)
     EXPECT_EQ(first.Shutdown(), Result::Ok);
     EXPECT_FALSE(first.IsInitialized());
     EXPECT_EQ(first.Shutdown(), Result::InvalidHandle);
+}
+
+// The last holder's `Shutdown` and destructor only cancel: the wait for the transfers and the joins run on the
+// reaper, so that a holder on the game thread never waits for them. A held handle keeps the instance busy for the
+// whole wait, so the holder is back long before its threads end.
+TEST(WebToolsInstance, LeavesTheWaitAndTheJoinsOfTheLastHolderToTheReaper)
+{
+    const auto updateThreads = [] { return test::CountNamedThreads("CvWebToolsThrea"); };
+    CvWebTools::WaitForReleasedInstances();
+    const size_t baseline = updateThreads();
+    for (const bool byDestructor : {false, true})
+    {
+        UrlConnection held;
+        {
+            CvWebTools tools;
+            ASSERT_EQ(tools.Initialize(), Result::Ok);
+            held = tools.CreateUrlConnection();
+            ASSERT_TRUE(held.IsValid());
+            if (!byDestructor)
+            {
+                EXPECT_EQ(tools.Shutdown(), Result::Ok);
+                EXPECT_FALSE(tools.IsInitialized());
+            }
+        }
+        EXPECT_EQ(updateThreads(), baseline + 1) << "the holder waited for the join; destructor " << byDestructor;
+        CvWebTools::WaitForReleasedInstances();
+        EXPECT_EQ(updateThreads(), baseline) << byDestructor;
+        EXPECT_FALSE(held.IsValid()) << byDestructor;
+    }
+}
+
+// A wait counts its pauses rather than reading the clock, so that it ends while a test holds the clock still, on the
+// clock's own thread and on the reaper.
+TEST(WebToolsInstance, EndsItsWaitWhileTheClockStandsStill)
+{
+    host::ManualClock clock;
+    for (const bool here : {true, false})
+    {
+        CvWebTools tools;
+        ASSERT_EQ(tools.Initialize(), Result::Ok);
+        const UrlConnection held = tools.CreateUrlConnection();
+        if (here)
+            EXPECT_EQ(tools.Terminate(50), Result::Ok);
+        else
+            EXPECT_EQ(tools.Shutdown(), Result::Ok);
+        CvWebTools::WaitForReleasedInstances();
+        EXPECT_FALSE(held.IsValid()) << here;
+    }
 }
 
 TEST(WebToolsInstance, MakesConnectionsOnlyOnItsOwnTaskGroupsAndNotWhileClosing)

@@ -52,9 +52,9 @@ public:
     CvWebTools() = default;
     /// Shares the other's instance.
     CvWebTools(const CvWebTools& other);
-    /// Terminates the held instance (500 ms), then shares the other's.
+    /// Lets the held instance go as `Shutdown` does, then shares the other's.
     CvWebTools& operator=(const CvWebTools& other);
-    /// Terminates with 500 ms.
+    /// Lets the held instance go as `Shutdown` does.
     ~CvWebTools();
 
     /// InvalidState when already initialised; otherwise the code of the first initialisation step that failed.
@@ -65,11 +65,16 @@ public:
     Result Update();
     /// Refuses new connections and requests and cancels the running ones.
     Result BeginShutdown();
-    /// InvalidState while another holder shares the instance; else `Terminate(500)`.
+    /// InvalidState while another holder shares the instance; else drops this holder's share as `Terminate(500)`
+    /// does, except that the last holder only cancels what runs: the wait, the joins of the instance's threads and
+    /// its freeing happen on the web tools' reaper thread, so that a holder on the game thread never waits for them.
+    /// Nothing of the instance calls its holder back, so nothing of the holder is touched after.
     Result Shutdown();
     /// Drops this holder's share; the last holder cancels what runs, waits up to `waitMs` for it to end, then stops
-    /// the threads and frees the instance. The object is null afterwards.
+    /// the threads and frees the instance, all before it returns. The object is null afterwards.
     Result Terminate(uint32_t waitMs);
+    /// Waits until every instance let go without waiting so far has stopped its threads and been freed.
+    static void WaitForReleasedInstances();
 
     /// A null handle when not initialised, shutting down, or when the settings name no task group of this instance.
     UrlConnection CreateUrlConnection();
@@ -85,6 +90,13 @@ public:
     std::string GetUserAgent() const;
 
 private:
+    enum class Wait
+    {
+        Here,
+        InBackground,
+    };
+    void LetGo(uint32_t waitMs, Wait where);
+
     CvWebToolsCore* m_core = nullptr;  ///< counted: each holder owns one reference
 };
 
