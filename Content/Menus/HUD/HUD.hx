@@ -32,8 +32,14 @@ class HUD extends MenuRoot {
 	/** Narrow and short enough to stand between the first race's hints and the speed meter. **/
 	static inline var REWIND_WIDTH = 380;
 	static inline var REWIND_HEIGHT = 96;
-	/** Just below the first race's hints, which show as the countdown ends. **/
-	static inline var COUNTDOWN_TOP = HintBand.BOTTOM + 8;
+	/** The countdown stands in the sky over the grid, just below the top row, where no car is: the car ahead on the
+		grid shows at the horizon. The first race's hints, which the game shows with the GO!, wait for it to fade. **/
+	static inline var COUNTDOWN_TOP = TOP + BOX_HEIGHT;
+	/** Just below the first race's hints, above the horizon. **/
+	static inline var BELOW_HINTS = HintBand.BOTTOM + 8;
+	/** Frames that a number of the countdown shows at full strength, then fades over. **/
+	static inline var COUNTDOWN_HOLD_FRAMES = 20;
+	static inline var COUNTDOWN_FADE_FRAMES = 10;
 
 	// The race types, as the game numbers them.
 	static inline var QUALIFICATION = 0;
@@ -95,6 +101,8 @@ class HUD extends MenuRoot {
 	final lookBack:HoldButton;
 
 	var countdownFrames = 0;
+	/** The game asked for the control tutorial while the countdown still showed. **/
+	var schemeTutorialWaiting = false;
 	var bonusShown = false;
 	var xpFrames = 0;
 
@@ -156,7 +164,8 @@ class HUD extends MenuRoot {
 		put(assists, brakingAid, 0, 0);
 		put(assists, steeringAid, 0, AID_HEIGHT + Look.GAP);
 		put(info, assists, Look.STAGE_WIDTH - AID_WIDTH - Look.GAP * 2, TOP + (Look.BUTTON_HEIGHT + Look.GAP) * 2);
-		put(this, xpPopup, (Look.STAGE_WIDTH - 600) / 2, 330, "xpPopup");
+		// Above the horizon, so that it is not written across the car ahead.
+		put(this, xpPopup, (Look.STAGE_WIDTH - 600) / 2, BELOW_HINTS, "xpPopup");
 		buildSchemeTutorial();
 		buildRewindPanel();
 
@@ -193,6 +202,7 @@ class HUD extends MenuRoot {
 		meter.visible = false;
 		pause.visible = camera.visible = lookBack.visible = false;
 		countdown.visible = false;
+		schemeTutorialWaiting = false;
 	}
 
 	public function HideControls():Void {
@@ -236,7 +246,10 @@ class HUD extends MenuRoot {
 
 	public function ShowGo():Void showCountdown("GO!");
 
-	public function HideCountDown():Void countdown.visible = false;
+	public function HideCountDown():Void {
+		countdown.visible = false;
+		showWaitingSchemeTutorial();
+	}
 
 	// Speed, engine and gear.
 
@@ -400,10 +413,20 @@ class HUD extends MenuRoot {
 			case 2: "Steer with \u2190 \u2192 or the wheel at the left.";
 			default: "Steer with \u2190 \u2192.";
 		}
-		schemeTutorial.visible = true;
+		schemeTutorialWaiting = countdown.visible;
+		schemeTutorial.visible = !schemeTutorialWaiting;
 	}
 
-	public function HideControlSchemeTutorial():Void schemeTutorial.visible = false;
+	public function HideControlSchemeTutorial():Void {
+		schemeTutorialWaiting = false;
+		schemeTutorial.visible = false;
+	}
+
+	function showWaitingSchemeTutorial():Void {
+		if (schemeTutorialWaiting)
+			schemeTutorial.visible = true;
+		schemeTutorialWaiting = false;
+	}
 
 	function showCountdown(text:String):Void {
 		countdown.text = text;
@@ -413,8 +436,11 @@ class HUD extends MenuRoot {
 	}
 
 	function step():Void {
-		if (countdown.visible && ++countdownFrames > 20)
-			countdown.alpha = Math.max(0, 1 - (countdownFrames - 20) / 10);
+		if (countdown.visible && ++countdownFrames > COUNTDOWN_HOLD_FRAMES) {
+			countdown.alpha = Math.max(0, 1 - (countdownFrames - COUNTDOWN_HOLD_FRAMES) / COUNTDOWN_FADE_FRAMES);
+			if (countdown.alpha == 0)
+				HideCountDown();
+		}
 		if (xpFrames > 0 && --xpFrames == 0)
 			xpPopup.visible = false;
 	}
@@ -462,7 +488,7 @@ class HUD extends MenuRoot {
 		put(rewindPanel, rewindTime, 20, 32, "rewindTime");
 		put(rewindPanel, Text.label("\u2190 back   \u2192 forward   R races on", REWIND_WIDTH - 40, Look.TEXT_SMALL, Look.INK,
 			"center"), 20, 70, "keys");
-		put(this, rewindPanel, (Look.STAGE_WIDTH - REWIND_WIDTH) / 2, COUNTDOWN_TOP, "rewindPanel");
+		put(this, rewindPanel, (Look.STAGE_WIDTH - REWIND_WIDTH) / 2, BELOW_HINTS, "rewindPanel");
 	}
 
 	function box(sprite:Sprite, name:String, x:Float, width:Int, caption:String, value:Label, valueName:String):Void {

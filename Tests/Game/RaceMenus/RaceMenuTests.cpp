@@ -84,8 +84,9 @@ protected:
         return Movie(movie).find(path).getMemberByString("visible").toBool();
     }
 
-    /// Just after the start of the first race: the GO!, the driving aids' badges, the boxes, the buttons and the
-    /// speed meter show with the control tutorial, and the line hint follows while the boxes and buttons still show.
+    /// Just after the start of the first race, once the GO! has faded: the driving aids' badges, the boxes, the
+    /// buttons and the speed meter show with the control tutorial, and the line hint follows while the boxes and
+    /// buttons still show.
     void ShowTheStartOfTheFirstRace()
     {
         DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);  // the longest line of steering
@@ -95,7 +96,7 @@ protected:
         MenuHUD::ShowGo();
         MenuHUD::SetControlSchemeTutorialVisible(1);
         menus.CallMovie(kMovieTutorial, "", "ShowLineHint", {});
-        Frames();
+        Frames(kCountdownFrames);
     }
 
     /// Where a clip that shows lies on the stage.
@@ -108,9 +109,13 @@ protected:
     }
 
     /// What of the HUD and of the hints shows at that start.
-    static constexpr const char* kStartHud[] = {"countdown",   "info.assists", "info.placeBox",
-                                                "info.lapBox", "info.timeBox", "btnLookBack",
-                                                "btnCamera",   "btnPause",     "meter"};
+    static constexpr const char* kStartHud[] = {"info.assists", "info.placeBox", "info.lapBox", "info.timeBox",
+                                                "btnLookBack",  "btnCamera",     "btnPause",    "meter"};
+    /// The chase views show the roof of the car ahead at the horizon, 42% down the screen or lower; the HUD shows
+    /// the stage whole, so that is 42% down the stage too.
+    static constexpr float kHorizonStageY = 0.42f * 768;
+    /// Frames that a number of the countdown shows, fading out over its last ten.
+    static constexpr int kCountdownFrames = 31;
     static constexpr std::pair<int, const char*> kStartHints[] = {{kMovieHUD, "schemeTutorial"},
                                                                   {kMovieTutorial, "lineHint"}};
 
@@ -221,8 +226,8 @@ TEST_F(RaceMenus, HudNamesABonusPaidDuringTheRace)
     Frames(2);
     MenuHUD::ShowDynamicXP(1, 250);
     Frames();
-    EXPECT_TRUE(IsVisible(kMovieHUD, "xpPopup"));
     EXPECT_EQ(TextOf(kMovieHUD, "xpPopup"), "OVERTAKE  +250 COINS");
+    EXPECT_LE(Bound(kMovieHUD, "xpPopup").yMax, kHorizonStageY) << "written across the car ahead";
     MenuHUD::ClearDynamicXPPopUps();
     Frames();
     EXPECT_FALSE(IsVisible(kMovieHUD, "xpPopup"));
@@ -557,6 +562,31 @@ TEST_F(RaceMenus, TutorialRaceShowsTheControlsThenTheRacingLine)
         EXPECT_EQ(IsVisible(kMovieHUD, "schemeTutorial"), frame < 50) << "frame " << frame;
         EXPECT_EQ(IsVisible(kMovieTutorial, "lineHint"), frame >= 60 && frame < 112) << "frame " << frame;
     }
+}
+
+TEST_F(RaceMenus, TheGoStandsAboveTheCarsAndTheControlTutorialWaitsForIt)
+{
+    DataBase::GetInstance().WriteToDB(eDBLabel::ControlMethod, 0);
+    Go(eMenus::Racing);
+    view = RunningRace();
+    Frames(2);
+    MenuHUD::ShowGo();
+    MenuHUD::SetControlSchemeTutorialVisible(1);
+    Frames();
+    EXPECT_EQ(TextOf(kMovieHUD, "countdown"), "GO!");
+    EXPECT_LE(Bound(kMovieHUD, "countdown").yMax, kHorizonStageY);
+    EXPECT_FALSE(IsVisible(kMovieHUD, "schemeTutorial")) << "the tutorial stands where the GO! does";
+    Frames(kCountdownFrames);
+    EXPECT_FALSE(IsVisible(kMovieHUD, "countdown"));
+    EXPECT_TRUE(IsVisible(kMovieHUD, "schemeTutorial"));
+
+    // A tutorial hidden before the GO! has faded does not show afterwards.
+    MenuHUD::ShowGo();
+    MenuHUD::SetControlSchemeTutorialVisible(1);
+    Frames();
+    MenuHUD::SetControlSchemeTutorialVisible(0);
+    Frames(kCountdownFrames);
+    EXPECT_FALSE(IsVisible(kMovieHUD, "schemeTutorial"));
 }
 
 TEST_F(RaceMenus, TutorialHintsCoverNoneOfTheHudThatShowsWithThem)
