@@ -17,7 +17,6 @@ TEXTURES = "tex_pvx/swf_tex.cvk"
 NIGHT = np.array([0x07, 0x0B, 0x12], np.float32)
 PANEL = np.array([0x16, 0x20, 0x2C], np.float32)
 RAISED = np.array([0x22, 0x32, 0x46], np.float32)
-ACCENT = np.array([0xF2, 0xA8, 0x1D], np.float32)
 
 # The game shows the whole width and the top of the picture that has the screen's shape, so a 4:3 picture serves
 # every screen.
@@ -25,16 +24,14 @@ WIDTH, HEIGHT = 1024, 768
 
 
 def background() -> Image.Image:
-    """A pit garage at night: a lit back wall with its panel seams, an amber stripe, and a floor whose lines run to
-    the horizon, under a soft light from above."""
+    """A pit garage at night: a lit back wall with its panel seams and a floor whose lines run to the horizon, under a
+    soft light from above. No bright line runs across it, since the career screens' panels stand over it."""
     y, x = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
     horizon = HEIGHT * 0.58
 
     wall = PANEL + (RAISED - PANEL) * np.clip(1.0 - np.abs(x / WIDTH - 0.5) * 1.6, 0, 1)[..., None]
     seams = (np.abs(((x + 64) % 256) - 128) > 125) | (np.abs((y % 192) - 96) > 94)
     wall = np.where(seams[..., None], wall * 0.78, wall)
-    stripe = np.abs(y - (horizon - 40)) < 5
-    wall = np.where(stripe[..., None], ACCENT * 0.85, wall)
 
     depth = np.clip((y - horizon) / (HEIGHT - horizon), 1e-3, 1)
     floor = NIGHT + (PANEL - NIGHT) * (1 - depth[..., None]) * 0.8
