@@ -9,6 +9,7 @@ class CarListScreen extends Screen {
 	static inline var ROW = 84;
 	static inline var ROWS = 6;
 	static inline var OWNED_CARS = 1;
+	static inline var WIDTH = Ui.LEFT_WIDTH + 120;
 
 	var first = 0;
 
@@ -31,8 +32,10 @@ class CarListScreen extends Screen {
 
 		final rows = cars.length < 1 ? 1 : cars.length > ROWS ? ROWS : cars.length;
 		final height = 88 + rows * ROW;
-		final plate = panel(Ui.LEFT_X, Ui.TOP, Ui.LEFT_WIDTH + 120, height, "cars");
-		final inner = Ui.LEFT_WIDTH + 120 - 2 * Ui.PAD;
+		// With no showroom behind it, the panel stands in the middle.
+		final left = (Look.STAGE_WIDTH - WIDTH) / 2;
+		final plate = panel(left, Ui.TOP, WIDTH, height, "cars");
+		final inner = WIDTH - 2 * Ui.PAD;
 		Ui.line(plate, "MY CARS", Ui.PAD, 18, inner, Look.TEXT_LARGE, Look.ACCENT, true, "title");
 		if (first >= cars.length)
 			first = 0;
@@ -44,7 +47,7 @@ class CarListScreen extends Screen {
 				first = first + ROWS >= cars.length ? 0 : first + ROWS;
 				refresh();
 			}, 160, 56);
-			Ui.put(this, more, Ui.LEFT_X + Ui.LEFT_WIDTH + 120 - 160, Ui.TOP + height + 12);
+			Ui.put(this, more, left + WIDTH - 160, Ui.TOP + height + 12);
 		}
 	}
 

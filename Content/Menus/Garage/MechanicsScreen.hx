@@ -42,7 +42,8 @@ class MechanicsScreen extends Screen {
 		final mechanics:Array<Dynamic> = data == null ? [] : data.mechanics;
 		final count:Dynamic = Natives.call.CBGetMechanicsCount();
 		final height = 96 + mechanics.length * ROW;
-		final plate = panel(Ui.LEFT_X, Ui.TOP, WIDTH, height, "mechanics");
+		// With no showroom behind it, the panel stands in the middle.
+		final plate = panel((Look.STAGE_WIDTH - WIDTH) / 2, Ui.TOP, WIDTH, height, "mechanics");
 		final inner = WIDTH - 2 * Ui.PAD;
 		Ui.line(plate, "MECHANICS", Ui.PAD, 16, inner * 0.5, Look.TEXT_LARGE, Look.ACCENT, true, "title");
 		Ui.line(plate, "HIRED " + count.mechanicsCount + "   FREE " + count.idleMechanicsCount, Ui.PAD + inner * 0.5, 28,

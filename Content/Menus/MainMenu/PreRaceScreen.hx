@@ -14,7 +14,11 @@ class PreRaceScreen extends Sprite {
 	static inline var CREW_WIDTH = 500;
 	/** Five rows of crew fit the panel, as many as a race of a series that starts from a grid offers. **/
 	static inline var CREW_ROWS = 5;
+	/** A row's height with five rows; fewer share the panel's height, up to the most. **/
 	static inline var CREW_ROW = 88;
+	static inline var CREW_ROW_MOST = 140;
+	static inline var PANEL_HEIGHT = 500;
+	static inline var CREW_TOP = 52;
 	static inline var START_POSITION = 4;
 	/** What each kind of crew member raises, by the kind that the game gives it. **/
 	static final BOOSTS = ["speed", "speed", "XP", "grip", "grid place", "coins", "stars"];
@@ -37,7 +41,7 @@ class PreRaceScreen extends Sprite {
 
 	function buildRace(event:Dynamic):Void {
 		final box = new Sprite();
-		final height = 500;
+		final height = PANEL_HEIGHT;
 		box.addChild(new Panel(LEFT_WIDTH, height));
 		final width = LEFT_WIDTH - 40;
 		final type = Ui.number(event.eventType);
@@ -77,24 +81,26 @@ class PreRaceScreen extends Sprite {
 		final data:Dynamic = Natives.call.CBGetCrewData();
 		final items:Array<Dynamic> = data == null ? [] : data.arrCrewItems;
 		final box = new Sprite();
-		final height = 500;
-		box.addChild(new Panel(CREW_WIDTH, height));
+		box.addChild(new Panel(CREW_WIDTH, PANEL_HEIGHT));
 		Ui.put(box, Ui.label("CREW FOR THIS RACE", CREW_WIDTH - 40, Look.TEXT, Look.INK_MUTED, "left", true), 20, 16);
 		final shown = Std.int(Math.min(items.length, CREW_ROWS));
+		final rowHeight = shown == 0 ? CREW_ROW : Std.int(Math.min(CREW_ROW_MOST, (PANEL_HEIGHT - CREW_TOP - 12) / shown));
 		for (i in 0...shown)
-			Ui.put(box, crewRow(items[i], i), 12, 52 + i * CREW_ROW);
+			Ui.put(box, crewRow(items[i], i, rowHeight), 12, CREW_TOP + i * rowHeight);
 		if (items.length == 0)
 			Ui.put(box, Ui.label("No crew can help in this race.", CREW_WIDTH - 40, Look.TEXT, Look.INK), 20, 60);
 		Ui.put(this, box, Look.STAGE_WIDTH - CREW_WIDTH - 40, Ui.TOP + 80, "crew");
 	}
 
-	function crewRow(item:Dynamic, index:Int):Sprite {
+	function crewRow(item:Dynamic, index:Int, height:Int):Sprite {
 		final row = new Sprite();
 		final width = CREW_WIDTH - 24;
-		row.addChild(new Panel(width, CREW_ROW - 6, Look.PANEL_RAISED, 1.0));
+		row.addChild(new Panel(width, height - 6, Look.PANEL_RAISED, 1.0));
+		// What a row shows is five rows' height: a taller row shows it in its middle.
+		final dy = Std.int((height - CREW_ROW) / 2);
 		final id = Ui.number(item.objectId);
 		final title = Ui.text(item.title) != "" ? Ui.text(item.title) : Ui.text(item.backGround);
-		Ui.put(row, Ui.label(title.toUpperCase(), 280, Look.TEXT, Look.INK, "left", true, true), 14, 6);
+		Ui.put(row, Ui.label(title.toUpperCase(), 280, Look.TEXT, Look.INK, "left", true, true), 14, dy + 6);
 
 		final hired = Natives.call.CBHasCrewItem(id) == true;
 		final atTop = Natives.call.CBIsCrewItemBought(id, false) == true;
@@ -102,21 +108,22 @@ class PreRaceScreen extends Sprite {
 		final what = BOOSTS[Std.int(Math.max(0, Math.min(BOOSTS.length - 1, Ui.number(item.crewType))))];
 		final now = hired ? (startPlace ? "Starts " + Ui.ordinal(Ui.number(item.boostPerc)) : "+" + Ui.number(item.boostPerc) + "% " + what
 			+ " now") : "Not hired";
-		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, 36, "crewNow" + index);
+		Ui.put(row, Ui.label(now, 280, Look.TEXT_SMALL, hired ? Look.GOOD : Look.INK_MUTED, "left", true), 14, dy + 36,
+			"crewNow" + index);
 		if (!atTop) {
 			final next = startPlace ? "Next: starts " + Ui.ordinal(Ui.number(item.nextBoostPerc)) : "Next: +"
 				+ Ui.number(item.nextBoostPerc) + "% " + what;
-			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, 58);
+			Ui.put(row, Ui.label(next, 280, Look.TEXT_SMALL, Look.INK_MUTED), 14, dy + 58);
 			final currency = item.isCoins ? " COINS" : " CASH";
 			Ui.put(row, Ui.label(Ui.number(item.price) + currency, 160, Look.TEXT_SMALL, Look.ACCENT, "right", true), width - 176,
-				6, "crewPrice" + index);
+				dy + 6, "crewPrice" + index);
 			final hire = new Button("btnHire" + index, hired ? "UPGRADE" : "HIRE", () -> {
 				Natives.call.CBRetrieveCrewItem(item, true);
 				menu.refresh();
 			}, 160, 46);
-			Ui.put(row, hire, width - 176, 30);
+			Ui.put(row, hire, width - 176, dy + 30);
 		} else {
-			Ui.put(row, Ui.label("TOP LEVEL", 160, Look.TEXT_SMALL, Look.GOOD, "right", true), width - 176, 40);
+			Ui.put(row, Ui.label("TOP LEVEL", 160, Look.TEXT_SMALL, Look.GOOD, "right", true), width - 176, dy + 40);
 		}
 		return row;
 	}
