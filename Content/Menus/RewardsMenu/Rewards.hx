@@ -24,9 +24,10 @@ class Rewards extends MenuRoot {
 	static inline var ROW = 40;
 	static inline var MAX_ROWS = 10;
 	static inline var REPLAY_BUTTON_WIDTH = 160;
-	/** The lines that make up the coins and XP: two to a row. **/
+	/** The lines that make up the coins and XP: two to a row, each a title with what it paid under it. **/
 	static inline var SHARE_WIDTH = 330;
-	static inline var SHARE_ROW = 28;
+	static inline var SHARE_ROW = 52;
+	static inline var SHARE_VALUE_TOP = 22;
 	static inline var TARGETS_ROW = 30;
 	static inline var KING_OF_THE_HILL = 5;
 
@@ -172,11 +173,13 @@ class Rewards extends MenuRoot {
 	}
 
 	function share(part:Share, x:Float, y:Float, name:String):Void {
-		label(part.title, Look.TEXT_SMALL, Look.INK_MUTED, x, y, name, false);
-		final value = new Label("+" + part.coins + "   +" + part.xp + " XP", SHARE_WIDTH - 40, Look.TEXT_SMALL, Look.GOOD,
-			"right", false);
+		final title = new Label(part.title, SHARE_WIDTH - 20, Look.TEXT_SMALL, Look.INK_MUTED, "left", false, true);
+		title.name = name;
+		place(title, x, y);
+		final value = new Label("+" + part.coins + " COINS   +" + part.xp + " XP", SHARE_WIDTH - 20, Look.TEXT_SMALL,
+			Look.GOOD, "left", true, true);
 		value.name = name + "Value";
-		place(value, x, y);
+		place(value, x, y + SHARE_VALUE_TOP);
 	}
 
 	function buildRanking():Void {

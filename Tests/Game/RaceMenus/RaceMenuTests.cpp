@@ -108,6 +108,18 @@ protected:
         return clip ? clip->getStageBound() : swfplayer::Rect{};
     }
 
+    /// Where the text of a label that shows is painted on the stage: its field's top left, as wide and as high as
+    /// the text that the field lays out.
+    swfplayer::Rect PaintedText(int movie, const char* path)
+    {
+        const swfplayer::Rect field = Bound(movie, path);
+        const swfplayer::CharacterHandle text = Movie(movie).find(path).getChildren().front();
+        const auto number = [&](const char* name) {
+            return static_cast<float>(text.getMemberByString(name).toNumber());
+        };
+        return {field.xMin, field.xMin + number("textWidth"), field.yMin, field.yMin + number("textHeight")};
+    }
+
     /// What of the HUD and of the hints shows at that start.
     static constexpr const char* kStartHud[] = {"info.assists", "info.placeBox", "info.lapBox", "info.timeBox",
                                                 "btnLookBack",  "btnCamera",     "btnPause",    "meter"};
@@ -364,7 +376,7 @@ TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceivedAndWhatTheyAreMadeO
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rewardCash"), "+0") << "no level was gained";
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.finishPosition"), "FINISHED 2ND");
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.share0"), "2ND PLACE");
-    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.share0Value"), "+600   +90 XP");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.share0Value"), "+600 COINS   +90 XP");
     // Each bonus of the end list follows with what it paid, and the lines add up to the rows.
     int bonusCoins = 0;
     const std::vector<EndRaceAchievementStruct>& earned = achievements.GetEndRaceList();
@@ -374,12 +386,25 @@ TEST_F(RaceMenus, ResultsShowTheRewardsThatTheProfileReceivedAndWhatTheyAreMadeO
         const int slot = earned[i].slot;
         const std::string line = "screen.share" + std::to_string(i + 1);
         EXPECT_EQ(TextOf(kMovieRewardsMenu, (line + "Value").c_str()),
-                  "+" + std::to_string(achievements.GetRewardValue(slot)) + "   +" +
+                  "+" + std::to_string(achievements.GetRewardValue(slot)) + " COINS   +" +
                       std::to_string(achievements.GetRewardXP(slot)) + " XP")
             << slot;
         bonusCoins += achievements.GetRewardValue(slot);
     }
     EXPECT_EQ(600 + bonusCoins, static_cast<int>(coinsGained));
+
+    // No line's text runs into another's: the lines stand two to a row, each title over what it paid.
+    std::vector<std::pair<std::string, swfplayer::Rect>> painted;
+    for (size_t i = 0; i <= earned.size(); ++i)
+        for (const char* part : {"", "Value"})
+        {
+            const std::string path = "screen.share" + std::to_string(i) + part;
+            painted.emplace_back(path, PaintedText(kMovieRewardsMenu, path.c_str()));
+        }
+    for (size_t a = 0; a < painted.size(); ++a)
+        for (size_t b = a + 1; b < painted.size(); ++b)
+            EXPECT_FALSE(painted[a].second.touches(painted[b].second))
+                << painted[a].first << " runs into " << painted[b].first;
 }
 
 TEST_F(RaceMenus, ResultsTellTheOutcomeByTheRaceTypesOwnMeasure)
