@@ -173,7 +173,8 @@ def main(argv=None):
                 f"SPEEDHALL_SERVICE_LOG={service.log_file}",
                 f"SPEEDHALL_FACEBOOK_URL=https://{service.service_address}{facebook.PREFIX}",
                 f"SPEEDHALL_VK_API_URL=https://{service.service_address}{vk.PREFIX}",
-                f"SPEEDHALL_VK_OAUTH_URL=https://{service.service_address}{vk.PREFIX}"]
+                f"SPEEDHALL_VK_OAUTH_URL=https://{service.service_address}{vk.PREFIX}",
+                f"SPEEDHALL_REPORT_URL=https://{service.service_address}"]
     if service.price_public_key:
         settings.append(f"SPEEDHALL_PRICE_KEY={service.price_public_key}")
     try:

@@ -135,10 +135,12 @@ def decrypt_link(key, data):
         raise WireError("the decrypted query is not ASCII") from None
 
 
-def link_values(request, needed=()):
-    """The decrypted query's keys and values; 400 when a key of `needed` is missing or empty."""
+def link_values(request, needed=(), data=None):
+    """The decrypted query's keys and values; 400 when a key of `needed` is missing or empty. `data`: the link's
+    text when it is not the request's "data" key."""
     # The Base64 text comes unescaped; an escaped one ("%2B") is read too. A blank in place of '+' is refused.
-    text = decrypt_link(request.service.ad_link_key, wire.unescape(request.get("data"), "'data'"))
+    data = request.get("data") if data is None else data
+    text = decrypt_link(request.service.ad_link_key, wire.unescape(data, "'data'"))
     values = {}
     for key, value in wire.parse_form(text, "the decrypted query"):
         if key in values:

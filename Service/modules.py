@@ -3,7 +3,7 @@ that the bootstrap locates at the HTTPS listener), SCOPES (the token scopes that
 assets: name to a function of the service that makes the bytes) and prepare(service) (run once at start-up)."""
 
 from . import (ads, assets, auth, bootstrap, config, facebook, gameconfig, gameweb, leaderboards, lobby, messages,
-               prices, social, storage, tracking, vk)
+               prices, reports, social, storage, tracking, vk)
 
 ALL = (bootstrap, auth, config, storage, assets, messages, leaderboards, lobby, social, gameweb, gameconfig, prices,
-       tracking, ads, facebook, vk)
+       tracking, ads, reports, facebook, vk)

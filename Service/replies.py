@@ -21,6 +21,7 @@ class Request:
         self.account = None        # the token's account id, when the route has a scope
         self.token = None          # the token's row, when the route has a scope
         self.document = None       # the JSON object of a route with a JSON body
+        self.url_values = {}       # a POST's keys of its URL, when its route takes some
 
     def get(self, name, default=None):
         return self.values.get(name, default)

@@ -63,6 +63,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         reply = self.server.service.handle(self.command, self.path, self.headers, self._read_body(),
                                            self.server.listener)
         if reply is None:
+            self.close_connection = True
             return
         self.send_response(reply.status)
         self.send_header("Content-Type", reply.content_type)
@@ -232,6 +233,11 @@ class Service:
         except Exception:  # a fault of the service itself: answer 500 and say where
             reply = Reply(500, b'{"error":"internal"}')
             entry["error"] = "internal: " + traceback.format_exc(limit=3).replace("\n", " | ")
+        if reply is None:  # a scripted failure: the connection closes without an answer
+            entry["status"] = 0
+            entry["error"] = "closed without an answer"
+            self.log.write(entry)
+            return None
         entry["status"] = reply.status
         self.log.write(entry)
         least, most = self.latency
@@ -274,6 +280,7 @@ class Service:
             raise
         entry["query" if method != "POST" else "body"] = rows
         request = Request(self, method, route, arguments, {**url_values, **values}, extras, headers, body)
+        request.url_values = url_values
         if route.scope is not None:
             from . import auth
             auth.check_token(request, route.scope)
