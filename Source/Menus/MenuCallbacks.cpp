@@ -23,4 +23,5 @@ void RegisterMenuCallbacks()
     RegisterMenuCurrencyCallbacks();
     RegisterMenuKeyboardCallbacks();
     RegisterMenuCameraCallbacks();
+    RegisterMenuTeamCallbacks();
 }

@@ -46,5 +46,8 @@ void RegisterMenuKeyboardCallbacks();
 /// The race camera, challenge races and the server's time.
 void RegisterMenuCameraCallbacks();
 
+/// The team requests that the team screens wait on, and the team view's and team pop-ups' openings.
+void RegisterMenuTeamCallbacks();
+
 /// Runs every registration function above.
 void RegisterMenuCallbacks();

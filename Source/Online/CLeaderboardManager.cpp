@@ -148,7 +148,7 @@ void CLeaderboardManager::setPrizes(const Json::Value& prizes)
     for (const Json::Value& element : json::Elements(prizes))
     {
         auto prize = boost::shared_ptr<CLeaderBoardPrize>(new CLeaderBoardPrize(element));
-        const std::string& board = prize->getBoardName();
+        const std::string board = prize->getName();
         if (board == kGlobalDominators.name)
             m_globalDominatorPrize = prize;
         else if (board == kMonthlyWinners.name)

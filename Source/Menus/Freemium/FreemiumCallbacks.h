@@ -3,6 +3,7 @@
 // The callbacks that "FreemiumBar.swf" calls by name, grouped by what they serve. Only the currency bar's files
 // include this.
 
+#include "Menus/BaseMenuDeleayedActions.h"
 #include "Menus/ScriptObject.h"
 
 namespace swfplayer
@@ -51,5 +52,18 @@ void CRMCarGiftRightButton(const swfplayer::FunctionCall& call);
 void CRMBoostGiftOkButton(const swfplayer::FunctionCall& call);
 void NECPopupCallSignalFunction(const swfplayer::FunctionCall& call);
 void AssignMechanicsToWork(const swfplayer::FunctionCall& call);
+
+// The team pop-ups (FreemiumTeams.cpp); the creation's charge is the game's purchase callback.
+void GetCreateTeamPrice(const swfplayer::FunctionCall& call);
+void ClanCreate(const swfplayer::FunctionCall& call);
+void ClanEdit(const swfplayer::FunctionCall& call);
+void ClanRefreshData(const swfplayer::FunctionCall& call);
+void TeamLogoUpdateByIdx(const swfplayer::FunctionCall& call);
+void TeamLogoUpdateByObjId(const swfplayer::FunctionCall& call);
+void InvitationAccept(const swfplayer::FunctionCall& call);
+void InvitationIgnore(const swfplayer::FunctionCall& call);
+void ClanLeave(const swfplayer::FunctionCall& call);
+/// The outcome of a team request: settles the team's purchase and tells the pop-up. False for other actions.
+bool ExecuteTeamAction(const BaseMenuDeleayedActions::DelayedAction& action);
 
 }  // namespace freemium

@@ -198,6 +198,8 @@ void MenuFreemium::OnManagerEvent(int32_t eventId, int32_t value, void* menu)
 
 void MenuFreemium::OnDelayedAction(const DelayedAction& action)
 {
+    if (freemium::ExecuteTeamAction(action))
+        return;
     constexpr int32_t kMyOnlineProfileApplied = 0x80001;
     // The player's online profile has arrived: its bans apply. The other results are shown by the career screens.
     if (action.m_id == kMyOnlineProfileApplied && action.m_success)
@@ -573,6 +575,16 @@ void MenuFreemium::RegisterCallbacks()
         {"CBCRMBoostGiftOkButtonFn", CRMBoostGiftOkButton},
         {"CBNECPopupCallSignalFunction", NECPopupCallSignalFunction},
         {"CBAssignMechanicsToWork", AssignMechanicsToWork},
+        // Team pop-ups.
+        {"CBMenu_TeamCreate_GetCreateTeamPrice", GetCreateTeamPrice},
+        {"CBMenu_TeamCreate_ClanCreate", ClanCreate},
+        {"CBMenu_TeamCreate_ClanEdit", ClanEdit},
+        {"CBMenu_TeamCreate_ClanRefreshData", ClanRefreshData},
+        {"CBMenu_TeamCreate_TeamLogoUpdateByIdx", TeamLogoUpdateByIdx},
+        {"CBMenu_TeamCreate_TeamLogoUpdateByObjId", TeamLogoUpdateByObjId},
+        {"CBMenu_TeamInvites_InvitationAccept", InvitationAccept},
+        {"CBMenu_TeamInvites_InvitationIgnore", InvitationIgnore},
+        {"CBMenu_TeamInvites_ClanLeave", ClanLeave},
     };
     for (const auto& [name, callback] : kCallbacks)
         swfplayer::registerNativeFunction(name, callback);

@@ -3,8 +3,13 @@
 #include "Menus/BaseMenu.h"
 #include "swfplayer/host/CharacterHandle.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <string>
+
+class CClan;
+struct SClanCallbackData;
 
 namespace swfplayer
 {
@@ -100,6 +105,15 @@ public:
     static void SetNECPopupSignalParams(int32_t movieIndex, const std::string& functionPath);
     static int32_t GetNECPopupSignalMovieIndex();
     static const std::string& GetNECPopupSignalFunctionPath();
+
+    // The team pop-ups.
+    /// The clan manager's listener of the pop-ups' requests: queues (kind, result == 0, -1, the request's text) on
+    /// the menu of the request's user pointer. Any thread; no menu, no action.
+    static void OnClanRequestDone(int32_t kind, int32_t result, boost::shared_ptr<CClan> clan,
+                                  boost::shared_ptr<SClanCallbackData> data);
+    /// The red, green and blue of the two team colours of those indexes, as "ColP_r".."ColS_b"; a colour that the
+    /// list does not hold is not written.
+    static void FillTeamColors(int32_t first, int32_t second, swfplayer::ASObject& object);
 
     /// The bar of the loaded movie; null when none is loaded.
     static MenuFreemium* GetLoaded();

@@ -2,6 +2,7 @@
 
 #include "App/Text/StringManager.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/Multiplayer/BoardAndTeamCallbacks.h"
 #include "Online/CClanManager.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/COnlineManager.h"
@@ -39,6 +40,33 @@ constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
     {"CBQuickPlay", DoNothing},
     {"CBGetRoomData", DoNothing},
     {"CBAsyncMenu_CheckReachability", CheckReachability},
+    {"CBMenu_Team_IsClanManagerInitialized", multiplayer::TeamIsClanManagerInitialized},
+    {"CBMenu_Team_IsWatingOwnClanData", multiplayer::TeamIsWaitingOwnClanData},
+    {"CBMenu_Team_HasClan", multiplayer::TeamHasClan},
+    {"CBMenu_Team_IsPlayerMissingInClanMembersList", multiplayer::TeamIsPlayerMissingInClanMembersList},
+    {"CBMenu_Team_SetRemovedFromTeamShown", multiplayer::TeamSetRemovedFromTeamShown},
+    {"CBMenu_Team_ClanGetInfo", multiplayer::TeamClanGetInfo},
+    {"CBMenu_Team_GetInvitesCount", multiplayer::TeamGetInvitesCount},
+    {"CBMenu_TeamView_ClanLeave", multiplayer::TeamViewClanLeave},
+    {"CBMenu_TeamView_ClanJoin", multiplayer::TeamViewClanJoin},
+    {"CBMenu_TeamView_ClanKickPlayer", multiplayer::TeamViewClanKickPlayer},
+    {"CBMenu_TeamView_Wall_Post", multiplayer::TeamViewWallPost},
+    {"CBMenu_TeamView_Wall_Watch", multiplayer::TeamViewWallWatch},
+    {"CBMenu_TeamView_Wall_GetMessages", multiplayer::TeamViewWallGetMessages},
+    {"CBMenu_TeamInvites_ClanInvitePlayer", multiplayer::TeamInvitesClanInvitePlayer},
+    {"CBMenu_TeamInvites_GetInvitations", multiplayer::TeamInvitesGetInvitations},
+    {"CBMenu_LB_GetListMaxSize", multiplayer::BoardGetListMaxSize},
+    {"CBMenu_LB_RatingInfoRequest", multiplayer::BoardRatingInfoRequest},
+    {"CBMenu_LB_RatingInfoGet", multiplayer::BoardRatingInfoGet},
+    {"CBMenu_LB_MonthlyInfoRequest", multiplayer::BoardMonthlyInfoRequest},
+    {"CBMenu_LB_MonthlyInfoGet", multiplayer::BoardMonthlyInfoGet},
+    {"CBMenu_LB_TeamsInfoRequest", multiplayer::BoardTeamsInfoRequest},
+    {"CBMenu_LB_TeamsInfoGet", multiplayer::BoardTeamsInfoGet},
+    {"CBMenu_LB_FastestLapInfoRequest", multiplayer::BoardFastestLapInfoRequest},
+    {"CBMenu_LB_FastestLapInfoGet", multiplayer::BoardFastestLapInfoGet},
+    {"CBMenu_LB_GetAllTracksId", multiplayer::BoardGetAllTracksId},
+    {"CBMenu_LB_GetTrackNameById", multiplayer::BoardGetTrackNameById},
+    {"CBMenu_LB_FriendsInfoRequest", multiplayer::BoardFriendsInfoRequest},
 };
 
 /// Which clips hear a notification, in call order, and by which function.

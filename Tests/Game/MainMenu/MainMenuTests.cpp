@@ -7,6 +7,7 @@
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
 #include "Game/Menus/MenuRig.h"
+#include "Game/Menus/ScriptValue.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
 #include "Menus/Freemium/MenuFreemium.h"
@@ -43,36 +44,7 @@ constexpr int kThirdSeries = 3103;   // fourteen stars
 constexpr int kTimeTrial = 4002;     // the first series' qualification on Lumen Quay
 constexpr int kKnockout = 4006;      // five opponents
 
-/// A value that the movie handed back: members by name, elements by position.
-class Value
-{
-public:
-    Value(swfplayer::ASValue value) : m_value(std::move(value)) {}
-
-    Value operator[](const char* member) const
-    {
-        swfplayer::ASObject* object = m_value.toObject();
-        return object ? Value(object->readMember(swfplayer::String(member))) : Value({});
-    }
-    Value operator[](int index) const
-    {
-        swfplayer::ASValue element;
-        const auto* array = m_value.to<swfplayer::ASArray>();
-        return array && array->getAt(index, element) ? Value(element) : Value({});
-    }
-    int Size() const
-    {
-        const auto* array = m_value.to<swfplayer::ASArray>();
-        return array ? array->size() : -1;
-    }
-    int Int() const { return m_value.toInt(); }
-    bool Bool() const { return m_value.toBool(); }
-    std::string Text() const { return m_value.toString().c_str(); }
-    bool IsUndefined() const { return m_value.isUndefined(); }
-
-private:
-    swfplayer::ASValue m_value;
-};
+using menus_test::Value;
 
 /// The menus at the given screen size over the real main menu and currency bar, with the bundled career, a game
 /// without a race and a new player who drives the first series' car.

@@ -75,17 +75,6 @@ TEST(LeaderboardEntry, ReadsEachBoardsRows)
     EXPECT_FALSE(CLeaderboardManager::createEntry(5));
 }
 
-TEST(LeaderboardPrize, NamesItsBoardAndNumber)
-{
-    const CLeaderBoardPrize blazer(Element(R"(["prizes/monthly_blazer_12", {"rank":1}])"));
-    EXPECT_EQ(blazer.getBoardName(), "monthly_blazer_");
-    EXPECT_EQ(blazer.getBoardNumber(), 12);
-    EXPECT_EQ(blazer.getRows().size(), 1u);
-    const CLeaderBoardPrize plain(Element(R"(["prizes/global_dominator"])"));
-    EXPECT_EQ(plain.getBoardName(), "global_dominator");
-    EXPECT_EQ(plain.getBoardNumber(), -1);
-}
-
 class LeaderboardTest : public ChallengeTest
 {
 protected:

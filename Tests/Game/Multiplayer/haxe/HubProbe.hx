@@ -11,7 +11,7 @@ class HubProbe extends TestMenu {
 		"FCB_onInvite", "FCB_onTeamJoin", "FCB_onTeamLeave", "FCB_onKickedMember", "FCB_onTeamDeleted",
 		"FCB_onTeamInvitationsRefreshed", "FCB_onTeamInfoUpdated", "FCB_onPostOnWall", "FCB_onWallRefreshed",
 		"FCB_onLBRatingInfoUpdated", "FCB_onLBMonthlyInfoUpdated", "FCB_onLBTeamsInfoUpdated",
-		"FCB_onLBFastestLapInfoUpdated", "FCB_onLBFriendsInfoUpdated"
+		"FCB_onLBFastestLapInfoUpdated", "FCB_onLBFriendsInfoUpdated", "initTeamInfo", "onFocusIn"
 	];
 
 	public function new() {
@@ -20,17 +20,29 @@ class HubProbe extends TestMenu {
 			final clip = new MovieClip();
 			clip.name = name;
 			for (fn in kFunctions)
-				Reflect.setField(clip, fn, (?first:Dynamic, ?second:Dynamic) -> {
-					calls += name + "." + fn + "(" + first + (second == null ? "" : "," + second) + ");";
+				Reflect.setField(clip, fn, (?first:Dynamic, ?second:Dynamic, ?third:Dynamic) -> {
+					calls += name + "." + fn + "(" + Listed(first, second, third) + ");";
 				});
 			addChild(clip);
 		}
 	}
 
+	/** The arguments given, up to the first that was not. **/
+	static function Listed(first:Dynamic, second:Dynamic, third:Dynamic):String {
+		if (first == null)
+			return "";
+		if (second == null)
+			return "" + first;
+		return third == null ? first + "," + second : first + "," + second + "," + third;
+	}
+
 	@:keep public function updateTeamPostMsg(text:String, editing:Bool):Void calls += "post(" + text + "," + editing + ");";
 
-	@:keep public function call(name:String):Dynamic {
+	/** Calls a callback with as many arguments as are given. **/
+	@:keep public function call(name:String, ?first:Dynamic, ?second:Dynamic):Dynamic {
 		final f:Dynamic = Reflect.field(Natives.call, name);
-		return f();
+		if (second != null)
+			return f(first, second);
+		return first != null ? f(first) : f();
 	}
 }
