@@ -9,6 +9,7 @@
 #include "App/GameMessageServices.h"
 #include "App/GameOnlineServices.h"
 #include "App/GameProfileHooks.h"
+#include "App/GameSocialServices.h"
 #include "App/GameTrackingServices.h"
 #include "App/Text/Language.h"
 #include "App/Text/TextInput.h"
@@ -137,6 +138,7 @@ struct ServiceManagers
     GameOnlineServices online;
     GameChallengeServices challenges;
     GameMessageServices inbox;
+    GameSocialServices socialGame;
     GamePlatformServices platform;
     GameTrackingServices trackingGame;
     NimbarTrackingServices trackingOnline;
@@ -194,6 +196,7 @@ GameApp::~GameApp()
     g_services.tracking.reset();
     g_services.notifications.reset();
     g_services.social.reset();
+    CSocialManager::SetServices(nullptr);
     COnlineManager::DestroyInstance();
     COnlineManager::SetServices(nullptr);
     CChallengeManager::DestroyInstance();
@@ -265,6 +268,7 @@ void GameApp::InitGame()
     COnlineManager::GetInstance();
     if (!CSocialManager::FindInstance())
         g_services.social = std::make_unique<CSocialManager>();
+    CSocialManager::SetServices(&g_services.socialGame);
     g_services.notifications = std::make_unique<LocalNotificationManager>();
     CTrackingManager::SetServices(&g_services.trackingGame);
     trevik::TrackingManager::GetInstance().SetServices(&g_services.trackingOnline);

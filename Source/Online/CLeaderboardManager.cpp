@@ -6,7 +6,6 @@
 #include "Online/CSocialManager.h"
 #include "Online/GameWebService.h"
 #include "Online/SocialNetwork.h"
-#include "Platform/Platform.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/Storage/IOManager.h"
@@ -171,7 +170,7 @@ std::string CLeaderboardManager::getAvatarPath(const std::string& credential)
     if (linked == m_linkedCredentials.end())
         return {};
     for (const std::string& other : linked->second)
-        if (const std::string path = Platform::GetCachesPath() + GetAvatarFileName(other); IOManager::FileExists(path))
+        if (const std::string path = GetAvatarFilePath(other); !path.empty() && IOManager::FileExists(path))
             return path;
     return {};
 }

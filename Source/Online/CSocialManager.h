@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,15 @@
 class CBinaryStream;
 namespace sociallib
 {
+class DataBuffer;
 class DynamicDataBuffer;
-}
+class SNSUserData;
+}  // namespace sociallib
 class CChallengeOpponent;
+class SocialServices;
 struct OnlineReply;
 struct TrackCheckpointsData;
+struct CComponentOpenGraphData;
 struct CTemplateOpenGraphObject;
 struct CTemplateTeamLogo;
 struct CTemplateTeamLogoColors;
@@ -55,12 +61,59 @@ struct CCrewPlayer
     }
 };
 
+/// One OpenGraph action waiting to be sent: the verb, the publisher page of the object and the object's type.
+struct PendingOpenGraphPost
+{
+    std::string action;
+    std::string objectUrl;
+    std::string objectType;
+};
+
+/// The one wall post that waits for a Facebook log-in, with its texts in the order the library takes them.
+struct PendingWallPost
+{
+    bool active = false;
+    int32_t network = 4;  ///< the social library's network
+    std::string message;
+    std::string link;
+    std::string name;
+    std::string picture;
+    std::string description;
+    std::string actionLabel;
+    std::string caption;
+};
+
+/// What a queued friends request is for.
+enum class EFriendsDataRequest : int32_t
+{
+    PlayingFriends = 0,
+    NonPlayingFriends = 1,
+};
+
+/// What a queued user-data request is for.
+enum class EUserDataRequest : int32_t
+{
+    FriendsPage = 0,
+    NonPlayingFriendsPage = 1,
+    Requested = 2,  ///< for another manager
+};
+
+/// A Facebook friend who does not play, whom the player can invite.
+struct NonPlayingSNSFriend
+{
+    std::string id;
+    std::string name;
+};
+
 /// The player's side of the social networks: the own online profile, friends, posts and team logos.
 class CSocialManager : public OwnedSingleton<CSocialManager>
 {
 public:
     CSocialManager();
     ~CSocialManager();
+
+    /// The menus and the race as the social manager sees them; null shows nothing.
+    static void SetServices(SocialServices* services);
 
     void reset();
     void update(int32_t dtMs);
@@ -97,6 +150,13 @@ public:
     /// Starts a network log-in: 0 when the network is logged in already, else 1 (a refused log-in comes back as a
     /// failed one).
     int32_t login(ESocialNetwork network);
+    /// The menus' and the posts' Facebook log-in: the no-internet pop-up when the network is down, at once the steps
+    /// after a log-in when Facebook is logged in already, else a log-in.
+    void connectFacebook(int32_t connectionLocation);
+    /// Nothing: Game Center signs in when the social session starts.
+    void connectGameCenter(int32_t connectionLocation, bool flag);
+    /// The tracking value of the running log-in's connection location.
+    int32_t getPendingLoginAction() const { return m_pendingLoginAction; }
     /// A network log-in succeeded: the player's record there is made new and its user id is asked for. A player
     /// banned from the social features is logged out again.
     void onNetworkLoggedIn(ESocialNetwork network, int32_t connectionLocation);
@@ -142,9 +202,49 @@ public:
     /// network's log-out finished.
     void setLoginListener(MenuListener listener) { m_loginListener = std::move(listener); }
     void clearLoginListener() { m_loginListener = nullptr; }
-    /// Asks the social library for the player's friends on a network, by the library's id (4 Facebook, 5 Game
-    /// Center); their ids arrive in `networkFriendIds`.
-    void requestNetworkFriends(int32_t socialLibraryNetwork);
+    /// Asks the social library for the player's friends who play on a network, by the library's id (4 Facebook, 5
+    /// Game Center); their ids arrive in `m_networkFriendIds`, and their user data follows in pages.
+    void requestFriends(int32_t socialLibraryNetwork);
+
+    // The friends' user data, in pages of `kUserDataPageSize` ids
+
+    /// Facebook's log-in steps again, from the next update, unless a log-in runs or Facebook is logged out.
+    void requestFacebookFriends();
+    /// The friends' profiles are asked for again; the friends to invite too, when they were wanted.
+    void refreshFriends();
+    void requestFriendsUserDataPage(int32_t socialLibraryNetwork);
+    void onFriendsUserDataReceived(int32_t socialLibraryNetwork,
+                                   const std::map<std::string, sociallib::SNSUserData>& users);
+    void onFriendsUserDataFailed(int32_t socialLibraryNetwork);
+    /// The names and pictures of users of a network (1 Game Center, 2 Facebook) for another manager; at most
+    /// `kUserDataPageSize` ids.
+    void queueUserDataRequest(ESocialNetwork network, const std::vector<std::string>& ids);
+    void onRequestedUserDataReceived(int32_t socialLibraryNetwork,
+                                     const std::map<std::string, sociallib::SNSUserData>& users);
+    /// Writes a person's picture to the avatar file that the name source names, or, for Facebook without bytes,
+    /// queues its https address for download there.
+    void storeAvatar(int32_t socialLibraryNetwork, const std::string& nameSource, const sociallib::DataBuffer& image,
+                     const std::string& pictureUrl);
+    static constexpr int32_t kUserDataPageSize = 100;
+
+    // Facebook friends who do not play, and invitations to them
+
+    /// Asks Facebook for them; while Facebook is logged out, its log-in starts and they are asked for after it.
+    void requestNonPlayingFriends();
+    void onNonPlayingFriendsReceived(const std::vector<std::string>& ids);
+    void onNonPlayingFriendsDataReceived(const std::map<std::string, sociallib::SNSUserData>& users);
+    void onNonPlayingFriendsDataFailed();
+    bool isNonPlayingFriendsDataLoaded() const { return m_nonPlayingFriendsLoaded; }
+    int32_t getNonPlayingFriendCount() const { return static_cast<int32_t>(m_nonPlayingFriends.size()); }
+    /// The first word of the friend's name.
+    std::string getNonPlayingFriendName(int32_t index) const;
+    /// Where the friend's picture is, or will be, kept.
+    std::string getNonPlayingFriendAvatarPath(int32_t index) const;
+    /// A Facebook game request to the friends at those indices.
+    void inviteFriends(const std::vector<int32_t>& indices);
+    void clearNonPlayingFriendNames() { m_nonPlayingFriends.clear(); }
+    void onGameRequestSent();
+    void onGameRequestFailed();
 
     // Friends' online profiles
 
@@ -173,12 +273,14 @@ public:
 
     /// A credential already listed is not added again.
     void addPendingFriendId(const std::string& credential);
-    void clearPendingFriendIds() { pendingFriendIds.clear(); }
-    bool isPendingFriendId(const std::string& credential) const;
+    void clearPendingFriendIds() { m_pendingFriendIds.clear(); }
+    bool hasPendingFriendId(const std::string& credential) const;
 
     // Friend list queries. An index outside the list gives 0, false, -1 or the empty text.
 
     int32_t getFriendCount() const { return static_cast<int32_t>(friendProfiles.size()); }
+    std::string getFriendDisplayName(int32_t index) const;
+    std::string getFriendCredential(int32_t index) const;
     uint32_t getFriendRating(int32_t index) const;
     /// The track -1 sums all tracks.
     uint32_t getFriendGoldMedals(int32_t index, int32_t track) const;
@@ -238,16 +340,20 @@ public:
     /// The profiles asked for at once; a longer list is sent in several requests, so that no address grows long.
     static constexpr int32_t kFriendBatchSize = 50;
     /// Friend ids by network, as the social library delivers them; index 0 belongs to no network.
-    std::array<std::vector<std::string>, 5> networkFriendIds;
+    std::array<std::vector<std::string>, 5> m_networkFriendIds;
+    /// By network: where the next page of the friends' user data starts.
+    std::array<int32_t, 5> m_friendIdsOffset{};
     /// Credentials of network friends whose pictures are stored as avatar files.
-    std::vector<std::string> avatarCredentials;
+    std::vector<std::string> m_friendCredentials;
     /// Server time of the last friend list of a network; 0 for none, or once the periodic refresh has asked again.
-    uint32_t lastFriendsFetchTime = 0;
+    uint32_t m_lastFriendsRefreshTime = 0;
     bool isSaveProfilePending() const { return saveProfilePending; }
     const std::vector<std::shared_ptr<CSNSUserInfo>>& getNetworkFriends() const { return networkFriends; }
 
-    // Stories and platform achievements, sent to the networks on which the player is logged in
+    // OpenGraph actions on Facebook, while the profile shares automatically. Each is queued, and the update sends
+    // one at a time.
 
+    /// Nothing for an achievement without an OpenGraph object.
     void postAchievement(int32_t achievementId);
     void postLevelUp(int32_t level);
     void postBuyCar(int32_t carId);
@@ -255,10 +361,33 @@ public:
     void postUseFriendForMechanic();
     void postCompleteEvent(int32_t eventId, int32_t carId);
     void postCompleteChampionship(int32_t championshipId, int32_t carId);
-    void postCompleteBracket(int32_t bracketId, int32_t carId);
-    /// The race result (reward type 0) or an award of the race (1 to 7), with the packed text id, less one, of the
-    /// place. Its progress goes to the share status of that reward type in the achievements' end-of-race list.
+    /// The car is not named in the post.
+    void postCompleteBracket(int32_t bracketId, int32_t carId = 0);
+    void postWinChallenge();
+    /// The lap time as the online profile stores best laps.
+    void postFastestLap(int32_t lapTime, int32_t trackId);
+    /// The team's name and the id of its logo.
+    void postJoinTeam(const std::string& teamName, int32_t logoId);
+    /// The rating as the player's Facebook score.
+    void postScore(int32_t score);
+    /// Sends the first queued action unless one is on its way; without Facebook the queue waits for its log-in.
+    void sendPendingOpenGraphPost();
+    const std::deque<PendingOpenGraphPost>& getPendingOpenGraphPosts() const { return m_pendingOpenGraphPosts; }
+
+    // Wall posts
+
+    /// The race result (end-race achievement 0) or an award of the race, with the packed text id, less one, of the
+    /// place. Its progress goes to the share status of that achievement in the end-of-race list. Without Facebook the
+    /// post waits for its log-in.
     void postRaceResult(int32_t rewardType, int32_t positionText);
+    /// 0 the grand prize, 1 the cash prize, 2 the coins prize of a time-limited event.
+    void postTimeLimitedEventReward(int32_t rewardType);
+    /// The screenshot that the share view took, as JPEG bytes, with the player's message.
+    void onPhotoShared(const std::string& photo, const std::string& message);
+    /// Sends the wall post that waited for a log-in, once.
+    void sendPendingWallPost();
+    const PendingWallPost& getPendingWallPost() const { return m_pendingWallPost; }
+    bool isWallPostInProgress() const { return m_wallPostInProgress; }
 
     // Game Center, while the player is logged in there
 
@@ -322,7 +451,7 @@ private:
     bool localPlayerInserted = false;
     FriendsListener friendsListener;
     void* friendsListenerUser = nullptr;
-    std::vector<std::string> pendingFriendIds;
+    std::vector<std::string> m_pendingFriendIds;
     bool saveProfilePending = false;  ///< the update saves the player profile
     std::shared_ptr<CPlayerProfileOnline> requestedProfile = std::make_shared<CPlayerProfileOnline>();
     std::string requestedCredential;
@@ -338,6 +467,56 @@ private:
     std::vector<CTemplateOpenGraphObject> m_openGraphObjects;
     std::vector<CTemplateTeamLogo> m_teamLogos;
     std::unique_ptr<CTemplateTeamLogoColors> m_teamLogoColors;
+
+    /// The first object record with the id, else the first record.
+    const CTemplateOpenGraphObject& findOpenGraphObject(int32_t objectId) const;
+    static SocialServices* services();
+    /// The log-in steps of the first network that waits for them, once it has started.
+    void startPendingNetworkLogIn();
+    void queueOpenGraphPost(std::string action, std::string objectUrl, std::string objectType);
+    /// A post about a template's object: its publisher page, the post's own keys and, when asked, the VK markers.
+    /// Nothing without object records.
+    void queueTemplatePost(const CComponentOpenGraphData& data, const std::string& keys, bool vkSuffix,
+                           const char* action, const char* objectType);
+    void sendWallPost(const PendingWallPost& post);
+    /// Queues the wall post, or keeps it for the Facebook log-in that it starts; false when it can do neither.
+    bool postOrKeepWallPost(PendingWallPost post, bool needsNetwork);
+    void onWallPostFinished(bool failed);
+    void onPhotoPostFinished(bool failed);
+    void onOpenGraphPostFinished(bool failed);
+    /// The share tracking event of a post that went out.
+    void trackShare(int32_t location, int32_t type, int32_t network);
+
+    std::deque<PendingOpenGraphPost> m_pendingOpenGraphPosts;
+    bool m_openGraphPostInFlight = false;
+    bool m_openGraphEnabled = true;
+    bool m_wallPostInProgress = false;
+    static constexpr int32_t kNoWallPostAchievement = 8;
+    int32_t m_wallPostAchievementId = kNoWallPostAchievement;
+    PendingWallPost m_pendingWallPost;
+
+    /// The user-data page that starts at `offset`: `kUserDataPageSize` ids at most.
+    static std::vector<std::string> pageOf(const std::vector<std::string>& ids, int32_t offset);
+    void continueFriendsUserData(int32_t socialLibraryNetwork);
+    void continueNonPlayingFriendsData(int32_t outcome);
+    /// Game Center's pictures of those users, one request each.
+    void requestGameCenterAvatars(const std::vector<std::string>& ids);
+    /// The finished friends, user-data and picture requests of other users.
+    void onFriendsFinished(int32_t socialLibraryNetwork, bool failed);
+    void onUserDataFinished(int32_t socialLibraryNetwork, bool failed);
+    void onUserAvatarFinished(int32_t socialLibraryNetwork, bool failed);
+
+    std::deque<EUserDataRequest> m_userDataRequests;
+    std::deque<EFriendsDataRequest> m_friendsDataRequests;
+    std::deque<std::string> m_pendingAvatarIds;  ///< Game Center ids whose picture is asked for
+    std::deque<int32_t> m_pendingNetworkInits;   ///< the library's networks whose log-in steps wait
+    std::vector<std::string> m_nonPlayingFriendIds;
+    int32_t m_nonPlayingIdsOffset = 0;
+    std::vector<NonPlayingSNSFriend> m_nonPlayingFriends;
+    bool m_nonPlayingFriendsLoaded = false;
+    bool m_nonPlayingFriendsWanted = false;
+    std::vector<int32_t> m_invitedFriendIndices;
+    Json::Value m_pendingInvitedIds = Json::Value(Json::arrayValue);  ///< invited, not yet in the profile's list
 
     /// Writes the player's picture whole to the one file of the network that the game reads it from.
     void storeMyAvatar(ESocialNetwork network, const sociallib::DynamicDataBuffer& picture);

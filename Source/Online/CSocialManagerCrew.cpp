@@ -8,7 +8,6 @@
 #include "Profile/Crew/TimersManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/SelectionSort.h"
-#include "Profile/Storage/FilePaths.h"
 #include "Profile/Storage/IOManager.h"
 #include "cvwebtools/Json.h"
 
@@ -114,9 +113,8 @@ std::string CSocialManager::getCrewPlayerAvatarPath(int32_t index, bool friendsO
     const CCrewPlayer& player = getCrewPlayer(index, friendsOnly);
     if (!player.avatar.empty() && player.avatar.find("http://") == std::string::npos)
         return player.avatar;
-    const std::string fileName = GetAvatarFileName(player.credential);
-    const std::string path = GetCachesFilePath(fileName);
-    return IsPlainFileName(fileName) && IOManager::FileExists(path) ? path : std::string();
+    const std::string path = GetAvatarFilePath(player.credential);
+    return !path.empty() && IOManager::FileExists(path) ? path : std::string();
 }
 
 int32_t CSocialManager::getCrewPlayerCooldown(int32_t index, bool friendsOnly) const

@@ -12,7 +12,6 @@
 #include "Online/CTrackingManager.h"
 #include "Online/SocialNetwork.h"
 #include "Profile/ProfileSaveManager.h"
-#include "Profile/Storage/FilePaths.h"
 #include "Race/Replay/CChallengeOpponent.h"
 #include "Race/Replay/TrackCheckpointsData.h"
 #include "cvwebtools/Json.h"
@@ -128,13 +127,13 @@ void CSocialManager::setFriendsListener(FriendsListener listener, void* user)
 
 void CSocialManager::addPendingFriendId(const std::string& credential)
 {
-    if (!isPendingFriendId(credential))
-        pendingFriendIds.push_back(credential);
+    if (!hasPendingFriendId(credential))
+        m_pendingFriendIds.push_back(credential);
 }
 
-bool CSocialManager::isPendingFriendId(const std::string& credential) const
+bool CSocialManager::hasPendingFriendId(const std::string& credential) const
 {
-    return std::find(pendingFriendIds.begin(), pendingFriendIds.end(), credential) != pendingFriendIds.end();
+    return std::find(m_pendingFriendIds.begin(), m_pendingFriendIds.end(), credential) != m_pendingFriendIds.end();
 }
 
 void CSocialManager::rebuildFriendList()
@@ -149,7 +148,7 @@ void CSocialManager::rebuildFriendList()
     bool anyCredential = false;
     for (int32_t network = 0; network < kNetworkCount; ++network)
     {
-        for (const std::string& id : networkFriendIds[static_cast<size_t>(network)])
+        for (const std::string& id : m_networkFriendIds[static_cast<size_t>(network)])
         {
             auto friendInfo = std::make_shared<CSNSUserInfo>();
             friendInfo->userId = id;
@@ -211,12 +210,12 @@ void CSocialManager::onFriendProfilesReceived(const std::vector<Json::Value>& re
         }
         profile->setInFriendList(true);
         const std::vector<std::string> linked = LinkedCredentials(*profile);
-        std::string avatarName;
-        for (const std::string& stored : avatarCredentials)
+        std::string avatarPath;
+        for (const std::string& stored : m_friendCredentials)
             for (const std::string& credential : linked)
                 if (credential == stored)
-                    avatarName = GetAvatarFileName(stored);
-        profile->setId(avatarName.empty() ? std::string() : GetDocumentFilePath(avatarName));
+                    avatarPath = GetAvatarFilePath(stored);
+        profile->setId(avatarPath);
 
         CCrewPlayer crew;
         crew.displayName = profile->getDisplayName();
@@ -284,13 +283,13 @@ bool CSocialManager::isOwnProfile(const CPlayerProfileOnline& profile)
 void CSocialManager::refreshFriendsPeriodically()
 {
     const uint32_t now = COnlineManager::GetInstance().getServerTime();
-    if (lastFriendsFetchTime == 0 || now - lastFriendsFetchTime <= kFriendRefreshPeriodS)
+    if (m_lastFriendsRefreshTime == 0 || now - m_lastFriendsRefreshTime <= kFriendRefreshPeriodS)
         return;
     const bool gameCenter = friendRefreshCounter % 2 != 0;
     if (isLoggedIn(gameCenter ? ESocialNetwork::GameCenter : ESocialNetwork::Facebook))
     {
-        requestNetworkFriends(gameCenter ? kLibraryGameCenter : kLibraryFacebook);
-        lastFriendsFetchTime = 0;
+        requestFriends(gameCenter ? kLibraryGameCenter : kLibraryFacebook);
+        m_lastFriendsRefreshTime = 0;
     }
     ++friendRefreshCounter;
 }

@@ -5,17 +5,20 @@
 
 #include "App/Core/Log.h"
 #include "Data/Templates.h"
+#include "Online/CAdPointCutManager.h"
 #include "Online/COnlineManager.h"
+#include "Online/CTrackingManager.h"
+#include "Online/OnlineText.h"
 #include "Online/SocialNetwork.h"
+#include "Online/SocialServices.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/Storage/FilePaths.h"
+#include "Profile/Storage/IOManager.h"
 #include "sociallib/ClientSNSInterface.h"
 #include "sociallib/SNSEnums.h"
 #include "sociallib/SNSRequestState.h"
 
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace
@@ -25,9 +28,17 @@ constexpr int32_t kNetworkLogoutEvent = 0x60001;
 constexpr int32_t kNameRequestedEvent = 0x12000A;
 constexpr int32_t kAvatarRequestedEvent = 0x12000B;
 constexpr int32_t kFriendsRequestedEvent = 0x12000C;
-constexpr int32_t kFriendsReceivedEvent = 0x12000D;
-constexpr int32_t kFriendsFailedEvent = 0x12000F;
 constexpr int32_t kGameCenterFriendsFilter = 2;
+constexpr int kNoInternetText = 0x30061;
+constexpr int kSocialBanText = 0x301CA;
+constexpr int kOkText = 0x30000;
+constexpr int kSupportText = 0x300D3;
+constexpr int kLoggingInText = 0x301B0;
+constexpr int32_t kAchievementShareLocation = 116140;
+constexpr int32_t kShareTypeAction = 104712;
+constexpr int32_t kShareOnGameCenter = 52010;
+constexpr int32_t kConnectionStateFailed = 52015;
+constexpr TRACKING_EVENTS kTrackingConnection = static_cast<TRACKING_EVENTS>(51820);
 
 sociallib::ClientSNSInterface& Library()
 {
@@ -152,10 +163,20 @@ void CSocialManager::reset()
     m_gameCenterLoginFailed = false;
     m_pendingLoginAction = kDefaultConnectionLocation;
     m_wasLoggedIn.fill(false);
+    m_friendIdsOffset.fill(0);
+    m_pendingAvatarIds.clear();
+    m_userDataRequests.clear();
+    m_friendsDataRequests.clear();
+    m_nonPlayingFriendsLoaded = false;
+    m_nonPlayingFriendsWanted = false;
+    m_wallPostInProgress = false;
+    m_wallPostAchievementId = kNoWallPostAchievement;
+    m_openGraphPostInFlight = false;
+    m_openGraphEnabled = true;
     resetCrewPlayers();
     localPlayerInserted = false;
     profileRetryCount = 0;
-    lastFriendsFetchTime = 0;
+    m_lastFriendsRefreshTime = 0;
     clearOpponentProfiles();
     clearFriends();
     firstListener = nullptr;
@@ -175,11 +196,28 @@ void CSocialManager::startSocialSession(bool withGameCenter)
 
 void CSocialManager::update(int32_t)
 {
+    startPendingNetworkLogIn();
     handleSocialResponses();
+    sendPendingOpenGraphPost();
     refreshFriendsPeriodically();
     redirectLink.update();
     if (std::exchange(saveProfilePending, false))
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
+}
+
+void CSocialManager::startPendingNetworkLogIn()
+{
+    if (m_pendingNetworkInits.empty())
+        return;
+    if (COnlineManager::HasInstance() && COnlineManager::GetInstance().isSnsLoginInProgress())
+        return;
+    // A network that has not started holds those behind it.
+    const int32_t network = m_pendingNetworkInits.front();
+    if (!Library().isInitialized(network))
+        return;
+    m_pendingNetworkInits.pop_front();
+    if (network == sociallib::CLIENT_SNS_FACEBOOK)
+        onNetworkLoggedIn(ESocialNetwork::Facebook, kDefaultConnectionLocation);
 }
 
 void CSocialManager::onPause()
@@ -190,6 +228,7 @@ void CSocialManager::onPause()
 
 void CSocialManager::onResume()
 {
+    m_openGraphEnabled = true;
     for (size_t network = 1; network < m_wasLoggedIn.size(); ++network)
         if (m_wasLoggedIn[network] && !isLoggedIn(static_cast<ESocialNetwork>(network)))
         {
@@ -205,6 +244,8 @@ void CSocialManager::dropFriendList()
     removeLocalPlayerFromFriends();
     addLocalPlayerToFriends();
 }
+
+void CSocialManager::onTrackingEvent(int32_t, int32_t) {}
 
 bool CSocialManager::handleOpenURL(const std::string& url)
 {
@@ -273,21 +314,52 @@ void CSocialManager::logoutAll()
     logout(ESocialNetwork::Facebook);
 }
 
+void CSocialManager::connectFacebook(int32_t connectionLocation)
+{
+    if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+        ads->hideBanner();
+    if (COnlineManager::HasInstance() && !COnlineManager::isNetworkReachable())
+    {
+        if (SocialServices* menus = services())
+            menus->ShowNoInternetPopUp(OnlineText(kNoInternetText));
+        return;
+    }
+    if (isLoggedIn(ESocialNetwork::Facebook))
+    {
+        onNetworkLoggedIn(ESocialNetwork::Facebook, connectionLocation);
+        return;
+    }
+    m_pendingLoginAction = connectionLocation;
+    if (login(ESocialNetwork::Facebook) == 1 && COnlineManager::HasInstance())
+        COnlineManager::GetInstance().notifyLoginStarted();
+}
+
+void CSocialManager::connectGameCenter(int32_t, bool) {}
+
 void CSocialManager::onNetworkLoggedIn(ESocialNetwork network, int32_t connectionLocation)
 {
-    m_loginInProgress = false;
     if (myProfile->isBannedFromSocial())
     {
+        if (SocialServices* menus = services())
+        {
+            std::string text = COnlineManager::HasInstance() ? COnlineManager::GetInstance().getConfigMessage(1) : "";
+            if (text.empty())
+                text = OnlineText(kSocialBanText);
+            menus->ShowSocialBanPopUp(text, OnlineText(kOkText), OnlineText(kSupportText));
+        }
         logout(network);
         return;
     }
     m_lastLoginNetwork = network;
     m_pendingLoginAction = connectionLocation;
+    if (network == ESocialNetwork::Facebook)
+        m_openGraphEnabled = true;
     if (network == ESocialNetwork::GameCenter)
     {
         m_gameCenterLoginFailed = false;
         syncGameCenterAchievements();
     }
+    m_loginInProgress = false;
     auto user = std::make_shared<CSNSUserInfo>();
     user->network = static_cast<int32_t>(network);
     user->networkName = GetSocialNetworkName(user->network);
@@ -330,16 +402,26 @@ void CSocialManager::onUidFailed(ESocialNetwork network)
         COnlineManager::GetInstance().notifyNetworkLogin(static_cast<int32_t>(network));
 }
 
-void CSocialManager::onLoginFailed(ESocialNetwork network, int32_t)
+void CSocialManager::onLoginFailed(ESocialNetwork network, int32_t connectionLocation)
 {
     m_networkUsers[IndexOf(network)].reset();
     m_loginInProgress = false;
+    Json::Value parameters(Json::objectValue);
+    parameters["connection_location"] = connectionLocation == 0 ? kDefaultConnectionLocation : connectionLocation;
+    parameters["connection_state"] = kConnectionStateFailed;
+    parameters["social_network"] = network == ESocialNetwork::GameCenter ? TrackingNetworkGameCenter
+                                   : network == ESocialNetwork::Facebook ? TrackingNetworkFacebook
+                                                                         : 0;
+    parameters["userid"] = 0;
+    parameters["username"] = 0;
     if (network == ESocialNetwork::GameCenter)
         m_gameCenterLoginFailed = true;
-    if (network != ESocialNetwork::GameCenter && network != ESocialNetwork::Facebook)
-        return;
-    if (COnlineManager::HasInstance())
+    if (network == ESocialNetwork::Facebook)
+        m_wallPostInProgress = false;
+    if ((network == ESocialNetwork::GameCenter || network == ESocialNetwork::Facebook) && COnlineManager::HasInstance())
         COnlineManager::GetInstance().notifyNetworkLogin(static_cast<int32_t>(network));
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->addEvent(kTrackingConnection, parameters);
 }
 
 void CSocialManager::showLoggingIn(ESocialNetwork network, bool loggingIn)
@@ -352,6 +434,8 @@ void CSocialManager::showLoggingIn(ESocialNetwork network, bool loggingIn)
     }
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().setSnsLoginInProgress(true);
+    if (SocialServices* menus = services())
+        menus->ShowLoggingInState(OnlineText(kLoggingInText));
 }
 
 void CSocialManager::onNameReceived(ESocialNetwork network, const std::string& name)
@@ -369,15 +453,19 @@ void CSocialManager::requestMyAvatar(ESocialNetwork network)
 
 std::string CSocialManager::getMyAvatarPath() const
 {
-    const std::string path = MyAvatarFile(m_lastLoginNetwork);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : std::string();
+    // Game Center's picture wins over Facebook's.
+    const ESocialNetwork network = isLoggedIn(ESocialNetwork::GameCenter) ? ESocialNetwork::GameCenter
+                                   : isLoggedIn(ESocialNetwork::Facebook) ? ESocialNetwork::Facebook
+                                                                          : ESocialNetwork::None;
+    const std::string path = MyAvatarFile(network);
+    return !path.empty() && IOManager::FileExists(path) ? path : std::string();
 }
 
-void CSocialManager::requestNetworkFriends(int32_t socialLibraryNetwork)
+void CSocialManager::requestFriends(int32_t socialLibraryNetwork)
 {
     const int32_t network = FromSnsLibraryNetwork(socialLibraryNetwork);
-    networkFriendIds[static_cast<size_t>(network)].clear();
+    m_networkFriendIds[static_cast<size_t>(network)].clear();
+    m_friendsDataRequests.push_back(EFriendsDataRequest::PlayingFriends);
     const int32_t filter = socialLibraryNetwork == sociallib::CLIENT_SNS_GAME_CENTER ? kGameCenterFriendsFilter : 0;
     Library().getFriends(socialLibraryNetwork, filter, {});
     NotifyOnline(kFriendsRequestedEvent, 1);
@@ -390,11 +478,8 @@ void CSocialManager::storeMyAvatar(ESocialNetwork network, const sociallib::Dyna
     const std::string path = MyAvatarFile(network);
     if (path.empty())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(picture.getData()), picture.getLength());
-    if (!file)
+    // Written whole or not at all, so that a reader never finds half a picture.
+    if (!IOManager::ReplaceFile(path, {picture.getData(), static_cast<size_t>(picture.getLength())}))
         LogWarning("%s: the player's picture could not be written", path.c_str());
 }
 
@@ -425,7 +510,7 @@ void CSocialManager::handleSocialResponses()
         m_networkUsers[IndexOf(network)].reset();
         if (m_loginListener)
             m_loginListener(kNetworkLogoutEvent, 1);
-        networkFriendIds[IndexOf(network)].clear();
+        m_networkFriendIds[IndexOf(network)].clear();
         dropFriendList();
         break;
     case sociallib::SNS_REQUEST_TYPE_UID:
@@ -446,22 +531,26 @@ void CSocialManager::handleSocialResponses()
         requestMyAvatar(network);
         break;
     case sociallib::SNS_REQUEST_TYPE_AVATAR:
-        requestNetworkFriends(snsNetwork);
+        requestFriends(snsNetwork);
         if (!failed)
             storeMyAvatar(network, library.retrieveAvatar());
         break;
-    case sociallib::SNS_REQUEST_TYPE_FRIENDS:
-        if (COnlineManager::HasInstance())
-            lastFriendsFetchTime = COnlineManager::GetInstance().getServerTime();
-        if (failed)
-        {
-            NotifyOnline(kFriendsFailedEvent, 0);
-            break;
-        }
-        networkFriendIds[IndexOf(network)] = library.retrieveFriends();
-        rebuildFriendList();
-        NotifyOnline(kFriendsReceivedEvent, 0);
+    case sociallib::SNS_REQUEST_TYPE_FRIENDS: onFriendsFinished(snsNetwork, failed); break;
+    case sociallib::SNS_REQUEST_TYPE_USER_DATA: onUserDataFinished(snsNetwork, failed); break;
+    case sociallib::SNS_REQUEST_TYPE_USER_AVATAR: onUserAvatarFinished(snsNetwork, failed); break;
+    case sociallib::SNS_REQUEST_TYPE_GOT_ACHIEVEMENT:
+        if (!failed && snsNetwork == sociallib::CLIENT_SNS_GAME_CENTER)
+            trackShare(kAchievementShareLocation, kShareTypeAction, kShareOnGameCenter);
         break;
+    case sociallib::SNS_REQUEST_TYPE_GAME_REQUEST:
+        if (failed)
+            onGameRequestFailed();
+        else
+            onGameRequestSent();
+        break;
+    case sociallib::SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG: onWallPostFinished(failed); break;
+    case sociallib::SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG: onPhotoPostFinished(failed); break;
+    case sociallib::SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION: onOpenGraphPostFinished(failed); break;
     default: break;
     }
     library.removeCurrentRequest();

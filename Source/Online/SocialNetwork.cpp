@@ -1,10 +1,31 @@
 #include "Online/SocialNetwork.h"
 
+#include "Profile/Storage/FilePaths.h"
+
+#include <algorithm>
+#include <cctype>
+
 std::string GetAvatarFileName(const std::string& credential)
 {
     // A credential without a colon counts whole as both the network and the id.
     const size_t colon = credential.find(':');
     return credential.substr(0, colon) + '_' + credential.substr(colon + 1) + ".tga";
+}
+
+std::string GetAvatarFilePath(const std::string& credential)
+{
+    const std::string name = GetAvatarFileName(credential);
+    return IsPlainFileName(name) ? GetCachesFilePath(name) : std::string();
+}
+
+std::string MakeTgaFileName(const std::string& name)
+{
+    return name + ".tga";
+}
+
+std::string CopySocialId(const std::string& id)
+{
+    return id;
 }
 
 namespace
@@ -54,19 +75,25 @@ const char* GetSocialNetworkName(int32_t network)
     return "anonymous";
 }
 
-int32_t GetSocialNetworkOfCredential(const std::string& credential)
+int32_t GetSocialNetworkFromName(const std::string& name)
 {
-    const std::string prefix = credential.substr(0, credential.find(':'));
+    std::string lower = name;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const NetworkRow& row : kNetworks)
-        if (prefix == row.name)
+        if (lower == row.name)
             return row.network;
     return 0;
+}
+
+int32_t GetSocialNetworkOfCredential(const std::string& credential)
+{
+    return GetSocialNetworkFromName(credential.substr(0, credential.find(':')));
 }
 
 std::string GetCredentialUserId(const std::string& credential)
 {
     const size_t colon = credential.find(':');
-    return colon == std::string::npos ? std::string() : credential.substr(colon + 1);
+    return colon == std::string::npos ? credential : credential.substr(colon + 1);
 }
 
 int32_t ToSnsLibraryNetwork(int32_t network)

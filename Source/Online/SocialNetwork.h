@@ -12,8 +12,16 @@ enum class ESocialNetwork : int32_t
     Renren = 4,
 };
 
-/// The name of the cached picture of a player: "facebook:1234" gives "facebook_1234.tga".
+/// The name of the cached picture of a player: "facebook:1234" gives "facebook_1234.tga"; a text without a colon is
+/// both parts, "abc" gives "abc_abc.tga".
 std::string GetAvatarFileName(const std::string& credential);
+/// Where the cached picture of a player is kept: the caches folder, which every reader of pictures looks in. Empty for
+/// a credential whose file name would lead out of that folder, as an id from a network may.
+std::string GetAvatarFilePath(const std::string& credential);
+/// A file name of a picture named by an id: the name and ".tga".
+std::string MakeTgaFileName(const std::string& name);
+/// A user id as a network gave it, before it becomes part of a credential.
+std::string CopySocialId(const std::string& id);
 
 /// The online services' credential type of a network: 13 Game Center, 0 Facebook, 12 Sina Weibo, 14 Renren, and 16,
 /// the anonymous type, for any other.
@@ -22,9 +30,11 @@ int32_t ToCredentialType(int32_t network);
 int32_t FromCredentialType(int32_t credentialType);
 /// "gamecenter", "facebook", "weibo", "renren" for 1 to 4, else "anonymous".
 const char* GetSocialNetworkName(int32_t network);
-/// The network named before the first ":" of a credential text; 0 for none.
+/// 1 to 4 for "gamecenter", "facebook", "weibo" and "renren" in any case; 0 for any other name.
+int32_t GetSocialNetworkFromName(const std::string& name);
+/// The network named before the first ":" of a credential text (the whole text without one); 0 for none.
 int32_t GetSocialNetworkOfCredential(const std::string& credential);
-/// The text after the first ":"; empty without one.
+/// The text after the first ":"; the whole text without one.
 std::string GetCredentialUserId(const std::string& credential);
 
 /// The social library's network of one of the game's: 5 Game Center, 4 Facebook, 10 Sina Weibo, 11 Renren, and 1,

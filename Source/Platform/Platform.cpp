@@ -350,6 +350,17 @@ void RateGame(int languageIndex, const char* productCode, const char* gameVersio
     rateGameInterface::shared().ExecuteLink(link, cancelText ? cancelText : "", titleText ? titleText : "");
 }
 
+void GetAppStoreLink(std::string& link, int languageIndex, const char* productCode, const char* gameVersion)
+{
+    link.clear();
+    const std::string server = RedirectService();
+    if (server.empty())
+        return;
+    link = rateGameInterface::CreateLink(server + "/redir/", "?from=FROMGAME&op=IPHO&game=TOGAME&ctg=FBOOK",
+                                         languageIndex, productCode ? productCode : "", gameVersion ? gameVersion : "");
+    LogInfo("appstore game link: %s", link.c_str());
+}
+
 std::string MakePrivacyPolicyLink(const char* productCode, const char* gameVersion, int languageIndex)
 {
     static constexpr std::array<const char*, 13> kLanguageCodes = {"ID", "EN", "FR", "DE", "SP", "IT", "JP",

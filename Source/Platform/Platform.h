@@ -61,6 +61,9 @@ void OpenPrivacyPolicy(const char* productCode, const char* gameVersion, int lan
 /// The store's page of the game, where the player can rate it; the texts are those of the confirmation.
 void RateGame(int languageIndex, const char* productCode, const char* gameVersion, const char* cancelText,
               const char* titleText);
+/// The store's page of the game through the redirect service, for posts that link to the game; empty without a
+/// server address.
+void GetAppStoreLink(std::string& link, int languageIndex, const char* productCode, const char* gameVersion);
 /// The customer-care page in the in-game browser.
 void ShowCustomerCare();
 

@@ -134,15 +134,15 @@ TEST_F(MultiplayerHub, KeepsTheInvitedPlayersUntilTheTeamIsLeftOrDeleted)
     hub->AddAction({MenuMultiplayer::kClanInvite, false, -1, "friend-2"});
     hub->AddAction({MenuMultiplayer::kClanInvite, true, -1, "friend-1"});
     Frames(3);
-    EXPECT_TRUE(social.isPendingFriendId("friend-1"));
-    EXPECT_FALSE(social.isPendingFriendId("friend-2"));
+    EXPECT_TRUE(social.hasPendingFriendId("friend-1"));
+    EXPECT_FALSE(social.hasPendingFriendId("friend-2"));
 
     hub->AddAction({MenuMultiplayer::kClanLeave, false, -1, ""});
     Frames();
-    EXPECT_TRUE(social.isPendingFriendId("friend-1"));
+    EXPECT_TRUE(social.hasPendingFriendId("friend-1"));
     hub->AddAction({MenuMultiplayer::kClanDelete, true, -1, ""});
     Frames();
-    EXPECT_FALSE(social.isPendingFriendId("friend-1"));
+    EXPECT_FALSE(social.hasPendingFriendId("friend-1"));
 }
 
 TEST_F(MultiplayerHub, HearsTheSocialManagerOnlyWhileItIsLoaded)

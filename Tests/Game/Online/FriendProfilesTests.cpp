@@ -56,8 +56,8 @@ protected:
 TEST_F(FriendProfilesTest, FriendsAreAskedForInBatchesOfFifty)
 {
     for (int i = 0; i < 120; ++i)
-        social.networkFriendIds[2].push_back(std::to_string(i));
-    social.networkFriendIds[1].push_back("g1");
+        social.m_networkFriendIds[2].push_back(std::to_string(i));
+    social.m_networkFriendIds[1].push_back("g1");
     social.rebuildFriendList();
     ASSERT_EQ(social.getNetworkFriends().size(), 121u);
     ASSERT_EQ(client->PendingCount(OnlineOp::kReadProfiles), 3u);
@@ -79,8 +79,8 @@ TEST_F(FriendProfilesTest, FriendsAreAskedForInBatchesOfFifty)
 
 TEST_F(FriendProfilesTest, OnlyNewPlayingFriendsJoinTheListAndTheCrew)
 {
-    social.networkFriendIds[2] = {"1", "2", "3"};
-    social.avatarCredentials = {"facebook:2"};
+    social.m_networkFriendIds[2] = {"1", "2", "3"};
+    social.m_friendCredentials = {"facebook:2"};
     social.rebuildFriendList();
     AnswerBatch({
         Friend("anonymous:a", 1500, R"("facebook:1")"),
@@ -123,7 +123,7 @@ TEST_F(FriendProfilesTest, TheLoadedLocalPlayerStandsAmongTheFriendsOnceByRating
     mine.responses.push_back(Friend("anonymous:u1", 1500, R"("anonymous:u1")"));
     ASSERT_TRUE(client->Finish(OnlineOp::kLoadMyProfile, mine));
     Frame();
-    social.networkFriendIds[2] = {"1", "2", "3"};
+    social.m_networkFriendIds[2] = {"1", "2", "3"};
     social.rebuildFriendList();
     AnswerBatch({Friend("anonymous:a", 1300, R"("facebook:1")"), Friend("anonymous:b", 1500, R"("facebook:2")"),
                  Friend("anonymous:c", 900, R"("facebook:3")")});
@@ -208,7 +208,7 @@ TEST_F(FriendProfilesTest, OpponentsComeFromTheServiceOrFromTheirRecordedRun)
 TEST_F(FriendProfilesTest, FriendsWhoseLapThePlayerBeatHearOfItInTheirLanguage)
 {
     CMessageManager messages;
-    social.networkFriendIds[2] = {"1", "2", "3", "4"};
+    social.m_networkFriendIds[2] = {"1", "2", "3", "4"};
     social.rebuildFriendList();
     const auto lapped = [](const std::string& credential, int lap, const std::string& language) {
         Json::Value document = Friend(credential, 1300, R"(")" + credential + R"(")");

@@ -138,6 +138,14 @@ TEST(SocialNetworkIds, TranslateBetweenTheGameAndTheLibrary)
     EXPECT_EQ(FromSnsLibraryNetwork(12), 0);  // VK is none of the game's own
     EXPECT_EQ(FromSnsLibraryNetwork(15), 0);
     EXPECT_EQ(MakeCredential(1, "G:1"), "gamecenter:G:1");
+    EXPECT_EQ(GetSocialNetworkFromName("FaceBook"), 2);
+    EXPECT_EQ(GetSocialNetworkFromName("anonymous"), 0);
+    EXPECT_EQ(GetSocialNetworkOfCredential("GameCenter:G:1"), 1);
+    EXPECT_EQ(GetCredentialUserId("gamecenter:G:1"), "G:1");
+    EXPECT_EQ(GetCredentialUserId("abc"), "abc");
+    EXPECT_EQ(GetAvatarFileName("gamecenter:G:1"), "gamecenter_G:1.tga");
+    EXPECT_EQ(GetAvatarFileName("abc"), "abc_abc.tga");
+    EXPECT_EQ(GetAvatarFilePath("facebook:../x"), "");
 }
 
 TEST(SocialUserName, ShortensLongNamesWithoutSplittingACharacter)

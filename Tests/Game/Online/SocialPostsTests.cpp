@@ -1,0 +1,208 @@
+#include "Game/Online/SocialTest.h"
+
+#include "Online/GameIdentification.h"
+#include "Profile/Achievements/AchievementsManager.h"
+#include "Profile/PlayerProfile.h"
+
+namespace
+{
+
+using sociallib::SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION;
+using sociallib::SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG;
+using sociallib::SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG;
+using sociallib::SNS_REQUEST_TYPE_UPDATE_USER_SCORE;
+using socialtest::SocialTest;
+
+class SocialPosts : public SocialTest
+{
+protected:
+    SocialPosts()
+    {
+        MakeNetworks();
+        GetServiceUrl();
+    }
+
+    void LogInFacebook()
+    {
+        social.login(ESocialNetwork::Facebook);
+        Settle();
+        ASSERT_TRUE(facebook->loggedIn);
+    }
+
+    void GetServiceUrl() { ::GetGameServiceUrl(base); }
+
+    /// A race whose end lists the result and the top speed.
+    static void EndRace()
+    {
+        AchievementsManager& achievements = AchievementsManager::GetInstance();
+        achievements.ResetForRace();
+        achievements.Update();
+        achievements.SetRaceTopSpeed(true, 210.0f);
+        achievements.BuildEndRaceList();
+    }
+
+    std::string base;
+};
+
+TEST_F(SocialPosts, EachEventQueuesItsActionWithThePublisherPage)
+{
+    const std::string page = base + "public/og/og_publisher.php?cv_object=";
+    const struct
+    {
+        std::function<void(CSocialManager&)> post;
+        const char* action;
+        const char* url;
+        const char* type;
+    } cases[] = {
+        // The car's object asks for the VK markers; its template has a title and no description.
+        {[](CSocialManager& s) { s.postBuyCar(42); }, "buy", "car_object&shopobjid=42&use_vk=true&title=title",
+         "new_car"},
+        {[](CSocialManager& s) { s.postCompleteChampionship(70, 42); }, "complete", "cup_object&carId=42&shopobjid=70",
+         "cup"},
+        {[](CSocialManager& s) { s.postCompleteBracket(3); }, "complete", "bracket_object&car_name=MyCar", "bracket"},
+        {[](CSocialManager& s) { s.postLevelUp(12); }, "reach", "LevelUp&level=12", "new_level"},
+        {[](CSocialManager& s) { s.postWinChallenge(); }, "win", "WinChallenge", "challenge"},
+        {[](CSocialManager& s) { s.postUseFriendForMechanic(); }, "use", "UseFriendForMechanic", "friend"},
+        {[](CSocialManager& s) { s.postAchievement(5); }, "earn", "cup_object&shopobjid=55", "achievement"},
+        {[](CSocialManager& s) { s.postJoinTeam("Wolves & Co #1", 3); }, "join",
+         "team_object&team_name=Wolves%20%26%20Co%20%231&shopobjid=3", "team"},
+        // An unknown object falls back on the first record.
+        {[](CSocialManager& s) { s.postFastestLap(61234, 9); }, "set",
+         "car_object&shopobjid=9&lap_time=61234&use_vk=true", "fastest_lap"},
+    };
+    LogInFacebook();
+    for (const auto& c : cases)
+    {
+        c.post(social);
+        ASSERT_EQ(social.getPendingOpenGraphPosts().size(), 1U) << c.action << ' ' << c.url;
+        const PendingOpenGraphPost queued = social.getPendingOpenGraphPosts().front();
+        EXPECT_EQ(queued.action, c.action);
+        EXPECT_EQ(queued.objectUrl, page + c.url);
+        EXPECT_EQ(queued.objectType, c.type);
+        Settle();
+        EXPECT_TRUE(social.getPendingOpenGraphPosts().empty());
+        const socialtest::Asked sent = facebook->of(SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION).back();
+        EXPECT_EQ(sent.texts, (std::vector<std::string>{"speedhall_ii", c.action, page + c.url, c.type}));
+    }
+    // An achievement without an object and any post without auto-share queue nothing.
+    social.postAchievement(4);
+    GetCurrentProfile().settings.AutoShareFb = false;
+    social.postBuyCar(42);
+    social.postWinChallenge();
+    social.postScore(1500);
+    EXPECT_TRUE(social.getPendingOpenGraphPosts().empty());
+}
+
+TEST_F(SocialPosts, QueuedActionsWaitForFacebookAndGoOneAtATime)
+{
+    social.postLevelUp(2);
+    social.postWinChallenge();
+    Settle();
+    EXPECT_EQ(social.getPendingOpenGraphPosts().size(), 2U);
+    EXPECT_TRUE(facebook->of(SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION).empty());
+
+    // The log-in enables the queue again; each result lets the next one go, a failed post is dropped.
+    facebook->failing.insert(SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION);
+    LogInFacebook();
+    const std::vector<socialtest::Asked> sent = facebook->of(SNS_REQUEST_TYPE_POST_OPEN_GRAPH_ACTION);
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[0].texts[0], "speedhall_ii");
+    EXPECT_EQ(sent[0].texts[1], "reach");
+    EXPECT_EQ(sent[0].texts[3], "new_level");
+    EXPECT_EQ(sent[1].texts[1], "win");
+    EXPECT_TRUE(social.getPendingOpenGraphPosts().empty());
+
+    social.postScore(1500);
+    Settle();
+    ASSERT_EQ(facebook->of(SNS_REQUEST_TYPE_UPDATE_USER_SCORE).size(), 1U);
+    EXPECT_EQ(facebook->of(SNS_REQUEST_TYPE_UPDATE_USER_SCORE)[0].number, 1500);
+}
+
+TEST_F(SocialPosts, ARaceResultIsPostedWithItsTextsAndItsShareStatus)
+{
+    LogInFacebook();
+    social.showLoggingIn(ESocialNetwork::Facebook, false);
+    Settle();
+    AchievementsManager& achievements = AchievementsManager::GetInstance();
+    EndRace();
+    social.postRaceResult(0, 4);
+    social.postRaceResult(0, 4);  // a second share while the first runs does nothing
+    EXPECT_TRUE(social.isWallPostInProgress());
+    EXPECT_EQ(achievements.GetEndRaceValue(0), SharingStatus::InProgress);
+    Settle();
+    const std::vector<socialtest::Asked> posts = facebook->of(SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG);
+    ASSERT_EQ(posts.size(), 1U);
+    const std::vector<std::string>& texts = posts[0].texts;
+    EXPECT_EQ(texts[0], "");
+    EXPECT_NE(texts[3].find("reward0.png"), std::string::npos);
+    EXPECT_EQ(texts[2], "Race result");
+    // Only the first "$name" is the player's.
+    EXPECT_EQ(texts[4], "Alexandra Catherine Montgomery won 150 coins as 2nd, $name!");
+    EXPECT_EQ(texts[5], "Play");
+    EXPECT_EQ(texts[6], "Speedhall 2");
+    EXPECT_FALSE(social.isWallPostInProgress());
+    EXPECT_EQ(achievements.GetEndRaceValue(0), SharingStatus::Success);
+}
+
+TEST_F(SocialPosts, AWallPostWaitsForTheLogInAndIsSentOnce)
+{
+    social.postTimeLimitedEventReward(1);
+    Settle();
+    ASSERT_TRUE(social.getPendingWallPost().active);
+    EXPECT_EQ(social.getPendingWallPost().name, "k_TLERewardType_CashPrize title");
+    // The post started the log-in.
+    EXPECT_TRUE(facebook->loggedIn);
+    social.sendPendingWallPost();
+    social.sendPendingWallPost();
+    Settle();
+    social.sendPendingWallPost();
+    Settle();
+    ASSERT_EQ(facebook->of(SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG).size(), 1U);
+    EXPECT_EQ(facebook->of(SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG)[0].texts[4],
+              "k_TLERewardType_CashPrize description");
+    EXPECT_FALSE(social.getPendingWallPost().active);
+
+    // An unknown reward type posts empty texts.
+    social.postTimeLimitedEventReward(5);
+    Settle();
+    EXPECT_EQ(facebook->of(SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG).back().texts[2], "");
+}
+
+TEST_F(SocialPosts, AFailedShareMarksTheAchievementFailed)
+{
+    AchievementsManager& achievements = AchievementsManager::GetInstance();
+    LogInFacebook();
+    facebook->failing.insert(SNS_REQUEST_TYPE_POST_TO_WALL_WITHOUT_DIALOG);
+    EndRace();
+    social.postRaceResult(RewardTopSpeed, 4);
+    Settle();
+    EXPECT_EQ(achievements.GetEndRaceValue(RewardTopSpeed), SharingStatus::Failed);
+    EXPECT_EQ(menus.noInternet, std::vector<std::string>{"Sharing failed"});
+
+    // Offline, with Facebook logged out: the share fails at once.
+    social.logout(ESocialNetwork::Facebook);
+    Settle();
+    host::SetReachability(host::Reachability::NotReachable);
+    COnlineManager::forgetReachability();
+    social.postRaceResult(0, 4);
+    EXPECT_FALSE(social.isWallPostInProgress());
+    EXPECT_EQ(achievements.GetEndRaceValue(0), SharingStatus::Failed);
+    EXPECT_EQ(menus.noInternet.back(), "Cannot share now");
+}
+
+TEST_F(SocialPosts, APhotoIsPostedAndItsOutcomeShown)
+{
+    LogInFacebook();
+    social.onPhotoShared(std::string("\xFF\xD8jpeg", 6), "Look at this");
+    Settle();
+    facebook->failing.insert(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG);
+    social.onPhotoShared("second", "again");
+    Settle();
+    const std::vector<socialtest::Asked> photos = facebook->of(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG);
+    ASSERT_EQ(photos.size(), 2U);
+    EXPECT_EQ(photos[0].texts[0], std::string("\xFF\xD8jpeg", 6));
+    EXPECT_EQ(photos[0].texts[1], "Look at this");
+    EXPECT_EQ(menus.notifications, (std::vector<int32_t>{1, 0}));
+}
+
+}  // namespace
