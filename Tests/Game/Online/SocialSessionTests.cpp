@@ -1,125 +1,22 @@
-#include "Online/COnlineManager.h"
-#include "Online/CSocialManager.h"
+#include "Game/Online/SocialTest.h"
 #include "Online/SocialNetwork.h"
 #include "Profile/PlayerProfile.h"
-#include "Profile/ProfileSaveManager.h"
 #include "Profile/Storage/FilePaths.h"
-#include "Support/TestFiles.h"
-#include "host/Directories.h"
-#include "host/Reachability.h"
-#include "sociallib/CSingleton.h"
-#include "sociallib/ClientSNSInterface.h"
-#include "sociallib/SNSEnums.h"
-#include "sociallib/SNSWrapperBase.h"
-#include "sociallib/SocialPlatform.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace
 {
 
-using sociallib::ClientSNSInterface;
-using sociallib::SNSRequestState;
+using socialtest::FakeNetwork;
 
-/// A network that signs in and out at once and answers the user id, name and friends with fixed data.
-struct FakeNetwork : sociallib::SNSWrapperBase
-{
-    void init(SNSRequestState& state) override
-    {
-        ClientSNSInterface::getInstance()->setInitialized(sociallib::CLIENT_SNS_FACEBOOK);
-        state.finish();
-    }
-    void login(SNSRequestState& state) override
-    {
-        if (refuseLogin)
-        {
-            state.fail("refused");
-            return;
-        }
-        loggedIn = true;
-        state.finish();
-    }
-    void logout(SNSRequestState& state) override
-    {
-        loggedIn = false;
-        state.finish();
-    }
-    void getUid(SNSRequestState& state) override
-    {
-        state.resultString = "1234";
-        state.finish();
-    }
-    void getName(SNSRequestState& state) override
-    {
-        state.resultString = "Alexandra Catherine Montgomery";
-        state.finish();
-    }
-    void getFriends(SNSRequestState& state) override
-    {
-        ++friendRequests;
-        state.finish();
-    }
-    bool isLoggedIn() override { return loggedIn; }
-    int friendRequests = 0;
-
-    bool loggedIn = false;
-    bool refuseLogin = false;
-};
-
-class SocialSession : public ::testing::Test
+class SocialSession : public socialtest::SocialTest
 {
 protected:
-    SocialSession()
-    {
-        host::SetHomeDirectory(home.Path().string());
-        ProfileSaveManager::GetInstance().SelectSlot(ProfileSaveManager::kDeviceSlot);
-        host::SetReachability(host::Reachability::WiFi);
-    }
-
-    ~SocialSession() override
-    {
-        sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
-        sociallib::resetSocialPlatform();
-        host::SetReachability(std::nullopt);
-        ProfileSaveManager::DestroyInstance();
-    }
-
-    /// A library that reads `config` as its configuration; an empty text is a missing file.
-    ClientSNSInterface& MakeLibrary(const std::string& config)
-    {
-        sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
-        sociallib::SocialPlatform platform;
-        platform.readConfigFile = [config](const std::string& name) {
-            return name == "snsconfig.json" ? config : std::string();
-        };
-        sociallib::setSocialPlatform(platform);
-        return *ClientSNSInterface::getInstance();
-    }
-
-    /// Facebook served by the fake network, which has started.
+    /// Facebook served by a fake network, which has started.
     FakeNetwork& MakeFacebook()
     {
-        ClientSNSInterface& library = MakeLibrary(R"({"snsConfig": {"iPhone": {"Facebook": {"appID": "1"}}}})");
-        auto network = std::make_unique<FakeNetwork>();
-        FakeNetwork& fake = *network;
-        library.setWrapper(sociallib::CLIENT_SNS_FACEBOOK, std::move(network));
-        social.startSocialSession(false);
-        Settle();
-        return fake;
+        MakeNetworks();
+        return *facebook;
     }
-
-    /// Frames until every request queued has been handled, each in a frame of its own.
-    void Settle()
-    {
-        for (int frame = 0; frame < 50 && ClientSNSInterface::getInstance()->getRequestCount() > 0; ++frame)
-            social.handleSocialResponses();
-        EXPECT_EQ(ClientSNSInterface::getInstance()->getRequestCount(), 0U);
-    }
-
-    test::TempDir home;
-    CSocialManager social;
 };
 
 TEST(SocialNetworkIds, TranslateBetweenTheGameAndTheLibrary)
@@ -227,7 +124,7 @@ TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
     Settle();
     EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "Alexandra M.");
     EXPECT_EQ(GetCurrentProfile().GetName(), "Alexandra M.");
-    EXPECT_EQ(facebook.friendRequests, 1);
+    EXPECT_EQ(facebook.of(sociallib::SNS_REQUEST_TYPE_FRIENDS).size(), 1U);
     EXPECT_EQ(social.getMyAvatarPath(), GetDocumentFilePath("my_avatar_facebook.tga"));
 
     int32_t logoutEvents = 0;
@@ -249,7 +146,7 @@ TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
 TEST_F(SocialSession, ARefusedLogInLeavesNoUser)
 {
     FakeNetwork& facebook = MakeFacebook();
-    facebook.refuseLogin = true;
+    facebook.failing.insert(sociallib::SNS_REQUEST_TYPE_LOGIN);
     EXPECT_EQ(social.login(ESocialNetwork::Facebook), 1);
     Settle();
     EXPECT_EQ(social.getNetworkUser(ESocialNetwork::Facebook), nullptr);
