@@ -8,7 +8,7 @@ import sqlite3
 import sys
 import threading
 
-from . import ads, certs, config, facebook, messages, prices, tracking, vk
+from . import ads, certs, config, facebook, faults, messages, prices, tracking, vk
 from .server import Service, Settings
 
 
@@ -59,8 +59,17 @@ def main(argv=None):
                              "http:<status>, or another text as the body")
     parser.add_argument("--tracking-hold", type=float, default=0, metavar="SECONDS",
                         help="answer each kept tracking package only this long after storing it (0 to 60)")
+    parser.add_argument("--faults", metavar="SEED:RATE[:KINDS]",
+                        help="answer requests at the chance RATE with a fault drawn (seeded) from KINDS, "
+                             "comma-joined (default: all): " + ",".join(faults.KINDS))
     parser.add_argument("--verbose", action="store_true", help="print one line per request")
     options = parser.parse_args(argv)
+    injected = None
+    if options.faults:
+        try:
+            injected = faults.Faults.parse(options.faults)
+        except ValueError as error:
+            parser.error(f"--faults: {error}")
     if not 0 <= options.port <= 65535:
         parser.error("--port must be 0 to 65535")
 
@@ -95,7 +104,7 @@ def main(argv=None):
                                    quiet=not options.verbose, game_code=options.game_code,
                                    entry_keys=[k for k in options.entry_keys.split(",") if k],
                                    price_key=options.price_key, ad_link_key=options.ad_link_key,
-                                   reward_key=options.reward_key))
+                                   reward_key=options.reward_key, faults=injected))
     except OSError as error:
         print(f"service: cannot start: {error}", file=sys.stderr)
         return 1

@@ -8,6 +8,7 @@ CA_FILE = "ca.pem"
 CA_KEY = "ca.key"
 SERVER_CERT = "server.pem"
 SERVER_KEY = "server.key"
+FOREIGN_FILES = ("foreign-ca.pem", "foreign-ca.key", "foreign-server.pem", "foreign-server.key")
 _DAYS_CA = "3650"
 _DAYS_SERVER = "825"
 _RENEW_BEFORE = 30 * 24 * 3600  # s; certificates that end sooner are made anew at start-up
@@ -34,18 +35,30 @@ def ensure(folder):
     """Returns (CA file, server certificate, server key), making them when one is missing or about to end.
 
     The private keys are readable by their owner only."""
-    paths = {name: os.path.join(folder, name) for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY)}
-    if all(os.path.isfile(p) for p in paths.values()) and _lasts(paths[CA_FILE]) and _lasts(paths[SERVER_CERT]):
-        return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]
+    return _ensure(folder, (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY), "Speedhall 2 test CA")
+
+
+def ensure_foreign(folder):
+    """Returns (certificate, key) of a server certificate for the same names, signed by another CA whose file the
+    service never prints: what a client that checks its peer must refuse."""
+    _, cert, key = _ensure(folder, FOREIGN_FILES, "Another test CA")
+    return cert, key
+
+
+def _ensure(folder, names, ca_subject):
+    paths = {name: os.path.join(folder, name) for name in names}
+    ca_name, ca_key_name, cert_name, key_name = names
+    if all(os.path.isfile(p) for p in paths.values()) and _lasts(paths[ca_name]) and _lasts(paths[cert_name]):
+        return paths[ca_name], paths[cert_name], paths[key_name]
     os.makedirs(folder, exist_ok=True)
     old_mask = os.umask(0o077)
     try:
         with tempfile.TemporaryDirectory(dir=folder) as work:
-            ca, ca_key = os.path.join(work, CA_FILE), os.path.join(work, CA_KEY)
-            cert, key = os.path.join(work, SERVER_CERT), os.path.join(work, SERVER_KEY)
+            ca, ca_key = os.path.join(work, ca_name), os.path.join(work, ca_key_name)
+            cert, key = os.path.join(work, cert_name), os.path.join(work, key_name)
             request, extensions = os.path.join(work, "server.csr"), os.path.join(work, "server.ext")
             _openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                     "-keyout", ca_key, "-out", ca, "-days", _DAYS_CA, "-subj", "/CN=Speedhall 2 test CA",
+                     "-keyout", ca_key, "-out", ca, "-days", _DAYS_CA, "-subj", f"/CN={ca_subject}",
                      "-addext", "basicConstraints=critical,CA:TRUE",
                      "-addext", "keyUsage=critical,keyCertSign,cRLSign")
             _openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
@@ -59,8 +72,8 @@ def ensure(folder):
                      "-out", cert, "-days", _DAYS_SERVER, "-extfile", extensions)
             os.chmod(ca, 0o644)
             os.chmod(cert, 0o644)
-            for name in (CA_FILE, CA_KEY, SERVER_CERT, SERVER_KEY):
+            for name in names:
                 os.replace(os.path.join(work, name), paths[name])
     finally:
         os.umask(old_mask)
-    return paths[CA_FILE], paths[SERVER_CERT], paths[SERVER_KEY]
+    return paths[ca_name], paths[cert_name], paths[key_name]

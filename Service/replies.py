@@ -36,6 +36,7 @@ class Reply:
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
         self.headers = dict(headers or {})
+        self.fault = None  # a fault that the fault-injecting mode chose for this reply (faults.py)
 
 
 def ok():

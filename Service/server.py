@@ -11,7 +11,7 @@ import time
 import traceback
 from urllib.parse import urlsplit
 
-from . import certs, modules, requestlog, wire
+from . import certs, faults, modules, requestlog, wire
 from .replies import Reply, Request
 from .router import Router
 from .state import State
@@ -26,7 +26,7 @@ _CLOCK_OFFSET_SETTING = "clock_offset"  # seconds that the service's clock runs 
 class Settings:
     def __init__(self, host="127.0.0.1", port=0, tls_port=None, state_file=None, token_lifetime=None,
                  admins="*", quiet=True, game_code="2002", entry_keys=("SH2L", "SH2CHALNG1"), price_key=None,
-                 ad_link_key=None, reward_key=None, latency=(0.0, 0.0)):
+                 ad_link_key=None, reward_key=None, latency=(0.0, 0.0), faults=None):
         self.host = host
         self.port = port
         self.tls_port = tls_port              # None: the last run's port when it is free, else a free one
@@ -40,6 +40,7 @@ class Settings:
         self.ad_link_key = ad_link_key        # the ad links' 8-character DES key; None: the shared default
         self.reward_key = reward_key          # the ad rewards' RSA private key (PEM); None: the state folder's
         self.latency = tuple(latency)         # (least, most) seconds that each reply is held before it leaves
+        self.faults = faults                  # a faults.Faults that damages some replies; None (the default): none
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -65,6 +66,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if reply is None:
             self.close_connection = True
             return
+        if reply.fault is not None and faults.strike(self, reply, self.server.service.faults):
+            return
         self.send_response(reply.status)
         self.send_header("Content-Type", reply.content_type)
         self.send_header("Content-Length", str(len(reply.body)))
@@ -72,7 +75,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.end_headers()
         if self.command != "HEAD":
-            self.wfile.write(reply.body)
+            self.wfile.write(reply.body if reply.fault != "truncate" else reply.body[:len(reply.body) // 2])
 
     def _read_body(self):
         if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
@@ -101,8 +104,12 @@ class _Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
         # The TLS handshake runs on the connection's own thread, so a stalled client holds up no other.
         if self.tls_context is not None:
             request.settimeout(30)
+            context = self.tls_context
+            if self.service.faults is not None and self.service.faults.for_connection() == "foreign-ca":
+                self.service.log.write({"listener": self.listener, "fault": "foreign-ca"})
+                context = self.service.foreign_tls_context()
             try:
-                request = self.tls_context.wrap_socket(request, server_side=True)
+                request = context.wrap_socket(request, server_side=True)
             except (ssl.SSLError, OSError):
                 return
             try:
@@ -134,6 +141,9 @@ class Service:
         self._clock_offset = float(self.state.setting(_CLOCK_OFFSET_SETTING, 0))
         self.latency = (0.0, 0.0)
         self.set_latency(*settings.latency)
+        self.faults = None
+        self._foreign_context = None
+        self.set_faults(settings.faults)
         self.modules = modules.ALL
         for module in self.modules:
             if hasattr(module, "SCHEMA"):
@@ -193,6 +203,20 @@ class Service:
             raise ValueError("a latency is 0 to 60 s, the least first")
         self.latency = (float(least), float(most))
 
+    def set_faults(self, injected):
+        """Damages replies from now on as the `faults.Faults` says; None for none."""
+        if injected is not None and "foreign-ca" in injected.kinds and self._foreign_context is None:
+            cert, key = certs.ensure_foreign(self.folder)
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.minimum_version = ssl.TLSVersion.TLSv1_2
+            context.load_cert_chain(cert, key)
+            self._foreign_context = context
+        self.faults = injected
+
+    def foreign_tls_context(self):
+        """The TLS context of the "foreign-ca" fault: a certificate that the printed CA does not vouch for."""
+        return self._foreign_context
+
     def set_clock_offset(self, seconds):
         """Moves the service's clock (and so the server time of every client) by `seconds` from the machine's; the
         offset is kept in the state, so that a restart keeps the time where it was."""
@@ -239,6 +263,10 @@ class Service:
             self.log.write(entry)
             return None
         entry["status"] = reply.status
+        if self.faults is not None:
+            reply.fault = self.faults.for_reply()
+            if reply.fault is not None:
+                entry["fault"] = reply.fault
         self.log.write(entry)
         least, most = self.latency
         if most > 0:   # a slow network, as the clients must bear it: each connection waits on its own
