@@ -37,7 +37,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +49,6 @@ constexpr int kShareBitsPerPixel = 24;
 constexpr const char* kPhotoFolder = "Photos";
 int g_backgroundTask = kNoBackgroundTask;
 int g_nextBackgroundTask = 1;
-/// The last launch or resume report made; a resume report is made only after a launch report.
-std::shared_ptr<sendInfoInterface> g_launchReport;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -479,20 +476,22 @@ void CancelAllLocalNotifications()
 
 void SendLaunchReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
 {
-    g_launchReport = sendInfoInterface::Create();
+    std::shared_ptr<sendInfoInterface>& report = sendInfoInterface::BridgeReport();
+    report = sendInfoInterface::Create();
     LogDebug("QZX Tracking START");
-    g_launchReport->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", false,
-                                    productId);
+    report->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", false,
+                            productId);
 }
 
 void SendResumeReport(int languageIndex, const char* gameVersion, const char* gameCode, int productId)
 {
-    if (!g_launchReport)
+    std::shared_ptr<sendInfoInterface>& report = sendInfoInterface::BridgeReport();
+    if (!report)
         return;
-    g_launchReport = sendInfoInterface::Create();
+    report = sendInfoInterface::Create();
     LogDebug("QZX TRACKING Resume");
-    g_launchReport->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", true,
-                                    productId);
+    report->QZXSendGameInfo(ToServiceLanguageIndex(languageIndex), gameVersion, gameCode ? gameCode : "", true,
+                            productId);
 }
 
 void EnableMotionSensors(int /*on*/)

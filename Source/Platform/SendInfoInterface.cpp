@@ -136,8 +136,15 @@ std::string sendInfoInterface::LastLink()
     return TakeLast().link;
 }
 
+std::shared_ptr<sendInfoInterface>& sendInfoInterface::BridgeReport()
+{
+    static std::shared_ptr<sendInfoInterface> report;
+    return report;
+}
+
 void sendInfoInterface::ResetProcessState()
 {
+    BridgeReport().reset();
     const std::scoped_lock lock(g_lastMutex);
     g_last = {};
 }

@@ -74,7 +74,11 @@ public:
     static std::string ReportServiceAddress();
     /// The link of the last report built in this process; empty before the first.
     static std::string LastLink();
-    /// Forgets the process-wide state of the last report (code, link and resume flag), as a fresh process has it.
+    /// The platform bridge's report object: the last report made for a launch or a resume; none before the first
+    /// launch report.
+    static std::shared_ptr<sendInfoInterface>& BridgeReport();
+    /// Forgets the process-wide state of the last report (code, link, resume flag and the bridge's object), as a fresh
+    /// process has it.
     static void ResetProcessState();
 
     bool hasEnded() const { return m_ended; }

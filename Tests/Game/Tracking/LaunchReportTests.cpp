@@ -1,9 +1,13 @@
 #include "Game/Ads/FakeAdViews.h"
 #include "Game/Ads/LinkOracle.h"
 #include "Online/Ads/Platform/AdDeployment.h"
+#include "Online/Support/ReferenceService.h"
 #include "Platform/Platform.h"
 #include "Platform/SendInfoInterface.h"
 #include "Support/TestFiles.h"
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/UrlEncoding.h"
+#include "cvwebtools/UrlResponse.h"
 #include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Directories.h"
@@ -258,6 +262,149 @@ TEST_F(LaunchReportTest, WithoutAReportServiceNothingIsMade)
     EXPECT_TRUE(sendInfoInterface::LastLink().starts_with("https://elsewhere.test:1/redir/iphoneloading.php?data="));
     views.last()->finish();
     WaitForEnd();
+}
+
+/// A browser engine that loads over HTTP, as the desktop's does: a POST's body goes as the form that the engine
+/// builds from its pairs. The load finishes once any HTTP answer has arrived and fails when none does.
+class HttpWebView final : public host::WebView
+{
+public:
+    explicit HttpWebView(host::WebViewEvents events) : m_events(std::move(events)) {}
+
+    void Load(const host::WebRequest& request) override
+    {
+        std::string body;
+        for (const std::string& pair : Split(request.body))
+        {
+            const size_t equals = pair.find('=');
+            std::string name;
+            std::string value;
+            std::string escapedValue;
+            cvwebtools::UrlDecode(pair.substr(0, equals), name);
+            cvwebtools::UrlDecode(equals == std::string::npos ? "" : pair.substr(equals + 1), value);
+            cvwebtools::UrlEncode(value, escapedValue);
+            if (!name.empty())
+                body += (body.empty() ? "" : "&") + name + "=" + escapedValue;
+        }
+        const bool answered = Post(request.url, body);
+        host::RunLoop::Main().Post([events = m_events, answered] {
+            if (answered && events.loadFinished)
+                events.loadFinished();
+            else if (!answered && events.loadFailed)
+                events.loadFailed({"test", 1, "no answer", false});
+        });
+    }
+    void LoadHtml(const std::string&, const std::string&) override {}
+    void Stop() override {}
+    void Reload() override {}
+    void GoBack() override {}
+    void GoForward() override {}
+    bool CanGoBack() const override { return false; }
+    bool CanGoForward() const override { return false; }
+    void SetFrame(const host::WebViewFrame&) override {}
+    void SetHidden(bool) override {}
+    void Evaluate(const std::string&, std::function<void(std::optional<std::string>)> done) override { done({}); }
+    void Snapshot(const std::string&, std::function<void(bool)> done) override { done(false); }
+
+private:
+    static std::vector<std::string> Split(const std::string& text)
+    {
+        std::vector<std::string> parts;
+        for (size_t start = 0; start <= text.size();)
+        {
+            const size_t end = std::min(text.find('&', start), text.size());
+            parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return parts;
+    }
+
+    static bool Post(const std::string& url, const std::string& body)
+    {
+        cvwebtools::CvWebTools tools;
+        tools.Initialize();
+        cvwebtools::UrlConnectionSettings settings;
+        settings.m_caCertificatePath = host::CertificateAuthorityFile();
+        cvwebtools::UrlConnection connection = tools.CreateUrlConnection(settings);
+        cvwebtools::UrlRequest request = tools.CreateUrlRequest();
+        request.SetMethod(cvwebtools::UrlRequest::Post);
+        request.SetUrl(url);
+        request.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        request.SetData(body);
+        connection.StartRequest(request);
+        while (connection.IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool answered = connection.GetUrlResponse().GetResponseCode() > 0;
+        request.Release();
+        connection.Release();
+        tools.Terminate(500);
+        return answered;
+    }
+
+    host::WebViewEvents m_events;
+};
+
+/// What the reference service kept of the launch reports, one line each: resume flag, game, language and stamps.
+std::vector<std::string> KeptReports(const test::ReferenceService& service)
+{
+    const test::ProcessResult result = test::RunPython(R"(
+import sys
+sys.path.insert(0, sys.argv[2])
+from Service import reports
+from Service.state import State
+for kept in reports.launch_reports(State(sys.argv[1])):
+    r = kept["report"]
+    print(int(kept["resume"]), r["game"], r["lg"], r["g_ver"], "".join(f["time"] + ("F#" if f["resume"] else "#") for f in kept["failed"]) or "-")
+)",
+                                                       {service.StateFile().string(), SPEEDHALL_SOURCE_DIR});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> lines;
+    std::istringstream text(result.output);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(LaunchReportService, TakesTheReportsAndTheFailuresThatTravelWithThem)
+{
+    ::setenv("TZ", "UTC", 1);
+    tzset();
+    test::ReferenceService service;
+    service.ExportSettings();
+    test::TempDir home;
+    host::SetHomeDirectory(home.Path().string());
+    host::SetReachability(host::Reachability::WiFi);
+    sendInfoInterface::ResetProcessState();
+    ::setenv("SPEEDHALL_REPORT_URL", service.ReportUrl().c_str(), 1);
+    host::SetWebViewFactory([](host::WebViewEvents events) { return std::make_unique<HttpWebView>(events); });
+
+    const auto send = [](bool resume) {
+        const auto report = sendInfoInterface::Create();
+        report->QZXSendGameInfo(2, "1.0 beta", "SPH2", resume, 42);
+        for (int i = 0; i < 3000 && !report->hasEnded(); ++i)
+        {
+            host::RunLoop::Main().PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(report->hasEnded());
+    };
+    send(false);
+    service.Stop();
+    send(true);  // nothing answers
+    service.Restart();
+    send(true);
+
+    host::SetWebViewFactory({});
+    ::unsetenv("SPEEDHALL_REPORT_URL");
+    host::SetReachability(std::nullopt);
+    host::RunLoop::Main().Reset();
+
+    const std::vector<std::string> kept = KeptReports(service);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], "0 SPH2 DE 1.0beta -");
+    ASSERT_TRUE(kept[1].starts_with("1 SPH2 DE 1.0beta ")) << kept[1];
+    EXPECT_TRUE(kept[1].ends_with("F#")) << "the resume that found no service travels with the next one: " << kept[1];
+    EXPECT_EQ(std::count(kept[1].begin(), kept[1].end(), '#'), 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr const char* kCaSetting = "SPEEDHALL_CA_FILE=";
 constexpr const char* kLogSetting = "SPEEDHALL_SERVICE_LOG=";
 constexpr const char* kFacebookSetting = "SPEEDHALL_FACEBOOK_URL=";
 constexpr const char* kVkSetting = "SPEEDHALL_VK_API_URL=";
+constexpr const char* kReportSetting = "SPEEDHALL_REPORT_URL=";
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -162,6 +163,8 @@ void ReferenceService::Start(const std::vector<std::string>& portArguments)
                 m_facebookUrl = line.substr(std::char_traits<char>::length(kFacebookSetting));
             else if (StartsWith(line, kVkSetting))
                 m_vkUrl = line.substr(std::char_traits<char>::length(kVkSetting));
+            else if (StartsWith(line, kReportSetting))
+                m_reportUrl = line.substr(std::char_traits<char>::length(kReportSetting));
         }
     }
     catch (const std::exception& failure)

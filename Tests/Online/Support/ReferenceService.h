@@ -55,6 +55,8 @@ public:
     const std::string& FacebookUrl() const { return m_facebookUrl; }
     /// The base address of the second social network's stand-in: `SPEEDHALL_VK_API_URL` and `SPEEDHALL_VK_OAUTH_URL`.
     const std::string& VkUrl() const { return m_vkUrl; }
+    /// The base address of the launch report's service: the value of `SPEEDHALL_REPORT_URL`.
+    const std::string& ReportUrl() const { return m_reportUrl; }
 
     /// Sets `SPEEDHALL_SERVER` and `SPEEDHALL_CA_FILE` in this process's environment.
     void ExportSettings() const;
@@ -81,6 +83,7 @@ private:
     std::string m_server;
     std::string m_facebookUrl;
     std::string m_vkUrl;
+    std::string m_reportUrl;
     pid_t m_pid = -1;
 };
 }  // namespace test
