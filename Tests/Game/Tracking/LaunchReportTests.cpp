@@ -144,8 +144,8 @@ TEST_F(LaunchReportTest, FailedReportsTravelWithTheNextDeliveredOne)
     EXPECT_EQ(File("dateS"), std::string(kNowText) + "#");
 
     host::AdvanceCalendar(60);
-    Send(true);
     host::SetReachability(host::Reachability::NotReachable);
+    Send(true);
     WaitForEnd();  // the reachability check ends it
     host::SetReachability(host::Reachability::WiFi);
 
