@@ -113,8 +113,7 @@ void CPlayerProfileOnline::addTrackValues(const Json::Value& object, int32_t tra
 
 void CPlayerProfileOnline::clearDocument()
 {
-    if (m_document.isObject() || m_document.isArray())
-        m_document.clear();
+    m_document = Json::Value();
 }
 
 const Json::Value& CPlayerProfileOnline::member(const char* name) const

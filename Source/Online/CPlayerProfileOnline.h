@@ -26,7 +26,7 @@ public:
     void addTrackValues(const Json::Value& object, int32_t track);
     Json::Value& getDocument() { return m_document; }
     const Json::Value& getDocument() const { return m_document; }
-    /// Removes every member; the profile stays loaded.
+    /// Removes every member, so that the getters give a new player's defaults again; the profile stays loaded.
     void clearDocument();
     bool isLoaded() const { return m_loaded; }
     void setId(const std::string& id) { m_id = id; }

@@ -1,5 +1,5 @@
 """The movies drawn over the race and the menus, on the widget kit of Content/Menus/kit: the pause menu, the currency
-bar with its pop-ups, and the profile menu, which says that it needs the online service."""
+bar with its pop-ups, and the player-profile screen."""
 
 from Tools.job import CONTENT, Files, Job
 from Tools.menus import haxe
@@ -10,7 +10,7 @@ MOVIES = "data/swf.cvk"
 OVERLAY_MENUS = [
     ("IGM.swf", "IGM", CONTENT / "Menus" / "IGM"),
     ("FreemiumBar.swf", "FreemiumBar", CONTENT / "Menus" / "FreemiumBar"),
-    ("PlayerProfile.swf", "PlayerProfile", CONTENT / "Menus" / "Offline"),
+    ("PlayerProfile.swf", "PlayerProfile", CONTENT / "Menus" / "PlayerProfile"),
 ]
 
 

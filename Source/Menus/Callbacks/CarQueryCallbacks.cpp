@@ -5,8 +5,8 @@
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
-#include "Menus/Callbacks/MenuValues.h"
 #include "Menus/MenuCallbacks.h"
+#include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "swfplayer/builtins/ASArray.h"
@@ -102,16 +102,16 @@ void SaveProfileNow(const FunctionCall&)
 
 void GetMenuPlayerProfileMode(const FunctionCall& fn)
 {
-    *fn.result = GetMenuValues().profileMode;
+    *fn.result = MenuPlayerProfile::View().mode;
 }
 
 void SetMenuPlayerProfileMode(const FunctionCall& fn)
 {
-    MenuValues& values = GetMenuValues();
+    PlayerProfileView& view = MenuPlayerProfile::View();
     const int mode = IntArg(fn, 0);
-    if (mode != MenuValues::OwnProfile)
-        values.profileCredential = fn.nargs >= 2 ? TextArg(fn, 1) : std::string();
-    values.profileMode = mode;
+    if (mode != PlayerProfileView::OwnProfile)
+        view.credential = fn.nargs >= 2 ? TextArg(fn, 1) : std::string();
+    view.mode = mode;
 }
 
 constexpr swfplayer::NativeMethod kCallbacks[] = {

@@ -2,13 +2,13 @@
 
 #include "App/Text/StringManager.h"
 #include "Menus/BaseGenericMenu.h"
-#include "Menus/Callbacks/MenuValues.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/FreemiumCallbacks.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
 #include "Menus/MenuManager.h"
 #include "Menus/Pause/MenuIGM.h"
+#include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Economy/PriceManager.h"
@@ -35,7 +35,7 @@ namespace freemium
 
 bool IsOwnProfileViewed()
 {
-    return GetMenuValues().profileMode == MenuValues::OwnProfile;
+    return MenuPlayerProfile::View().mode == PlayerProfileView::OwnProfile;
 }
 
 void ShowNoInternetConnectionPopUp(const swfplayer::FunctionCall&)

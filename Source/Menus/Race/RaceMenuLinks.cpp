@@ -2,6 +2,7 @@
 
 #include "Menus/MenuManager.h"
 #include "Menus/MenuMovie.h"
+#include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Online/CSocialManager.h"
 #include "swfplayer/host/Root.h"
 #include "swfplayer/render/RenderHandler.h"
@@ -16,9 +17,6 @@ MenuManager* Manager()
 {
     return MenuManager::Instance();
 }
-
-/// What the player-profile menu shows: 1 the local player's own profile, 0 another racer's.
-int s_playerProfileMode = 0;
 
 }  // namespace
 
@@ -74,12 +72,12 @@ int GetCurrentRacePhase()
 
 void SetPlayerProfileMode(int mode)
 {
-    s_playerProfileMode = mode;
+    MenuPlayerProfile::View().mode = mode;
 }
 
 int GetPlayerProfileMode()
 {
-    return s_playerProfileMode;
+    return MenuPlayerProfile::View().mode;
 }
 
 }  // namespace hud

@@ -3,6 +3,7 @@
 #include "Data/CarManager.h"
 #include "Data/TrackList.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
+#include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Online/CTrackingManager.h"
 
 #include <gtest/gtest.h>
@@ -244,11 +245,11 @@ TEST_F(Queries, TheProfileScreenShowsTheOwnProfileUntilToldOtherwise)
 {
     EXPECT_EQ(Call("CBGGetMenuPlayerProfileMode").toInt(), 1);
     Call("CBGSetMenuPlayerProfileMode", {0, "friend:42"});
-    EXPECT_EQ(GetMenuValues().profileCredential, "friend:42");
+    EXPECT_EQ(MenuPlayerProfile::View().credential, "friend:42");
     Call("CBGSetMenuPlayerProfileMode", {1});
-    EXPECT_EQ(GetMenuValues().profileCredential, "friend:42") << "the own profile keeps the credential";
+    EXPECT_EQ(MenuPlayerProfile::View().credential, "friend:42") << "the own profile keeps the credential";
     Call("CBGSetMenuPlayerProfileMode", {0});
-    EXPECT_EQ(GetMenuValues().profileCredential, "");
+    EXPECT_EQ(MenuPlayerProfile::View().credential, "");
     EXPECT_EQ(Call("CBGGetMenuPlayerProfileMode").toInt(), 0);
 }
 
