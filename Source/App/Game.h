@@ -278,6 +278,7 @@ public:
     uint64_t m_loadStartTime = 0;            ///< ms of the engine timer; 0 when no load is timed
     bool m_firstRace = false;                ///< the tutorial race started by the first state
     bool m_popupShown = false;               ///< a pop-up of the currency bar is open
+    bool m_hideCountdownPending = false;     ///< a gift's pop-up opened in a race: the countdown hides its display once
 
     bool m_countdownActive = false;   ///< the race intro, restart and countdown phases run
     bool m_introRunning = false;      ///< the race intro runs

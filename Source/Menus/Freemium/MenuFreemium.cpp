@@ -35,6 +35,12 @@ constexpr int kTextOk = 196608;                   // pack 3, entry 0
 constexpr int kTextCustomerCareOk = 262166;       // pack 4, entry 22
 constexpr int kTextCustomerCareHeading = 196819;  // pack 3, entry 211
 constexpr int kTextMessageHeading = 197070;       // pack 3, entry 462
+constexpr int kTextGoToCar = 196941;              // pack 3, entry 333
+
+// The CRM gifts' pop-ups.
+constexpr const char* kCarGiftPopUp = "crm_car_gift";
+constexpr const char* kBoostGiftPopUp = "crm_boost_gift";
+constexpr int32_t kGiftPopUpType = 1;
 
 constexpr int kStateNormal = 1;
 constexpr int kStateClosing = 3;
@@ -135,6 +141,14 @@ public:
     }
     void ClosePopUp(const std::string& name) override { MenuFreemium::ClosePopUp(name); }
     void OnCarSwitch() override { MenuCarSelect::OnCarSwitch(); }
+    void ShowCarGiftPopup(const std::string& message, int32_t carId, bool offerButton) override
+    {
+        MenuFreemium::ShowCRMCarGiftPopUp(message, carId, offerButton ? 1 : 0);
+    }
+    void ShowBoostGiftPopup(const std::string& message, bool offerButton) override
+    {
+        MenuFreemium::ShowCRMBoostGiftPopUp(message, offerButton ? 1 : 0);
+    }
     void RefreshUpgradeButtons() override
     {
         if (MenuManager* manager = MenuManager::Instance())
@@ -465,6 +479,44 @@ void MenuFreemium::ShowSnsMessagePopUp(const char* text)
     state->setMemberByName("RightButton_state", NewScriptObject());
     state->setMemberByName("NormalStateText_state", TextState(text ? text : ""));
     UpdatePopUp("sns_logging", state);
+}
+
+void MenuFreemium::ShowCRMCarGiftPopUp(const std::string& message, int32_t carId, int32_t inMenus)
+{
+    MenuFreemium* bar = GetLoaded();
+    if (!bar)
+        return;
+    bar->m_crmGiftCarId = carId;
+    CreateNewPopUp(kCarGiftPopUp, kGiftPopUpType);
+    swfplayer::ASObject* state = NewScriptObject();
+    if (inMenus == 1)
+    {
+        state->setMemberByName("LeftButton_state", ButtonState(GameText(kTextOk), "CBCRMCarGiftLeftButtonFn"));
+        state->setMemberByName("RightButton_state", ButtonState(GameText(kTextGoToCar), "CBCRMCarGiftRightButtonFn"));
+    }
+    else
+    {
+        state->setMemberByName("OkButton_state", ButtonState(GameText(kTextOk), "CBCRMCarGiftLeftButtonFn"));
+        if (g_game)
+            g_game->m_hideCountdownPending = true;
+    }
+    state->setMemberByName("NormalStateText_state", TextState(message));
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    UpdatePopUp(kCarGiftPopUp, state);
+}
+
+void MenuFreemium::ShowCRMBoostGiftPopUp(const std::string& message, int32_t inMenus)
+{
+    if (!GetLoaded())
+        return;
+    CreateNewPopUp(kBoostGiftPopUp, kGiftPopUpType);
+    swfplayer::ASObject* state = NewScriptObject();
+    state->setMemberByName("OkButton_state", ButtonState(GameText(kTextOk), "CBCRMBoostGiftOkButtonFn"));
+    state->setMemberByName("NormalStateText_state", TextState(message));
+    state->setMemberByName("m_desiredState", Number(kStateNormal));
+    UpdatePopUp(kBoostGiftPopUp, state);
+    if (inMenus == 0 && g_game)
+        g_game->m_hideCountdownPending = true;
 }
 
 void MenuFreemium::CloseSnsLoggingPopUp()

@@ -86,6 +86,11 @@ public:
     /// "customer_care" and a running number from 0.
     static std::string NextCustomerCarePopUpName();
     static void ShowSnsMessagePopUp(const char* text);
+    /// A car given by the CRM. In the menus (`inMenus` 1) its second button takes the player to the car; in a race it
+    /// has one button and the countdown hides its numbers. Remembers the car in `m_crmGiftCarId`.
+    static void ShowCRMCarGiftPopUp(const std::string& message, int32_t carId, int32_t inMenus);
+    /// A crew item given by the CRM: one OK button.
+    static void ShowCRMBoostGiftPopUp(const std::string& message, int32_t inMenus);
     static void CloseSnsLoggingPopUp();
 
     // The bar movie's own pop-ups and notices.

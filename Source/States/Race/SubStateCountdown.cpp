@@ -1,6 +1,7 @@
 #include "States/Race/SubStateCountdown.h"
 
 #include "Data/TrackList.h"
+#include "Menus/Race/MenuHUD.h"
 #include "Race/Control/CarControls.h"
 #include "Race/Control/CarInput.h"
 #include "Race/Rewind/RewindManager.h"
@@ -9,6 +10,8 @@
 #include "Sound/MusicManager.h"
 #include "Sound/SoundManager.h"
 #include "States/Race/RaceFlowCars.h"
+
+#include <utility>
 
 namespace
 {
@@ -49,6 +52,9 @@ void SubStateCountdown::Enter()
 
 void SubStateCountdown::Update(int dtMs)
 {
+    // A pop-up over the race covers the countdown's numbers, which would show behind it.
+    if (std::exchange(g_game->m_hideCountdownPending, false))
+        MenuHUD::HideCountDown();
     raceflow::ForEachCar([dtMs](RaceCarBase& car, int) {
         if (CarControls* controls = car.GetControls())
             controls->Update(dtMs);

@@ -13,6 +13,7 @@
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
 #include "Profile/Crew/CrewManager.h"
+#include "Profile/ProfileHooks.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Nodes/RenderServices.h"
 #include "Render/Targets/TextureRenderTarget.h"
@@ -669,6 +670,51 @@ TEST_F(MainMenu, TheBackKeyClosesTheBarsOwnPopUpsAsTheirButtonsDo)
     EXPECT_TRUE(MenuFreemium::OnBackKey());
     Frames();
     EXPECT_FALSE(Call("CBPopUpExist", "refund").Bool()) << "as OK";
+}
+
+TEST_F(MainMenu, ACarGiftOffersTheNewCarInTheMenusAndOnlyOkInARace)
+{
+    const auto shows = [this](const char* button) {
+        MenuMovie* bar = menus.GetMovie(kMovieFreemiumBar);
+        const std::string path = std::string("popups.popup_crm_car_gift.") + button;
+        return bar && bar->find(path.c_str()).isValid();
+    };
+    // The award's name was put in before; a message without the placeholder is shown as it comes.
+    ProfileMenuHooks::Get().ShowCarGiftPopup("You have been given the Pellin Zest", kHatchback, true);
+    Frames();
+    ASSERT_TRUE(Call("CBPopUpExist", "crm_car_gift").Bool());
+    EXPECT_TRUE(shows("btnLeftButton"));
+    EXPECT_TRUE(shows("btnRightButton"));
+    EXPECT_FALSE(shows("btnOk"));
+    EXPECT_FALSE(g_game->m_hideCountdownPending);
+    ASSERT_TRUE(Press("popups.popup_crm_car_gift.btnRightButton", kMovieFreemiumBar));
+    EXPECT_FALSE(Call("CBPopUpExist", "crm_car_gift").Bool());
+    EXPECT_EQ(Profile().GetCurrentCarId(), kHatchback) << "the second button takes the player to the car";
+
+    // Over a race: one button, which only closes it, and the countdown hides its numbers. The later gift's car is
+    // the one remembered.
+    MenuFreemium::ShowCRMCarGiftPopUp("first", kFirstCar, 0);
+    MenuFreemium::ShowCRMCarGiftPopUp("second", kHatchback, 0);
+    Frames();
+    EXPECT_TRUE(shows("btnOk"));
+    EXPECT_FALSE(shows("btnRightButton"));
+    EXPECT_TRUE(g_game->m_hideCountdownPending);
+    EXPECT_EQ(MenuFreemium::GetLoaded()->m_crmGiftCarId, kHatchback);
+}
+
+TEST_F(MainMenu, ABoostGiftHasOneButtonAndHidesTheCountdownOnlyInARace)
+{
+    MenuFreemium::ShowCRMBoostGiftPopUp("A nitro expert joins your crew", 1);
+    Frames();
+    ASSERT_TRUE(Call("CBPopUpExist", "crm_boost_gift").Bool());
+    MenuMovie* bar = menus.GetMovie(kMovieFreemiumBar);
+    EXPECT_FALSE(bar->find("popups.popup_crm_boost_gift.btnRightButton").isValid());
+    EXPECT_FALSE(g_game->m_hideCountdownPending);
+    ASSERT_TRUE(Press("popups.popup_crm_boost_gift.btnOk", kMovieFreemiumBar));
+    EXPECT_FALSE(Call("CBPopUpExist", "crm_boost_gift").Bool());
+
+    MenuFreemium::ShowCRMBoostGiftPopUp("Another one", 0);
+    EXPECT_TRUE(g_game->m_hideCountdownPending);
 }
 
 TEST_F(MainMenu, TheBarsBackButtonHidesAndShowsAtTheGamesWord)
