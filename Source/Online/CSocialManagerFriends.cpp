@@ -301,6 +301,18 @@ const CPlayerProfileOnline* CSocialManager::findFriend(int32_t index) const
     return index >= 0 && index < getFriendCount() ? friendProfiles[static_cast<size_t>(index)].get() : nullptr;
 }
 
+std::string CSocialManager::getFriendDisplayName(int32_t index) const
+{
+    const CPlayerProfileOnline* entry = findFriend(index);
+    return entry ? entry->getDisplayName() : std::string();
+}
+
+std::string CSocialManager::getFriendCredential(int32_t index) const
+{
+    const CPlayerProfileOnline* entry = findFriend(index);
+    return entry ? entry->getCredential() : std::string();
+}
+
 uint32_t CSocialManager::getFriendRating(int32_t index) const
 {
     const CPlayerProfileOnline* entry = findFriend(index);
@@ -335,8 +347,10 @@ int32_t CSocialManager::countFriendsInList(int32_t index) const
 
 bool CSocialManager::isLocalPlayerAt(int32_t index) const
 {
+    // The inserted own profile is the player's whether or not its document names the credential.
     const CPlayerProfileOnline* entry = findFriend(index);
-    return entry && entry->getCredential() == COnlineManager::GetInstance().getCredential();
+    return entry &&
+           (entry == myProfile.get() || entry->getCredential() == COnlineManager::GetInstance().getCredential());
 }
 
 bool CSocialManager::friendHasBestLap(int32_t index, int32_t track) const

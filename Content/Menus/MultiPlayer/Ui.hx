@@ -1,5 +1,6 @@
 import boot.Natives;
 import flash.display.Sprite;
+import flash.events.MouseEvent;
 import kit.Button;
 import kit.Label;
 import kit.Look;
@@ -53,6 +54,21 @@ class Ui {
 		return button;
 	}
 
+	/** A plate that answers a press, with a "hitzone" child that takes the touches; the caller draws its face. **/
+	public static function pressable(width:Float, height:Float, onPress:Void->Void):Sprite {
+		final plate = new Sprite();
+		final hitzone = new Sprite();
+		hitzone.name = "hitzone";
+		hitzone.graphics.beginFill(0, 0);
+		hitzone.graphics.drawRect(0, 0, width, height);
+		hitzone.graphics.endFill();
+		plate.addChild(hitzone);
+		// The plate takes the touches on whatever its face holds.
+		plate.mouseChildren = false;
+		plate.addEventListener(MouseEvent.CLICK, _ -> onPress());
+		return plate;
+	}
+
 	public static function go(menuId:Int):Void Natives.call.CBShowMenu(menuId);
 
 	/** Values of the game come as numbers, strings or nothing; nothing reads as "", 0 or false. **/
@@ -79,6 +95,20 @@ class Ui {
 	/** "300 COINS" or "4 CASH"; price type 0 is coins. **/
 	public static function price(amount:Int, priceType:Int):String
 		return grouped(amount) + (priceType == 0 ? " COINS" : " CASH");
+
+	public static function offers(name:String):Bool return Reflect.field(Natives.call, name) != null;
+
+	/** A track's name in the player's language; "" for an unknown track. **/
+	public static function trackName(trackId:Int):String
+		return offers("CBGGetTrackNameString") ? text(Natives.call.CBGGetTrackNameString(trackId)) : "";
+
+	/** A car's model name; "" for an unknown car. **/
+	public static function carName(carId:Int):String
+		return offers("CBGGetCarModelName") ? text(Natives.call.CBGGetCarModelName(carId)) : "";
+
+	/** Gold, silver and bronze medals, as "3 GOLD  1 SILVER  0 BRONZE". **/
+	public static function medals(gold:Int, silver:Int, bronze:Int):String
+		return gold + " GOLD   " + silver + " SILVER   " + bronze + " BRONZE";
 
 	/** "+450" or "-12". **/
 	public static function signed(value:Int):String return (value > 0 ? "+" : "") + value;

@@ -53,6 +53,9 @@ OnlinePurchaseResult BuyChallengeEntry(bool pro, bool fromNotEnoughCurrency, boo
         const boost::shared_ptr<CChallenge> current = challenges.getCurrentChallenge();
         pro = current && current->isPro;
         fromNotEnoughCurrency = false;
+        const int32_t state = challenges.getState();
+        if (!current || (state != CChallengeManager::kReady && state != CChallengeManager::kRewardsFailed))
+            return OnlinePurchaseResult::NothingToDraw;
     }
     // One entry waits at a time; another is not charged, since it could not be refunded.
     if (OnlinePurchaseRequestManager::GetInstance().HasUnsettledRequest(CRequestPurchaseChallenge::kPurchaseId))

@@ -9,10 +9,12 @@ enum class OnlinePurchaseResult : int32_t
     AlreadyWaiting = 1,  ///< a purchase of the same kind waits for its outcome; nothing is charged
     ShortOfCoins = 2,
     ShortOfCash = 3,
+    NothingToDraw = 4,  ///< a new draw while the current one runs, or with no challenge; nothing is charged
 };
 
 /// The entry of a new challenge, or a new opponent search for the current one (`reroll`): the price is taken, the
-/// online step starts, and the purchase waits for its outcome, refunded when it fails.
+/// online step starts, and the purchase waits for its outcome, refunded when it fails. A new draw is sold only when
+/// the current challenge's rewards have arrived or failed, since only then does the manager draw again.
 OnlinePurchaseResult BuyChallengeEntry(bool pro, bool fromNotEnoughCurrency, bool reroll);
 /// The price of a team's creation; the team itself is created by the menu's next step.
 OnlinePurchaseResult BuyTeamCreation(bool fromNotEnoughCurrency);

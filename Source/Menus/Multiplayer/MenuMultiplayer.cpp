@@ -3,6 +3,7 @@
 #include "App/Text/StringManager.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/Multiplayer/BoardAndTeamCallbacks.h"
+#include "Menus/Multiplayer/MenuMultiplayerCallbacks.h"
 #include "Online/CClanManager.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/COnlineManager.h"
@@ -34,12 +35,28 @@ void CheckReachability(const swfplayer::FunctionCall& call)
     call.result->setBool(reachable);
 }
 
-/// The callbacks in the order in which the movie's script expects them registered. The challenge, friends,
-/// leaderboard and team screens add theirs as they come.
+/// The callbacks in the order in which the movie's script expects them registered: the hub's, the challenges',
+/// the friends', the teams', then the leaderboards'.
 constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
     {"CBQuickPlay", DoNothing},
     {"CBGetRoomData", DoNothing},
     {"CBAsyncMenu_CheckReachability", CheckReachability},
+    {"CBGetAllChallenges", multiplayer::GetAllChallenges},
+    {"CBCreateNewChallenge", multiplayer::CreateNewChallenge},
+    {"CBRevengeChallenge", multiplayer::RevengeChallenge},
+    {"CBStartChallengeRace", multiplayer::StartChallengeRace},
+    {"CBGetChallengeStatus", multiplayer::GetChallengeStatus},
+    {"CBGetChallengeData", multiplayer::GetChallengeData},
+    {"CBChallengeReroll", multiplayer::ChallengeReroll},
+    {"CBCancelChallenge", multiplayer::CancelChallenge},
+    {"CBMenuFindChallengeCancelCreateGame", multiplayer::CancelChallengeSearch},
+    {"CBMenuFindChallenge_Retry", multiplayer::RetryChallengeSearch},
+    {"CBMenuFriendsGetAllTracks", multiplayer::FriendsGetAllTracks},
+    {"CBMenuFriendsGetData", multiplayer::FriendsGetData},
+    {"CBMenuFriendsSetProfileToView", multiplayer::FriendsSetProfileToView},
+    {"CBMenuProfileExplorerIsDataReady", multiplayer::ProfileExplorerIsDataReady},
+    {"CBMenuProfileExplorerGetProfileToDisplayData", multiplayer::ProfileExplorerGetProfileToDisplayData},
+    {"CBMenuProfileExplorerGetLocalProfileToDisplayData", multiplayer::ProfileExplorerGetLocalProfileToDisplayData},
     {"CBMenu_Team_IsClanManagerInitialized", multiplayer::TeamIsClanManagerInitialized},
     {"CBMenu_Team_IsWatingOwnClanData", multiplayer::TeamIsWaitingOwnClanData},
     {"CBMenu_Team_HasClan", multiplayer::TeamHasClan},
@@ -67,6 +84,7 @@ constexpr std::pair<const char*, swfplayer::NativeCallback> kCallbacks[] = {
     {"CBMenu_LB_GetAllTracksId", multiplayer::BoardGetAllTracksId},
     {"CBMenu_LB_GetTrackNameById", multiplayer::BoardGetTrackNameById},
     {"CBMenu_LB_FriendsInfoRequest", multiplayer::BoardFriendsInfoRequest},
+    {"CBMenu_LB_FriendsInfoGet", multiplayer::BoardFriendsInfoGet},
 };
 
 /// Which clips hear a notification, in call order, and by which function.
