@@ -83,7 +83,7 @@ swfplayer::ASObject* FriendEntry(const FunctionCall& fn, const CSocialManager& s
         .Set("credential", credential)
         .Set("isMe", isMe)
         .Set("isMemberToPlayersTeam", inTeam)
-        .Set("hasInviteRunning", !inTeam && social.isPendingFriendId(credential))
+        .Set("hasInviteRunning", !inTeam && social.hasPendingFriendId(credential))
         .Set("avatar_path", FileExists(avatar) ? avatar : std::string())
         .Get();
 }
