@@ -1,8 +1,13 @@
 // speedhall-bench race [--cars N] [--emitters on|off|alternate]
-// Runs the first race at 1136x640 without the frame limiter, its player driven by the game's own driver, and prints
-// one line of JSON: frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls, start_ms
-// (process start to the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the window
-// and cover it three times with a blended, mip-mapped texture. Frame times include glFinish.
+// speedhall-bench menu
+// `race` runs the first race at 1136x640 without the frame limiter, its player driven by the game's own driver, and
+// prints one line of JSON: frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls,
+// start_ms (process start to the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the
+// window and cover it three times with a blended, mip-mapped texture. Frame times include glFinish.
+//
+// `menu` starts a player who owns the first series' car at the main menu, with that car in the hall, and prints the
+// same line for its frames: frame_ms_median, frame_ms_p99, draw_calls, start_ms (process start to the first frame of
+// the main menu with the car shown), peak_rss_mb and floor_ms.
 //
 // `--emitters off` hides the engine's emitters for the measured frames. `--emitters alternate` measures frames with
 // and without them in turns of kAlternateFrames, so that a loaded machine weighs on both alike, and adds
@@ -17,8 +22,12 @@
 #include "Drive/Driver/GameSession.h"
 #include "Drive/Driver/SceneEmitters.h"
 #include "Platform/NewDelegate.h"
+#include "Profile/PlayerProfile.h"
+#include "Profile/ProfileSaveManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
+#include "Render/Car/RaceCar.h"
+#include "Scenes/MenuScene.h"
 #include "Scenes/GameSceneManager.h"
 #include "States/StateMachine.h"
 #include "Support/FloorPass.h"
@@ -67,6 +76,8 @@ constexpr int kFloorRepeats = 60;
 constexpr int kFrameMs = 33;
 constexpr int kAlternateFrames = 10;  ///< frames in each turn with or without emitters
 constexpr uint32_t kSeed = 1;
+constexpr int kMenuCar = 1201;         ///< the first series' car, which a new player buys after the first race
+constexpr int kMenuSettleFrames = 60;  ///< main-menu frames left to its opening animations before the measured ones
 
 enum class EmitterMode
 {
@@ -169,14 +180,138 @@ void ShowEmitters(bool shown)
         ShowSceneEmitters(*scenes->getRootSceneNode(), shown);
 }
 
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// The window and the game for a bench at the bench's size, with the seed fixed.
+void LaunchGame(NewDelegate& delegate)
+{
+    host::SetRandomSeed(kSeed);
+    host::Device().screenWidthPoints = kHeight;
+    host::Device().screenHeightPoints = kWidth;
+    host::Device().screenScale = 1.0f;
+    host::RunLoop::Main().Launch(delegate);
+}
+
+/// Once the start has loaded the new player's profile and asked for the first race, makes the profile that of a player
+/// who has raced it and bought the first series' car, as the dealer's purchase leaves it, and opens the main menu
+/// instead, as the start does for such a player. False until then.
+bool GiveFirstCar()
+{
+    ProfileSaveManager& saves = ProfileSaveManager::GetInstance();
+    if (!g_game || saves.GetCurrentSlot() == -1 || !g_game->GetStateMachine().HasPending())
+        return false;
+    PlayerProfile& profile = saves.GetProfile(saves.GetCurrentSlot());
+    PlayerProfile::CarsData* record = profile.GetCarData(kMenuCar);
+    if (!record)
+        return false;
+    profile.settings.FirstLaunch = false;
+    profile.settings.TutPwnd = true;
+    if (!record->St)
+        profile.AddGarageSlot(kMenuCar);
+    record->St = true;
+    profile.SetCurrentCar(kMenuCar);
+    profile.SetTutorialDone(TutorialStep::FirstCar, true);
+    g_game->m_firstRace = false;
+    g_game->ChangeState(eMenus::MainMenuLoad, 1);
+    return true;
+}
+
+bool IsShowroomCarShown()
+{
+    const MenuScene* scene = g_game ? dynamic_cast<MenuScene*>(g_game->GetCurrentScene()) : nullptr;
+    const RaceCar* car = scene ? scene->GetShowroomCar() : nullptr;
+    return car && car->GetRootNode() && car->GetRootNode()->isVisible();
+}
+
+/// One frame, drawn to the end: wall time, ms.
+double TimedFrame(bool& running)
+{
+    const Clock::time_point start = Clock::now();
+    running = Step();
+    glFinish();
+    return MillisecondsSince(start);
+}
+
 }  // namespace
+
+int RunMenu()
+{
+    GameSession session;
+    if (!CheckGameCanStart())
+        return 1;
+    host::AudioSink sound;
+    NewDelegate delegate;
+    LaunchGame(delegate);
+
+    bool prepared = false;
+    double startMs = -1.0;
+    for (int frame = 0; frame < 20000 && startMs < 0.0; ++frame)
+    {
+        if (!Step())
+            return 1;
+        if (g_game)
+            g_game->SetFrameRateLimit(0);
+        if (!prepared)
+            prepared = GiveFirstCar();
+        const int state = CurrentState();
+        if (state == ToInt(eMenus::RaceLoad) || IsRaceState(state))
+        {
+            std::fprintf(stderr, "speedhall-bench: the game started the first race instead of the main menu\n");
+            return 1;
+        }
+        if (state == ToInt(eMenus::MainMenu101) && IsShowroomCarShown())
+            startMs = MillisecondsSince(g_processStart);
+    }
+    if (startMs < 0.0)
+    {
+        std::fprintf(stderr, "speedhall-bench: the main menu never showed its car\n");
+        return 1;
+    }
+
+    bool running = true;
+    for (int frame = 0; frame < kMenuSettleFrames && running; ++frame)
+        running = Step();
+    std::vector<double> frameTimes;
+    uint32_t drawCalls = 0;
+    const int measuredFrames = RUNNING_ON_VALGRIND ? kCountedFrames : kMeasuredFrames;
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int frame = 0; frame < measuredFrames && running; ++frame)
+    {
+        frameTimes.push_back(TimedFrame(running));
+        if (ombrel::video::IVideoDriver* driver = g_game ? g_game->GetVideoDriver() : nullptr)
+            drawCalls = std::max(drawCalls, driver->getStatistics().lastFrame.drawCalls());
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    if (CurrentState() != ToInt(eMenus::MainMenu101) || !IsShowroomCarShown())
+    {
+        std::fprintf(stderr, "speedhall-bench: the main menu or its car went away while it was measured\n");
+        return 1;
+    }
+
+    const double floorMs = MeasureFloor();
+    std::printf("{\"frame_ms_median\": %.3f, \"frame_ms_p99\": %.3f, \"draw_calls\": %u, \"start_ms\": %.0f, "
+                "\"peak_rss_mb\": %.1f, \"floor_ms\": %.3f}\n",
+                Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99), drawCalls, startMs, PeakResidentMegabytes(),
+                floorMs);
+    host::RunLoop::Main().Quit();
+    Step();
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
     EmitterMode emitters = EmitterMode::On;
+    if (argc == 2 && std::strcmp(argv[1], "menu") == 0)
+        return RunMenu();
     if (argc < 2 || std::strcmp(argv[1], "race") != 0 || !ParseEmitters(argc, argv, emitters))
     {
-        std::fprintf(stderr, "usage: speedhall-bench race [--cars N] [--emitters on|off|alternate]\n");
+        std::fprintf(stderr, "usage: speedhall-bench race [--cars N] [--emitters on|off|alternate]\n"
+                             "       speedhall-bench menu\n");
         return 2;
     }
     const int cars = ParseCars(argc, argv);
@@ -184,14 +319,9 @@ int main(int argc, char** argv)
     GameSession session;
     if (!CheckGameCanStart())
         return 1;
-    host::SetRandomSeed(kSeed);
     host::AudioSink sound;
-    host::Device().screenWidthPoints = kHeight;
-    host::Device().screenHeightPoints = kWidth;
-    host::Device().screenScale = 1.0f;
-
     NewDelegate delegate;
-    host::RunLoop::Main().Launch(delegate);
+    LaunchGame(delegate);
 
     double startMs = -1.0;
     bool countSet = false;
@@ -269,8 +399,6 @@ int main(int argc, char** argv)
     const std::vector<double>& frameTimes = emitters == EmitterMode::Off ? withoutEmitters.wall : withEmitters.wall;
 
     const double floorMs = MeasureFloor();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::string turns;
     if (emitters == EmitterMode::Alternate)
     {
@@ -287,7 +415,7 @@ int main(int argc, char** argv)
     std::printf("{\"frame_ms_median\": %.3f, \"frame_ms_p99\": %.3f, \"update_ms_median\": %.3f, \"draw_calls\": %u, "
                 "\"start_ms\": %.0f, \"peak_rss_mb\": %.1f, \"floor_ms\": %.3f%s}\n",
                 Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99), Percentile(updateTimes, 0.5), drawCalls,
-                startMs, static_cast<double>(usage.ru_maxrss) / 1024.0, floorMs, turns.c_str());
+                startMs, PeakResidentMegabytes(), floorMs, turns.c_str());
     host::RunLoop::Main().Quit();
     Step();
     return 0;
