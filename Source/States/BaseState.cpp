@@ -5,6 +5,7 @@
 #include "Online/COnlineManager.h"
 #include "Race/Replay/ReplayManager.h"
 #include "Race/Rewind/RewindManager.h"
+#include "Render/Camera/Camera.h"
 #include "Render/PostEffects/PostEffects.h"
 #include "Scenes/BaseScene.h"
 #include "Scenes/GameSceneManager.h"
@@ -115,6 +116,19 @@ bool CanRewind()
 bool IsSceneUpdateHeld()
 {
     return RewindManager::GetInstance().IsRewinding() || ReplayManager::GetInstance().IsPlaying();
+}
+
+/// The state re-enters after this frame's camera update, and the frame is drawn before the next: the camera that the
+/// new step has chosen takes its place at once, without time passing, so that the frame does not show the last
+/// step's view from the new step's settings. A held scene keeps the camera that the rewind or replay gives it.
+void PlaceCameraForNewStep()
+{
+    BaseScene* scene = CurrentScene();
+    if (!scene || scene->IsPaused() || IsSceneUpdateHeld())
+        return;
+    scene->UpdateCamera(0);
+    if (const boost::shared_ptr<Camera>& camera = scene->GetCamera())
+        camera->Update(0);
 }
 
 }  // namespace
@@ -261,6 +275,7 @@ void BaseState::UpdateCommon(int dtMs)
     {
         m_flags &= ~kReenterRequest;
         OnEnter(0);
+        PlaceCameraForNewStep();
     }
 }
 
