@@ -5,6 +5,7 @@ from dataclasses import replace
 
 import numpy as np
 
+from Tools.cars import effects, instruments
 from Tools.cars import skin as finishes
 from Tools.cars.interior import TUB_LIGHT
 from Tools.cars.patches import Patch, mesh
@@ -17,6 +18,7 @@ _WHEEL_GRIP = 0.025
 _WHEEL_AHEAD = 0.5  # of the eye
 _WHEEL_BELOW = 0.3
 _DASH_AHEAD = 0.75
+_PANEL_ABOVE_WHEEL = 0.0  # the instruments' middle, above the wheel's centre
 _HAND_LIGHT = 0.8  # the share of the sky that the hands see, as the seats do
 _MIRROR_SIZE = (0.28, 0.08)
 _MIRROR_ABOVE_EYE = 0.1
@@ -78,8 +80,15 @@ def scene(name: str, seat: tuple[float, float, float], width: float, skin: Skin,
     hands = {side: [patch.moved((sign * _WHEEL_RADIUS, 0.02, -0.02)) for patch in
                     _box((-0.045, -0.05, -0.03), (0.045, 0.05, 0.03), gloves, _HAND_LIGHT)]
              for side, sign in (("left", 1), ("right", -1))}
+    # The instruments stand on the dashboard's face, where the driver sees them through the top of the wheel.
+    panel = (x, centre[1] + _PANEL_ABOVE_WHEEL, z + _DASH_AHEAD - instruments.LAYER)
+    lit = bdae.Material(f"{name}_instruments", bdae.External(effects.FILE, effects.INSTRUMENTS),
+                        {"InstrumentSampler": instruments.ATLAS})
+    displays = {row: bdae.Material(f"{name}_{row}", bdae.External(effects.FILE, effects.DISPLAY),
+                                   {"InstrumentSampler": instruments.ATLAS}) for row in instruments.DISPLAYS}
     nodes = [
         bdae.Node("CW_interior", [mesh(f"{name}_dash", dash, material)]),
+        *instruments.nodes(name, panel, lit, displays),
         bdae.Node("Steering_wheel", [mesh(f"{name}_steering_wheel", wheel, material)], position=centre),
         *(bdae.Node(f"{side}_hand_dummy", children=[bdae.Node(f"{side}_hand", [mesh(f"{name}_{side}_hand", patches, material)])],
                     position=centre) for side, patches in hands.items()),

@@ -59,8 +59,22 @@ MIRROR = bdae.Effect(
     [bdae.Parameter("MirrorReflSampler", uniforms=["Texture"])],
 )
 
+# The dashboard's dials and needles, lit from within.
+INSTRUMENTS = bdae.Effect(
+    "cockpit_instruments-fx",
+    {"Default": bdae.shader_pass(SHADERS / "Unlit", "TEXTURED", depth="write", cull=False)},
+    [bdae.Parameter("InstrumentSampler", uniforms=["Texture"])],
+)
+# A digit display of the dashboard, which the game steps along the instruments' strip of digits.
+DISPLAY = bdae.Effect(
+    "cockpit_display-fx",
+    {"Default": bdae.Pass(SHADERS / "CockpitDisplay.vert", SHADERS / "Unlit.frag", ["TEXTURED"],
+                          bdae.RenderState(depth="write", cull=False))},
+    [bdae.Parameter("InstrumentSampler", uniforms=["Texture"]), bdae.Parameter("custom_U_step", 0.0)],
+)
+
 SHADOW = shadow.EFFECT
-ALL = [BODY, WINDOW, GLOW, SHADOW, MIRROR]
+ALL = [BODY, WINDOW, GLOW, SHADOW, MIRROR, INSTRUMENTS, DISPLAY]
 
 
 def files() -> dict[str, bytes]:

@@ -3,7 +3,7 @@
 from pathlib import Path
 
 from Tools import description
-from Tools.cars import driver, effects, shadow
+from Tools.cars import driver, effects, instruments, shadow
 from Tools.cars.car import Car
 from Tools.cars.model import Model
 from Tools.formats import bdae
@@ -31,7 +31,7 @@ def make_car(path: Path) -> Files:
 
 def make_effects() -> Files:
     """With the driver figures, which every car seats."""
-    textures = _packed("tex_pvx/car_tex.cvk", {shadow.ATLAS: shadow.atlas()})
+    textures = _packed("tex_pvx/car_tex.cvk", {shadow.ATLAS: shadow.atlas(), instruments.ATLAS: instruments.atlas()})
     common = shadow.scene("common", 4.4, 1.85, bdae.External(effects.FILE, effects.SHADOW))
     textures |= _packed("data/car_meshes.cvk", {shadow.COMMON: common})
     return _packed("data/materials.cvk", effects.files()) | driver.files() | textures

@@ -5,6 +5,7 @@
 #include "Render/Animation/AnimationEvents.h"
 #include "Render/Camera/CameraServices.h"
 #include "Render/Camera/CameraView.h"
+#include "Render/Car/CarMaterialAccess.h"
 #include "Render/Car/CarRenderSettings.h"
 #include "Render/Car/RaceCar.h"
 #include "Render/Car/RaceCarScene.h"
@@ -32,6 +33,23 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 bool Near(const vector3df& a, const vector3df& b)
 {
     return a.getDistance(b) < 1e-4f;
+}
+
+/// A device profile under which the player's car loads its interior.
+void AllowInteriorView(GameOptions& options, const test::TempDir& saved)
+{
+    options.init({"options", saved.Path(),
+                  [](const std::string&) {
+                      return std::string(R"({"header": {"library_version": 1}, "profiles": {"CPU": {"defaults":
+                          {"cars": [["use_interior_view", true]]}}}})");
+                  }},
+                 {});
+}
+
+/// The angle of a rotation about the z axis, in radians.
+float AboutZ(const core::quaternion& q)
+{
+    return 2.0f * std::atan2(q.Z, q.W);
 }
 
 class EffectsGame : public RaceCarGame
@@ -358,12 +376,7 @@ TEST_F(RaceCarEffectsTest, TheCockpitsWheelAndHandsTurnWithTheSteering)
 {
     const test::TempDir saved;
     GameOptions options;
-    options.init({"options", saved.Path(),
-                  [](const std::string&) {
-                      return std::string(R"({"header": {"library_version": 1}, "profiles": {"CPU": {"defaults":
-                          {"cars": [["use_interior_view", true]]}}}})");
-                  }},
-                 {});
+    AllowInteriorView(options, saved);
     RaceCar& player = Build(0);
     RaceCar& opponent = Build(1);
     ASSERT_TRUE(player.HasCockpitView());
@@ -380,20 +393,73 @@ TEST_F(RaceCarEffectsTest, TheCockpitsWheelAndHandsTurnWithTheSteering)
     for (int frame = 0; frame < 60; ++frame)
         player.SyncSceneNode(16);
     // The wheel settles at twice the steering, the other way, and the hands stop at 15 degrees.
-    const auto about = [](const core::quaternion& q) { return 2.0f * std::atan2(q.Z, q.W); };
-    EXPECT_NEAR(about(wheel->getRotation()), -0.4f, 1e-3f);
-    EXPECT_NEAR(about(leftHand->getRotation()), 0.2617994f, 1e-3f);
+    EXPECT_NEAR(AboutZ(wheel->getRotation()), -0.4f, 1e-3f);
+    EXPECT_NEAR(AboutZ(leftHand->getRotation()), 0.2617994f, 1e-3f);
     player.GetState().steerAngle = -0.6f;
     for (int frame = 0; frame < 60; ++frame)
         player.SyncSceneNode(16);
-    EXPECT_NEAR(about(wheel->getRotation()), 0.5f, 1e-3f);
-    EXPECT_NEAR(about(leftHand->getRotation()), -0.2617994f, 1e-3f);
+    EXPECT_NEAR(AboutZ(wheel->getRotation()), 0.5f, 1e-3f);
+    EXPECT_NEAR(AboutZ(leftHand->getRotation()), -0.2617994f, 1e-3f);
 
     // Out of the cockpit view the wheel stays where it was.
     player.SetCockpitView(false);
     player.GetState().steerAngle = 0.0f;
     player.SyncSceneNode(16);
-    EXPECT_NEAR(about(wheel->getRotation()), 0.5f, 1e-3f);
+    EXPECT_NEAR(AboutZ(wheel->getRotation()), 0.5f, 1e-3f);
+    m_cars.clear();
+}
+
+TEST_F(RaceCarEffectsTest, TheCockpitsSpeedometerAndItsDigitsShowTheSpeed)
+{
+    const test::TempDir saved;
+    GameOptions options;
+    AllowInteriorView(options, saved);
+    RaceCar& player = Build(0);
+    ASSERT_TRUE(player.HasCockpitView());
+    constexpr int kNeedleRow = 16;
+    constexpr int kDigitRows[] = {21, 20, 19};  // hundreds, tens, units
+    scene::ISceneNode* needle = player.GetCockpitNode(kNeedleRow);
+    ASSERT_NE(needle, nullptr);
+    std::vector<scene::IMeshSceneNode*> digits;
+    for (const int row : kDigitRows)
+    {
+        digits.push_back(car_materials::FindFirstMeshNode(player.GetCockpitNode(row)));
+        ASSERT_NE(digits.back(), nullptr) << row;
+    }
+    const auto step = [](const scene::IMeshSceneNode* display) {
+        float value = -1.0f;
+        car_materials::ForEachMaterial(display, [&](video::CMaterial& material) {
+            material.getParameter(material.getParameterID("custom_U_step"), 0, value);
+        });
+        return value;
+    };
+    player.SetCockpitView(true);
+    const float top = static_cast<float>(player.GetTopSpeedKmh());
+    ASSERT_GT(top, 0.0f);
+
+    // The needle sweeps 270 degrees clockwise as the driver sees it, which is about the car's forward axis: from
+    // 135 degrees left of the top at rest, through the top at half the top speed, to 135 degrees right of it.
+    for (const auto& [share, degrees] : {std::pair{0.0f, -135.0f}, std::pair{0.5f, 0.0f}, std::pair{1.0f, 135.0f}})
+    {
+        player.ShowForwardSpeed(top * share / 3.6f);
+        player.SyncSceneNode(16);
+        EXPECT_NEAR(AboutZ(needle->getRotation()) / kDegToRad, degrees, 0.5f) << share;
+    }
+
+    // Each display shows its digit's cell of eleven; a leading zero shows the blank last cell.
+    struct Case
+    {
+        float kmh;
+        int cells[3];
+    };
+    for (const Case& c : {Case{123.4f, {1, 2, 3}}, Case{7.2f, {10, 10, 7}}, Case{80.0f, {10, 8, 0}}})
+    {
+        player.ShowForwardSpeed(c.kmh / 3.6f);
+        player.SyncSceneNode(16);
+        for (size_t i = 0; i < digits.size(); ++i)
+            EXPECT_NEAR(step(digits[i]), static_cast<float>(c.cells[i]) / 11.0f, 1e-5f)
+                << c.kmh << " km/h, place " << i;
+    }
     m_cars.clear();
 }
 
