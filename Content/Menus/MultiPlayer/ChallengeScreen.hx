@@ -19,6 +19,12 @@ class ChallengeScreen extends Screen {
 	static inline var WAITING = 1;
 	static inline var NOTHING_TO_DRAW = 4;
 
+	/** The entry of a challenge waits as a purchase until the screen says how its draw went: confirmed once the rivals
+		are there, failed (and refunded) when the player gives the draw up. A failed search is drawn again for free. **/
+	static inline var ENTRY_PURCHASE = 2;
+	static inline var ENTRY_CONFIRMED = 2;
+	static inline var ENTRY_FAILED = 3;
+
 	static final DIFFICULTIES = ["", "EASY", "EVEN", "HARD"];
 
 	var phase = Phase.Searching;
@@ -35,6 +41,18 @@ class ChallengeScreen extends Screen {
 		super.open(menuId);
 	}
 
+	override public function close():Void {
+		// Leaving before the rivals are there gives the draw up, and the entry back.
+		if (phase == Phase.Searching)
+			Natives.call.CBMenuFindChallengeCancelCreateGame();
+		if (phase == Phase.Searching || phase == Phase.Failed || phase == Phase.Cancelled)
+			settleEntry(ENTRY_FAILED);
+		phase = Phase.Searching;
+		super.close();
+	}
+
+	static function settleEntry(state:Int):Void Natives.call.CBORP_RequestSetState(ENTRY_PURCHASE, state);
+
 	override public function tick():Void {
 		if (phase != Phase.Searching || ++frames < POLL_FRAMES)
 			return;
@@ -44,6 +62,8 @@ class ChallengeScreen extends Screen {
 			return;
 		// A failure read once cancels the search, so it is shown as it stands and not asked again.
 		phase = Ui.flag(status.is_failed) ? (Ui.flag(status.is_canceled) ? Phase.Cancelled : Phase.Failed) : Phase.Ready;
+		if (phase == Phase.Ready)
+			settleEntry(ENTRY_CONFIRMED);
 		refresh();
 	}
 
@@ -51,10 +71,7 @@ class ChallengeScreen extends Screen {
 		switch (phase) {
 			case Phase.Searching:
 				message("FINDING RIVALS", "Looking for players whose runs match your level and car...");
-				Ui.put(this, new Button("btnCancelSearch", "CANCEL", () -> {
-					Natives.call.CBMenuFindChallengeCancelCreateGame();
-					Natives.call.CBHideMenu();
-				}, 240), Ui.MARGIN, Ui.TOP + 300);
+				Ui.put(this, new Button("btnCancelSearch", "CANCEL", () -> Natives.call.CBHideMenu(), 240), Ui.MARGIN, Ui.TOP + 300);
 			case Phase.Failed | Phase.Cancelled:
 				message("NO RACE", phase == Phase.Failed ? "The search for rivals failed. Try again: a new search costs nothing." :
 					"The search was stopped.");

@@ -1,5 +1,6 @@
 """The menu tests' movies, with a probe in the multiplayer slot whose named clips report what they are told, a
-currency bar with the team pop-ups, and the online tests' game data and texts."""
+currency bar with the team pop-ups, and the online tests' game data and texts; in real/, the same menus with the
+multiplayer movie that the game builds."""
 
 from pathlib import Path
 
@@ -8,7 +9,7 @@ from Tests.Game.Online import fixtures as online_fixtures
 from Tools.formats import game_data, string_packs
 from Tools.formats import game_records as r
 from Tools.menus import haxe
-from Tools.recipes import menus
+from Tools.recipes import menus, multiplayer_menus
 
 # The places of the prize tables: texts 2 to 51 of pack 0, of which the online texts already give the first two.
 TEXTS = {**online_fixtures.TEXTS, (0, 4): "3rd"}
@@ -35,3 +36,8 @@ def write(out: Path) -> None:
     sources = [menus.KIT, menu_fixtures.SOURCES, Path(__file__).parent / "haxe"]
     (out / "MultiPlayer.swf").write_bytes(haxe.compile_movie("HubProbe", sources))
     (out / "FreemiumBar.swf").write_bytes(haxe.compile_movie("TeamBarProbe", sources))
+    real = out / "real"
+    real.mkdir()
+    menu_fixtures.write(real)
+    for name, contents in multiplayer_menus.make().items():
+        (real / Path(name).name).write_bytes(contents)
