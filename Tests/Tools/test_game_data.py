@@ -90,6 +90,51 @@ events = [{ title = "Park Sprint", track = "alderpark", type = "standard", laps 
         self.assertEqual([event.name_text_id for event in built.events], [first_event, first_event + 1])
         self.assertEqual(built.texts[career.EVENT_NAMES[1]][1], "Quay Duel")
 
+    TIME_LIMITED = """
+[[time_limited]]
+name = "nights"
+car = 1201
+prize_car = 1001
+coin_prize = 8000
+coin_stars = 3
+cash_prize = 40
+cash_stars = 6
+car_stars = 9
+first_prize = 3000
+first_xp = 200
+difficulty = 6.0
+
+[[time_limited.group]]
+title = "Night One"
+events = [{ title = "Night Sprint", track = "alderpark", type = "standard", laps = 2 }]
+
+[[time_limited.group]]
+title = "Night Two"
+events = [{ title = "Night Duel", track = "lumenquay", type = "one_on_one", laps = 1 },
+          { title = "Night Trial", track = "lumenquay", type = "qualification", laps = 1, times = [60.0, 65.0, 70.0] }]
+"""
+
+    def test_a_time_limited_event_holds_its_groups_of_races_outside_the_brackets(self):
+        built = self.build(self.GOOD + self.TIME_LIMITED)
+        event, = built.time_limited
+        races = built.time_limited_events
+        self.assertEqual([race.id for race in races], [4003, 4004, 4005], "numbered after the career's events")
+        self.assertEqual({race.bracket_id for race in races}, {-1})
+        self.assertEqual([group.events for group in event.groups], [[4003], [4004, 4005]])
+        self.assertEqual((event.coin_prize_stars, event.cash_prize_stars, event.value2), (3, 6, 9))
+        self.assertEqual(event.prize_car, 1001)
+        self.assertEqual(races[0].coin_rewards[0], 3000)
+        group_title = career.string_packs.global_index(career.TEXT_PACK, career.TIME_LIMITED_GROUP_NAMES[1])
+        self.assertEqual(event.groups[1].title_text_id, group_title)
+        self.assertEqual(built.texts[career.TIME_LIMITED_EVENT_NAMES[2]][1], "Night Trial")
+        for old, new, field in [("car_stars = 9", "car_stars = 10", "time_limited[0].car_stars"),
+                                ("prize_car = 1001", "prize_car = 999", "time_limited[0].prize_car"),
+                                ('track = "alderpark", type = "standard", laps = 2 }]', 'track = "nowhere", type = "standard", laps = 2 }]',
+                                 "time_limited[0].group[0].events[0].track")]:
+            with self.subTest(field), self.assertRaises(ContentError) as raised:
+                self.build(self.GOOD + self.TIME_LIMITED.replace(old, new, 1))
+            self.assertIn(f"championships.toml: {field}:", str(raised.exception))
+
     def test_a_mistake_names_the_file_and_the_field(self):
         cases = [
             ('track = "alderpark"', 'track = "nowhere"', "championship[0].bracket[0].events[0].track"),

@@ -1,6 +1,7 @@
-"""The championships, their brackets and events, and the daily races, from Content/GameData/championships.toml."""
+"""The championships, their brackets and events, the daily races and the time-limited events, from
+Content/GameData/championships.toml."""
 
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from pathlib import Path
 
 from Tools.formats import game_records as r
@@ -13,6 +14,7 @@ CHAMPIONSHIPS = CONTENT / "GameData" / "championships.toml"
 FIRST_CHAMPIONSHIP_ID = 3001
 FIRST_BRACKET_ID = 3101
 FIRST_DAILY_RACE_ID = 3201
+FIRST_TIME_LIMITED_ID = 3301
 FIRST_EVENT_ID = 4001
 DAILY_RACE_COUNT = 3  # One tab for each daily race type.
 
@@ -31,7 +33,10 @@ TEXT_PACK = 10
 CHAMPIONSHIP_NAMES = range(0, 8)
 BRACKET_NAMES = range(8, 32)
 DAILY_RACE_NAMES = range(32, 36)
-EVENT_NAMES = range(36, 104)
+EVENT_NAMES = range(36, 92)
+# The groups of the time-limited events, then their races.
+TIME_LIMITED_GROUP_NAMES = range(92, 96)
+TIME_LIMITED_EVENT_NAMES = range(96, 104)
 # The share of the winner's prize that each finishing place is paid.
 PLACE_SHARES = (1.0, 0.7, 0.5, 0.35, 0.25, 0.15)
 # A time trial places the lap by the three times that it beats: a lap that beats none is placed 4th and wins nothing.
@@ -46,9 +51,12 @@ class Career:
     events: list[r.RaceEvent]
     daily_races: list[r.DailyRace]
     texts: dict[int, tuple[str, str]]  # Entry of pack 10 to its name and English text.
+    time_limited: list[r.TimeLimitedEvent] = field(default_factory=list)
+    time_limited_events: list[r.RaceEvent] = field(default_factory=list)  # Their races, in no bracket.
 
     def records(self) -> list[object]:
-        return [*self.events, *self.brackets, *self.championships, *self.daily_races]
+        return [*self.events, *self.time_limited_events, *self.brackets, *self.championships, *self.daily_races,
+                *self.time_limited]
 
 
 def _title(table: Table, kind: str, slots: range, count: int, name: str, texts: dict[int, tuple[str, str]]) -> int:
@@ -186,4 +194,54 @@ def build(tracks: dict[str, int], cars: dict[int, int], source: Path = CHAMPIONS
                                               name=daily.get("title", str), value2=tracks[track],
                                               value3=int(TYPES[kind]), value4=daily.number("laps", 1, 20),
                                               value5=opponents, value6=daily.number("entry", 0, 1_000_000)))
+    events = root.get("time_limited", list, [])
+    for number, value in enumerate(events):
+        table = root.entry("time_limited", number, value)
+        career.time_limited.append(_time_limited(table, FIRST_TIME_LIMITED_ID + number, tracks, cars, career))
     return career
+
+
+def _time_limited(table: Table, event_id: int, tracks: dict[str, int], cars: dict[int, int],
+                  career: Career) -> r.TimeLimitedEvent:
+    """A time-limited event: its groups of races, which belong to no bracket and pay as the event's own table says,
+    and its three prizes with the stars that earn them."""
+    name = table.get("name", str)
+    for key in ("car", "prize_car"):
+        if table.get(key, int) not in cars:
+            raise table.fail(key, f"no car {table.get(key, int)!r} in Content/Cars")
+    groups = []
+    for group in table.tables("group"):
+        number = len(groups)
+        earlier = sum(len(each.groups) for each in career.time_limited) + number
+        title = _title(group, "time_limited_group", TIME_LIMITED_GROUP_NAMES, earlier, f"{name}_{number + 1}",
+                       career.texts)
+        races = group.get("events", list)
+        if not races:
+            raise group.fail("events", "a group needs at least one race")
+        ids = []
+        for index, value in enumerate(races):
+            race = group.entry("events", index, value)
+            position = len(career.time_limited_events) + 1
+            race_id = FIRST_EVENT_ID + len(career.events) + len(career.time_limited_events)
+            race_title = _title(race, "time_limited_event", TIME_LIMITED_EVENT_NAMES, len(career.time_limited_events),
+                                f"{name}_{position}", career.texts)
+            event = _event(race, race_id, position, name, table, -1, tracks, race_title)
+            career.time_limited_events.append(event)
+            ids.append(race_id)
+        groups.append(r.EventGroup(title_text_id=title, bonus=group.number("bonus", 0, 1_000_000, 0), events=ids))
+    if not groups:
+        raise table.fail("group", "a time-limited event needs at least one group")
+    most = 3 * sum(len(group.events) for group in groups)
+    stars = {key: table.number(key, 1, most) for key in ("coin_stars", "cash_stars", "car_stars")}
+    return r.TimeLimitedEvent(
+        id=event_id,
+        car_id=table.get("car", int),
+        cash_prize_stars=stars["cash_stars"],
+        cash_prize=table.number("cash_prize", 1, 1_000_000),
+        coin_prize_stars=stars["coin_stars"],
+        coin_prize=table.number("coin_prize", 1, 10_000_000),
+        value2=stars["car_stars"],
+        prize_car=table.get("prize_car", int),
+        groups=groups,
+        item_id=event_id,
+    )

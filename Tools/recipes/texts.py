@@ -59,7 +59,8 @@ def _generated(pack: int) -> set[int]:
     if pack == VEHICLE_PACK:
         return {*CAR_MAKES, *CAR_MODELS, *TRACK_NAMES}
     if pack == career.TEXT_PACK:
-        return {*career.CHAMPIONSHIP_NAMES, *career.BRACKET_NAMES, *career.DAILY_RACE_NAMES, *career.EVENT_NAMES}
+        return {*career.CHAMPIONSHIP_NAMES, *career.BRACKET_NAMES, *career.DAILY_RACE_NAMES, *career.EVENT_NAMES,
+                *career.TIME_LIMITED_GROUP_NAMES, *career.TIME_LIMITED_EVENT_NAMES}
     if pack == economy.TEXT_PACK:
         return {slot for slots in economy.NAME_SLOTS.values() for slot in slots}
     if pack == economy.ACHIEVEMENT_PACK:

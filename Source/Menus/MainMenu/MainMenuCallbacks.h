@@ -129,6 +129,26 @@ void CanPlayDailyMission(const FunctionCall& call);
 void GetTimeRemainingForDailyRace(const FunctionCall& call);
 void GetTimeRemainingForDailyRaceReroll(const FunctionCall& call);
 
+// The time-limited events: the running one, its groups and races, and its three prizes. Only "CBHasCurrentTLE"
+// and "CBSetSetTLECamera" answer while the main menu is not loaded.
+void GetTimeLimitedEventData(const FunctionCall& call);
+void GetTLEStatus(const FunctionCall& call);
+void GetPrevTLEStatus(const FunctionCall& call);
+void GetEventData(const FunctionCall& call);
+void GetTLECarData(const FunctionCall& call);
+void GetTLEVisualsData(const FunctionCall& call);
+void GetTLERewardStatus(const FunctionCall& call);
+/// Pays a prize that waits when the movie moves it on: the car, or its price in coins when the fourth argument asks.
+void SetTLERewardStatus(const FunctionCall& call);
+/// Pays a prize that waits and saves the profile.
+void ClaimTLEAward(const FunctionCall& call);
+void ShareTLEAward(const FunctionCall& call);
+/// The event whose race comes next, and that race, as "CBSelectEventID" selects one.
+void SelectTLEEventID(const FunctionCall& call);
+void HasCurrentTLE(const FunctionCall& call);
+/// 1 turns the camera to the event's races, 0 to its car.
+void SetSetTLECamera(const FunctionCall& call);
+
 // The account, the device and the screen.
 void UseDeviceSaveSameDevice(const FunctionCall& call);
 void ShouldShowPopUpOnOnlineProfileSelection(const FunctionCall& call);

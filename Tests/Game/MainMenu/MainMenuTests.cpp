@@ -12,7 +12,9 @@
 #include "Game/Support/MemoryFileSystem.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
+#include "Online/COnlineManager.h"
 #include "Profile/Crew/CrewManager.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/ProfileHooks.h"
 #include "Render/Nameplates/NameplatesManager.h"
 #include "Render/Nodes/RenderServices.h"
@@ -92,9 +94,10 @@ public:
     }
 
     /// A callback of the main menu, called from a movie as the main menu's scripts call it.
-    Value Call(const char* name, swfplayer::ASValue first = {}, swfplayer::ASValue second = {})
+    Value Call(const char* name, swfplayer::ASValue first = {}, swfplayer::ASValue second = {},
+               swfplayer::ASValue third = {}, swfplayer::ASValue fourth = {})
     {
-        return Value(menus.CallMovie(kMoviePlayerProfile, "", "call", {name, first, second}));
+        return Value(menus.CallMovie(kMoviePlayerProfile, "", "call", {name, first, second, third, fourth}));
     }
 
     bool HasClip(const char* path) { return menus.GetMovie(kMovieMainMenu)->find(path).isValid(); }
@@ -670,6 +673,147 @@ TEST_F(MainMenu, TheBackKeyClosesTheBarsOwnPopUpsAsTheirButtonsDo)
     EXPECT_TRUE(MenuFreemium::OnBackKey());
     Frames();
     EXPECT_FALSE(Call("CBPopUpExist", "refund").Bool()) << "as OK";
+}
+
+/// The bundled time-limited event: two groups of two races, 3 stars for the coins, 6 for the cash, 12 for the car.
+class TimeLimitedEvent : public MainMenu
+{
+protected:
+    static constexpr int kEvent = 3301;
+    static constexpr int kFirstRace = 4022;
+    static constexpr int kPrizeCar = 1002;
+    static constexpr int kCoinPrize = 8000;
+    static constexpr int kCashPrize = 40;
+
+    /// The service's time and a schedule in which the event has run for `elapsed` of its `length` seconds.
+    void Schedule(int64_t elapsed, int64_t length)
+    {
+        const int64_t now = 1'900'000'000;
+        COnlineManager::GetInstance().onServerTimeReceived(now);
+        const auto date = [](int64_t seconds) {
+            char text[32];
+            const std::time_t time = static_cast<std::time_t>(seconds);
+            std::tm calendar{};
+            gmtime_r(&time, &calendar);
+            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &calendar);
+            return std::string(text);
+        };
+        Json::Value event(Json::objectValue);
+        event["id"] = kEvent;
+        event["start_date"] = date(now - elapsed);
+        event["end_date"] = date(now - elapsed + length);
+        Json::Value config(Json::objectValue);
+        config["events"].append(event);
+        owners.timeLimitedEvents.LoadEvents(config);
+    }
+
+    int32_t& Status(int prize) { return Profile().FindTimeLimitedEventData(kEvent)->TLstatus[prize]; }
+
+    ~TimeLimitedEvent() override { COnlineManager::DestroyInstance(); }
+};
+
+TEST_F(TimeLimitedEvent, IsOfferedOnlyWhileItRunsAndTheServiceTimeIsKnown)
+{
+    EXPECT_FALSE(Call("CBHasCurrentTLE").Bool());
+    EXPECT_EQ(Call("CBGetTLEStatus")["id"].Int(), -1);
+
+    Schedule(100, 1000);
+    EXPECT_TRUE(Call("CBHasCurrentTLE").Bool());
+    const Value status = Call("CBGetTLEStatus");
+    EXPECT_EQ(status["id"].Int(), kEvent);
+    EXPECT_EQ(status["totalTime"].Int(), 1000);
+    EXPECT_NEAR(status["remainingTime"].Int(), 900, 2);
+    EXPECT_EQ(status["carBrandId"].Int(), owners.cars.GetCar(kPrizeCar).m_brandId);
+    EXPECT_EQ(status["offlineID"].Int(), -1);
+    EXPECT_EQ(status["carBrand"].Text(), "");
+
+    // Over: none runs, and the one before is the one that has ended.
+    Schedule(2000, 1000);
+    EXPECT_FALSE(Call("CBHasCurrentTLE").Bool());
+    EXPECT_EQ(Call("CBGetTLEStatus")["id"].Int(), -1);
+    EXPECT_EQ(Call("CBGetTLEStatus")["remainingTime"].Int(), 0);
+    EXPECT_EQ(Call("CBGetPrevTLEStatus")["id"].Int(), kEvent);
+}
+
+TEST_F(TimeLimitedEvent, ShowsItsGroupsRacesAndStars)
+{
+    Schedule(100, 1000);
+    EXPECT_TRUE(Call("CBGetTimeLimitedEventData", -1).IsUndefined());
+    const Value data = Call("CBGetTimeLimitedEventData", kEvent);
+    ASSERT_EQ(data["arrTabs"].Size(), 2);
+    EXPECT_EQ(data["arrTabs"][0]["sTitle"].Text(), "Night One");
+    EXPECT_EQ(data["arrTabs"][1]["events"][1].Int(), kFirstRace + 3);
+    EXPECT_FALSE(data["arrTabs"][0]["bTimeLocked"].Bool()) << "the first group opens with the event";
+    EXPECT_EQ(data["coinPrize"].Int(), kCoinPrize);
+    EXPECT_EQ(data["prizeCar"].Int(), kPrizeCar);
+    EXPECT_GT(data["prizeCarCoins"].Int(), 0);
+
+    EXPECT_EQ(Call("CBGetEventData", kFirstRace)["eventNameStr"].Text(), "Quay Lights Sprint");
+    EXPECT_FALSE(Call("CBGetEventData", kFirstRace)["locked"].Bool()) << "in no bracket";
+    EXPECT_EQ(Call("CBGetEventData", kFirstRace)["numStars"].Int(), 0);
+    Profile().RecordEventResult(kFirstRace, RaceType::Standard, 1);
+    Profile().RecordEventResult(kFirstRace + 1, RaceType::OneOnOne, 2);  // a lost duel wins nothing
+    Profile().RecordEventResult(kFirstRace + 2, RaceType::Standard, 3);
+    EXPECT_EQ(Call("CBGetTimeLimitedEventData", kEvent)["arrTabs"][0]["ownedStars"].Int(), 3);
+    EXPECT_EQ(Call("CBGetTimeLimitedEventData", kEvent)["arrTabs"][1]["ownedStars"].Int(), 1);
+    const Value visuals = Call("CBGetTLEVisualsData", kEvent);
+    EXPECT_EQ(visuals["currentStars"].Int(), 4);
+    EXPECT_EQ(visuals["maxStars"].Int(), 12);
+    const CTemplateRaceCar& car = owners.cars.GetCar(kPrizeCar);
+    EXPECT_EQ(visuals["strWinCar"].Text(),
+              "Win the <font color='#FFFFFF'>" + std::string(g_stringManager->FindText(car.m_brandTextId)) +
+                  "</font> <font color='#F5C602'>" + g_stringManager->FindText(car.m_modelTextId) + "</font>");
+
+    Call("CBSelectTLEEventID", kEvent, kFirstRace + 2);
+    EXPECT_EQ(g_game->m_timeLimitedEventId, kEvent);
+    EXPECT_EQ(g_game->m_raceEventId, kFirstRace + 2);
+    Call("CBSelectTLEEventID", kEvent, -1);
+    EXPECT_EQ(g_game->m_raceEventId, kFirstRace + 2) << "-1 leaves the race as it is";
+}
+
+TEST_F(TimeLimitedEvent, APrizeIsPaidOnceWhenItIsTakenAndNotBeforeItsStarsAreThere)
+{
+    Schedule(100, 1000);
+    const uint32_t coins = Profile().career.Coins;
+    const uint32_t cash = Profile().career.Cash;
+
+    Call("CBSetTLERewardStatus", kEvent, 2, 2);
+    EXPECT_EQ(Profile().career.Coins, coins) << "0 to 2 pays nothing";
+    EXPECT_EQ(Status(2), 2);
+
+    Status(2) = 1;
+    Call("CBSetTLERewardStatus", kEvent, 2, 3);
+    Call("CBSetTLERewardStatus", kEvent, 2, 3);
+    EXPECT_EQ(Profile().career.Coins, coins + kCoinPrize) << "1 to 3 pays once";
+    EXPECT_EQ(Call("CBGetTLERewardStatus", kEvent, 2).Int(), 3);
+
+    Status(1) = 1;
+    Call("CBClaimTLEAward", kEvent, 1);
+    Call("CBClaimTLEAward", kEvent, 1);
+    EXPECT_EQ(Profile().career.Cash, cash + kCashPrize);
+    EXPECT_EQ(Status(1), 2);
+    Call("CBShareTLEAward", kEvent, 1);
+    EXPECT_EQ(Status(1), 3);
+}
+
+TEST_F(TimeLimitedEvent, TheGrandPrizeIsTheCarOrItsPriceInCoins)
+{
+    Schedule(100, 1000);
+    const int prizeCarCoins = Call("CBGetTimeLimitedEventData", kEvent)["prizeCarCoins"].Int();
+    const uint32_t coins = Profile().career.Coins;
+    Status(0) = 1;
+    Call("CBSetTLERewardStatus", kEvent, 0, 2, true);
+    EXPECT_EQ(Profile().career.Coins, coins + static_cast<uint32_t>(prizeCarCoins));
+    EXPECT_FALSE(Profile().GetCarData(kPrizeCar)->St);
+
+    Status(0) = 1;
+    const size_t slots = Profile().career.GarageSlots.size();
+    Call("CBClaimTLEAward", kEvent, 0);
+    EXPECT_TRUE(Profile().GetCarData(kPrizeCar)->St);
+    EXPECT_EQ(Profile().career.GarageSlots.size(), slots + 1);
+    Status(0) = 1;
+    Call("CBClaimTLEAward", kEvent, 0);
+    EXPECT_EQ(Profile().career.GarageSlots.size(), slots + 1) << "an owned car takes no second place";
 }
 
 TEST_F(MainMenu, ACarGiftOffersTheNewCarInTheMenusAndOnlyOkInARace)

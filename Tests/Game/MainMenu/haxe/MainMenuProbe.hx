@@ -10,9 +10,9 @@ class MainMenuProbe extends MovieClip {
 		super();
 	}
 
-	@:keep public function call(name:String, ?first:Dynamic, ?second:Dynamic):Dynamic {
+	@:keep public function call(name:String, ?first:Dynamic, ?second:Dynamic, ?third:Dynamic, ?fourth:Dynamic):Dynamic {
 		final f:Dynamic = Reflect.field(Natives.call, name);
-		return f(first, second);
+		return f(first, second, third, fourth);
 	}
 
 	@:keep public function openPopUp(name:String):Void Natives.call.CBCreateNewPopUp(kMovie, name, 1);
