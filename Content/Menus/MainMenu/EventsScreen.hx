@@ -96,6 +96,7 @@ class EventsScreen extends Sprite {
 			if (!open)
 				return;
 			chosen = event;
+			PreRaceScreen.timeLimited = false;
 			Natives.call.CBSetLastPlayedEventASIndex(bracketId, index);
 			Natives.call.CBSelectEventID(Ui.number(event.eventID));
 			MainMenu.go(Ui.PRE_RACE);

@@ -77,13 +77,30 @@ class MainMenu extends MenuRoot {
 				Natives.call.CBExitCampaign();
 				screen = new DailyScreen(this);
 				addChild(screen);
+			case Ui.EVENT:
+				Natives.call.CBExitCampaign();
+				timeLimitedMode(true);
+				screen = new TimeLimitedScreen(this);
+				addChild(screen);
+			case Ui.EVENT_RACES:
+				Natives.call.CBExitCampaign();
+				timeLimitedMode(true);
+				screen = new TimeLimitedRacesScreen(this);
+				addChild(screen);
 			default:
 				Natives.call.CBExitCampaign();
+				timeLimitedMode(false);
 				buildHome();
 		}
 	}
 
 	override function hideScreen(menuId:Int):Void clearScreen();
+
+	/** After a race of the time-limited event the game comes back to the event's screens, and otherwise home. **/
+	static function timeLimitedMode(on:Bool):Void {
+		if (Ui.offers("CBGSetIsInTLEMode"))
+			Natives.call.CBGSetIsInTLEMode(on);
+	}
 
 	function showBackdrop(holder:Sprite):Void {
 		holder.visible = true;
@@ -179,6 +196,8 @@ class MainMenu extends MenuRoot {
 			Ui.put(left, box, 0, buttons.length * (Look.BUTTON_HEIGHT + Look.GAP));
 		}
 		buildSidebar();
+		// The running time-limited event, under the showroom's car and clear of the tutorial's hint on the left.
+		Ui.put(screen, new TimeLimitedBanner(), 40 + Look.BUTTON_WIDTH + 84, Look.STAGE_HEIGHT - 96 - 24, "timeLimitedEvent");
 		if (Ui.tutorialStep() == TutorialStep.HOME_SCREEN)
 			Ui.hint(screen, "Start here: your first series waits in the career", 40,
 				Ui.TOP + 24 + buttons.length * (Look.BUTTON_HEIGHT + Look.GAP) + 126,

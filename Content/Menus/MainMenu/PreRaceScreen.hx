@@ -23,6 +23,9 @@ class PreRaceScreen extends Sprite {
 	/** What each kind of crew member raises, by the kind that the game gives it. **/
 	static final BOOSTS = ["speed", "speed", "XP", "grip", "grid place", "coins", "stars"];
 
+	/** The race chosen is one of a time-limited event's, which counts outside the championships. **/
+	public static var timeLimited = false;
+
 	final menu:MainMenu;
 
 	public function new(menu:MainMenu) {
@@ -70,7 +73,10 @@ class PreRaceScreen extends Sprite {
 	function startRace():Void {
 		Ui.passTutorial(TutorialStep.PRE_RACE_CREW);
 		Natives.call.CBSetMaxBoostCountOnTrackLoad(Ui.number(Natives.call.CBGetBoostCount()));
-		Natives.call.CBEnterCampaign();
+		if (timeLimited)
+			Natives.call.CBExitCampaign();
+		else
+			Natives.call.CBEnterCampaign();
 		// The race takes the car driven as it stands now, with the stages fitted since it was chosen.
 		Natives.call.CBGSelectCarForRace(Natives.call.CBGGetCurrentCarId());
 		Natives.call.CBStartEventRace();

@@ -24,6 +24,9 @@ class Ui {
 	public static inline var MULTIPLAYER = 606;
 	public static inline var PLAYER_PROFILE = 901;
 	public static inline var RACE_LOAD = 301;
+	/** The running time-limited event over its prize car, and its races. **/
+	public static inline var EVENT = 115;
+	public static inline var EVENT_RACES = 107;
 
 	/** The top of the area below the currency bar. **/
 	public static inline var TOP = 84;

@@ -96,14 +96,15 @@ void SubStateRaceEnd::Enter()
     // The phase can be entered again within one run (a state change away and back); the run is paid only once.
     if (!g_game->m_raceRunSettled)
     {
+        // The result's bookkeeping lets the time-limited event go; the race that just ended was still one of its.
+        const int32_t timeLimitedEventId = g_game->m_timeLimitedEventId;
         SettleRace();
         g_game->m_raceRunSettled = true;
+        if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
+            events->SetRacingEventId(timeLimitedEventId);
+        if (timeLimitedEventId != -1)
+            g_game->m_inTLEMode = true;
     }
-
-    if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
-        events->SetRacingEventId(g_game->m_timeLimitedEventId);
-    if (g_game->m_timeLimitedEventId != -1)
-        g_game->m_inTLEMode = true;
     MenuHUD::HideHUD();
     g_game->m_raceEnded = true;
 

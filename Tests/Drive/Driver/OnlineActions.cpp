@@ -7,16 +7,32 @@
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
+#include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 
 #include <algorithm>
 #include <iterator>
 
-const char* const kOnlineFieldNames[] = {"challenge_state", "challenge_race",    "challenges", "results_pending",
-                                         "rating",          "gifts_pending",     "clan",       "clan_owner",
-                                         "clan_members",    "wall_posts",        "wall_named", "clan_result",
-                                         "profile_sync",    "purchases_pending", "board_rows", "board_told"};
+const char* const kOnlineFieldNames[] = {"challenge_state",
+                                         "challenge_race",
+                                         "challenges",
+                                         "results_pending",
+                                         "rating",
+                                         "gifts_pending",
+                                         "clan",
+                                         "clan_owner",
+                                         "clan_members",
+                                         "wall_posts",
+                                         "wall_named",
+                                         "clan_result",
+                                         "profile_sync",
+                                         "purchases_pending",
+                                         "board_rows",
+                                         "board_told",
+                                         "tle",
+                                         "tle_stars",
+                                         "tle_prizes"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -123,6 +139,16 @@ void AddOnlineFields(std::map<std::string, double>& fields)
 {
     if (COnlineManager::HasInstance())
         fields["profile_sync"] = COnlineManager::GetInstance().isProfileChanged() ? 1 : 0;
+    if (const TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance();
+        events && COnlineManager::HasInstance() && COnlineManager::GetInstance().isServerTimeSynced())
+    {
+        const int32_t running = events->GetCurrentEventId();
+        fields["tle"] = running;
+        fields["tle_stars"] = running == -1 ? 0 : events->GetEventTotal(running);
+        // The three prizes' statuses as digits: the car's, the cash's, the coins'.
+        if (const PlayerProfile::TimeLimitedEventData* record = GetCurrentProfile().FindTimeLimitedEventData(running))
+            fields["tle_prizes"] = record->TLstatus[0] * 100 + record->TLstatus[1] * 10 + record->TLstatus[2];
+    }
     if (const CLeaderboardManager* boards = CLeaderboardManager::FindInstance())
     {
         fields["board_rows"] = static_cast<double>(boards->getGlobalDominatorEntries(false).size());

@@ -675,7 +675,7 @@ TEST_F(MainMenu, TheBackKeyClosesTheBarsOwnPopUpsAsTheirButtonsDo)
     EXPECT_FALSE(Call("CBPopUpExist", "refund").Bool()) << "as OK";
 }
 
-/// The bundled time-limited event: two groups of two races, 3 stars for the coins, 6 for the cash, 12 for the car.
+/// The bundled time-limited event: two groups of two races, 2 stars for the coins, 6 for the cash, 12 for the car.
 class TimeLimitedEvent : public MainMenu
 {
 protected:
