@@ -24,6 +24,7 @@
 #include "ombrel/scene/nodes/CEmptySceneNode.h"
 #include "ombrel/video/C2DDriver.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "ombrel/video/material/CMaterialRendererManager.h"
 #include "ombrel/video/texture/CTextureManager.h"
 #include "ombrel/video/texture/ITexture.h"
 
@@ -53,6 +54,8 @@ constexpr float kParaboloidDrop = 10.0f;
 constexpr float kParaboloidFov = 2.6179938f;
 /// It culls from this far above its eye.
 constexpr float kParaboloidCullLift = 100.0f;
+/// The car materials' sampler of the paraboloid reflection's texture.
+constexpr std::string_view kReflectionSampler = "SemiSphereRTTSampler1";
 constexpr uint8_t kGridNormalAxis = 1;
 
 /// The cars' gate: a group that is never culled as a whole.
@@ -408,7 +411,8 @@ void GameSceneManager::DrawScene()
         return;
     beginFrame(*driver);
 
-    const bool paraboloid = m_planarReflection && RenderTargetSet::IsReflectionEnabled() && !m_lowEndShaders;
+    const bool paraboloid =
+        m_planarReflection && RenderTargetSet::IsReflectionEnabled() && !m_lowEndShaders && IsReflectionSampled();
     const bool mirror = m_cockpitView;
     const bool carMirror = m_menuCarMirror && IsSecondShowroomShown();
     const bool specular = m_specularGlow;
@@ -449,6 +453,28 @@ void GameSceneManager::DrawScene()
     SetupPassCamera(eye, target, fov, up);
     m_currentPass = static_cast<int>(ScenePass::Main);
     DrawMainPass(postEffects);
+}
+
+bool GameSceneManager::IsReflectionSampled()
+{
+    const video::CMaterialRendererManager* renderers = getVideoDriver()->getMaterialRendererManager();
+    if (!renderers)
+        return true;
+    // Renderers come with the scene's models, the cars' on a loading thread among them; a change in their number asks
+    // again.
+    const size_t count = renderers->getRendererCount();
+    if (count == m_reflectionRenderersSeen)
+        return m_reflectionSampled;
+    m_reflectionRenderersSeen = count;
+    m_reflectionSampled = false;
+    size_t seen = 0;
+    for (uint16_t id = 0; seen < count && id < core::kInvalidId && !m_reflectionSampled; ++id)
+        if (const boost::intrusive_ptr<video::CMaterialRenderer>& renderer = renderers->getRenderer(id))
+        {
+            ++seen;
+            m_reflectionSampled = renderer->getParameterID(kReflectionSampler) != core::kInvalidId;
+        }
+    return m_reflectionSampled;
 }
 
 void GameSceneManager::ClearTarget(TextureRenderTarget& target)

@@ -98,7 +98,11 @@ public:
 
     // Settings
 
-    void SetPlanarReflection(bool on) { m_planarReflection = on; }
+    void SetPlanarReflection(bool on)
+    {
+        m_planarReflection = on;
+        m_reflectionRenderersSeen = kNoRenderersSeen;
+    }
     void SetCockpitView(bool on) { m_cockpitView = on; }
     bool IsCockpitViewOn() const { return m_cockpitView; }
     void SetSpecularGlow(bool on) { m_specularGlow = on; }
@@ -190,6 +194,9 @@ private:
     void DrawShowroomPasses(bool carMirror, bool specular, const ombrel::core::vector3df& eye,
                             const ombrel::core::vector3df& target, float fov, const ombrel::core::vector3df& up);
     /// To transparent black, without drawing.
+    /// True while some material renderer has a parameter for the paraboloid reflection's texture: without one its
+    /// picture is never read, and the pass is not drawn.
+    bool IsReflectionSampled();
     void ClearTarget(TextureRenderTarget& target);
     void RunCullers(const boost::intrusive_ptr<ombrel::scene::ICuller>& first, ombrel::scene::ISceneNode& layer);
     void RegisterLayerChildren(ombrel::scene::ISceneNode& layer, uint32_t part);
@@ -228,6 +235,10 @@ private:
     std::unique_ptr<TrailGroup> m_trailGroup;
 
     bool m_planarReflection = false;
+    /// Whether a material renderer reads the paraboloid reflection, as found when the manager held this many.
+    static constexpr size_t kNoRenderersSeen = SIZE_MAX;
+    size_t m_reflectionRenderersSeen = kNoRenderersSeen;
+    bool m_reflectionSampled = false;
     bool m_cockpitView = false;
     bool m_specularGlow = false;
     bool m_headlightReflections = false;
