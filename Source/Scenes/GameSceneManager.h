@@ -98,6 +98,9 @@ public:
 
     // Settings
 
+    /// True while some material renderer has a parameter for the paraboloid reflection's texture: without one its
+    /// picture is never read, and the pass is not drawn.
+    bool IsReflectionSampled();
     void SetPlanarReflection(bool on)
     {
         m_planarReflection = on;
@@ -194,9 +197,6 @@ private:
     void DrawShowroomPasses(bool carMirror, bool specular, const ombrel::core::vector3df& eye,
                             const ombrel::core::vector3df& target, float fov, const ombrel::core::vector3df& up);
     /// To transparent black, without drawing.
-    /// True while some material renderer has a parameter for the paraboloid reflection's texture: without one its
-    /// picture is never read, and the pass is not drawn.
-    bool IsReflectionSampled();
     void ClearTarget(TextureRenderTarget& target);
     void RunCullers(const boost::intrusive_ptr<ombrel::scene::ICuller>& first, ombrel::scene::ISceneNode& layer);
     void RegisterLayerChildren(ombrel::scene::ISceneNode& layer, uint32_t part);

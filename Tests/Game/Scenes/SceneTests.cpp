@@ -201,6 +201,21 @@ TEST_F(GameSceneManagerTest, ResetKeepsTheCarGateAndEmptiesTheLayers)
     EXPECT_THAT(objects, testing::ElementsAre(&manager->GetCarGateNode()));
 }
 
+TEST_F(GameSceneManagerTest, DrawsTheParaboloidReflectionOnlyWhileAMaterialReadsIt)
+{
+    ASSERT_NE(manager, nullptr);
+    manager->SetPlanarReflection(true);
+    constexpr const char* kVertex = "attribute vec4 Position; void main() { gl_Position = Position; }";
+    const auto plain = device.CreateMaterial(kVertex, "void main() { gl_FragColor = vec4(1.0); }");
+    EXPECT_FALSE(manager->IsReflectionSampled());
+
+    // A renderer loaded later, as the cars' are, is seen at the next frame.
+    const auto reading = device.CreateMaterial(kVertex, R"(
+        uniform sampler2D SemiSphereRTTSampler1;
+        void main() { gl_FragColor = texture2D(SemiSphereRTTSampler1, vec2(0.5)); })");
+    EXPECT_TRUE(manager->IsReflectionSampled());
+}
+
 TEST(TrackSceneGrid, StartsTheStrongerCarsAheadOrBehindByRaceType)
 {
     const float ratios[] = {1.0f, 3.0f, 2.0f};
