@@ -1,6 +1,8 @@
 #include "Drive/Driver/OnlineActions.h"
 
 #include "Menus/Callbacks/OnlinePurchases.h"
+#include "Menus/MenuManager.h"
+#include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CLeaderboardManager.h"
@@ -130,6 +132,16 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
     }
     else if (action == "clan-leave")
         CClanManager::GetInstance().leaveClan(nullptr, nullptr);
+    else if (action == "profile-view")
+    {
+        // As a board's row or a friend opens a player's profile: read from the service by credential.
+        MenuManager* menus = MenuManager::Instance();
+        if (!menus)
+            return "no menus";
+        const std::string credential = argument == "self" ? COnlineManager::GetInstance().getCredential() : argument;
+        MenuPlayerProfile::View() = {.mode = PlayerProfileView::OtherPlayerProfile, .credential = credential};
+        menus->ShowMenu(eMenus::PlayerProfile901);
+    }
     else
         return "no online action " + action;
     return {};

@@ -36,9 +36,11 @@ dump
 """
 
 
-def start_service(folder):
+def start_service(folder, *options):
+    """The reference service on a free port, with its state in `folder` and any further command-line options."""
     settings = folder / "settings"
-    process = subprocess.Popen([sys.executable, "-m", "Service", "--port", "0", "--state", str(folder / "state.db")],
+    process = subprocess.Popen([sys.executable, "-m", "Service", "--port", "0", "--state", str(folder / "state.db"),
+                                *options],
                                cwd=ROOT, stdout=settings.open("w"), stderr=subprocess.DEVNULL,
                                env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
     for _ in range(300):

@@ -79,12 +79,16 @@ frames 60
 dump
 """
 
-# A later start keeps what was taken.
+# A later start keeps what was taken; the player's profile as other players see it, read from the service.
 AGAIN = """wait-state 4 3000
 wait-online ready 3000
 wait-until tle == {event} 900
 frames 30
 dump
+online profile-view self
+wait-state 71 300
+frames 900
+{shot}profile-as-others-see-it.png
 """
 
 
@@ -146,7 +150,7 @@ def main():
             if taken["tle_prizes"] % 10 < 2 or taken["coins"] - counted["coins"] != COIN_PRIZE:
                 raise SystemExit(f"the coin prize was not paid: {counted['coins']} -> {taken['coins']}")
 
-            status, output = run(drive, home, AGAIN.format(event=EVENT), environment)
+            status, output = run(drive, home, AGAIN.format(shot=shot, event=EVENT), environment)
             again = last_dump(output)
             if status != 0 or again is None:
                 raise SystemExit(f"the last start failed:\n{output}")
