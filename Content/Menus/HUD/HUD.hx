@@ -27,6 +27,8 @@ class HUD extends MenuRoot {
 	static inline var HILL_WIDTH = 330;
 	static inline var METER_WIDTH = 290;
 	static inline var METER_HEIGHT = 170;
+	static inline var RIVAL_HEIGHT = 26;
+	static inline var RIVAL_INSET = 12;
 	static inline var AID_WIDTH = 200;
 	static inline var AID_HEIGHT = 56;
 	/** Narrow and short enough to stand between the first race's hints and the speed meter. **/
@@ -78,7 +80,7 @@ class HUD extends MenuRoot {
 	final countdown = Text.label("", 600, Look.HUGE, Look.ACCENT, "center", true);
 	final wrongWay = Text.label("WRONG WAY", 600, Look.TITLE, Look.BAD, "center", true);
 	final touchToContinue = new Sprite();
-	final rival = Text.label("", 400, Look.TEXT, Look.INK_MUTED, "center");
+	final rival = Text.label("", METER_WIDTH - RIVAL_INSET, Look.TEXT_SMALL, Look.INK, "right", true);
 	// The driving aids, shown for a moment after the start; a press switches one on or off.
 	final assists = new Sprite();
 	final brakingAid = new Button("btnBrakingAid", "BRAKING AID", () -> Natives.call.CBSwitchBreakingAssist(),
@@ -157,8 +159,11 @@ class HUD extends MenuRoot {
 		put(touchToContinue, Text.label("TOUCH OR PRESS SPACE TO START", 720, Look.TEXT_LARGE, Look.INK, "center", true),
 			20, 14);
 		put(this, touchToContinue, (Look.STAGE_WIDTH - 760) / 2, 430, "touchToContinue");
-		// The car behind: along the bottom edge, below the player's own car, so that it reads as no car's name plate.
-		put(info, rival, (Look.STAGE_WIDTH - 400) / 2, Look.STAGE_HEIGHT - Look.TEXT - Look.GAP * 2, "rival");
+		// The car behind: just above the speed meter, beside the road, clear of the player's car, which the chase views
+		// show at the bottom and middle, as a long car reaches the bottom edge, and of the name plate over the car ahead.
+		// On a strip of its own, as the scenery behind it changes.
+		rival.addChildAt(new Panel(METER_WIDTH, RIVAL_HEIGHT), 0);
+		put(info, rival, Look.STAGE_WIDTH - METER_WIDTH - Look.GAP * 2, meterTop() - RIVAL_HEIGHT - 2, "rival");
 		// One above the other under the look-back button, clear of the countdown in the middle.
 		assists.name = "assists";
 		put(assists, brakingAid, 0, 0);
@@ -351,7 +356,7 @@ class HUD extends MenuRoot {
 		if (line < 0 || line >= hillLines.length)
 			return;
 		final label = hillLines[line];
-		label.text = ordinal(rank) + "   " + score + " PTS" + (highlighted ? "   YOU" : "");
+		label.text = ordinal(rank) + "   " + score + (score == 1 ? " PT" : " PTS") + (highlighted ? "   YOU" : "");
 		label.alpha = highlighted ? 1.0 : 0.75;
 		label.visible = true;
 		hillBox.visible = true;

@@ -245,7 +245,7 @@ TEST_F(RaceMenus, HudNamesABonusPaidDuringTheRace)
     EXPECT_FALSE(IsVisible(kMovieHUD, "xpPopup"));
 }
 
-TEST_F(RaceMenus, HudShowsTheCarBehindBelowThePlayersOwnCar)
+TEST_F(RaceMenus, HudShowsTheCarBehindBesideTheRoadAboveTheSpeedMeter)
 {
     Go(eMenus::Racing);
     view = RunningRace();
@@ -259,11 +259,15 @@ TEST_F(RaceMenus, HudShowsTheCarBehindBelowThePlayersOwnCar)
     ASSERT_TRUE(IsVisible(kMovieHUD, "info.rival"));
     EXPECT_EQ(TextOf(kMovieHUD, "info.rival").rfind("CAR BEHIND   \u25C0 18.5", 0), 0u)
         << "seen on the left, and said to be behind without a sign";
-    // The chase camera shows the player's car down to some seven eighths of the stage's height: the gap to the car
-    // behind stands under it, where it cannot be taken for the counter of the name plate over the car ahead.
-    const double top = Movie(kMovieHUD).find("info").getMemberByString("y").toNumber() +
-                       Movie(kMovieHUD).find("info.rival").getMemberByString("y").toNumber();
-    EXPECT_GT(top, 768.0 * 7 / 8);
+    // The chase views keep the player's car in the middle third of the stage's width, down to its bottom edge, and
+    // the car ahead at the horizon in the middle: the gap to the car behind stands to their right, above the speed
+    // meter and below the driving aids, which show with it after the start.
+    const swfplayer::Rect gap = Bound(kMovieHUD, "info.rival");
+    EXPECT_GE(gap.xMin, 1024.0f * 2 / 3);
+    Movie(kMovieHUD).getRootHandle().invokeMethod("ShowAssistIcons");
+    Frames();
+    for (const char* part : {"meter", "info.assists"})
+        EXPECT_FALSE(gap.touches(Bound(kMovieHUD, part))) << part;
 }
 
 TEST_F(RaceMenus, KingOfTheHillLinesKeepThePlayersRowOnOneLine)
