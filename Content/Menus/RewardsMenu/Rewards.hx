@@ -189,23 +189,32 @@ class Rewards extends MenuRoot {
 		final plate = new Panel(WIDTH + 120, 90 + count * ROW);
 		place(plate, (Look.STAGE_WIDTH - WIDTH - 120) / 2, 80);
 		label("RANKING", Look.TEXT_LARGE, Look.ACCENT, plate.x + 30, plate.y + 20, "title", true);
-		// A time trial ranks its drivers by their best laps, which is then its one column of times.
-		final timeTrial = data != null && data.eventType == RaceTypes.TIME_TRIAL;
+		// A time trial ranks its drivers by their best laps, which is then its one column of times. King of the hill
+		// ranks them by score, which takes the best lap's column: its rows come in the order of the scores, with the
+		// player's at the place that the results give, and each row's own number is its place on the road.
+		final type:Int = data == null ? -1 : data.eventType;
+		final timeTrial = type == RaceTypes.TIME_TRIAL;
+		final byScore = type == KING_OF_THE_HILL;
 		label(timeTrial ? "BEST LAP" : "TIME", Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 600, plate.y + 46, "timeHeading",
 			false);
 		if (!timeTrial)
-			label("BEST LAP", Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, plate.y + 46, "lapHeading", false);
+			label(byScore ? "SCORE" : "BEST LAP", Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, plate.y + 46, "lapHeading",
+				false);
 		for (i in 0...count) {
 			final row:Dynamic = rows[i];
 			final isPlayer:Bool = row.isPlayer;
 			final colour = isPlayer ? Look.ACCENT : Look.INK;
 			final y = plate.y + 80 + i * ROW;
 			final car = Std.string(row.brand) + " " + Std.string(row.model);
-			label(row.rank + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
+			label((byScore ? i + 1 : row.rank) + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
 			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
 			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false);
 			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
-			if (!timeTrial)
+			// The game leaves out a score of 0.
+			final score:Null<Float> = row.playerPoints;
+			if (byScore)
+				label(Std.string(score == null ? 0 : Std.int(score)), Look.TEXT, colour, plate.x + 730, y, "score" + i, false);
+			else if (!timeTrial)
 				label(Std.string(row.bestLapTime), Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 730, y + 4, null, false);
 		}
 		buttons(plate.y + plate.panelHeight + Look.GAP * 2, [

@@ -9,8 +9,10 @@
 #include "Menus/Race/MenuTutorial.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Menus/Race/RaceTutorial.h"
+#include "Menus/ScriptObject.h"
 #include "States/Race/RaceOverlay.h"
 #include "host/Directories.h"
+#include "swfplayer/builtins/ASArray.h"
 
 #include <gtest/gtest.h>
 
@@ -458,6 +460,55 @@ TEST_F(RaceMenus, TheRankingNamesItsTimeColumns)
     Frames(5);
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.timeHeading"), "TIME");
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.lapHeading"), "BEST LAP");
+}
+
+/// A king of the hill's ranking as the game gives it: the rows by score, the player's second, as the results say,
+/// each with its place on the road; a score of 0 has no member.
+void KingOfTheHillRanking(const swfplayer::FunctionCall& call)
+{
+    swfplayer::Player& player = *call.getPlayer();
+    struct Row
+    {
+        int place;
+        const char* name;
+        int points;
+        bool isPlayer;
+    };
+    auto* rows = new swfplayer::ASArray(&player);
+    for (const Row& row : {Row{2, "Annika Voss", 72, false}, Row{1, "", 41, true}, Row{3, "Tova Lind", 0, false}})
+    {
+        ScriptObject entry(player);
+        entry.Set("rank", row.place).Set("playerName", row.name).Set("isPlayer", row.isPlayer);
+        entry.Set("brand", "Ashcombe").Set("model", "Regent GT").Set("playerTime", "02:25.36");
+        entry.Set("bestLapTime", "01:11.04");
+        if (row.points != 0)
+            entry.Set("playerPoints", row.points);
+        rows->push(swfplayer::ASValue(entry.Get()));
+    }
+    call.result->setObject(ScriptObject(player)
+                               .Set("arrRanking", rows)
+                               .Set("eventType", static_cast<int>(RaceType::KingOfTheHill))
+                               .Set("finishPosition", 2)
+                               .Get());
+}
+
+TEST_F(RaceMenus, AKingOfTheHillsRankingCountsItsRowsByScoreAndShowsTheScores)
+{
+    // The results' movie registers its callbacks as it loads: the stand-in takes the game's place after that.
+    Go(eMenus::Results501);
+    Frames(5);
+    swfplayer::registerNativeFunction("CBGetRankingData", KingOfTheHillRanking);
+    Go(eMenus::Results502);
+    Frames(5);
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.lapHeading"), "SCORE");
+    const std::pair<const char*, const char*> rows[] = {{"1.", "72"}, {"2.", "41"}, {"3.", "0"}};
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(TextOf(kMovieRewardsMenu, ("screen.rank" + n).c_str()), rows[i].first) << i;
+        EXPECT_EQ(TextOf(kMovieRewardsMenu, ("screen.score" + n).c_str()), rows[i].second) << i;
+    }
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.name1"), "YOU");
 }
 
 TEST_F(RaceMenus, TheReplayControlsStandClearOfTheMiddleWhereThePlayersCarIs)
