@@ -44,11 +44,14 @@ def _bar(start: tuple[float, float], end: tuple[float, float], width: float, uv:
     return Patch.grid(rows, uv, light=TUB_LIGHT)
 
 
-def _box(low: tuple[float, float, float], high: tuple[float, float, float], uv: np.ndarray, light: float) -> list[Patch]:
+def _box(low: tuple[float, float, float], high: tuple[float, float, float], uv: np.ndarray, light: float,
+         top_uv: np.ndarray | None = None) -> list[Patch]:
+    """The top and the face towards the driver; the top takes `top_uv` where it is given."""
     (x0, y0, z0), (x1, y1, z1) = low, high
     top = [[(x0, y1, z0), (x0, y1, z1)], [(x1, y1, z0), (x1, y1, z1)]]
     back = [[(x0, y0, z0), (x0, y1, z0)], [(x1, y0, z0), (x1, y1, z0)]]
-    return [patch for rows in (top, back) for patch in _two_sided(Patch.grid(rows, uv, light=light))]
+    faces = ((top, uv if top_uv is None else top_uv), (back, uv))
+    return [patch for rows, face_uv in faces for patch in _two_sided(Patch.grid(rows, face_uv, light=light))]
 
 
 def _mirror(name: str, centre: tuple[float, float, float], material: bdae.Material) -> bdae.Mesh:
@@ -75,7 +78,7 @@ def scene(name: str, seat: tuple[float, float, float], width: float, skin: Skin,
              *_two_sided(_bar((0, 0), (0, -_WHEEL_RADIUS), 0.035, rubber))]
     half = width / 2 - 0.08
     dash = _box((-half, centre[1] - 0.12, z + _DASH_AHEAD), (half, centre[1] + 0.16, z + _DASH_AHEAD + 0.35),
-                skin.finish_uv(finishes.CABIN), TUB_LIGHT)
+                skin.finish_uv(finishes.CABIN), TUB_LIGHT, skin.finish_uv(finishes.UPHOLSTERY))
     gloves = skin.finish_uv(finishes.TRIM)
     hands = {side: [patch.moved((sign * _WHEEL_RADIUS, 0.02, -0.02)) for patch in
                     _box((-0.045, -0.05, -0.03), (0.045, 0.05, 0.03), gloves, _HAND_LIGHT)]
