@@ -19,6 +19,7 @@ from Tools.tracks import markers
 from Tools.tracks.template import track_record
 
 CAREER = CONTENT / "GameData" / "career.toml"
+TEAMS = CONTENT / "GameData" / "teams.toml"
 
 
 def _colour(text: str, field: str, source: Path) -> tuple[int, int, int, int]:
@@ -30,6 +31,15 @@ def _colour(text: str, field: str, source: Path) -> tuple[int, int, int, int]:
 # What every stage of the upgrades adds at most to each rating, in percent, as Content/GameData/economy.toml gives the
 # fifth stages: the engine and the gearbox both speed up, the suspension adds grip and handling.
 _UPGRADED = {"acceleration": 25, "top_speed": 10, "handling": 25, "brakes": 20}
+
+
+def _teams() -> list:
+    """The logos that a team chooses from, numbered from 1, and the colours of its badge."""
+    with TEAMS.open("rb") as file:
+        teams = tomllib.load(file)
+    logos = [r.TeamLogo(value=number) for number in range(1, teams["logos"] + 1)]
+    colours = [_colour(text, f"colours[{index}]", TEAMS) for index, text in enumerate(teams["colours"])]
+    return [*logos, r.TeamLogoColors(colors=colours)]
 
 
 def _ratings(physics: dict) -> dict[str, int]:
@@ -132,12 +142,13 @@ def make() -> Files:
 
     return {
         "data/other.cvk/gamedata.lvc": game_data.write(
-            [*tracks, *menu_scenes.records(), *cars, tutorial, *levels, *economy.build(), *career_records.records()]
+            [*tracks, *menu_scenes.records(), *cars, tutorial, *levels, *economy.build(), *career_records.records(),
+             *_teams()]
         ),
         "data/objects.cvk/gol.bin": game_objects.write_types([markers.SPEED_ZONE, markers.CAMERA_ZONE, markers.ROADSIDE_CAMERA, *menu_objects.TYPES]),
     }
 
 
 def jobs() -> list[Job]:
-    return [Job("game-data", make, (), [CAREER, championships.CHAMPIONSHIPS, economy.ECONOMY,
+    return [Job("game-data", make, (), [CAREER, TEAMS, championships.CHAMPIONSHIPS, economy.ECONOMY,
                                         CONTENT / "Cars", CONTENT / "Tracks"])]

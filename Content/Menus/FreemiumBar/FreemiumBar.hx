@@ -37,6 +37,9 @@ class FreemiumBar extends MenuRoot {
 	final notice = new Sprite();
 	final noticeText = new Label("", 560, Look.TEXT, Look.INK, "center", true, true);
 	final open:Array<PopUp> = [];
+	/** The team pop-ups, which the game and the multiplayer movie open by their names. **/
+	final teamCreate = new TeamCreatePopUp();
+	final teamInvites = new TeamInvitesPopUp();
 
 	var layout = "full";
 	var noticeFrames = 0;
@@ -71,6 +74,8 @@ class FreemiumBar extends MenuRoot {
 		addChild(listHolder);
 		popups.name = "popups";
 		addChild(popups);
+		addChild(teamCreate);
+		addChild(teamInvites);
 		notice.name = "notice";
 		notice.addChild(new Panel(600, 64, Look.PANEL_RAISED, 1.0));
 		put(notice, noticeText, 20, 16);
@@ -137,10 +142,12 @@ class FreemiumBar extends MenuRoot {
 			showEnterName(NAME_HINT);
 	}
 
-	@:keep public function updateTeamName(text:String, editing:Bool):Void {}
+	@:keep public function updateTeamName(text:String, editing:Bool):Void teamCreate.updateName(text, editing);
 
 	/** Back closes the newest pop-up through its negative action, else the achievements, else the bar passes it on. **/
 	@:keep override public function goBack():Void {
+		if (closeTeamPopUp())
+			return;
 		if (open.length > 0)
 			open[open.length - 1].negative();
 		else if (achievements != null)
@@ -152,6 +159,8 @@ class FreemiumBar extends MenuRoot {
 	/** The desktop's Escape key: the newest pop-up's negative action, else the achievements' close, else the back
 		button where the bar shows it. False when none is there. **/
 	@:keep public function onBackKey():Bool {
+		if (closeTeamPopUp())
+			return true;
 		if (open.length > 0) {
 			open[open.length - 1].negative();
 			return true;
@@ -163,6 +172,17 @@ class FreemiumBar extends MenuRoot {
 		if (!visible || !backHolder.visible || !back.visible || !back.enabled)
 			return false;
 		callGame("CBFreemiumBarBackBtnClicked");
+		return true;
+	}
+
+	/** The newest of the team pop-ups that is open; false when neither is. **/
+	function closeTeamPopUp():Bool {
+		if (teamInvites.isOpen())
+			teamInvites.close();
+		else if (teamCreate.isOpen())
+			teamCreate.close();
+		else
+			return false;
 		return true;
 	}
 
