@@ -292,6 +292,8 @@ void COnlineManager::parseOnlineConfig(const Json::Value& document)
         m_bannedFromGameConfig = ban;
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance())
         events->LoadEvents(json::Member(document, "time_limited_events_config"));
+    if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
+        leaderboards->setPrizes(json::Member(json::Member(document, "leaderboard_prize"), "k_leaderboards"));
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->SetPackIconsConfig(json::Member(document, "coin_packs_icons"));
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())

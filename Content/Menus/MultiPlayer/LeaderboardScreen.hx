@@ -35,6 +35,8 @@ class LeaderboardScreen extends Screen {
 	var failed = false;
 	var first = 0;
 	var notice = "";
+	/** The invitation buttons on the page so far: each is named by its count. **/
+	var invites = 0;
 
 	public function new() super("menu_mp_leaderboard");
 
@@ -140,7 +142,7 @@ class LeaderboardScreen extends Screen {
 			Ui.put(row, tab, x, 0);
 			x += TAB_WIDTH + 8;
 		}
-		Ui.put(this, row, Ui.MARGIN, Ui.TOP + 70, "tabs");
+		Ui.put(this, row, Ui.MARGIN, Ui.TOP + 70, "tabRow");
 	}
 
 	/** From the top or around the player; and the track of the fastest laps. **/
@@ -162,7 +164,7 @@ class LeaderboardScreen extends Screen {
 				Look.TEXT, Look.INK, true, "trackName", "center");
 			Ui.put(row, new Button("btnNextTrack", ">", () -> moveTrack(1), 52, 44), 2 * SMALL_BUTTON + 400, 0);
 		}
-		Ui.put(this, row, Ui.MARGIN, Ui.TOP + 134, "views");
+		Ui.put(this, row, Ui.MARGIN, Ui.TOP + 134, "viewRow");
 	}
 
 	function list():Void {
@@ -180,12 +182,13 @@ class LeaderboardScreen extends Screen {
 		if (first >= rows.length)
 			first = 0;
 		final last = Std.int(Math.min(rows.length, first + ROWS_SHOWN));
+		invites = 0;
 		for (i in first...last)
 			row(box, rows[i], i, Ui.PAD + (i - first) * ROW_HEIGHT);
 		if (rows.length > ROWS_SHOWN)
 			pages(rows.length, last);
 		if (notice != "")
-			Ui.line(this, notice, Ui.MARGIN + Ui.BACK_WIDTH + Look.GAP, Ui.BOTTOM - 100, 400, Look.TEXT_SMALL, Look.GOOD, false, "notice");
+			Ui.line(this, notice, Ui.MARGIN + Ui.BACK_WIDTH + Look.GAP, Ui.BOTTOM - 100, 400, Look.TEXT_SMALL, Look.GOOD, false, "noticeLine");
 	}
 
 	function pages(count:Int, last:Int):Void {
@@ -216,8 +219,9 @@ class LeaderboardScreen extends Screen {
 		final change = Ui.number(entry.rank_change);
 		Ui.line(plate, change > 0 ? "+" + change : change < 0 ? Std.string(change) : "", 70, 14, 44, Look.TEXT_SMALL,
 			change > 0 ? Look.GOOD : Look.BAD, true);
-		Ui.line(plate, Ui.text(entry.name), 120, 10, 250, Look.TEXT, Look.INK, mine, "rowName" + index);
-		Ui.line(plate, detail(entry), 376, 12, 140, Look.TEXT_SMALL, Look.INK_MUTED, false, "rowDetail" + index, "right");
+		final name = Ui.text(entry.name);
+		Ui.line(plate, name != "" ? name : mine ? "YOU" : "A DRIVER", 120, 10, 200, Look.TEXT, Look.INK, mine, "rowName" + index);
+		Ui.line(plate, detail(entry), 316, 12, 150, Look.TEXT_SMALL, Look.INK_MUTED, false, "rowDetail" + index, "right");
 		action(plate, entry, index);
 		Ui.put(box, plate, Ui.PAD, y, "row" + index);
 	}
@@ -248,7 +252,7 @@ class LeaderboardScreen extends Screen {
 		if (board == LAPS || member || Ui.flag(entry.is_player) || Ui.flag(entry.isMe) || Natives.call.CBMenu_Team_HasClan() != true)
 			return;
 		final credential = Ui.text(entry.credential);
-		final invite = new Button("btnInvite" + index, "INVITE", () -> {
+		final invite = new Button("btnInvite" + invites++, "INVITE", () -> {
 			Natives.call.CBMenu_TeamInvites_ClanInvitePlayer(credential);
 			notice = "Sending the invitation...";
 			refresh();
@@ -274,7 +278,7 @@ class LeaderboardScreen extends Screen {
 			Ui.line(side, prizeText(Ui.number(prize.prize_amount), Ui.number(prize.prize_type)), Ui.PAD + 110, 56 + i * 36,
 				PRIZES_WIDTH - 2 * Ui.PAD - 110, Look.TEXT_SMALL, Look.GOOD, false, "prize" + i, "right");
 		}
-		Ui.put(this, side, Look.STAGE_WIDTH - PRIZES_WIDTH - Ui.MARGIN, Ui.TOP + 190, "prizes");
+		Ui.put(this, side, Look.STAGE_WIDTH - PRIZES_WIDTH - Ui.MARGIN, Ui.TOP + 190, "prizePanel");
 	}
 
 	static function prizeText(amount:Int, kind:Int):String {

@@ -15,7 +15,7 @@ class TeamViewScreen extends Screen {
 	static inline var POSTS_SHOWN = 5;
 	static inline var POST_HEIGHT = 74;
 	static inline var ACTION_WIDTH = 200;
-	static inline var SMALL_BUTTON = 96;
+	static inline var SMALL_BUTTON = 110;
 	/** The game's keyboard for a wall post. **/
 	static inline var POST_KEYBOARD = 3;
 
@@ -26,6 +26,9 @@ class TeamViewScreen extends Screen {
 	var postText = "";
 	var typing = false;
 	var notice = "";
+	/** The team's week on the teams' board is asked for once each time the screen opens: its answer builds the
+		screen again, which must not ask again. **/
+	var askRating = true;
 
 	public function new() super("menu_mp_team_view");
 
@@ -34,12 +37,18 @@ class TeamViewScreen extends Screen {
 		invitationId = Ui.text(invitation);
 		clanId = Ui.text(clan);
 		notice = "";
+		askRating = true;
 		if (isOpen())
 			refresh();
 	}
 
 	/** Back on this screen from another: the player's own team. **/
 	@:keep public function onFocusIn():Void initTeamInfo("", "", true);
+
+	override public function open(menuId:Int):Void {
+		askRating = true;
+		super.open(menuId);
+	}
 
 	override public function close():Void {
 		watch("");
@@ -49,7 +58,13 @@ class TeamViewScreen extends Screen {
 
 	override function build():Void {
 		backdrop();
-		final info:Dynamic = Natives.call.CBMenu_Team_ClanGetInfo({invitation_id: invitationId, clan_id: clanId, get_members: true});
+		final info:Dynamic = Natives.call.CBMenu_Team_ClanGetInfo({
+			invitation_id: invitationId,
+			clan_id: clanId,
+			get_members: true,
+			request_rating: askRating
+		});
+		askRating = false;
 		final valid = info != null && Ui.flag(info.clan_is_valid);
 		Ui.title(this, valid ? Ui.text(info.clan_name) : "TEAM", null, 700);
 		if (!valid) {
@@ -64,7 +79,7 @@ class TeamViewScreen extends Screen {
 		wall(info, id);
 		actions(info, id);
 		if (notice != "")
-			Ui.line(this, notice, Ui.MARGIN, Ui.BOTTOM - Look.BUTTON_HEIGHT - 40, 700, Look.TEXT_SMALL, Look.GOOD, false, "notice");
+			Ui.line(this, notice, Ui.MARGIN, Ui.BOTTOM - Look.BUTTON_HEIGHT - 40, 700, Look.TEXT_SMALL, Look.GOOD, false, "noticeLine");
 		Ui.back(this);
 	}
 
@@ -84,21 +99,21 @@ class TeamViewScreen extends Screen {
 			final y = 56 + i * ROW_HEIGHT;
 			final me = Ui.flag(member.is_mc);
 			final name = Ui.text(member.display_name);
-			Ui.line(box, Ui.number(member.rank) + ". " + (name == "" ? "A DRIVER" : name) + (Ui.flag(member.is_owner) ? "  (OWNER)" : ""),
-				Ui.PAD, y + 8, 250, Look.TEXT_SMALL, me ? Look.ACCENT : Look.INK, me, "member" + i);
-			Ui.line(box, Ui.grouped(Ui.number(member.rating)), 270, y + 8, 50, Look.TEXT_SMALL, Look.INK_MUTED, false, null, "right");
+			Ui.line(box, Ui.number(member.rank) + ". " + (name != "" ? name : me ? "YOU" : "A DRIVER") + (Ui.flag(member.is_owner) ? "  (OWNER)" : ""),
+				Ui.PAD, y + 8, 200, Look.TEXT_SMALL, me ? Look.ACCENT : Look.INK, me, "member" + i);
+			Ui.line(box, Ui.grouped(Ui.number(member.rating)), 224, y + 8, 60, Look.TEXT_SMALL, Look.INK_MUTED, false, null, "right");
 			if (owner && !me) {
 				final credential = Ui.text(member.credential);
 				final kick = new Button("btnKick" + i, "REMOVE", () -> {
 					Natives.call.CBMenu_TeamView_ClanKickPlayer(credential);
 					notice = "Removing the member...";
 					refresh();
-				}, SMALL_BUTTON - 10, 40, Look.BAD);
+				}, SMALL_BUTTON, 40, Look.BAD);
 				kick.enabled = Natives.call.CBTeam_IsRequestRunning(9, credential) != true;
-				Ui.put(box, kick, MEMBERS_WIDTH - Ui.PAD - SMALL_BUTTON + 10, y);
+				Ui.put(box, kick, MEMBERS_WIDTH - Ui.PAD - SMALL_BUTTON, y);
 			}
 		}
-		Ui.put(this, box, Ui.MARGIN, Ui.TOP + 70, "members");
+		Ui.put(this, box, Ui.MARGIN, Ui.TOP + 70, "membersPanel");
 	}
 
 	function wall(info:Dynamic, id:String):Void {
@@ -127,7 +142,7 @@ class TeamViewScreen extends Screen {
 			post.enabled = Natives.call.CBTeam_IsRequestRunning(11) != true;
 			Ui.put(box, post, WALL_WIDTH - Ui.PAD - 120, 10);
 		}
-		Ui.put(this, box, Look.STAGE_WIDTH - WALL_WIDTH - Ui.MARGIN, Ui.TOP + 70, "wall");
+		Ui.put(this, box, Look.STAGE_WIDTH - WALL_WIDTH - Ui.MARGIN, Ui.TOP + 70, "wallPanel");
 	}
 
 	/** Join for a player without a team, leave for a member, edit for the owner. **/

@@ -2,6 +2,7 @@
 
 #include "Menus/Callbacks/OnlinePurchases.h"
 #include "Menus/MenuManager.h"
+#include "Menus/Multiplayer/MenuMultiplayer.h"
 #include "Menus/PlayerProfile/MenuPlayerProfile.h"
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
@@ -34,7 +35,11 @@ const char* const kOnlineFieldNames[] = {"challenge_state",
                                          "board_told",
                                          "tle",
                                          "tle_stars",
-                                         "tle_prizes"};
+                                         "tle_prizes",
+                                         "clan_ready",
+                                         "invitations",
+                                         "hub_actions",
+                                         "team_board_rows"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -149,6 +154,9 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
 
 void AddOnlineFields(std::map<std::string, double>& fields)
 {
+    // The multiplayer screens' notifications that wait for their frame.
+    if (const MenuMultiplayer* hub = MenuMultiplayer::GetLoaded())
+        fields["hub_actions"] = static_cast<double>(hub->GetPendingActionCount());
     if (COnlineManager::HasInstance())
         fields["profile_sync"] = COnlineManager::GetInstance().isProfileChanged() ? 1 : 0;
     if (const TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance();
@@ -165,6 +173,7 @@ void AddOnlineFields(std::map<std::string, double>& fields)
     {
         fields["board_rows"] = static_cast<double>(boards->getGlobalDominatorEntries(false).size());
         fields["board_told"] = g_boardTold;
+        fields["team_board_rows"] = static_cast<double>(boards->getTeamBattleEntries(1, false).size());
     }
     if (!CChallengeManager::HasInstance())
         return;
@@ -182,6 +191,10 @@ void AddOnlineFields(std::map<std::string, double>& fields)
         fields["clan"] = CClanManager::GetInstance().hasMyClan() ? 1 : 0;
         fields["clan_owner"] = CClanManager::GetInstance().isMyClanOwner() ? 1 : 0;
         fields["clan_result"] = g_lastClanResult;
+        // The team screens show the player's team, or none, once it has been looked up.
+        const CClanManager& clans = CClanManager::GetInstance();
+        fields["clan_ready"] = clans.isInitialized() && !clans.isMyClanRequested() ? 1 : 0;
+        fields["invitations"] = clans.getInvitationCount();
         if (const boost::shared_ptr<CClan> clan = CClanManager::GetInstance().getMyClan())
         {
             fields["clan_members"] = clan->getMemberCount();
