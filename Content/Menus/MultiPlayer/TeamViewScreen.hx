@@ -231,7 +231,12 @@ class TeamViewScreen extends Screen {
 
 	@:keep public function FCB_onPostOnWall(ok:Bool):Void changed(ok ? "Posted." : "The post could not be sent.");
 
-	@:keep public function FCB_onTeamJoin(ok:Bool):Void changed(ok ? "You joined the team." : "The team could not be joined.");
+	/** A team just joined is read again, so that its members count the player. **/
+	@:keep public function FCB_onTeamJoin(ok:Bool):Void {
+		if (ok && watched != "" && Reflect.field(Natives.call, "CBMenu_TeamCreate_ClanRefreshData") != null)
+			Natives.call.CBMenu_TeamCreate_ClanRefreshData(watched);
+		changed(ok ? "You joined the team." : "The team could not be joined.");
+	}
 
 	@:keep public function FCB_onTeamLeave(ok:Bool):Void changed(ok ? "You left the team." : "You could not leave the team.");
 

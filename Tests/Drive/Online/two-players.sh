@@ -41,7 +41,8 @@ play b "$scripts/b-answers.drive" "$scripts/race-challenge.drive"
 play a "$scripts/a-reads.drive"
 echo "two players raced each other's runs"
 
-# The team: A founds it, B joins and posts, A reads the post and leaves it to B.
+# The team, through its screens: A founds it and invites B; B accepts, posts, leaves and asks to join again; A reads
+# the post, answers it and leaves the team to B.
 team="$root/Tests/Drive/Online/Team"
 play a "$team/a-founds.drive"
 play b "$team/b-joins.drive"
