@@ -1,4 +1,5 @@
 #include "Game/Online/OnlineTest.h"
+#include "Online/CLeaderboardManager.h"
 
 #include "Profile/Events/DateTime.h"
 #include "Profile/Storage/FilePaths.h"
@@ -109,4 +110,17 @@ TEST_F(OnlineConfigTest, ServerPeriodsAreAtLeastAMinute)
     Online().queueConnectionStatus("auth", "HLV_AUTH_SUCCESS");
     Frame();
     EXPECT_FALSE(Online().isStatusRequestRunning()) << "no device identifiers over plain HTTP";
+}
+
+TEST_F(OnlineConfigTest, TheBoardsPrizesComeWithTheOnlineConfiguration)
+{
+    CLeaderboardManager boards;
+    Json::Value config(Json::objectValue);
+    config["leaderboard_prize"]["k_leaderboards"] = ParseJson(
+        R"([["sh2/global_dominator", true, 1, 10, [["prize.cash", 50]]], ["sh2/monthly_blazer_3", true, 0, 1, []]])");
+    Online().parseOnlineConfig(config);
+    ASSERT_TRUE(boards.getGlobalDominatorPrize());
+    EXPECT_EQ(boards.getGlobalDominatorPrize()->getPrizes().at(0).amount, 50);
+    EXPECT_TRUE(boards.getBlazerPrize(3));
+    EXPECT_FALSE(boards.getMonthlyWinnerPrize());
 }
