@@ -4,6 +4,8 @@
 // answers from the online managers' caches at once and asks them to refresh; the movie asks again when the hub hands
 // it the matching event. Game thread only.
 
+#include "swfplayer/core/object/ASValue.h"
+
 #include <string>
 
 namespace swfplayer
@@ -50,5 +52,9 @@ void BoardFriendsInfoRequest(const swfplayer::FunctionCall& call);
 
 /// Whether a picture that a row names is in the game's files; false for the empty path.
 bool PictureExists(const std::string& path);
+/// A member of the callback's first argument; undefined when that is not an object or has no such member.
+swfplayer::ASValue ArgumentMember(const swfplayer::FunctionCall& call, const char* name);
+/// One of the local player's own credentials.
+bool IsOwnCredential(const std::string& credential);
 
 }  // namespace multiplayer

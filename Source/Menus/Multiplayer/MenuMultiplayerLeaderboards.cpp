@@ -35,21 +35,9 @@ constexpr int32_t kTeamTotalBoard = 1;
 constexpr int32_t kMinimumListSize = 20;
 constexpr int32_t kDefaultListLimit = 200;
 
-/// A member of the callback's first argument; undefined when it is not an object or has none.
-swfplayer::ASValue ArgumentMember(const swfplayer::FunctionCall& call, const char* name)
-{
-    swfplayer::ASObject* object = call.arg(0).toObject();
-    return object ? object->readMember(swfplayer::String(name)) : swfplayer::ASValue();
-}
-
 bool ShowMyPosition(const swfplayer::FunctionCall& call)
 {
     return ArgumentMember(call, "show_my_position").toBool();
-}
-
-bool IsOwnCredential(const std::string& credential)
-{
-    return COnlineManager::HasInstance() && COnlineManager::GetInstance().isOwnCredential(credential);
 }
 
 /// The row's name: the local player's own name on his row, whatever the service calls him.
@@ -190,6 +178,17 @@ void GetPlayerBoard(const swfplayer::FunctionCall& call, bool rating)
 }
 
 }  // namespace
+
+swfplayer::ASValue ArgumentMember(const swfplayer::FunctionCall& call, const char* name)
+{
+    swfplayer::ASObject* object = call.arg(0).toObject();
+    return object ? object->readMember(swfplayer::String(name)) : swfplayer::ASValue();
+}
+
+bool IsOwnCredential(const std::string& credential)
+{
+    return COnlineManager::HasInstance() && COnlineManager::GetInstance().isOwnCredential(credential);
+}
 
 bool PictureExists(const std::string& path)
 {

@@ -20,13 +20,6 @@ namespace
 constexpr int32_t kTeamTotalBoard = 1;
 constexpr int32_t kRefresh = 1;
 
-/// A member of the first argument; undefined when it is not an object or has none.
-swfplayer::ASValue ArgumentMember(const swfplayer::FunctionCall& call, const char* name)
-{
-    swfplayer::ASObject* object = call.arg(0).toObject();
-    return object ? object->readMember(swfplayer::String(name)) : swfplayer::ASValue();
-}
-
 /// The text of a value that is a string; the empty text for any other.
 std::string Text(const swfplayer::ASValue& value)
 {
@@ -36,11 +29,6 @@ std::string Text(const swfplayer::ASValue& value)
 CClanManager& Clans()
 {
     return CClanManager::GetInstance();
-}
-
-bool IsOwnCredential(const std::string& credential)
-{
-    return COnlineManager::HasInstance() && COnlineManager::GetInstance().isOwnCredential(credential);
 }
 
 swfplayer::ASObject* MemberObject(swfplayer::Player* player, const CClan& clan, const CClanMember& member, int rank)
