@@ -28,6 +28,8 @@ class Screen extends Sprite {
 		menuId = -1;
 	}
 
+	public function isOpen():Bool return visible;
+
 	/** Builds the screen again, in place. **/
 	public function refresh():Void {
 		clear();
