@@ -53,8 +53,6 @@ class TeamInvitesPopUp extends Sprite {
 
 	@:keep public function FCB_onTeamDeleted(ok:Bool):Void answered(ok ? "You left, and your team is closed." : "You could not leave your team.", ok);
 
-	@:keep public function FCB_onTeamInvitationsRefreshed(ok:Bool):Void if (visible && !waiting) draw();
-
 	function answered(text:String, done:Bool):Void {
 		if (!visible)
 			return;

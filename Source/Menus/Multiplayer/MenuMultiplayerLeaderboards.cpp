@@ -23,6 +23,7 @@
 #include "swfplayer/core/function/FunctionCall.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace multiplayer
 {
@@ -104,42 +105,69 @@ swfplayer::ASObject* PlayerRow(swfplayer::Player& player, const CGlobalDominatio
     return row.Get();
 }
 
+/// What a team row shows, in the movie's order; the player's own team has no rank until the board lists it.
+struct TeamRowValues
+{
+    bool isPlayer = false;
+    std::string credential;
+    std::string clanId;
+    std::optional<int32_t> rank;
+    int32_t rankChange = 0;
+    std::string name;
+    int32_t averageRating = 0;
+    int32_t totalRating = 0;
+    int32_t members = 0;
+    int32_t color1 = 0;
+    int32_t color2 = 0;
+    int32_t logo = 0;
+};
+
+swfplayer::ASObject* TeamRowObject(swfplayer::Player& player, const TeamRowValues& team)
+{
+    ScriptObject row(player);
+    row.Set("is_player", team.isPlayer).Set("credential", team.credential).Set("clan_id", team.clanId);
+    if (team.rank)
+        row.Set("rank", *team.rank);
+    row.Set("rank_change", team.rankChange)
+        .Set("name", team.name)
+        .Set("average_rating", team.averageRating)
+        .Set("total_rating", team.totalRating)
+        .Set("members", team.members)
+        .Set("col1", team.color1)
+        .Set("col2", team.color2)
+        .Set("avatar_path", TeamLogoPath(team.logo));
+    return row.Get();
+}
+
 swfplayer::ASObject* TeamRow(swfplayer::Player& player, const CWeeklyTeamBattleLeaderBoardEntry& entry,
                              const std::string& ownClanId)
 {
     const std::string clanId = entry.getClanId();
-    ScriptObject row(player);
-    row.Set("is_player", !ownClanId.empty() && clanId == ownClanId)
-        .Set("credential", entry.getCredential())
-        .Set("clan_id", clanId)
-        .Set("rank", entry.getRank())
-        .Set("rank_change", entry.getRankChange())
-        .Set("name", entry.getDisplayName())
-        .Set("average_rating", entry.getAverageRating())
-        .Set("total_rating", entry.getTotalRating())
-        .Set("members", entry.getMemberCount())
-        .Set("col1", entry.getColor1())
-        .Set("col2", entry.getColor2())
-        .Set("avatar_path", TeamLogoPath(entry.getLogo()));
-    return row.Get();
+    return TeamRowObject(player, {.isPlayer = !ownClanId.empty() && clanId == ownClanId,
+                                  .credential = entry.getCredential(),
+                                  .clanId = clanId,
+                                  .rank = entry.getRank(),
+                                  .rankChange = entry.getRankChange(),
+                                  .name = entry.getDisplayName(),
+                                  .averageRating = entry.getAverageRating(),
+                                  .totalRating = entry.getTotalRating(),
+                                  .members = entry.getMemberCount(),
+                                  .color1 = entry.getColor1(),
+                                  .color2 = entry.getColor2(),
+                                  .logo = entry.getLogo()});
 }
 
 /// The player's team when the board holds no rows around it: no rank and no ratings yet.
 swfplayer::ASObject* AddOwnTeamLeaderboardRow(swfplayer::Player& player, const CClan& team)
 {
-    ScriptObject row(player);
-    row.Set("is_player", true)
-        .Set("credential", team.getId())
-        .Set("clan_id", team.getId())
-        .Set("rank_change", 0)
-        .Set("name", team.getName())
-        .Set("average_rating", 0)
-        .Set("total_rating", 0)
-        .Set("members", team.getMemberCount())
-        .Set("col1", team.getColor1())
-        .Set("col2", team.getColor2())
-        .Set("avatar_path", TeamLogoPath(team.getLogo()));
-    return row.Get();
+    return TeamRowObject(player, {.isPlayer = true,
+                                  .credential = team.getId(),
+                                  .clanId = team.getId(),
+                                  .name = team.getName(),
+                                  .members = team.getMemberCount(),
+                                  .color1 = team.getColor1(),
+                                  .color2 = team.getColor2(),
+                                  .logo = team.getLogo()});
 }
 
 swfplayer::ASObject* LapRow(swfplayer::Player& player, const CMonthlyBlazerLeaderBoardEntry& entry)
