@@ -173,6 +173,14 @@ TEST_F(TeamPopUps, InvitationsAreAnsweredAndTheTeamLeftFromThePopUp)
     BarCalls();
     BarCall("CBMenu_TeamInvites_ClanLeave");
     EXPECT_EQ(client->PendingParams(OnlineOp::kUpdateGroup)["fields"]["owner"].asString(), "anonymous:b");
+    social.addPendingFriendId("anonymous:c");
+    Answer(OnlineOp::kUpdateGroup, {ParseJson(Group("g1", "anonymous:b", {"anonymous:b", "anonymous:u1"}))});
+    Answer(OnlineOp::kRemoveGroupMember, {});
+    rig->Frames(3);
+    // The hand-over is told as an edit, the leave as a leave, which forgets the invitations sent.
+    EXPECT_EQ(BarCalls(), "menu_mp_team_create.FCB_onTeamCreate(true);menu_mp_team_invites.FCB_onTeamLeave(true);");
+    EXPECT_FALSE(social.hasPendingFriendId("anonymous:c"));
+    EXPECT_FALSE(Clans().hasMyClan());
 }
 
 }  // namespace
