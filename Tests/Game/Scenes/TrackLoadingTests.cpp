@@ -4,6 +4,7 @@
 #include "Data/Objects/GameObjectManager.h"
 #include "Data/TrackList.h"
 #include "Game/Support/GameDataOwners.h"
+#include "Game/Tracking/TrackingFakes.h"
 #include "Ombrel/Support/TestDevice.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/Crew/CrewManager.h"
@@ -311,6 +312,47 @@ TEST_F(TrackLoading, GivesOnlyThePlayersCarTheBonusesOfTheHiredCrew)
     EXPECT_FLOAT_EQ(opponent.highSpeedTorqueBonus, 0.0f);
     EXPECT_FLOAT_EQ(opponent.gripBonus, 0.0f);
     services.scene = nullptr;
+}
+
+TEST_F(TrackLoading, EndsTheTutorialsRaceEntryOnceItsRaceHasLoaded)
+{
+    UseFixtures();
+    std::filesystem::current_path(test::DataRoot());
+    RecordingTracking tracking;
+    tracking.manager.loadEventDefinitionsFromText(
+        R"({"events":{"51833":{"name":"tutorial","params":[{"p":"tutorial_action"},{"p":"tutorial_progress"}]}}})",
+        false);
+    ProfileSaveManager::GetInstance().Load(-1);
+    PlayerProfile& profile = ProfileSaveManager::GetInstance().GetProfile(-1);
+    const struct
+    {
+        std::vector<size_t> underWay;
+        int32_t ended;  ///< the progress id whose end is reported; 0 for none
+    } cases[] = {{{4}, 120249}, {{9}, 120256}, {{4, 9}, 120256}, {{}, 0}, {{1, 6}, 0}};
+    for (const auto& each : cases)
+    {
+        profile.online.TutInter = {};
+        for (const size_t marker : each.underWay)
+            profile.online.TutInter[marker] = true;
+        TrackScene scene(TrackIndex(1), false);
+        ASSERT_TRUE(Load(scene)) << scene.GetLoadError();
+        std::vector<int32_t> ended;
+        for (const SentEvent& event : tracking.Flush())
+            if (event.id == 51833)
+            {
+                EXPECT_EQ(event.values[0].asInt(), 52245);
+                ended.push_back(event.values[1].asInt());
+            }
+        EXPECT_EQ(ended, each.ended ? std::vector<int32_t>{each.ended} : std::vector<int32_t>{}) << each.ended;
+        if (each.ended == 120256)
+        {
+            EXPECT_FALSE(profile.online.TutInter[9]);
+        }
+        else if (each.ended == 120249)
+        {
+            EXPECT_FALSE(profile.online.TutInter[4]);
+        }
+    }
 }
 
 TEST_F(TrackLoading, StartsThePlayerAheadByTheGridCrewInRacesFromAGrid)
