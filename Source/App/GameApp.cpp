@@ -63,6 +63,7 @@
 #include "ombrel/CDravoDevice.h"
 #include "ombrel/Timer.h"
 #include "ombrel/video/IVideoDriver.h"
+#include "sociallib/SocialPlatform.h"
 #include "trevik/TrackingManager.h"
 
 #include <json/value.h>
@@ -269,6 +270,11 @@ void GameApp::InitGame()
     if (!CSocialManager::FindInstance())
         g_services.social = std::make_unique<CSocialManager>();
     CSocialManager::SetServices(&g_services.socialGame);
+    sociallib::SocialPlatform socialPlatform;
+    socialPlatform.readConfigFile = [](const std::string& name) {
+        return std::string(ReadConfigFile(name.c_str()).get());
+    };
+    sociallib::setSocialPlatform(socialPlatform);
     g_services.notifications = std::make_unique<LocalNotificationManager>();
     CTrackingManager::SetServices(&g_services.trackingGame);
     trevik::TrackingManager::GetInstance().SetServices(&g_services.trackingOnline);

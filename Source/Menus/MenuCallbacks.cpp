@@ -24,4 +24,5 @@ void RegisterMenuCallbacks()
     RegisterMenuKeyboardCallbacks();
     RegisterMenuCameraCallbacks();
     RegisterMenuTeamCallbacks();
+    RegisterMenuSocialCallbacks();
 }

@@ -48,6 +48,8 @@ void RegisterMenuCameraCallbacks();
 
 /// The team requests that the team screens wait on, and the team view's and team pop-ups' openings.
 void RegisterMenuTeamCallbacks();
+/// The social log-in's pop-ups and the choice of save.
+void RegisterMenuSocialCallbacks();
 
 /// Runs every registration function above.
 void RegisterMenuCallbacks();

@@ -5,6 +5,10 @@
 #include "Online/CRedirectLink.h"
 #include "Online/SocialNetwork.h"
 #include "Profile/MenuListener.h"
+#include "cvwebtools/CvWebTools.h"
+#include "cvwebtools/UrlConnection.h"
+#include "cvwebtools/UrlRequest.h"
+#include "cvwebtools/UrlResponse.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -428,6 +432,20 @@ public:
     /// Starts the friend's cooldown and reports the hire. A mechanic is hired with `friendsOnly` and the item -1.
     void hireCrewPlayer(int32_t index, bool friendsOnly, int32_t crewItemId);
 
+    // The crew friends' pictures, fetched from their https addresses into their avatar files
+
+    /// Reads which address each avatar file came from; a missing or damaged file changes nothing.
+    void loadAvatarUrlCache();
+    void saveAvatarUrlCache() const;
+    /// A pass over the crew list starts with the next update, unless one runs.
+    void startAvatarDownloads();
+    cvwebtools::Result startAvatarDownload(cvwebtools::Result (CSocialManager::*setup)(cvwebtools::UrlRequest&));
+    cvwebtools::Result setupAvatarRequest(cvwebtools::UrlRequest& request);
+    /// Stores the picture of a download that has ended well; the handles are let go.
+    cvwebtools::Result onAvatarDownloaded(cvwebtools::UrlResponse response);
+    bool isAvatarDownloadActive() const { return m_avatarDownloadActive; }
+    const Json::Value& getAvatarUrlCache() const { return m_avatarUrlCache; }
+
     // Records of the game data
 
     void loadOpenGraphObject(CBinaryStream& stream);
@@ -506,6 +524,20 @@ private:
     void onUserDataFinished(int32_t socialLibraryNetwork, bool failed);
     void onUserAvatarFinished(int32_t socialLibraryNetwork, bool failed);
 
+    /// The crew player's picture must be fetched: it has an address, and no file, or one of another address.
+    bool needsAvatarDownload(int32_t index) const;
+    /// One frame of a pass: the running download ends, and the next one starts.
+    void stepAvatarDownloads();
+
+    Json::Value m_avatarUrlCache;
+    // The web tools come first, so that the handles are let go before them.
+    cvwebtools::CvWebTools m_webTools;
+    cvwebtools::UrlConnection m_connection;
+    cvwebtools::UrlRequest m_request;
+    cvwebtools::UrlResponse m_response;
+    bool m_avatarDownloadActive = false;
+    int32_t m_avatarDownloadIndex = -1;
+
     std::deque<EUserDataRequest> m_userDataRequests;
     std::deque<EFriendsDataRequest> m_friendsDataRequests;
     std::deque<std::string> m_pendingAvatarIds;  ///< Game Center ids whose picture is asked for
@@ -542,6 +574,10 @@ std::string MakeProfileName(const std::string& name);
 
 /// Starts one of the game's networks (1 Game Center, 2 Facebook) unless it has started.
 void InitSocialNetwork(CSocialManager& social, int32_t network);
+
+/// The whole of a file of the read-only data, ending with a zero byte; only that byte for a file that cannot be read.
+/// The social library reads its configuration with it.
+std::unique_ptr<char[]> ReadConfigFile(const char* fileName);
 
 /// How many friends the current profile has invited to the game.
 int32_t GetInvitedFriendCount();

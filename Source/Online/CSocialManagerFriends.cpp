@@ -258,6 +258,8 @@ void CSocialManager::onFriendProfilesReceived(const std::vector<Json::Value>& re
         networks[name]["friend_amount"] = count;
         saveProfilePending = true;
     }
+    // Friends of the crew whose pictures are addresses get their files.
+    startAvatarDownloads();
     if (friendsListener)
         friendsListener(kFriendsTakenInEvent, 1, -1, friendsListenerUser);
 }

@@ -164,6 +164,9 @@ void CSocialManager::reset()
     m_pendingLoginAction = kDefaultConnectionLocation;
     m_wasLoggedIn.fill(false);
     m_friendIdsOffset.fill(0);
+    m_avatarDownloadActive = false;
+    m_avatarDownloadIndex = -1;
+    m_avatarUrlCache = Json::Value();
     m_pendingAvatarIds.clear();
     m_userDataRequests.clear();
     m_friendsDataRequests.clear();
@@ -189,6 +192,8 @@ void CSocialManager::reset()
 void CSocialManager::startSocialSession(bool withGameCenter)
 {
     m_loginInProgress = true;
+    loadAvatarUrlCache();
+    redirectLink.initFacebookLink();
     InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::Facebook));
     if (withGameCenter)
         InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::GameCenter));
@@ -199,6 +204,8 @@ void CSocialManager::update(int32_t)
     startPendingNetworkLogIn();
     handleSocialResponses();
     sendPendingOpenGraphPost();
+    if (m_avatarDownloadActive)
+        stepAvatarDownloads();
     refreshFriendsPeriodically();
     redirectLink.update();
     if (std::exchange(saveProfilePending, false))

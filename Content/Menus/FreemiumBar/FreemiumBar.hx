@@ -40,6 +40,7 @@ class FreemiumBar extends MenuRoot {
 	/** The team pop-ups, which the game and the multiplayer movie open by their names. **/
 	final teamCreate = new TeamCreatePopUp();
 	final teamInvites = new TeamInvitesPopUp();
+	final friends = new FriendsList();
 
 	var layout = "full";
 	var noticeFrames = 0;
@@ -72,6 +73,8 @@ class FreemiumBar extends MenuRoot {
 
 		listHolder.name = "lists";
 		addChild(listHolder);
+		// The friends list stands under the pop-ups, so that a log-in that it starts shows over it.
+		addChild(friends);
 		popups.name = "popups";
 		addChild(popups);
 		addChild(teamCreate);
@@ -144,12 +147,15 @@ class FreemiumBar extends MenuRoot {
 
 	@:keep public function updateTeamName(text:String, editing:Bool):Void teamCreate.updateName(text, editing);
 
-	/** Back closes the newest pop-up through its negative action, else the achievements, else the bar passes it on. **/
+	/** Back closes the newest pop-up through its negative action, else the friends list, else the achievements, else
+		the bar passes it on. **/
 	@:keep override public function goBack():Void {
 		if (closeTeamPopUp())
 			return;
 		if (open.length > 0)
 			open[open.length - 1].negative();
+		else if (friends.visible)
+			friends.hideList();
 		else if (achievements != null)
 			closeAchievements();
 		else
@@ -163,6 +169,10 @@ class FreemiumBar extends MenuRoot {
 			return true;
 		if (open.length > 0) {
 			open[open.length - 1].negative();
+			return true;
+		}
+		if (friends.visible) {
+			friends.hideList();
 			return true;
 		}
 		if (achievements != null) {

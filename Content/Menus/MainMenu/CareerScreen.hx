@@ -31,6 +31,10 @@ class CareerScreen extends Sprite {
 			shownOrder = 1;
 
 		Ui.title(this, "CAREER", Ui.TOP);
+		// The player signs in to Facebook here, where the friends and the crew come from.
+		if (Ui.offers("CBLoginFacebook"))
+			Ui.put(this, new Button("btnFacebook", "FACEBOOK", () -> Natives.call.CBLoginFacebook(), 200, 56),
+				Look.STAGE_WIDTH - 200 - 40, Ui.TOP + 8);
 		if (Natives.call.CBIsNewEventUnlocked() == true)
 			Ui.put(this, Ui.label("NEW RACES OPEN!", Look.STAGE_WIDTH - 80, Look.TEXT, Look.GOOD, "center", true), 40,
 				Ui.TOP + 62, "newRaces");

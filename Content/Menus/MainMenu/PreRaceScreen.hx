@@ -95,6 +95,16 @@ class PreRaceScreen extends Sprite {
 			Ui.put(box, crewRow(items[i], i, rowHeight), 12, CREW_TOP + i * rowHeight);
 		if (items.length == 0)
 			Ui.put(box, Ui.label("No crew can help in this race.", CREW_WIDTH - 40, Look.TEXT, Look.INK), 20, 60);
+		// A friend, or one of the game's bots, can take the first place that is not at its top level.
+		var free:Dynamic = null;
+		for (item in items)
+			if (free == null && Natives.call.CBIsCrewItemBought(Ui.number(item.objectId), false) != true)
+				free = item;
+		if (free != null && Ui.offers("CBShowFriendsList")) {
+			final hooks = new CrewFriends(free, menu.refresh);
+			box.addChild(hooks);
+			Ui.put(box, new Button("btnFriends", "FRIENDS", hooks.openFriendsList, 150, 40), CREW_WIDTH - 162, 8);
+		}
 		Ui.put(this, box, Look.STAGE_WIDTH - CREW_WIDTH - 40, Ui.TOP + 80, "crew");
 	}
 

@@ -114,28 +114,6 @@ void RequestSetState(const FunctionCall& fn)
     OnlinePurchaseRequestManager::GetInstance().SetRequestState(IntArg(fn, 0), IntArg(fn, 1));
 }
 
-void IsLoggedIn(const FunctionCall& fn)
-{
-    *fn.result = COnlineManager::GetInstance().isLoggedInToAnyNetwork();
-}
-
-void LoginSnsCanceled(const FunctionCall&)
-{
-    if (COnlineManager::HasInstance())
-        COnlineManager::GetInstance().cancelPendingLink();
-}
-
-void LoginSnsConfirmed(const FunctionCall&)
-{
-    if (COnlineManager::HasInstance())
-        COnlineManager::GetInstance().confirmPendingLink();
-}
-
-void UseOnlineSave(const FunctionCall&)
-{
-    COnlineManager::GetInstance().loginWithPendingNetwork();
-}
-
 void CreateNewChallenge(const FunctionCall& fn)
 {
     *fn.result = static_cast<int>(BuyChallengeEntry(BoolArg(fn, 0), BoolArg(fn, 1), false));
@@ -190,13 +168,9 @@ constexpr swfplayer::NativeMethod kCallbacks[] = {
     {"CBRateGamePopUpLater", RateGamePopUpLater},
     {"CBAndroidLog", AndroidLog},
     {"CBORP_RequestSetState", RequestSetState},
-    {"CBIsLoggedIn", IsLoggedIn},
     {"CBCreateNewChallenge", CreateNewChallenge},
     {"CBChallengeReroll", ChallengeReroll},
     {"CBMenu_TeamCreate_ClanCreateCharge", TeamCreateCharge},
-    {"CBLoginSNSCanceled", LoginSnsCanceled},
-    {"CBLoginSNSConfirmed", LoginSnsConfirmed},
-    {"CBUseOnlineSave", UseOnlineSave},
     {"CBGetLastWSRedirection", GetLastWSRedirection},
     {"CBCustomerSupport", OpenOutsidePage<OpenCustomerCare>},
     {"CBPrivacyPolicy", OpenOutsidePage<OpenPrivacyPolicy>},

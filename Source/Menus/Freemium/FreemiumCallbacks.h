@@ -63,6 +63,33 @@ void TeamLogoUpdateByObjId(const swfplayer::FunctionCall& call);
 void InvitationAccept(const swfplayer::FunctionCall& call);
 void InvitationIgnore(const swfplayer::FunctionCall& call);
 void ClanLeave(const swfplayer::FunctionCall& call);
+/// The social log-in's steps in the "sns_logging" pop-up, and the end of the invitation list's load. False for other
+/// actions.
+bool ExecuteSocialAction(const BaseMenuDeleayedActions::DelayedAction& action);
+
+// The friends to hire as crew members and mechanics, and the friends to invite (FreemiumFriends.cpp).
+void GetHireFriendsData(const swfplayer::FunctionCall& call);
+void GetCrewFriendsCooldowns(const swfplayer::FunctionCall& call);
+void RetrieveHireFriendData(const swfplayer::FunctionCall& call);
+void GetClickedCrewItem(const swfplayer::FunctionCall& call);
+void RefreshCrew(const swfplayer::FunctionCall& call);
+void GetFriendsForMechanicData(const swfplayer::FunctionCall& call);
+void GetMechanicFriendsCooldowns(const swfplayer::FunctionCall& call);
+void HireFriendForMechanic(const swfplayer::FunctionCall& call);
+void RefreshMechanic(const swfplayer::FunctionCall& call);
+void InviteFriendsMenuShown(const swfplayer::FunctionCall& call);
+void IsInviteFriendsDataLoaded(const swfplayer::FunctionCall& call);
+void InitFriendItems(const swfplayer::FunctionCall& call);
+void GetPlayerListData(const swfplayer::FunctionCall& call);
+void IsFriendMarked(const swfplayer::FunctionCall& call);
+void FriendItemClickedAtIndex(const swfplayer::FunctionCall& call);
+void FriendItemsSelectAll(const swfplayer::FunctionCall& call);
+void FriendItemsSelectNone(const swfplayer::FunctionCall& call);
+void GetSelectedFriendsToInviteCount(const swfplayer::FunctionCall& call);
+void AreAllFriendsSelectedForInvite(const swfplayer::FunctionCall& call);
+void FriendInvite(const swfplayer::FunctionCall& call);
+void OnFocusOutInviteFriendMenu(const swfplayer::FunctionCall& call);
+
 /// The outcome of a team request: settles the team's purchase and tells the pop-up. False for other actions.
 bool ExecuteTeamAction(const BaseMenuDeleayedActions::DelayedAction& action);
 

@@ -212,7 +212,7 @@ void MenuFreemium::OnManagerEvent(int32_t eventId, int32_t value, void* menu)
 
 void MenuFreemium::OnDelayedAction(const DelayedAction& action)
 {
-    if (freemium::ExecuteTeamAction(action))
+    if (freemium::ExecuteTeamAction(action) || freemium::ExecuteSocialAction(action))
         return;
     constexpr int32_t kMyOnlineProfileApplied = 0x80001;
     // The player's online profile has arrived: its bans apply. The other results are shown by the career screens.
@@ -627,6 +627,28 @@ void MenuFreemium::RegisterCallbacks()
         {"CBCRMBoostGiftOkButtonFn", CRMBoostGiftOkButton},
         {"CBNECPopupCallSignalFunction", NECPopupCallSignalFunction},
         {"CBAssignMechanicsToWork", AssignMechanicsToWork},
+        // Friends to hire and to invite.
+        {"CBGetHireFriendsData", GetHireFriendsData},
+        {"CBGetCrewFriendsCooldowns", GetCrewFriendsCooldowns},
+        {"CBRetrieveHireFriendData", RetrieveHireFriendData},
+        {"CBGetClickedCrewItem", GetClickedCrewItem},
+        {"CBRefreshCrew", RefreshCrew},
+        {"CBGetFriendsForMechanicData", GetFriendsForMechanicData},
+        {"CBGetMechanicFriendsCooldowns", GetMechanicFriendsCooldowns},
+        {"CBHireFriendForMechanic", HireFriendForMechanic},
+        {"CBRefreshMechanic", RefreshMechanic},
+        {"CBInviteFriendsMenuShown", InviteFriendsMenuShown},
+        {"CBIsInviteFriendsDataLoaded", IsInviteFriendsDataLoaded},
+        {"CBInitFriendItems", InitFriendItems},
+        {"CBGetPlayerListData", GetPlayerListData},
+        {"CBIsFriendMarked", IsFriendMarked},
+        {"CBFriendItemClickedAtIndex", FriendItemClickedAtIndex},
+        {"CBFriendItemsSelectAll", FriendItemsSelectAll},
+        {"CBFriendItemsSelectNone", FriendItemsSelectNone},
+        {"CBGetSelectedFriendsToInviteCount", GetSelectedFriendsToInviteCount},
+        {"CBAreAllFriendsSelectedForInvite", AreAllFriendsSelectedForInvite},
+        {"CBFriendInvite", FriendInvite},
+        {"CBOnFocusOutInviteFriendMenu", OnFocusOutInviteFriendMenu},
         // Team pop-ups.
         {"CBMenu_TeamCreate_GetCreateTeamPrice", GetCreateTeamPrice},
         {"CBMenu_TeamCreate_ClanCreate", ClanCreate},

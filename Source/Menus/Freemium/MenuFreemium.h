@@ -102,6 +102,9 @@ public:
     static void ShowInfoPopup(const std::string& text);
     static void ShowAchievement(int32_t index);
     static void ShowNotification(int32_t kind);
+    /// Calls the method of the character at the path of a movie, only while the state is the current screen; false
+    /// when it is not, or the movie is not loaded.
+    static bool InvokeIfCurrentState(int32_t state, int32_t movieIndex, const char* path, const char* method);
     static void ShowEnterNamePopUp();
     /// The second number sent is the script menu id of the state.
     static void ShowTutotialToolTip(int32_t step, int32_t stateId);

@@ -9,10 +9,14 @@
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "host/WebView.h"
+#include "sociallib/FacebookClient.h"
+#include "sociallib/FacebookGraphClient.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,7 +43,13 @@ const char* const kOnlineFieldNames[] = {"challenge_state",
                                          "clan_ready",
                                          "invitations",
                                          "hub_actions",
-                                         "team_board_rows"};
+                                         "team_board_rows",
+                                         "facebook",
+                                         "social_friends",
+                                         "crew_friends",
+                                         "invite_friends",
+                                         "invite_loaded",
+                                         "web_page"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -69,6 +79,13 @@ std::string AnswerableChallenge()
         if (challenge->challenge_status == 0 || challenge->challenge_status == 1)
             return challenge->id;
     return {};
+}
+
+/// The page of the social network that is open for the player, a log-in or a dialog; null for none.
+host::WebView* NetworkPage()
+{
+    auto* facebook = dynamic_cast<sociallib::FacebookGraphClient*>(sociallib::getFacebookClient().get());
+    return facebook ? facebook->dialogView() : nullptr;
 }
 
 }  // namespace
@@ -135,6 +152,21 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         if (BuyChallengeEntry(argument == "pro", false, false) != OnlinePurchaseResult::Bought)
             return "the entry cannot be paid";
     }
+    else if (action == "web-page")
+    {
+        // As the player would in the network's page: the script fills and presses what the page shows.
+        // Nothing while no page is open, so that a script may try again after the page has gone.
+        if (host::WebView* page = NetworkPage())
+            page->Evaluate(argument, [](std::optional<std::string>) {});
+    }
+    else if (action == "share-reward")
+    {
+        // As the time-limited event's share button: its grand prize on the player's wall.
+        CSocialManager* social = CSocialManager::FindInstance();
+        if (!social)
+            return "no social manager";
+        social->postTimeLimitedEventReward(0);
+    }
     else if (action == "clan-leave")
         CClanManager::GetInstance().leaveClan(nullptr, nullptr);
     else if (action == "profile-view")
@@ -174,6 +206,15 @@ void AddOnlineFields(std::map<std::string, double>& fields)
         fields["board_rows"] = static_cast<double>(boards->getGlobalDominatorEntries(false).size());
         fields["board_told"] = g_boardTold;
         fields["team_board_rows"] = static_cast<double>(boards->getTeamBattleEntries(1, false).size());
+    }
+    if (const CSocialManager* social = CSocialManager::FindInstance())
+    {
+        fields["facebook"] = social->isLoggedIn(ESocialNetwork::Facebook) ? 1 : 0;
+        fields["social_friends"] = social->getFriendCount();
+        fields["crew_friends"] = social->getCrewPlayerCount(true);
+        fields["invite_friends"] = social->getNonPlayingFriendCount();
+        fields["invite_loaded"] = social->isNonPlayingFriendsDataLoaded() ? 1 : 0;
+        fields["web_page"] = NetworkPage() ? 1 : 0;
     }
     if (!CChallengeManager::HasInstance())
         return;

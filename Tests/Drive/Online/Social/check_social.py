@@ -1,0 +1,20 @@
+"""What the service saw of Ann's social play: one post of her reward, and one game request to her friends who do
+not play."""
+
+import sys
+
+from Service import facebook, state
+
+
+def main(path: str, app: str) -> None:
+    db = state.State(path)
+    ann = facebook.add_user(db, "Ann Lee")
+    posts = [post for post in facebook.writes(db, "post") if post["user"] == ann]
+    requests = [request for request in facebook.writes(db, "request") if request["user"] == ann]
+    assert len(posts) == 1, f"the shared reward was posted {len(posts)} times"
+    assert len(requests) == 1, f"{len(requests)} game requests were sent"
+    print("one post and one game request; the friends were", requests[0].get("to"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

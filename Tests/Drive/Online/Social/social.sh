@@ -1,0 +1,61 @@
+#!/bin/sh
+# Two Facebook friends against one reference service: Ben signs in first, so that his profile is there for Ann; Ann
+# signs in through the network's page in the browser engine, sees Ben among her friends, hires him into her crew,
+# invites the friends who do not play, and the reward she shared before signing in is posted once. The screens of
+# the friends lists are kept in OUT (a temporary folder by default).
+# usage: social.sh DRIVE_PROGRAM [OUT]
+set -eu
+drive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$(dirname "$0")/../../../.." && pwd)
+scripts="$root/Tests/Drive/Online/Social"
+dir=$(mktemp -d)
+out=${2:-$dir/out}
+. "$root/Tests/Drive/Online/service.sh"
+cleanup() {
+    [ -n "$service" ] && kill "$service" 2>/dev/null
+    [ -n "${display:-}" ] && kill "$display" 2>/dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$root"
+start_service "$dir"
+
+# The network's application, and the friends who do not play.
+app=424242
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$dir/state.db" "$app" <<'PY'
+import sys
+from Service import facebook, state
+db = state.State(sys.argv[1])
+ann, ben = facebook.add_user(db, "Ann Lee", "female"), facebook.add_user(db, "Ben Hart")
+others = [facebook.add_user(db, name) for name in ("Cara Diaz", "Dan Eko", "Eve Fox")]
+facebook.befriend(db, ann, [ben] + others)
+PY
+
+# The deployment's keys, beside a copy of the game's data that is only links.
+data="$dir/data"
+mkdir "$data"
+for entry in "$SPEEDHALL_DATA"/*; do ln -s "$entry" "$data/"; done
+echo "{\"snsConfig\": {\"iPhone\": {\"Facebook\": {\"appID\": \"$app\"}}}}" >"$data/snsconfig.json"
+
+# The browser engine draws on a display of its own.
+Xvfb :77 -screen 0 1136x640x24 -nolisten tcp >/dev/null 2>&1 &
+display=$!
+export DISPLAY=:77
+
+play() {
+    player=$1
+    shift
+    mkdir -p "$out/$player"
+    cat "$@" | sed "s|@OUT@|$out/$player|g" >"$dir/script.drive"
+    echo "player $player:" $(for script in "$@"; do basename "$script"; done)
+    status=0
+    (cd "$out/$player" && SPEEDHALL_DATA=$data SPEEDHALL_HOME="$dir/home-$player" "$drive" "$dir/script.drive") \
+        >"$out/$player/run.txt" 2>&1 || status=$?
+    grep -v '^state ' "$out/$player/run.txt" || true
+    [ "$status" -eq 0 ] || { echo "player $player failed" >&2; exit 1; }
+}
+
+first="$root/Tests/Drive/Online/TwoPlayers/first-car.drive"
+play ben "$first" "$scripts/ben.drive"
+play ann "$first" "$scripts/ann.drive"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scripts/check_social.py" "$dir/state.db" "$app"
