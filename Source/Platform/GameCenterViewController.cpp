@@ -1,8 +1,12 @@
 #include "Platform/GameCenterViewController.h"
 
 #include "App/Core/Log.h"
+#include "Online/CSocialManager.h"
+#include "ombrel/io/IWriteFile.h"
+#include "ombrel/video/image/formats/CImageWriterJPG.h"
 #include "sociallib/ClientSNSInterface.h"
 #include "sociallib/GameCenterClient.h"
+#include "sociallib/GameCenterSNSWrapper.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +64,73 @@ void GameCenterViewController::reportAchievementListOnLogin(const std::vector<st
                 GameCenterViewController::Instance().reportCompleteAchievement(identifier);
         });
     });
+}
+
+namespace
+{
+
+/// The share view draws the photo this many points wide.
+constexpr int kSharedPhotoWidth = 960;
+constexpr uint32_t kBestJpegQuality = 100;
+
+/// Bytes written to memory.
+class MemoryWriteFile final : public ombrel::io::IWriteFile
+{
+public:
+    int32_t write(const void* buffer, uint32_t size) override
+    {
+        m_bytes.append(static_cast<const char*>(buffer), size);
+        return static_cast<int32_t>(size);
+    }
+    bool seek(int32_t, bool) override { return false; }
+    int32_t getPos() const override { return static_cast<int32_t>(m_bytes.size()); }
+    const char* getFileName() const override { return "photo.jpg"; }
+    const char* getFullPath() const override { return "photo.jpg"; }
+
+    std::string m_bytes;
+};
+
+}  // namespace
+
+void GameCenterViewController::showSharePhotoView(const std::string& message, const std::string& cancelText,
+                                                  const std::string& shareText, ombrel::video::ImagePtr image)
+{
+    m_sharePhotoView = std::make_unique<SharePhotoViewController>();
+    m_sharePhotoView->initWithMessage(message, shareText, cancelText, std::move(image), this,
+                                      &GameCenterViewController::didCancelSharePhotoView,
+                                      &GameCenterViewController::didSharePhoto);
+    m_sharePhotoView->viewDidLoad();
+    // Game Center's presenter shows the game's own screens; without one nothing shows.
+    sociallib::gameCenterPresentModal(false);
+}
+
+void GameCenterViewController::didCancelSharePhotoView()
+{
+    LogDebug("Did cancel share photo view");
+    sociallib::gameCenterDismissModal();
+    m_sharePhotoView.reset();
+}
+
+void GameCenterViewController::didSharePhoto(const std::string& message, const ombrel::video::CImage& image)
+{
+    // The screen that calls this goes once the photo is sent, and its texts and photo with it.
+    const std::unique_ptr<SharePhotoViewController> closing = std::move(m_sharePhotoView);
+    const ombrel::core::dimension2d<int> size = image.getSize();
+    if (size.Width > 0 && size.Height > 0)
+    {
+        const int height = std::max(1, size.Height * kSharedPhotoWidth / size.Width);
+        ombrel::video::CImage drawn(ombrel::video::E_PIXEL_FORMAT::R8G8B8, {kSharedPhotoWidth, height});
+        image.copyToScaling(drawn);
+        const boost::intrusive_ptr<MemoryWriteFile> jpeg(new MemoryWriteFile);
+        if (ombrel::video::CImageWriterJPG().writeImage(*jpeg, drawn, kBestJpegQuality))
+        {
+            m_lastSharedPhoto = jpeg->m_bytes;
+            if (CSocialManager* social = CSocialManager::FindInstance())
+                social->onPhotoShared(m_lastSharedPhoto, message);
+        }
+    }
+    LogDebug("Did share photo");
+    sociallib::gameCenterDismissModal();
 }
 
 namespace Platform

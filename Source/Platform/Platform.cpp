@@ -2,10 +2,12 @@
 
 #include "App/Core/Log.h"
 #include "App/GameApp.h"
+#include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Online/Ads/Platform/AdDeployment.h"
 #include "Online/GameIdentification.h"
 #include "Platform/DeviceModel.h"
+#include "Platform/GameCenterViewController.h"
 #include "Platform/MoviePlayer.h"
 #include "Platform/NewDelegate.h"
 #include "Platform/PlatformServices.h"
@@ -404,6 +406,14 @@ namespace
 {
 
 std::string g_lastPhotoFile;
+/// The last screenshot taken for sharing; null before the first.
+ombrel::video::ImagePtr g_shareImage;
+
+std::string PlatformText(int id)
+{
+    const char* text = g_stringManager ? g_stringManager->GetText(id) : nullptr;
+    return text ? text : "";
+}
 
 }  // namespace
 
@@ -428,6 +438,7 @@ void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPe
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * (bitsPerPixel / bitsPerComponent);
     const ombrel::video::ImagePtr image = ombrel::video::CImage::createFromData(
         ombrel::video::E_PIXEL_FORMAT::R8G8B8, {width, height}, std::vector<uint8_t>(pixels, pixels + bytes));
+    g_shareImage = image;
     if (!driver || file.empty() || !image || !WriteImage(*driver, *image, file))
         LogError("%s: the screenshot could not be added to the photo album", file.c_str());
     else
@@ -436,7 +447,10 @@ void SetSharePhotoImage(const uint8_t* pixels, int width, int height, int bitsPe
 
 void ShowSharePhoto(const char* message)
 {
-    LogInfo("share: %s", message ? message : "");
+    constexpr int kCancelText = 0x30000 | 29;
+    constexpr int kShareText = 64;
+    GameCenterViewController::Instance().showSharePhotoView(message ? message : "", PlatformText(kCancelText),
+                                                            PlatformText(kShareText), g_shareImage);
 }
 
 int BeginBackgroundTask()

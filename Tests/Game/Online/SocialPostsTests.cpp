@@ -1,6 +1,7 @@
 #include "Game/Online/SocialTest.h"
 
 #include "Online/GameIdentification.h"
+#include "Platform/GameCenterViewController.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
 
@@ -203,6 +204,45 @@ TEST_F(SocialPosts, APhotoIsPostedAndItsOutcomeShown)
     EXPECT_EQ(photos[0].texts[0], std::string("\xFF\xD8jpeg", 6));
     EXPECT_EQ(photos[0].texts[1], "Look at this");
     EXPECT_EQ(menus.notifications, (std::vector<int32_t>{1, 0}));
+}
+
+// The share-photo screen: the photo drawn 960 wide as JPEG, with the player's message, goes to the wall.
+TEST_F(SocialPosts, TheSharedScreenshotIsPostedAsAJpeg960Wide)
+{
+    LogInFacebook();
+    GameCenterViewController& controller = GameCenterViewController::Instance();
+    const ombrel::video::ImagePtr shot =
+        ombrel::video::CImage::create(ombrel::video::E_PIXEL_FORMAT::R8G8B8, {1920, 1080});
+    controller.showSharePhotoView("", "Cancel", "Share", shot);
+    SharePhotoViewController* view = controller.sharePhotoView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_shareTextField, "");
+    EXPECT_EQ(view->m_shareButton, "Share");
+    view->m_shareTextField = "My best lap";
+    view->didPressShareButton();
+    EXPECT_EQ(controller.sharePhotoView(), nullptr);
+    Settle();
+    const std::vector<socialtest::Asked> photos = facebook->of(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG);
+    ASSERT_EQ(photos.size(), 1U);
+    EXPECT_EQ(photos[0].texts[1], "My best lap");
+    const std::string& jpeg = photos[0].texts[0];
+    ASSERT_GT(jpeg.size(), 4U);
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+    // The frame's size follows its start-of-frame marker: height, then width, each two bytes.
+    const size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    const auto word = [&](size_t at) {
+        return (static_cast<uint8_t>(jpeg[at]) << 8) | static_cast<uint8_t>(jpeg[at + 1]);
+    };
+    EXPECT_EQ(word(frame + 5), 540);
+    EXPECT_EQ(word(frame + 7), 960);
+
+    // Cancelled, nothing goes.
+    controller.showSharePhotoView("x", "Cancel", "Share", shot);
+    controller.sharePhotoView()->didPressCancelButton();
+    EXPECT_EQ(controller.sharePhotoView(), nullptr);
+    Settle();
+    EXPECT_EQ(facebook->of(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG).size(), 1U);
 }
 
 }  // namespace

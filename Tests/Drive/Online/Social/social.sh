@@ -42,10 +42,18 @@ Xvfb :77 -screen 0 1136x640x24 -nolisten tcp >/dev/null 2>&1 &
 display=$!
 export DISPLAY=:77
 
+# The first race and the first car, once and offline: each player's home starts as a copy of that one, and signs in
+# online for the first time in its own run.
+base="$dir/home-base"
+first="$root/Tests/Drive/RaceTypes/first-car.drive"
+(cd "$dir" && env -u SPEEDHALL_SERVER SPEEDHALL_DATA=$data SPEEDHALL_HOME=$base "$drive" "$first") >"$dir/first.txt" 2>&1 ||
+    { grep -v '^state ' "$dir/first.txt"; echo "the first race failed" >&2; exit 1; }
+
 play() {
     player=$1
     shift
     mkdir -p "$out/$player"
+    [ -d "$dir/home-$player" ] || cp -R "$base" "$dir/home-$player"
     cat "$@" | sed "s|@OUT@|$out/$player|g" >"$dir/script.drive"
     echo "player $player:" $(for script in "$@"; do basename "$script"; done)
     status=0
@@ -55,7 +63,6 @@ play() {
     [ "$status" -eq 0 ] || { echo "player $player failed" >&2; exit 1; }
 }
 
-first="$root/Tests/Drive/Online/TwoPlayers/first-car.drive"
-play ben "$first" "$scripts/ben.drive"
-play ann "$first" "$scripts/ann.drive"
+play ben "$scripts/ben.drive"
+play ann "$scripts/ann.drive"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scripts/check_social.py" "$dir/state.db" "$app"
