@@ -4,6 +4,7 @@
 # invites the friends who do not play, and the reward she shared before signing in is posted once. The screens of
 # the friends lists are kept in OUT (a temporary folder by default).
 # usage: social.sh DRIVE_PROGRAM [OUT]
+# With SOCIAL_KEEP set, the service's folder stays. With SOCIAL_FIRST_HOME naming a folder, the home after the first race is kept there, or taken from there.
 set -eu
 drive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
@@ -14,7 +15,7 @@ out=${2:-$dir/out}
 cleanup() {
     [ -n "$service" ] && kill "$service" 2>/dev/null
     [ -n "${display:-}" ] && kill "$display" 2>/dev/null
-    rm -rf "$dir"
+    [ -n "${SOCIAL_KEEP:-}" ] || rm -rf "$dir"
 }
 trap cleanup EXIT
 cd "$root"
@@ -38,16 +39,27 @@ for entry in "$SPEEDHALL_DATA"/*; do ln -s "$entry" "$data/"; done
 echo "{\"snsConfig\": {\"iPhone\": {\"Facebook\": {\"appID\": \"$app\"}}}}" >"$data/snsconfig.json"
 
 # The browser engine draws on a display of its own.
-Xvfb :77 -screen 0 1136x640x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1136x640x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 display=$!
-export DISPLAY=:77
+tries=0
+until [ -s "$dir/display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "no virtual display" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$dir/display")"
 
 # The first race and the first car, once and offline: each player's home starts as a copy of that one, and signs in
 # online for the first time in its own run.
 base="$dir/home-base"
 first="$root/Tests/Drive/RaceTypes/first-car.drive"
-(cd "$dir" && env -u SPEEDHALL_SERVER SPEEDHALL_DATA=$data SPEEDHALL_HOME=$base "$drive" "$first") >"$dir/first.txt" 2>&1 ||
-    { grep -v '^state ' "$dir/first.txt"; echo "the first race failed" >&2; exit 1; }
+if [ -n "${SOCIAL_FIRST_HOME:-}" ] && [ -d "$SOCIAL_FIRST_HOME" ]; then
+    cp -R "$SOCIAL_FIRST_HOME" "$base"
+else
+    (cd "$dir" && env -u SPEEDHALL_SERVER SPEEDHALL_DATA=$data SPEEDHALL_HOME=$base "$drive" "$first") >"$dir/first.txt" \
+        2>&1 || { grep -v '^state ' "$dir/first.txt"; echo "the first race failed" >&2; exit 1; }
+    [ -z "${SOCIAL_FIRST_HOME:-}" ] || cp -R "$base" "$SOCIAL_FIRST_HOME"
+fi
 
 play() {
     player=$1
