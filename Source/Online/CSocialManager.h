@@ -339,7 +339,7 @@ public:
     /// The redirect link's address and template, from the online configuration's "hit_link_url" and
     /// "hit_link_query".
     void readHitLinkConfig(const Json::Value& config);
-    CRedirectLink& getRedirectLink() { return redirectLink; }
+    CRedirectLink& getRedirectLink() { return m_facebookLink; }
 
     /// The profiles asked for at once; a longer list is sent in several requests, so that no address grows long.
     static constexpr int32_t kFriendBatchSize = 50;
@@ -476,7 +476,7 @@ private:
     int32_t profileRetryCount = 0;  ///< failed reads of the requested profile since the last reset
     std::vector<std::shared_ptr<CPlayerProfileOnline>> opponentProfiles;
     MenuListener firstListener;
-    CRedirectLink redirectLink;
+    CRedirectLink m_facebookLink;
     bool m_loggedInOnline = false;
     int32_t m_myProfileLoadFailures = 0;
     MenuListener m_thirdListener;

@@ -573,7 +573,7 @@ void CSocialManager::readHitLinkConfig(const Json::Value& config)
     const Json::Value& url = json::Member(config, "hit_link_url");
     const Json::Value& query = json::Member(config, "hit_link_query");
     if (url.isString() && query.isString())
-        redirectLink.setLink(url.asString(), query.asString());
+        m_facebookLink.setLink(url.asString(), query.asString());
 }
 
 void CSocialManager::notifyFriendsOfBeatenLaps(int32_t track, uint32_t previousBest, uint32_t newBest)

@@ -421,7 +421,7 @@ void CSocialManager::onWallPostFinished(bool failed)
     }
     if (failed)
         return;
-    redirectLink.send();
+    m_facebookLink.send();
     trackShare(kWallPostLocation, kShareTypeWall, kShareOnFacebook);
 }
 
@@ -431,7 +431,7 @@ void CSocialManager::onPhotoPostFinished(bool failed)
         g_services->ShowNotification(failed ? 0 : 1);
     if (failed)
         return;
-    redirectLink.send();
+    m_facebookLink.send();
     trackShare(kPhotoLocation, kShareTypeWall, kShareOnFacebook);
 }
 
@@ -440,6 +440,6 @@ void CSocialManager::onOpenGraphPostFinished(bool failed)
     m_openGraphPostInFlight = false;
     if (failed)
         return;
-    redirectLink.send();
+    m_facebookLink.send();
     trackShare(0, kShareTypeAction, kShareOnFacebook);
 }

@@ -193,7 +193,7 @@ void CSocialManager::startSocialSession(bool withGameCenter)
 {
     m_loginInProgress = true;
     loadAvatarUrlCache();
-    redirectLink.initFacebookLink();
+    m_facebookLink.initFacebookLink();
     InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::Facebook));
     if (withGameCenter)
         InitSocialNetwork(*this, static_cast<int32_t>(ESocialNetwork::GameCenter));
@@ -207,7 +207,7 @@ void CSocialManager::update(int32_t)
     if (m_avatarDownloadActive)
         stepAvatarDownloads();
     refreshFriendsPeriodically();
-    redirectLink.update();
+    m_facebookLink.update();
     if (std::exchange(saveProfilePending, false))
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
 }
