@@ -80,7 +80,8 @@ TEST_F(MultiplayerMovie, ShowsOneScreenForEachOfItsIds)
     } screens[] = {
         {eMenus::Multiplayer606, "menu_mp_hub"},         {eMenus::Multiplayer601, "menu_mp_challenges"},
         {eMenus::Multiplayer603, "menu_mp_friends"},     {eMenus::Multiplayer605, "menu_mp_profile_explorer"},
-        {eMenus::Multiplayer607, "menu_mp_leaderboard"}, {eMenus::Multiplayer610, "menu_mp_team_view"},
+        {eMenus::Multiplayer607, "menu_mp_leaderboard"}, {eMenus::Multiplayer609, "menu_mp_team"},
+        {eMenus::Multiplayer610, "menu_mp_team_view"},   {eMenus::Multiplayer611, "menu_mp_team_invites"},
         {eMenus::Multiplayer615, "menu_mp_hub"},
     };
     for (const auto& screen : screens)
