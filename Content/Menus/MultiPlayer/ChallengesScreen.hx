@@ -43,7 +43,7 @@ class ChallengesScreen extends Screen {
 	}
 
 	function list(challenges:Array<Dynamic>):Void {
-		final rowHeight = Ui.ROW_HEIGHT + 12;
+		final rowHeight = Ui.ROW_HEIGHT + 16;
 		final height = ROWS_SHOWN * (rowHeight + ROW_GAP) + 2 * Ui.PAD;
 		final box = new Sprite();
 		box.addChild(new Panel(LIST_WIDTH, height));
@@ -84,9 +84,9 @@ class ChallengesScreen extends Screen {
 		final textWidth = LIST_WIDTH - 2 * Ui.PAD - ACTION_WIDTH - 32;
 		final name = Ui.text(challenge.enemyName);
 		Ui.line(plate, name == "" ? "A RIVAL" : name, 12, 6, textWidth, Look.TEXT, Look.INK, true, "challengeName" + index);
-		Ui.line(plate, "RATING " + Ui.number(challenge.rating) + "   " + Ui.carName(Ui.number(challenge.enemyCarId)), 12, 38,
+		Ui.line(plate, "RATING " + Ui.number(challenge.rating) + "   " + Ui.carName(Ui.number(challenge.enemyCarId)), 12, 36,
 			textWidth, Look.TEXT_SMALL, Look.INK_MUTED);
-		Ui.line(plate, status(type), 12, 58, textWidth, 14, open ? Look.GOOD : Look.INK_MUTED, true, "challengeStatus" + index);
+		Ui.line(plate, status(type), 12, 60, textWidth, 14, open ? Look.GOOD : Look.INK_MUTED, true, "challengeStatus" + index);
 		final id = Ui.text(challenge.id);
 		final race = new Button("btnRevenge" + index, "RACE", () -> {
 			Natives.call.CBRevengeChallenge(id);
@@ -105,9 +105,9 @@ class ChallengesScreen extends Screen {
 	/** What a challenge's type says: -1 new, 2 an answer to the player's own, 1 answered by a revenge, 0 over. **/
 	static function status(type:Int):String {
 		return switch (type) {
-			case -1: "NEW CHALLENGE";
-			case 2: "ANSWERED YOUR CHALLENGE";
-			case 1: "TOOK ITS REVENGE";
+			case -1: "NEW";
+			case 2: "ANSWERED YOURS";
+			case 1: "TOOK REVENGE";
 			default: "OVER";
 		}
 	}

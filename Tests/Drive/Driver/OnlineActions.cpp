@@ -136,9 +136,10 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         CClanManager::GetInstance().requestWall(CClanManager::GetInstance().getClan({}), nullptr, nullptr);
     else if (action == "clan-rename-anyway")
     {
-        // As a menu that let a member who is not the owner edit: the service must refuse it.
+        // As a menu that let a member who is not the owner edit: the service must refuse it. The answer comes to a
+        // listener of the request's own, whichever menu listens to the team meanwhile.
         CClanManager& clans = CClanManager::GetInstance();
-        clans.editClanRecord(clans.getMyClan(), argument, {}, -1, -1, -1, -1, nullptr, nullptr);
+        clans.editClanRecord(clans.getMyClan(), argument, {}, -1, -1, -1, -1, &NoteClanResult, nullptr);
     }
     else if (action == "clan-create")
         CClanManager::GetInstance().createClan(argument, 0, 7, 1, 4, nullptr, nullptr);

@@ -1,17 +1,21 @@
-# Sourced by the drive scripts that play against the reference service: `start_service DIR` starts a service of its
-# own on a free port with its state in DIR, waits for the settings it prints, and exports them (SPEEDHALL_SERVER and
-# the rest). `service` holds its process id, for the caller's clean-up to end it.
+# Sourced by the drive scripts that play against the reference service: `start_service DIR [OPTION...]` starts a
+# service of its own on a free port with its state in DIR and the further options (`--latency 1:2`), waits for the
+# settings it prints, and exports them (SPEEDHALL_SERVER and the rest). `service` holds its process id, for the
+# caller's clean-up to end it.
 service=
 start_service() {
-    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m Service --port 0 --state "$1/state.db" >"$1/settings" 2>"$1/service.err" &
+    folder=$1
+    shift
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m Service --port 0 --state "$folder/state.db" "$@" >"$folder/settings" \
+        2>"$folder/service.err" &
     service=$!
     tries=0
-    until grep -q SPEEDHALL_SERVICE_LOG "$1/settings" 2>/dev/null; do
+    until grep -q SPEEDHALL_SERVICE_LOG "$folder/settings" 2>/dev/null; do
         tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || { cat "$1/service.err"; echo "the service did not start" >&2; exit 1; }
+        [ "$tries" -lt 300 ] || { cat "$folder/service.err"; echo "the service did not start" >&2; exit 1; }
         sleep 0.1
     done
     set -a
-    . "$1/settings"
+    . "$folder/settings"
     set +a
 }

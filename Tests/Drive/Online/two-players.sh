@@ -3,13 +3,14 @@
 # profile is the one that A's open challenge goes to; A races generated opponents and its run reaches B's inbox; B
 # answers it with a revenge race against A's run; A then finds B's answer. Then A founds a team that B joins. Each player's results screen is kept in
 # OUT (a temporary folder by default).
-# usage: two-players.sh DRIVE_PROGRAM [OUT]
+# usage: two-players.sh DRIVE_PROGRAM [OUT [SERVICE_OPTION...]], e.g. `two-players.sh drive out --latency 1:2`
 set -eu
 drive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 scripts="$root/Tests/Drive/Online/TwoPlayers"
 dir=$(mktemp -d)
 out=${2:-$dir/out}
+shift $(($# < 2 ? $# : 2))
 . "$root/Tests/Drive/Online/service.sh"
 cleanup() {
     [ -n "$service" ] && kill "$service" 2>/dev/null
@@ -17,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$root"
-start_service "$dir"
+start_service "$dir" "$@"
 
 # play PLAYER SCRIPT...: one start of the game in the player's home, the scripts run one after the other.
 play() {
