@@ -75,6 +75,18 @@ def run(drive, home, script, environment, kill_after=None):
         return None, output
 
 
+def play_first_car(drive, home, environment):
+    """A new player's first race and first car; the drive tool's output."""
+    status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
+    if status != 0:
+        # The dealer's car loads in the background, which a loaded machine may keep waiting: once more.
+        shutil.rmtree(home, ignore_errors=True)
+        status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
+    if status != 0:
+        raise SystemExit(f"the first start failed:\n{output}")
+    return output
+
+
 def player_credential(state_file):
     with sqlite3.connect(state_file) as db:
         kind, user = db.execute("SELECT kind, user FROM credentials ORDER BY created LIMIT 1").fetchone()
@@ -90,14 +102,7 @@ def main():
         try:
             environment = dict(os.environ, **settings)
             home = folder / "home"
-            status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
-            if status != 0:
-                # The dealer's car loads in the background, which a loaded machine may keep waiting: once more.
-                shutil.rmtree(home, ignore_errors=True)
-                status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
-            if status != 0:
-                raise SystemExit(f"the first start failed:\n{output}")
-            before = last_dump(output)
+            before = last_dump(play_first_car(drive, home, environment))
             credential = player_credential(folder / "state.db")
             state = State(str(folder / "state.db"))
 

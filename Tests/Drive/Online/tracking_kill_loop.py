@@ -20,7 +20,6 @@ import collections
 import json
 import os
 import random
-import shutil
 import sqlite3
 import struct
 import sys
@@ -31,7 +30,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from kill_loop import SCRIPTS, run, start_service  # noqa: E402
+from kill_loop import play_first_car, run, start_service  # noqa: E402
 from Service import tracking  # noqa: E402
 from Service.state import State  # noqa: E402
 
@@ -125,10 +124,13 @@ def store_is_empty(documents):
 
 
 def delivered(state_file):
-    """(type, token, text) of every event that the service kept, duplicates included, and the number of packages
-    whose last event is an error event."""
+    """(type, token, text) of every event that the service kept from the player's device (the sender of the last
+    package: a first start that was tried again left another device behind), duplicates included, and the number of
+    packages whose last event is an error event."""
     with sqlite3.connect(state_file) as db:
-        rows = db.execute("SELECT package, event FROM tracking_events ORDER BY package, position").fetchall()
+        rows = db.execute("SELECT e.package, e.event FROM tracking_events e JOIN tracking_packages p ON p.id = e.package"
+                          " WHERE p.udid = (SELECT udid FROM tracking_packages ORDER BY id DESC LIMIT 1)"
+                          " ORDER BY e.package, e.position").fetchall()
     events, last = [], {}
     for package, text in rows:
         event = json.loads(text)
@@ -149,13 +151,7 @@ def main():
             environment = dict(os.environ, **settings)
             home = folder / "home"
             documents = home / "Documents"
-            status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
-            if status != 0:
-                # The dealer's car loads in the background, which a loaded machine may keep waiting: once more.
-                shutil.rmtree(home, ignore_errors=True)
-                status, output = run(drive, home, (SCRIPTS / "first-car.drive").read_text(), environment)
-            if status != 0:
-                raise SystemExit(f"the first start failed:\n{output}")
+            play_first_car(drive, home, environment)
 
             started = time.monotonic()
             run(drive, home, RUN, environment)
