@@ -1,9 +1,10 @@
 // speedhall-bench race [--cars N] [--emitters on|off|alternate]
 // speedhall-bench menu
-// `race` runs the first race at 1136x640 without the frame limiter, its player driven by the game's own driver, and
-// prints one line of JSON: frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls,
-// start_ms (process start to the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the
-// window and cover it three times with a blended, mip-mapped texture. Frame times include glFinish.
+// `race` runs the first race at 1136x640 without the frame limiter, its player driven by the game's own driver from
+// the back of the grid, so that the whole field is ahead of the chase camera, and prints one line of JSON:
+// frame_ms_median, frame_ms_p99, update_ms_median (the frame without drawing), draw_calls, start_ms (process start to
+// the first race frame), peak_rss_mb, and floor_ms: the time, in the same run, to clear the window and cover it three
+// times with a blended, mip-mapped texture. Frame times include glFinish.
 //
 // `menu` starts a player who owns the first series' car at the main menu, with that car in the hall, and prints the
 // same line for its frames: frame_ms_median, frame_ms_p99, draw_calls, start_ms (process start to the first frame of
@@ -337,6 +338,9 @@ int main(int argc, char** argv)
             g_game->SetOpponentCount(cars - 1);
             countSet = true;
         }
+        // The player starts last, so that the chase camera has the whole field ahead of it.
+        if (state == ToInt(eMenus::RaceLoad) && cars > 0)
+            g_game->m_gridOverride = cars;
         if (IsRaceState(state))
             startMs = MillisecondsSince(g_processStart);
     }
