@@ -128,7 +128,8 @@ def delivered(state_file):
     package: a first start that was tried again left another device behind), duplicates included, and the number of
     packages whose last event is an error event."""
     with sqlite3.connect(state_file) as db:
-        rows = db.execute("SELECT e.package, e.event FROM tracking_events e JOIN tracking_packages p ON p.id = e.package"
+        rows = db.execute("SELECT e.package, e.event FROM tracking_events e"
+                          " JOIN tracking_packages p ON p.id = e.package"
                           " WHERE p.udid = (SELECT udid FROM tracking_packages ORDER BY id DESC LIMIT 1)"
                           " ORDER BY e.package, e.position").fetchall()
     events, last = [], {}
