@@ -198,6 +198,48 @@ def replay_seeds() -> Iterable[bytes]:
     yield from files("Game/Rewind", "*.rep")
 
 
+# The first byte of an input of Http.cpp: its connection settings.
+HTTP_PLAIN, HTTP_STREAMING, HTTP_SEPARATE_CHUNKS, HTTP_REPORT, HTTP_HEAD = 0, 1, 2, 4, 8
+
+
+def http_seeds() -> Iterable[bytes]:
+    import gzip
+
+    def reply(status: str, headers: dict[str, str], body: bytes) -> bytes:
+        lines = [f"HTTP/1.1 {status}"] + [f"{name}: {value}" for name, value in headers.items()]
+        return ("\r\n".join(lines) + "\r\n\r\n").encode() + body
+
+    text = b'{"status": "ok", "data": [1, 2, 3]}'
+    chunked = b"5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\nTrailer: x\r\n\r\n"
+    events = b"id: 1\nevent: ping\ndata: first\ndata: second\n\n: comment\nretry: 100\r\ndata: x\r\r\n"
+    plain = reply("200 OK", {"Content-Type": "application/json", "Content-Length": str(len(text)), "Etag": '"a1"'}, text)
+    yield bytes([HTTP_PLAIN]) + plain
+    yield bytes([HTTP_REPORT]) + plain
+    yield bytes([HTTP_HEAD]) + plain
+    yield bytes([HTTP_SEPARATE_CHUNKS]) + reply("200 OK", {"Transfer-Encoding": "chunked"}, chunked)
+    yield bytes([HTTP_PLAIN]) + reply("200 OK", {"Content-Encoding": "gzip", "Content-Type": "text/html"},
+                                      gzip.compress(b"<html>page</html>" * 20))
+    yield bytes([HTTP_STREAMING]) + reply("200 OK", {"Content-Type": "text/event-stream"}, events)
+    yield bytes([HTTP_STREAMING]) + reply("200 OK", {"Content-Type": "text/event-stream",
+                                                     "Transfer-Encoding": "chunked"}, b"e\r\ndata: chunked\n\n\r\n0\r\n\r\n")
+    yield bytes([HTTP_REPORT]) + reply("404 Not Found", {"Content-Type": "text/plain", "Content-Length": "9"},
+                                       b"not found")
+    yield bytes([HTTP_PLAIN]) + reply("100 Continue", {}, reply("302 Found", {"Location": "/elsewhere"}, b""))
+    yield bytes([HTTP_PLAIN]) + reply("200 OK", {"Content-Length": "100"}, b"short")
+    yield bytes([HTTP_PLAIN]) + b"HTTP/1.0 200\nX: a:b:c\n  folded\n\nbody"
+
+
+def sns_config_seeds() -> Iterable[bytes]:
+    networks = {"Facebook": {"appID": "1234"}, "VK": {"appID": "77"}, "Twitter": {"apiKey": "a", "consumerKey": "b",
+                "consumerSecret": "c"}, "SinaWeibo": {"appID": "s", "appSecret": "t"}, "Kakao": {"appID": "k"},
+                "Renren": {"appID": "r", "apiKey": "q", "secretKey": "z"}, "GameCenter": {}, "Test": {}, "Ldap": {},
+                "EmailPhonebook": {}, "NumberPhonebook": {}, "GameAPI": {}}
+    yield json.dumps({"snsConfig": {"iPhone": networks, "Android": networks}}).encode()
+    yield json.dumps({"snsConfig": {"iPhone": {"Facebook": 1, "VK": [], "Twitter": {"apiKey": 5}}}}).encode()
+    yield b'{"snsConfig": {"iPhone": {"Facebook": {"appID": "1"'
+    yield b'{"snsConfig": []}'
+
+
 FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "archives": archive_seeds,
     "images": image_seeds,
@@ -211,6 +253,8 @@ FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "tracks": track_seeds,
     "saves": save_seeds,
     "replays": replay_seeds,
+    "snsconfig": sns_config_seeds,
+    "http": http_seeds,
 }
 
 
