@@ -62,9 +62,13 @@ void CPlayerProfileOnline::buildFromLocalPlayer(int32_t credentialType, const st
                                                 Json::Value& document)
 {
     COnlineManager& online = COnlineManager::GetInstance();
-    // The profile is readable by its owner only; its money and linked accounts are nobody else's business.
+    // The profile is readable by its owner only, its money above all; other players read only what their friends
+    // lists, boards and profile screens show of a player, and the linked accounts by which friends find each other.
     Json::Value visibility(Json::objectValue);
     visibility["*"] = "private";
+    for (const char* shown : {"_display_name", "level", "xp", "_gold_medals", "_silver_medals", "_bronze_medals",
+                              "_best_laps", "_linked_credential_list", "_sp_events_times", "language"})
+        visibility[shown] = "public";
     Json::Value params(Json::objectValue);
     params["accountType"] = credentialType;
     params["visibility"] = json::Write(visibility);

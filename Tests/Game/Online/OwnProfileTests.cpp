@@ -53,6 +53,10 @@ TEST_F(OwnProfileTest, AnIncompleteProfileIsCompletedFromThePlayerAndKeptPrivate
     Json::Value rule;
     ASSERT_TRUE(cvwebtools::json::Parse(visibility["visibility"].asString(), rule));
     EXPECT_EQ(rule["*"].asString(), "private");
+    // Only what other players' friends lists and profile screens show is theirs to read.
+    EXPECT_EQ(rule["_display_name"].asString(), "public");
+    EXPECT_EQ(rule["_linked_credential_list"].asString(), "public");
+    EXPECT_FALSE(rule.isMember("inventory"));
 
     const Json::Value merge = client->PendingParams(OnlineOp::kMergeProfile);
     const Json::Value& added = merge["object"];
