@@ -219,6 +219,7 @@ class FreemiumBar extends MenuRoot {
 	@:keep public function CreateNewPopUp(name:String, type:Int):Void {
 		DeletePopup(name);
 		final popup = new PopUp(name, type);
+		popup.onClose = () -> DeletePopup(name);
 		open.push(popup);
 		popups.addChild(popup);
 		Natives.call.CBSetModal(BAR_MOVIE);

@@ -120,7 +120,9 @@ class FriendsList extends Sprite {
 		final width = WIDTH - 48;
 		row.addChild(new Panel(width, ROW, Look.PANEL_RAISED, 1.0));
 		final bot = friend.isBot == true;
-		row.addChild(at(new Label(friend.friendName, 420, Look.TEXT, Look.INK, "left", true, true), 16, 16));
+		// A friend whose profile has no name yet is still a friend.
+		final name:String = friend.friendName == null || friend.friendName == "" ? "A FRIEND" : friend.friendName;
+		row.addChild(at(new Label(name, 420, Look.TEXT, Look.INK, "left", true, true), 16, 16));
 		row.addChild(at(new Label("LEVEL " + Std.int(friend.level), 140, Look.TEXT_SMALL, Look.INK_MUTED), 450, 22));
 		if (bot) {
 			final currency = Std.int(friend.botPriceType) == 0 ? " COINS" : " CASH";

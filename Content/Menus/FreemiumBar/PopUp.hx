@@ -23,6 +23,8 @@ class PopUp extends Sprite {
 	public var onNegative:Null<Void->Void> = null;
 	/** Whatever the movie that asked for the pop-up keeps with it. **/
 	public var userData:Dynamic = null;
+	/** How the pop-up closes itself, for the movie's own "PopUp_SendCloseMessage". **/
+	public var onClose:Null<Void->Void> = null;
 
 	var header = "";
 	var text = "";
@@ -116,6 +118,11 @@ class PopUp extends Sprite {
 	}
 
 	function call(handler:String):Void {
+		if (handler == "PopUp_SendCloseMessage") {
+			if (onClose != null)
+				onClose();
+			return;
+		}
 		final f:Dynamic = Reflect.field(Natives.call, handler);
 		if (f != null)
 			f({m_id: id});

@@ -9,6 +9,7 @@
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
+#include "Online/Ads/Platform/WelcomeScreen.h"
 #include "Online/CSocialManager.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -159,6 +160,12 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         // Nothing while no page is open, so that a script may try again after the page has gone.
         if (host::WebView* page = NetworkPage())
             page->Evaluate(argument, [](std::optional<std::string>) {});
+    }
+    else if (action == "welcome-play")
+    {
+        // As the welcome page's "Play": the page closes and the game goes on; nothing while none is open.
+        if (WelcomeScreen::sharedWelcomeScreen().isInWelcomeScreen())
+            WelcomeScreen::sharedWelcomeScreen().quitWelcomeScreen();
     }
     else if (action == "share-reward")
     {

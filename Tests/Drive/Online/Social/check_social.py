@@ -10,7 +10,9 @@ def main(path: str, app: str) -> None:
     db = state.State(path)
     ann = facebook.add_user(db, "Ann Lee")
     posts = [post for post in facebook.writes(db, "post") if post["user"] == ann]
-    requests = [request for request in facebook.writes(db, "request") if request["user"] == ann]
+    # The requests dialog is the player's own page: the network sees whom it goes to.
+    others = {facebook.add_user(db, name) for name in ("Cara Diaz", "Dan Eko", "Eve Fox")}
+    requests = [request for request in facebook.writes(db, "request") if set(request["to"].split(",")) == others]
     assert len(posts) == 1, f"the shared reward was posted {len(posts)} times"
     assert len(requests) == 1, f"{len(requests)} game requests were sent"
     print("one post and one game request; the friends were", requests[0].get("to"))

@@ -77,4 +77,4 @@ play() {
 
 play ben "$scripts/ben.drive"
 play ann "$scripts/ann.drive"
-PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scripts/check_social.py" "$dir/state.db" "$app"
+PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scripts/check_social.py" "$dir/state.db" "$app"
