@@ -191,7 +191,7 @@ class ProfileScreen extends Sprite {
 		showTeam();
 	}
 
-	// Helpers
+	// Rows and labels
 
 	function row(box:Sprite, title:String, value:String, y:Float, width:Float):Void {
 		put(box, label(title, width * 0.55, Look.TEXT, Look.INK_MUTED), 20, y);

@@ -162,7 +162,7 @@ def main():
     print(f"{ended_races} challenge races ended, {races_killed} of them killed before their results screen's end; "
           f"{races * per_race} starts with a gift, {killed} kills in all; results counted by the service {counted}, "
           f"waiting in the game {after.get('results_pending')}; gifts {gifts}, paid {paid}, still on the service "
-          f"{waiting}, lost {gifts - paid - waiting}; cars {after['cars']}")
+          f"{waiting}, kept unpaid {after.get('gifts_pending')}, lost {gifts - paid - waiting}; cars {after['cars']}")
     if counted != ended_races:
         raise SystemExit(f"{ended_races - counted} results lost" if counted < ended_races
                          else f"{counted - ended_races} results counted twice")
