@@ -47,6 +47,15 @@ class Messages(ServiceTest):
         self.assertEqual([m["body"] for m in self.inbox(self.b)], ["1"])
         self.assertEqual(self.client.delete("/messages/inbox/me", self.b).status, 400, "no ids deletes nothing")
 
+    def test_a_message_id_is_never_given_again(self):
+        # A game that keeps the ids of the gifts that it has taken must not take a new gift for an old one.
+        seen = set()
+        for n in range(3):
+            self.client.post(f"/messages/inbox/{B}", self.a, ("body", str(n)))
+            (message,) = self.inbox(self.b, ("delete", "1"))
+            self.assertNotIn(message["id"], seen)
+            seen.add(message["id"])
+
     def secured(self, token):
         return self.client.get("/messages/secured/me", token, ("delete", "1")).json()
 
