@@ -29,11 +29,22 @@ void GameCenterViewController::reportAchievementIdentifier(const std::string& id
     static_cast<void>(showsCompletionBanner);
     center->reportAchievement({identifier, percentage}, [identifier](std::optional<sociallib::GameCenterError> error) {
         if (error)
-            LogWarning("Error while reporting achievement %s: %s", identifier.c_str(),
-                       error->description.value_or(error->domain).c_str());
+            didReportAchievementError(identifier, *error);
         else
-            LogDebug("Achievement reported SUCCESSFULLY!");
+            didReportAchievementSuccess();
     });
+}
+
+void GameCenterViewController::didReportAchievementSuccess()
+{
+    LogDebug("Achievement reported SUCCESSFULLY!");
+}
+
+void GameCenterViewController::didReportAchievementError(const std::string& identifier,
+                                                         const sociallib::GameCenterError& error)
+{
+    LogWarning("Error while reporting achievement %s: %s", identifier.c_str(),
+               error.description.value_or(error.domain).c_str());
 }
 
 void GameCenterViewController::reportCompleteAchievement(const std::string& identifier)

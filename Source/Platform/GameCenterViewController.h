@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace sociallib
+{
+struct GameCenterError;
+}
+
 /// Reports the player's achievements to the platform's Game Center, and catches up after each log-in there with
 /// the achievements earned while signed out; and shows the share-photo screen, whose photo goes to the social
 /// manager. Nothing happens on a device without Game Center, which presents the screen.
@@ -18,6 +23,9 @@ public:
 
     /// Reports the achievement's progress; the outcome is only logged.
     void reportAchievementIdentifier(const std::string& identifier, double percentage, bool showsCompletionBanner);
+    /// The outcomes of a report, which are only logged; from whichever thread Game Center answers on.
+    static void didReportAchievementSuccess();
+    static void didReportAchievementError(const std::string& identifier, const sociallib::GameCenterError& error);
     /// Reports the achievement as complete, without a banner.
     void reportCompleteAchievement(const std::string& identifier);
     /// Reads the achievements that Game Center knows and reports each earned one that it lacks, once, on the game
