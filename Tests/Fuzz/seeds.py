@@ -7,8 +7,10 @@ usage: python3 -m Tests.Fuzz.seeds FAMILY OUT
 import json
 import math
 import runpy
+import struct
 import sys
 import tempfile
+import zlib
 from collections.abc import Callable, Iterable
 from functools import cache
 from pathlib import Path
@@ -229,6 +231,46 @@ def http_seeds() -> Iterable[bytes]:
     yield bytes([HTTP_PLAIN]) + b"HTTP/1.0 200\nX: a:b:c\n  folded\n\nbody"
 
 
+def _varint(value: int) -> bytes:
+    value &= (1 << 64) - 1
+    out = bytearray()
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+def _field(number: int, value: int | bytes) -> bytes:
+    if isinstance(value, bytes):
+        return _varint(number << 3 | 2) + _varint(len(value)) + value
+    return _varint(number << 3) + _varint(value)
+
+
+def tracking_record(event: int, token: int, params: list[int | str], version: str = "1.2.0") -> bytes:
+    """One framed record of an event file: size, CRC-32 and the Event message (TrevikEvents.proto)."""
+    encoded = [_field(1, p.encode()) if isinstance(p, str) else _field(2, p) for p in params]
+    payload = (_field(1, event) + _field(2, token) + _field(3, 1_700_000_000 + token) + _field(4, 0) + _field(5, 10)
+               + _field(6, 1_700_000_000) + _field(7, version.encode()) + b"".join(_field(8, p) for p in encoded)
+               + _field(9, 1) + _field(10, 5))
+    return struct.pack("<II", len(payload), zlib.crc32(payload)) + payload
+
+
+def tracking_store_seeds() -> Iterable[bytes]:
+    events = b"".join(tracking_record(1000, n, ["car", n]) for n in range(1, 6))
+    markers = struct.pack("<IBIIII", 5, 1, 12_000, 0, 0, 0)
+    time_data = struct.pack("<7I", 1_700_000_000, 1_699_990_000, 30, 2, 1, 0, 0)
+    session = struct.pack("<III", 1, 1_700_000_000, 60)
+    batched = json.dumps({"1001": [{"amount": 3, "item": "coins", "count": 2}]}).encode()
+    debug = b'{"DEFAULT": {"LOG": 1}}'
+    # The reply's first byte picks its status: 0 and 1 are 200, 2 is 400.
+    yield joined(events, b"", markers, time_data, session, batched, b"", debug, b"\x00200")
+    yield joined(b"", events, markers, time_data[:16], session, b"", b"", b"", b"\x00200|3")
+    yield joined(events + events[:20], b"", markers, b"", b"", b"[1, 2]", b"", b"", b"\x02400")
+    yield joined(tracking_record(1000, 1, ["car", 2], version=""), b"", struct.pack("<IBIIII", 1, 0, 0, 9, 9, 9))
+
+
 def sns_config_seeds() -> Iterable[bytes]:
     networks = {"Facebook": {"appID": "1234"}, "VK": {"appID": "77"}, "Twitter": {"apiKey": "a", "consumerKey": "b",
                 "consumerSecret": "c"}, "SinaWeibo": {"appID": "s", "appSecret": "t"}, "Kakao": {"appID": "k"},
@@ -255,6 +297,7 @@ FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "replays": replay_seeds,
     "snsconfig": sns_config_seeds,
     "http": http_seeds,
+    "trackingstore": tracking_store_seeds,
 }
 
 
