@@ -63,7 +63,8 @@ void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
             social->onOpponentProfilesFinished(reply);
         break;
     case RouterCallback::GameCenterLogin:
-        // The social networks send none of these yet.
+        if (CSocialManager* social = CSocialManager::FindInstance(); social && reply.userData == social)
+            social->onGameCenterLoginFinished(reply);
         break;
     }
 }

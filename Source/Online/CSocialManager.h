@@ -167,6 +167,8 @@ public:
     /// The network's user id arrived: it is recorded, and the credential is offered to the online account.
     void onUidReceived(int32_t snsNetwork, const std::string& uid, const std::string& token);
     void onUidFailed(ESocialNetwork network);
+    /// The online log-in with Game Center's player: once it has succeeded, his match token is stored.
+    void onGameCenterLoginFinished(const OnlineReply& reply);
     void onLoginFailed(ESocialNetwork network, int32_t connectionLocation);
     /// The player's name on a network arrived: it becomes the profile's name, but for a Facebook name while Game
     /// Center is logged in.

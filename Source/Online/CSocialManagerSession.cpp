@@ -16,6 +16,7 @@
 #include "Profile/Storage/FilePaths.h"
 #include "Profile/Storage/IOManager.h"
 #include "sociallib/ClientSNSInterface.h"
+#include "sociallib/GameCenterSNSWrapper.h"
 #include "sociallib/SNSEnums.h"
 #include "sociallib/SNSRequestState.h"
 
@@ -390,6 +391,15 @@ void CSocialManager::onUidReceived(int32_t snsNetwork, const std::string& uid, c
         return;
     COnlineManager* online = &COnlineManager::GetInstance();
     online->setPendingLink(network, uid, credential, token);
+    // Game Center's player signs in online with his token; once he has, his match token is prepared.
+    if (snsNetwork == sociallib::CLIENT_SNS_GAME_CENTER)
+    {
+        Json::Value params(Json::objectValue);
+        params["credential_type"] = ToCredentialType(network);
+        params["username"] = uid;
+        params["password"] = token;
+        online->sendRequest(OnlineOp::kLogin, std::move(params), RouterCallback::GameCenterLogin, this);
+    }
     if (online->isOwnCredential(credential))
     {
         Library().getName(snsNetwork);
@@ -399,6 +409,12 @@ void CSocialManager::onUidReceived(int32_t snsNetwork, const std::string& uid, c
         online->notifyNetworkLogout(network);
     else
         online->linkAccounts(network, credential, token, FromCredentialType(online->getCredentialType()), false);
+}
+
+void CSocialManager::onGameCenterLoginFinished(const OnlineReply& reply)
+{
+    if (reply.result == OnlineResult::kSuccess)
+        sociallib::gameCenterGetMatchToken();
 }
 
 void CSocialManager::onUidFailed(ESocialNetwork network)

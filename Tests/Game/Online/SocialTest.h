@@ -139,6 +139,7 @@ struct FakeNetwork : sociallib::SNSWrapperBase
         refuse(state);
     }
     bool isLoggedIn() override { return loggedIn; }
+    std::string getSessionToken() override { return sessionToken; }
 
     /// The requests of one type, in order.
     std::vector<Asked> of(int32_t type) const
@@ -154,6 +155,7 @@ struct FakeNetwork : sociallib::SNSWrapperBase
     bool loggedIn = false;
     std::string uid = "1234";
     std::string name = "Alexandra Catherine Montgomery";
+    std::string sessionToken = "session-token";
     std::vector<std::string> friends;
     std::vector<std::string> nonPlayingFriends;
     std::map<std::string, std::string> pictures;
