@@ -51,6 +51,22 @@ TEST_F(GameOptionsTest, TheShippedFileSuitsEachDevice)
     EXPECT_EQ(Start(shipped, kWeakSoftware, GO::ProfileTweak::Lower).GetSelectedProfile("GPU"), "minimal");
 }
 
+TEST_F(GameOptionsTest, EachProfileKeepsTheCarsLevelsOfDetailInOrderOfDistance)
+{
+    // A level whose distance lies before the one of a nearer level is never drawn.
+    const std::string shipped = test::ReadFile(test::Fixture("GameOptions.json"));
+    const char* const nearestFirst[] = {"car_detail_lod_distance", "car_lod_mid_distance", "car_lod_low_distance",
+                                        "car_lod_box_distance", "car_lod_none_distance"};
+    for (const GO::ProfileTweak tweak : {GO::ProfileTweak::Higher, GO::ProfileTweak::None, GO::ProfileTweak::Lower})
+    {
+        const std::string profile = Start(shipped, kWeakSoftware, tweak).GetSelectedProfile("GPU");
+        for (size_t i = 1; i < std::size(nearestFirst); ++i)
+            EXPECT_LE(GameOptions::GetFloatValue(nearestFirst[i - 1], -1.0f),
+                      GameOptions::GetFloatValue(nearestFirst[i], -2.0f))
+                << profile << ": " << nearestFirst[i - 1] << " and " << nearestFirst[i];
+    }
+}
+
 TEST_F(GameOptionsTest, EvaluatesConditions)
 {
     const GO::CDeviceProperties& device = Start("", kWeakSoftware).GetDeviceProperties();
