@@ -169,7 +169,9 @@ void COnlineManager::onAccountLinked()
 {
     if (m_pendingLinkNetwork == static_cast<int32_t>(ESocialNetwork::GameCenter))
     {
-        GetCurrentProfile().gameCenter = m_gameCenterLinkId;
+        PlayerProfile& profile = GetCurrentProfile();
+        profile.online.GCLinkTime = getServerTime();
+        profile.gameCenter = m_gameCenterLinkId;
         m_saveProfileNow = true;
     }
     addLinkedCredential(m_pendingLinkCredential);

@@ -567,6 +567,9 @@ private:
     bool m_gameCenterLoginFailed = false;
 };
 
+/// Whether the social library shows Game Center's log-in sheet now. Game thread.
+bool IsGameCenterLoginPresented();
+
 /// The display form of a user name on a network: a name longer than 20 bytes is shortened to its first word and
 /// the initial of its last, or cut to 17 bytes and "...". A cut never splits a UTF-8 character.
 std::string ShortenNetworkUserName(const std::string& name);

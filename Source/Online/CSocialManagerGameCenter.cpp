@@ -110,3 +110,8 @@ void CSocialManager::postGameCenterScore(const std::string& board, int32_t score
     if (GameCenterLoggedIn() && !board.empty() && score > 0)
         Library().postLeaderboardScore(sociallib::CLIENT_SNS_GAME_CENTER, board, score, false, 0);
 }
+
+bool IsGameCenterLoginPresented()
+{
+    return Library().isLoginModalPresented(sociallib::CLIENT_SNS_GAME_CENTER);
+}

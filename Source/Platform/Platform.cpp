@@ -5,6 +5,7 @@
 #include "App/Text/StringManager.h"
 #include "App/Text/TextUtils.h"
 #include "Online/Ads/Platform/AdDeployment.h"
+#include "Online/CSocialManager.h"
 #include "Online/GameIdentification.h"
 #include "Platform/DeviceModel.h"
 #include "Platform/GameCenterViewController.h"
@@ -221,6 +222,9 @@ void SetGameOrientation(int frameworkOrientation)
         return;
     g_delegateOrientation = orientation;
     g_gameOrientation = orientation;
+    // On a phone Game Center's log-in sheet keeps the views as they are while it is up.
+    if (!IsTablet(GameApp::GetDeviceType()) && CSocialManager::FindInstance() && IsGameCenterLoginPresented())
+        return;
     if (NewDelegate* delegate = NewDelegate::sharedInstance())
         delegate->setGameOrientation(orientation);
 }

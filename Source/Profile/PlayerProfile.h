@@ -285,6 +285,7 @@ public:
         std::array<int32_t, 4> MaxSch{100, 100, 100, 100};
         std::array<bool, 10> TutInter{};
         bool ChngSens = true;
+        uint32_t GCLinkTime = 0;  ///< Server time at which Game Center was last linked to the account; 0: never
     };
 
     /// The state of the rate-the-game prompt, which starts afresh with each major or minor version.

@@ -306,6 +306,8 @@ struct JsonFields<PlayerProfile::OnlineData>
         field("SpentSch", online.SpentSch);
         field("MaxSch", online.MaxSch);
         field("TutInter", online.TutInter);
+        // Not among the section's keys that the format lists: it follows them.
+        field("GCLinkTime", online.GCLinkTime);
     }
 };
 

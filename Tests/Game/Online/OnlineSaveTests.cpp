@@ -250,6 +250,26 @@ TEST_F(AccountLinkTest, AFailedLinkIsTriedThreeTimesInARun)
     EXPECT_EQ(client->PendingCount(OnlineOp::kAddCredential), 0u) << "no retry is left in this run";
 }
 
+// A Game Center link keeps its server time and the linked id in the profile, and the save reads them back.
+TEST_F(AccountLinkTest, AGameCenterLinkKeepsItsTimeAndIdInTheSave)
+{
+    Online().setPendingLink(1, "G:1", "gamecenter:G:1", "gc-secret");
+    Online().linkPendingNetwork();
+    ASSERT_TRUE(client->Finish(OnlineOp::kAddCredential, 0));
+    Frame();
+    const uint32_t linked = Online().getServerTime();
+    ASSERT_GT(linked, 0u);
+    EXPECT_EQ(Profile().online.GCLinkTime, linked);
+    EXPECT_EQ(Profile().gameCenter, "G:1");
+
+    ProfileSaveManager& saves = ProfileSaveManager::GetInstance();
+    ASSERT_TRUE(saves.SaveCurrentProfile());
+    saves.MarkSlotUnloaded(ProfileSaveManager::kDeviceSlot);
+    saves.SelectSlot(ProfileSaveManager::kDeviceSlot);
+    EXPECT_EQ(Profile().online.GCLinkTime, linked);
+    EXPECT_EQ(Profile().gameCenter, "G:1");
+}
+
 TEST_F(AccountLinkTest, AConnectedNetworkCountsAsLoggedInAndSignsItsAccountIn)
 {
     EXPECT_FALSE(Online().isLoggedInToAnyNetwork());

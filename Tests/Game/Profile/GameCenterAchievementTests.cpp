@@ -148,4 +148,18 @@ TEST_F(GameCenterAchievements, ScoresAndTheViewNeedASignedInPlayerAndSomethingTo
     EXPECT_EQ(center->shownScreens().back(), sociallib::GameCenterScreen::Achievements);
 }
 
+// The game knows while Game Center's log-in sheet is up, and signing in there takes it down.
+TEST_F(GameCenterAchievements, TheLogInSheetIsKnownWhileItIsUp)
+{
+    EXPECT_FALSE(IsGameCenterLoginPresented());
+    center->setShowsLoginWhenSignedOut(true);
+    Social().startSocialSession(true);
+    Settle();
+    EXPECT_TRUE(IsGameCenterLoginPresented());
+    center->signIn("G:1", "Ann");
+    Settle();
+    EXPECT_TRUE(Social().isLoggedIn(ESocialNetwork::GameCenter));
+    EXPECT_FALSE(IsGameCenterLoginPresented());
+}
+
 }  // namespace
