@@ -88,7 +88,11 @@ class PopUp extends Sprite {
 			top += 56;
 		}
 		final body = state == LOADING ? (loadingText == "" ? "..." : loadingText) : text;
-		put(new Label(body, WIDTH - 2 * Look.GAP, Look.TEXT, gray ? Look.INK_MUTED : Look.INK, "center"), Look.GAP, top);
+		final shown = new Label(body, WIDTH - 2 * Look.GAP, Look.TEXT, gray ? Look.INK_MUTED : Look.INK, "center");
+		// A text with markup (the save conflict's dates and icons) shows as the player's HTML.
+		if (body.indexOf("<") >= 0)
+			shown.showMarkup(body);
+		put(shown, Look.GAP, top);
 		if (state == LOADING)
 			return;
 		final row:Array<Button> = [];

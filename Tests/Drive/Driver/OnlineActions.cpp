@@ -50,7 +50,8 @@ const char* const kOnlineFieldNames[] = {"challenge_state",
                                          "crew_friends",
                                          "invite_friends",
                                          "invite_loaded",
-                                         "web_page"};
+                                         "web_page",
+                                         "save_sent"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -209,6 +210,8 @@ void AddOnlineFields(std::map<std::string, double>& fields)
         if (const PlayerProfile::TimeLimitedEventData* record = GetCurrentProfile().FindTimeLimitedEventData(running))
             fields["tle_prizes"] = record->TLstatus[0] * 100 + record->TLstatus[1] * 10 + record->TLstatus[2];
     }
+    // The server time of the last upload of the save; 0 before the first.
+    fields["save_sent"] = static_cast<double>(GetCurrentProfile().online.SaveSent);
     if (const CLeaderboardManager* boards = CLeaderboardManager::FindInstance())
     {
         fields["board_rows"] = static_cast<double>(boards->getGlobalDominatorEntries(false).size());

@@ -67,6 +67,14 @@ class Label extends Sprite {
 			}
 	}
 
+	/** Shows `markup`, the player's HTML text (font colours, images), in the label's face and size. **/
+	public function showMarkup(markup:String):Void {
+		text = markup;
+		final textField:Dynamic = field;
+		textField.htmlText = markup;
+		applySize(shown);
+	}
+
 	/** The height of the text as laid out, at the size that it was made to fit. **/
 	public function textHeight():Float return field.textHeight;
 
