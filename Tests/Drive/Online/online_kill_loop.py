@@ -178,6 +178,9 @@ def main():
                     killed[stage] += 1
                 else:
                     missed[stage] += 1
+                if (round_number + 1) % 20 == 0:
+                    print(f"{round_number + 1} starts: " + ", ".join(f"{n} {killed[n]}" for n, _ in STAGES),
+                          flush=True)
             status, output = run(drive, home, SETTLE, environment)
             if status != 0:
                 raise SystemExit(f"the last start failed; the profile may be lost:\n{output}")

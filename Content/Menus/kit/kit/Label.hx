@@ -69,7 +69,8 @@ class Label extends Sprite {
 
 	/** Shows `markup`, the player's HTML text (font colours, images), in the label's face and size. **/
 	public function showMarkup(markup:String):Void {
-		text = markup;
+		// Emptied first: the player takes a text equal to the one it holds as no change, and keeps it plain.
+		text = "";
 		final textField:Dynamic = field;
 		textField.htmlText = markup;
 		applySize(shown);
