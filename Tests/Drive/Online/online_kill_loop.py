@@ -5,14 +5,14 @@ usage: online_kill_loop.py DRIVE_PROGRAM KILLS [SEED]
 
 A reference service of its own and one player, who plays the first race, buys the first car and passes the first
 upgrade, so that every start finds its save online and uploads it again, and is sent coins for challenge entries as a
-gift. A measuring start then logs in, buys an entry and settles it, and the requests
-that the service saw are sorted into the stages of the online road: the log-in, the online save's read and its
-upload, the configuration, the price list, the purchase's opponent search and the search's confirmation. Then KILLS
-starts: each picks a stage in turn and one of that stage's requests at random, starts the game, follows the service's
-request log, and kills the game (SIGKILL) when the service has answered that request, after a random delay of up to
-0.3 s, so that the kill lands while the reply travels or is being applied. A last start settles what is left; its
-coins are then those before the kills (no entry refunded twice, no price kept without its entry), the car is still
-owned and nothing waits. The kills by stage are printed.
+gift. A measuring start then logs in, buys an entry and settles it, and the requests that the service saw are sorted
+into the stages of the online road: the log-in, the online save's read and its upload, the configuration, the price
+list, the purchase's opponent search and the search's confirmation. Then KILLS starts: each picks a stage in turn and
+one of that stage's requests at random, starts the game (one that is to be killed at the upload keeps the device's
+save when the conflict dialog asks), follows the service's request log, and kills the game (SIGKILL) when the service
+has answered that request, after a random delay of up to 0.3 s, so that the kill lands while the reply travels or is
+being applied. A last start settles what is left; its coins are then those before the kills (no entry refunded twice,
+no price kept without its entry), the car is still owned and nothing waits. The kills by stage are printed.
 """
 
 import json
@@ -38,6 +38,14 @@ wait-online ready 3000
 online challenge-buy
 frames 300
 dump
+"""
+# A start that answers the save conflict dialog, if one opens, by keeping the device's save, which then goes up: a kill
+# between an upload's stamp in the device's save and the service's store leaves the two apart, and the dialog asks.
+UPLOAD = """wait-state 4 3000
+wait-online ready 3000
+wait-until popups == 1 900
+press btnRightButton
+frames 300
 """
 SETTLE = """wait-state 4 3000
 wait-online ready 3000
@@ -105,7 +113,8 @@ def killed_start(drive, home, environment, log_path, stage, index, delay):
     """Starts the game and kills it `delay` s after the service has answered request `index` of `stage`. Answers
     whether it was killed there (False: the start ended, or its time ran out, first)."""
     log = RequestLog(log_path)
-    process = subprocess.Popen([drive, str(write_script(home, BUY))], stdout=subprocess.DEVNULL,
+    script = UPLOAD if stage == "save upload" else BUY
+    process = subprocess.Popen([drive, str(write_script(home, script))], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, env=dict(environment, SPEEDHALL_HOME=str(home)))
     try:
         seen = 0
