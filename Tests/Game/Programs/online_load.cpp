@@ -182,10 +182,10 @@ int RunClient(int32_t client, int32_t rounds, const std::string& teamId, int rep
         auto& social = dynamic_cast<nimbar::Nimbar_Tarrow&>(*nimbar->GetFrontEnd(nimbar::kSlotSocial));
         std::string credential;
         nimbar->GetCredentialDetails(kCvLive, 2, credential);
+        // Located once at the start, as the game does: no request of its own.
         std::string located;
         std::string script;
-        if (report.Time("locate",
-                        [&] { return nimbar->GetServiceUrl("game_portal", &located, false, nullptr, nullptr) == 0; }))
+        if (nimbar->GetServiceUrl("game_portal", &located, false, nullptr, nullptr) == 0)
             script = GameWebService::GetScriptUrl(GameWebService::GetServiceBase(GetLocatedServiceUrl(located, "/")));
 
         std::string team = teamId;
