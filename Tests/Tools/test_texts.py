@@ -21,12 +21,34 @@ def entry_counts(data: bytes) -> list[int]:
     return counts if packs == 13 and at == len(data) else []
 
 
+def text_of(data: bytes, pack: int, entry: int) -> str:
+    """One entry of a written file, found as the game finds it."""
+    packs, *sizes = struct.unpack_from("<H13i", data)
+    at = 54
+    for number, size in enumerate(sizes):
+        count = struct.unpack_from("<H", data, at)[0] if size else 0
+        if number == pack:
+            start = struct.unpack_from("<H", data, at + 2 + 2 * entry)[0]
+            block = at + 2 + 2 * count
+            return data[block + start:data.index(b"\0", block + start)].decode()
+        at += 2 + 2 * count + size if size else 0
+    raise IndexError(pack)
+
+
 class TextFilesTests(unittest.TestCase):
     def test_both_files_hold_every_entry_of_the_thirteen_packs(self):
         files = texts.make()
         for name in ("UK.bar", "ID.bar"):
             with self.subTest(name):
                 self.assertEqual(entry_counts(files[f"data/strings/{name}"]), list(string_packs.ENTRY_COUNTS))
+
+    def test_texts_the_game_asks_for_by_number_are_not_taken_by_made_ones(self):
+        # The friends' invitation and the social log-in's progress are read by their fixed numbers; the achievements'
+        # titles and texts, made from the game data, fill the pack around them.
+        english = texts.make()["data/strings/UK.bar"]
+        self.assertEqual(text_of(english, 4, 55), "Come and race me in Speedhall 2!")
+        self.assertEqual(text_of(english, 4, 80), "Connecting...")
+        self.assertEqual(text_of(english, 4, 22), "OK")
 
     def test_a_mistake_names_the_file_and_the_field(self):
         good = "pack = 0\nentries = 115\n[text]\n" + "".join(

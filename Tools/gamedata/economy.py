@@ -29,8 +29,10 @@ TEXT_PACK = 8
 NAME_SLOTS = {"mechanic": range(0, 8), "crew": range(8, 16)}
 # The achievements' titles and texts, in string pack 4 in the order of the file.
 ACHIEVEMENT_PACK = 4
-ACHIEVEMENT_TITLES = range(40, 40 + MAX_ACHIEVEMENTS)
-ACHIEVEMENT_TEXTS = range(71, 71 + MAX_ACHIEVEMENTS)
+# Around the pack's fixed entries: the buttons at 22 and 23, the friends' invitation at 55 and the social log-in's
+# progress at 80.
+ACHIEVEMENT_TITLES = range(24, 24 + MAX_ACHIEVEMENTS)
+ACHIEVEMENT_TEXTS = (*range(56, 80), *range(81, 81 + MAX_ACHIEVEMENTS - 24))
 
 PARTS = {
     "engine": r.UpgradeType.ENGINE,
