@@ -318,6 +318,38 @@ TEST_F(WelcomePages, DownloadsKeepTheirCacheOn304AndRefuseUnsafeIds)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(page).parent_path().parent_path() / "x_EN.html"));
 }
 
+// The stored tag goes back to the server as a header: one with a line break would end that header and add others.
+TEST_F(WelcomePages, AStoredTagThatIsNoHeaderValueIsNotSent)
+{
+    WelcomeScreen& welcome = WelcomeScreen::sharedWelcomeScreen();
+    const struct
+    {
+        const char* tag;
+        bool sent;
+    } cases[] = {
+        {"\"v1\"", true},    {"W/\"weak\"\tx", true}, {"\"v1\"\r\nX-Forwarded-For: 10.0.0.1", false},
+        {"\"v1\"\n", false}, {"\"v1\"\r", false},     {"\x7f", false},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(row.tag));
+        const std::string tag = welcome.getETagFilePathForWSWithId("spring", 0);
+        std::filesystem::create_directories(std::filesystem::path(tag).parent_path());
+        test::WriteFile(tag, row.tag);
+        m_http->sent.clear();
+        welcome.downloadWSWithIdArrayString("spring", 0, "2.0.1");
+        Turn();
+        ASSERT_EQ(m_http->sent.size(), 1u);
+        if (row.sent)
+            EXPECT_THAT(m_http->sent[0].request.headers,
+                        ElementsAre(std::pair<std::string, std::string>("If-None-Match", row.tag)));
+        else
+            EXPECT_THAT(m_http->sent[0].request.headers, IsEmpty());
+        ASSERT_TRUE(m_http->answer(304, ""));
+        EXPECT_FALSE(welcome.isDownloading());
+    }
+}
+
 TEST_F(WelcomePages, ABatchGoesOnPastAFailedDownload)
 {
     WelcomeScreen& welcome = WelcomeScreen::sharedWelcomeScreen();

@@ -10,6 +10,7 @@
 #include "host/Directories.h"
 #include "nimbar/crm/CrmManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,16 @@ std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// Whether the text may stand as a header's value: a line break or another control byte would end the header and
+/// start another of the file's choosing.
+bool IsHeaderValue(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+    });
 }
 
 }  // namespace
@@ -367,6 +378,12 @@ void WelcomeScreen::runBatch(const std::string& ids)
         _welcomeScreenID = savedId;
         const std::string tagPath = getETagFilePathForWSWithId(download.id, _languageIndex);
         download.tag = ReadWholeFile(tagPath);
+        if (!IsHeaderValue(download.tag))
+        {
+            LogWarning("%s: the stored tag holds a control character; the page is asked for without it",
+                       tagPath.c_str());
+            download.tag.clear();
+        }
         LogInfo("tag from file:%s;langIndex:%d file:%s", download.tag.c_str(), _languageIndex, tagPath.c_str());
         AdHttpRequest request{link, {}, 13};
         if (!download.tag.empty())
