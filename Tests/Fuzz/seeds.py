@@ -271,6 +271,131 @@ def tracking_store_seeds() -> Iterable[bytes]:
     yield joined(tracking_record(1000, 1, ["car", 2], version=""), b"", struct.pack("<IBIIII", 1, 0, 0, 9, 9, 9))
 
 
+# The first byte of an input of PriceList.cpp.
+PRICE_CACHE, PRICE_BODY = 0, 1
+
+
+def price_list_seeds() -> Iterable[bytes]:
+    prices = {
+        "prices": [
+            {"item": "car1", "billing_methods": [{"price": [{"currency": "coins", "price": 640}]}]},
+            {"item": "car2", "billing_methods": [{"price": [{"currency": "cash", "price": 12, "discount": 20}]}]},
+            {"item": "nitro", "billing_methods": [{"price": [{"currency": "percent", "price": 1.5}]}]},
+            {"item": "boost", "billing_methods": [{"price": [{"currency": "coins", "price": 10}]}], "quantity": 3},
+            {"item": "coins_pack", "amount": 500, "billing_methods": [{"price": [{"currency": "money", "price": 0.99}]}]},
+        ],
+        "promotion": {"item": "car2", "discount": 30, "end": 1_900_000_000},
+    }
+    nonce = b"n0nce-._~abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123"
+    body = json.dumps(prices).encode()
+    yield bytes([PRICE_BODY]) + joined(body, nonce)
+    yield bytes([PRICE_BODY]) + joined(b'{"prices": [{"item": "car1"}], "promotion": []}', b"")
+    yield bytes([PRICE_CACHE]) + json.dumps({"body": body.decode(), "nonce": nonce.decode(),
+                                             "signature": "QUJD" * 43}).encode()
+    yield bytes([PRICE_CACHE]) + b'{"body": "{}", "nonce": "", "signature": "%%%"}'
+
+
+def welcome_page_seeds() -> Iterable[bytes]:
+    page = b'<html><head><script>var CntntVldtnIdntfr = "0123456789abcdef0123456789abcdef";</script></head>' \
+           b'<body><a href="goto:garage">Garage</a> <a href="quit">Close</a></body></html>'
+    # The language byte, the ids, the cached page and its tag, the server's reply (status byte, body) and its tag.
+    yield bytes([0]) + joined(b"spring", page, b'"tag-1"', b"\x00" + page, b'"tag-2"')
+    yield bytes([3]) + joined(b"spring,summer_2,../x,", page, b"W/\"weak\"", b"\x01", b"")
+    yield bytes([11]) + joined(b"a" * 64, page.replace(b";", b""), b"", b"\x02not found", b"")
+    yield bytes([0]) + joined(b"spring", b"\xff\xfe" + page, b'"tag"\r\nX-Other: 1', b"", b"")
+
+
+# The first byte of each document of an input of OnlineConfig.cpp, as its enum Kind.
+CONFIG_CURRENT, CONFIG_LOOK_AHEAD, CONFIG_NOT_MODIFIED, CONFIG_CACHE, ONLINE_CONFIG = range(5)
+
+
+def online_config_seeds() -> Iterable[bytes]:
+    crm = {
+        "tags": ["spring", 5, "sale"],
+        "pointcut_actions": [
+            {"id": "reward", "type": "give_object", "frequency": 1.0, "item": "coins", "quantity": 50,
+             "limit": [{"max": 1, "interval": 86400}],
+             "pointcuts": [{"name": "level_up", "conditions": ["level > 5"]}]},
+            {"id": "welcome", "type": "popup", "frequency": 1.0, "popup_id": "welcome_page",
+             "pointcuts": [{"name": "enter_section", "conditions": ["section == shop"]}]},
+            {"id": "ads", "type": "ad_non_game_popups", "frequency": 0.5, "tags": ["a", "b"],
+             "pointcuts": [{"name": "enter_section"}]},
+            {"id": "site", "type": "launch_url", "frequency": 1.0, "url": "https://127.0.0.1:9/site",
+             "pointcuts": [{"name": "level_up"}]},
+        ],
+    }
+    current = dict(crm, expiry="2090-01-01 00:00:00",
+                   offline_store={"prices": [{"item": "car1", "billing_methods": [{"price": [
+                       {"currency": "coins", "price": 640}]}]}]},
+                   leaderboard_prize={"k_leaderboards": [{"id": "weekly", "prizes": [{"rank": 1, "coins": 100}]}]})
+    later = dict(current, expiry="2090-02-01 00:00:00")
+    chain = json.dumps([{"quorraConfig": current, "quorraEtag": "e1"}, {"quorraConfig": later}]).encode()
+    online = {
+        "connectivity_tracker_url": "https://127.0.0.1:9/status", "mervalis_url_ios": "https://127.0.0.1:9/link",
+        "data_time_to_upload": 300, "time_redresh_offline_store": "600", "time_to_retrieve_messages": 60,
+        "check_online_config_interval": 3600,
+        "version_update_strings": {"message_body": {"English": "Update"}, "button_ok": {"English": "OK"},
+                                   "button_ignore": {"English": "Later"}},
+        "banned_from_social": {"message": "no"}, "banned_from_game": {"u1": True},
+        "time_limited_events_config": [{"id": 1, "start": "2013-06-01 00:00:00", "end": "2090-01-01 00:00:00",
+                                        "car_id": 1, "car_discount": 20}],
+        "leaderboard_prize": {"k_leaderboards": []}, "coin_packs_icons": {"pack1": "https://127.0.0.1:9/i.png"},
+        "interstitial_config": {"placements": [{"name": "race_end", "frequency": 2}]},
+    }
+    yield joined(bytes([CONFIG_CURRENT]) + json.dumps(current).encode(),
+                 bytes([CONFIG_LOOK_AHEAD]) + json.dumps(later).encode(), bytes([CONFIG_NOT_MODIFIED]))
+    yield bytes([CONFIG_CACHE]) + struct.pack("<I", len(chain)) + chain
+    yield bytes([CONFIG_CACHE]) + struct.pack("<I", len(chain) + 10) + chain
+    yield bytes([ONLINE_CONFIG]) + json.dumps(online).encode()
+    yield joined(bytes([ONLINE_CONFIG]) + b'{"check_online_config_interval": -5, "version_update_strings": 1}',
+                 bytes([CONFIG_CURRENT]) + b'[{"expiry": "bad date"}, {"pointcut_actions": 5}]')
+
+
+# Replies.cpp: the receivers of a reply, as its enum Receiver, and the operations, as its kOperations.
+(OLDEST_REQUEST, MAIN, SOCIAL, LOGIN, SNS_LOGIN, LINK_CREDENTIAL, SERVICE_URL_LOCATED, LEADERBOARDS, CHALLENGES,
+ REVENGE_DATA, INBOX, CLANS, OPPONENT_PROFILES, SERVICE_REPLY_LISTS, SERVER_DATE, STORED_PROFILE, FACEBOOK) = range(17)
+OPERATIONS = [501, 1001, 1002, 1004, 1007, 1008, 1011, 1014, 1015, 1016, 1018, 1019, 1020, 1021, 1023, 2001, 2003,
+              2006, 2007, 2501, 2502, 2507, 2509, 2513, 3001, 3002, 3501, 3502, 3503, 3505, 3508, 4007, 4010, 4011,
+              4012, 4014, 4016, 4017, 4018, 4019, 4022, 4023, 4025, 4034, 4035, 4501, 4508, 6501]
+
+
+def replies_seeds() -> Iterable[bytes]:
+    def reply(receiver: int, operation: int, body: object, params: object = None, result: int = 0) -> bytes:
+        text = body if isinstance(body, bytes) else json.dumps(body).encode()
+        record = bytes([receiver, OPERATIONS.index(operation) if operation in OPERATIONS else operation, result])
+        return record + text + (b"\0" + json.dumps(params).encode() if params is not None else b"")
+
+    profile = {"credential": "anonymous:u2", "name": "Ann", "_cars": [1, 2], "level": 7, "credentials":
+               ["anonymous:u2", "facebook:88"], "avatar": "https://127.0.0.1:9/a.png", "language": "en"}
+    board = [{"credential": "anonymous:u2", "rank": 1, "score": 61500, "data": {"car": 1, "name": "Ann"}},
+             {"credential": "anonymous:u1", "rank": 2, "score": 62000, "data": "x"}]
+    inbox = [{"id": "m1", "from": "anonymous:u2", "body": json.dumps({"type": "gift", "coins": 5}), "time": 1371751200},
+             {"id": "m2", "from": "facebook:88", "body": "plain", "time": "bad"}]
+    group = {"id": "g1", "name": "Team", "members": [{"credential": "anonymous:u2", "role": "owner"}],
+             "_logo": 3, "max_members": 10}
+    yield joined(reply(MAIN, 2507, {"credentials": ["anonymous:u1", "facebook:77"]}),
+                 reply(MAIN, 1018, profile), reply(MAIN, 3001, {"time": 1371751200}),
+                 reply(MAIN, 3002, b'"https://127.0.0.1:9/svc"', {"service": "storage"}))
+    yield joined(reply(LEADERBOARDS, 2001, board, {"name": "track_1", "offset": 0}),
+                 reply(LEADERBOARDS, 2003, board, {"name": "weekly"}), reply(LEADERBOARDS, 1016, [profile]))
+    yield joined(reply(INBOX, 3505, inbox), reply(INBOX, 3508, {}, {"ids": ["m1"]}))
+    yield joined(reply(CLANS, 4019, group, {"group_id": "g1"}), reply(CLANS, 4025, group["members"]),
+                 reply(CLANS, 4016, group, result=3))
+    yield joined(reply(CHALLENGES, 1011, [profile], {"level": 7}), reply(REVENGE_DATA, 1002, {"ghost": "AAAA"}),
+                 reply(OPPONENT_PROFILES, 1016, [profile, {"credential": 5}]))
+    yield joined(reply(SOCIAL, 4014, {"credentials": ["facebook:88"]}), reply(SOCIAL, 4035, [{"text": "hi"}]),
+                 reply(LOGIN, 2501, {"access_token": "t", "expires": 3600}), reply(SNS_LOGIN, 2502, {}),
+                 reply(LINK_CREDENTIAL, 2513, {"conflict": profile}, result=4), reply(SERVICE_URL_LOCATED, 3002, b"x"))
+    yield joined(reply(OLDEST_REQUEST, 0, {"ok": True}), reply(OLDEST_REQUEST, 0, [1, 2, 3], result=1))
+    yield joined(reply(SERVICE_REPLY_LISTS, 0, [{"a": 1}, 2, None]), reply(SERVER_DATE, 0, b"Sun, 06 Nov 1994 08:49:37 GMT"),
+                 reply(STORED_PROFILE, 0, b"AAAAAAAAAAA="), reply(SERVER_DATE, 0, b"Sunday, 06-Nov-94 08:49:37 GMT"))
+    # The social network's answers: the byte after the receiver is the request type (2 the user id, 3 the friends).
+    yield joined(reply(FACEBOOK, 2, {"id": "88", "name": "Ann Bee", "picture": {"data": {"url": "https://127.0.0.1:9/p"}}}),
+                 reply(FACEBOOK, 3, {"data": [{"id": "90", "name": "Cy", "installed": True}],
+                                     "paging": {"next": "https://127.0.0.1:9/n"}}),
+                 reply(FACEBOOK, 11, {"data": [{"user": {"id": "90"}, "score": 10}]}))
+
+
 def sns_config_seeds() -> Iterable[bytes]:
     networks = {"Facebook": {"appID": "1234"}, "VK": {"appID": "77"}, "Twitter": {"apiKey": "a", "consumerKey": "b",
                 "consumerSecret": "c"}, "SinaWeibo": {"appID": "s", "appSecret": "t"}, "Kakao": {"appID": "k"},
@@ -298,6 +423,10 @@ FAMILIES: dict[str, Callable[[], Iterable[bytes]]] = {
     "snsconfig": sns_config_seeds,
     "http": http_seeds,
     "trackingstore": tracking_store_seeds,
+    "pricelist": price_list_seeds,
+    "welcomepages": welcome_page_seeds,
+    "onlineconfig": online_config_seeds,
+    "replies": replies_seeds,
 }
 
 
