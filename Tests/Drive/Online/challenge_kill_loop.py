@@ -6,11 +6,13 @@ usage: challenge_kill_loop.py DRIVE_PROGRAM ROUNDS [RACES] [SEED]
 A reference service of its own, which answers every request a second or two late, and one player, who plays the first
 race, buys the first car and logs in. Then RACES times (3 by default): a challenge against generated opponents is
 driven by the game's own driver to its results and the game is killed (SIGKILL) at a random moment between the race's
-end and the service's answer; and ROUNDS / RACES times after each: one gift of 1 cash is queued on the player's
-secured transport, and the game is started again, sending the result that it kept, and killed at a random moment of
-its start. A last start runs to the end. Every race that reached its end is then counted by the service once (no
-result lost, none counted twice), no result waits any more, the cash grew by at most one per gift (no gift paid twice),
-and the car is still owned (the profile was not lost).
+end and the service's answer; and ROUNDS / RACES times after each: the game is started again, sending the result that
+it kept, and killed at a random moment of its start. A start that runs to the end settles what the races left (their
+results, and the cash of a level that they reached). Then ROUNDS times: one gift of 1 cash is queued on the player's
+secured transport, and the game is started and killed at a random moment of its start. A last start runs to the end.
+Every race that reached its end is then counted by the service once (no result lost, none counted twice), no result
+waits any more, the cash grew by at most one per gift (no gift paid twice), and the car is still owned (the profile
+was not lost).
 """
 
 import json
@@ -132,7 +134,6 @@ def main():
             whole = time.monotonic() - started
             if status != 0:
                 raise SystemExit(f"a start failed:\n{output}")
-            base = last_dump(output)
             print(f"the answer comes {window:.1f} s after a race's end; a start takes {whole:.1f} s")
 
             killed, gifts, races_killed = 0, 0, 0
@@ -145,10 +146,18 @@ def main():
                 if not reached:
                     raise SystemExit(f"challenge race {number + 1} did not reach its end:\n{output}")
                 for _ in range(per_race):
-                    messages.send_gift(State(str(state_file)), credential, [("cash", 1)], text="a kill-loop gift")
-                    gifts += 1
                     status, _ = run(drive, home, SETTLE, environment, kill_after=random.uniform(0.0, whole))
                     killed += status is None
+            # The races' results and rewards settled, the gifts are counted from here.
+            status, output = run(drive, home, LAST, environment)
+            if status != 0:
+                raise SystemExit(f"a start failed:\n{output}")
+            base = last_dump(output)
+            for _ in range(rounds):
+                messages.send_gift(State(str(state_file)), credential, [("cash", 1)], text="a kill-loop gift")
+                gifts += 1
+                status, _ = run(drive, home, SETTLE, environment, kill_after=random.uniform(0.0, whole))
+                killed += status is None
             status, output = run(drive, home, LAST, environment)
             if status != 0:
                 raise SystemExit(f"the last start failed; the profile may be lost:\n{output}")
@@ -159,8 +168,8 @@ def main():
             service.terminate()
             service.wait()
     paid = after["cash"] - base["cash"]
-    print(f"{ended_races} challenge races ended, {races_killed} of them killed before their results screen's end; "
-          f"{races * per_race} starts with a gift, {killed} kills in all; results counted by the service {counted}, "
+    print(f"{ended_races} challenge races ended, {races_killed} of them killed before their results screen's end, "
+          f"{races * per_race} starts after them; {rounds} starts with a gift; {killed} kills in all; results counted by the service {counted}, "
           f"waiting in the game {after.get('results_pending')}; gifts {gifts}, paid {paid}, still on the service "
           f"{waiting}, kept unpaid {after.get('gifts_pending')}, lost {gifts - paid - waiting}; cars {after['cars']}")
     if counted != ended_races:
