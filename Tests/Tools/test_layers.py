@@ -1,5 +1,4 @@
 import re
-import subprocess
 import unittest
 from pathlib import Path
 
@@ -13,10 +12,9 @@ GAME_GLOBAL = re.compile(r"\bg_game\b")
 
 
 def sources() -> list[str]:
-    listed = subprocess.run(
-        ["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "Source"],
-        cwd=ROOT, check=True, capture_output=True, text=True).stdout.split()
-    return [name for name in listed if name.endswith((".h", ".cpp")) and (ROOT / name).is_file()]
+    # Walked, not asked of git, so that a copy of the tree without its history is checked too.
+    return sorted(path.relative_to(ROOT).as_posix() for path in (ROOT / "Source").rglob("*")
+                  if path.suffix in (".h", ".cpp") and path.is_file())
 
 
 def read_source(name: str) -> str:
