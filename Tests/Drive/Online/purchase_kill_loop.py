@@ -13,7 +13,6 @@ entry refunded twice), never less (no price kept without its entry), with the ca
 
 import os
 import random
-import shutil
 import sys
 import tempfile
 import time
@@ -21,7 +20,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from kill_loop import SCRIPTS, last_dump, player_credential, run, start_service  # noqa: E402
+from kill_loop import last_dump, play_first_car, player_credential, run, start_service  # noqa: E402
 from Service import messages  # noqa: E402
 from Service.state import State  # noqa: E402
 
@@ -50,13 +49,7 @@ def main():
         try:
             environment = dict(os.environ, **settings)
             home = folder / "home"
-            first = (SCRIPTS / "first-car.drive").read_text()
-            status, output = run(drive, home, first, environment)
-            if status != 0:
-                shutil.rmtree(home, ignore_errors=True)
-                status, output = run(drive, home, first, environment)
-            if status != 0:
-                raise SystemExit(f"the first start failed:\n{output}")
+            output = play_first_car(drive, home, environment)
             before = last_dump(output)
             # Coins for the entries, as a gift that the next start takes.
             messages.send_gift(State(str(folder / "state.db")), player_credential(folder / "state.db"),

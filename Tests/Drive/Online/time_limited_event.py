@@ -12,7 +12,6 @@ coin prize, which is taken once. Screenshots go to SHOTS_FOLDER when it is given
 
 import json
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -21,7 +20,7 @@ from types import SimpleNamespace
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from kill_loop import SCRIPTS, last_dump, run, start_service  # noqa: E402
+from kill_loop import last_dump, play_first_car, run, start_service  # noqa: E402
 from Service import assets, gameconfig  # noqa: E402
 from Service.state import State  # noqa: E402
 
@@ -114,13 +113,7 @@ def main():
         try:
             environment = dict(os.environ, **settings)
             home = folder / "home"
-            first = (SCRIPTS / "first-car.drive").read_text()
-            status, output = run(drive, home, first, environment)
-            if status != 0:
-                shutil.rmtree(home, ignore_errors=True)
-                status, output = run(drive, home, first, environment)
-            if status != 0:
-                raise SystemExit(f"the first start failed:\n{output}")
+            play_first_car(drive, home, environment)
 
             status, output = run(drive, home, WITHOUT.format(shot=shot), environment)
             without = last_dump(output)
