@@ -465,7 +465,15 @@ void CSocialManager::onNameReceived(ESocialNetwork network, const std::string& n
 {
     if (network == ESocialNetwork::Facebook && isLoggedIn(ESocialNetwork::GameCenter))
         return;
-    GetCurrentProfile().SetName(MakeProfileName(name));
+    PlayerProfile& profile = GetCurrentProfile();
+    const std::string shown = MakeProfileName(name);
+    if (shown == profile.GetName())
+        return;
+    profile.SetName(shown);
+    // Friends find the player by his online profile, so the new name goes there with the next pass of the sync,
+    // not with the periodic upload minutes later.
+    if (COnlineManager::HasInstance())
+        COnlineManager::GetInstance().setSyncNeeded(true, true);
 }
 
 void CSocialManager::requestMyAvatar(ESocialNetwork network)

@@ -119,11 +119,13 @@ TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
     EXPECT_EQ(user->userId, "1234");
     EXPECT_EQ(social.login(ESocialNetwork::Facebook), 0);
 
-    // The name, then the picture, then the friends.
+    // The name, then the picture, then the friends. The new name is for the online profile at once.
+    COnlineManager::GetInstance().setSyncNeeded(false, false);
     social.showLoggingIn(ESocialNetwork::Facebook, false);
     Settle();
     EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "Alexandra M.");
     EXPECT_EQ(GetCurrentProfile().GetName(), "Alexandra M.");
+    EXPECT_TRUE(COnlineManager::GetInstance().isProfileChanged());
     EXPECT_EQ(facebook.of(sociallib::SNS_REQUEST_TYPE_FRIENDS).size(), 1U);
     EXPECT_EQ(social.getMyAvatarPath(), GetDocumentFilePath("my_avatar_facebook.tga"));
 

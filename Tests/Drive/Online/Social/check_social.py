@@ -1,9 +1,10 @@
 """What the service saw of Ann's social play: one post of her reward, and one game request to her friends who do
-not play."""
+not play; and Ben's online profile, which his friends read, under the name that his log-in gave him."""
 
+import json
 import sys
 
-from Service import facebook, state
+from Service import auth, facebook, state
 
 
 def main(path: str, app: str) -> None:
@@ -15,6 +16,12 @@ def main(path: str, app: str) -> None:
     requests = [request for request in facebook.writes(db, "request") if set(request["to"].split(",")) == others]
     assert len(posts) == 1, f"the shared reward was posted {len(posts)} times"
     assert len(requests) == 1, f"{len(requests)} game requests were sent"
+    ben = facebook.add_user(db, "Ben Hart")
+    with db.transaction() as rows:
+        account = auth.account_of(rows, f"facebook:{ben}")
+        profile = rows.execute("SELECT document FROM profiles WHERE account = ?", (account,)).fetchone()
+    name = json.loads(profile["document"]).get("_display_name") if profile else None
+    assert name == "Ben H.", f"Ben's online profile shows the name {name!r}"
     print("one post and one game request; the friends were", requests[0].get("to"))
 
 
