@@ -32,6 +32,8 @@ OBJECT_TYPES = ("accounts", "groups", "events", "game_objects")
 _DEFAULT_LIMIT = 20
 _MAX_LIMIT = 200
 _ONLINE = 300  # s since the last grant that count as online
+WALL_POSTS = 50  # posts that one read of a wall or a feed answers at most
+_SQL_VARIABLES = 500  # ids bound in one query, below SQLite's limit
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS social_accounts (
@@ -686,26 +688,41 @@ def _wall_owner(db, request, for_posting):
     return kind, object_id
 
 
-def _post(db, row):
-    votes = {}
-    for vote in db.execute("SELECT activity, COUNT(*) AS n FROM wall_votes WHERE post = ? GROUP BY activity",
-                           (row["id"],)):
-        votes[vote["activity"]] = vote["n"]
-    return {"id": str(row["id"]), "actor": {"credential": _credential(db, row["actor"])}, "text": row["text"],
+def _votes(db, rows):
+    """The votes on each of the posts, by activity: {post id: {activity: count}}."""
+    votes = {row["id"]: {} for row in rows}
+    ids = list(votes)
+    for start in range(0, len(ids), _SQL_VARIABLES):
+        chunk = ids[start:start + _SQL_VARIABLES]
+        for vote in db.execute("SELECT post, activity, COUNT(*) AS n FROM wall_votes "
+                               f"WHERE post IN ({','.join('?' * len(chunk))}) GROUP BY post, activity", chunk):
+            votes[vote["post"]][vote["activity"]] = vote["n"]
+    return votes
+
+
+def _post(db, row, votes, credentials):
+    actor = row["actor"]
+    if actor not in credentials:
+        credentials[actor] = _credential(db, actor)
+    return {"id": str(row["id"]), "actor": {"credential": credentials[actor]}, "text": row["text"],
             "language": row["language"], "creation": _stamp(row["created"]), "votes": votes,
             "object_type": row["object_type"], "object_id": row["object_id"]}
 
 
 def _sorted_posts(db, rows, request):
-    posts = [_post(db, r) for r in rows if request.get("language") in (None, r["language"])]
+    """The first `WALL_POSTS` posts of the read's order: a wall or a feed keeps every post, but a read answers a page
+    that a screen shows, so that a long-lived team's wall costs no more to read than a new one's."""
     sort = request.get("sort_type") or "newest"
     if sort not in ("newest", "oldest", "votes"):
         fail(400, "'sort_type' is newest, oldest or votes")
+    rows = [r for r in rows if request.get("language") in (None, r["language"])]
     if sort == "newest":
-        posts.reverse()
-    elif sort == "votes":
-        posts.sort(key=lambda p: -sum(p["votes"].values()))
-    return posts
+        rows.reverse()
+    votes = _votes(db, rows) if sort == "votes" else _votes(db, rows[:WALL_POSTS])
+    if sort == "votes":
+        rows.sort(key=lambda r: -sum(votes[r["id"]].values()))
+    credentials = {}
+    return [_post(db, r, votes[r["id"]], credentials) for r in rows[:WALL_POSTS]]
 
 
 def post_on_wall(request):

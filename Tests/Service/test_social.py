@@ -168,6 +168,21 @@ class Groups(Social):
         found = self.call("GET", "/groups", 2, ("category", "clan"), ("keywords", "riders"), ("limit", "5"))
         self.assertEqual([g["id"] for g in found], [gid])
 
+    def test_a_wall_read_answers_one_page_of_its_order(self):
+        gid = self.create()
+        for n in range(53):
+            self.call("POST", f"/groups/{gid}/wall", 0, ("text", f"post {n}"), ("language", "en"))
+        newest = self.call("GET", f"/groups/{gid}/wall", 0)
+        self.assertEqual([p["text"] for p in newest], [f"post {n}" for n in range(52, 2, -1)])
+        oldest = self.call("GET", f"/groups/{gid}/wall", 0, ("sort_type", "oldest"))
+        self.assertEqual([p["text"] for p in oldest], [f"post {n}" for n in range(50)])
+        # The post with the most votes heads its page even when it is the oldest.
+        first = oldest[0]["id"]
+        self.call("POST", f"/groups/{gid}/wall/{first}/vote", 0, ("activity_type", "like"))
+        voted = self.call("GET", f"/groups/{gid}/wall", 0, ("sort_type", "votes"))
+        self.assertEqual((len(voted), voted[0]["id"], voted[0]["votes"]), (50, first, {"like": 1}))
+        self.assertEqual(len(self.call("GET", "/accounts/me/feed", 0)), 50)
+
     def test_account_walls_take_posts_from_friends_and_feeds_collect_them(self):
         wall = f"/accounts/{escape(self.cred[1])}/wall"
         self.call("POST", wall, 0, ("text", "hi"), ("language", "en"), status=403)
