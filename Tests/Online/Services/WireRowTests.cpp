@@ -157,6 +157,7 @@ const WireCase kCases[] = {
      "access_token=T&data=d&length=8&uses=1"},
     {4509, R"({"client_id":"cid","asset_name":""})", HEAD, "/assets/cid", ""},
     {5501, R"({"client_id":"cid","fields":{"b":"2","a":"1","c":""}})", GET, "/rooms/cid", "a=1&b=2"},
+    {5501, R"({"client_id":"cid","fields":{"b":"2","a":""}})", GET, "/rooms/cid", "&b=2"},
     {5502, R"({"client_id":"cid","token":"T","filters":"f","create_command":"c","http_room":true})", POST,
      "/rooms/cid/quick_join", "access_token=T&filters=f&create_command=c&http_room=true"},
     {5503,

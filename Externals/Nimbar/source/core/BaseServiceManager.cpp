@@ -72,15 +72,6 @@ struct BaseServiceManager::Connections
     std::vector<cvwebtools::UrlConnection> connections;
     std::vector<ServiceRequest*> running;
     size_t count = 1;  ///< connections in use
-
-    static int State(const cvwebtools::UrlConnection& connection)
-    {
-        if (!connection.IsValid() || connection.IsIdleOrFailed())
-            return kConnectionUnusable;
-        if (connection.IsRunning())
-            return kTransferRunning;
-        return kTransferFinished;
-    }
 };
 
 namespace
@@ -184,7 +175,7 @@ void BaseServiceManager::FinishTransfers()
             }
             connection.CancelRequest();
         }
-        const int state = Connections::State(connection);
+        const int32_t state = GetConnectionState(connection);
         if (state == kTransferFinished || state == kConnectionUnusable)
         {
             ProcessResponse(index, request);
@@ -365,6 +356,15 @@ void BaseServiceManager::CompactConnections()
     for (size_t index = kept; index < slots.count; ++index)
         slots.connections[index].Release();
     slots.count = kept;
+}
+
+int32_t BaseServiceManager::GetConnectionState(const cvwebtools::UrlConnection& connection)
+{
+    if (!connection.IsValid() || connection.IsIdleOrFailed())
+        return kConnectionUnusable;
+    if (connection.IsRunning())
+        return kTransferRunning;
+    return kTransferFinished;
 }
 
 bool BaseServiceManager::NeedsLinkRefreshing()

@@ -178,16 +178,17 @@ void AppendFields(std::string_view placeholder, bool first, const Json::Value& a
     for (const std::string& key : json::MemberNames(fields))
     {
         const std::string value = json::AsString(json::Member(fields, key));
-        const char* separator = first ? "" : "&";
         if (style == "valued")
         {
+            // Only the map's first entry goes without "&", so a text whose first entry is left out begins with "&".
+            const char* separator = first ? "" : "&";
+            first = false;
             if (value.empty())
                 continue;
             out += separator;
             out += key;
             out += '=';
             cvwebtools::UrlEncode(value, out);
-            first = false;
         }
         else if (style == "bare")
         {

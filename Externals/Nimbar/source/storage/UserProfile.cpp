@@ -245,10 +245,7 @@ int32_t UserProfile::Initialize(int32_t credentialType, bool async, AsyncRequest
     m_credentialType = credentialType;
     std::string encodedTemplate;
     const int32_t encoded = EncodeDocument(MakeTemplate(), encodedTemplate);
-    {
-        const std::lock_guard lock(m_dataLock);
-        m_encodedTemplate = encodedTemplate;
-    }
+    SetEncodedTemplate(encodedTemplate);
     if (encoded != 0)
         return encoded;
     const int32_t loaded = LoadProfile();
@@ -468,6 +465,12 @@ std::string UserProfile::GetEncodedProfile()
 {
     const std::lock_guard lock(m_dataLock);
     return m_encodedProfile;
+}
+
+void UserProfile::SetEncodedTemplate(const std::string& text)
+{
+    const std::lock_guard lock(m_dataLock);
+    m_encodedTemplate = text;
 }
 
 std::string UserProfile::GetEncodedTemplate()

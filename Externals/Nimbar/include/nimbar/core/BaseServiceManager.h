@@ -63,6 +63,8 @@ public:
 
     /// Background thread: finishes completed transfers, starts queued requests and keeps the link bookkeeping.
     virtual void Update();
+    /// 1 while the connection's transfer runs; 2 once it finished; 3 for a connection that is invalid, idle or failed.
+    virtual int32_t GetConnectionState(const cvwebtools::UrlConnection& connection);
     virtual bool NeedsLinkRefreshing();
     virtual void SetServerDate(const std::string& date);
     virtual std::string GetServerDate();

@@ -87,6 +87,7 @@ private:
     void CancelPendingOperations();
     void SetEncodedProfile(const std::string& text);
     std::string GetEncodedProfile();
+    void SetEncodedTemplate(const std::string& text);
     std::string GetEncodedTemplate();
 
     std::atomic<int32_t> m_credentialType = 0;
