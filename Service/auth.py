@@ -2,8 +2,9 @@
 
 An account has one or more credentials "type:user", each with its own password. The device's anonymous
 credential ("anonymous:<id>") makes its account at its first password grant; every other credential must first be
-made with CreateAccount or linked with AddCredential. Passwords are kept as salted PBKDF2 hashes and tokens as
-SHA-256 digests, so the state file holds neither in the clear.
+made with CreateAccount or linked with AddCredential. A "facebook" credential is proven by any live token of its
+user from the social network's stand-in. Passwords are kept as salted PBKDF2 hashes and tokens as SHA-256 digests,
+so the state file holds neither in the clear.
 """
 
 import base64
@@ -11,7 +12,7 @@ import hashlib
 import hmac
 import secrets
 
-from . import wire
+from . import facebook, wire
 from .replies import bytes_reply, fail, json_reply, ok, text_reply
 from .router import Param, Route, Secret, Token
 
@@ -22,6 +23,7 @@ SCOPES = ("auth", "auth_credential", "approval_mail", "approval_grant")
 ADMIN_SCOPES = frozenset(("storage_admin", "leaderboard_override", "leaderboard_clear", "asset_upload",
                           "social_connection_override", "message_admin"))
 
+NETWORK_CREDENTIAL = "facebook"  # the credential kind whose password is a token of the network's stand-in
 _PBKDF2_ROUNDS = 20000
 _REFRESH_LIFETIME = 30 * 24 * 3600  # s
 
@@ -113,7 +115,13 @@ def add_credential_row(db, account, kind, user, password, now):
                (kind, user, account, salt, _hash_password(password, salt), now))
 
 
-def _password_matches(row, password):
+def _password_matches(db, request, row, password):
+    """A credential of a social network is proven by a live token of that network's user, as the network would tell
+    a real accounts service; any other credential by the password it was made with."""
+    if password is None:
+        return False
+    if row["kind"] == NETWORK_CREDENTIAL:
+        return facebook.token_user(db, password, request.now()) == row["user"]
     return hmac.compare_digest(_hash_password(password, row["salt"]), row["hash"])
 
 
@@ -198,7 +206,7 @@ def _password_grant(request, scopes):
                 fail(401, f"no account has the credential {username}")
             account = _new_account(db, now)
             add_credential_row(db, account, parsed[0], parsed[1], password, now)
-        elif not _password_matches(row, password):
+        elif not _password_matches(db, request, row, password):
             fail(401, "the password is wrong")
         else:
             account = row["account"]
@@ -266,10 +274,10 @@ def authenticate(request):
     kind, user = request.args["credential"]
     with request.state.transaction() as db:
         row = find_credential(db, kind, user)
-    if row is None:
-        fail(404, "no account has this credential")
-    if not _password_matches(row, request.get("password")):
-        fail(401, "the password is wrong")
+        if row is None:
+            fail(404, "no account has this credential")
+        if not _password_matches(db, request, row, request.get("password")):
+            fail(401, "the password is wrong")
     return ok()
 
 
@@ -315,7 +323,7 @@ def add_credential(request):
         if row is not None and row["account"] != request.account:
             if request.get("if_exists") != "relink":
                 fail(409, "another account has this credential")
-            if password is None or not _password_matches(row, password):
+            if not _password_matches(db, request, row, password):
                 fail(401, "the credential's password is wrong")
         if row is None and password is None:
             fail(400, "a new credential needs 'password'")

@@ -110,14 +110,29 @@ def _digest(token):
     return hashlib.sha256(token.encode()).hexdigest()
 
 
+def _live_token(db, token, now):
+    """The row of a token that is neither revoked nor expired, or None."""
+    row = db.execute("SELECT * FROM fb_tokens WHERE digest = ?", (_digest(token),)).fetchone()
+    if row is None or row["revoked"] or row["issued"] + TOKEN_LIFETIME < now:
+        return None
+    return row
+
+
+def token_user(db, token, now):
+    """The user id whose live token this is, or None: what the accounts service asks the network of a "facebook"
+    credential's password."""
+    row = _live_token(db, token, now) if token else None
+    return row["user"] if row else None
+
+
 def _signed_in(request, needs=None):
     """(user id, application id, permissions) of the request's token."""
     token = request.get("access_token")
     if not token:
         raise _GraphError(400, 190, "An active access token must be used to query information about the user.")
     with request.state.transaction() as db:
-        row = db.execute("SELECT * FROM fb_tokens WHERE digest = ?", (_digest(token),)).fetchone()
-    if row is None or row["revoked"] or row["issued"] + TOKEN_LIFETIME < request.now():
+        row = _live_token(db, token, request.now())
+    if row is None:
         raise _GraphError(400, 190, "Error validating access token: the token is not valid.")
     scope = row["scope"].split(",") if row["scope"] else []
     if needs is not None and needs not in scope:

@@ -62,6 +62,39 @@ class Facebook(ServiceTest):
         self.assertEqual((error["type"], error["code"]), ("OAuthException", 190))
         self.assertEqual(self.graph("GET", "/me", ("access_token", "nope"), status=400).json()["error"]["code"], 190)
 
+    def test_a_facebook_credential_signs_in_with_any_live_token_of_its_user(self):
+        first = self.token()[1]
+        uid = facebook.user_id("Ann Lee")
+        device = ("access_token", self.authorize())
+        link = ("credential", f"facebook:{uid}"), ("password", first), device
+        self.assertEqual(self.client.post("/users/me/credentials", *link).status, 200)
+        second = self.token()[1]                                       # the next log-in hands out a new token
+        other = self.token(user="Bob Roe")[1]
+
+        def grant(password):
+            return self.client.post("/authorize", ("client_id", "2002:20020:1.0.0v:ios:appstore"),
+                                    ("username", f"facebook:{uid}"), ("password", password),
+                                    ("grant_type", "password"), ("scope", "auth")).status
+
+        def authenticate(password):
+            return self.client.post(f"/facebook:{uid}/authenticate", ("password", password),
+                                    ("client_id", "2002:20020:1.0.0v:ios:appstore")).status
+
+        self.assertEqual((grant(second), grant(first), authenticate(second)), (200, 200, 200))
+        self.assertEqual(self.graph("DELETE", "/me/permissions", ("access_token", first)).text, "true")
+        for refused in (first, other, "not a token"):
+            with self.subTest(refused=refused):
+                self.assertEqual((grant(refused), authenticate(refused)), (401, 401))
+        # Another account takes the credential over with a live token only.
+        thief = ("access_token", self.authorize(user="dGhpZWY=", password="pw"))
+        def relink(password):
+            return self.client.post("/users/me/credentials", ("credential", f"facebook:{uid}"),
+                                    ("password", password), thief, ("if_exists", "relink")).status
+
+        self.assertEqual((relink(other), relink(second)), (401, 200))
+        self.service.set_clock_offset(facebook.TOKEN_LIFETIME + 1)
+        self.assertEqual(grant(second), 401)
+
     def test_friends_come_in_pages_and_the_queries_tell_who_plays(self):
         token = self.token()
         me = facebook.user_id("Ann Lee")
