@@ -42,14 +42,6 @@ FacebookParameters Texts(std::map<std::string, std::string> texts)
 
 }  // namespace
 
-bool FacebookSNSWrapper::checkSignedIn(SNSRequestState& state)
-{
-    if (isLoggedIn())
-        return true;
-    userNotLoggedIn(state);
-    return false;
-}
-
 void FacebookSNSWrapper::init(SNSRequestState& state)
 {
     FacebookiOSCVSocialLib::init(getFacebookClient())->openSilently();
@@ -59,19 +51,19 @@ void FacebookSNSWrapper::init(SNSRequestState& state)
 
 void FacebookSNSWrapper::getUid(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         Lib()->meRequest(state);
 }
 
 void FacebookSNSWrapper::getName(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         Lib()->meRequest(state);
 }
 
 void FacebookSNSWrapper::getFriends(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const int32_t mode = state.readInt();
@@ -80,7 +72,7 @@ void FacebookSNSWrapper::getFriends(SNSRequestState& state)
 
 void FacebookSNSWrapper::getFriendsData(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const int32_t mode = state.readInt();
@@ -90,7 +82,7 @@ void FacebookSNSWrapper::getFriendsData(SNSRequestState& state)
 
 void FacebookSNSWrapper::hasPermission(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     Lib()->hasPermission(state, state.readString());
@@ -98,7 +90,7 @@ void FacebookSNSWrapper::hasPermission(SNSRequestState& state)
 
 void FacebookSNSWrapper::requestPermissions(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string permissions = state.readString();
@@ -107,7 +99,7 @@ void FacebookSNSWrapper::requestPermissions(SNSRequestState& state)
 
 void FacebookSNSWrapper::getUserData(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     Lib()->sendRequest(state, "?ids=" + Joined(state.readStringList()) + "&fields=id,name,picture,updated_time,gender",
@@ -116,7 +108,7 @@ void FacebookSNSWrapper::getUserData(SNSRequestState& state)
 
 void FacebookSNSWrapper::getUserNames(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     Lib()->sendRequest(state, "?ids=" + Joined(state.readStringList()) + "&fields=id,name", {}, "GET");
@@ -124,7 +116,7 @@ void FacebookSNSWrapper::getUserNames(SNSRequestState& state)
 
 void FacebookSNSWrapper::getAvatar(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         Lib()->sendRequest(state, "me?fields=picture", {}, "GET");
 }
 
@@ -160,7 +152,7 @@ void FacebookSNSWrapper::reserved18(SNSRequestState& state)
 
 void FacebookSNSWrapper::postMessageToWall(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     const FacebookWallPost post = ReadWallPost(state);
     state.showsUserInterface = true;
@@ -169,13 +161,13 @@ void FacebookSNSWrapper::postMessageToWall(SNSRequestState& state)
 
 void FacebookSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         Lib()->postMessageToWallWithoutDialog(state, ReadWallPost(state));
 }
 
 void FacebookSNSWrapper::postPhotoToWall(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     FacebookParameters parameters;
@@ -196,7 +188,7 @@ void FacebookSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& 
 
 void FacebookSNSWrapper::postOpenGraphAction(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string nameSpace = state.readString();
@@ -213,7 +205,7 @@ void FacebookSNSWrapper::postOpenGraphAction(SNSRequestState& state)
 
 void FacebookSNSWrapper::sendGameRequestToFriends(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::vector<std::string> ids = state.readStringList();
@@ -259,7 +251,7 @@ void PublishTo(SNSRequestState& state, FacebookiOSCVSocialLib::PendingAction act
 
 void FacebookSNSWrapper::unlockAchievement(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingAchievement, "me/achievements", "POST",
@@ -268,7 +260,7 @@ void FacebookSNSWrapper::unlockAchievement(SNSRequestState& state)
 
 void FacebookSNSWrapper::resetAchievement(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingResetAchievement, "me/achievements", "DELETE",
@@ -277,7 +269,7 @@ void FacebookSNSWrapper::resetAchievement(SNSRequestState& state)
 
 void FacebookSNSWrapper::updateScore(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     PublishTo(state, FacebookiOSCVSocialLib::kPendingUpdateScore, "me/scores", "POST",
@@ -286,7 +278,7 @@ void FacebookSNSWrapper::updateScore(SNSRequestState& state)
 
 void FacebookSNSWrapper::deleteScore(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         PublishTo(state, FacebookiOSCVSocialLib::kPendingDeleteScore, "me/scores", "DELETE", {});
 }
 
@@ -300,7 +292,7 @@ void FacebookSNSWrapper::getAppData(SNSRequestState& state)
 
 void FacebookSNSWrapper::getScore(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string user = state.readString();
@@ -309,7 +301,7 @@ void FacebookSNSWrapper::getScore(SNSRequestState& state)
 
 void FacebookSNSWrapper::getAppScores(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string id = state.readString();
@@ -318,7 +310,7 @@ void FacebookSNSWrapper::getAppScores(SNSRequestState& state)
 
 void FacebookSNSWrapper::getUserAchievements(SNSRequestState& state)
 {
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string user = state.readString();

@@ -57,14 +57,6 @@ bool GameCenterSNSWrapper::checkSignedIn(SNSRequestState& state)
     return false;
 }
 
-bool GameCenterSNSWrapper::checkSignedInWithBaseText(SNSRequestState& state)
-{
-    if (isLoggedIn())
-        return true;
-    userNotLoggedIn(state);
-    return false;
-}
-
 void GameCenterSNSWrapper::init(SNSRequestState& state)
 {
     const std::shared_ptr<GameCenterClient> client = getGameCenterClient();
@@ -263,7 +255,7 @@ void GameCenterSNSWrapper::showAchievements(SNSRequestState& state)
 
 void GameCenterSNSWrapper::incrementAchievement(SNSRequestState& state)
 {
-    if (!checkSignedInWithBaseText(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const std::string identifier = state.readString();
@@ -272,7 +264,7 @@ void GameCenterSNSWrapper::incrementAchievement(SNSRequestState& state)
 
 void GameCenterSNSWrapper::resetAchievements(SNSRequestState& state)
 {
-    if (checkSignedInWithBaseText(state))
+    if (ensureLoggedIn(state))
         Lib()->gameCenterCVSocialLib_resetAchievements(state);
 }
 

@@ -36,14 +36,6 @@ std::array<std::string, 5> WallPost(SNSRequestState& state)
 
 }  // namespace
 
-bool RenrenSNSWrapper::checkSignedIn(SNSRequestState& state)
-{
-    if (isLoggedIn())
-        return true;
-    userNotLoggedIn(state);
-    return false;
-}
-
 void RenrenSNSWrapper::init(SNSRequestState& state)
 {
     renrenCreateComponent();
@@ -54,14 +46,14 @@ void RenrenSNSWrapper::init(SNSRequestState& state)
 void RenrenSNSWrapper::getUid(SNSRequestState& state)
 {
     Trace("getUid");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         renrenGetUid();
 }
 
 void RenrenSNSWrapper::getFriends(SNSRequestState& state)
 {
     Trace("getFriends");
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     int32_t kind = 2;
     if (state.requestType == SNS_REQUEST_TYPE_FRIENDS)
@@ -77,7 +69,7 @@ void RenrenSNSWrapper::getFriends(SNSRequestState& state)
 void RenrenSNSWrapper::getFriendsData(SNSRequestState& state)
 {
     Trace("getFriendsData");
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     const int32_t kind = state.readInt();
@@ -91,7 +83,7 @@ void RenrenSNSWrapper::getFriendsData(SNSRequestState& state)
 void RenrenSNSWrapper::getUserData(SNSRequestState& state)
 {
     Trace("getUserData");
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     const std::vector<std::string> ids = Ids(state);
     if (ids.empty())
@@ -108,14 +100,14 @@ void RenrenSNSWrapper::getUserNames(SNSRequestState& state)
 void RenrenSNSWrapper::getName(SNSRequestState& state)
 {
     Trace("getName");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         renrenGetName();
 }
 
 void RenrenSNSWrapper::getAvatar(SNSRequestState& state)
 {
     Trace("getAvatar");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         renrenGetAvatar(state.m_intData);
 }
 
@@ -135,7 +127,7 @@ void RenrenSNSWrapper::likeApplication(SNSRequestState& state)
 void RenrenSNSWrapper::postMessageToWall(SNSRequestState& state)
 {
     Trace("postMessageToWall");
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     const auto texts = WallPost(state);
     state.showsUserInterface = true;

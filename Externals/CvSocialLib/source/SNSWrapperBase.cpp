@@ -129,4 +129,12 @@ void SNSWrapperBase::userNotLoggedIn(SNSRequestState& state)
                " SNS so they can't make request : " + getRequestTypeName(state.requestType) + "!\n");
 }
 
+bool SNSWrapperBase::ensureLoggedIn(SNSRequestState& state)
+{
+    if (isLoggedIn())
+        return true;
+    userNotLoggedIn(state);
+    return false;
+}
+
 }  // namespace sociallib

@@ -28,14 +28,6 @@ std::string JoinedIds(SNSRequestState& state)
 
 }  // namespace
 
-bool SinaWeiboSNSWrapper::checkSignedIn(SNSRequestState& state)
-{
-    if (isLoggedIn())
-        return true;
-    userNotLoggedIn(state);
-    return false;
-}
-
 void SinaWeiboSNSWrapper::init(SNSRequestState& state)
 {
     sinaWeiboCreateComponent();
@@ -46,7 +38,7 @@ void SinaWeiboSNSWrapper::init(SNSRequestState& state)
 void SinaWeiboSNSWrapper::getUid(SNSRequestState& state)
 {
     Trace("getUid");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         sinaWeiboGetMyInfo();
 }
 
@@ -60,7 +52,7 @@ void SinaWeiboSNSWrapper::getFriends(SNSRequestState& state)
         kind = state.readInt();
     }
     state.m_intData = kind;
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     if (kind != 2)
         return requestNotSupported(state);  // other kinds, too, end here rather than wait
@@ -75,7 +67,7 @@ void SinaWeiboSNSWrapper::getFriendsData(SNSRequestState& state)
     const int32_t page = state.readInt();
     const int32_t pageSize = state.readInt();
     state.m_intData = kind;
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     if (kind != 2)
         return requestNotSupported(state);
@@ -85,28 +77,28 @@ void SinaWeiboSNSWrapper::getFriendsData(SNSRequestState& state)
 void SinaWeiboSNSWrapper::getUserData(SNSRequestState& state)
 {
     Trace("getUserData");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         sinaWeiboGetUserData(JoinedIds(state));
 }
 
 void SinaWeiboSNSWrapper::getUserNames(SNSRequestState& state)
 {
     Trace("getUserNames");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         sinaWeiboGetUserData(JoinedIds(state));
 }
 
 void SinaWeiboSNSWrapper::getName(SNSRequestState& state)
 {
     Trace("getName");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         sinaWeiboGetMyInfo();
 }
 
 void SinaWeiboSNSWrapper::getAvatar(SNSRequestState& state)
 {
     Trace("getAvatar");
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         sinaWeiboGetAvatar(state.m_intData);
 }
 
@@ -131,7 +123,7 @@ void SinaWeiboSNSWrapper::postMessageToWall(SNSRequestState& state)
 void SinaWeiboSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
 {
     Trace("postMessageToWallWithoutDialog");
-    if (!checkSignedIn(state))
+    if (!ensureLoggedIn(state))
         return;
     state.getParamInt();
     std::string texts[5];
@@ -168,7 +160,7 @@ void SinaWeiboSNSWrapper::logout(SNSRequestState& state)
 
 void SinaWeiboSNSWrapper::unlockAchievement(SNSRequestState& state)
 {
-    if (checkSignedIn(state))
+    if (ensureLoggedIn(state))
         requestNotSupported(state);
 }
 

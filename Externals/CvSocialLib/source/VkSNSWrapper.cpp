@@ -39,8 +39,8 @@ void VkSNSWrapper::init(SNSRequestState& state)
 
 void VkSNSWrapper::getUid(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.resultKind = SNS_RESULT_STRING;
     state.resultString = Vk().m_userId;
     state.finish();
@@ -48,8 +48,8 @@ void VkSNSWrapper::getUid(SNSRequestState& state)
 
 void VkSNSWrapper::getFriends(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     state.m_intData = state.readInt();
     state.readStringList();
@@ -58,15 +58,15 @@ void VkSNSWrapper::getFriends(SNSRequestState& state)
 
 void VkSNSWrapper::getFriendsData(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     Vk().getFriendsData(state.m_intData, state.withImages);
 }
 
 void VkSNSWrapper::getUserData(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     // The picture flag travels in the request itself, not in its parameters.
     Vk().getUserData(VKUser::kUserDataKind, Joined(state.readStringList()), state.withImages);
@@ -74,30 +74,30 @@ void VkSNSWrapper::getUserData(SNSRequestState& state)
 
 void VkSNSWrapper::getUserNames(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     Vk().getNames(VKUser::kUserNamesKind, Joined(state.readStringList()));
 }
 
 void VkSNSWrapper::getName(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     Vk().getNames(VKUser::kNameKind, Vk().m_userId);
 }
 
 void VkSNSWrapper::getCountry(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     Vk().getCountry(Vk().m_userId);
 }
 
 void VkSNSWrapper::getAvatar(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     Vk().getAvatar(Vk().m_userId, state.m_intData);
 }
 
@@ -114,8 +114,8 @@ void VkSNSWrapper::postMessageToWall(SNSRequestState& state)
 
 void VkSNSWrapper::postMessageToWallWithoutDialog(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     const std::string message = state.readString();
     const std::string link = state.readString();
@@ -131,8 +131,8 @@ void VkSNSWrapper::postMessageToFriendsWall(SNSRequestState& state)
 
 void VkSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     std::string texts[5];
     for (std::string& text : texts)
@@ -142,8 +142,8 @@ void VkSNSWrapper::postMessageToFriendsWallWithoutDialog(SNSRequestState& state)
 
 void VkSNSWrapper::uploadPhotoToWall(SNSRequestState& state)
 {
-    if (!isLoggedIn())
-        return userNotLoggedIn(state);
+    if (!ensureLoggedIn(state))
+        return;
     state.getParamInt();
     const std::string photo = state.readString();
     Vk().postPhotoToWall(photo, state.readString());

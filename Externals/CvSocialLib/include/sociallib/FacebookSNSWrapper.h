@@ -46,10 +46,6 @@ public:
     std::string getAccessToken() override;
     std::string getSessionToken() override;
     void resetAchievement(SNSRequestState& state) override;
-
-private:
-    /// False, with the base's not-signed-in reply, when nobody is signed in.
-    bool checkSignedIn(SNSRequestState& state);
 };
 
 }  // namespace sociallib

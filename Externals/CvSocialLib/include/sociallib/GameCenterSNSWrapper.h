@@ -46,8 +46,6 @@ public:
 private:
     /// False, with the request failed, when nobody is signed in.
     bool checkSignedIn(SNSRequestState& state);
-    /// The same with the base's not-signed-in text.
-    bool checkSignedInWithBaseText(SNSRequestState& state);
 };
 
 /// The screen that Game Center's screens are shown from, and the game's window; set by the game's platform layer

@@ -29,9 +29,6 @@ public:
     bool isLoggedIn() override;
     std::string getAccessToken() override;
     std::string getSessionToken() override;
-
-private:
-    bool checkSignedIn(SNSRequestState& state);
 };
 
 }  // namespace sociallib

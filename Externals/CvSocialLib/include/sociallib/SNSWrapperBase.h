@@ -100,6 +100,8 @@ public:
     void userNotLoggedIn(SNSRequestState& state);
 
 protected:
+    /// True while the user is logged in; otherwise the request fails with `userNotLoggedIn`'s text.
+    bool ensureLoggedIn(SNSRequestState& state);
     /// The default of the slots that answer an empty text: done.
     static void answerEmptyText(SNSRequestState& state);
 };

@@ -30,9 +30,6 @@ public:
     bool handleOpenUrl(const std::string& url) override;
     std::string getAccessToken() override;
     std::string getSessionToken() override;
-
-private:
-    bool checkSignedIn(SNSRequestState& state);
 };
 
 }  // namespace sociallib
