@@ -2,8 +2,6 @@
 
 #include "App/Core/Log.h"
 #include "Online/CSocialManager.h"
-#include "ombrel/io/IWriteFile.h"
-#include "ombrel/video/image/formats/CImageWriterJPG.h"
 #include "sociallib/ClientSNSInterface.h"
 #include "sociallib/GameCenterClient.h"
 #include "sociallib/GameCenterSNSWrapper.h"
@@ -84,23 +82,6 @@ namespace
 constexpr int kSharedPhotoWidth = 960;
 constexpr uint32_t kBestJpegQuality = 100;
 
-/// Bytes written to memory.
-class MemoryWriteFile final : public ombrel::io::IWriteFile
-{
-public:
-    int32_t write(const void* buffer, uint32_t size) override
-    {
-        m_bytes.append(static_cast<const char*>(buffer), size);
-        return static_cast<int32_t>(size);
-    }
-    bool seek(int32_t, bool) override { return false; }
-    int32_t getPos() const override { return static_cast<int32_t>(m_bytes.size()); }
-    const char* getFileName() const override { return "photo.jpg"; }
-    const char* getFullPath() const override { return "photo.jpg"; }
-
-    std::string m_bytes;
-};
-
 }  // namespace
 
 void GameCenterViewController::showSharePhotoView(const std::string& message, const std::string& cancelText,
@@ -111,8 +92,10 @@ void GameCenterViewController::showSharePhotoView(const std::string& message, co
                                       &GameCenterViewController::didCancelSharePhotoView,
                                       &GameCenterViewController::didSharePhoto);
     m_sharePhotoView->viewDidLoad();
-    // Game Center's presenter shows the game's own screens; without one nothing shows.
+    // Game Center, where there is one, learns that a screen of the game's own is up; the desktop has none, and the
+    // host's browser engine shows the screen.
     sociallib::gameCenterPresentModal(false);
+    m_sharePhotoView->present();
 }
 
 void GameCenterViewController::didCancelSharePhotoView()
@@ -132,10 +115,9 @@ void GameCenterViewController::didSharePhoto(const std::string& message, const o
         const int height = std::max(1, size.Height * kSharedPhotoWidth / size.Width);
         ombrel::video::CImage drawn(ombrel::video::E_PIXEL_FORMAT::R8G8B8, {kSharedPhotoWidth, height});
         image.copyToScaling(drawn);
-        const boost::intrusive_ptr<MemoryWriteFile> jpeg(new MemoryWriteFile);
-        if (ombrel::video::CImageWriterJPG().writeImage(*jpeg, drawn, kBestJpegQuality))
+        if (std::string jpeg = Platform::JpegBytes(drawn, kBestJpegQuality); !jpeg.empty())
         {
-            m_lastSharedPhoto = jpeg->m_bytes;
+            m_lastSharedPhoto = std::move(jpeg);
             if (CSocialManager* social = CSocialManager::FindInstance())
                 social->onPhotoShared(m_lastSharedPhoto, message);
         }

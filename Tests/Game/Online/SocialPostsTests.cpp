@@ -1,9 +1,11 @@
+#include "Game/Ads/FakeAdViews.h"
 #include "Game/Online/SocialTest.h"
 
 #include "Online/GameIdentification.h"
 #include "Platform/GameCenterViewController.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
+#include "host/RunLoop.h"
 
 namespace
 {
@@ -206,21 +208,32 @@ TEST_F(SocialPosts, APhotoIsPostedAndItsOutcomeShown)
     EXPECT_EQ(menus.notifications, (std::vector<int32_t>{1, 0}));
 }
 
-// The share-photo screen: the photo drawn 960 wide as JPEG, with the player's message, goes to the wall.
+// The share-photo screen, a page over the game: the player's message and the photo drawn 960 wide as JPEG go to the
+// wall when he presses the page's share button; the page goes nowhere else, and cancelling sends nothing.
 TEST_F(SocialPosts, TheSharedScreenshotIsPostedAsAJpeg960Wide)
 {
+    FakeWebViews views;
     LogInFacebook();
     GameCenterViewController& controller = GameCenterViewController::Instance();
     const ombrel::video::ImagePtr shot =
         ombrel::video::CImage::create(ombrel::video::E_PIXEL_FORMAT::R8G8B8, {1920, 1080});
-    controller.showSharePhotoView("", "Cancel", "Share", shot);
+    controller.showSharePhotoView("Lap <1> & \"more\"", "Cancel", "Share", shot);
     SharePhotoViewController* view = controller.sharePhotoView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->m_shareTextField, "");
     EXPECT_EQ(view->m_shareButton, "Share");
-    view->m_shareTextField = "My best lap";
-    view->didPressShareButton();
+    ASSERT_EQ(views.views().size(), 1U);
+    FakeWebViews::View& page = *views.last();
+    EXPECT_FALSE(page.hidden);
+    EXPECT_NE(page.html.find("value=\"Lap &lt;1&gt; &amp; &quot;more&quot;\""), std::string::npos);
+    EXPECT_NE(page.html.find(">Cancel</button>"), std::string::npos);
+    EXPECT_NE(page.html.find("src=\"data:image/jpeg;base64,/9j/"), std::string::npos);  // FF D8 FF, a JPEG
+    EXPECT_TRUE(page.navigate("about:blank"));
+    EXPECT_FALSE(page.navigate("https://elsewhere.example/", true));
+
+    EXPECT_FALSE(page.navigate(std::string(SharePhotoViewController::kShareAddress) + "?message=My%20best%20lap"));
+    host::RunLoop::Main().PumpEvents();
     EXPECT_EQ(controller.sharePhotoView(), nullptr);
+    EXPECT_TRUE(views.views().empty());
     Settle();
     const std::vector<socialtest::Asked> photos = facebook->of(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG);
     ASSERT_EQ(photos.size(), 1U);
@@ -238,8 +251,9 @@ TEST_F(SocialPosts, TheSharedScreenshotIsPostedAsAJpeg960Wide)
     EXPECT_EQ(word(frame + 7), 960);
 
     // Cancelled, nothing goes.
-    controller.showSharePhotoView("x", "Cancel", "Share", shot);
-    controller.sharePhotoView()->didPressCancelButton();
+    controller.showSharePhotoView("", "Cancel", "Share", shot);
+    EXPECT_FALSE(views.last()->navigate(SharePhotoViewController::kCancelAddress));
+    host::RunLoop::Main().PumpEvents();
     EXPECT_EQ(controller.sharePhotoView(), nullptr);
     Settle();
     EXPECT_EQ(facebook->of(SNS_REQUEST_TYPE_POST_PHOTO_TO_WALL_WITHOUT_DIALOG).size(), 1U);
