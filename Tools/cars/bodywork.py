@@ -25,6 +25,7 @@ class Detail:
     wheel_segments: int
     fitting_steps: int = 0  # round the mirrors and the exhausts; none of either when 0
     dash_steps: int = 8  # round the edges of the dashboard, for a level that shows its interior
+    seat_steps: int = 6  # round the edges of its seats
     spoiler_steps: int = 5  # across the spoiler; a model seen from afar gives its blade a plainer section too
 
 

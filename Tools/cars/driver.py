@@ -20,9 +20,10 @@ def _uv(finish: str) -> np.ndarray:
 
 # Seen only through the glass, the figure is never more than a few dozen pixels tall; more rows only cost vertices.
 _SUIT_STEPS = 4  # The shoulders lie below the foot of the glass, behind the seat's back: only a steep view sees them.
+_HELMET_STEPS = 6  # a helmet is some 25 pixels across at the nearest, where six rows are round to under half a pixel
 
 
-def _ellipsoid(centre: tuple[float, float, float], radii: tuple[float, float, float], finish: str, steps: int = 7) -> Patch:
+def _ellipsoid(centre: tuple[float, float, float], radii: tuple[float, float, float], finish: str, steps: int) -> Patch:
     up, around = np.meshgrid(np.linspace(0, np.pi, steps + 1), np.linspace(0, 2 * np.pi, 2 * steps + 1), indexing="ij")
     sphere = np.stack([np.sin(up) * np.cos(around), np.cos(up), np.sin(up) * np.sin(around)], -1)
     return Patch.grid(np.array(centre) + sphere * radii, _uv(finish), sphere)
@@ -32,7 +33,7 @@ def _figure(helmet_colour: str) -> list[Patch]:
     """Seated at the origin of the seat, facing +z. The visor sits on the helmet's front."""
     return [
         _ellipsoid((0, 0.25, 0), (0.21, 0.16, 0.13), "suit", _SUIT_STEPS),
-        _ellipsoid((0, 0.52, 0.0), (_HELMET_RADIUS,) * 3, helmet_colour),
+        _ellipsoid((0, 0.52, 0.0), (_HELMET_RADIUS,) * 3, helmet_colour, _HELMET_STEPS),
         _ellipsoid((0, 0.53, 0.055), (0.1, 0.045, 0.08), "visor", 5),
     ]
 

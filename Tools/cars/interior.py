@@ -74,23 +74,24 @@ def _tub(cabin: Cabin, skin: Skin) -> list[Patch]:
     ]
 
 
-def _seat(x: float, y: float, z: float, uv: np.ndarray) -> list[Patch]:
-    """A cushion and an upright back, for a figure seated at (x, y, z) facing +z."""
+def _seat(x: float, y: float, z: float, uv: np.ndarray, steps: int) -> list[Patch]:
+    """A cushion and an upright back, for a figure seated at (x, y, z) facing +z, rounded with `steps`."""
     half = _SEAT_WIDTH / 2
-    return [pod((x, y + 0.04, z + 0.02), (half, 0.07, 0.25), uv, 6, _SEAT_LIGHT),
-            pod((x, y + 0.36, z - 0.25), (half, 0.34, 0.08), uv, 6, _SEAT_LIGHT)]
+    return [pod((x, y + 0.04, z + 0.02), (half, 0.07, 0.25), uv, steps, _SEAT_LIGHT),
+            pod((x, y + 0.36, z - 0.25), (half, 0.34, 0.08), uv, steps, _SEAT_LIGHT)]
 
 
-def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float], dash_steps: int = 8) -> list[Patch]:
-    """The tub, the dashboard under the windscreen, rounded with `dash_steps`, and the seats, two rows of them when the
-    cabin is long enough."""
+def half_interior(cabin: Cabin, skin: Skin, seat: tuple[float, float, float], dash_steps: int = 8,
+                  seat_steps: int = 6) -> list[Patch]:
+    """The tub, the dashboard under the windscreen, rounded with `dash_steps`, and the seats, rounded with `seat_steps`,
+    two rows of them when the cabin is long enough."""
     hull = cabin.hull
     x, y, z = seat
     front = cabin.point(cabin.start, 0.0)
     dash = pod((front[0] / 2, front[1] - 0.03, front[2] - 0.2), (front[0] / 2 + 0.02, 0.08, 0.24), skin.finish_uv(finishes.CABIN),
                dash_steps, TUB_LIGHT)
     upholstery = skin.finish_uv(finishes.UPHOLSTERY)
-    seats = _seat(x, y, z, upholstery)
+    seats = _seat(x, y, z, upholstery, seat_steps)
     if z - _ROW_SPACING - 0.35 > float(hull.z_at(cabin.end)):
-        seats += _seat(x, y + 0.03, z - _ROW_SPACING, upholstery)
+        seats += _seat(x, y + 0.03, z - _ROW_SPACING, upholstery, seat_steps)
     return [*_tub(cabin, skin), dash, *seats]

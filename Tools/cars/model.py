@@ -11,14 +11,15 @@ from Tools.cars.surfaces import Cabin, Hull
 from Tools.formats import bdae, texture
 
 _HI_RES = Detail(
-    end_steps=14,
-    arch_steps=12,
-    door_steps=8,
+    end_steps=10,
+    arch_steps=9,
+    door_steps=4,
     hull_rows=(0, 0.05, 0.12, 0.2, 0.29, 0.39, 0.45, 0.5, 0.56, 0.61, 0.65, 0.7, 0.76, 0.88, 1.02, 1.16, 1.3),
-    cabin_steps=7,
+    cabin_steps=5,
     cabin_rows=(0, 0.2, 0.37, 0.43, 0.45, 0.48, 0.55, 0.7, 0.85, 1),
-    wheel_segments=20,
-    fitting_steps=8,
+    wheel_segments=16,
+    fitting_steps=6,
+    dash_steps=6,
 )
 _FULL_RES = Detail(
     end_steps=6,
@@ -29,7 +30,8 @@ _FULL_RES = Detail(
     cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
     wheel_segments=12,
     fitting_steps=6,
-    dash_steps=6,
+    dash_steps=4,
+    seat_steps=4,
 )
 _MID_RES = Detail(
     end_steps=5,
@@ -140,7 +142,8 @@ class Model:
             glass = both_sides([interior.lining(patch) for patch in windows]) + both_sides(windows)
             nodes.append(bdae.Node(f"windows_{suffix}", [mesh(f"windows_{suffix}", glass, self._glass)]))
             nodes += self._single_windows(suffix, detail)
-            nodes.append(self._body("Interior", interior.half_interior(self._cabin, self._skin, self._seat(), detail.dash_steps)))
+            inside_half = interior.half_interior(self._cabin, self._skin, self._seat(), detail.dash_steps, detail.seat_steps)
+            nodes.append(self._body("Interior", inside_half))
             nodes.append(bdae.Node(f"Hood_{suffix}", position=self._hood()))
         else:
             nodes.append(self._body(f"windows_{suffix}", windows))

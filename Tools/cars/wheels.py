@@ -12,6 +12,7 @@ TYRE_WIDTH = 0.26
 _FACE = TYRE_WIDTH / 2
 _RIM = 0.76  # of the tyre's radius
 _SEGMENTS_FOR_FINE_SPOKES = 12
+_SEGMENTS_FOR_ROUND_SHOULDERS = 16  # a tyre's rounded shoulder is a pixel or two across unless the wheel is near
 _LEAST_HUB_SEGMENTS = 8  # The hub is a quarter of the rim across, so half of the rim's segments round it as well.
 
 
@@ -47,7 +48,9 @@ def wheel(car: Car, skin: Skin, segments: int) -> list[Patch]:
     """All that spins: the tyre, the rim and the brake disc."""
     tyre = car.physics.wheel_radius
     rim, fine = _RIM * tyre, segments >= _SEGMENTS_FOR_FINE_SPOKES
-    wall = [(_FACE - 0.03, tyre), (_FACE, tyre - 0.022), (_FACE + 0.006, rim + 0.03)] if fine else [(_FACE - 0.01, tyre)]
+    wall = [(_FACE - 0.01, tyre)]
+    if segments >= _SEGMENTS_FOR_ROUND_SHOULDERS:
+        wall = [(_FACE - 0.03, tyre), (_FACE, tyre - 0.022), (_FACE + 0.006, rim + 0.03)]
     rings = [
         ([(-_FACE, 0), (-_FACE, tyre)], finishes.BLACK),
         ([(-_FACE, tyre), *wall, (_FACE - 0.004, rim)], finishes.RUBBER),
