@@ -115,6 +115,26 @@ const CallCase kCases[] = {
     {5502, R"({"filters":"mode=duel","create_command":"max_players=2","name":"r1"})", "POST", "/rooms/2002%3A20020%3A1.0.0v%3Aios%3Aappstore/quick_join", {T, "filters:string", "create_command:string", "name:string"}},
     {5503, R"({"automatcher":"duel","timeout":5,"filter":"mode=duel","user":"u","isolated":"true"})", "POST", "/rooms/2002%3A20020%3A1.0.0v%3Aios%3Aappstore/automatch/duel", {T, "timeout:uint", "filter:string", "user:string", "isolated:string"}},
 };
+
+/// Queued parameter-form calls of the social graph as the worker finds them: the arguments under the keys of the
+/// queued call, a target account as its type and user name.
+const CallCase kQueuedSocialCases[] = {
+    {4003, R"({"connection_type":0,"targetAccountType":6,"targetUsername":"carol"})", "GET", "/accounts/me/connections/friend/cvlive%3Acarol", {T}},
+    {4006, R"({"connection_type":0,"game_name":"speedhall","limit":5})", "GET", "/accounts/me/connections/friend", {T, "limit:uint", "game:string"}},
+    {4013, R"({"username":"Alice","lang":"en","country":"ca"})", "POST", "/accounts/me", {T, "name:string", "language:string", "country:string"}},
+    {4014, R"({"targetAccountType":6,"targetUsername":"carol"})", "GET", "/accounts/cvlive%3Acarol", {T}},
+    {4015, R"({"statusLine":"racing"})", "POST", "/accounts/me/status_line", {T, "status_line:string"}},
+    {4016, R"({"group_name":"Team Q","group_category":"clan","group_description":"d","member_limit":30,"membership":2})", "POST", "/groups", {T, "name:string", "category:string", "description:string", "member_limit:uint", "membership:string"}},
+    {4020, R"({"group_category":"clan","keywords":"Team","limit":5})", "GET", "/groups", {T, "category:string", "keywords:string", "limit:uint"}},
+    {4022, R"({"group_id":"404"})", "POST", "/groups/404/members", {T, "credential:string"}},
+    {4023, R"({"group_id":"404"})", "POST", "/groups/404/members/me/delete", {T}},
+    {4021, R"({"group_id":"404","targetAccountType":6,"targetUsername":"carol"})", "GET", "/groups/404/members/cvlive%3Acarol", {T}},
+    {4030, R"({"event_category":"race","limit":5})", "GET", "/events", {T, "category:string", "limit:uint"}},
+    {4028, R"({"eventId":"404"})", "POST", "/events/404/delete", {T}},
+    {4036, R"({"targetAccountType":6,"targetUsername":"me"})", "GET", "/accounts/me/feed", {T}},
+    {4036, R"({"targetAccountType":6,"targetUsername":""})", "GET", "/accounts/me/feed", {T}},
+    {4038, R"({"targetAccountType":6,"targetUsername":"","game":"speedhall"})", "GET", "/accounts/cvlive%3A/trophies", {T, "game:string"}},
+};
 // clang-format on
 
 /// The types that the Parts give a key on the wire: a text, a number of either sign, or a JSON document.
@@ -228,6 +248,12 @@ TEST_F(WireTableTest, SendsEveryOperationInBothFormsAsTheWireTablesSay)
         if (row->parameterForm)
             Check(call, "parameter form", false);
     }
+}
+
+TEST_F(WireTableTest, RunsQueuedSocialCallsFromTheKeysOfTheQueuedCall)
+{
+    for (const CallCase& call : kQueuedSocialCases)
+        Check(call, "queued call", false);
 }
 
 TEST_F(WireTableTest, ReportsTheStatusOfARequestThatTheServiceRefuses)

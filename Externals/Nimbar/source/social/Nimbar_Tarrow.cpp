@@ -85,6 +85,91 @@ std::string Target(int32_t type, const std::string& user)
     return user.empty() ? std::string() : BaseServiceManager::GetCredentialName(type) + ":" + user;
 }
 
+/// A key under which a queued parameter-form call keeps an argument, and the parameter that the call's row reads.
+struct QueuedKey
+{
+    int32_t opcode;
+    const char* queued;
+    const char* parameter;
+};
+
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpListConnections, "game_name", "game"},
+    {kOpSetAccountInfo, "lang", "language"},
+    {kOpSetStatusLine, "statusLine", "status_line"},
+    {kOpCreateGroup, "group_name", "name"},
+    {kOpCreateGroup, "group_category", "category"},
+    {kOpCreateGroup, "group_description", "description"},
+    {kOpUpdateGroup, "group_name", "name"},
+    {kOpUpdateGroup, "group_category", "category"},
+    {kOpUpdateGroup, "group_description", "description"},
+    {kOpSearchGroups, "group_category", "category"},
+    {kOpCreateEvent, "event_name", "name"},
+    {kOpCreateEvent, "event_description", "description"},
+    {kOpCreateEvent, "event_category", "category"},
+    {kOpCreateEvent, "startDate", "start_date"},
+    {kOpCreateEvent, "endDate", "end_date"},
+    {kOpUpdateEvent, "eventId", "event_id"},
+    {kOpUpdateEvent, "event_name", "name"},
+    {kOpUpdateEvent, "event_description", "description"},
+    {kOpUpdateEvent, "event_category", "category"},
+    {kOpUpdateEvent, "startDate", "start_date"},
+    {kOpUpdateEvent, "endDate", "end_date"},
+    {kOpDeleteEvent, "eventId", "event_id"},
+    {kOpSearchEvents, "event_category", "category"},
+    {kOpAddEventAwards, "eventId", "event_id"},
+    {kOpAddEventAwards, "gift", "gifts"},
+    {kOpDeleteEventAwards, "eventId", "event_id"},
+};
+
+/// How a parameter form's target account ("targetAccountType", "targetUsername") becomes a credential text.
+enum class TargetRule
+{
+    Joined,        ///< "type:user"; none without a user name, so that the call is refused
+    Own,           ///< joining and leaving: no target is the caller, "me"
+    FeedOwner,     ///< no user name, or "me", is the caller's own feed
+    AlwaysJoined,  ///< "type:user" even without a user name
+};
+
+struct TargetKey
+{
+    int32_t opcode;
+    const char* parameter;
+    TargetRule rule;
+};
+
+constexpr TargetKey kTargetKeys[] = {
+    {kOpAddConnection, "target_credential", TargetRule::Joined},
+    {kOpDeleteConnection, "target_credential", TargetRule::Joined},
+    {kOpGetConnection, "target_credential", TargetRule::Joined},
+    {kOpImportConnections, "from_credential", TargetRule::Joined},
+    {kOpImportAccount, "from_credential", TargetRule::Joined},
+    {kOpGetAccountInfo, "credential", TargetRule::Joined},
+    {kOpGetGroupMember, "credential", TargetRule::Joined},
+    {kOpAddGroupMember, "credential", TargetRule::Own},
+    {kOpRemoveGroupMember, "credential", TargetRule::Own},
+    {kOpUpdateGroupMember, "credential", TargetRule::Joined},
+    {kOpGetFeed, "credential", TargetRule::FeedOwner},
+    {kOpListTrophies, "credential", TargetRule::AlwaysJoined},
+};
+
+constexpr const char* kTargetType = "targetAccountType";
+constexpr const char* kTargetUser = "targetUsername";
+constexpr const char* kOwnAccount = "me";
+
+/// The credential text of a parameter form's target under its rule.
+std::string TargetCredential(TargetRule rule, int32_t type, const std::string& user)
+{
+    switch (rule)
+    {
+    case TargetRule::Joined:
+    case TargetRule::Own: return Target(type, user);
+    case TargetRule::FeedOwner: return user.empty() || user == kOwnAccount ? kOwnAccount : Target(type, user);
+    case TargetRule::AlwaysJoined: return BaseServiceManager::GetCredentialName(type) + ":" + user;
+    }
+    return {};
+}
+
 }  // namespace
 
 int32_t Tarrow::GetGroupMembershipType(std::string_view text)
@@ -102,6 +187,36 @@ Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTar
 int32_t Nimbar_Tarrow::GetGroupMembershipType(std::string_view text)
 {
     return Tarrow::GetGroupMembershipType(text);
+}
+
+void Nimbar_Tarrow::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
+{
+    // A request form names its parameters as the rows read them; only a parameter form, run at once or queued,
+    // carries the keys of the queued call.
+    if (request != nullptr)
+        return;
+    for (const QueuedKey& key : kQueuedKeys)
+    {
+        if (key.opcode == call.opcode && args.isMember(key.queued))
+        {
+            args[key.parameter] = args[key.queued];
+            args.removeMember(key.queued);
+        }
+    }
+    for (const TargetKey& key : kTargetKeys)
+    {
+        if (key.opcode != call.opcode)
+            continue;
+        if (args.isMember(kTargetUser) || args.isMember(kTargetType))
+        {
+            args[key.parameter] = TargetCredential(key.rule, json::AsInt(json::Member(args, kTargetType)),
+                                                   json::AsString(json::Member(args, kTargetUser)));
+            args.removeMember(kTargetType);
+            args.removeMember(kTargetUser);
+        }
+        else if (key.rule == TargetRule::Own && !args.isMember(key.parameter))
+            args[key.parameter] = kOwnAccount;  // a queued join or leave carries no target
+    }
 }
 
 std::string Nimbar_Tarrow::ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm)
@@ -131,7 +246,8 @@ int32_t Nimbar_Tarrow::AddConnection(int32_t accountType, int32_t connectionType
 {
     return RunCall(kOpAddConnection, accountType,
                    MakeArgs({{"connection_type", connectionType},
-                             {"target_credential", Target(targetType, targetUser)},
+                             {kTargetType, targetType},
+                             {kTargetUser, targetUser},
                              {"requester_credential", requesterCredential},
                              {"required_approval", requiredApproval}}),
                    {}, async, callback, userData);
@@ -148,7 +264,7 @@ int32_t Nimbar_Tarrow::DeleteConnection(int32_t accountType, int32_t connectionT
 {
     return RunCall(
         kOpDeleteConnection, accountType,
-        MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}), {},
+        MakeArgs({{"connection_type", connectionType}, {kTargetType, targetType}, {kTargetUser, targetUser}}), {},
         async, callback, userData);
 }
 
@@ -163,7 +279,7 @@ int32_t Nimbar_Tarrow::GetConnection(int32_t accountType, int32_t connectionType
 {
     return RunCall(
         kOpGetConnection, accountType,
-        MakeArgs({{"connection_type", connectionType}, {"target_credential", Target(targetType, targetUser)}}), {},
+        MakeArgs({{"connection_type", connectionType}, {kTargetType, targetType}, {kTargetUser, targetUser}}), {},
         async, callback, userData);
 }
 
@@ -178,7 +294,8 @@ int32_t Nimbar_Tarrow::ImportConnections(int32_t accountType, List* list, int32_
 {
     return RunCall(kOpImportConnections, accountType,
                    MakeArgs({{"connection_type", connectionType},
-                             {"from_credential", Target(sourceType, sourceUser)},
+                             {kTargetType, sourceType},
+                             {kTargetUser, sourceUser},
                              {"secret", secret}}),
                    {list}, async, callback, userData);
 }
@@ -195,7 +312,7 @@ int32_t Nimbar_Tarrow::ImportAccount(int32_t accountType, List* list, int32_t so
     return RunCall(
         kOpImportAccount, accountType,
         MakeArgs(
-            {{"from_credential", Target(sourceType, sourceUser)}, {"secret", secret}, {"import_type", importType}}),
+            {{kTargetType, sourceType}, {kTargetUser, sourceUser}, {"secret", secret}, {"import_type", importType}}),
         {list}, async, callback, userData);
 }
 
@@ -213,7 +330,7 @@ int32_t Nimbar_Tarrow::ListConnections(int32_t accountType, int32_t connectionTy
                    MakeArgs({{"connection_type", connectionType},
                              {"limit", limit},
                              {"offset", offset},
-                             {"game", game},
+                             {"game_name", game},
                              {"online", online},
                              {"seconds_since_last_login", secondsSinceLastLogin}}),
                    {list}, async, callback, userData);
@@ -300,8 +417,8 @@ int32_t Nimbar_Tarrow::SetAccountInfo(int32_t accountType, const std::string& us
                                       void* userData)
 {
     return RunCall(kOpSetAccountInfo, accountType,
-                   MakeArgs({{"username", userName}, {"language", language}, {"country", country}}), {}, async,
-                   callback, userData);
+                   MakeArgs({{"username", userName}, {"lang", language}, {"country", country}}), {}, async, callback,
+                   userData);
 }
 
 int32_t Nimbar_Tarrow::GetAccountInfo(NimbarRequest& request)
@@ -313,8 +430,8 @@ int32_t Nimbar_Tarrow::GetAccountInfo(int32_t accountType, List* list, int32_t t
                                       const std::string& targetUser, bool async, AsyncRequestCallback callback,
                                       void* userData)
 {
-    return RunCall(kOpGetAccountInfo, accountType, MakeArgs({{"credential", Target(targetType, targetUser)}}), {list},
-                   async, callback, userData);
+    return RunCall(kOpGetAccountInfo, accountType, MakeArgs({{kTargetType, targetType}, {kTargetUser, targetUser}}),
+                   {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::SetStatusLine(NimbarRequest& request)
@@ -325,7 +442,7 @@ int32_t Nimbar_Tarrow::SetStatusLine(NimbarRequest& request)
 int32_t Nimbar_Tarrow::SetStatusLine(int32_t accountType, const std::string& statusLine, bool async,
                                      AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpSetStatusLine, accountType, MakeArgs({{"status_line", statusLine}}), {}, async, callback,
+    return RunCall(kOpSetStatusLine, accountType, MakeArgs({{"statusLine", statusLine}}), {}, async, callback,
                    userData);
 }
 
@@ -342,9 +459,9 @@ int32_t Nimbar_Tarrow::CreateGroup(int32_t accountType, List* list, const std::s
                                    AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpCreateGroup, accountType,
-                   MakeArgs({{"name", name},
-                             {"category", category},
-                             {"description", description},
+                   MakeArgs({{"group_name", name},
+                             {"group_category", category},
+                             {"group_description", description},
                              {"member_limit", memberLimit},
                              {"group_id", groupId},
                              {"membership", membership},
@@ -363,9 +480,9 @@ int32_t Nimbar_Tarrow::UpdateGroup(int32_t accountType, List* list, const std::s
                                    AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpUpdateGroup, accountType,
-                   MakeArgs({{"name", name},
-                             {"category", category},
-                             {"description", description},
+                   MakeArgs({{"group_name", name},
+                             {"group_category", category},
+                             {"group_description", description},
                              {"member_limit", memberLimit},
                              {"group_id", groupId},
                              {"membership", membership},
@@ -404,9 +521,10 @@ int32_t Nimbar_Tarrow::SearchGroups(int32_t accountType, List* list, const std::
                                     const std::string& keywords, uint32_t limit, uint32_t offset, bool async,
                                     AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpSearchGroups, accountType,
-                   MakeArgs({{"category", category}, {"keywords", keywords}, {"limit", limit}, {"offset", offset}}),
-                   {list}, async, callback, userData);
+    return RunCall(
+        kOpSearchGroups, accountType,
+        MakeArgs({{"group_category", category}, {"keywords", keywords}, {"limit", limit}, {"offset", offset}}), {list},
+        async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::GetGroupMember(NimbarRequest& request)
@@ -419,8 +537,8 @@ int32_t Nimbar_Tarrow::GetGroupMember(int32_t accountType, List* list, const std
                                       void* userData)
 {
     return RunCall(kOpGetGroupMember, accountType,
-                   MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}}), {list}, async,
-                   callback, userData);
+                   MakeArgs({{"group_id", groupId}, {kTargetType, targetType}, {kTargetUser, targetUser}}), {list},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::AddGroupMember(NimbarRequest& request)
@@ -433,15 +551,14 @@ int32_t Nimbar_Tarrow::AddGroupMember(int32_t accountType, const std::string& gr
                                       void* userData)
 {
     return RunCall(kOpAddGroupMember, accountType,
-                   MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}}), {}, async,
+                   MakeArgs({{"group_id", groupId}, {kTargetType, targetType}, {kTargetUser, targetUser}}), {}, async,
                    callback, userData);
 }
 
 int32_t Nimbar_Tarrow::JoinGroup(int32_t accountType, const std::string& groupId, bool async,
                                  AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpAddGroupMember, accountType, MakeArgs({{"group_id", groupId}, {"credential", "me"}}), {}, async,
-                   callback, userData);
+    return RunCall(kOpAddGroupMember, accountType, MakeArgs({{"group_id", groupId}}), {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::RemoveGroupMember(NimbarRequest& request)
@@ -454,15 +571,14 @@ int32_t Nimbar_Tarrow::RemoveGroupMember(int32_t accountType, const std::string&
                                          void* userData)
 {
     return RunCall(kOpRemoveGroupMember, accountType,
-                   MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}}), {}, async,
+                   MakeArgs({{"group_id", groupId}, {kTargetType, targetType}, {kTargetUser, targetUser}}), {}, async,
                    callback, userData);
 }
 
 int32_t Nimbar_Tarrow::LeaveGroup(int32_t accountType, const std::string& groupId, bool async,
                                   AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRemoveGroupMember, accountType, MakeArgs({{"group_id", groupId}, {"credential", "me"}}), {},
-                   async, callback, userData);
+    return RunCall(kOpRemoveGroupMember, accountType, MakeArgs({{"group_id", groupId}}), {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::UpdateGroupMember(NimbarRequest& request)
@@ -474,10 +590,12 @@ int32_t Nimbar_Tarrow::UpdateGroupMember(const std::string& groupId, const Field
                                          int32_t targetType, const std::string& targetUser, bool async,
                                          AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(
-        kOpUpdateGroupMember, accountType,
-        MakeArgs({{"group_id", groupId}, {"credential", Target(targetType, targetUser)}, {"fields", FieldsOf(fields)}}),
-        {}, async, callback, userData);
+    return RunCall(kOpUpdateGroupMember, accountType,
+                   MakeArgs({{"group_id", groupId},
+                             {kTargetType, targetType},
+                             {kTargetUser, targetUser},
+                             {"fields", FieldsOf(fields)}}),
+                   {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::ListGroupMembers(NimbarRequest& request)
@@ -506,11 +624,11 @@ int32_t Nimbar_Tarrow::CreateEvent(int32_t accountType, List* list, const std::s
                                    const Fields* fields, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpCreateEvent, accountType,
-                   MakeArgs({{"name", name},
-                             {"description", description},
-                             {"category", category},
-                             {"start_date", startDate},
-                             {"end_date", endDate},
+                   MakeArgs({{"event_name", name},
+                             {"event_description", description},
+                             {"event_category", category},
+                             {"startDate", startDate},
+                             {"endDate", endDate},
                              {"group_id", groupId},
                              {"fields", FieldsOf(fields)}}),
                    {list}, async, callback, userData);
@@ -527,12 +645,12 @@ int32_t Nimbar_Tarrow::UpdateEvent(int32_t accountType, List* list, const std::s
                                    const Fields* fields, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpUpdateEvent, accountType,
-                   MakeArgs({{"event_id", eventId},
-                             {"name", name},
-                             {"description", description},
-                             {"category", category},
-                             {"start_date", startDate},
-                             {"end_date", endDate},
+                   MakeArgs({{"eventId", eventId},
+                             {"event_name", name},
+                             {"event_description", description},
+                             {"event_category", category},
+                             {"startDate", startDate},
+                             {"endDate", endDate},
                              {"group_id", groupId},
                              {"fields", FieldsOf(fields)}}),
                    {list}, async, callback, userData);
@@ -546,7 +664,7 @@ int32_t Nimbar_Tarrow::DeleteEvent(NimbarRequest& request)
 int32_t Nimbar_Tarrow::DeleteEvent(int32_t accountType, const std::string& eventId, bool async,
                                    AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteEvent, accountType, MakeArgs({{"event_id", eventId}}), {}, async, callback, userData);
+    return RunCall(kOpDeleteEvent, accountType, MakeArgs({{"eventId", eventId}}), {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::GetEvent(NimbarRequest& request)
@@ -569,11 +687,13 @@ int32_t Nimbar_Tarrow::SearchEvents(int32_t accountType, List* list, const std::
                                     const std::string& status, const std::string& keywords, uint32_t limit,
                                     uint32_t offset, bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(
-        kOpSearchEvents, accountType,
-        MakeArgs(
-            {{"category", category}, {"status", status}, {"keywords", keywords}, {"limit", limit}, {"offset", offset}}),
-        {list}, async, callback, userData);
+    return RunCall(kOpSearchEvents, accountType,
+                   MakeArgs({{"event_category", category},
+                             {"status", status},
+                             {"keywords", keywords},
+                             {"limit", limit},
+                             {"offset", offset}}),
+                   {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::SetEventTournament(NimbarRequest& request)
@@ -599,10 +719,9 @@ int32_t Nimbar_Tarrow::AddEventAwards(int32_t accountType, const std::string& ev
                                       uint32_t endRank, const std::string& gifts, bool async,
                                       AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(
-        kOpAddEventAwards, accountType,
-        MakeArgs({{"event_id", eventId}, {"start_rank", startRank}, {"end_rank", endRank}, {"gifts", gifts}}), {},
-        async, callback, userData);
+    return RunCall(kOpAddEventAwards, accountType,
+                   MakeArgs({{"eventId", eventId}, {"start_rank", startRank}, {"end_rank", endRank}, {"gift", gifts}}),
+                   {}, async, callback, userData);
 }
 
 int32_t Nimbar_Tarrow::DeleteEventAwards(NimbarRequest& request)
@@ -613,7 +732,7 @@ int32_t Nimbar_Tarrow::DeleteEventAwards(NimbarRequest& request)
 int32_t Nimbar_Tarrow::DeleteEventAwards(int32_t accountType, const std::string& eventId, uint32_t startRank,
                                          bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteEventAwards, accountType, MakeArgs({{"event_id", eventId}, {"start_rank", startRank}}), {},
+    return RunCall(kOpDeleteEventAwards, accountType, MakeArgs({{"eventId", eventId}, {"start_rank", startRank}}), {},
                    async, callback, userData);
 }
 
@@ -661,7 +780,8 @@ int32_t Nimbar_Tarrow::GetFeed(int32_t accountType, List* list, int32_t connecti
 {
     return RunCall(kOpGetFeed, accountType,
                    MakeArgs({{"connection_type", connectionType},
-                             {"credential", Target(targetType, targetUser)},
+                             {kTargetType, targetType},
+                             {kTargetUser, targetUser},
                              {"language", language},
                              {"sort_type", sortType}}),
                    {list}, async, callback, userData);
@@ -687,8 +807,8 @@ int32_t Nimbar_Tarrow::ListTrophies(int32_t accountType, List* list, int32_t tar
                                     const std::string& game, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpListTrophies, accountType,
-                   MakeArgs({{"credential", Target(targetType, targetUser)}, {"game", game}}), {list}, async, callback,
-                   userData);
+                   MakeArgs({{kTargetType, targetType}, {kTargetUser, targetUser}, {"game", game}}), {list}, async,
+                   callback, userData);
 }
 
 int32_t Nimbar_Tarrow::VoteOnWallPost(NimbarRequest& request)

@@ -13,7 +13,8 @@ namespace nimbar
 /// The front end of the social-graph service (operation codes 4001 to 4040). Each operation is one row of the
 /// service's table and exists as a request form, whose request carries the parameters under the names of the
 /// service (for example "connection_type", "target_credential", "group_id", "credential", "limit" as an unsigned
-/// number), and as a parameter form, which names another account by its credential type and user name.
+/// number), and as a parameter form, which names another account by its credential type and user name and keeps its
+/// arguments, when queued, under the keys of the queued call.
 ///
 /// Kinds are indices: connection types 0 friend, 1 neighbor; request types 0 connection_approval,
 /// 1 group_invitation, 2 none; group memberships 0 open, 1 owner_approved, 2 private, 3 member_approved; wall objects
@@ -182,6 +183,10 @@ public:
     static int32_t GetGroupMembershipType(std::string_view text);
 
 protected:
+    /// A parameter form keeps its arguments under the keys of its queued call ("group_name", "targetAccountType" and
+    /// "targetUsername", ...), and its target account as a type and a user name; this turns them into the
+    /// parameters that the call's row reads.
+    void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request) override;
     std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm) override;
 };
 
