@@ -80,17 +80,15 @@ bool IsReservedName(const std::string& name)
 std::mutex g_instanceMutex;
 std::unique_ptr<TrackingManager> g_instance;
 
+/// A log line's text and an error's reason are formatted into a buffer of this size, so they keep at most one byte
+/// less.
+constexpr size_t kFormatBuffer = 256;
+
 std::string FormatV(const char* format, va_list arguments)
 {
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
+    char text[kFormatBuffer] = {};
+    if (std::vsnprintf(text, sizeof text, format, arguments) <= 0)
         return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    text.resize(static_cast<size_t>(length));
     return text;
 }
 
@@ -235,6 +233,8 @@ int TrackingManager::Init(const std::string& clientId, const char* setup, size_t
         return 1;
     }
 
+    if (m_trackingHost.empty())
+        GetServerInfo();
     LogClientInfo();
     const int result = LoadEventParameters(setup, length);
     if (result != 0)
@@ -364,8 +364,9 @@ void TrackingManager::ReportError(ErrorCode code, int priority, const char* form
     ReportErrorText(code, priority, text);
 }
 
-void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::string& text)
+void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::string& whole)
 {
+    const std::string text = whole.substr(0, kFormatBuffer - 1);
     const std::string reason = text.empty() ? "-" : text;
     Log(kLogFailure, "[TM]Error %d (priority %d): %s", static_cast<int>(code), priority, reason.c_str());
     if (m_errors)
@@ -374,15 +375,20 @@ void TrackingManager::ReportErrorText(ErrorCode code, int priority, const std::s
         m_internalTimer = -1;
 }
 
+bool TrackingManager::IsLogEnabled() const
+{
+    return (m_debugLog && m_debugLog->IsEnabled()) || host::IsLogged(host::LogLevel::Debug);
+}
+
 void TrackingManager::Log(int type, const char* format, ...)
 {
     constexpr int kStateDump = 1;
     constexpr int kFirstDetailsType = 11;
     constexpr int kLastDetailsType = 14;
     constexpr int kOtherLevel = 3;
-    const bool toDebugLog = m_debugLog && m_debugLog->IsEnabled();
-    if (!toDebugLog && !host::IsLogged(host::LogLevel::Debug))
+    if (!IsLogEnabled())
         return;
+    const bool toDebugLog = m_debugLog && m_debugLog->IsEnabled();
     va_list arguments;
     va_start(arguments, format);
     std::string text = FormatV(format, arguments);
@@ -425,10 +431,7 @@ int TrackingManager::OnCrmLogEvent(const Json::Value& payload)
     std::lock_guard lock(m_managerMutex);
     if (!m_debugLog || !m_debugLog->IsEnabled())
         return 0;
-    std::string text = JsonToText(payload);
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return m_debugLog->Write("CRM", kTraceLevel, kCrmTrace, "\"Data\":" + text) ? 1 : 0;
+    return m_debugLog->Write("CRM", kTraceLevel, kCrmTrace, "\"Data\":" + JsonToInlineText(payload)) ? 1 : 0;
 }
 
 void TrackingManager::LogClientInfo()

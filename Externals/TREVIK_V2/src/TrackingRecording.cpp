@@ -117,14 +117,6 @@ Json::Value Accumulate(const Json::Value& stored, const Json::Value& added)
     }
 }
 
-std::string TextWithoutLineFeed(const Json::Value& value)
-{
-    std::string text = JsonToText(value);
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 bool WriteU32(std::FILE* file, uint32_t value)
 {
     uint8_t bytes[4];
@@ -307,7 +299,7 @@ int32_t TrackingManager::AddBatchedEvent(int32_t eventId, const EventValue* valu
     const Json::Value& stored = found->second.metric;
     const int64_t count = stored["count"].isIntegral() ? stored["count"].asInt64() : 0;
 
-    if (host::IsLogged(host::LogLevel::Debug))
+    if (IsLogEnabled())
     {
         const Json::Value& stamps = stored["auto_trevik_params"];
         Json::Value keyData = data;
@@ -317,10 +309,9 @@ int32_t TrackingManager::AddBatchedEvent(int32_t eventId, const EventValue* valu
         Log(kLogBatch,
             "\"Data\":{\"key\":%s,\"metric\":%s,\"max_count\":%lld,\"type\":%d,\"ts\":%u,\"Auto\":[%d,%u,%u,%u,%u,"
             "\"%s\"]}",
-            TextWithoutLineFeed(keyData).c_str(), TextWithoutLineFeed(shownMetric).c_str(),
-            static_cast<long long>(batchSize), eventId, stamps["ts"].asUInt(), stamps["connectivity"].asBool() ? 0 : 1,
-            stamps["gt"].asUInt(), stamps["sts"].asUInt(), stamps["ses_id"].asUInt(), stamps["ses_t"].asUInt(),
-            m_gameVersion.c_str());
+            JsonToInlineText(keyData).c_str(), JsonToInlineText(shownMetric).c_str(), static_cast<long long>(batchSize),
+            eventId, stamps["ts"].asUInt(), stamps["connectivity"].asBool() ? 0 : 1, stamps["gt"].asUInt(),
+            stamps["sts"].asUInt(), stamps["ses_id"].asUInt(), stamps["ses_t"].asUInt(), m_gameVersion.c_str());
     }
 
     if (count < batchSize && !m_instantMode)

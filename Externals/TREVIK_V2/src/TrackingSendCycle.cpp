@@ -393,7 +393,7 @@ void TrackingManager::OnServiceReply(int32_t status, const std::string& body)
     if (m_sendState == kPackageRunning)
         OnPackageReply(success, status, code.value_or(0), body);
     else if (m_sendState == kQueryRunning)
-        OnQueryReply(success, body);
+        OnQueryReply(success, body.empty() ? status : code.value_or(status), body);
     else
     {
         m_sendState = kIdle;
@@ -445,13 +445,13 @@ void TrackingManager::OnPackageReply(bool success, int32_t status, int32_t code,
     m_wrapper->SetReadEnd(false);
 }
 
-void TrackingManager::OnQueryReply(bool success, const std::string& body)
+void TrackingManager::OnQueryReply(bool success, int32_t response, const std::string& body)
 {
     const size_t bar = body.find('|');
     if (success && bar != std::string::npos)
     {
         Log(kLogReply, "\"Result\":1,\"Response\":%s,\"Data\":%s", body.substr(0, bar).c_str(),
-            JsonToText(Json::Value(body)).c_str());
+            JsonToInlineText(Json::Value(body)).c_str());
         const int32_t result = ReconcileLastSent(body.substr(bar + 1));
         // After a failed upload the next one waits its back-off, so that a failing service is not posted to
         // frame after frame.
@@ -460,8 +460,10 @@ void TrackingManager::OnQueryReply(bool success, const std::string& body)
         m_queryAttempts = 0;
         return;
     }
-    Log(kLogReply, "\"Result\":%d,\"Response\":%s,\"Data\":%s", success ? 1 : 0, body.empty() ? "00" : body.c_str(),
-        JsonToText(Json::Value(body)).c_str());
+    // A success shows what came back; a failure shows the service's code, or else the HTTP status.
+    const std::string shown = !success ? std::to_string(response) : body.empty() ? "00" : body;
+    Log(kLogReply, "\"Result\":%d,\"Response\":%s,\"Data\":%s", success ? 1 : 0, shown.c_str(),
+        JsonToInlineText(Json::Value(body)).c_str());
     if (++m_queryAttempts > kMaxQueryAttempts)
     {
         m_queryAttempts = 0;
@@ -475,11 +477,22 @@ void TrackingManager::OnQueryReply(bool success, const std::string& body)
 
 bool TrackingManager::HandleSendFailure(int32_t status, int32_t code, const std::string& body)
 {
-    if (m_package)
-        Log(kLogFailure, "\"EventCount\":%d,\"%s\":%s", m_package->GetEventCount(),
-            status == 200 ? "ServerErrorCode" : "HTTPErrorCode", JsonToText(Json::Value(body)).c_str());
-    else
-        Log(kLogFailure, "\"ID\":\"unavailable\",\"EventCount\":\"unavailable\"");
+    if (IsLogEnabled())
+    {
+        std::string line = m_package ? "\"EventCount\":" + std::to_string(m_package->GetEventCount())
+                                     : std::string("\"ID\":\"unavailable\",\"EventCount\":\"unavailable\"");
+        const std::string quotedBody = JsonToInlineText(Json::Value(body));
+        if (status == 200)
+            line += ",\"ServerErrorCode\":" + quotedBody;
+        else
+        {
+            if (code > 0)
+                line += ",\"HTTPErrorCode\":" + quotedBody;
+            line += ",\"HTTPErrorCode\":" +
+                    JsonToInlineText(Json::Value(status < 1 ? std::string("Connection Lost") : std::to_string(status)));
+        }
+        Log(kLogFailure, "%s", line.c_str());
+    }
     m_package.reset();
 
     auto serverError = [&] { ReportError(ErrorCode::ServiceError, 1, "ServerError(%.128s)", body.c_str()); };

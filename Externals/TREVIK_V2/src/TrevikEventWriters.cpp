@@ -106,14 +106,6 @@ void ApplyTimeText(const std::string& text, TrevikEvents::Event& event)
     event.set_ts(ts);
 }
 
-std::string JsonItem(const Json::Value& value)
-{
-    std::string text = JsonToText(value);
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 std::string CloseLogArray(std::string items)
 {
     if (items.empty())
@@ -315,7 +307,7 @@ int32_t TrevikEventWrapper::SerializeEventJson(int32_t eventId, const Json::Valu
         const Json::Value& value = data[name];
         if (name == "ver")
         {
-            event.set_ver(value.isString() ? value.asString() : JsonItem(value));
+            event.set_ver(value.isString() ? value.asString() : JsonToInlineText(value));
             continue;
         }
         TrevikEvents::Parameters* entry = event.add_params();
@@ -327,19 +319,19 @@ int32_t TrevikEventWrapper::SerializeEventJson(int32_t eventId, const Json::Valu
             break;
         case Json::intValue:
             entry->set_int_value(static_cast<int32_t>(value.asInt64()));
-            items += JsonItem(value);
+            items += JsonToInlineText(value);
             break;
         case Json::uintValue:
             entry->set_uint_value(static_cast<uint32_t>(value.asUInt64()));
-            items += JsonItem(value);
+            items += JsonToInlineText(value);
             break;
         case Json::realValue:
             entry->set_double_value(value.asDouble());
-            items += JsonItem(value);
+            items += JsonToInlineText(value);
             break;
         case Json::booleanValue:
             entry->set_bool_value(value.asBool());
-            items += JsonItem(value);
+            items += JsonToInlineText(value);
             break;
         default: entry->set_string_value(""); break;
         }

@@ -116,4 +116,12 @@ std::string JsonToText(const Json::Value& value)
     return writer.write(value, 3);
 }
 
+std::string JsonToInlineText(const Json::Value& value)
+{
+    std::string text = JsonToText(value);
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
 }  // namespace trevik

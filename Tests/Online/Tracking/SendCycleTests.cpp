@@ -356,6 +356,36 @@ TEST_F(SendCycleTest, ASessionBatchesItsFirstFiveDistinctErrors)
     EXPECT_EQ(FileSize(File("w_ev.dat")), 0u) << "nothing was written as a record";
 }
 
+TEST_F(SendCycleTest, AReasonKeepsItsFirst255Bytes)
+{
+    const std::string head(255, 'r');
+    Manager().ReportError(trevik::ErrorCode::WriteFailed, 1, "%s", (head + "first").c_str());
+    Manager().ReportError(trevik::ErrorCode::WriteFailed, 1, "%s", (head + "second").c_str());
+    EXPECT_EQ(Manager().GetBatchedEntryCount(), 1u) << "reasons that differ only past byte 255 are one error";
+    Manager().ReportError(trevik::ErrorCode::WriteFailed, 1, "%s", head.substr(1).c_str());
+    EXPECT_EQ(Manager().GetBatchedEntryCount(), 2u);
+}
+
+TEST_F(SendCycleTest, TheDebugLogTellsOfBatchesAndFailedTransfers)
+{
+    // The file switches the log on; the host's own log stays at its default level.
+    test::WriteFile(File("QADEBUG.txt"), R"({"TREVIK":{"LOG":1}})");
+    Manager().SetBaseDirectory(m_home.Path().string());
+    Manager().m_syncNeeded = false;
+    Connect();
+    ASSERT_EQ(Manager().AddEvent(1001, trevik::EventValue(int32_t{5}), trevik::EventValue("coins")), 0);
+    RecordRace(1);
+    m_transport->responder = [](const PostedRequest&) { return trevik::HttpTransport::Reply{0, ""}; };
+    ASSERT_TRUE(RunUntilPosted(1));
+    Frame();  // the failed transfer
+
+    const std::string log = test::ReadFile(File("trevik_log.txt"));
+    EXPECT_NE(log.find(R"("Data":{"key":{"item":"coins"},"metric":{"amount":5,"count":1},"max_count":5,"type":1001)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"(,"HTTPErrorCode":"Connection Lost"})"), std::string::npos) << log;
+}
+
 /// Records, sends until the cut, then loses the manager as a killed process would, and starts again.
 class ExactlyOnceTest : public SendCycleTest
 {

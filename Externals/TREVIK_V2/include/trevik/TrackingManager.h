@@ -128,14 +128,16 @@ public:
     int32_t NextToken();
     void SetToken(int32_t token) { m_token = token; }
 
-    /// Reports a numbered library error. The text is a printf format.
+    /// Reports a numbered library error. The text is a printf format; the reason keeps at most 255 bytes.
     [[gnu::format(printf, 4, 5)]] void ReportError(ErrorCode code, int priority, const char* format, ...);
     /// Hands the client-information line to the debug log, whose TCP client receives it first.
     void LogClientInfo();
     DebugLogConfig* GetDebugLog() const { return m_debugLog.get(); }
     /// The library's own errors that wait for a package; null only while the manager is being made.
     ErrorEventManager* GetErrorEvents() const { return m_errors.get(); }
-    /// A debug-log line of the given type.
+    /// True when log lines go anywhere: the debug log that "QADEBUG.txt" switches on, or the host's debug log.
+    bool IsLogEnabled() const;
+    /// A debug-log line of the given type; its text keeps at most 255 bytes.
     [[gnu::format(printf, 3, 4)]] void Log(int type, const char* format, ...);
 
     /// Opens "w_ev.dat" for appending when it is closed. At start-up a record that a killed process left unfinished
@@ -273,7 +275,8 @@ private:
     void StepPackageDue();
     bool OpenPackage();
     void OnPackageReply(bool success, int32_t status, int32_t code, const std::string& body);
-    void OnQueryReply(bool success, const std::string& body);
+    /// `response` is the service's code, or the HTTP status when the body is empty.
+    void OnQueryReply(bool success, int32_t response, const std::string& body);
     void ResetReadPosition(uint32_t offset);
     void CommitSent();
     /// The pending error events that the delivered package carried leave the list.

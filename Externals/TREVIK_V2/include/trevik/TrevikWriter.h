@@ -26,5 +26,7 @@ namespace trevik
 
 /// The value as the library stores and sends it: written by the shared writer with 3 decimals.
 std::string JsonToText(const Json::Value& value);
+/// The same without the final line feed, for a value that sits inside a log line.
+std::string JsonToInlineText(const Json::Value& value);
 
 }  // namespace trevik
