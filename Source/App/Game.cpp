@@ -16,6 +16,7 @@
 #include "GameOptions/GameOptions.h"
 #include "Menus/MenuManager.h"
 #include "Online/Ads/Platform/FreemiumQZX.h"
+#include "Online/CAdPointCutManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Navigation/NavLineManager.h"
@@ -113,7 +114,14 @@ void Game::Init()
     g_carLightmapMipSkip = GameOptions::GetIntValue("car_windows_and_lightmap_damage_mip_count_to_skip", 0);
     ConnectSceneFileFactory();
     if (ombrel::io::IFileSystem* fileSystem = GetFileSystem())
+    {
         StringManager::Create(*fileSystem);
+        // The in-game browser and the welcome screen show their pages in the game's language.
+        StringManager::GetInstance().SetLanguageListener([](Language) {
+            if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance())
+                ads->initPromotions();
+        });
+    }
 
     m_currentScene = nullptr;
     m_trackIndex = -1;

@@ -313,9 +313,8 @@ bool GameAdLinkServices::hasTimeLimitedEvent()
 
 void GameAdLinkServices::trackLocation(int32_t location, int32_t other)
 {
-    // The tracking manager keeps locations only by screen.
-    if (CTrackingManager* tracking = CTrackingManager::FindInstance(); tracking && location != -1 && location != other)
-        tracking->setLocationFromMenu(location, -1);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->setLocation(location, other);
 }
 
 void GameAdLinkServices::trackLocationFromMenu(int32_t location, int32_t screen)

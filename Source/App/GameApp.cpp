@@ -356,7 +356,11 @@ int GameApp::TakeFrameTime()
 void GameApp::Update()
 {
     if (!g_gameInitialised)
+    {
         InitGame();
+        if (trevik::TrackingManager* tracking = trevik::TrackingManager::FindInstance())
+            tracking->Update();
+    }
 
     UpdateLaunchReport();
     UpdateScreenCount();

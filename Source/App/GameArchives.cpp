@@ -166,6 +166,8 @@ void Game::InitDeviceProfile()
     dravo::App* application = dravo::App::GetInstance();
     if (application)
         application->GetWindowSize(0, width, height);
+    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
+        tracking->loadEventDefinitions();
 
     GO::DeviceRecord device;
     device.clientId = GetClientId();

@@ -85,6 +85,9 @@ public:
     void onMenuChanged(uint32_t currentMenu, uint32_t newMenu);
     /// A screen change whose origin is `location` (an ad link, a pending location) to the screen `screen`.
     void setLocationFromMenu(int32_t location, int32_t screen);
+    /// The pending spend event comes from `location`, unless it is -1 or `other` (an invitation opened by an ad link
+    /// tells where the player was, not the link).
+    void setLocation(int32_t location, int32_t other);
     /// The next screen change reports this location as where the player came from, once.
     void setNextRedirection(int32_t location);
     /// Writes the profile's stored copy of the race summary: the won flag, the abandoned flag and the result.
@@ -149,6 +152,8 @@ public:
 
 private:
     void sendEvent(int32_t eventId, const Json::Value& parameters);
+    /// Writes the pending spend event's "redirection" and sends the event when that completes it.
+    void setRedirection(int32_t location);
     void queueAchievement(int32_t achievementId, int32_t cashReward);
     /// Fills the kind's column into `summary`; false for no kind.
     static bool fillSummary(Json::Value& summary, const TrackingRaceFacts& race, int32_t won, int32_t abandoned,

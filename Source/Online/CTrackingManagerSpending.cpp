@@ -94,6 +94,18 @@ void CTrackingManager::setLocationFromMenu(int32_t location, int32_t screen)
 {
     if (location != 0 && location == getLocationIdForMenu(screen))
         return;
+    setRedirection(location);
+}
+
+void CTrackingManager::setLocation(int32_t location, int32_t other)
+{
+    if (location == -1 || location == other)
+        return;
+    setRedirection(location);
+}
+
+void CTrackingManager::setRedirection(int32_t location)
+{
     if (!m_pendingSpend.isObject())
         m_pendingSpend = Json::Value(Json::objectValue);
     m_pendingSpend[keys::kRedirection] = location;

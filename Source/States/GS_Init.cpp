@@ -16,6 +16,7 @@
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Opponents/OpponentCarSettings.h"
 #include "States/LoadingProgress.h"
+#include "trevik/TrackingManager.h"
 
 #include <json/value.h>
 
@@ -31,6 +32,8 @@ void GS_Init::OnPush()
     if (g_application)
         g_application->LoadResources();
 
+    if (trevik::TrackingManager* tracking = trevik::TrackingManager::FindInstance())
+        tracking->Update();
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().initOnlineServices();
     if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())

@@ -160,6 +160,12 @@ TEST_F(TrackingManagerTest, ScreenChangesGiveTheSpendingItsRedirection)
     manager.onMenuChanged(19, 4);
     EXPECT_EQ(manager.getPendingSpend()["redirection"].asInt(), 119233) << "the override is used once";
 
+    manager.setLocation(119236, 111828);
+    EXPECT_EQ(manager.getPendingSpend()["redirection"].asInt(), 119236);
+    manager.setLocation(-1, 111828);
+    manager.setLocation(111828, 111828);
+    EXPECT_EQ(manager.getPendingSpend()["redirection"].asInt(), 119236) << "-1 and the other location are no place";
+
     manager.keepPendingParams({});
     EXPECT_TRUE(manager.getPendingSpend().empty());
     Json::Value nulls(Json::objectValue);
