@@ -76,6 +76,8 @@ public:
     const CAdPointCut* getInterstitial(int32_t menu) const;
 
 private:
+    /// A banner placement for each of the built-in banner screens; their rule check always passes.
+    void buildBannerPlacements();
     void showBannerIfAllowed();
     void pauseAudio();
     void resumeAudio();

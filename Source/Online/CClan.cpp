@@ -5,6 +5,7 @@
 #include "Online/GameIdentification.h"
 #include "Profile/Events/DateTime.h"
 #include "cvwebtools/Json.h"
+#include "nimbar/social/Nimbar_Tarrow.h"
 #include "ombrel/Timer.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ namespace json = cvwebtools::json;
 namespace
 {
 
-constexpr const char* kMembershipNames[] = {"open", "owner_approved", "private", "member_approved"};
-
 std::string Text(const Json::Value& object, const char* key)
 {
     return json::AsString(json::Member(object, key));
@@ -25,15 +24,6 @@ std::string Text(const Json::Value& object, const char* key)
 int32_t DecimalText(const Json::Value& object, const char* key)
 {
     return std::atoi(Text(object, key).c_str());
-}
-
-/// The first of the service's names, in its order, that the text holds anywhere.
-int32_t MembershipIndex(const std::string& text)
-{
-    for (size_t i = 0; i < std::size(kMembershipNames); ++i)
-        if (text.find(kMembershipNames[i]) != std::string::npos)
-            return static_cast<int32_t>(i);
-    return CClan::kUnknownMembership;
 }
 
 const std::vector<std::string>& LinkedCredentials()
@@ -66,7 +56,7 @@ void CClan::readFromJson(const Json::Value& group)
     m_id = Text(group, "id");
     m_name = Text(group, "name");
     m_ownerCredential = Text(json::Member(group, "owner"), "credential");
-    m_membership = MembershipIndex(Text(group, "membership"));
+    m_membership = nimbar::Nimbar_Tarrow::GetGroupMembershipType(Text(group, "membership"));
     m_logo = DecimalText(group, "_logo");
     m_color1 = DecimalText(group, "_color1");
     m_color2 = DecimalText(group, "_color2");

@@ -1,8 +1,15 @@
 #include "trevik/DeviceInfo.h"
 
+#include "trevik/TrackingManager.h"
+
+#include <cvwebtools/Digest.h>
 #include <host/Clock.h>
 #include <host/Device.h>
+#include <host/Directories.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace trevik
@@ -10,7 +17,8 @@ namespace trevik
 namespace
 {
 
-constexpr long kLastSystemWithMac = 6;
+/// The interface whose address identifies the device.
+constexpr std::string_view kDeviceInterface = "en0";
 
 }  // namespace
 
@@ -62,13 +70,52 @@ std::string DeviceInfo::GetVendorId()
     return host::VendorIdentifier();
 }
 
-std::string DeviceInfo::GetMacAddress()
+std::string DeviceInfo::GetMacAddress(std::string_view interfaceName)
 {
-    const std::string version = GetSystemVersion();
-    const size_t dot = version.find('.');
-    if (dot != std::string::npos && std::strtol(version.substr(0, dot).c_str(), nullptr, 10) > kLastSystemWithMac)
+    // The host gives the one address that stands for the device's own interface.
+    return interfaceName == kDeviceInterface ? host::MacAddress() : std::string();
+}
+
+std::string DeviceInfo::GetHashedMacAddress()
+{
+    const std::string address = GetMacAddress(kDeviceInterface);
+    return address.empty() ? "00:00:00:00:00:00" : Md5Hex(address);
+}
+
+std::string DeviceInfo::Md5Hex(std::string_view text)
+{
+    std::string hex(cvwebtools::kMd5HexLength, '\0');
+    if (text.empty() || !cvwebtools::Md5Hex(text.data(), text.size(), hex.data()))
         return {};
-    return host::MacAddress();
+    std::ranges::transform(hex, hex.begin(), [](char digit) { return static_cast<char>(std::tolower(digit)); });
+    return hex;
+}
+
+int32_t DeviceInfo::GetServerTime()
+{
+    return TrackingManager::GetInstance().Time().lastServerTime;
+}
+
+bool DeviceInfo::ParseInt64Text(const Json::Value& text, int64_t& value, uint64_t& unsignedValue, bool& isSigned)
+{
+    if (!text.isString())
+        return false;
+    const std::string digits = text.asString();
+    const char* start = digits.c_str();
+    char* end = nullptr;
+    errno = 0;
+    isSigned = digits.starts_with('-');
+    if (isSigned)
+        value = std::strtoll(start, &end, 10);
+    else
+        unsignedValue = std::strtoull(start, &end, 10);
+    // As a scanf conversion: leading blanks and a sign are read, the first character that is no digit ends it.
+    return end != start && errno != ERANGE;
+}
+
+std::string DeviceInfo::GetDocumentsFilePath(std::string_view name)
+{
+    return host::GetDirectory(host::Directory::Documents) + "/" + std::string(name);
 }
 
 }  // namespace trevik

@@ -10,7 +10,6 @@
 #include "trevik/TrevikEventWrapper.h"
 #include "trevik/TrevikWriter.h"
 
-#include <host/Directories.h>
 #include <host/Log.h>
 #include <json/reader.h>
 
@@ -34,6 +33,7 @@ constexpr int kLogSuccess = 12;
 constexpr int kLogFiles = 13;
 constexpr int kLogFileSteps = 14;
 constexpr size_t kMinClientIdLength = 18;
+constexpr long kLastSystemWithMac = 6;
 constexpr size_t kMaxSetupLength = 2147483646;
 
 constexpr const char* kReservedNames[] = {"connectivity", "count", "count_sb", "gt", "sts", "ses_id", "ses_t", "ver"};
@@ -128,7 +128,7 @@ void TrackingManager::DestroyInstance()
 
 TrackingManager::TrackingManager()
 {
-    m_baseDirectory = host::GetDirectory(host::Directory::Documents) + "/";
+    m_baseDirectory = DeviceInfo::GetDocumentsFilePath("");
     m_eventTable = Json::Value(Json::objectValue);
     LoadBuiltInEvents();
     m_wrapper = TrevikEventWrapper::GetInstance();
@@ -170,7 +170,12 @@ void TrackingManager::Reset()
     }
     m_batchedEvents.clear();
     m_udid = DeviceInfo::GetAdvertisingId();
-    m_mac = DeviceInfo::GetMacAddress();
+    m_mac = DeviceInfo::GetMacAddress("en0");
+    // Systems after version 6 no longer give the hardware address to applications.
+    const std::string version = DeviceInfo::GetSystemVersion();
+    const size_t dot = version.find('.');
+    if (dot != std::string::npos && std::strtol(version.substr(0, dot).c_str(), nullptr, 10) > kLastSystemWithMac)
+        m_mac.clear();
     m_idfv = DeviceInfo::GetVendorId();
     m_debugLog = std::make_unique<DebugLogConfig>(m_baseDirectory);
     m_instantMode = m_debugLog->IsInstantSend();

@@ -1,3 +1,4 @@
+#include "trevik/DeviceInfo.h"
 #include "trevik/TrackingManager.h"
 #include "trevik/TrevikEventWrapper.h"
 #include "trevik/TrevikWriter.h"
@@ -30,42 +31,22 @@ enum PriorityClass
     kNormal = 1,
 };
 
-/// A decimal 64-bit integer text: signed when it starts with "-".
-std::optional<Json::Value> ParseNumberText(const std::string& text)
+/// A text that holds a decimal 64-bit integer: signed when it starts with "-".
+struct TextNumber
 {
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    if (text[0] == '-')
-    {
-        const long long value = std::strtoll(text.c_str(), &end, 10);
-        if (errno != 0 || *end != '\0')
-            return std::nullopt;
-        return Int64ToJson(value);
-    }
-    if (text[0] < '0' || text[0] > '9')
-        return std::nullopt;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
-        return std::nullopt;
-    return UInt64ToJson(value);
-}
+    bool isSigned = false;
+    int64_t signedValue = 0;
+    uint64_t unsignedValue = 0;
 
-bool IsNegativeText(const Json::Value& value)
-{
-    return value.isString() && !value.asString().empty() && value.asString()[0] == '-';
-}
+    int64_t AsInt64() const { return isSigned ? signedValue : static_cast<int64_t>(unsignedValue); }
+};
 
-/// A stored text number as a signed 64-bit value.
-int64_t TextAsInt64(const std::string& text)
+std::optional<TextNumber> ReadTextNumber(const Json::Value& value)
 {
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
-uint64_t TextAsUInt64(const std::string& text)
-{
-    return std::strtoull(text.c_str(), nullptr, 10);
+    TextNumber number;
+    if (!DeviceInfo::ParseInt64Text(value, number.signedValue, number.unsignedValue, number.isSigned))
+        return std::nullopt;
+    return number;
 }
 
 /// Adds a new occurrence's value into the stored one.
@@ -73,11 +54,15 @@ Json::Value Accumulate(const Json::Value& stored, const Json::Value& added)
 {
     const bool addedNumber = added.isIntegral() && !added.isBool();
     const bool addedReal = added.type() == Json::realValue;
-    const std::optional<Json::Value> addedText = added.isString() ? ParseNumberText(added.asString()) : std::nullopt;
-    auto addText = [&](int64_t base) -> Json::Value {
-        if (IsNegativeText(added))
-            return Int64ToJson(base + TextAsInt64(added.asString()));
-        return UInt64ToJson(static_cast<uint64_t>(base) + TextAsUInt64(added.asString()));
+    const std::optional<TextNumber> addedText = ReadTextNumber(added);
+    const auto addedInteger = [&] {
+        return added.type() == Json::uintValue ? static_cast<int64_t>(added.asUInt64()) : added.asInt64();
+    };
+    // A number text is added as a 64-bit value of its own kind: signed when it starts with "-".
+    const auto plusText = [&](int64_t base) -> Json::Value {
+        if (addedText->isSigned)
+            return Int64ToJson(base + addedText->signedValue);
+        return UInt64ToJson(static_cast<uint64_t>(base) + addedText->unsignedValue);
     };
     switch (stored.type())
     {
@@ -87,11 +72,11 @@ Json::Value Accumulate(const Json::Value& stored, const Json::Value& added)
         const int64_t s = isUnsigned ? static_cast<int64_t>(stored.asUInt64()) : stored.asInt64();
         int64_t sum = 0;
         if (addedNumber)
-            sum = s + (added.type() == Json::uintValue ? static_cast<int64_t>(added.asUInt64()) : added.asInt64());
+            sum = s + addedInteger();
         else if (addedReal)
             sum = static_cast<int64_t>(static_cast<double>(s) + added.asDouble());
         else if (addedText)
-            return addText(s);
+            return plusText(s);
         else
             return stored;
         return isUnsigned ? UInt64ToJson(static_cast<uint64_t>(sum)) : Int64ToJson(sum);
@@ -101,16 +86,16 @@ Json::Value Accumulate(const Json::Value& stored, const Json::Value& added)
             return stored.asDouble() + added.asDouble();
         return stored;
     case Json::stringValue: {
-        if (!ParseNumberText(stored.asString()))
+        const std::optional<TextNumber> storedText = ReadTextNumber(stored);
+        if (!storedText)
             return stored;
-        const int64_t s = TextAsInt64(stored.asString());
+        const int64_t s = storedText->AsInt64();
         if (addedNumber)
-            return Int64ToJson(
-                s + (added.type() == Json::uintValue ? static_cast<int64_t>(added.asUInt64()) : added.asInt64()));
+            return Int64ToJson(s + addedInteger());
         if (addedReal)
             return Int64ToJson(static_cast<int64_t>(static_cast<double>(s) + added.asDouble()));
         if (addedText)
-            return addText(s);
+            return plusText(s);
         return stored;
     }
     default: return stored;

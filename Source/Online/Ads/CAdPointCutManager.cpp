@@ -29,6 +29,11 @@ CAdPointCutManager::CAdPointCutManager(AdServices* services, AdPlatform* platfor
       m_houseOfferFetcher(std::make_unique<CHouseOfferRewardFetcher>(services))
 {
     g_adManager = this;
+    buildBannerPlacements();
+}
+
+void CAdPointCutManager::buildBannerPlacements()
+{
     for (int32_t screen : kBannerScreens)
         m_banners[screen] = std::make_shared<CAdPointCut>(AD_POINT_CUT_BANNER, screen);
 }

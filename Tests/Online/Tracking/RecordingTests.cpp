@@ -2,6 +2,7 @@
 
 #include "TrackingFixture.h"
 
+#include <trevik/DeviceInfo.h>
 #include <trevik/EventValue.h>
 #include <trevik/TrackingEvent.h>
 
@@ -106,6 +107,59 @@ TEST_F(RecordingTest, BatchedEventsAreCountedAndSummed)
     EXPECT_EQ(events[1]["data"]["amount"].asString(), "2147483661") << "beyond 32 bits the sum is decimal text";
     EXPECT_EQ(events[1]["data"]["count"].asInt(), 1);
     EXPECT_EQ(events[1]["data"]["count_sb"].asInt(), 5);
+}
+
+TEST_F(RecordingTest, NumberTextsAreSummedAsTheirNumbers)
+{
+    // The summing table: a text adds its leading decimal, read as scanf would, signed when it starts with "-".
+    const EventValue amounts[] = {EventValue("5"), EventValue(int32_t{3}), EventValue("12ab"), EventValue("x1"),
+                                  EventValue("-30")};
+    for (const EventValue& amount : amounts)
+        ASSERT_EQ(Manager().AddEvent(1001, amount, EventValue("coins")), 0);
+    const std::vector<Json::Value> events = Stored(Manager());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["data"]["amount"], Json::Value(5 + 3 + 12 - 30)) << "x1 holds no number and adds nothing";
+
+    const struct
+    {
+        const char* text;
+        bool read;
+        bool isSigned;
+        int64_t value;
+        uint64_t unsignedValue;
+    } texts[] = {
+        {"-5", true, true, -5, 0}, {"18446744073709551615", true, false, 0, UINT64_MAX},
+        {" 7", true, false, 0, 7}, {"abc", false, false, 0, 0},
+        {"", false, false, 0, 0},  {"99999999999999999999", false, false, 0, 0},
+    };
+    for (const auto& t : texts)
+    {
+        int64_t value = 0;
+        uint64_t unsignedValue = 0;
+        bool isSigned = false;
+        EXPECT_EQ(trevik::DeviceInfo::ParseInt64Text(Json::Value(t.text), value, unsignedValue, isSigned), t.read)
+            << t.text;
+        if (!t.read)
+            continue;
+        EXPECT_EQ(isSigned, t.isSigned) << t.text;
+        EXPECT_EQ(t.isSigned ? value : static_cast<int64_t>(unsignedValue),
+                  t.isSigned ? t.value : static_cast<int64_t>(t.unsignedValue))
+            << t.text;
+    }
+    int64_t value = 0;
+    uint64_t unsignedValue = 0;
+    bool isSigned = false;
+    EXPECT_FALSE(trevik::DeviceInfo::ParseInt64Text(Json::Value(7), value, unsignedValue, isSigned)) << "no text";
+}
+
+TEST(DeviceInfoTest, DigestsAreLowerCaseMd5)
+{
+    EXPECT_EQ(trevik::DeviceInfo::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");  // RFC 1321's vector
+    EXPECT_EQ(trevik::DeviceInfo::Md5Hex(""), "");
+    const std::string address = trevik::DeviceInfo::GetMacAddress("en0");
+    EXPECT_EQ(trevik::DeviceInfo::GetHashedMacAddress(),
+              address.empty() ? "00:00:00:00:00:00" : trevik::DeviceInfo::Md5Hex(address));
+    EXPECT_EQ(trevik::DeviceInfo::GetMacAddress("wlan7"), "") << "no such interface";
 }
 
 TEST_F(RecordingTest, CountedEventsSurviveAPauseAndMeetNewOnes)

@@ -1,8 +1,7 @@
 #include "GameOptions/CDeviceProperties.h"
 
 #include "GameOptions/Log.h"
-#include "cvwebtools/Digest.h"
-#include "host/Device.h"
+#include "trevik/DeviceInfo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,16 +59,6 @@ constexpr std::pair<std::string_view, Test> kOperators[] = {
     {"$$", Contains},
 };
 
-std::string GetHashedMacAddress()
-{
-    const std::string address = host::MacAddress();
-    std::string hash(cvwebtools::kMd5HexLength, '\0');
-    if (!cvwebtools::Md5Hex(address.data(), address.size(), hash.data()))
-        return "00:00:00:00:00:00";
-    std::ranges::transform(hash, hash.begin(), [](char digit) { return static_cast<char>(std::tolower(digit)); });
-    return hash;
-}
-
 }  // namespace
 
 void CDeviceProperties::SetDeviceProperties(const DeviceRecord& device)
@@ -82,7 +71,7 @@ void CDeviceProperties::SetDeviceProperties(const DeviceRecord& device)
         m_properties[key] = number;
         Print("[GameOptions] >>> %s = %i", label, number);
     };
-    setText("DEVICE_ID", "device_id", GetHashedMacAddress());
+    setText("DEVICE_ID", "device_id", trevik::DeviceInfo::GetHashedMacAddress());
     setText("CLIENT_ID", "client_id", device.clientId);
     setText("MANUF", "manufacturer", device.manufacturer);
     setText("MODEL", "deviceName", device.deviceName);
