@@ -232,6 +232,17 @@ TEST_F(WelcomePages, ALivePageShowsOnlyWithItsValidationValue)
     }
 }
 
+TEST_F(WelcomePages, APopUpsIdFollowsTheWholeQuery)
+{
+    WelcomeScreen& welcome = WelcomeScreen::sharedWelcomeScreen();
+    welcome.showOnView(3, "2.0.1", "summer7");
+    const std::string query = DecryptedQuery(views.last()->loads.at(0).url);
+    EXPECT_TRUE(query.starts_with("from=")) << query;
+    EXPECT_TRUE(query.ends_with("&idfv=" + QueryValue(query, "idfv") + "&id=summer7")) << query;
+    welcome.quitWelcomeScreen();
+    Turn();
+}
+
 TEST_F(WelcomePages, GotoShopOpensTheShopAtTheNextUpdate)
 {
     WelcomeScreen& welcome = WelcomeScreen::sharedWelcomeScreen();

@@ -105,13 +105,14 @@ std::string WelcomeScreen::getWelcomeScreenLink(const std::string& token) const
         .add("d", device.machine)
         .add("f", device.systemVersion)
         .add("game_ver", _gameVersion)
-        .add("ver", "1.0.0");
-    if (!_welcomeScreenID.empty())
-        query.add("id", _welcomeScreenID);
-    query.add("tk", token)
+        .add("ver", "1.0.0")
+        .add("tk", token)
         .add("is_pau", _isPAU ? "1" : "0")
         .add("idfa", device.advertisingId)
         .add("idfv", device.vendorId);
+    // A pop-up's id follows the whole template.
+    if (!_welcomeScreenID.empty())
+        query.add("id", _welcomeScreenID);
     LogDebug("%s", query.text().value_or("").c_str());
     const std::optional<std::string> carriage = query.carriage(AdLink::LinkKey());
     return carriage ? server + "/redir/ads/splashscreen_view.php?" + *carriage + "&qzx_rev=1&ingamebrowser=1"
