@@ -22,7 +22,7 @@ void Read(std::string_view input)
     for (const int32_t network : ClientSNSInterface::supportedNetworks)
         facade.isInitialized(network);
     const sociallib::NetworkKeys keys = sociallib::getNetworkKeys();
-    volatile size_t total = keys.twitterApiKey.size() + keys.sinaWeiboAppKey.size() + keys.renrenApiKey.size();
+    volatile size_t total = keys.twitterApiKey.size() + keys.sinaWeiboAppId.size() + keys.renrenApiKey.size();
     (void)total;
     sociallib::CSingleton<ClientSNSInterface>::DestroyInstance();
     sociallib::resetSocialPlatform();

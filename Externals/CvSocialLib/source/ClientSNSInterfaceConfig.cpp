@@ -102,7 +102,7 @@ void ClientSNSInterface::loadConfigForDevice(const Json::Value& snsConfig, int32
             networks.insert(CLIENT_SNS_SINA_WEIBO);
             if (served)
             {
-                HandOverIfSet(&sinaWeiboSetAppKey, Key(member, "appID"));
+                HandOverIfSet(&sinaWeiboSetAppId, Key(member, "appID"));
                 HandOverIfSet(&sinaWeiboSetAppSecret, Key(member, "appSecret"));
             }
         }

@@ -34,9 +34,9 @@ void twitterSetConsumerSecret(const std::string& secret)
     Store(&NetworkKeys::twitterConsumerSecret, secret);
 }
 
-void sinaWeiboSetAppKey(const std::string& id)
+void sinaWeiboSetAppId(const std::string& id)
 {
-    Store(&NetworkKeys::sinaWeiboAppKey, id);
+    Store(&NetworkKeys::sinaWeiboAppId, id);
 }
 
 void sinaWeiboSetAppSecret(const std::string& secret)

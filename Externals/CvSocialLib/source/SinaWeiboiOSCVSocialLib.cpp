@@ -163,7 +163,7 @@ void SinaWeiboiOSCVSocialLib::init()
     if (!m_client)
         return;
     const NetworkKeys keys = getNetworkKeys();
-    m_client->setUp(keys.sinaWeiboAppKey, keys.sinaWeiboAppSecret, RedirectUri(), this);
+    m_client->setUp(keys.sinaWeiboAppId, keys.sinaWeiboAppSecret, RedirectUri(), this);
     // The stored log-in: the keychain's, else one that an older build kept in the user defaults, which moves.
     std::optional<std::string> stored = host::Keychain().GetString(kAuthDataItem);
     if (!stored)
@@ -511,7 +511,7 @@ void sinaWeiboGetAppId()
 {
     if (SNSRequestState* request = CurrentOfType(SNS_REQUEST_TYPE_APP_ID))
     {
-        request->resultString = getNetworkKeys().sinaWeiboAppKey;
+        request->resultString = getNetworkKeys().sinaWeiboAppId;
         request->finish();
     }
 }

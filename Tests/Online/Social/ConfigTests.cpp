@@ -77,7 +77,7 @@ TEST_F(SocialConfig, HandsTheServedEntrysKeysToTheNetworks)
     EXPECT_EQ(keys.twitterConsumerKey, "ck");
     EXPECT_EQ(keys.twitterApiKey, "");
     EXPECT_EQ(keys.renrenAppId, "");
-    EXPECT_EQ(keys.sinaWeiboAppKey, "weibo");
+    EXPECT_EQ(keys.sinaWeiboAppId, "weibo");
     EXPECT_EQ(keys.sinaWeiboAppSecret, "");
     EXPECT_EQ(keys.kakaoClientId, "kakao");
     EXPECT_EQ(keys.kakaoClientSecret, "ks");

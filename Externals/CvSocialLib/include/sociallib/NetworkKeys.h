@@ -10,7 +10,7 @@ namespace sociallib
 void twitterSetApiKey(const std::string& key);
 void twitterSetConsumerKey(const std::string& key);
 void twitterSetConsumerSecret(const std::string& secret);
-void sinaWeiboSetAppKey(const std::string& id);
+void sinaWeiboSetAppId(const std::string& id);
 void sinaWeiboSetAppSecret(const std::string& secret);
 void renrenSetApiKey(const std::string& key);
 void renrenSetSecretKey(const std::string& key);
@@ -26,7 +26,7 @@ struct NetworkKeys
     std::string twitterApiKey;
     std::string twitterConsumerKey;
     std::string twitterConsumerSecret;
-    std::string sinaWeiboAppKey;
+    std::string sinaWeiboAppId;
     std::string sinaWeiboAppSecret;
     std::string renrenApiKey;
     std::string renrenSecretKey;
