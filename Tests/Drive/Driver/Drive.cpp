@@ -437,6 +437,17 @@ public:
             host::InjectTouch(host::TouchPhase::Ended, {.id = 1, .x = point->x, .y = point->y});
             return {};
         }
+        case Kind::WaitClip:
+            for (int i = 0;; ++i)
+            {
+                host::Window* window = dravo::AppDelegate::GetMainWindow();
+                if (window && FindVisibleMenuClip(command.name, window->Width(), window->Height()))
+                    return {};
+                if (i == command.limit)
+                    return "no visible menu clip named " + command.name + " after the limit";
+                if (!Frame())
+                    return "the game ended";
+            }
         case Kind::KeyDown:
         case Kind::KeyUp:
             return host::InjectKey(command.name, command.kind == Kind::KeyDown) ? "" : "no key named " + command.name;

@@ -15,6 +15,7 @@ const std::map<std::string, Kind> kKinds = {
     {"tap", Kind::Tap},
     {"drag", Kind::Drag},
     {"press", Kind::Press},
+    {"wait-clip", Kind::WaitClip},
     {"key-down", Kind::KeyDown},
     {"key-up", Kind::KeyUp},
     {"type", Kind::Type},
@@ -102,6 +103,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::KeyDown:
     case Kind::KeyUp:
     case Kind::Screenshot: return static_cast<bool>(words >> command.name) && AtEnd(words);
+    case Kind::WaitClip: return static_cast<bool>(words >> command.name) && ReadLimit(words, command.limit);
     case Kind::Type: std::getline(words >> std::ws, command.name); return !command.name.empty();
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);

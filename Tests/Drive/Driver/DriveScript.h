@@ -14,6 +14,7 @@ struct DriveCommand
         Tap,           ///< `tap X Y`, fractions of the window
         Drag,          ///< `drag X Y X2 Y2 N`: a finger moved from one point to the other over N frames
         Press,         ///< `press NAME`
+        WaitClip,      ///< `wait-clip NAME [LIMIT]`: until a menu clip of that name is visible
         KeyDown,       ///< `key-down KEY`, by SDL's name
         KeyUp,         ///< `key-up KEY`
         Type,          ///< `type TEXT`: the rest of the line, typed into the keyboard's field

@@ -51,6 +51,7 @@ const char* const kOnlineFieldNames[] = {"challenge_state",
                                          "invite_friends",
                                          "invite_loaded",
                                          "web_page",
+                                         "web_form",
                                          "save_sent"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
@@ -88,6 +89,36 @@ host::WebView* NetworkPage()
 {
     auto* facebook = dynamic_cast<sociallib::FacebookGraphClient*>(sociallib::getFacebookClient().get());
     return facebook ? facebook->dialogView() : nullptr;
+}
+
+/// What the last look into the open page found: whether it shows a form with a button to answer, so that it has
+/// loaded. A look is in flight at most one at a time, and a new page starts unlooked-at.
+struct PageProbe
+{
+    const host::WebView* page = nullptr;
+    bool asking = false;
+    bool form = false;
+};
+PageProbe g_probe;
+
+/// 1 once the open page has shown a form; asks again, in the background, each time it is read.
+int PageShowsForm()
+{
+    host::WebView* page = NetworkPage();
+    if (page != g_probe.page)
+        g_probe = {.page = page};
+    if (page && !g_probe.asking)
+    {
+        g_probe.asking = true;
+        page->Evaluate("document.querySelector('form button') ? 'yes' : 'no'",
+                       [page](std::optional<std::string> answer) {
+                           if (g_probe.page != page)
+                               return;
+                           g_probe.asking = false;
+                           g_probe.form = answer == std::string("yes");
+                       });
+    }
+    return g_probe.form ? 1 : 0;
 }
 
 }  // namespace
@@ -226,6 +257,7 @@ void AddOnlineFields(std::map<std::string, double>& fields)
         fields["invite_friends"] = social->getNonPlayingFriendCount();
         fields["invite_loaded"] = social->isNonPlayingFriendsDataLoaded() ? 1 : 0;
         fields["web_page"] = NetworkPage() ? 1 : 0;
+        fields["web_form"] = PageShowsForm();
     }
     if (!CChallengeManager::HasInstance())
         return;
