@@ -183,6 +183,10 @@ void CSocialManager::reset()
     m_lastFriendsRefreshTime = 0;
     clearOpponentProfiles();
     clearFriends();
+    // The profiles stay, empty, for the next player.
+    myProfile->clearDocument();
+    requestedProfile->clearDocument();
+    requestedCredential.clear();
     firstListener = nullptr;
     m_loginListener = nullptr;
     m_thirdListener = nullptr;
@@ -205,12 +209,12 @@ void CSocialManager::update(int32_t)
     startPendingNetworkLogIn();
     handleSocialResponses();
     sendPendingOpenGraphPost();
+    refreshFriendsPeriodically();
     if (m_avatarDownloadActive)
         stepAvatarDownloads();
-    refreshFriendsPeriodically();
-    m_facebookLink.update();
     if (std::exchange(saveProfilePending, false))
         ProfileSaveManager::GetInstance().SaveCurrentProfile();
+    m_facebookLink.update();
 }
 
 void CSocialManager::startPendingNetworkLogIn()

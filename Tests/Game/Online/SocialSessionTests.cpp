@@ -192,3 +192,23 @@ TEST_F(SocialSession, ANetworkLostDuringAPauseDropsTheFriends)
 }
 
 }  // namespace
+
+// A new player profile: the last player's online profile is forgotten, the crew holds the three built-in entries
+// again, and the networks are logged out.
+TEST_F(SocialSession, AResetStartsANewPlayersSession)
+{
+    FakeNetwork& facebook = MakeFacebook();
+    ASSERT_EQ(social.login(ESocialNetwork::Facebook), 1);
+    Settle();
+    Json::Value document(Json::objectValue);
+    document["_display_name"] = "Last Player";
+    document["banned_from_social"] = true;
+    social.getMyProfile().setDocument(document);
+    social.reset();
+    Settle();
+    EXPECT_FALSE(facebook.loggedIn);
+    EXPECT_FALSE(social.getMyProfile().isBannedFromSocial());
+    EXPECT_EQ(social.getMyProfile().getDisplayName(), "");
+    EXPECT_EQ(social.getCrewPlayerCount(false), 3);
+    COnlineManager::DestroyInstance();
+}
