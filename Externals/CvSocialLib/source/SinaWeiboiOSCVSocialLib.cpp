@@ -54,6 +54,37 @@ void Fail(const std::string& text)
         current->fail(text);
 }
 
+/// Whether the bytes are well-formed UTF-8: a text that is not stands for no text at all, as the platform's
+/// conversion of it gives none.
+bool IsUtf8(const std::string& text)
+{
+    size_t index = 0;
+    while (index < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || index + length > text.size() || (length == 2 && lead < 0xC2))
+            return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t next = 1; next < length; ++next)
+        {
+            const auto byte = static_cast<unsigned char>(text[index + next]);
+            if ((byte & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (byte & 0x3F);
+        }
+        constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        index += length;
+    }
+    return true;
+}
+
 std::optional<std::string> Text(const Json::Value& value)
 {
     return value.isString() ? std::optional(value.asString()) : std::nullopt;
@@ -278,6 +309,9 @@ void SinaWeiboiOSCVSocialLib::send(const std::string& path, const std::map<std::
 
 void SinaWeiboiOSCVSocialLib::sinaweiboiOSCVSocialLib_postToWallWithoutDialog()
 {
+    // An empty picture address is sent; one that is no text cannot be.
+    if (!IsUtf8(dialogPictureUrl))
+        return Fail("Sina Weibo iOS SNS Error: The image or message is null!");
     std::map<std::string, std::string> parameters;
     parameters["url"] = dialogPictureUrl;
     parameters["status"] = dialogDescription + " " + dialogLink;

@@ -192,6 +192,12 @@ TEST_F(SocialSinaWeibo, ReadsItsAnswersIntoTheRequests)
     const auto post = NextReported(facade);
     EXPECT_EQ(post->status, 4);
     EXPECT_EQ(post->text, "The network connection was lost. timeout");
+
+    // A picture address that is no text at all (not UTF-8) is not sent.
+    const size_t sent = m_client->requests.size();
+    facade.postMessageToWallWithoutDialog(kWeibo, "m", "https://game.test/", "n", "\xC0\xAF", "Won", "", "");
+    EXPECT_EQ(NextReported(facade)->text, "Sina Weibo iOS SNS Error: The image or message is null!");
+    EXPECT_EQ(m_client->requests.size(), sent);
 }
 
 TEST(SocialSinaWeiboAnswers, FiltersAPageOfFriendsWhoDoNotPlay)
