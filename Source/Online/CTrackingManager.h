@@ -147,8 +147,7 @@ public:
 
     void trackAchievement(int32_t achievementId, int32_t cashReward);
     void trackMultipleAchievement(int32_t trackId, int32_t flag, int32_t cashReward);
-    /// The level is not reported: the event names the championship only.
-    void trackChampionshipAchievement(int32_t championshipId, int32_t level, int32_t cashReward);
+    void trackChampionshipAchievement(int32_t championshipId, int32_t cashReward);
 
 private:
     void sendEvent(int32_t eventId, const Json::Value& parameters);

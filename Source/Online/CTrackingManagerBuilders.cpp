@@ -113,7 +113,7 @@ void CTrackingManager::trackMultipleAchievement(int32_t trackId, int32_t flag, i
     queueAchievement(flag ? 0 : TrackAchievementId(trackId), cashReward);
 }
 
-void CTrackingManager::trackChampionshipAchievement(int32_t championshipId, int32_t, int32_t cashReward)
+void CTrackingManager::trackChampionshipAchievement(int32_t championshipId, int32_t cashReward)
 {
     queueAchievement(ChampionshipAchievementId(championshipId), cashReward);
 }

@@ -148,7 +148,7 @@ void PlayerProfile::UnlockChampionshipAchievement(int32_t championshipId, size_t
         }
         COnlineManager::GetInstance().setMyMultipleAchievement(championshipId, 0);
         if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-            tracking->trackChampionshipAchievement(championshipId, 0, cashReward);
+            tracking->trackChampionshipAchievement(championshipId, cashReward);
     }
     SetFlag(championshipAchievements, championshipId, flag);
 }

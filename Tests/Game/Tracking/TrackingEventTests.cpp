@@ -93,7 +93,7 @@ TEST_F(TrackingEventTest, AchievementsCarryTheirTableIds)
     manager.trackAchievement(17, 10);
     manager.trackMultipleAchievement(12006, 0, 5);
     manager.trackMultipleAchievement(12006, 1, 5);
-    manager.trackChampionshipAchievement(14655, 0, 5);
+    manager.trackChampionshipAchievement(14655, 5);
     const std::vector<SentEvent> sent = Sent();
     ASSERT_EQ(sent.size(), 6u);
     std::vector<int> ids;
