@@ -182,6 +182,8 @@ int64_t TrackingManager::Update()
         m_debugLog->Pump();
     const int64_t dt = UpdateUpTime();
     m_time.gameTimeMs += (dt >= 1 && dt <= kMaxFrameStepMs) ? dt : kStalledFrameStepMs;
+    if (m_services)
+        m_services->FollowTraceSources();
     if (!m_initialized)
         return dt;
     if (m_connection)

@@ -4,6 +4,7 @@
 #include "nimbar/core/BaseServiceManager.h"
 #include "nimbar/core/Nimbar.h"
 #include "nimbar/crm/CrmManager.h"
+#include "nimbar/storage/UserProfile.h"
 #include "trevik/TrackingManager.h"
 
 #include <map>
@@ -90,6 +91,7 @@ void NimbarTrackingServices::Attach()
     nimbar::CrmManager* crm = nimbar::CrmManager::GetInstance();
     crm->RegisterEventListener(nimbar::CrmManager::kTrackingEventId, &RelayTrackingRecord, this);
     crm->RegisterEventListener(nimbar::CrmManager::kTraceEventId, &RelayTrace, this);
+    FollowTraceSources();
     if (nimbar::Nimbar* facade = nimbar::Nimbar::FindInstance())
     {
         facade->AddUser();
@@ -103,9 +105,24 @@ void NimbarTrackingServices::Detach()
         return;
     m_attached = false;
     nimbar::CrmManager::GetInstance()->UnregisterListener(this);
+    // A profile that was replaced went with its listeners.
+    if (nimbar::UserProfile* profile = nimbar::UserProfile::GetInstance(); profile == m_listenedProfile)
+        profile->UnregisterListener(this);
+    m_listenedProfile = nullptr;
     if (nimbar::Nimbar* facade = m_countedAsUser ? nimbar::Nimbar::FindInstance() : nullptr)
         facade->RemoveUser();
     m_countedAsUser = false;
+}
+
+void NimbarTrackingServices::FollowTraceSources()
+{
+    if (!m_attached)
+        return;
+    nimbar::UserProfile* profile = nimbar::UserProfile::GetInstance();
+    if (profile == m_listenedProfile)
+        return;
+    profile->RegisterEventListener(nimbar::UserProfile::kLoadedEvent, &RelayTrace, this);
+    m_listenedProfile = profile;
 }
 
 bool NimbarTrackingServices::IsInitialized()

@@ -24,6 +24,8 @@ public:
     std::string GetAnonymousId() override;
     bool IsReachable() override;
     bool RequestServerTime(std::function<void(int32_t error, int64_t seconds)> done) override;
+    /// The user profile's loads go to the library's debug log; a replaced profile is listened to anew.
+    void FollowTraceSources() override;
 
     /// The located URLs, shared with the look-ups under way.
     struct Shared;
@@ -33,4 +35,5 @@ private:
     std::shared_ptr<Shared> m_shared;
     bool m_attached = false;
     bool m_countedAsUser = false;
+    const void* m_listenedProfile = nullptr;  ///< the user profile that the trace listener is registered on
 };

@@ -31,6 +31,9 @@ public:
         (void)done;
         return false;
     }
+    /// Once a frame: the client's objects whose traces the library copies into its debug log may have been replaced;
+    /// a new one is listened to.
+    virtual void FollowTraceSources() {}
 };
 
 /// One HTTP exchange at a time, driven from the manager's update; nothing here blocks.
