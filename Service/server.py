@@ -5,6 +5,7 @@ import json
 import os
 import random
 import socketserver
+import sqlite3
 import ssl
 import threading
 import time
@@ -223,6 +224,14 @@ class Service:
         self._clock_offset = float(seconds)
         self.state.set_setting(_CLOCK_OFFSET_SETTING, self._clock_offset)
 
+    def _follow_clock_offset(self):
+        """Takes up the clock offset as the state holds it, so that a test that writes the setting into the state file
+        while the service serves moves the clock of every later request."""
+        try:
+            self._clock_offset = float(self.state.setting(_CLOCK_OFFSET_SETTING, self._clock_offset))
+        except (sqlite3.Error, ValueError):
+            pass  # a damaged setting leaves the clock where it was
+
     def start(self):
         for listener in self._listeners:
             thread = threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
@@ -242,6 +251,7 @@ class Service:
 
     def handle(self, method, target, headers, body, listener):
         """Answers one request and logs it. Never raises."""
+        self._follow_clock_offset()
         parts = urlsplit(target)
         entry = {"method": method, "path": parts.path, "listener": listener}
         for name in requestlog.LOGGED_HEADERS:

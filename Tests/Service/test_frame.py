@@ -71,6 +71,20 @@ class Bootstrap(ServiceTest):
         date = email.utils.parsedate_to_datetime(self.client.get("/locate", ("service", "auth")).headers["Date"])
         self.assertLess(abs((date - datetime.now(timezone.utc)).total_seconds() - (2 * 86400 + 301)), 5)
 
+    def test_a_clock_offset_written_into_the_state_while_it_serves_moves_the_next_reply(self):
+        import contextlib
+        import sqlite3
+
+        def write(value):  # as a test in another process moves the clock
+            with contextlib.closing(sqlite3.connect(self.state_file, timeout=30)) as db, db:
+                db.execute("INSERT OR REPLACE INTO settings (name, value) VALUES ('clock_offset', ?)", (value,))
+
+        for value, why in (("7200.0", "the offset written"), ("not a number", "a damaged setting")):
+            write(value)
+            reply = self.client.get("/locate", ("service", "auth"))
+            date = email.utils.parsedate_to_datetime(reply.headers["Date"])
+            self.assertLess(abs((date - datetime.now(timezone.utc)).total_seconds() - 7200), 5, why)
+
     def test_services_speak_only_https_with_a_certificate_of_the_test_ca(self):
         plain = Client(self.service, plain=True)
         self.assertEqual(plain.get("/users/me", ("access_token", "x")).status, 404)

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -17,12 +19,13 @@ namespace
 /// The reference service and the real client of its services, set up before the game starts.
 struct RealServer
 {
-    explicit RealServer(std::vector<std::string> arguments = {}) : service(std::move(arguments))
+    explicit RealServer(std::vector<std::string> arguments = {}, OnlineClientFactory client = &MakeNimbarOnlineClient)
+        : service(std::move(arguments))
     {
         service.ExportSettings();
         host::SetReachability(std::nullopt);
         COnlineManager::forgetReachability();
-        SetOnlineClientFactory(&MakeNimbarOnlineClient);
+        SetOnlineClientFactory(std::move(client));
         COnlineManager::SetServices(&screens);
     }
 
@@ -41,16 +44,22 @@ struct RealServer
 
 }  // namespace
 
-/// A new player whose game starts while the service is down.
-class OnlineRoadTest : public RealServer, public ProfileTest
+/// A new player's game against the service, whose frames run until something has arrived.
+class OnlineGameTest : public RealServer, public ProfileTest
 {
 protected:
+    explicit OnlineGameTest(std::vector<std::string> serviceArguments = {},
+                            OnlineClientFactory client = &MakeNimbarOnlineClient)
+        : RealServer(std::move(serviceArguments), std::move(client))
+    {
+    }
+
     COnlineManager& Online() { return COnlineManager::GetInstance(); }
 
-    /// Runs frames until `done` holds; false when it did not within the time.
+    /// Runs frames until `done` holds; false when it did not within two minutes, however busy the machine.
     bool FramesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done())
         {
             if (std::chrono::steady_clock::now() > deadline)
@@ -68,6 +77,9 @@ protected:
 
     CSocialManager social;
 };
+
+/// A new player whose game starts while the service is down.
+using OnlineRoadTest = OnlineGameTest;
 
 TEST_F(OnlineRoadTest, TheRetryOfTheConnectionErrorSignsInOnceTheServiceIsUp)
 {
@@ -106,14 +118,10 @@ std::string OfflineStore(int coins)
            std::to_string(coins) + "}]}]}]}";
 }
 
-/// The real time at which the chain's first document ends; the service and the game then both take the second.
-std::time_t g_chainEnds = 0;
-
-/// A chain whose first document ends at `g_chainEnds`, when the second takes over.
+/// A chain whose first document ends an hour after the start, by the service's clock, when the second takes over.
 std::vector<std::string> ChainArguments()
 {
-    g_chainEnds = std::time(nullptr) + 45;
-    const std::time_t ends = g_chainEnds;
+    const std::time_t ends = std::time(nullptr) + 3600;
     std::tm utc{};
     gmtime_r(&ends, &utc);
     char expiry[32];
@@ -125,49 +133,89 @@ std::vector<std::string> ChainArguments()
     return {"--config-chain", path.string()};
 }
 
+/// The configuration requests that the game has sent and whose replies have not been queued for it yet.
+std::atomic<int> g_configRequestsRunning{0};
+
+/// The real client, counting the configuration requests on their way.
+class ConfigCountingClient final : public OnlineClient
+{
+public:
+    ConfigCountingClient() : m_client(MakeNimbarOnlineClient()) {}
+
+    bool IsInitialized() const override { return m_client->IsInitialized(); }
+    void Send(OnlineCall call, OnlineCompletion done) override
+    {
+        if (call.opCode != OnlineOp::kGetConfig)
+            return m_client->Send(std::move(call), std::move(done));
+        ++g_configRequestsRunning;
+        m_client->Send(std::move(call), [done = std::move(done)](OnlineReply reply) {
+            done(std::move(reply));
+            --g_configRequestsRunning;
+        });
+    }
+    std::string GetStatusInfo() const override { return m_client->GetStatusInfo(); }
+    std::string GetCredentialDetail(int32_t type, int32_t what) const override
+    {
+        return m_client->GetCredentialDetail(type, what);
+    }
+    std::string GetAccessToken(int32_t type) const override { return m_client->GetAccessToken(type); }
+    std::string GetServiceUrl(const std::string& name) const override { return m_client->GetServiceUrl(name); }
+    void Logout() override { m_client->Logout(); }
+    void Shutdown() override { m_client->Shutdown(); }
+
+private:
+    std::unique_ptr<OnlineClient> m_client;
+};
+
 }  // namespace
 
-class ConfigChainTest : public RealServer, public ProfileTest
+class ConfigChainTest : public OnlineGameTest
 {
 protected:
-    ConfigChainTest() : RealServer(ChainArguments()) {}
+    ConfigChainTest()
+        : OnlineGameTest(ChainArguments(), [] { return std::unique_ptr<OnlineClient>(new ConfigCountingClient); })
+    {
+    }
 
     bool PricedAt(int32_t coins)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (run->prices.GetPrice(1, ePriceType::Coins) != coins)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return FramesUntil([this, coins] { return run->prices.GetPrice(1, ePriceType::Coins) == coins; });
     }
 
-    CSocialManager social;
+    /// Runs frames until the chain holds `entries` documents and no configuration request is on its way: a request
+    /// that the service answers after a clock has moved is answered for the other time.
+    bool ChainSettledAt(Json::ArrayIndex entries)
+    {
+        return FramesUntil([this, entries] {
+            if (g_configRequestsRunning != 0)
+                return false;
+            RunFrames(1);  // the replies that came since the last frame
+            return g_configRequestsRunning == 0 && Online().getConfigChain().size() == entries;
+        });
+    }
 };
 
 TEST_F(ConfigChainTest, TheChainPricesByItsExpiriesThenTheCacheDoesWithoutTheService)
 {
     ASSERT_TRUE(PricedAt(640)) << "the current document's prices";
-    ASSERT_LT(std::time(nullptr), g_chainEnds) << "the start took longer than the first document lasts";
-    // The first document ends, and the refresh an hour later is answered "not modified".
-    while (std::time(nullptr) <= g_chainEnds)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(ChainSettledAt(2)) << "the look-ahead document";
+    const std::string lookAheadTag = cvwebtools::json::AsString(Online().getConfigChain()[1]["quorraEtag"]);
+    ASSERT_FALSE(lookAheadTag.empty());
+    // Two hours later, by the service's clock and the game's alike, the first document has ended.
     const size_t before = service.Requests().size();
+    service.SetClockOffset(2 * 3600);
     clock.AdvanceMilliseconds(2 * 3600 * 1000);
     ASSERT_TRUE(PricedAt(720)) << "the look-ahead document's prices";
-    // The refresh that pruned the chain is answered "not modified", which keeps the look-ahead's prices.
+    // The request that follows the pruned chain sends the look-ahead's tag, and is answered "not modified", which
+    // keeps the look-ahead's prices.
     const auto answered = [&] {
         for (const test::LoggedRequest& request : service.RequestsSince(before))
-            if (request.path == "/configs/users/me")
+            if (const auto tag = request.headers.find("If-None-Match");
+                request.path == "/configs/users/me" && tag != request.headers.end() && tag->second == lookAheadTag)
                 return request.status;
         return 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (answered() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(FramesUntil([&] { return answered() != 0; })) << "no request sent the look-ahead's tag";
     EXPECT_EQ(answered(), 304);
     RunFrames(10);
     EXPECT_EQ(run->prices.GetPrice(1, ePriceType::Coins), 720);

@@ -208,6 +208,19 @@ void ReferenceService::Restart()
     Start({"--port", port});
 }
 
+void ReferenceService::SetClockOffset(double seconds) const
+{
+    // The service reads the setting from its state at each request.
+    const ProcessResult written =
+        RunPython("import sqlite3, sys\n"
+                  "with sqlite3.connect(sys.argv[1], timeout=60) as db:\n"
+                  "    db.execute(\"INSERT OR REPLACE INTO settings (name, value) \"\n"
+                  "               \"VALUES ('clock_offset', ?)\", (str(float(sys.argv[2])),))\n",
+                  {m_stateFile.string(), std::to_string(seconds)});
+    if (written.exitCode != 0)
+        throw std::runtime_error("cannot move the reference service's clock: " + written.output);
+}
+
 std::vector<LoggedRequest> ReferenceService::Requests() const
 {
     return RequestsSince(0);

@@ -66,6 +66,11 @@ public:
     /// The requests logged after the first `skip`.
     std::vector<LoggedRequest> RequestsSince(size_t skip) const;
 
+    /// Runs the service's clock (the server time of its replies and of what it decides by the time) `seconds` ahead of
+    /// the machine's from its next request on, as `--clock-offset` does at a start; kept across a restart. Throws when
+    /// the state cannot be written.
+    void SetClockOffset(double seconds) const;
+
     /// Stops the service and starts it again on the same state and the same ports.
     void Restart();
     /// Stops the service; a stopped service refuses connections until `Restart`.
