@@ -1,7 +1,6 @@
 #include "sociallib/LdapWrapper.h"
 
-#include "sociallib/ClientSNSInterface.h"
-#include "sociallib/TestSNSWrapper.h"
+#include "sociallib/SNSEnums.h"
 
 namespace sociallib
 {
@@ -10,67 +9,22 @@ const std::string LdapWrapper::kPlaceholderAccount = "player@ldap.invalid";
 const std::string LdapWrapper::kPlaceholderSessionToken = "ldap-test-session";
 const std::string LdapWrapper::kPlaceholderName = "<your name>";
 
-void LdapWrapper::init(SNSRequestState& state)
+LdapWrapper::LdapWrapper()
+    : FixedAnswersSNSWrapper(
+          {.network = CLIENT_SNS_LDAP, .uid = kPlaceholderAccount, .name = kPlaceholderName, .friendsPrefix = "ldap_"})
 {
-    ClientSNSInterface::getInstance()->setInitialized(CLIENT_SNS_LDAP);
-    state.finish();
-}
-
-void LdapWrapper::getUid(SNSRequestState& state)
-{
-    fixedanswers::answerText(state, kPlaceholderAccount);
-}
-
-void LdapWrapper::getFriends(SNSRequestState& state)
-{
-    fixedanswers::answerFriends(state, "ldap_");
-}
-
-void LdapWrapper::getUserData(SNSRequestState& state)
-{
-    fixedanswers::answerUserData(state);
-}
-
-void LdapWrapper::getUserNames(SNSRequestState& state)
-{
-    fixedanswers::answerUserNames(state);
-}
-
-void LdapWrapper::getName(SNSRequestState& state)
-{
-    fixedanswers::answerText(state, kPlaceholderName);
-}
-
-void LdapWrapper::getAvatar(SNSRequestState& state)
-{
-    fixedanswers::answerText(state, "TesterMan.png");
-}
-
-void LdapWrapper::getAppId(SNSRequestState& state)
-{
-    fixedanswers::answerText(state, "TestAppID");
-}
-
-void LdapWrapper::likeApplication(SNSRequestState& state)
-{
-    state.finish();
-}
-
-void LdapWrapper::postMessageToWall(SNSRequestState& state)
-{
-    state.finish();
 }
 
 void LdapWrapper::login(SNSRequestState& state)
 {
     m_loggedIn = 1;
-    state.finish();
+    FixedAnswersSNSWrapper::login(state);
 }
 
 void LdapWrapper::logout(SNSRequestState& state)
 {
     m_loggedIn = 0;
-    state.finish();
+    FixedAnswersSNSWrapper::logout(state);
 }
 
 bool LdapWrapper::isLoggedIn()
