@@ -95,17 +95,20 @@ class PopUp extends Sprite {
 		put(shown, Look.GAP, top);
 		if (state == LOADING)
 			return;
+		final shown = [for (button in ["LeftButton_state", "BuyButton_state", "OkButton_state", "RightButton_state"])
+			if (Reflect.field(buttons, button) != null && Reflect.field(buttons, button).m_onClickFunction != null
+				&& Reflect.field(buttons, button).m_onClickFunction != "") button];
 		final row:Array<Button> = [];
-		for (button in ["LeftButton_state", "BuyButton_state", "OkButton_state", "RightButton_state"]) {
+		for (button in shown) {
 			final b:Dynamic = Reflect.field(buttons, button);
-			if (b != null && b.m_onClickFunction != null && b.m_onClickFunction != "") {
-				final handler:String = b.m_onClickFunction;
-				// A price goes on its button, in the currency that its icon names.
-				final label:String = b.m_textPrice == null ? b.m_text
-					: b.m_text + "  " + Std.int(b.m_textPrice) + (b.m_iconFrame == "cash" ? " CASH" : " COINS");
-				row.push(new Button(button == "OkButton_state" ? "btnOk" : "btn" + button.split("_")[0], label,
-					() -> call(handler), b.m_textPrice == null ? 200 : 280));
-			}
+			final handler:String = b.m_onClickFunction;
+			// A price goes on its button, in the currency that its icon names.
+			final label:String = b.m_textPrice == null ? b.m_text
+				: b.m_text + "  " + Std.int(b.m_textPrice) + (b.m_iconFrame == "cash" ? " CASH" : " COINS");
+			// Two buttons with long captions ("KEEP ONLINE GAME") take the wider plates, so that they stay legible.
+			final wide = b.m_textPrice != null || (shown.length <= 2 && label.length > 12);
+			row.push(new Button(button == "OkButton_state" ? "btnOk" : "btn" + button.split("_")[0], label,
+				() -> call(handler), wide ? 280 : 200));
 		}
 		var width:Float = (row.length - 1) * Look.GAP;
 		for (button in row)
