@@ -24,12 +24,12 @@ _HI_RES = Detail(
 _FULL_RES = Detail(
     end_steps=6,
     arch_steps=6,
-    door_steps=4,
+    door_steps=2,
     hull_rows=(0, 0.12, 0.27, 0.45, 0.56, 0.65, 0.76, 1.02, 1.3),
     cabin_steps=4,
     cabin_rows=(0, 0.38, 0.45, 0.54, 0.76, 1),
     wheel_segments=12,
-    fitting_steps=6,
+    fitting_steps=4,
     dash_steps=4,
     seat_steps=4,
 )
