@@ -13,10 +13,23 @@ namespace
 
 constexpr const char* kRaceStateName = "GS_Race";
 
+/// `eMenus` ids of the screens that the queue tells apart.
+constexpr int32_t kMainMenuLoad = 2;
+constexpr int32_t kGarage = 19;
+constexpr int32_t kShop = 23;
+constexpr int32_t kCarDealer = 24;
+constexpr int32_t kRaceLoad = 29;
+constexpr int32_t kRaceCountdown = 31;  ///< the first race phase; the pause menus and the results follow
+constexpr int32_t kRaceResults = 53;    ///< the last of them
+constexpr int32_t kSocial = 56;
+constexpr int32_t kMultiplayer = 58;
+constexpr int32_t kMultiplayer611 = 64;  ///< two screens of the multiplayer hub that count as social
+constexpr int32_t kMultiplayer614 = 67;
+
 /// The main-menu and race loading states, every race phase, the pause menus and the race results.
 bool IsRaceOrLoadingState(int32_t state)
 {
-    return state == 2 || state == 29 || (state >= 31 && state <= 53);
+    return state == kMainMenuLoad || state == kRaceLoad || (state >= kRaceCountdown && state <= kRaceResults);
 }
 
 bool IsThroughTutorial()
@@ -27,11 +40,6 @@ bool IsThroughTutorial()
 /// The "section" of "enter_section" for a change of screen; null for none.
 const char* SectionOf(int previous, int next)
 {
-    constexpr int kGarage = 19;
-    constexpr int kShop = 23;
-    constexpr int kCarDealer = 24;
-    constexpr int kSocial = 56;
-    constexpr int kMultiplayer = 58;
     switch (next)
     {
     case kGarage: return "inventory";
@@ -39,8 +47,8 @@ const char* SectionOf(int previous, int next)
     case kCarDealer: return previous != kShop ? "offline_store" : nullptr;
     case kMultiplayer: return "multiplayer";
     case kSocial: return "social";
-    case 64:
-    case 67: return previous == kMultiplayer ? "social" : nullptr;
+    case kMultiplayer611:
+    case kMultiplayer614: return previous == kMultiplayer ? "social" : nullptr;
     default: return nullptr;
     }
 }
