@@ -93,7 +93,9 @@ std::string DeviceInfo::Md5Hex(std::string_view text)
 
 int32_t DeviceInfo::GetServerTime()
 {
-    return TrackingManager::GetInstance().Time().lastServerTime;
+    // Asking makes no manager: one that does not exist has heard no server time.
+    const TrackingManager* manager = TrackingManager::FindInstance();
+    return manager ? manager->Time().lastServerTime : 0;
 }
 
 bool DeviceInfo::ParseInt64Text(const Json::Value& text, int64_t& value, uint64_t& unsignedValue, bool& isSigned)

@@ -1,11 +1,10 @@
 #include "trevik/TrackingPackage.h"
 
+#include "trevik/DeviceInfo.h"
 #include "trevik/TrackingConstants.h"
 #include "trevik/TrackingEvent.h"
 #include "trevik/TrackingManager.h"
 #include "trevik/TrevikWriter.h"
-
-#include <host/Clock.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -18,8 +17,7 @@ TrackingPackage::TrackingPackage(uint32_t xjw, const std::string& udid, const st
                                  const std::string& anonId, const std::string& protocolVersion, int32_t packageNumber)
     : m_json(Json::objectValue), m_packageNumber(packageNumber)
 {
-    const TrackingManager* manager = TrackingManager::FindInstance();
-    const int32_t serverTime = manager ? manager->Time().lastServerTime : 0;
+    const int32_t serverTime = DeviceInfo::GetServerTime();
     m_json["anon_id"] = anonId;
     m_json["events"] = Json::Value(Json::arrayValue);
     if (!idfv.empty())
@@ -27,8 +25,8 @@ TrackingPackage::TrackingPackage(uint32_t xjw, const std::string& udid, const st
     if (!mac.empty())
         m_json["mac"] = mac;
     m_json["proto_ver"] = protocolVersion;
-    m_json["ts"] = static_cast<Json::UInt>(serverTime != 0 ? static_cast<uint32_t>(serverTime)
-                                                           : static_cast<uint32_t>(host::CalendarSeconds()));
+    m_json["ts"] =
+        static_cast<Json::UInt>(serverTime != 0 ? static_cast<uint32_t>(serverTime) : DeviceInfo::GetTimeSeconds());
     m_json["udid"] = udid;
     m_json["xjwid"] = xjw;
     SetMarker(0);
