@@ -7,6 +7,7 @@
 #include "App/Game.h"
 #include "Data/GameDataManager.h"
 #include "Menus/CarSelect/MenuCarSelect.h"
+#include "Online/CAdLinkHandler.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Scenes/MenuScene.h"
@@ -69,8 +70,11 @@ void OpenCarDealerWithBracketFilter(const FunctionCall&)
 
 void MainMenuPromoShowCar(const FunctionCall& call)
 {
-    // The dealer opens on the car when the movie shows it; no advertising link carries the jump here.
+    constexpr int32_t kCarDealer = 24;
     MenuCarSelect::m_carDealerFilter = CarFilter{.specificCarID = IntArg(call, 0)};
+    // The link handler takes the player there at its next update, outside the movie's call.
+    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance())
+        links->setPendingJump(kCarDealer);
 }
 
 }  // namespace mainmenu

@@ -6,12 +6,15 @@
 #include "Data/CarManager.h"
 #include "Data/GameDataManager.h"
 #include "Data/TrackList.h"
+#include "Game/Ads/FakeAdServices.h"
 #include "Game/Menus/MenuRig.h"
 #include "Game/Menus/ScriptValue.h"
 #include "Game/Support/GameDataOwners.h"
 #include "Game/Support/MemoryFileSystem.h"
+#include "Menus/CarSelect/MenuCarSelect.h"
 #include "Menus/Freemium/MenuFreemium.h"
 #include "Menus/MainMenu/MenuMain.h"
+#include "Online/CAdLinkHandler.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
@@ -899,4 +902,19 @@ TEST_F(MainMenu, TheBarsBackButtonHidesAndShowsAtTheGamesWord)
     Frames();
     EXPECT_FALSE(shown());
     EXPECT_FALSE(MenuFreemium::OnBackKey());
+}
+
+TEST_F(MainMenu, APromotedCarOpensTheDealerOnThatCarAtTheLinkHandlersNextUpdate)
+{
+    FakeLinkServices links;
+    CAdLinkHandler handler(&links);
+    MenuCarSelect::m_carDealerFilter = CarFilter{.minYear = 1990, .brandID = 3};
+    Call("CBMainMenuPromoShowCar", kHatchback);
+    EXPECT_EQ(MenuCarSelect::m_carDealerFilter.specificCarID, kHatchback);
+    EXPECT_EQ(MenuCarSelect::m_carDealerFilter.minYear, CarFilter::kAny) << "the rest of the filter is reset";
+    EXPECT_EQ(MenuCarSelect::m_carDealerFilter.brandID, 0);
+    EXPECT_TRUE(links.calls.empty()) << "nothing happens inside the movie's call";
+    handler.update();
+    EXPECT_NE(std::find(links.calls.begin(), links.calls.end(), "showMenu 24"), links.calls.end());
+    MenuCarSelect::m_carDealerFilter = CarFilter{};
 }
