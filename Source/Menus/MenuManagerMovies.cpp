@@ -9,6 +9,7 @@
 #include "Menus/MenuServices.h"
 #include "Menus/MyHostInterface.h"
 #include "Menus/Race/MenuTutorial.h"
+#include "Online/CAdLinkHandler.h"
 #include "ombrel/video/IVideoDriver.h"
 #include "swfplayer/host/Context.h"
 
@@ -249,6 +250,9 @@ void MenuManager::Render()
 void MenuManager::OnTouch(int type, int x, int y, int pointer)
 {
     if (AreMenuTouchesBlocked() || !swfplayer::isPointerIndex(pointer))
+        return;
+    // A welcome page over the game takes the touches itself.
+    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance(); links && links->isWelcomeScreenShown())
         return;
     AlertBoxes::GetInstance().CloseAll();
     MenuTutorial& tutorial = MenuTutorial::GetInstance();

@@ -1,5 +1,7 @@
+#include "Game/Ads/FakeAdServices.h"
 #include "Game/Menus/MenuRig.h"
 #include "Menus/MenuSplash.h"
+#include "Online/CAdLinkHandler.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 
@@ -61,6 +63,25 @@ TEST_F(MenuFlow, APressAndAReleaseInOneFrameAreBothDelivered)
     ASSERT_TRUE(menus.IsMovieActive(kMovieHUD) || menus.IsMovieLoaded(kMovieHUD));
     menus.SetMovieActive(kMovieHUD, true);
     Frames();
+    menus.OnTouch(0, 100, 100, 0);
+    menus.OnTouch(2, 100, 100, 0);
+    Frames(2);
+    EXPECT_EQ(g_touches, "down up click ");
+}
+
+TEST_F(MenuFlow, AWelcomePageOverTheGameTakesTheTouches)
+{
+    Go(eMenus::Racing);
+    menus.SetMovieActive(kMovieHUD, true);
+    Frames();
+    FakeLinkServices links;
+    CAdLinkHandler handler(&links);
+    links.welcomeShown = true;
+    menus.OnTouch(0, 100, 100, 0);
+    menus.OnTouch(2, 100, 100, 0);
+    Frames(2);
+    EXPECT_EQ(g_touches, "") << "the page is in front";
+    links.welcomeShown = false;
     menus.OnTouch(0, 100, 100, 0);
     menus.OnTouch(2, 100, 100, 0);
     Frames(2);
