@@ -10,6 +10,8 @@
 #include "nimbar/social/Nimbar_Tarrow.h"
 #include "nimbar/storage/Nimbar_Dorvane.h"
 
+#include "cvwebtools/Json.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -179,6 +181,30 @@ TEST_F(CallFormTest, RunsQueuedCallsOfBothFormsOnTheWorkersOnce)
             EXPECT_EQ(list.size(), 1u);
         }
     }
+}
+
+TEST_F(CallFormTest, ListsTheMatchersInPlaceOfWhatTheCallersListHeld)
+{
+    auto& storage = Front<nimbar::Nimbar_Dorvane>(nimbar::kSlotStorage);
+    ASSERT_EQ(storage.CreateMatcher(kDevice, "rivals", "level > 3", false, nullptr, nullptr), 0);
+    const Json::Value stale("stale");
+    List list;
+    list.emplace_back(stale, 0);
+    ASSERT_EQ(storage.ListMatchers(kDevice, &list, false, nullptr, nullptr), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(cvwebtools::json::AsString(cvwebtools::json::Member(list[0].GetJSONMessage(), "name")), "rivals");
+    for (const nimbar::BaseJSONServiceResponse& element : list)
+        EXPECT_NE(element.GetJSONMessage(), stale);
+
+    List queued;
+    queued.emplace_back(stale, 0);
+    ASSERT_EQ(storage.ListMatchers(kDevice, &queued, true, &OnCall, nullptr), 0);
+    ASSERT_TRUE(m_arrivals.WaitFor(1));
+    const std::lock_guard lock(m_arrivals.mutex);
+    EXPECT_EQ(m_arrivals.calls, (std::vector<std::pair<int32_t, int32_t>>{{nimbar::kOpListMatchers, 0}}));
+    EXPECT_EQ(queued.size(), list.size());
+    for (const nimbar::BaseJSONServiceResponse& element : queued)
+        EXPECT_NE(element.GetJSONMessage(), stale);
 }
 
 TEST_F(CallFormTest, LooksTokensUpWhileAnAuthorizationWaitsForItsReply)

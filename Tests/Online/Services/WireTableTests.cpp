@@ -116,9 +116,30 @@ const CallCase kCases[] = {
     {5503, R"({"automatcher":"duel","timeout":5,"filter":"mode=duel","user":"u","isolated":"true"})", "POST", "/rooms/2002%3A20020%3A1.0.0v%3Aios%3Aappstore/automatch/duel", {T, "timeout:uint", "filter:string", "user:string", "isolated:string"}},
 };
 
-/// Queued parameter-form calls of the social graph as the worker finds them: the arguments under the keys of the
-/// queued call, a target account as its type and user name.
-const CallCase kQueuedSocialCases[] = {
+/// Queued parameter-form calls as the worker finds them: the arguments under the keys of the queued call, another
+/// account as its credential type and user name.
+const CallCase kQueuedCases[] = {
+    // Storage
+    {1001, R"({"key":"q1","data":"v","forCredentials":16,"forUsername":"me","visibility":1})", "POST", "/data/me/q1", {T, "data:string", "visibility:string"}},
+    {1005, R"({"key":"q2","Etag":"","data":"v","forCredentials":16,"forUsername":"","visibility":0})", "POST", "/data/me/q2", {T, "data:string", "visibility:string"}},
+    {1006, R"({"key":"q1","Etag":"\"x\"","forCredentials":16,"forUsername":"me"})", "GET", "/data/me/q1", {T}},
+    {1007, R"({"profile":{"level":2},"visibility":3,"forCredential":"me","selector":"","operation":""})", "POST", "/profiles/me/myprofile", {T, "object:object"}},
+    {1008, R"({"forCredential":"me","include_fields":"","selector":""})", "GET", "/profiles/me/myprofile", {T}},
+    {1014, R"({"visibility":{"*":"public"}})", "POST", "/profiles/me/myprofile/visibility", {T, "visibility:object"}},
+    // Leaderboards
+    {2001, R"({"leaderboard_name":"global","isAscendent":false,"limit":10,"offset":1})", "GET", "/leaderboards/desc/global", {T, "offset:int", "limit:int"}},
+    {2007, R"({"leaderboard_name":"global","isAscendent":false,"score":120,"display_name":"A"})", "POST", "/leaderboards/desc/global/me", {T, "score:int", "display_name:string"}},
+    // Authentication
+    {2516, R"({"token":"t","nonce":"n"})", "POST", "/encrypt_token", {T, "nonce:string"}},
+    // Messages
+    {3503, R"({"transport":2,"receiver_username":"carol","receiver_credential_type":6,"payload":"hi","alert_dovrel":"True"})", "POST", "/messages/inbox/cvlive:carol", {T, "alert_dovrel:string", "payload:string"}},
+    {3505, R"({"forTransport":2,"deleteAfterRetrieval":true})", "GET", "/messages/inbox/me", {T, "delete:string"}},
+    {3509, R"({"listName":"news","unsubscribe":true})", "POST", "/lists/news/me/unsubscribe", {T}},
+    // Assets
+    {4501, R"({"asset_name":"missing.bin","fromOffset":0,"toOffset":99})", "GET", "/assets/2002%3A20020%3A1.0.0v%3Aios%3Aappstore/missing.bin", {}},
+    // Lobby rooms
+    {5502, R"({"filters":"mode=duel","create_command":"max_players=2","username":"r1","isHttpRoom":true})", "POST", "/rooms/2002%3A20020%3A1.0.0v%3Aios%3Aappstore/quick_join", {T, "filters:string", "create_command:string", "name:string", "http_room:string"}},
+    // Social graph
     {4003, R"({"connection_type":0,"targetAccountType":6,"targetUsername":"carol"})", "GET", "/accounts/me/connections/friend/cvlive%3Acarol", {T}},
     {4006, R"({"connection_type":0,"game_name":"speedhall","limit":5})", "GET", "/accounts/me/connections/friend", {T, "limit:uint", "game:string"}},
     {4013, R"({"username":"Alice","lang":"en","country":"ca"})", "POST", "/accounts/me", {T, "name:string", "language:string", "country:string"}},
@@ -250,9 +271,9 @@ TEST_F(WireTableTest, SendsEveryOperationInBothFormsAsTheWireTablesSay)
     }
 }
 
-TEST_F(WireTableTest, RunsQueuedSocialCallsFromTheKeysOfTheQueuedCall)
+TEST_F(WireTableTest, RunsQueuedCallsFromTheKeysOfTheirRecords)
 {
-    for (const CallCase& call : kQueuedSocialCases)
+    for (const CallCase& call : kQueuedCases)
         Check(call, "queued call", false);
 }
 

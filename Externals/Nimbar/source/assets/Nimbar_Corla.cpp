@@ -60,7 +60,20 @@ std::string Corla::RangeText(int32_t fromOffset, int32_t toOffset)
     return range;
 }
 
-Nimbar_Corla::Nimbar_Corla() : ServiceFrontEnd(kSlotAsset, "asset", &MakeCorla, kCalls) {}
+namespace
+{
+
+/// The keys under which the parameter forms keep the arguments that their rows read under another name. An upload
+/// keeps a copy of its bytes as "data", so that the caller's buffer need not outlive the call.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpGetAsset, "fromOffset", "from_offset"},     {kOpGetAsset, "toOffset", "to_offset"},
+    {kOpUploadAsset, "_override", "override"},      {kOpCreateCoupons, "coupon_length", "length"},
+    {kOpCreateCoupons, "number_of_coupons", "num"}, {kOpCreateCoupons, "coupon_uses", "uses"},
+};
+
+}  // namespace
+
+Nimbar_Corla::Nimbar_Corla() : ServiceFrontEnd(kSlotAsset, "asset", &MakeCorla, kCalls, kQueuedKeys) {}
 
 void Nimbar_Corla::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
@@ -93,7 +106,7 @@ int32_t Nimbar_Corla::GetAsset(const std::string& assetName, char** data, int32_
                                int32_t toOffset, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpGetAsset, 0,
-                   MakeArgs({{"asset_name", assetName}, {"from_offset", fromOffset}, {"to_offset", toOffset}}),
+                   MakeArgs({{"asset_name", assetName}, {"fromOffset", fromOffset}, {"toOffset", toOffset}}),
                    {.data = data, .size = size}, async, callback, userData);
 }
 
@@ -112,11 +125,12 @@ int32_t Nimbar_Corla::UploadAsset(int32_t accountType, const std::string& assetN
                                   void* userData)
 {
     const std::string bytes = data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size)) : "";
-    return RunCall(
-        kOpUploadAsset, accountType,
-        MakeArgs(
-            {{"asset_name", assetName}, {"data", bytes}, {"override", override}, {"only_this_client", onlyThisClient}}),
-        {}, async, callback, userData);
+    return RunCall(kOpUploadAsset, accountType,
+                   MakeArgs({{"asset_name", assetName},
+                             {"data", bytes},
+                             {"_override", override},
+                             {"only_this_client", onlyThisClient}}),
+                   {}, async, callback, userData);
 }
 
 int32_t Nimbar_Corla::GetAssetHash(NimbarRequest& request)
@@ -150,9 +164,10 @@ int32_t Nimbar_Corla::CreateCoupons(int32_t accountType, const std::string& data
                                     uint32_t count, uint32_t uses, bool async, AsyncRequestCallback callback,
                                     void* userData)
 {
-    return RunCall(kOpCreateCoupons, accountType,
-                   MakeArgs({{"data", data}, {"length", length}, {"num", count}, {"uses", uses}}), {.text = reply},
-                   async, callback, userData);
+    return RunCall(
+        kOpCreateCoupons, accountType,
+        MakeArgs({{"data", data}, {"coupon_length", length}, {"number_of_coupons", count}, {"coupon_uses", uses}}),
+        {.text = reply}, async, callback, userData);
 }
 
 int32_t Nimbar_Corla::RedeemCoupon(NimbarRequest& request)

@@ -53,6 +53,12 @@ constexpr CallRow kCalls[] = {
 };
 // clang-format on
 
+/// The keys under which the parameter forms keep the arguments that their rows read under another name.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpGrantPermission, "scopes", "scope"},
+    {kOpEncryptToken, "token", "access_token"},
+};
+
 std::unique_ptr<BaseServiceManager> MakeKestrin(const std::string& url, const std::string& clientId)
 {
     return std::make_unique<Kestrin>(url, clientId);
@@ -80,7 +86,7 @@ const Json::Value* CredentialsOf(const std::vector<BaseJSONServiceResponse>& lis
 
 }  // namespace
 
-Nimbar_Kestrin::Nimbar_Kestrin() : ServiceFrontEnd(kSlotAuth, "auth", &MakeKestrin, kCalls) {}
+Nimbar_Kestrin::Nimbar_Kestrin() : ServiceFrontEnd(kSlotAuth, "auth", &MakeKestrin, kCalls, kQueuedKeys) {}
 
 Kestrin* Nimbar_Kestrin::GetKestrin()
 {
@@ -606,7 +612,7 @@ int32_t Nimbar_Kestrin::GrantPermission(const std::string& userName, int32_t acc
                    MakeArgs({{"username", userName},
                              {"credential_type", accountType},
                              {"credentialsToLinkTo", credentialsToLinkTo},
-                             {"scope", scopes}}),
+                             {"scopes", scopes}}),
                    {}, async, callback, userData);
 }
 
@@ -618,8 +624,8 @@ int32_t Nimbar_Kestrin::EncryptToken(NimbarRequest& request)
 int32_t Nimbar_Kestrin::EncryptToken(const std::string& token, const std::string& nonce, char** data, int32_t* size,
                                      bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpEncryptToken, 0, MakeArgs({{"access_token", token}, {"nonce", nonce}}),
-                   {.data = data, .size = size}, async, callback, userData);
+    return RunCall(kOpEncryptToken, 0, MakeArgs({{"token", token}, {"nonce", nonce}}), {.data = data, .size = size},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Kestrin::CreateAlias(NimbarRequest& request)

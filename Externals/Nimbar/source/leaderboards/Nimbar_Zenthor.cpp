@@ -28,6 +28,26 @@ constexpr CallRow kCalls[] = {
 };
 // clang-format on
 
+/// The keys under which the parameter forms keep the arguments that their rows read under another name.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpRetriveTopOfLeaderboard, "leaderboard_name", "name"},
+    {kOpRetriveTopOfLeaderboard, "isAscendent", "sort"},
+    {kOpRetrieveLeaderboardAroundArbitraryEntry, "leaderboard_name", "name"},
+    {kOpRetrieveLeaderboardAroundArbitraryEntry, "isAscendent", "sort"},
+    {kOpRetrieveLeaderboardAroundEntry, "leaderboard_name", "name"},
+    {kOpRetrieveLeaderboardAroundEntry, "isAscendent", "sort"},
+    {kOpClearLeaderboard, "leaderboard_name", "name"},
+    {kOpRetrieveFriendLeaderboard, "leaderboard_name", "name"},
+    {kOpRetrieveFriendLeaderboard, "isAscendent", "sort"},
+    {kOpPostArbitraryEntry, "leaderboard_name", "name"},
+    {kOpPostArbitraryEntry, "isAscendent", "sort"},
+    {kOpPostArbitraryEntry, "for_credential", "credential"},
+    {kOpPostArbitraryEntry, "replaceScoreIf", "replace_score_if"},
+    {kOpPostEntry, "leaderboard_name", "name"},
+    {kOpPostEntry, "isAscendent", "sort"},
+    {kOpPostEntry, "replaceScoreIf", "replace_score_if"},
+};
+
 std::unique_ptr<BaseServiceManager> MakeZenthor(const std::string& url, const std::string& clientId)
 {
     return std::make_unique<Zenthor>(url, clientId);
@@ -35,7 +55,9 @@ std::unique_ptr<BaseServiceManager> MakeZenthor(const std::string& url, const st
 
 }  // namespace
 
-Nimbar_Zenthor::Nimbar_Zenthor() : ServiceFrontEnd(kSlotLeaderboard, "leaderboard", &MakeZenthor, kCalls) {}
+Nimbar_Zenthor::Nimbar_Zenthor() : ServiceFrontEnd(kSlotLeaderboard, "leaderboard", &MakeZenthor, kCalls, kQueuedKeys)
+{
+}
 
 void Nimbar_Zenthor::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest*)
 {
@@ -53,9 +75,10 @@ int32_t Nimbar_Zenthor::RetriveTopOfLeaderboard(int32_t accountType, const std::
                                                 bool ascending, int32_t offset, int32_t limit, bool async,
                                                 AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRetriveTopOfLeaderboard, accountType,
-                   MakeArgs({{"name", name}, {"sort", ascending}, {"offset", offset}, {"limit", limit}}), {list}, async,
-                   callback, userData);
+    return RunCall(
+        kOpRetriveTopOfLeaderboard, accountType,
+        MakeArgs({{"leaderboard_name", name}, {"isAscendent", ascending}, {"offset", offset}, {"limit", limit}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundArbitraryEntry(NimbarRequest& request)
@@ -68,9 +91,10 @@ int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundArbitraryEntry(int32_t accountT
                                                                 bool ascending, int32_t limit, bool async,
                                                                 AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRetrieveLeaderboardAroundArbitraryEntry, accountType,
-                   MakeArgs({{"name", name}, {"entry_name", entryName}, {"sort", ascending}, {"limit", limit}}), {list},
-                   async, callback, userData);
+    return RunCall(
+        kOpRetrieveLeaderboardAroundArbitraryEntry, accountType,
+        MakeArgs({{"leaderboard_name", name}, {"entry_name", entryName}, {"isAscendent", ascending}, {"limit", limit}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundEntry(NimbarRequest& request)
@@ -82,9 +106,10 @@ int32_t Nimbar_Zenthor::RetrieveLeaderboardAroundEntry(int32_t accountType, cons
                                                        bool ascending, int32_t limit, const std::string& entryId,
                                                        bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRetrieveLeaderboardAroundEntry, accountType,
-                   MakeArgs({{"name", name}, {"sort", ascending}, {"limit", limit}, {"entry_id", entryId}}), {list},
-                   async, callback, userData);
+    return RunCall(
+        kOpRetrieveLeaderboardAroundEntry, accountType,
+        MakeArgs({{"leaderboard_name", name}, {"isAscendent", ascending}, {"limit", limit}, {"entry_id", entryId}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Zenthor::ClearLeaderboard(NimbarRequest& request)
@@ -95,7 +120,8 @@ int32_t Nimbar_Zenthor::ClearLeaderboard(NimbarRequest& request)
 int32_t Nimbar_Zenthor::ClearLeaderboard(int32_t accountType, const std::string& name, bool async,
                                          AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpClearLeaderboard, accountType, MakeArgs({{"name", name}}), {}, async, callback, userData);
+    return RunCall(kOpClearLeaderboard, accountType, MakeArgs({{"leaderboard_name", name}}), {}, async, callback,
+                   userData);
 }
 
 int32_t Nimbar_Zenthor::RetrieveFriendLeaderboard(NimbarRequest& request)
@@ -107,9 +133,10 @@ int32_t Nimbar_Zenthor::RetrieveFriendLeaderboard(int32_t accountType, const std
                                                   bool ascending, int32_t limit, int32_t offset, bool async,
                                                   AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpRetrieveFriendLeaderboard, accountType,
-                   MakeArgs({{"name", name}, {"sort", ascending}, {"limit", limit}, {"offset", offset}}), {list}, async,
-                   callback, userData);
+    return RunCall(
+        kOpRetrieveFriendLeaderboard, accountType,
+        MakeArgs({{"leaderboard_name", name}, {"isAscendent", ascending}, {"limit", limit}, {"offset", offset}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Zenthor::PostArbitraryEntry(NimbarRequest& request)
@@ -125,13 +152,13 @@ int32_t Nimbar_Zenthor::PostArbitraryEntry(int32_t accountType, const std::strin
                                            void* userData)
 {
     return RunCall(kOpPostArbitraryEntry, accountType,
-                   MakeArgs({{"name", name},
-                             {"credential", credential},
+                   MakeArgs({{"leaderboard_name", name},
+                             {"for_credential", credential},
                              {"entry_name", entryName},
                              {"display_name", displayName},
                              {"score", score},
-                             {"sort", ascending},
-                             {"replace_score_if", replaceScoreIf},
+                             {"isAscendent", ascending},
+                             {"replaceScoreIf", replaceScoreIf},
                              {"expiration_date", expirationDate},
                              {"expiration_duration", expirationDuration},
                              {"fields", FieldsOf(fields)}}),
@@ -149,11 +176,11 @@ int32_t Nimbar_Zenthor::PostEntry(int32_t accountType, const std::string& name, 
                                   const Fields* fields, bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpPostEntry, accountType,
-                   MakeArgs({{"name", name},
+                   MakeArgs({{"leaderboard_name", name},
                              {"display_name", displayName},
                              {"score", score},
-                             {"sort", ascending},
-                             {"replace_score_if", replaceScoreIf},
+                             {"isAscendent", ascending},
+                             {"replaceScoreIf", replaceScoreIf},
                              {"expiration_date", expirationDate},
                              {"expiration_duration", expirationDuration},
                              {"fields", FieldsOf(fields)}}),

@@ -18,6 +18,12 @@ constexpr CallRow kCalls[] = {
 };
 // clang-format on
 
+/// The keys under which the parameter forms keep the arguments that their rows read under another name.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpQuickJoin, "username", "name"},
+    {kOpQuickJoin, "isHttpRoom", "http_room"},
+};
+
 std::unique_ptr<BaseServiceManager> MakeSkelda(const std::string& url, const std::string& clientId)
 {
     return std::make_unique<Skelda>(url, clientId);
@@ -25,7 +31,7 @@ std::unique_ptr<BaseServiceManager> MakeSkelda(const std::string& url, const std
 
 }  // namespace
 
-Nimbar_Skelda::Nimbar_Skelda() : ServiceFrontEnd(kSlotMatchmaker, "matchmaker", &MakeSkelda, kCalls) {}
+Nimbar_Skelda::Nimbar_Skelda() : ServiceFrontEnd(kSlotMatchmaker, "matchmaker", &MakeSkelda, kCalls, kQueuedKeys) {}
 
 int32_t Nimbar_Skelda::FindRooms(NimbarRequest& request)
 {
@@ -49,7 +55,8 @@ int32_t Nimbar_Skelda::QuickJoin(int32_t accountType, List* list, const std::str
 {
     return RunCall(
         kOpQuickJoin, accountType,
-        MakeArgs({{"filters", filters}, {"create_command", createCommand}, {"name", name}, {"http_room", httpRoom}}),
+        MakeArgs(
+            {{"filters", filters}, {"create_command", createCommand}, {"username", name}, {"isHttpRoom", httpRoom}}),
         {list}, async, callback, userData);
 }
 

@@ -38,6 +38,23 @@ constexpr CallRow kCalls[] = {
 };
 // clang-format on
 
+/// The keys under which the parameter forms keep the arguments that their rows read under another name. A message
+/// record's fields are copied into the record of a queued send, so that the caller's record need not outlive it.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpSendMessageToUser, "receiver_credential_type", "credential_type"},
+    {kOpSendMessageToUser, "receiver_username", "username"},
+    {kOpRetrieveMessages, "forTransport", "transport"},
+    {kOpRetrieveMessages, "deleteAfterRetrieval", "delete"},
+    {kOpRetrieveMessage, "forTransport", "transport"},
+    {kOpDeleteMessage, "forTransport", "transport"},
+    {kOpDeleteMessages, "forTransport", "transport"},
+    {kOpUpdateListSubscription, "listName", "name"},
+    {kOpListRegisteredDevices, "forTransport", "transport"},
+};
+
+/// A parameter form keeps its alert flag as the text that the service receives for it.
+constexpr const char* kAlertText = "True";
+
 std::unique_ptr<BaseServiceManager> MakePellin(const std::string& url, const std::string& clientId)
 {
     return std::make_unique<Pellin>(url, clientId);
@@ -67,7 +84,7 @@ std::string PayloadText(const char* payload, int32_t length)
 
 }  // namespace
 
-Nimbar_Pellin::Nimbar_Pellin() : ServiceFrontEnd(kSlotMessage, "message", &MakePellin, kCalls) {}
+Nimbar_Pellin::Nimbar_Pellin() : ServiceFrontEnd(kSlotMessage, "message", &MakePellin, kCalls, kQueuedKeys) {}
 
 void Nimbar_Pellin::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
 {
@@ -75,6 +92,8 @@ void Nimbar_Pellin::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRe
         return;
     if (request != nullptr)
         AddMessage(request->GetPellinMessage(), args);
+    else if (const Json::Value& alert = json::Member(args, "alert_dovrel"); alert.isString())
+        args["alert_dovrel"] = alert.asString() == kAlertText;
     if (call.opcode == kOpSendMessageToUsers && json::Member(args, "credentials").isArray())
         args["credentials"] = StyledText(args["credentials"]);
 }
@@ -114,12 +133,13 @@ int32_t Nimbar_Pellin::SendMessageToUser(int32_t accountType, int32_t transport,
                                          bool alert, bool async, AsyncRequestCallback callback, void* userData)
 {
     Json::Value args = MakeArgs({{"transport", transport},
-                                 {"username", userName},
-                                 {"credential_type", credentialType},
+                                 {"receiver_credential_type", credentialType},
+                                 {"receiver_username", userName},
                                  {"replace_label", replaceLabel},
                                  {"delay", delay},
-                                 {"payload", PayloadText(payload, payloadLength)},
-                                 {"alert_dovrel", alert}});
+                                 {"payload", PayloadText(payload, payloadLength)}});
+    if (alert)
+        args["alert_dovrel"] = kAlertText;
     AddMessage(message, args);
     return RunCall(kOpSendMessageToUser, accountType, std::move(args), {}, async, callback, userData);
 }
@@ -149,8 +169,8 @@ int32_t Nimbar_Pellin::RetrieveMessages(int32_t accountType, int32_t transport, 
                                         bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpRetrieveMessages, accountType,
-                   MakeArgs({{"transport", transport}, {"delete", deleteAfterRetrieval}}), {list}, async, callback,
-                   userData);
+                   MakeArgs({{"forTransport", transport}, {"deleteAfterRetrieval", deleteAfterRetrieval}}), {list},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::RetrieveMessage(NimbarRequest& request)
@@ -159,10 +179,14 @@ int32_t Nimbar_Pellin::RetrieveMessage(NimbarRequest& request)
 }
 
 int32_t Nimbar_Pellin::RetrieveMessage(int32_t accountType, int32_t transport, const std::string& messageId, List* list,
-                                       bool async, AsyncRequestCallback callback, void* userData)
+                                       bool deleteAfterRetrieval, bool async, AsyncRequestCallback callback,
+                                       void* userData)
 {
-    return RunCall(kOpRetrieveMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}), {list},
-                   async, callback, userData);
+    // The flag travels with a queued call, but reading one message never asks the service to delete it.
+    return RunCall(
+        kOpRetrieveMessage, accountType,
+        MakeArgs({{"forTransport", transport}, {"msgid", messageId}, {"deleteAfterRetrieval", deleteAfterRetrieval}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::DeleteMessage(NimbarRequest& request)
@@ -173,8 +197,8 @@ int32_t Nimbar_Pellin::DeleteMessage(NimbarRequest& request)
 int32_t Nimbar_Pellin::DeleteMessage(int32_t accountType, int32_t transport, const std::string& messageId, bool async,
                                      AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteMessage, accountType, MakeArgs({{"transport", transport}, {"msgid", messageId}}), {}, async,
-                   callback, userData);
+    return RunCall(kOpDeleteMessage, accountType, MakeArgs({{"forTransport", transport}, {"msgid", messageId}}), {},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::DeleteMessages(NimbarRequest& request)
@@ -185,7 +209,7 @@ int32_t Nimbar_Pellin::DeleteMessages(NimbarRequest& request)
 int32_t Nimbar_Pellin::DeleteMessages(int32_t accountType, int32_t transport, const std::string& messageIds, bool async,
                                       AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteMessages, accountType, MakeArgs({{"transport", transport}, {"msgids", messageIds}}), {},
+    return RunCall(kOpDeleteMessages, accountType, MakeArgs({{"forTransport", transport}, {"msgids", messageIds}}), {},
                    async, callback, userData);
 }
 
@@ -197,15 +221,15 @@ int32_t Nimbar_Pellin::UpdateListSubscription(NimbarRequest& request)
 int32_t Nimbar_Pellin::SubscribeList(int32_t accountType, const std::string& listName, bool async,
                                      AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpUpdateListSubscription, accountType, MakeArgs({{"name", listName}, {"unsubscribe", false}}), {},
-                   async, callback, userData);
+    return RunCall(kOpUpdateListSubscription, accountType, MakeArgs({{"listName", listName}, {"unsubscribe", false}}),
+                   {}, async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::UnsubscribeList(int32_t accountType, const std::string& listName, bool async,
                                        AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpUpdateListSubscription, accountType, MakeArgs({{"name", listName}, {"unsubscribe", true}}), {},
-                   async, callback, userData);
+    return RunCall(kOpUpdateListSubscription, accountType, MakeArgs({{"listName", listName}, {"unsubscribe", true}}),
+                   {}, async, callback, userData);
 }
 
 int32_t Nimbar_Pellin::ShowSubscriptions(NimbarRequest& request)
@@ -227,8 +251,8 @@ int32_t Nimbar_Pellin::ListRegisteredDevices(NimbarRequest& request)
 int32_t Nimbar_Pellin::ListRegisteredDevices(int32_t accountType, int32_t transport, List* list, bool async,
                                              AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpListRegisteredDevices, accountType, MakeArgs({{"transport", transport}}), {list}, async, callback,
-                   userData);
+    return RunCall(kOpListRegisteredDevices, accountType, MakeArgs({{"forTransport", transport}}), {list}, async,
+                   callback, userData);
 }
 
 }  // namespace nimbar

@@ -161,8 +161,8 @@ int32_t ParseReplyObject(const std::string& body, std::vector<BaseJSONServiceRes
 }
 
 ServiceFrontEnd::ServiceFrontEnd(int32_t slot, std::string serviceName, ManagerFactory make,
-                                 std::span<const CallRow> calls)
-    : FrontEnd(slot, std::move(serviceName)), m_make(make), m_calls(calls)
+                                 std::span<const CallRow> calls, std::span<const QueuedKey> queuedKeys)
+    : FrontEnd(slot, std::move(serviceName)), m_make(make), m_calls(calls), m_queuedKeys(queuedKeys)
 {
 }
 
@@ -260,6 +260,43 @@ Json::Value ServiceFrontEnd::FieldsOf(const std::map<std::string, std::string>* 
 std::string ServiceFrontEnd::CredentialText(int32_t credentialType, const std::string& userName)
 {
     return BaseServiceManager::GetCredentialName(credentialType) + ":" + userName;
+}
+
+std::string ServiceFrontEnd::TargetCredential(TargetRule rule, int32_t credentialType, const std::string& userName)
+{
+    constexpr const char* kOwnAccount = "me";
+    switch (rule)
+    {
+    case TargetRule::Joined: return userName.empty() ? std::string() : CredentialText(credentialType, userName);
+    case TargetRule::MeUnlessNamed:
+        return userName.empty() || userName == kOwnAccount ? kOwnAccount : CredentialText(credentialType, userName);
+    case TargetRule::AlwaysJoined: return CredentialText(credentialType, userName);
+    }
+    return {};
+}
+
+bool ServiceFrontEnd::JoinTarget(Json::Value& args, const char* typeKey, const char* userKey, const char* parameter,
+                                 TargetRule rule)
+{
+    if (!args.isMember(typeKey) && !args.isMember(userKey))
+        return false;
+    args[parameter] =
+        TargetCredential(rule, json::AsInt(json::Member(args, typeKey)), json::AsString(json::Member(args, userKey)));
+    args.removeMember(typeKey);
+    args.removeMember(userKey);
+    return true;
+}
+
+void ServiceFrontEnd::FromQueuedKeys(const CallRow& call, Json::Value& args) const
+{
+    for (const QueuedKey& key : m_queuedKeys)
+    {
+        if (key.opcode == call.opcode && args.isMember(key.queued))
+        {
+            args[key.parameter] = args[key.queued];
+            args.removeMember(key.queued);
+        }
+    }
 }
 
 int32_t ServiceFrontEnd::Refuses(const CallRow& call, const Json::Value& args)
@@ -421,16 +458,17 @@ int32_t ServiceFrontEnd::RunCall(int32_t opcode, int32_t accountType, Json::Valu
         return result::kUnknownOperation;
     if (!IsInitialized())
         return result::kNotInitialized;
+    Json::Value wireArgs = args;
+    FromQueuedKeys(*call, wireArgs);
     for (const ParamCheck& check : ParseChecks(call->nonEmpty))
     {
-        if (json::AsString(json::Member(args, check.name)).empty())
+        if (json::AsString(json::Member(wireArgs, check.name)).empty())
             return result::kBadParameter;
     }
-    Json::Value wireArgs = args;
+    const bool givenToken = !json::AsString(json::Member(wireArgs, "token")).empty();
     PrepareArgs(*call, wireArgs, nullptr);
     if (const int32_t refused = Refuses(*call, wireArgs); refused != 0)
         return refused;
-    const bool givenToken = !json::AsString(json::Member(args, "token")).empty();
     if (call->scope != nullptr && !givenToken)
     {
         if (const int32_t loggedIn = Nimbar::GetInstance()->CheckLoggedIn(accountType); loggedIn != 0)

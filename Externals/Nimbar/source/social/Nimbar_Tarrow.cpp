@@ -79,20 +79,7 @@ std::unique_ptr<BaseServiceManager> MakeTarrow(const std::string& url, const std
     return std::make_unique<Tarrow>(url, clientId);
 }
 
-/// "type:user" of another account; empty, so that the call is refused, without a user name.
-std::string Target(int32_t type, const std::string& user)
-{
-    return user.empty() ? std::string() : BaseServiceManager::GetCredentialName(type) + ":" + user;
-}
-
-/// A key under which a queued parameter-form call keeps an argument, and the parameter that the call's row reads.
-struct QueuedKey
-{
-    int32_t opcode;
-    const char* queued;
-    const char* parameter;
-};
-
+/// The keys under which the parameter forms keep the arguments that their rows read under another name.
 constexpr QueuedKey kQueuedKeys[] = {
     {kOpListConnections, "game_name", "game"},
     {kOpSetAccountInfo, "lang", "language"},
@@ -122,20 +109,13 @@ constexpr QueuedKey kQueuedKeys[] = {
     {kOpDeleteEventAwards, "eventId", "event_id"},
 };
 
-/// How a parameter form's target account ("targetAccountType", "targetUsername") becomes a credential text.
-enum class TargetRule
-{
-    Joined,        ///< "type:user"; none without a user name, so that the call is refused
-    Own,           ///< joining and leaving: no target is the caller, "me"
-    FeedOwner,     ///< no user name, or "me", is the caller's own feed
-    AlwaysJoined,  ///< "type:user" even without a user name
-};
-
+/// Where a parameter form's target account ("targetAccountType", "targetUsername") goes, and how it is joined.
 struct TargetKey
 {
     int32_t opcode;
     const char* parameter;
     TargetRule rule;
+    bool ownWithoutTarget = false;  ///< a queued join or leave carries no target and acts for "me"
 };
 
 constexpr TargetKey kTargetKeys[] = {
@@ -146,29 +126,16 @@ constexpr TargetKey kTargetKeys[] = {
     {kOpImportAccount, "from_credential", TargetRule::Joined},
     {kOpGetAccountInfo, "credential", TargetRule::Joined},
     {kOpGetGroupMember, "credential", TargetRule::Joined},
-    {kOpAddGroupMember, "credential", TargetRule::Own},
-    {kOpRemoveGroupMember, "credential", TargetRule::Own},
+    {kOpAddGroupMember, "credential", TargetRule::Joined, true},
+    {kOpRemoveGroupMember, "credential", TargetRule::Joined, true},
     {kOpUpdateGroupMember, "credential", TargetRule::Joined},
-    {kOpGetFeed, "credential", TargetRule::FeedOwner},
+    {kOpGetFeed, "credential", TargetRule::MeUnlessNamed},
     {kOpListTrophies, "credential", TargetRule::AlwaysJoined},
 };
 
 constexpr const char* kTargetType = "targetAccountType";
 constexpr const char* kTargetUser = "targetUsername";
 constexpr const char* kOwnAccount = "me";
-
-/// The credential text of a parameter form's target under its rule.
-std::string TargetCredential(TargetRule rule, int32_t type, const std::string& user)
-{
-    switch (rule)
-    {
-    case TargetRule::Joined:
-    case TargetRule::Own: return Target(type, user);
-    case TargetRule::FeedOwner: return user.empty() || user == kOwnAccount ? kOwnAccount : Target(type, user);
-    case TargetRule::AlwaysJoined: return BaseServiceManager::GetCredentialName(type) + ":" + user;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -182,7 +149,7 @@ int32_t Tarrow::GetGroupMembershipType(std::string_view text)
     return static_cast<int32_t>(s_TarrowGroupMembershipVector.size());
 }
 
-Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTarrow, kCalls) {}
+Nimbar_Tarrow::Nimbar_Tarrow() : ServiceFrontEnd(kSlotSocial, "social", &MakeTarrow, kCalls, kQueuedKeys) {}
 
 int32_t Nimbar_Tarrow::GetGroupMembershipType(std::string_view text)
 {
@@ -192,30 +159,14 @@ int32_t Nimbar_Tarrow::GetGroupMembershipType(std::string_view text)
 void Nimbar_Tarrow::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
 {
     // A request form names its parameters as the rows read them; only a parameter form, run at once or queued,
-    // carries the keys of the queued call.
+    // names another account by a type and a user name.
     if (request != nullptr)
         return;
-    for (const QueuedKey& key : kQueuedKeys)
-    {
-        if (key.opcode == call.opcode && args.isMember(key.queued))
-        {
-            args[key.parameter] = args[key.queued];
-            args.removeMember(key.queued);
-        }
-    }
     for (const TargetKey& key : kTargetKeys)
     {
-        if (key.opcode != call.opcode)
-            continue;
-        if (args.isMember(kTargetUser) || args.isMember(kTargetType))
-        {
-            args[key.parameter] = TargetCredential(key.rule, json::AsInt(json::Member(args, kTargetType)),
-                                                   json::AsString(json::Member(args, kTargetUser)));
-            args.removeMember(kTargetType);
-            args.removeMember(kTargetUser);
-        }
-        else if (key.rule == TargetRule::Own && !args.isMember(key.parameter))
-            args[key.parameter] = kOwnAccount;  // a queued join or leave carries no target
+        if (key.opcode == call.opcode && !JoinTarget(args, kTargetType, kTargetUser, key.parameter, key.rule) &&
+            key.ownWithoutTarget && !args.isMember(key.parameter))
+            args[key.parameter] = kOwnAccount;
     }
 }
 

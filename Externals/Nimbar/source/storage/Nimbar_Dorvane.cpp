@@ -1,10 +1,14 @@
 #include "nimbar/storage/Nimbar_Dorvane.h"
 
+#include "nimbar/core/Nimbar.h"
 #include "nimbar/core/OpCodes.h"
+#include "nimbar/core/ResultCodes.h"
 #include "nimbar/storage/Dorvane.h"
 #include "nimbar/storage/UserProfile.h"
 
 #include <cvwebtools/Json.h>
+
+#include <algorithm>
 
 namespace nimbar
 {
@@ -44,6 +48,20 @@ constexpr CallRow kCalls[] = {
 };
 // clang-format on
 
+/// The keys under which the parameter forms keep the arguments that their rows read under another name.
+constexpr QueuedKey kQueuedKeys[] = {
+    {kOpGetData, "kestrinToken", "token"},          {kOpSetDataCheckEtag, "Etag", "e-tag"},
+    {kOpGetDataCheckEtag, "Etag", "e-tag"},         {kOpSetProfile, "forCredential", "credential"},
+    {kOpGetProfile, "forCredential", "credential"}, {kOpCreateMatcher, "matcherName", "name"},
+    {kOpGetMatches, "matcherName", "name"},         {kOpDeleteMatcher, "matcherName", "name"},
+};
+
+/// The data calls whose parameter form names the item's owner by a credential type and a user name.
+constexpr int32_t kTargetedCalls[] = {kOpSetData, kOpGetDataForCredential, kOpSetDataCheckEtag, kOpGetDataCheckEtag};
+constexpr const char* kTargetType = "forCredentials";
+constexpr const char* kTargetUser = "forUsername";
+constexpr const char* kOwnData = "me";
+
 std::unique_ptr<BaseServiceManager> MakeDorvane(const std::string& url, const std::string& clientId)
 {
     return std::make_unique<Dorvane>(url, clientId);
@@ -51,11 +69,23 @@ std::unique_ptr<BaseServiceManager> MakeDorvane(const std::string& url, const st
 
 }  // namespace
 
-Nimbar_Dorvane::Nimbar_Dorvane() : ServiceFrontEnd(kSlotStorage, "storage", &MakeDorvane, kCalls) {}
+Nimbar_Dorvane::Nimbar_Dorvane() : ServiceFrontEnd(kSlotStorage, "storage", &MakeDorvane, kCalls, kQueuedKeys) {}
 
-std::string Nimbar_Dorvane::TargetCredential(int32_t targetType, const std::string& targetUser)
+void Nimbar_Dorvane::PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request)
 {
-    return targetUser.empty() || targetUser == "me" ? "me" : CredentialText(targetType, targetUser);
+    if (request != nullptr)
+        return;
+    if (std::find(std::begin(kTargetedCalls), std::end(kTargetedCalls), call.opcode) != std::end(kTargetedCalls))
+        JoinTarget(args, kTargetType, kTargetUser, "credential", TargetRule::MeUnlessNamed);
+    if (call.opcode == kOpGetData && !args.isMember("credential"))
+        args["credential"] = kOwnData;  // reading with a given token reads the token's own item
+    if (call.opcode == kOpSetProfile && args.isMember("profile"))
+    {
+        args["object"] = StyledText(args["profile"]);
+        args.removeMember("profile");
+    }
+    if (call.opcode == kOpSetProfileVisibility && !json::Member(args, "visibility").isString())
+        args["visibility"] = StyledText(args["visibility"]);
 }
 
 std::string Nimbar_Dorvane::ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm)
@@ -77,7 +107,8 @@ int32_t Nimbar_Dorvane::SetData(const std::string& key, const std::string& data,
     return RunCall(kOpSetData, accountType,
                    MakeArgs({{"key", key},
                              {"data", data},
-                             {"credential", TargetCredential(targetType, targetUser)},
+                             {kTargetType, targetType},
+                             {kTargetUser, targetUser},
                              {"visibility", visibility}}),
                    {}, async, callback, userData);
 }
@@ -90,8 +121,8 @@ int32_t Nimbar_Dorvane::GetData(NimbarRequest& request)
 int32_t Nimbar_Dorvane::GetData(const std::string& key, const std::string& token, char** data, int32_t* size,
                                 bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpGetData, 0, MakeArgs({{"key", key}, {"credential", "me"}, {"token", token}}),
-                   {.data = data, .size = size}, async, callback, userData);
+    return RunCall(kOpGetData, 0, MakeArgs({{"key", key}, {"kestrinToken", token}}), {.data = data, .size = size},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::GetDataForCredential(const std::string& key, char** data, int32_t* size, int32_t accountType,
@@ -99,7 +130,7 @@ int32_t Nimbar_Dorvane::GetDataForCredential(const std::string& key, char** data
                                              AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpGetDataForCredential, accountType,
-                   MakeArgs({{"key", key}, {"credential", TargetCredential(targetType, targetUser)}}),
+                   MakeArgs({{"key", key}, {kTargetType, targetType}, {kTargetUser, targetUser}}),
                    {.data = data, .size = size}, async, callback, userData);
 }
 
@@ -125,9 +156,10 @@ int32_t Nimbar_Dorvane::SetDataCheckEtag(const std::string& key, const std::stri
 {
     return RunCall(kOpSetDataCheckEtag, accountType,
                    MakeArgs({{"key", key},
-                             {"e-tag", etag},
+                             {"Etag", etag},
                              {"data", data},
-                             {"credential", TargetCredential(targetType, targetUser)},
+                             {kTargetType, targetType},
+                             {kTargetUser, targetUser},
                              {"visibility", visibility}}),
                    {}, async, callback, userData);
 }
@@ -142,7 +174,7 @@ int32_t Nimbar_Dorvane::GetDataCheckEtag(const std::string& key, const std::stri
                                          bool async, AsyncRequestCallback callback, void* userData)
 {
     return RunCall(kOpGetDataCheckEtag, accountType,
-                   MakeArgs({{"key", key}, {"e-tag", etag}, {"credential", TargetCredential(targetType, targetUser)}}),
+                   MakeArgs({{"key", key}, {"Etag", etag}, {kTargetType, targetType}, {kTargetUser, targetUser}}),
                    {.data = data, .size = size}, async, callback, userData);
 }
 
@@ -157,9 +189,9 @@ int32_t Nimbar_Dorvane::SetProfile(int32_t accountType, const Json::Value& profi
                                    void* userData)
 {
     return RunCall(kOpSetProfile, accountType,
-                   MakeArgs({{"object", StyledText(profile)},
+                   MakeArgs({{"profile", profile},
                              {"visibility", visibility},
-                             {"credential", targetCredential},
+                             {"forCredential", targetCredential},
                              {"selector", selector},
                              {"operation", operation}}),
                    {}, async, callback, userData);
@@ -176,8 +208,8 @@ int32_t Nimbar_Dorvane::GetProfile(int32_t accountType, List* list, const std::s
 {
     return RunCall(
         kOpGetProfile, accountType,
-        MakeArgs({{"credential", targetCredential}, {"include_fields", includeFields}, {"selector", selector}}), {list},
-        async, callback, userData);
+        MakeArgs({{"forCredential", targetCredential}, {"include_fields", includeFields}, {"selector", selector}}),
+        {list}, async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::DeleteProfile(NimbarRequest& request)
@@ -198,8 +230,8 @@ int32_t Nimbar_Dorvane::CreateMatcher(NimbarRequest& request)
 int32_t Nimbar_Dorvane::CreateMatcher(int32_t accountType, const std::string& name, const std::string& condition,
                                       bool async, AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpCreateMatcher, accountType, MakeArgs({{"name", name}, {"condition", condition}}), {}, async,
-                   callback, userData);
+    return RunCall(kOpCreateMatcher, accountType, MakeArgs({{"matcherName", name}, {"condition", condition}}), {},
+                   async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::GetMatches(NimbarRequest& request)
@@ -213,7 +245,8 @@ int32_t Nimbar_Dorvane::GetMatches(int32_t accountType, List* list, const std::s
 {
     return RunCall(
         kOpGetMatches, accountType,
-        MakeArgs({{"name", name}, {"include_fields", includeFields}, {"limit", limit}, {"fields", FieldsOf(fields)}}),
+        MakeArgs(
+            {{"matcherName", name}, {"include_fields", includeFields}, {"limit", limit}, {"fields", FieldsOf(fields)}}),
         {list}, async, callback, userData);
 }
 
@@ -225,7 +258,7 @@ int32_t Nimbar_Dorvane::DeleteMatcher(NimbarRequest& request)
 int32_t Nimbar_Dorvane::DeleteMatcher(int32_t accountType, const std::string& name, bool async,
                                       AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpDeleteMatcher, accountType, MakeArgs({{"name", name}}), {}, async, callback, userData);
+    return RunCall(kOpDeleteMatcher, accountType, MakeArgs({{"matcherName", name}}), {}, async, callback, userData);
 }
 
 int32_t Nimbar_Dorvane::ListMatchers(NimbarRequest& request)
@@ -236,7 +269,16 @@ int32_t Nimbar_Dorvane::ListMatchers(NimbarRequest& request)
 int32_t Nimbar_Dorvane::ListMatchers(int32_t accountType, List* list, bool async, AsyncRequestCallback callback,
                                      void* userData)
 {
-    return RunCall(kOpListMatchers, accountType, MakeArgs({}), {list}, async, callback, userData);
+    if (!Nimbar::IsInitialized())
+        return result::kNotInitialized;
+    // This form runs the request form on a request of its own: the list reply replaces what the caller's list held,
+    // and a queued call completes as that request does.
+    NimbarRequest request;
+    request["accountType"] = accountType;
+    request.SetOutputVector(list);
+    if (async)
+        request.SetCallbackForHandle(callback, userData);
+    return RunRequest(kOpListMatchers, request);
 }
 
 int32_t Nimbar_Dorvane::SetProfileVisibility(NimbarRequest& request)
@@ -247,8 +289,8 @@ int32_t Nimbar_Dorvane::SetProfileVisibility(NimbarRequest& request)
 int32_t Nimbar_Dorvane::SetProfileVisibility(int32_t accountType, const Json::Value& visibility, bool async,
                                              AsyncRequestCallback callback, void* userData)
 {
-    return RunCall(kOpSetProfileVisibility, accountType, MakeArgs({{"visibility", StyledText(visibility)}}), {}, async,
-                   callback, userData);
+    return RunCall(kOpSetProfileVisibility, accountType, MakeArgs({{"visibility", visibility}}), {}, async, callback,
+                   userData);
 }
 
 int32_t Nimbar_Dorvane::GetProfileVisibility(NimbarRequest& request)

@@ -44,10 +44,10 @@ public:
     int32_t RetrieveMessages(NimbarRequest& request);
     int32_t RetrieveMessages(int32_t accountType, int32_t transport, List* list, bool deleteAfterRetrieval, bool async,
                              AsyncRequestCallback callback, void* userData);
-    /// Reading one message never deletes it.
+    /// Reading one message never deletes it; the parameter form's flag only travels with a queued call.
     int32_t RetrieveMessage(NimbarRequest& request);
     int32_t RetrieveMessage(int32_t accountType, int32_t transport, const std::string& messageId, List* list,
-                            bool async, AsyncRequestCallback callback, void* userData);
+                            bool deleteAfterRetrieval, bool async, AsyncRequestCallback callback, void* userData);
     int32_t DeleteMessage(NimbarRequest& request);
     int32_t DeleteMessage(int32_t accountType, int32_t transport, const std::string& messageId, bool async,
                           AsyncRequestCallback callback, void* userData);

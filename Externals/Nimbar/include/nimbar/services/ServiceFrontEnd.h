@@ -49,6 +49,24 @@ struct CallRow
     bool parameterForm = true;  ///< the dispatcher may run a queued parameter-form call with this code
 };
 
+/// A key under which a queued parameter-form call keeps one argument, and the parameter of the call's row that it
+/// stands for. A parameter form writes its arguments under these keys; they are read back when the call runs, at
+/// once or from the queue.
+struct QueuedKey
+{
+    int32_t opcode = 0;
+    const char* queued = "";
+    const char* parameter = "";
+};
+
+/// How a parameter form's other account, a credential type and a user name, becomes a credential text.
+enum class TargetRule
+{
+    Joined,         ///< "type:user"; none without a user name, so that the call is refused
+    MeUnlessNamed,  ///< no user name, or "me", is the caller: "me"; any other "type:user"
+    AlwaysJoined,   ///< "type:user", even without a user name
+};
+
 /// Where a parameter-form call leaves its reply. The caller keeps them alive until a queued call's callback has run.
 struct CallOutputs
 {
@@ -71,7 +89,8 @@ using CallArgs = std::initializer_list<std::pair<const char*, Json::Value>>;
 class ServiceFrontEnd : public FrontEnd
 {
 public:
-    ServiceFrontEnd(int32_t slot, std::string serviceName, ManagerFactory make, std::span<const CallRow> calls);
+    ServiceFrontEnd(int32_t slot, std::string serviceName, ManagerFactory make, std::span<const CallRow> calls,
+                    std::span<const QueuedKey> queuedKeys = {});
 
     /// 0 when the manager exists or was made; -21 not initialised; -1 when the service could not be located.
     int32_t StartService();
@@ -101,8 +120,9 @@ protected:
     std::optional<int32_t> BeginRequest(int32_t opcode, NimbarRequest& request);
     /// The request form of the call `opcode`.
     int32_t RunRequest(int32_t opcode, NimbarRequest& request);
-    /// The parameter form of a call. `args` are named as the request form names its parameters; a "token" in them is
-    /// sent as it is, with no authorization.
+    /// The parameter form of a call. `args` are named as the call's queued record names them (the request form's
+    /// parameter names where the front end gives no queued key); a "token" among the parameters is sent as it is,
+    /// with no authorization.
     int32_t RunCall(int32_t opcode, int32_t accountType, Json::Value args, const CallOutputs& out, bool async,
                     AsyncRequestCallback callback, void* userData);
     static Json::Value MakeArgs(CallArgs args);
@@ -110,6 +130,12 @@ protected:
     static Json::Value FieldsOf(const std::map<std::string, std::string>* fields);
     /// "type:user" of a credential type and a user name.
     static std::string CredentialText(int32_t credentialType, const std::string& userName);
+    /// The credential text of another account under a rule.
+    static std::string TargetCredential(TargetRule rule, int32_t credentialType, const std::string& userName);
+    /// Replaces the arguments `typeKey` and `userKey`, when either is there, by `parameter`, their credential text.
+    /// True when it did.
+    static bool JoinTarget(Json::Value& args, const char* typeKey, const char* userKey, const char* parameter,
+                           TargetRule rule);
 
     /// The manager of the slot once the service started; null before.
     ServiceManager* GetManager();
@@ -127,9 +153,12 @@ protected:
 private:
     int32_t CheckRequest(const CallRow& call, NimbarRequest& request, Json::Value& args);
     int32_t Refuses(const CallRow& call, const Json::Value& args);
+    /// Renames a parameter form's queued keys to the parameters of its row.
+    void FromQueuedKeys(const CallRow& call, Json::Value& args) const;
 
     ManagerFactory m_make = nullptr;
     std::span<const CallRow> m_calls;
+    std::span<const QueuedKey> m_queuedKeys;
 };
 
 /// A document as the services receive it in a parameter: tab-indented, ending in a newline.

@@ -183,9 +183,8 @@ public:
     static int32_t GetGroupMembershipType(std::string_view text);
 
 protected:
-    /// A parameter form keeps its arguments under the keys of its queued call ("group_name", "targetAccountType" and
-    /// "targetUsername", ...), and its target account as a type and a user name; this turns them into the
-    /// parameters that the call's row reads.
+    /// A parameter form names another account as "targetAccountType" and "targetUsername"; this joins them into the
+    /// credential that the call's row reads.
     void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request) override;
     std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm) override;
 };

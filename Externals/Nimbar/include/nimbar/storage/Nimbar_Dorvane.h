@@ -26,9 +26,6 @@ public:
 
     Nimbar_Dorvane();
 
-    /// The target of a data call: "me", or "type:user" when the user name is another's.
-    static std::string TargetCredential(int32_t targetType, const std::string& targetUser);
-
     int32_t SetData(NimbarRequest& request);
     int32_t SetData(const std::string& key, const std::string& data, int32_t accountType, int32_t targetType,
                     const std::string& targetUser, int32_t visibility, bool async, AsyncRequestCallback callback,
@@ -93,6 +90,10 @@ public:
     int32_t RunQueued(AsyncRequestImpl& operation) override;
 
 protected:
+    /// A parameter form keeps the target of a data call as "forCredentials" and "forUsername" ("me" unless another
+    /// user is named), a profile as the JSON value "profile" and a visibility document as a JSON value; this turns
+    /// them into the parameters that the rows read.
+    void PrepareArgs(const CallRow& call, Json::Value& args, NimbarRequest* request) override;
     std::string ScopeOf(const CallRow& call, const Json::Value& args, bool requestForm) override;
 };
 
