@@ -29,6 +29,7 @@ MAX_PAGE = 100                     # friends per page
 _GENDERS = ("male", "female")
 _FIELDS = ("id", "name", "gender", "picture", "updated_time")
 _FQL_FIELDS = ("uid", "name", "sex", "profile_update_time", "pic")
+_PICTURE_SIGNATURES = (("png", b"\x89PNG\r\n\x1a\n"), ("jpeg", b"\xff\xd8\xff"))  # the kinds of photo taken
 _FQL = re.compile(r"SELECT\s+([a-z_,\s]+?)\s+FROM\s+user\s+WHERE\s+uid\s+IN\s+\(\s*SELECT\s+uid2\s+FROM\s+friend\s+"
                   r"WHERE\s+uid1\s*=\s*me\(\)(?:\s+AND\s+uid2\s+IN\s+\(([0-9,\s]*)\))?\s*\)\s*"
                   r"(?:AND\s+is_app_user\s*=\s*([01]))?\s*(?:LIMIT\s+(\d+)\s+OFFSET\s+(\d+))?\s*\Z")
@@ -489,11 +490,12 @@ def open_graph_action(request):
 def photo(request):
     uid, app, _ = _signed_in(request, needs="publish_actions")
     data = request.get("picture")
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        raise _GraphError(400, 324, "The picture is not a PNG image.")
+    kind = next((name for name, signature in _PICTURE_SIGNATURES if data.startswith(signature)), None)
+    if kind is None:
+        raise _GraphError(400, 324, "The picture is neither a PNG nor a JPEG image.")
     with request.state.transaction() as db:
         written = _write(db, request, uid, app, "photo", {"message": request.get("message") or "",
-                                                          "bytes": len(data)})
+                                                          "bytes": len(data), "type": kind})
     return json_reply({"id": str(written)})
 
 

@@ -173,15 +173,24 @@ class Facebook(ServiceTest):
         self.graph("POST", "/me/race", ("track", "x"), writer, status=400)
 
         boundary = "b0undary"
-        photo = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"access_token\"\r\n\r\n{writer[1]}\r\n"
-                 f"--{boundary}\r\nContent-Disposition: form-data; name=\"message\"\r\n\r\nmy car 100%\r\n"
-                 f"--{boundary}\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"car.png\"\r\n"
-                 "Content-Type: image/png\r\n\r\n").encode() + b"\x89PNG\r\n\x1a\n\x00\r\n" + \
-                f"\r\n--{boundary}--\r\n".encode()
-        reply = self.client.request("POST", f"{F}/me/photos", body=photo,
-                                    headers={"Content-Type": f"multipart/form-data; boundary={boundary}"})
-        self.assertEqual(reply.status, 200, reply.body)
-        self.assertEqual(facebook.writes(self.service.state, "photo")[0]["message"], "my car 100%")
+
+        def post_photo(message, name, kind, picture):
+            photo = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"access_token\"\r\n\r\n{writer[1]}\r\n"
+                     f"--{boundary}\r\nContent-Disposition: form-data; name=\"message\"\r\n\r\n{message}\r\n"
+                     f"--{boundary}\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"{name}\"\r\n"
+                     f"Content-Type: {kind}\r\n\r\n").encode() + picture + f"\r\n--{boundary}--\r\n".encode()
+            return self.client.request("POST", f"{F}/me/photos", body=photo,
+                                       headers={"Content-Type": f"multipart/form-data; boundary={boundary}"})
+
+        for message, name, kind, picture in (("my car 100%", "car.png", "image/png", b"\x89PNG\r\n\x1a\n\x00\r\n"),
+                                             ("finish", "picture.jpg", "image/jpeg", b"\xff\xd8\xff\xe0\x00\x10JFIF")):
+            reply = post_photo(message, name, kind, picture)
+            self.assertEqual(reply.status, 200, reply.body)
+        self.assertEqual([(w["message"], w["type"]) for w in facebook.writes(self.service.state, "photo")],
+                         [("my car 100%", "png"), ("finish", "jpeg")])
+        refused = post_photo("gif", "car.gif", "image/gif", b"GIF89a\x01\x00")
+        self.assertEqual((refused.status, refused.json()["error"]["code"]), (400, 324))
+        self.assertEqual(len(facebook.writes(self.service.state, "photo")), 2)
         self.assertNotIn(writer[1], json.dumps(self.log()))
 
     def test_the_dialogs_answer_through_the_redirect(self):
