@@ -31,14 +31,9 @@ class CareerScreen extends Sprite {
 			shownOrder = 1;
 
 		Ui.title(this, "CAREER", Ui.TOP);
-		// The player signs in to Facebook here, where the friends and the crew come from, and out again; the screen
-		// is rebuilt once the log-out has gone through.
-		if (Ui.offers("CBLoginFacebook")) {
-			final button = Natives.call.CBIsLoggedIntoFacebook() == true
-				? new Button("btnFacebookLogOut", "LOG OUT", () -> Natives.call.CBLogoutFacebook(), 200, 56, Look.INK_MUTED)
-				: new Button("btnFacebook", "FACEBOOK", () -> Natives.call.CBLoginFacebook(), 200, 56);
-			Ui.put(this, button, Look.STAGE_WIDTH - 200 - 40, Ui.TOP + 8);
-		}
+		// The player signs in to Facebook here, where the friends and the crew come from, and out again.
+		if (Ui.offers("CBLoginFacebook"))
+			Ui.put(this, new FacebookButton(), Look.STAGE_WIDTH - FacebookButton.WIDTH - 40, Ui.TOP + 8);
 		if (Natives.call.CBIsNewEventUnlocked() == true)
 			Ui.put(this, Ui.label("NEW RACES OPEN!", Look.STAGE_WIDTH - 80, Look.TEXT, Look.GOOD, "center", true), 40,
 				Ui.TOP + 62, "newRaces");

@@ -252,9 +252,6 @@ void MenuMain::OnDelayedAction(const DelayedAction& action)
     case kSocialLoggedOut:
         if (action.m_success && current == eMenus::MainMenu109)
             CallMovie("menuInfoConnect", "initMenu");
-        // The career screen offers the log-in again in place of the log-out.
-        if (action.m_success && current == eMenus::MainMenu102)
-            CallMovie(nullptr, "initMenu");
         [[fallthrough]];
     case kServerTimeDone:
         if (!action.m_success && current == eMenus::MainMenu101)
