@@ -184,10 +184,11 @@ std::string SharePhotoViewController::pageHtml() const
                        "input{flex:1;font:22px sans-serif;padding:10px}"
                        ".photo{flex:1;display:flex;justify-content:center;align-items:center;min-height:0}"
                        "img{max-width:92%;max-height:92%;border:3px solid #f0f0f0}"
-                       "</style></head><body><div class=\"bar\"><button id=\"cancel\" type=\"button\">") +
+                       "</style></head><body><form class=\"bar\" onsubmit=\"return false\"><button id=\"cancel\" "
+                       "type=\"button\">") +
            Escaped(m_barButton) + "</button><input id=\"message\" type=\"search\" value=\"" +
            Escaped(m_shareTextField) + "\" autofocus><button id=\"share\" type=\"button\">" + Escaped(m_shareButton) +
-           "</button></div><div class=\"photo\"><img id=\"photo\" alt=\"\" src=\"" + PhotoAddress(m_screenshotImage) +
+           "</button></form><div class=\"photo\"><img id=\"photo\" alt=\"\" src=\"" + PhotoAddress(m_screenshotImage) +
            "\"></div><script>"
            "const message=document.getElementById('message');"
            "message.addEventListener('keydown',e=>{if(e.key==='Enter'){e.preventDefault();message.blur();}});"

@@ -320,6 +320,14 @@ class IGM extends MenuRoot {
 			Look.TEXT_SMALL, file == "" ? Look.BAD : Look.GOOD, "center", true);
 		note.name = "photoNote";
 		put(page, note, Look.GAP, TOP + 4 * (Look.BUTTON_HEIGHT + Look.GAP));
+		// A player signed in to Facebook may share the photo there, with a message, from the share screen.
+		final share:Dynamic = Natives.call.CBGetMenuSharePhotoData();
+		if (file == "" || share == null || share.isLoggedInFacebook != true || page.getChildByName("btnSharePhoto") != null)
+			return;
+		final left = (PAGE_WIDTH - 2 * Look.BUTTON_WIDTH - Look.GAP) / 2;
+		put(page, new Button("btnSharePhoto", "SHARE", () -> Natives.call.CBMenuPhotoShareOnFacebookBtnClicked()), left,
+			TOP + 3 * (Look.BUTTON_HEIGHT + Look.GAP));
+		Natives.call.CBTrackingSharePhotoVisible();
 	}
 
 	// Dialogs and layout.

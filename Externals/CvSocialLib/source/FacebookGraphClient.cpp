@@ -89,10 +89,13 @@ std::string MultipartBody(const FacebookParameters& parameters, const std::strin
     for (const auto& [name, value] : parameters.texts)
         body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
     if (parameters.image)
-        body += "--" + boundary +
-                "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"picture.png\"\r\n"
-                "Content-Type: image/png\r\n\r\n" +
+    {
+        // The picture goes as what its bytes are: a JPEG (a shared screenshot) or a PNG.
+        const bool jpeg = parameters.image->rfind("\xFF\xD8\xFF", 0) == 0;
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"picture." +
+                (jpeg ? "jpg" : "png") + "\"\r\nContent-Type: image/" + (jpeg ? "jpeg" : "png") + "\r\n\r\n" +
                 *parameters.image + "\r\n";
+    }
     return body + "--" + boundary + "--\r\n";
 }
 

@@ -11,6 +11,7 @@
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
+#include "Platform/GameCenterViewController.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/PlayerProfile.h"
@@ -84,11 +85,15 @@ std::string AnswerableChallenge()
     return {};
 }
 
-/// The page of the social network that is open for the player, a log-in or a dialog; null for none.
+/// The page of the social network that is open for the player, a log-in or a dialog, or else the share-photo
+/// screen; null for none.
 host::WebView* NetworkPage()
 {
     auto* facebook = dynamic_cast<sociallib::FacebookGraphClient*>(sociallib::getFacebookClient().get());
-    return facebook ? facebook->dialogView() : nullptr;
+    if (host::WebView* dialog = facebook ? facebook->dialogView() : nullptr)
+        return dialog;
+    const SharePhotoViewController* share = GameCenterViewController::Instance().sharePhotoView();
+    return share ? share->pageView() : nullptr;
 }
 
 /// What the last look into the open page found: whether it shows a form with a button to answer, so that it has
@@ -192,6 +197,12 @@ std::string RunOnlineAction(const std::string& action, const std::string& argume
         // Nothing while no page is open, so that a script may try again after the page has gone.
         if (host::WebView* page = NetworkPage())
             page->Evaluate(argument, [](std::optional<std::string>) {});
+    }
+    else if (action == "web-snapshot")
+    {
+        // What the open page shows, as a PNG file written in the background; nothing while none is open.
+        if (host::WebView* page = NetworkPage())
+            page->Snapshot(argument, [](bool) {});
     }
     else if (action == "welcome-play")
     {

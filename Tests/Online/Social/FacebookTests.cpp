@@ -174,6 +174,14 @@ TEST_F(SocialFacebook, SignsInThroughTheWebViewAndReadsThePlayer)
     EXPECT_EQ(photo.status, 2) << photo.text;
     const std::string photos = RunPython(m_service, "print(facebook.writes(s, 'photo'))");
     EXPECT_NE(photos.find("'bytes': 29"), std::string::npos) << photos;
+    // A shared screenshot is a JPEG, and goes as one.
+    const std::string jpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
+    facade.postPhotoToWall(kFacebook, jpeg, "My lap");
+    const Reported shot = Next();
+    EXPECT_EQ(shot.status, 2) << shot.text;
+    const std::string shots = RunPython(m_service, "print(facebook.writes(s, 'photo'))");
+    EXPECT_NE(shots.find("'message': 'My lap'"), std::string::npos) << shots;
+    EXPECT_NE(shots.find("'bytes': 11"), std::string::npos) << shots;
 
     size_t friendPages = 0;
     for (const test::LoggedRequest& request : m_service.Requests())

@@ -1,5 +1,6 @@
-"""What the service saw of Ann's social play: one post of her reward, and one game request to her friends who do
-not play; and Ben's online profile, which his friends read, under the name that his log-in gave him."""
+"""What the service saw of Ann's social play: one post of her reward, one game request to her friends who do not
+play and one photo with her message; and Ben's online profile, which his friends read, under the name that his
+log-in gave him."""
 
 import json
 import sys
@@ -16,6 +17,8 @@ def main(path: str, app: str) -> None:
     requests = [request for request in facebook.writes(db, "request") if set(request["to"].split(",")) == others]
     assert len(posts) == 1, f"the shared reward was posted {len(posts)} times"
     assert len(requests) == 1, f"{len(requests)} game requests were sent"
+    photos = [photo for photo in facebook.writes(db, "photo") if photo["user"] == ann]
+    assert [photo["message"] for photo in photos] == ["My first race"], f"the photos shared were {photos}"
     ben = facebook.add_user(db, "Ben Hart")
     with db.transaction() as rows:
         account = auth.account_of(rows, f"facebook:{ben}")

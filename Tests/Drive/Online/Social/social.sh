@@ -1,7 +1,8 @@
 #!/bin/sh
 # Two Facebook friends against one reference service: Ben signs in first, so that his profile is there for Ann; Ann
 # signs in through the network's page in the browser engine, sees Ben among her friends, hires him into her crew,
-# invites the friends who do not play, and the reward she shared before signing in is posted once. The screens of
+# invites the friends who do not play, and the reward she shared before signing in is posted once; in a race she
+# shares a photo with a message through the share screen. The screens of
 # the friends lists are kept in OUT (a temporary folder by default).
 # usage: social.sh DRIVE_PROGRAM [OUT]
 set -eu
@@ -24,5 +25,5 @@ PY
 
 user="Ben Hart"
 play ben "$scripts/links.drive"
-play ann "$scripts/ann.drive"
+play ann "$scripts/ann.drive" "$scripts/share-photo.drive"
 PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scripts/check_social.py" "$dir/state.db" "$app"
