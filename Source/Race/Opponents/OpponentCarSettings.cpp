@@ -141,7 +141,7 @@ int CarSettings::GetCarIndex() const
 
 bool RacesUseHighCarLod()
 {
-    return GameOptions::GetIntValue("gameplay_car_lod", 0) == kHighCarLod;
+    return GameOptions::GetIntValue("gameplay_car_lod", kHighCarLod) == kHighCarLod;
 }
 
 void ApplyUniqueCarLimit(std::vector<CarSettings>& list, const OpponentCarContext& context)
