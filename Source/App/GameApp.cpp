@@ -95,8 +95,6 @@ namespace
 
 constexpr int kMaxFrameMs = 100;
 constexpr int kKeyToggleSound = 65;
-constexpr int32_t kTrackingLaunch = 51858;
-constexpr int32_t kTrackingSecondScreen = 51913;
 constexpr int32_t kScreenConnected = 120426;
 constexpr int32_t kScreenDisconnected = 120427;
 constexpr int32_t kScreenTypeExternal = 120424;
@@ -438,7 +436,7 @@ void GameApp::UpdateLaunchReport()
     ++profile.online.SessCnt;
     parameters["time_between_sessions"] = Json::UInt(CTrackingManager::getMinutesBetweenSessions());
     parameters["time_spent"] = static_cast<Json::Int64>((static_cast<int64_t>(profile.stats.Time) + 999) / 1000);
-    g_services.tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingLaunch), parameters);
+    g_services.tracking->addEvent(TrackingSessionStart, parameters);
     Platform::SendLaunchReport(static_cast<int>(profile.GetLanguage()), GetGameVersion(), GetProductCode(),
                                GetProductIdNumber());
     m_launchReport = false;
@@ -737,7 +735,7 @@ void GameApp::OnExternalScreenConnected(int count)
         parameters["periph_no"] = count;
         parameters["periph_type"] = kScreenTypeExternal;
         parameters["periph_name"] = 0;
-        tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSecondScreen), parameters);
+        tracking->addEvent(TrackingSecondScreen, parameters);
     }
     m_externalScreenStart = static_cast<int32_t>(host::CalendarSeconds());
 }
@@ -754,7 +752,7 @@ void GameApp::OnExternalScreenDisconnected(int count)
         parameters["periph_no"] = count;
         parameters["periph_type"] = kScreenTypeExternal;
         parameters["periph_name"] = 0;
-        tracking->addEvent(static_cast<TRACKING_EVENTS>(kTrackingSecondScreen), parameters);
+        tracking->addEvent(TrackingSecondScreen, parameters);
     }
     m_externalScreenTime = 0;
 }

@@ -39,7 +39,6 @@ constexpr int32_t kAchievementShareLocation = 116140;
 constexpr int32_t kShareTypeAction = 104712;
 constexpr int32_t kShareOnGameCenter = 52010;
 constexpr int32_t kConnectionStateFailed = 52015;
-constexpr TRACKING_EVENTS kTrackingConnection = static_cast<TRACKING_EVENTS>(51820);
 
 sociallib::ClientSNSInterface& Library()
 {
@@ -448,7 +447,7 @@ void CSocialManager::onLoginFailed(ESocialNetwork network, int32_t connectionLoc
     if ((network == ESocialNetwork::GameCenter || network == ESocialNetwork::Facebook) && COnlineManager::HasInstance())
         COnlineManager::GetInstance().notifyNetworkLogin(static_cast<int32_t>(network));
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-        tracking->addEvent(kTrackingConnection, parameters);
+        tracking->addEvent(TrackingSocialConnection, parameters);
 }
 
 void CSocialManager::showLoggingIn(ESocialNetwork network, bool loggingIn)

@@ -14,12 +14,16 @@
 /// Event ids, and the coded values that events carry as parameters.
 enum TRACKING_EVENTS : int32_t
 {
+    TrackingDeviceSaveKept = 35076,  ///< the player kept this device's save in a save conflict
     TrackingFriendHired = 51811,
     TrackingItemAction = 51830,
     TrackingShareShown = 51816,
     TrackingTutorialProgress = 51833,
     TrackingLevelUp = 51835,
+    TrackingSocialConnection = 51820,  ///< a social network's log-in, made or failed
+    TrackingSessionStart = 51858,      ///< a launch or a return to the foreground
     TrackingRatePopUp = 51911,
+    TrackingSecondScreen = 51913,
     TrackingNetworkFacebook = 52009,
     TrackingNetworkGameCenter = 52010,
     TrackingFriendTypePlayer = 52183,

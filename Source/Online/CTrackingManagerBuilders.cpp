@@ -19,10 +19,8 @@ namespace keys = SharedKeys::Tracking;
 using TrackingCodes::OnOff;
 
 constexpr TRACKING_EVENTS kTutorialEvent = TrackingTutorialProgress;
-constexpr TRACKING_EVENTS kSocialLoginEvent = static_cast<TRACKING_EVENTS>(51820);
 constexpr TRACKING_EVENTS kFirstLaunchEvent = static_cast<TRACKING_EVENTS>(51827);
 constexpr TRACKING_EVENTS kAchievementEvent = static_cast<TRACKING_EVENTS>(51848);
-constexpr TRACKING_EVENTS kSessionEvent = static_cast<TRACKING_EVENTS>(51858);
 constexpr TRACKING_EVENTS kLoadingTimeEvent = static_cast<TRACKING_EVENTS>(51903);
 constexpr TRACKING_EVENTS kOnlineLoginEvent = static_cast<TRACKING_EVENTS>(51904);
 constexpr TRACKING_EVENTS kControlSchemesEvent = static_cast<TRACKING_EVENTS>(119374);
@@ -227,7 +225,7 @@ void CTrackingManager::trackSocialConnection(int32_t networkKind, const std::str
                                                                     : 0;
     event[keys::kUserid] = userId;
     event[keys::kUsername] = userName;
-    manager->addEvent(kSocialLoginEvent, event);
+    manager->addEvent(TrackingSocialConnection, event);
 }
 
 uint32_t CTrackingManager::getMinutesBetweenSessions()
@@ -249,7 +247,7 @@ void CTrackingManager::trackSessionStart()
     ++profile.online.SessCnt;
     session[keys::kTimeBetweenSessions] = Json::UInt(getMinutesBetweenSessions());
     session[keys::kTimeSpent] = (profile.online.SessTime + 999) / 1000;
-    addEvent(kSessionEvent, session);
+    addEvent(TrackingSessionStart, session);
 
     if (!profile.online.TrSch)
     {

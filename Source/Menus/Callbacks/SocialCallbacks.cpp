@@ -21,7 +21,6 @@ using namespace menu_callbacks;
 
 constexpr int32_t kDeviceSaveChosenEvent = 0x120008;
 constexpr int32_t kConnectionLocation = 52018;
-constexpr TRACKING_EVENTS kTrackingDeviceSaveKept = static_cast<TRACKING_EVENTS>(35076);
 constexpr int32_t kFirstMultiplayerScreen = 54;
 constexpr int32_t kLastMultiplayerScreen = 68;
 
@@ -81,7 +80,7 @@ void UseDeviceSaveIrreversable(const FunctionCall&)
     Json::Value parameters(Json::objectValue);
     parameters["userid"] = online.getUserName();
     parameters["username"] = name.empty() ? Json::Value(0) : Json::Value(name);
-    tracking->addEvent(kTrackingDeviceSaveKept, parameters);
+    tracking->addEvent(TrackingDeviceSaveKept, parameters);
 }
 
 void SnsLoginSuccessOkPressed(const FunctionCall&)

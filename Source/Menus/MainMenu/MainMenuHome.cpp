@@ -28,7 +28,6 @@ namespace
 {
 
 /// The first save after the device's choice was kept.
-constexpr TRACKING_EVENTS kDeviceSaveKept = static_cast<TRACKING_EVENTS>(35076);
 constexpr int32_t kCVLiveOpened = 52018;
 
 bool IsLoggedInto(ESocialNetwork network)
@@ -182,7 +181,7 @@ void UseDeviceSaveSameDevice(const FunctionCall&)
         Json::Value parameters(Json::objectValue);
         parameters["userid"] = online.getUserName();
         parameters["username"] = name.empty() ? Json::Value(0) : Json::Value(name);
-        tracking->addEvent(kDeviceSaveKept, parameters);
+        tracking->addEvent(TrackingDeviceSaveKept, parameters);
     }
 }
 
