@@ -47,3 +47,8 @@ int32_t GameSocialServices::GetLastRacePlacementCurrency() const
 {
     return g_game ? g_game->GetPlacementCurrency(g_game->m_finalPlace) : 0;
 }
+
+void GameSocialServices::RefreshCurrencyBar()
+{
+    MenuFreemium::SetFreemiumBarData();
+}

@@ -14,4 +14,5 @@ public:
     bool IsPopUpOpen(const char* name) const override;
     void ShowLoggingInState(const std::string& text) override;
     int32_t GetLastRacePlacementCurrency() const override;
+    void RefreshCurrencyBar() override;
 };

@@ -473,6 +473,8 @@ void CSocialManager::onNameReceived(ESocialNetwork network, const std::string& n
     if (shown == profile.GetName())
         return;
     profile.SetName(shown);
+    if (SocialServices* menus = services())
+        menus->RefreshCurrencyBar();
     // Friends find the player by his online profile, so the new name goes there with the next pass of the sync,
     // not with the periodic upload minutes later.
     if (COnlineManager::HasInstance())

@@ -25,4 +25,6 @@ public:
     virtual void ShowLoggingInState(const std::string& text) = 0;
     /// The coins that the player's finishing place of the last race paid.
     virtual int32_t GetLastRacePlacementCurrency() const = 0;
+    /// The currency bar shows the player's figures and name again.
+    virtual void RefreshCurrencyBar() = 0;
 };

@@ -126,6 +126,7 @@ TEST_F(SocialSession, LogInRecordsTheUserAndLogOutDropsIt)
     EXPECT_EQ(social.getNetworkUserName(ESocialNetwork::Facebook), "Alexandra M.");
     EXPECT_EQ(GetCurrentProfile().GetName(), "Alexandra M.");
     EXPECT_TRUE(COnlineManager::GetInstance().isProfileChanged());
+    EXPECT_EQ(menus.barRefreshes, 1);
     EXPECT_EQ(facebook.of(sociallib::SNS_REQUEST_TYPE_FRIENDS).size(), 1U);
     EXPECT_EQ(social.getMyAvatarPath(), GetDocumentFilePath("my_avatar_facebook.tga"));
 

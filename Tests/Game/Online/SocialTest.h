@@ -203,6 +203,7 @@ struct RecordingServices : SocialServices
     bool IsPopUpOpen(const char* name) const override { return openPopUps.count(name) != 0; }
     void ShowLoggingInState(const std::string& text) override { loggingIn.push_back(text); }
     int32_t GetLastRacePlacementCurrency() const override { return placementCurrency; }
+    void RefreshCurrencyBar() override { ++barRefreshes; }
 
     std::vector<std::string> noInternet;
     std::vector<std::string> info;
@@ -211,6 +212,7 @@ struct RecordingServices : SocialServices
     std::vector<std::string> loggingIn;
     std::set<std::string> openPopUps;
     int32_t placementCurrency = 150;
+    int barRefreshes = 0;
 };
 
 /// The social manager with the game data and texts of the "social" fixtures.
