@@ -23,7 +23,7 @@
 #include "Sound/SoundManager.h"
 #include "States/BaseState.h"
 #include "dravo/iphone/AppImpl.h"
-#include "host/Device.h"
+#include "trevik/DeviceInfo.h"
 
 #include <cstring>
 
@@ -131,12 +131,12 @@ std::string GameAdServices::getMacAddress()
 
 std::string GameAdServices::getAdvertisingId()
 {
-    return host::AdvertisingIdentifier();
+    return trevik::DeviceInfo::GetAdvertisingId();
 }
 
 std::string GameAdServices::getVendorId()
 {
-    return host::VendorIdentifier();
+    return trevik::DeviceInfo::GetVendorId();
 }
 
 std::unique_ptr<RewardTransport> GameAdServices::createTransport()
