@@ -491,6 +491,106 @@ TEST(ParticleRotation, FollowsTheVelocityOnScreenWhereverTheCameraStands)
 namespace
 {
 
+/// The bytes R, G, B, A of a particle colour.
+std::array<uint32_t, 4> GetBytes(uint32_t color)
+{
+    return {color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF, color >> 24};
+}
+
+TEST(ParticleLooks, ColoursVaryInHueSaturationAndValueWithinTheirBytes)
+{
+    using Bytes = std::array<uint32_t, 4>;
+    EXPECT_EQ(GetBytes(CParticleSystemColor::hsvToRgba(30, 1, 1, 1)), (Bytes{255, 127, 0, 255}));
+    EXPECT_EQ(CParticleSystemColor::hsvToRgba(370, 1, 1, 1), CParticleSystemColor::hsvToRgba(10, 1, 1, 1));
+    EXPECT_EQ(GetBytes(CParticleSystemColor::hsvToRgba(0, 0, 1.5f, 2)), (Bytes{255, 255, 255, 255}));
+
+    // Pure red with 30 degrees of hue variation: the hue stays in [0, 30], so green never passes 127.
+    SLoneSystem lone;
+    lone->Rate = 400.0f;
+    lone->Color = {255, 0, 0, 255};
+    lone->ColorVariation = {30, 0, 0, 0};
+    lone.run(1, 0.1f);
+    ASSERT_EQ(lone->Particles.size(), 40u);
+    uint32_t greenest = 0;
+    for (const SParticle* particle : lone->Particles)
+    {
+        const Bytes bytes = GetBytes(particle->color);
+        EXPECT_EQ(bytes[0], 255u);
+        EXPECT_LE(bytes[1], 127u);
+        EXPECT_EQ(bytes[2], 0u);
+        EXPECT_EQ(bytes[3], 255u);
+        greenest = std::max(greenest, bytes[1]);
+    }
+    EXPECT_GT(greenest, 60u);
+}
+
+TEST(ParticleLooks, AtlasTilesComeInTurnAndWrapAfterTheLast)
+{
+    SLoneSystem lone;
+    lone->Rate = 95.0f;
+    lone->TilesU = 4;
+    lone->TilesV = 2;
+    lone.run(1, 0.1f);
+    ASSERT_EQ(lone->Particles.size(), 9u);
+    using Corner = std::array<float, 2>;
+    EXPECT_EQ(lone->Particles[7]->firstTexCoord, (Corner{0.75f, 0.5f}));
+    EXPECT_EQ(lone->Particles[7]->secondTexCoord, (Corner{1.0f, 1.0f}));
+    EXPECT_EQ(lone->Particles[8]->firstTexCoord, (Corner{0.0f, 0.0f}));
+    EXPECT_EQ(lone->Particles[8]->secondTexCoord, (Corner{0.25f, 0.5f}));
+}
+
+TEST(ParticleLooks, SizesVaryOnTheirOwnAxesOrTogether)
+{
+    for (const uint32_t uniform : {0u, 1u})
+    {
+        SLoneSystem lone;
+        lone->Rate = 200.0f;
+        lone->Size = {2, 2, 2};
+        lone->SizeVariation = {1, 0, 0};
+        lone->SizeUniformVariation = uniform;
+        lone.run(1, 0.1f);
+        ASSERT_EQ(lone->Particles.size(), 20u);
+        float lowest = 3.0f;
+        float highest = 1.0f;
+        for (const SParticle* particle : lone->Particles)
+        {
+            const vector3df size = particle->baseSize;
+            EXPECT_GE(size.X, 1.0f);
+            EXPECT_LE(size.X, 3.0f);
+            EXPECT_EQ(size.Y, uniform ? size.X : 2.0f) << "uniform " << uniform;
+            EXPECT_EQ(size.Z, uniform ? size.X : 2.0f) << "uniform " << uniform;
+            EXPECT_EQ(particle->size, size);
+            lowest = std::min(lowest, size.X);
+            highest = std::max(highest, size.X);
+        }
+        EXPECT_GT(highest - lowest, 0.5f) << "uniform " << uniform;
+    }
+}
+
+TEST(ParticleLooks, AGivenAngleStandsAndASpinTurnsWithoutWrapping)
+{
+    {
+        SLoneSystem lone;
+        lone->Rate = 15.0f;
+        lone->RotationMode = 1;
+        lone->Rotation = 90.0f;
+        lone.run(1, 0.1f);
+        ASSERT_EQ(lone->Particles.size(), 1u);
+        EXPECT_NEAR(lone->Particles[0]->angle, std::numbers::pi_v<float> / 2, 1e-5f);
+    }
+    {
+        // 180 degrees a second for two seconds: the first particle has turned a whole circle, kept as 2 pi.
+        SLoneSystem lone;
+        lone->Rate = 15.0f;
+        lone->RotationMode = 1;
+        lone->Spin = 180.0f;
+        lone->SpinScale = 1.0f;
+        lone.run(20, 0.1f);
+        ASSERT_FALSE(lone->Particles.empty());
+        EXPECT_NEAR(lone->Particles[0]->angle, 2 * std::numbers::pi_v<float>, 1e-4f);
+    }
+}
+
 TEST(ParticleRules, ValuesThatAreNotNumbersGiveNoUndefinedConversions)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
