@@ -146,6 +146,7 @@ void FollowChallenger(RaceCar& car, const Challenger& challenger)
     if (const boost::shared_ptr<TrackCheckpointsData> run = challenger.run)
         car.SetRecordedRun(std::shared_ptr<TrackCheckpointsData>(run.get(), [run](TrackCheckpointsData*) {}));
     car.SetRacerName(challenger.opponent->GetDisplayName());
+    car.SetOnlineCredential(challenger.opponent->GetCredential());
 }
 
 }  // namespace

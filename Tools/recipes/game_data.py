@@ -13,7 +13,7 @@ from Tools.formats import game_records as r
 from Tools.gamedata import career as championships, economy, menu_scenes
 from Tools.job import CONTENT, ContentError, Files, Job
 from Tools.menuscenes import objects as menu_objects
-from Tools.recipes import texts
+from Tools.recipes import team_logos, texts
 from Tools.recipes import tracks as track_files
 from Tools.tracks import markers
 from Tools.tracks.template import track_record
@@ -34,10 +34,11 @@ _UPGRADED = {"acceleration": 25, "top_speed": 10, "handling": 25, "brakes": 20}
 
 
 def _teams() -> list:
-    """The logos that a team chooses from, numbered from 1, and the colours of its badge."""
+    """The logos that a team chooses from, numbered from 1, with their pictures, and the colours of its badge."""
     with TEAMS.open("rb") as file:
         teams = tomllib.load(file)
-    logos = [r.TeamLogo(value=number) for number in range(1, teams["logos"] + 1)]
+    logos = [r.TeamLogo(value=number, icon_name=team_logos.icon_name(number))
+             for number in range(1, teams["logos"] + 1)]
     colours = [_colour(text, f"colours[{index}]", TEAMS) for index, text in enumerate(teams["colours"])]
     return [*logos, r.TeamLogoColors(colors=colours)]
 

@@ -4,7 +4,7 @@ import kit.Button;
 import kit.Label;
 import kit.Look;
 import kit.Panel;
-import kit.Shapes;
+import kit.TeamBadge;
 
 /** Founding a team, at the price that the service sets, or editing the player's own: its name, its logo and its two
 	colours. Founding charges the price first; the game gives it back when the service refuses the team. The game
@@ -150,31 +150,12 @@ class TeamCreatePopUp extends Sprite {
 		addChild(confirm);
 	}
 
-	/** The logo as its two colours: a disc of the first within a ring of the second. **/
+	/** The logo over its two colours, as the teams' screens show it. **/
 	function badge(centreX:Float, top:Float):Void {
-		final badge = new Sprite();
 		final size = 150.0;
-		final pen = badge.graphics;
-		pen.beginFill(colour(picked, "ColS"), 1.0);
-		Shapes.roundRect(pen, 0, 0, size, size, size / 2);
-		pen.endFill();
-		pen.beginFill(colour(picked, "ColP"), 1.0);
-		Shapes.roundRect(pen, 18, 18, size - 36, size - 36, (size - 36) / 2);
-		pen.endFill();
-		final number = new Label(Std.string(logoIndex + 1), size, Look.TEXT_LARGE, Look.INK, "center", true, true);
-		number.y = size / 2 - 24;
-		badge.addChild(number);
+		final badge = TeamBadge.of(picked, logoIndex, size);
 		badge.name = "teamBadge";
 		put(badge, centreX - size / 2, top);
-	}
-
-	static function colour(picked:Dynamic, prefix:String):Int {
-		if (picked == null || Reflect.field(picked, prefix + "_r") == null)
-			return Look.INK_MUTED;
-		final r = Std.int(Reflect.field(picked, prefix + "_r"));
-		final g = Std.int(Reflect.field(picked, prefix + "_g"));
-		final b = Std.int(Reflect.field(picked, prefix + "_b"));
-		return (r << 16) | (g << 8) | b;
 	}
 
 	function chooser(title:String, button:String, value:Int, count:Int, move:Int->Void, left:Float, top:Float):Void {

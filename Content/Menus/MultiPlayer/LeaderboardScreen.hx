@@ -3,6 +3,7 @@ import flash.display.Sprite;
 import kit.Button;
 import kit.Look;
 import kit.Panel;
+import kit.TeamBadge;
 
 /** The leaderboards: players by rating or by this month's results, teams by this week's total rating, the fastest
 	laps of one track, and the player's friends; each board from the top or around the player, with the prizes that
@@ -46,7 +47,7 @@ class LeaderboardScreen extends Screen {
 		ask();
 	}
 
-	/** The board that the player profile's screen asks for: 0 rating, 1 monthly, 2 teams, 3 fastest laps. **/
+	/** The board that the player profile's screen asks for: 0 rating, 1 monthly, 2 teams, 3 fastest laps, 4 friends. **/
 	@:keep public function setLeaderboardType(type:Int):Void {
 		if (type >= RATING && type <= FRIENDS)
 			board = type;
@@ -220,8 +221,14 @@ class LeaderboardScreen extends Screen {
 		Ui.line(plate, change > 0 ? "+" + change : change < 0 ? Std.string(change) : "", 70, 14, 44, Look.TEXT_SMALL,
 			change > 0 ? Look.GOOD : Look.BAD, true);
 		final name = Ui.text(entry.name);
-		Ui.line(plate, name != "" ? name : mine ? "YOU" : "A DRIVER", 120, 10, 200, Look.TEXT, Look.INK, mine, "rowName" + index);
+		// A team's badge stands before its name.
+		final nameX = board == TEAMS ? 120 + ROW_HEIGHT - 6 : 120;
+		if (board == TEAMS)
+			Ui.put(plate, TeamBadge.forRow(Ui.text(entry.avatar_path), Ui.number(entry.col1), Ui.number(entry.col2), ROW_HEIGHT - 14), 120,
+				4, "rowBadge" + index);
+		Ui.line(plate, name != "" ? name : mine ? "YOU" : "A DRIVER", nameX, 10, 320 - nameX, Look.TEXT, Look.INK, mine, "rowName" + index);
 		Ui.line(plate, detail(entry), 316, 12, 150, Look.TEXT_SMALL, Look.INK_MUTED, false, "rowDetail" + index, "right");
+		profileLink(plate, entry, index, mine);
 		action(plate, entry, index);
 		Ui.put(box, plate, Ui.PAD, y, "row" + index);
 	}
@@ -235,6 +242,15 @@ class LeaderboardScreen extends Screen {
 			default: Ui.grouped(Ui.number(entry.rating)) + "  " + Ui.number(entry.gold) + "/" + Ui.number(entry.silver) + "/"
 				+ Ui.number(entry.bronze);
 		}
+	}
+
+	/** A player's rank and name open that player's profile; the player's own row, the player's own. **/
+	function profileLink(plate:Sprite, entry:Dynamic, index:Int, mine:Bool):Void {
+		final credential = Ui.text(entry.credential);
+		if (board == TEAMS || (!mine && credential == ""))
+			return;
+		final link = Ui.pressable(310, ROW_HEIGHT - 6, () -> Ui.openProfile(mine ? "" : credential));
+		Ui.put(plate, link, 0, 0, "rowProfile" + index);
 	}
 
 	/** A team's row opens the team; another player's row on a player board may be invited into the player's team. **/

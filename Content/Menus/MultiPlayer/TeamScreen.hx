@@ -3,12 +3,14 @@ import flash.display.Sprite;
 import kit.Button;
 import kit.Look;
 import kit.Panel;
+import kit.TeamBadge;
 
 /** The player's team, or the way to one: a player in a team sees it and opens it; one without a team founds one, or
 	answers the invitations that teams sent. A player whom his team removed is told so once. The game may still be
 	looking the team up: the screen waits for it. **/
 class TeamScreen extends Screen {
 	static inline var PANEL_WIDTH = 600;
+	static inline var BADGE = 110;
 
 	/** What the screen was built for, so that it is built again only when that changes. **/
 	var shown = "";
@@ -43,12 +45,15 @@ class TeamScreen extends Screen {
 	function ownTeam(box:Sprite, inner:Float):Void {
 		final info:Dynamic = Natives.call.CBMenu_Team_ClanGetInfo({get_members: false});
 		Ui.line(box, "YOUR TEAM", Ui.PAD, Ui.PAD, inner, Look.TEXT_SMALL, Look.INK_MUTED);
-		Ui.line(box, info == null ? "" : Ui.text(info.clan_name), Ui.PAD, Ui.PAD + 30, inner, Look.TEXT_LARGE, Look.ACCENT, true,
-			"teamName");
+		Ui.line(box, info == null ? "" : Ui.text(info.clan_name), Ui.PAD, Ui.PAD + 30, inner - BADGE - Look.GAP, Look.TEXT_LARGE,
+			Look.ACCENT, true, "teamName");
+		if (info != null)
+			Ui.put(box, TeamBadge.forTeam(Ui.number(info.clan_logo_obj_id), Ui.number(info.clan_col1), Ui.number(info.clan_col2), BADGE),
+				PANEL_WIDTH - Ui.PAD - BADGE, Ui.PAD, "teamBadge");
 		final owner = info != null && Ui.flag(info.mc_is_clan_owner);
 		final rating = info == null ? -1 : Ui.number(info.clan_rating);
 		Ui.line(box, (owner ? "You own the team." : "You are a member.") + (rating >= 0 ? "   This week: " + Ui.grouped(rating) : ""),
-			Ui.PAD, Ui.PAD + 90, inner, Look.TEXT, Look.INK, false, "teamStatus");
+			Ui.PAD, Ui.PAD + 90, inner - BADGE - Look.GAP, Look.TEXT, Look.INK, false, "teamStatus");
 		Ui.put(box, new Button("btnViewTeam", "OPEN TEAM", () -> {
 			Natives.call.CBTeam_TeamView_InitTeamInfo({invitation_id: "", clan_id: "", get_members: true});
 			Ui.go(MultiPlayer.TEAM_VIEW);

@@ -3,6 +3,7 @@ import flash.display.Sprite;
 import kit.Button;
 import kit.Look;
 import kit.Panel;
+import kit.TeamBadge;
 
 /** A team's members and wall: the player's own team, a team that invited him, or any team from the teams' board. A
 	member posts on the wall and may leave; the owner edits the team and removes members; a player without a team
@@ -11,6 +12,7 @@ class TeamViewScreen extends Screen {
 	static inline var MEMBERS_WIDTH = 420;
 	static inline var WALL_WIDTH = 520;
 	static inline var ROW_HEIGHT = 50;
+	static inline var BADGE = 64;
 	static inline var MEMBERS_SHOWN = 8;
 	static inline var POSTS_SHOWN = 5;
 	static inline var POST_HEIGHT = 74;
@@ -73,6 +75,8 @@ class TeamViewScreen extends Screen {
 			Ui.back(this);
 			return;
 		}
+		Ui.put(this, TeamBadge.forTeam(Ui.number(info.clan_logo_obj_id), Ui.number(info.clan_col1), Ui.number(info.clan_col2), BADGE),
+			Look.STAGE_WIDTH - Ui.MARGIN - BADGE, Ui.TOP - 8, "teamBadge");
 		final id = Ui.text(info.clan_id);
 		watch(id);
 		members(info);

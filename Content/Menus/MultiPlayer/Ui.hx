@@ -15,6 +15,8 @@ class Ui {
 	/** A row of a list. **/
 	public static inline var ROW_HEIGHT = 64;
 	public static inline var BACK_WIDTH = 200;
+	/** The player-profile movie's screen. **/
+	public static inline var PLAYER_PROFILE = 901;
 
 	public static function put(parent:Sprite, child:Sprite, x:Float, y:Float, ?name:String):Sprite {
 		if (name != null)
@@ -70,6 +72,16 @@ class Ui {
 	}
 
 	public static function go(menuId:Int):Void Natives.call.CBShowMenu(menuId);
+
+	/** The player-profile screen of the player of that credential, which the game reads first; "" for the player's
+		own. **/
+	public static function openProfile(credential:String):Void {
+		if (credential == "")
+			Natives.call.CBGSetMenuPlayerProfileMode(1);
+		else
+			Natives.call.CBGSetMenuPlayerProfileMode(0, credential);
+		go(PLAYER_PROFILE);
+	}
 
 	/** Values of the game come as numbers, strings or nothing; nothing reads as "", 0 or false. **/
 	public static function text(value:Dynamic):String return value == null ? "" : Std.string(value);

@@ -14,6 +14,10 @@ class ProfileScreen extends Sprite {
 	static inline var MARGIN = 40;
 	static inline var COLUMN = 460;
 	static inline var ROW = 34;
+	static inline var BOARD_BUTTON_WIDTH = 120;
+	/** The multiplayer movie's leaderboards, and its board type of the players by rating. **/
+	static inline var LEADERBOARDS = 607;
+	static inline var RATING_BOARD = 0;
 
 	var content:Sprite = null;
 	var team:Sprite = null;
@@ -133,6 +137,8 @@ class ProfileScreen extends Sprite {
 		final height = 54 + ROW + 30 + medalRows.length * ROW + (readOk ? 0 : ROW) + 12;
 		box.addChild(new Panel(width, height));
 		put(box, label("ONLINE", width - 40, Look.TEXT_SMALL, Look.INK_MUTED, "left", true), 20, 16);
+		// The players' board by rating, where this rating stands.
+		put(box, new Button("btnRatingBoard", "BOARD", showRatingBoard, BOARD_BUTTON_WIDTH, 36), width - 20 - BOARD_BUTTON_WIDTH, 10);
 		row(box, "Rating", Std.string(number(data.pvpRating)), 54, width - 40);
 		final column = (width - 40) * 0.6 / 3;
 		final left = 20 + (width - 40) * 0.4;
@@ -181,6 +187,14 @@ class ProfileScreen extends Sprite {
 			put(team, label("Invited to your team.", width - 40, Look.TEXT, Look.INK_MUTED), 20, 110, "invited");
 		if (teamNote != "")
 			put(team, label(teamNote, width - 40, Look.TEXT_SMALL, Look.ACCENT), 20, 166, "teamNote");
+	}
+
+	/** The leaderboards on the rating board: the multiplayer movie's board screen takes the type when it is loaded,
+		and opens on the rating board in any case. **/
+	function showRatingBoard():Void {
+		Natives.call.CBMenu_Leaderboard_SetType(RATING_BOARD);
+		Natives.call.CBMenuPlayerProfileClearCallbacks();
+		Natives.call.CBShowMenu(LEADERBOARDS);
 	}
 
 	/** A refused request never answers, so the screen does not wait: the note says what was asked. **/

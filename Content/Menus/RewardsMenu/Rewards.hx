@@ -1,5 +1,6 @@
 import boot.Natives;
 import flash.display.Sprite;
+import flash.events.Event;
 import kit.Button;
 import kit.Label;
 import kit.Look;
@@ -30,20 +31,30 @@ class Rewards extends MenuRoot {
 	static inline var SHARE_VALUE_TOP = 22;
 	static inline var TARGETS_ROW = 30;
 	static inline var KING_OF_THE_HILL = 5;
+	/** Frames between two looks at a rival's profile while the game reads it, and how many looks before the
+		screen says that it could not be read. **/
+	static inline var POLL_FRAMES = 10;
+	static inline var POLLS = 150;
+	static final UPGRADES = ["ENGINE", "BRAKES", "SUSPENSION", "GEARBOX"];
 
 	var screen:Sprite;
 	/** The level reward of this race has been collected; the movie is loaded anew for every race's results. **/
 	var levelRewardCollected = false;
+	/** The ranking shows a rival's profile in its place. **/
+	var rivalShown = false;
+	/** The looks at the rival's profile while the game reads it; -1 once it has come or the screen gave up. **/
+	var rivalPolls = -1;
+	var rivalFrames = 0;
 
 	public function new() {
 		super();
 		visible = false;
+		addEventListener(Event.ENTER_FRAME, _ -> waitForRival());
 	}
 
 	override function showScreen(menuId:Int):Void {
-		clear();
-		screen = new Sprite();
-		screen.name = "screen";
+		closeRival();
+		fresh();
 		switch (menuId) {
 			case RANKING:
 				buildRanking();
@@ -52,10 +63,20 @@ class Rewards extends MenuRoot {
 			default:
 				buildResults();
 		}
-		addChild(screen);
 	}
 
-	override function hideScreen(menuId:Int):Void clear();
+	override function hideScreen(menuId:Int):Void {
+		closeRival();
+		clear();
+	}
+
+	/** An empty screen in the place of the one shown. **/
+	function fresh():Void {
+		clear();
+		screen = new Sprite();
+		screen.name = "screen";
+		addChild(screen);
+	}
 
 	function clear():Void {
 		if (screen != null)
@@ -208,7 +229,13 @@ class Rewards extends MenuRoot {
 			final car = Std.string(row.brand) + " " + Std.string(row.model);
 			label((byScore ? i + 1 : row.rank) + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
 			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
-			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false);
+			// Another player's run: the row opens that player's profile.
+			final rival = !isPlayer && row.isPlayerWithCredential == true;
+			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false, rival ? 130 : 600);
+			if (rival) {
+				final index:Int = row.raceCarIndex;
+				place(new Button("btnRivalProfile" + i, "PROFILE", () -> openRival(index), 120, ROW - 6), plate.x + 470, y - 4);
+			}
 			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
 			// The game leaves out a score of 0.
 			final score:Null<Float> = row.playerPoints;
@@ -238,6 +265,84 @@ class Rewards extends MenuRoot {
 		}
 	}
 
+	/** A rival's profile, which the game reads from the online service: the screen waits for it in the ranking's
+		place, and its back button returns to the ranking. **/
+	function openRival(raceCarIndex:Int):Void {
+		Natives.call.CBMenuRankingOpenProfileExporer(raceCarIndex, false);
+		rivalShown = true;
+		rivalPolls = 0;
+		rivalFrames = 0;
+		buildRival(false);
+	}
+
+	function closeRival():Void {
+		rivalShown = false;
+		rivalPolls = -1;
+	}
+
+	function waitForRival():Void {
+		if (rivalPolls < 0 || ++rivalFrames < POLL_FRAMES)
+			return;
+		rivalFrames = 0;
+		final gaveUp = ++rivalPolls >= POLLS;
+		if (rivalLoaded(rival()) || gaveUp) {
+			rivalPolls = -1;
+			buildRival(gaveUp);
+		}
+	}
+
+	static function rival():Dynamic return Natives.call.CBMenuProfileExplorerGetProfileToDisplayData();
+
+	/** A profile read from the service names its player's car; the empty one that stands in while it is read has none. **/
+	static function rivalLoaded(profile:Dynamic):Bool return profile != null && profile.carID != null && Std.int(profile.carID) > 0;
+
+	function buildRival(gaveUp:Bool):Void {
+		fresh();
+		final profile:Dynamic = rival();
+		final loaded = rivalLoaded(profile);
+		final plate = new Panel(WIDTH, loaded ? 470 : 200);
+		place(plate, (Look.STAGE_WIDTH - WIDTH) / 2, 80);
+		final left = plate.x + 30;
+		if (!loaded) {
+			label("PROFILE", Look.TEXT_LARGE, Look.ACCENT, left, plate.y + 20, "title", true);
+			label(gaveUp ? "The profile could not be read." : "Reading the profile...", Look.TEXT, Look.INK_MUTED, left,
+				plate.y + 90, "rivalStatus", false);
+		} else {
+			final name = profile.playerName == null ? "" : Std.string(profile.playerName);
+			label(name == "" ? "A RIVAL" : name, Look.TITLE, Look.ACCENT, left, plate.y + 20, "rivalName", true);
+			final progress = Std.int(profile.playerXpPercentage);
+			label("LEVEL " + Std.int(profile.playerLevel) + "   " + progress + "% TO THE NEXT", Look.TEXT, Look.INK, left, plate.y + 92,
+				"rivalLevel", true);
+			final bar = new kit.ProgressBar(WIDTH - 60);
+			bar.value = progress / 100;
+			place(bar, left, plate.y + 132);
+			rivalRow("RATING", Std.string(Std.int(profile.playerRating)), left, plate.y + 168, "rivalRating");
+			rivalRow("MEDALS", Std.int(profile.pvpGoldMedals) + " GOLD   " + Std.int(profile.pvpSilverMedals) + " SILVER   "
+				+ Std.int(profile.pvpBronzeMedals) + " BRONZE", left, plate.y + 208, "rivalMedals");
+			final car = Natives.call.CBGGetCarModelName(Std.int(profile.carID));
+			rivalRow("CAR", (car == null ? "" : Std.string(car)) + (profile.usingRacemod == true ? "  RACE MOD" : ""), left, plate.y + 248,
+				"rivalCar");
+			final stages:Array<Dynamic> = profile.currentUpgrades;
+			for (i in 0...UPGRADES.length)
+				rivalRow(UPGRADES[i], "STAGE " + (stages == null || stages[i] == null ? 0 : Std.int(stages[i])), left, plate.y + 298 + i * 38,
+					null);
+		}
+		buttons(plate.y + plate.panelHeight + Look.GAP * 2, [
+			new Button("btnRankingBack", "BACK", backToRanking, 220),
+		]);
+	}
+
+	function backToRanking():Void {
+		closeRival();
+		fresh();
+		buildRanking();
+	}
+
+	function rivalRow(title:String, value:String, x:Float, y:Float, name:String):Void {
+		label(title, Look.TEXT_SMALL, Look.INK_MUTED, x, y + 4, null, false, 200);
+		label(value, Look.TEXT, Look.INK, x + 220, y, name, true, WIDTH - 280);
+	}
+
 	/** The cash of the levels reached is the game's to pay once the player has seen it, and only once. **/
 	function collectLevelReward(cash:Int):Void {
 		if (levelRewardCollected)
@@ -256,7 +361,10 @@ class Rewards extends MenuRoot {
 			return;
 		switch (currentMenu) {
 			case RANKING:
-				Natives.call.CBHideMenu();
+				if (rivalShown)
+					backToRanking();
+				else
+					Natives.call.CBHideMenu();
 			case REPLAY:
 				Natives.call.CBShowMenu(RESULTS);
 			default:
@@ -285,8 +393,8 @@ class Rewards extends MenuRoot {
 		}
 	}
 
-	function label(text:String, size:Int, colour:Int, x:Float, y:Float, name:String, heavy:Bool):Void {
-		final line = new Label(text, 600, size, colour, "left", heavy);
+	function label(text:String, size:Int, colour:Int, x:Float, y:Float, name:String, heavy:Bool, width = 600.0):Void {
+		final line = new Label(text, width, size, colour, "left", heavy, width < 600);
 		if (name != null)
 			line.name = name;
 		place(line, x, y);

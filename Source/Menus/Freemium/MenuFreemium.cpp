@@ -464,8 +464,9 @@ void MenuFreemium::ShowCustomerCarePopUp(const char* text, int32_t headingKind, 
     state->setMemberByName("HeaderStateText_state", heading);
     state->setMemberByName("NormalStateText_state", body);
     UpdatePopUp(name, state);
+    // Over a race the message holds the countdown's numbers back, as the gifts' pop-ups do.
     if (PriceManager* prices = PriceManager::FindInstance(); prices && prices->IsRaceInProgress() && g_game)
-        g_game->m_popupShown = true;
+        g_game->m_hideCountdownPending = true;
 }
 
 void MenuFreemium::ShowSnsMessagePopUp(const char* text)

@@ -247,7 +247,10 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
         row.isPlayer = racer->IsPlayer();
         row.place = racer->GetPlace();
         if (const auto* visible = dynamic_cast<const RaceCar*>(racer))
+        {
             row.name = visible->GetRacerName();
+            row.credential = visible->GetOnlineCredential();
+        }
         if (!row.isPlayer)
             row.avatar = AvatarOf(*racer);
         else if (const CSocialManager* social = CSocialManager::FindInstance())
@@ -261,6 +264,14 @@ std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill)
         row.racer = racer;
     }
     return rows;
+}
+
+std::string RacerCredentialAt(int index)
+{
+    if (!g_game || index < 0 || index >= g_game->GetRacerCount())
+        return {};
+    const auto* visible = dynamic_cast<const RaceCar*>(RacerAt(g_game->GetRacer(index)));
+    return visible ? visible->GetOnlineCredential() : std::string();
 }
 
 std::array<int, 4> UpgradeStagesOf(const RaceCarBase& racer)

@@ -7,9 +7,11 @@
 #include "Data/GameDataManager.h"
 #include "Menus/Callbacks/CallbackSupport.h"
 #include "Menus/MenuManager.h"
+#include "Menus/Multiplayer/MenuMultiplayerCallbacks.h"
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/RaceMenuLinks.h"
 #include "Menus/Race/RankingEstimates.h"
+#include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
@@ -347,13 +349,20 @@ struct MenuRankingCallbacks
         call.result->setObject(result.Get());
     }
 
+    /// (racer index, own profile): the profile explorer shows the player's own profile, or that racer's, which the
+    /// social manager reads by the racer's online credential. Only the opponents of a challenge race carry one; the
+    /// movie offers the button only on their rows.
     static void OpenProfileExplorer(const swfplayer::FunctionCall& call)
     {
         constexpr int kOwnProfile = 1;
         constexpr int kOtherProfile = 0;
-        // Another racer's profile is asked for by its online credential, which only the opponents of a challenge
-        // race carry; the movie offers the button only on such rows, and without the server no such race is run.
-        hud::SetPlayerProfileMode(call.arg(1).toBool() ? kOwnProfile : kOtherProfile);
+        const bool own = call.arg(1).toBool();
+        hud::SetPlayerProfileMode(own ? kOwnProfile : kOtherProfile);
+        if (own)
+            return;
+        const std::string credential = hud::RacerCredentialAt(call.arg(0).toInt());
+        if (CSocialManager* social = CSocialManager::FindInstance(); social && !credential.empty())
+            social->loadRequestedProfile(credential);
     }
 };
 
@@ -494,56 +503,11 @@ struct MenuRewardExtraCallbacks
     }
 };
 
-// The profile explorer of the ranking screen. Only the local player's profile is held on the device; another
-// racer's comes from the social manager once it has been received.
-
-struct ProfileExplorerCallbacks
-{
-    static swfplayer::ASObject* LocalProfileObject(const swfplayer::FunctionCall& call)
-    {
-        const PlayerProfile& profile = GetCurrentProfile();
-        const int carId = profile.GetCurrentCarId();
-        const PlayerProfile::CarsData* car = profile.GetCarData(carId);
-        auto* upgrades = new swfplayer::ASArray(call.getPlayer());
-        for (size_t part = 0; part < kUpgradePartCount; ++part)
-            upgrades->push(Number(car ? car->Upg[part] : 0));
-
-        ResultObject object(call);
-        object.Set("playerName", profile.GetName().c_str())
-            .Set("playerLevel", Number(profile.career.Lvl.Get()))
-            .Set("playerXpPercentage", Number(profile.GetLevelProgress()))
-            .Set("playerRating", Number(GetLocalPlayerRating()))
-            .Set("carID", Number(carId))
-            .Set("currentUpgrades", upgrades)
-            .Set("usingRacemod", car && car->IsRacemodEnabled())
-            .Set("pvpGoldMedals", Number(PlayerProfile::GetOnlineGoldMedals(-1)))
-            .Set("pvpSilverMedals", Number(PlayerProfile::GetOnlineSilverMedals(-1)))
-            .Set("pvpBronzeMedals", Number(PlayerProfile::GetOnlineBronzeMedals(-1)))
-            .Set("isFriend", false)
-            .Set("isPlayerProfile", true);
-        return object.Get();
-    }
-
-    static void ProfileToDisplay(const swfplayer::FunctionCall& call)
-    {
-        if (hud::GetPlayerProfileMode() == 1)
-            call.result->setObject(LocalProfileObject(call));
-    }
-
-    static void LocalProfileToDisplay(const swfplayer::FunctionCall& call)
-    {
-        call.result->setObject(LocalProfileObject(call));
-    }
-
-    static void IsDataReady(const swfplayer::FunctionCall& call) { call.result->setBool(true); }
-};
-
 void MenuReward::RegisterCallbacks()
 {
     using R = MenuRewardCallbacks;
     using K = MenuRankingCallbacks;
     using E = MenuRewardExtraCallbacks;
-    using P = ProfileExplorerCallbacks;
     const std::pair<const char*, swfplayer::NativeCallback> callbacks[] = {
         {"CBRaceEndRestart", R::RaceEndRestart},
         {"CBRaceEndReplay", R::RaceEndReplay},
@@ -552,9 +516,10 @@ void MenuReward::RegisterCallbacks()
         {"CBGetRankingData", K::GetRankingData},
         {"CBSetLevelUp", E::SetLevelUp},
         {"CBMenuRankingOpenProfileExporer", K::OpenProfileExplorer},
-        {"CBMenuProfileExplorerGetProfileToDisplayData", P::ProfileToDisplay},
-        {"CBMenuProfileExplorerGetLocalProfileToDisplayData", P::LocalProfileToDisplay},
-        {"CBMenuProfileExplorerIsDataReady", P::IsDataReady},
+        // The explorer's three answers are the multiplayer menu's: the profile chosen here, and the player's own.
+        {"CBMenuProfileExplorerGetProfileToDisplayData", multiplayer::ProfileExplorerGetProfileToDisplayData},
+        {"CBMenuProfileExplorerGetLocalProfileToDisplayData", multiplayer::ProfileExplorerGetLocalProfileToDisplayData},
+        {"CBMenuProfileExplorerIsDataReady", multiplayer::ProfileExplorerIsDataReady},
         {"CBGetSuggestionUpgrade", E::GetSuggestionUpgrade},
         {"CBPauseReplay", E::PauseReplay},
         {"CBPlayReplayFwd", E::PlayReplayFwd},

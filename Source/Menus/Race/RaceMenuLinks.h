@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class MenuMovie;
@@ -119,6 +120,9 @@ void StartGameCenter();
 /// Rows of the scene's ranked racers, in index order; the player's comes first.
 std::vector<RankingEntry> CollectRankingRows(bool kingOfTheHill);
 std::array<int, 4> UpgradeStagesOf(const RaceCarBase& racer);
+/// The online credential of the racer at that index of the scene's list: a challenge opponent's; empty for any other
+/// racer and for an index outside the list.
+std::string RacerCredentialAt(int index);
 /// An asynchronous challenge race.
 bool IsChallengeRace();
 void EndRewind();

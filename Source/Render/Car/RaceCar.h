@@ -119,6 +119,9 @@ public:
     // Who it is.
     void SetRacerName(const std::string& name) { m_racerName = name; }
     std::string GetRacerName() const { return m_racerName; }
+    /// The online credential of the player whose run a challenge's opponent follows; empty for every other racer.
+    void SetOnlineCredential(const std::string& credential) { m_onlineCredential = credential; }
+    const std::string& GetOnlineCredential() const { return m_onlineCredential; }
     void SetDisplayName(const std::string& name) { m_displayName = name; }
     std::string GetDisplayName() const { return m_displayName; }
     void SetModelName(const std::string& name) { m_modelName = name; }
@@ -439,6 +442,7 @@ private:
     std::string m_bodyTextureName;
     ombrel::video::TexturePtr m_bodyDiffuseTexture;
     std::string m_racerName;
+    std::string m_onlineCredential;
     std::string m_displayName;
     std::string m_modelName;
     std::vector<int> m_upgradeStages = std::vector<int>(4, 0);

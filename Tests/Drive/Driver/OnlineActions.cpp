@@ -10,6 +10,7 @@
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
+#include "Online/CPlayerProfileOnline.h"
 #include "Online/CSocialManager.h"
 #include "Platform/GameCenterViewController.h"
 #include "Profile/Economy/OnlinePurchaseRequestManager.h"
@@ -53,7 +54,9 @@ const char* const kOnlineFieldNames[] = {"challenge_state",
                                          "invite_loaded",
                                          "web_page",
                                          "web_form",
-                                         "save_sent"};
+                                         "save_sent",
+                                         "profile_ready",
+                                         "viewed_car"};
 const size_t kOnlineFieldCount = std::size(kOnlineFieldNames);
 
 namespace
@@ -269,7 +272,11 @@ void AddOnlineFields(std::map<std::string, double>& fields)
         fields["invite_loaded"] = social->isNonPlayingFriendsDataLoaded() ? 1 : 0;
         fields["web_page"] = NetworkPage() ? 1 : 0;
         fields["web_form"] = PageShowsForm();
+        // Another player's profile, as the profile screens read it: its car once it has arrived.
+        if (const std::shared_ptr<CPlayerProfileOnline> viewed = social->getRequestedProfile())
+            fields["viewed_car"] = viewed->getCurrentCarId();
     }
+    fields["profile_ready"] = MenuPlayerProfile::View().dataReady ? 1 : 0;
     if (!CChallengeManager::HasInstance())
         return;
     const CChallengeManager& challenges = CChallengeManager::GetInstance();

@@ -17,6 +17,7 @@
 #include "Online/CAdLinkHandler.h"
 #include "Online/COnlineManager.h"
 #include "Profile/Crew/CrewManager.h"
+#include "Profile/Economy/PriceManager.h"
 #include "Profile/Events/TimeLimitedEventManager.h"
 #include "Profile/ProfileHooks.h"
 #include "Render/Nameplates/NameplatesManager.h"
@@ -862,6 +863,20 @@ TEST_F(MainMenu, ABoostGiftHasOneButtonAndHidesTheCountdownOnlyInARace)
 
     MenuFreemium::ShowCRMBoostGiftPopUp("Another one", 0);
     EXPECT_TRUE(g_game->m_hideCountdownPending);
+}
+
+TEST_F(MainMenu, AMessageOverARaceHoldsTheCountdownBackAsTheGiftsDo)
+{
+    PriceManager* prices = PriceManager::FindInstance();
+    ASSERT_NE(prices, nullptr);
+    MenuFreemium::ShowCustomerCarePopUp("Welcome back", 1, 2);
+    EXPECT_FALSE(g_game->m_hideCountdownPending) << "in the menus no countdown runs";
+
+    prices->SetRaceInProgress(true);
+    MenuFreemium::ShowCustomerCarePopUp("A message from the team", 1, 2);
+    prices->SetRaceInProgress(false);
+    EXPECT_TRUE(g_game->m_hideCountdownPending);
+    EXPECT_FALSE(g_game->m_popupShown) << "the restart's flag, which opens the pause menu, stays clear";
 }
 
 TEST_F(MainMenu, TheBarsBackButtonHidesAndShowsAtTheGamesWord)

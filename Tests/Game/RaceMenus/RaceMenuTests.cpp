@@ -13,6 +13,8 @@
 #include "States/Race/RaceOverlay.h"
 #include "host/Directories.h"
 #include "swfplayer/builtins/ASArray.h"
+#include "swfplayer/display/Character.h"
+#include "swfplayer/host/Root.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,23 @@ protected:
     std::string TextOf(int movie, const char* path)
     {
         return Movie(movie).find(path).getMemberByString("text").toString().c_str();
+    }
+
+    /// Touches the middle of a clip of the race-end movie, as a finger would; false without it.
+    bool Press(const char* path)
+    {
+        MenuMovie& movie = Movie(kMovieRewardsMenu);
+        swfplayer::Character* clip = movie.find(path).getCharacter();
+        if (!clip || !clip->isVisible())
+            return false;
+        const swfplayer::Rect bound = clip->getStageBound();
+        const swfplayer::Point centre =
+            movie.getRoot()->movieToStage({(bound.xMin + bound.xMax) * 0.5f, (bound.yMin + bound.yMax) * 0.5f});
+        menus.OnTouch(0, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+        Frames();
+        menus.OnTouch(2, static_cast<int>(centre.x), static_cast<int>(centre.y), 0);
+        Frames(2);
+        return true;
     }
 
     bool IsVisible(int movie, const char* path)
@@ -509,6 +528,84 @@ TEST_F(RaceMenus, AKingOfTheHillsRankingCountsItsRowsByScoreAndShowsTheScores)
         EXPECT_EQ(TextOf(kMovieRewardsMenu, ("screen.score" + n).c_str()), rows[i].second) << i;
     }
     EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.name1"), "YOU");
+}
+
+/// A challenge race's ranking: the player first, then the player whose run the opponent followed.
+void ChallengeRanking(const swfplayer::FunctionCall& call)
+{
+    swfplayer::Player& player = *call.getPlayer();
+    auto* rows = new swfplayer::ASArray(&player);
+    for (int index : {0, 1})
+        rows->push(swfplayer::ASValue(ScriptObject(player)
+                                          .Set("raceCarIndex", index)
+                                          .Set("rank", index + 1)
+                                          .Set("playerName", index == 0 ? "" : "Ben Hart")
+                                          .Set("brand", "Ashcombe")
+                                          .Set("model", "Regent GT")
+                                          .Set("isPlayer", index == 0)
+                                          .Set("isPlayerWithCredential", index == 1)
+                                          .Set("playerTime", "02:25.36")
+                                          .Set("bestLapTime", "01:11.04")
+                                          .Get()));
+    call.result->setObject(ScriptObject(player).Set("arrRanking", rows).Set("eventType", 1).Get());
+}
+
+/// What the ranking asked to open, and whether the rival's profile has arrived.
+std::string g_openedProfile;
+bool g_rivalArrived = false;
+
+void RecordOpenedProfile(const swfplayer::FunctionCall& call)
+{
+    g_openedProfile = std::to_string(call.arg(0).toInt()) + (call.arg(1).toBool() ? " own" : " other");
+}
+
+void RivalProfile(const swfplayer::FunctionCall& call)
+{
+    swfplayer::Player& player = *call.getPlayer();
+    auto* upgrades = new swfplayer::ASArray(&player);
+    for (int stage : {2, 1, 0, 3})
+        upgrades->push(swfplayer::ASValue(static_cast<double>(stage)));
+    // Until the read ends the profile is the empty one, which names no car.
+    call.result->setObject(ScriptObject(player)
+                               .Set("playerName", g_rivalArrived ? "Ben Hart" : "")
+                               .Set("playerLevel", g_rivalArrived ? 4 : 1)
+                               .Set("playerXpPercentage", 40)
+                               .Set("playerRating", g_rivalArrived ? 1340 : 1300)
+                               .Set("pvpGoldMedals", 2)
+                               .Set("pvpSilverMedals", 0)
+                               .Set("pvpBronzeMedals", 1)
+                               .Set("carID", g_rivalArrived ? 1201 : -1)
+                               .Set("usingRacemod", false)
+                               .Set("currentUpgrades", upgrades)
+                               .Get());
+}
+
+TEST_F(RaceMenus, ARivalsRowInTheRankingOpensThatPlayersProfileOnceItIsRead)
+{
+    Go(eMenus::Results501);
+    Frames(5);
+    swfplayer::registerNativeFunction("CBGetRankingData", ChallengeRanking);
+    swfplayer::registerNativeFunction("CBMenuRankingOpenProfileExporer", RecordOpenedProfile);
+    swfplayer::registerNativeFunction("CBMenuProfileExplorerGetProfileToDisplayData", RivalProfile);
+    g_openedProfile.clear();
+    g_rivalArrived = false;
+    Go(eMenus::Results502);
+    Frames(5);
+    EXPECT_FALSE(Movie(kMovieRewardsMenu).find("screen.btnRivalProfile0").isValid()) << "the player's own row";
+    ASSERT_TRUE(Press("screen.btnRivalProfile1"));
+    EXPECT_EQ(g_openedProfile, "1 other");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rivalStatus"), "Reading the profile...");
+
+    g_rivalArrived = true;
+    Frames(12);
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rivalName"), "Ben Hart");
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.rivalRating"), "1340");
+
+    // Back leads to the ranking, not out of it.
+    GetCurrentMenu()->GoBack();
+    Frames(5);
+    EXPECT_EQ(states.current, eMenus::Results502);
+    EXPECT_EQ(TextOf(kMovieRewardsMenu, "screen.name1"), "Ben Hart");
 }
 
 TEST_F(RaceMenus, TheReplayControlsStandClearOfTheMiddleWhereThePlayersCarIs)
