@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CChallengeOpponent;
@@ -43,6 +44,8 @@ public:
 
     /// Opponent slots of a new challenge; a revenge race gives the first to the challenger.
     static constexpr int32_t kOpponentSlots = 5;
+    /// What the credential of an opponent that the game made up begins with; its index follows.
+    static constexpr std::string_view kGeneratedCredential = "generated";
     /// Profiles asked of the matcher per pass.
     static constexpr int32_t kMatchLimit = 80;
     /// ms between a reply and the release of the web-service connection.

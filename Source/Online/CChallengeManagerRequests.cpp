@@ -6,6 +6,7 @@
 #include "Data/CarManager.h"
 #include "Online/Ads/AdServices.h"
 #include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
 #include "Online/ChallengeServices.h"
 #include "Online/GameIdentification.h"
 #include "Online/GameWebService.h"
@@ -327,6 +328,13 @@ int32_t CChallengeManager::startRaceWhenReady()
 {
     if (m_state != kReady || !startChallengeRace())
         return 0;
+    // The players whose runs are raced: their profiles, for the screens that show them after the race.
+    std::vector<std::string> players;
+    for (const boost::shared_ptr<CChallengeOpponent>& opponent : m_opponents)
+        if (opponent && !opponent->GetCredential().starts_with(kGeneratedCredential))
+            players.push_back(opponent->GetCredential());
+    if (CSocialManager* social = CSocialManager::FindInstance(); social && !players.empty())
+        social->requestProfiles(players);
     DailyStats& today = GetCurrentProfile().stats.DailyStats;
     today.RollOver();
     ++today.Chall;

@@ -6,6 +6,7 @@
 #include "Data/CarManager.h"
 #include "Data/TrackList.h"
 #include "Online/COnlineManager.h"
+#include "Online/CSocialManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Race/Opponents/OpponentCarSettings.h"
@@ -150,6 +151,9 @@ void CChallengeManager::startOpponentSearch()
         m_opponents.push_back(challenger);
     }
     queryMatchingProfiles(kMatchLimit);
+    // The profiles that the profile screens showed of the last race's opponents are not this race's.
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->clearOpponentProfiles();
 }
 
 void CChallengeManager::queryMatchingProfiles(int32_t limit)
@@ -323,6 +327,7 @@ void CChallengeManager::addGeneratedOpponents(int32_t count)
     const int32_t carPower = PlayerCarPower();
     std::vector<CarSettings> cars;
     PickCarsForPower(carPower, count, cars);
+    CSocialManager* social = CSocialManager::FindInstance();
     for (int32_t i = 0; i < count; ++i)
     {
         auto run = boost::make_shared<TrackCheckpointsData>();
@@ -344,8 +349,11 @@ void CChallengeManager::addGeneratedOpponents(int32_t count)
         opponent->SetCarPowerAndRating(carPower,
                                        rating - kGeneratedRatingSpread + std::rand() % (2 * kGeneratedRatingSpread));
         opponent->SetCheckpointsData(run);
-        opponent->SetCredentialAndName("generated" + std::to_string(i), MakeUpOpponentName());
+        opponent->SetCredentialAndName(std::string(kGeneratedCredential) + std::to_string(i), MakeUpOpponentName());
         m_opponents.push_back(opponent);
+        // The profile screens show a made-up opponent from a profile made for it.
+        if (social)
+            social->addOpponentProfile(*opponent, run);
     }
 }
 

@@ -228,13 +228,14 @@ class Rewards extends MenuRoot {
 			final y = plate.y + 80 + i * ROW;
 			final car = Std.string(row.brand) + " " + Std.string(row.model);
 			label((byScore ? i + 1 : row.rank) + ".", Look.TEXT, colour, plate.x + 30, y, "rank" + i, true);
-			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer);
-			// Another player's run: the row opens that player's profile.
+			label(nameOf(row), Look.TEXT, colour, plate.x + 90, y, "name" + i, isPlayer, 235);
+			// Another player's run: the row opens that player's profile. Its button is named by the racer, whose
+			// place in the ranking the race decides.
 			final rival = !isPlayer && row.isPlayerWithCredential == true;
-			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false, rival ? 130 : 600);
+			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false, rival ? 155 : 260);
 			if (rival) {
 				final index:Int = row.raceCarIndex;
-				place(new Button("btnRivalProfile" + i, "PROFILE", () -> openRival(index), 120, ROW - 6), plate.x + 470, y - 4);
+				place(new Button("btnRivalProfile" + index, "PROFILE", () -> openRival(index), 100, ROW - 6), plate.x + 492, y - 4);
 			}
 			label(Std.string(row.playerTime), Look.TEXT, colour, plate.x + 600, y, "time" + i, false);
 			// The game leaves out a score of 0.

@@ -428,9 +428,7 @@ public:
             return {};
         }
         case Kind::Press: {
-            host::Window* window = dravo::AppDelegate::GetMainWindow();
-            const std::optional<WindowPoint> point =
-                window ? FindVisibleMenuClip(command.name, window->Width(), window->Height()) : std::nullopt;
+            const std::optional<WindowPoint> point = VisibleClip(command.name);
             if (!point)
                 return "no visible menu clip named " + command.name;
             host::InjectTouch(host::TouchPhase::Began, {.id = 1, .x = point->x, .y = point->y});
@@ -440,8 +438,7 @@ public:
         case Kind::WaitClip:
             for (int i = 0;; ++i)
             {
-                host::Window* window = dravo::AppDelegate::GetMainWindow();
-                if (window && FindVisibleMenuClip(command.name, window->Width(), window->Height()))
+                if (VisibleClip(command.name))
                     return {};
                 if (i == command.limit)
                     return "no visible menu clip named " + command.name + " after the limit";
@@ -511,6 +508,14 @@ public:
     }
 
 private:
+    /// Where the centre of the visible menu clip of that name or dotted path lies in the window; none when no such
+    /// clip shows.
+    static std::optional<WindowPoint> VisibleClip(const std::string& name)
+    {
+        host::Window* window = dravo::AppDelegate::GetMainWindow();
+        return window ? FindVisibleMenuClip(name, window->Width(), window->Height()) : std::nullopt;
+    }
+
     /// An empty text when the dump's field compares as the line asks, else what it holds.
     static std::string Compare(const DriveCommand& command)
     {

@@ -233,6 +233,20 @@ TEST_F(ChallengeTest, ARevengeRaceReadsTheChallengersRunAndReservesItsRevenge)
     EXPECT_EQ(challengeGame.races[0].trackIndex, FindTrackIndex(GetTrackList(), 21));
     EXPECT_EQ(challengeGame.races[0].opponentCount, 5);
     EXPECT_EQ(Challenges().getPendingResults().revenge_opponent, "anonymous:b");
+
+    // The profile screens can show every opponent: the challenger's profile is read as the race starts, and each
+    // made-up opponent has one of its own, with the car that it drives.
+    EXPECT_EQ(client->PendingParams(OnlineOp::kReadProfiles)["credentials"].asString(), "anonymous:b");
+    const boost::shared_ptr<CChallengeOpponent> madeUp = Challenges().createOpponentRecord(2);
+    ASSERT_TRUE(madeUp->GetCredential().starts_with("generated"));
+    social.loadRequestedProfile(madeUp->GetCredential());
+    EXPECT_EQ(social.getRequestedProfile()->getDisplayName(), madeUp->GetDisplayName());
+    EXPECT_EQ(social.getRequestedProfile()->getCurrentCarId(), madeUp->GetCheckpointsData()->header.carId);
+
+    // A new search forgets them: the next race's made-up opponents are others.
+    Challenges().addChallenge(false);
+    social.loadRequestedProfile(madeUp->GetCredential());
+    EXPECT_EQ(social.getRequestedProfile()->getDisplayName(), "");
 }
 
 TEST_F(ChallengeTest, AFailedRewardsRequestIsTriedOnceMore)
