@@ -92,6 +92,13 @@ bool CClan::findMyMember(const std::string& credential) const
     return std::ranges::any_of(LinkedCredentials(), isMember);
 }
 
+void CClan::removeMember(const std::string& credential)
+{
+    const std::vector<std::string> own = credential.empty() ? LinkedCredentials() : std::vector{credential};
+    std::erase_if(m_members,
+                  [&](const auto& member) { return std::ranges::find(own, member->getCredential()) != own.end(); });
+}
+
 void CClanInvitation::readFromJson(const Json::Value& request)
 {
     if (Text(request, "game") != GetGameCode())

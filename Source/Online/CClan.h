@@ -102,6 +102,8 @@ public:
     /// Whether the credential is a member; with an empty credential, whether the local player is. False until the
     /// members have arrived.
     bool findMyMember(const std::string& credential) const;
+    /// Drops a member who has left or been removed; with an empty credential, the local player.
+    void removeMember(const std::string& credential);
 
     /// A finished join of the player that waits for this clan's data.
     void addJoinRequest(boost::shared_ptr<SClanRequest> request) { m_joinRequests.push_back(std::move(request)); }

@@ -116,6 +116,11 @@ void CClanManager::dispatchReply(const boost::shared_ptr<SClanRequest>& record, 
         report();
         break;
     case OnlineOp::kRemoveGroupMember:
+        // The record that the team's screens show lists the member no more, before the team is read again.
+        if (success && record->clan)
+            record->clan->removeMember(record->type == CLAN_REQUEST_LEAVE
+                                           ? std::string()
+                                           : json::AsString(json::Member(record->params, "credential")));
         if (success && record->type == CLAN_REQUEST_LEAVE)
             onLeft();
         else if (success)

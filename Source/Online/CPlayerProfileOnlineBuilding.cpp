@@ -63,11 +63,41 @@ void CPlayerProfileOnline::buildFromLocalPlayer(int32_t credentialType, const st
 {
     COnlineManager& online = COnlineManager::GetInstance();
     // The profile is readable by its owner only, its money above all; other players read only what their friends
-    // lists, boards and profile screens show of a player, and the linked accounts by which friends find each other.
+    // lists, boards and profile screens show of a player (the career's figures, the car, the rating, the team and
+    // the achievements), and the linked accounts by which friends find each other.
     Json::Value visibility(Json::objectValue);
     visibility["*"] = "private";
-    for (const char* shown : {"_display_name", "level", "xp", "_gold_medals", "_silver_medals", "_bronze_medals",
-                              "_best_laps", "_linked_credential_list", "_sp_events_times", "language"})
+    for (const char* shown : {"_display_name",
+                              "level",
+                              "xp",
+                              "_gold_medals",
+                              "_silver_medals",
+                              "_bronze_medals",
+                              "_best_laps",
+                              "_linked_credential_list",
+                              "_sp_events_times",
+                              "language",
+                              "_rating",
+                              "_current_car_info",
+                              "_clan_info",
+                              "_favorite_car_id",
+                              "_favorite_track_id",
+                              "_favorite_race_type",
+                              "_sp_time_raced",
+                              "_sp_distance_raced",
+                              "_sp_coins_earned",
+                              "_sp_cash_earned",
+                              "_sp_top_speed",
+                              "_sp_average_speed",
+                              "_completed_events_count",
+                              "_races_completed_total",
+                              "_stars",
+                              "_owned_cars_count",
+                              "_sp_gold_medals",
+                              "_sp_silver_medals",
+                              "_sp_bronze_medals",
+                              "_achievements_single",
+                              "_achievements_multiple"})
         visibility[shown] = "public";
     Json::Value params(Json::objectValue);
     params["accountType"] = credentialType;

@@ -232,7 +232,9 @@ class Rewards extends MenuRoot {
 			// Another player's run: the row opens that player's profile. Its button is named by the racer, whose
 			// place in the ranking the race decides.
 			final rival = !isPlayer && row.isPlayerWithCredential == true;
-			label(car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false, rival ? 155 : 260);
+			// Beside the button the car is named by its model alone.
+			label(rival ? Std.string(row.model) : car, Look.TEXT_SMALL, Look.INK_MUTED, plate.x + 330, y + 4, null, false,
+				rival ? 155 : 260);
 			if (rival) {
 				final index:Int = row.raceCarIndex;
 				place(new Button("btnRivalProfile" + index, "PROFILE", () -> openRival(index), 100, ROW - 6), plate.x + 492, y - 4);

@@ -195,9 +195,18 @@ TEST_F(ClanTest, AnOwnerLeavesByHandingTheTeamToTheBestMember)
     Answer(OnlineOp::kUpdateGroup, {Parsed(Group("g1", "anonymous:b", {"anonymous:b", "anonymous:u1"}))});
     const Json::Value leave = client->PendingParams(OnlineOp::kRemoveGroupMember);
     EXPECT_EQ(leave["credential"].asString(), "me");
+    const boost::shared_ptr<CClan> left = Clans().getClan("g1", 0);
+    const auto listed = [&left](const char* credential) {
+        return std::ranges::any_of(left->getMembers(),
+                                   [&](const auto& member) { return member->getCredential() == credential; });
+    };
+    ASSERT_TRUE(listed("anonymous:u1"));
     Answer(OnlineOp::kRemoveGroupMember, {});
     EXPECT_FALSE(Clans().hasMyClan());
     EXPECT_EQ(ClanInfo()["_clan_id"].asString(), "");
+    // The team as its screens show it, before it is read again: without him, so that he may ask to join.
+    EXPECT_FALSE(listed("anonymous:u1"));
+    EXPECT_TRUE(listed("anonymous:b"));
 }
 
 TEST_F(ClanTest, AnEmptyProfileReplyDoesNotTakeThePlayerOutOfHisTeam)

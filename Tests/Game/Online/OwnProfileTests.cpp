@@ -56,7 +56,12 @@ TEST_F(OwnProfileTest, AnIncompleteProfileIsCompletedFromThePlayerAndKeptPrivate
     // Only what other players' friends lists and profile screens show is theirs to read.
     EXPECT_EQ(rule["_display_name"].asString(), "public");
     EXPECT_EQ(rule["_linked_credential_list"].asString(), "public");
+    // The player-profile screen shows another player's career figures, car, rating and team.
+    for (const char* shown : {"_sp_time_raced", "_races_completed_total", "_owned_cars_count", "_current_car_info",
+                              "_rating", "_clan_info", "_sp_gold_medals"})
+        EXPECT_EQ(rule[shown].asString(), "public") << shown;
     EXPECT_FALSE(rule.isMember("inventory"));
+    EXPECT_FALSE(rule.isMember("total_spent"));
 
     const Json::Value merge = client->PendingParams(OnlineOp::kMergeProfile);
     const Json::Value& added = merge["object"];
