@@ -263,6 +263,32 @@ TEST_F(ElementKindTests, ScrollBarsPlaceTheThumbAndStepWithinTheirRange)
         EXPECT_FALSE(arrow->isEnabled());
 }
 
+TEST_F(ElementKindTests, AScrollBarWithoutTravelFollowsThePointersSideOfItsThumb)
+{
+    // 20 wide and 60 high: the two buttons and the thumb fill it, so the thumb has no room to travel.
+    auto bar = boost::static_pointer_cast<CGUIScrollBar>(gui.addScrollBar(false, {100, 0, 120, 60}, parent.get()));
+    bar->setPos(50);
+    device.BeginFrame();
+    device.Driver().beginScene2D();
+    bar->draw();
+    device.Driver().endScene2D();
+    ASSERT_EQ(bar->getSliderRect().UpperLeft.Y, 20);
+
+    struct Drag
+    {
+        int y;
+        int32_t expected;
+    };
+    for (const Drag drag : {Drag{39, 100}, Drag{21, 0}, Drag{30, 100}})
+    {
+        SCOPED_TRACE(drag.y);
+        Mouse(dravo::IET_MOUSE_BTN_DOWN, 110, 25);
+        Mouse(dravo::IET_MOUSE_MOVED, 110, drag.y);
+        Mouse(dravo::IET_MOUSE_BTN_UP, 110, drag.y);
+        EXPECT_EQ(bar->getPos(), drag.expected);
+    }
+}
+
 TEST_F(ElementKindTests, TabControlsShowOnePageAndReportChanges)
 {
     auto control = gui.addTabControl({0, 0, 300, 150}, parent.get());

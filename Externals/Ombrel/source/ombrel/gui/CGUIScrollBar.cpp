@@ -8,6 +8,10 @@
 #include "ombrel/gui/IGUISpriteBank.h"
 #include "ombrel/io/IAttributes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace ombrel::gui
 {
 namespace
@@ -90,7 +94,13 @@ void CGUIScrollBar::updateThumb()
 int32_t CGUIScrollBar::posFromPoint(const core::vector2d<int32_t>& point) const
 {
     const float p = float(Horizontal ? point.X - AbsoluteRect.UpperLeft.X : point.Y - AbsoluteRect.UpperLeft.Y);
-    return static_cast<int32_t>((p - 1.5f * float(thickness())) / float(travel()) * float(Max));
+    const float fromMiddle = p - 1.5f * float(thickness());
+    // A bar no longer than its buttons and thumb leaves the thumb no travel: the pointer's side of it decides.
+    if (travel() <= 0)
+        return fromMiddle < 0.0f ? 0 : Max;
+    const double q = std::trunc(fromMiddle / float(travel()) * float(Max));
+    return static_cast<int32_t>(
+        std::clamp(q, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 void CGUIScrollBar::tellParent()
