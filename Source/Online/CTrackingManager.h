@@ -170,5 +170,6 @@ private:
     std::vector<std::pair<TRACKING_EVENTS, Json::Value>> m_queue;
     int32_t m_nextRedirection = -1;  ///< one-shot origin of the next screen change; -1 when none
     EventSink m_sink;
-    bool m_sendsToLibrary = true;  ///< the sink is the library, whose own step `update` runs
+    bool m_sendsToLibrary = true;   ///< the sink is the library, whose own step `update` runs
+    bool m_sessionStarted = false;  ///< set by the first `trackSessionStart` of the game's run (one manager a run)
 };

@@ -50,9 +50,6 @@ constexpr const char* kSchemeNames[][2] = {{keys::kControlA, keys::kControlASens
                                            {keys::kControlC, keys::kControlCSensMax},
                                            {keys::kControlD, keys::kControlDSensMax}};
 
-/// Set by the first `trackSessionStart` of the process.
-bool g_sessionStarted = false;
-
 int32_t TrackAchievementId(int32_t trackId)
 {
     if (trackId >= 12001 && trackId <= 12005)
@@ -237,8 +234,8 @@ void CTrackingManager::trackSessionStart()
 {
     PlayerProfile& profile = GetCurrentProfile();
     TrackingGameServices* services = GetServices();
-    const bool firstLaunch = profile.settings.FirstLaunch && !g_sessionStarted;
-    g_sessionStarted = true;
+    const bool firstLaunch = profile.settings.FirstLaunch && !m_sessionStarted;
+    m_sessionStarted = true;
 
     const std::optional<int32_t> notification = services ? services->GetLaunchNotificationKind() : std::nullopt;
     Json::Value session(Json::objectValue);
