@@ -1,5 +1,5 @@
 """The save choice's online side. `seed STATE SAVE`: Ann's account, made by her log-in, gets as its online game the
-save file given, with her own figures. `check STATE`: her game is still in her account, untouched; Cal's account
+save file given, with her own figures. `check STATE`: her game is still in her account; Cal's account
 holds her Facebook user beside his own; Ben's device plays her account.
 
 usage: check_save_choice.py seed STATE SAVE | check STATE
@@ -14,6 +14,7 @@ from Service import auth, facebook, state, storage
 from Tools.formats import save_file
 
 CASH, COINS = 77777, 4321
+FACEBOOK_REWARD = 5  # cash, for the achievement of the first Facebook log-in
 SAVE_KEY = "save_data"
 
 
@@ -52,7 +53,9 @@ def check(db):
     assert ann == cal, "Ann's Facebook user did not join the account of Cal, who kept his own game"
     with db.transaction() as rows:
         holders = {r["account"] for r in rows.execute("SELECT account FROM data_items WHERE key = ?", (SAVE_KEY,))}
-    kept = [owner for owner in holders if online_game(db, owner) == (CASH, COINS)]
+    # Ben's device plays her game on: her save has not unlocked the Facebook log-in's achievement, whose reward it may
+    # upload before his run ends.
+    kept = [owner for owner in holders if online_game(db, owner) in ((CASH, COINS), (CASH + FACEBOOK_REWARD, COINS))]
     assert kept, "Ann's online game is lost"
     assert cal not in kept, "Cal's account took Ann's game"
     print(f"Ann's game stays online in account {kept[0]}; her Facebook user is Cal's now")
