@@ -21,16 +21,6 @@ constexpr uint32_t kSelectAgainMs = 500;  ///< the same item chosen again within
 constexpr uint32_t kSearchPauseMs = 500;  ///< typing after this long starts a new search
 constexpr int32_t kWheelStep = 10;        ///< pixels per wheel notch
 
-enum EListKey : int32_t
-{
-    KeyUp = 36,
-    KeyDown = 38,
-    KeyHome = 89,
-    KeyEnd = 90,
-    KeyPageUp = 91,
-    KeyPageDown = 92,
-};
-
 struct SColorNames
 {
     const char* use;
@@ -182,11 +172,11 @@ void CGUIListBox::selectByKey(int32_t key)
     const int32_t page = ItemHeight != 0 ? AbsoluteRect.getHeight() / ItemHeight : 0;
     switch (key)
     {
-    case KeyUp: --Selected; break;
-    case KeyDown: ++Selected; break;
-    case KeyHome: Selected = 0; break;
-    case KeyEnd: Selected = int32_t(Items.size()) - 1; break;
-    case KeyPageUp: Selected -= page; break;
+    case EGK_UP: --Selected; break;
+    case EGK_DOWN: ++Selected; break;
+    case EGK_HOME: Selected = 0; break;
+    case EGK_END: Selected = int32_t(Items.size()) - 1; break;
+    case EGK_PAGE_UP: Selected -= page; break;
     default: Selected += page; break;
     }
     Selected = Items.empty() ? -1 : std::clamp(Selected, 0, int32_t(Items.size()) - 1);
@@ -271,12 +261,12 @@ bool CGUIListBox::OnEvent(const dravo::CoreEvent& event)
         const auto& key = event.As<dravo::KeyEvent>();
         switch (key.keyIndex)
         {
-        case KeyUp:
-        case KeyDown:
-        case KeyHome:
-        case KeyEnd:
-        case KeyPageUp:
-        case KeyPageDown: selectByKey(key.keyIndex); return true;
+        case EGK_UP:
+        case EGK_DOWN:
+        case EGK_HOME:
+        case EGK_END:
+        case EGK_PAGE_UP:
+        case EGK_PAGE_DOWN: selectByKey(key.keyIndex); return true;
         default: break;
         }
         if (key.character != 0)

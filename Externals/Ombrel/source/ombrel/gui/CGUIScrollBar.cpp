@@ -19,19 +19,6 @@ namespace
 
 constexpr uint64_t kPagingIntervalMs = 200;
 
-/// The framework's keys that move a scroll bar.
-enum EScrollKey : int32_t
-{
-    KeyUp = 36,
-    KeyRight = 37,
-    KeyDown = 38,
-    KeyLeft = 39,
-    KeyHome = 89,
-    KeyEnd = 90,
-    KeyPageUp = 91,
-    KeyPageDown = 92,
-};
-
 }  // namespace
 
 CGUIScrollBar::CGUIScrollBar(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent, int32_t id,
@@ -270,14 +257,14 @@ bool CGUIScrollBar::OnEvent(const dravo::CoreEvent& event)
         const int32_t old = Pos;
         switch (event.As<dravo::KeyEvent>().keyIndex)
         {
-        case KeyRight:
-        case KeyDown: setPos(Pos + SmallStep); break;
-        case KeyUp:
-        case KeyLeft: setPos(Pos - SmallStep); break;
-        case KeyHome: setPos(0); break;
-        case KeyEnd: setPos(Max); break;
-        case KeyPageUp: setPos(Pos - LargeStep); break;
-        case KeyPageDown: setPos(Pos + LargeStep); break;
+        case EGK_RIGHT:
+        case EGK_DOWN: setPos(Pos + SmallStep); break;
+        case EGK_UP:
+        case EGK_LEFT: setPos(Pos - SmallStep); break;
+        case EGK_HOME: setPos(0); break;
+        case EGK_END: setPos(Max); break;
+        case EGK_PAGE_UP: setPos(Pos - LargeStep); break;
+        case EGK_PAGE_DOWN: setPos(Pos + LargeStep); break;
         default: return IGUIElement::OnEvent(event);
         }
         if (Pos != old)

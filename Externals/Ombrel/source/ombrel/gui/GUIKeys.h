@@ -30,6 +30,8 @@ enum E_GUI_KEY : int32_t
     EGK_DELETE = 88,
     EGK_HOME = 89,
     EGK_END = 90,
+    EGK_PAGE_UP = 91,
+    EGK_PAGE_DOWN = 92,
 };
 
 inline bool isActivationKey(int32_t key)
