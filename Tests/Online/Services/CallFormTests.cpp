@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -205,6 +206,24 @@ TEST_F(CallFormTest, ListsTheMatchersInPlaceOfWhatTheCallersListHeld)
     EXPECT_EQ(queued.size(), list.size());
     for (const nimbar::BaseJSONServiceResponse& element : queued)
         EXPECT_NE(element.GetJSONMessage(), stale);
+}
+
+TEST_F(CallFormTest, ReadsDataWithTheTokenItIsGivenEvenAnEmptyOne)
+{
+    auto& storage = Front<nimbar::Nimbar_Dorvane>(nimbar::kSlotStorage);
+    ASSERT_EQ(storage.StartService(), 0);
+    const size_t start = Logged();
+    char* data = nullptr;
+    int32_t size = 0;
+    const int32_t code = storage.GetData("k1", "", &data, &size, false, nullptr, nullptr);
+    std::free(data);
+    const std::vector<test::LoggedRequest> sent = ServiceRequestsSince(start);
+    ASSERT_EQ(sent.size(), 1u) << "no authorization, only the read";
+    EXPECT_EQ(sent[0].method, "GET");
+    EXPECT_EQ(sent[0].path, "/data/me/k1");
+    EXPECT_TRUE(sent[0].query.empty()) << "no access token";
+    EXPECT_EQ(code, sent[0].status);
+    EXPECT_EQ(code, 401);
 }
 
 TEST_F(CallFormTest, LooksTokensUpWhileAnAuthorizationWaitsForItsReply)

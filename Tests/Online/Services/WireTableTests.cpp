@@ -266,7 +266,8 @@ TEST_F(WireTableTest, SendsEveryOperationInBothFormsAsTheWireTablesSay)
         ASSERT_NE(row, nullptr) << call.opcode;
         if (row->requestForm)
             Check(call, "request form", true);
-        if (row->parameterForm)
+        // A parameter form that sends the token its caller gives (GetData) has a test of its own.
+        if (row->parameterForm && !row->givenToken)
             Check(call, "parameter form", false);
     }
 }

@@ -465,7 +465,7 @@ int32_t ServiceFrontEnd::RunCall(int32_t opcode, int32_t accountType, Json::Valu
         if (json::AsString(json::Member(wireArgs, check.name)).empty())
             return result::kBadParameter;
     }
-    const bool givenToken = !json::AsString(json::Member(wireArgs, "token")).empty();
+    const bool givenToken = call->givenToken || !json::AsString(json::Member(wireArgs, "token")).empty();
     PrepareArgs(*call, wireArgs, nullptr);
     if (const int32_t refused = Refuses(*call, wireArgs); refused != 0)
         return refused;

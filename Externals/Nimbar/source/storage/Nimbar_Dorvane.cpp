@@ -30,7 +30,7 @@ constexpr const char* kAdminScope = "storage_admin";
 // clang-format off
 constexpr CallRow kCalls[] = {
     {kOpSetData, 0, "+key:string +data:string +credential:string +visibility:int", kScope, NONE, 0, SAME, -1, "key data"},
-    {kOpGetData, 0, "+key:string +credential:string", kScope, CallReply::Text, 0, CallReply::Data, -1, "key"},
+    {kOpGetData, 0, "+key:string +credential:string", kScope, CallReply::Text, 0, CallReply::Data, -1, "key", true, true, true},
     {kOpGetDataForCredential, kOpGetData, "", kScope, CallReply::Data, 0, SAME, -1, "key", false},
     {kOpDeleteData, 0, "+key:string", kScope, NONE, 0, SAME, -1, "key"},
     {kOpSetDataCheckEtag, kOpSetData, "+key:string +data:string +credential:string +e-tag:string +visibility:int", kScope, NONE, 0, SAME, -1, "key data"},

@@ -47,6 +47,7 @@ struct CallRow
     const char* nonEmpty = "";
     bool requestForm = true;    ///< the dispatcher may run a queued request object with this code
     bool parameterForm = true;  ///< the dispatcher may run a queued parameter-form call with this code
+    bool givenToken = false;    ///< the parameter form sends the "token" it is given, an empty one too, unauthorized
 };
 
 /// A key under which a queued parameter-form call keeps one argument, and the parameter of the call's row that it
