@@ -17,6 +17,7 @@ namespace
 
 constexpr int32_t kMinWidth = 100;        ///< pixels
 constexpr int32_t kSeparatorHeight = 10;  ///< pixels
+constexpr int32_t kMinHeight = 10;        ///< pixels, also of a menu without items
 constexpr int32_t kItemExtraWidth = 40;   ///< pixels beside an item's text, for the check and submenu icons
 constexpr int32_t kSubMenuOverlap = 5;    ///< pixels by which a submenu covers its menu's right edge
 constexpr uint32_t kNoItem = uint32_t(-1);
@@ -209,7 +210,7 @@ void CGUIContextMenu::recalculateSize()
         }
         height = y + 5;
     }
-    height = std::max(height, kSeparatorHeight);
+    height = std::max(height, kMinHeight);
     setRelativeRect({RelativeRect.UpperLeft.X, RelativeRect.UpperLeft.Y, RelativeRect.UpperLeft.X + width,
                      RelativeRect.UpperLeft.Y + height});
 
