@@ -507,6 +507,14 @@ void CLeaderboardManager::onEntryProfiles(const OnlineReply& reply)
         }
         m_linkedCredentials[credential] = known;
     }
+    // Each request carries every id gathered so far, so that the avatars of all the boards' players arrive.
+    if (CSocialManager* social = CSocialManager::FindInstance())
+    {
+        if (!m_facebookAvatarIds.empty())
+            social->queueUserDataRequest(ESocialNetwork::Facebook, m_facebookAvatarIds);
+        if (!m_gameCenterAvatarIds.empty())
+            social->queueUserDataRequest(ESocialNetwork::GameCenter, m_gameCenterAvatarIds);
+    }
 }
 
 void CLeaderboardManager::onOwnEntryCheckReply(const OnlineReply& reply)

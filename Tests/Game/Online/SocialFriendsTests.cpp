@@ -1,6 +1,8 @@
 #include "Game/Online/SocialTest.h"
 
 #include "Online/CImageDownloadQueue.h"
+#include "Online/CLeaderboardManager.h"
+#include "Online/OnlineClient.h"
 #include "Online/SocialNetwork.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/Storage/IOManager.h"
@@ -249,6 +251,44 @@ TEST_F(SocialFriends, FacebookFriendsAreAskedForAgainOnlyOutsideALogIn)
     social.requestFacebookFriends();
     frames();
     EXPECT_EQ(facebook->of(sociallib::SNS_REQUEST_TYPE_UID).size(), 1U);
+}
+
+TEST_F(SocialFriends, LeaderboardPlayersAreAskedOfTheirNetworksWithEveryIdGathered)
+{
+    LogIn(*facebook, ESocialNetwork::Facebook);
+    LogIn(*gameCenter, ESocialNetwork::GameCenter);
+    CLeaderboardManager boards;
+    const auto answerProfiles = [&](const char* profile) {
+        OnlineReply reply;
+        reply.opCode = OnlineOp::kReadProfiles;
+        reply.params["reply"] = "profiles";
+        ASSERT_TRUE(cvwebtools::json::Parse(profile, reply.responses.emplace_back()));
+        boards.onRequestFinished(reply);
+        Settle();
+    };
+    const auto asked = [](const socialtest::FakeNetwork& network) {
+        std::vector<std::vector<std::string>> lists;
+        for (const socialtest::Asked& request : network.of(SNS_REQUEST_TYPE_USER_DATA))
+            lists.push_back(request.ids);
+        return lists;
+    };
+
+    answerProfiles(
+        R"({"credential":"anonymous:a","_linked_credential_list":["facebook:11","gamecenter:G:22","twitter:5"]})");
+    answerProfiles(R"({"credential":"anonymous:b","_linked_credential_list":["facebook:12"]})");
+    using Ids = std::vector<std::string>;
+    EXPECT_THAT(asked(*facebook), ElementsAre(Ids{"11"}, Ids{"11", "12"}));
+    EXPECT_THAT(asked(*gameCenter), ElementsAre(Ids{"G:22"}, Ids{"G:22"}));
+
+    // A failed profile reply asks nothing.
+    facebook->asked.clear();
+    OnlineReply failed;
+    failed.opCode = OnlineOp::kReadProfiles;
+    failed.result = 500;
+    failed.params["reply"] = "profiles";
+    boards.onRequestFinished(failed);
+    Settle();
+    EXPECT_TRUE(asked(*facebook).empty());
 }
 
 }  // namespace
