@@ -180,6 +180,18 @@ TEST_F(ElementKindTests, ModalScreensRefuseTheFocusOutside)
     EXPECT_TRUE(gui.setFocus(outside.get()));
 }
 
+TEST_F(ElementKindTests, ModalScreensCoverTheirParentAsItChangesSize)
+{
+    auto screen = gui.addModalScreen(parent.get());
+    gui.addButton({10, 10, 60, 40}, screen.get());
+    for (const Rect& size : {Rect(0, 0, 400, 260), Rect(0, 0, 120, 90), Rect(0, 0, 300, 200)})
+    {
+        parent->setRelativeRect(size);
+        EXPECT_EQ(screen->getRelativePosition(), size) << size.getWidth() << " wide";
+        EXPECT_EQ(screen->getAbsolutePosition(), parent->getAbsolutePosition()) << size.getWidth() << " wide";
+    }
+}
+
 TEST_F(ElementKindTests, MessageBoxesLayOutTheirAnswersAndReportOne)
 {
     const auto skin = gui.getSkin();

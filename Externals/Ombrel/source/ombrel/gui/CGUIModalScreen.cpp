@@ -59,7 +59,9 @@ void CGUIModalScreen::updateAbsoluteRect()
     if (Parent)
     {
         const core::rect<int32_t>& area = Parent->getAbsolutePosition();
+        // The screen takes the parent's whole size here, so the edge alignment must not add the change again.
         DesiredRect = {0, 0, area.getWidth(), area.getHeight()};
+        LastParentRect = area;
     }
     IGUIElement::updateAbsoluteRect();
 }
