@@ -104,11 +104,13 @@ TEST_F(TableTests, CellsThatDoNotFitEndInDots)
     const std::wstring cut = table->getBrokenText(0, 0);
     ASSERT_GE(cut.size(), 3u);
     EXPECT_EQ(cut.substr(cut.size() - 3), L"...");
-    // Characters are cut where the next no longer fits the column, and the dots follow the one before.
+    // The text keeps as many characters as leave room for the dots, and the whole stays inside the column.
     const int32_t perCharacter = font->getDimension(L"A").Width;
-    EXPECT_EQ(int32_t(cut.size()) - 3, (least - 10) / perCharacter - 1) << "the column keeps its caption's width";
-    EXPECT_EQ(cut.substr(0, 4), L"A na");
-    EXPECT_STREQ(table->getBrokenText(1, 0), L"...") << "a second line is never shown";
+    const int32_t dots = font->getDimension(L"...").Width;
+    EXPECT_EQ(int32_t(cut.size()) - 3, (least - 10 - dots) / perCharacter) << "the column keeps its caption's width";
+    EXPECT_LE(font->getDimension(cut.c_str()).Width, least - 10);
+    EXPECT_EQ(std::wstring(L"A name that is much too long").rfind(cut.substr(0, cut.size() - 3), 0), 0u) << "a start";
+    EXPECT_STREQ(table->getBrokenText(1, 0), L"ab...") << "the first of several lines shows, then the dots";
     EXPECT_STREQ(table->getBrokenText(2, 0), L"Oona");
 }
 

@@ -383,6 +383,8 @@ void CGUITable::breakText(const std::wstring& text, std::wstring& brokenText, ui
         return;
     }
 
+    // `cut` is the longest start of the text that still leaves room for the dots, so a cut text never runs past
+    // its cell, and the first line of a text with several shows before its dots.
     std::wstring line;
     std::wstring cut;
     uint32_t pos = 0;
@@ -401,9 +403,9 @@ void CGUITable::breakText(const std::wstring& text, std::wstring& brokenText, ui
             wasCut = true;
             break;
         }
-        if (font->getDimension((line + c).c_str()).Width > dottedAvailable)
-            cut = line;
         line += c;
+        if (font->getDimension(line.c_str()).Width <= dottedAvailable)
+            cut = line;
     }
     brokenText = wasCut ? cut + L"..." : line;
 }
