@@ -188,6 +188,8 @@ private:
     void onLeft();
     void trackClanAction(int32_t action, int32_t friendType) const;
     void tellOnlineProfile() const;
+    /// The social post of a team that the player has created or joined.
+    static void postJoinedTeam(const CClan& clan);
 
     bool m_active = false;
     bool m_initialized = false;

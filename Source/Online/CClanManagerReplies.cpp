@@ -201,6 +201,7 @@ void CClanManager::onClanCreated(const SClanRequest& record, const Json::Value& 
     m_isOwner = true;
     m_removedFromClan = false;
     tellOnlineProfile();
+    postJoinedTeam(*clan);
     reportResult(record.type, OnlineResult::kSuccess, record.data, m_myClan, record.callback);
     trackClanAction(kCreatedAction, 0);
 }
@@ -272,6 +273,7 @@ void CClanManager::onJoined(const boost::shared_ptr<SClanRequest>& record)
     tellOnlineProfile();
     reportResult(CLAN_REQUEST_JOIN, OnlineResult::kSuccess, record->data, clan, record->callback);
     trackClanAction(kJoinedAction, 0);
+    postJoinedTeam(*clan);
 }
 
 void CClanManager::onMemberProfiles(const SClanRequest& record, const std::vector<Json::Value>& profiles)
@@ -452,6 +454,12 @@ void CClanManager::forgetMyClan()
     m_isOwner = false;
     m_leaving = false;
     tellOnlineProfile();
+}
+
+void CClanManager::postJoinedTeam(const CClan& clan)
+{
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        social->postJoinTeam(clan.getName(), clan.getLogo());
 }
 
 void CClanManager::tellOnlineProfile() const

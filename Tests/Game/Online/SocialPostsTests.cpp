@@ -1,10 +1,13 @@
 #include "Game/Ads/FakeAdViews.h"
 #include "Game/Online/SocialTest.h"
 
+#include "Online/CClanManager.h"
 #include "Online/GameIdentification.h"
+#include "Online/OnlineClient.h"
 #include "Platform/GameCenterViewController.h"
 #include "Profile/Achievements/AchievementsManager.h"
 #include "Profile/PlayerProfile.h"
+#include "cvwebtools/Json.h"
 #include "host/RunLoop.h"
 
 namespace
@@ -94,6 +97,53 @@ TEST_F(SocialPosts, EachEventQueuesItsActionWithThePublisherPage)
     social.postWinChallenge();
     social.postScore(1500);
     EXPECT_TRUE(social.getPendingOpenGraphPosts().empty());
+}
+
+TEST_F(SocialPosts, ATeamCreatedOrJoinedIsShared)
+{
+    const auto teamPosts = [&] {
+        std::vector<std::string> urls;
+        for (const PendingOpenGraphPost& post : social.getPendingOpenGraphPosts())
+            if (post.action == "join" && post.objectType == "team")
+                urls.push_back(post.objectUrl.substr(post.objectUrl.find("&team_name=")));
+        return urls;
+    };
+    const auto group = [](const char* id, const char* name, int logo) {
+        Json::Value element;
+        EXPECT_TRUE(cvwebtools::json::Parse(std::string(R"({"id":")") + id + R"(","name":")" + name +
+                                                R"(","owner":{"credential":"anonymous:b"},"membership":"open",)" +
+                                                R"("_logo":")" + std::to_string(logo) + R"(","member_count":1})",
+                                            element));
+        return element;
+    };
+    CClanManager& clans = CClanManager::GetInstance();
+    const auto finish = [&](uint32_t type, int32_t opCode, int32_t result, const Json::Value& element,
+                            const boost::shared_ptr<CClan>& clan) {
+        auto record = boost::shared_ptr<SClanRequest>(new SClanRequest);
+        record->type = type;
+        record->opCode = opCode;
+        record->clan = clan;
+        record->data = boost::shared_ptr<SClanCallbackData>(new SClanCallbackData);
+        OnlineReply reply;
+        reply.opCode = opCode;
+        reply.result = result;
+        reply.responses.push_back(element);
+        clans.dispatchReply(record, result, &reply);
+    };
+
+    finish(CLAN_REQUEST_CREATE_GROUP, OnlineOp::kCreateGroup, OnlineResult::kSuccess, group("g1", "Wolves", 3), {});
+    EXPECT_EQ(teamPosts(), (std::vector<std::string>{"&team_name=Wolves&shopobjid=3"}));
+
+    // A join is shared once it succeeds on a clan whose data has come.
+    clans.forgetMyClan();
+    auto joined = boost::shared_ptr<CClan>(new CClan("g7"));
+    joined->readFromJson(group("g7", "Hawks", 3));
+    ASSERT_TRUE(joined->isValid());
+    finish(CLAN_REQUEST_JOIN, OnlineOp::kAddGroupMember, 500, Json::Value(), joined);
+    EXPECT_EQ(teamPosts().size(), 1U);
+    finish(CLAN_REQUEST_JOIN, OnlineOp::kAddGroupMember, OnlineResult::kSuccess, Json::Value(), joined);
+    EXPECT_EQ(teamPosts(), (std::vector<std::string>{"&team_name=Wolves&shopobjid=3", "&team_name=Hawks&shopobjid=3"}));
+    CClanManager::DestroyInstance();
 }
 
 TEST_F(SocialPosts, QueuedActionsWaitForFacebookAndGoOneAtATime)
