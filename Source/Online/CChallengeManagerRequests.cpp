@@ -3,6 +3,7 @@
 
 #include "Online/CChallengeManager.h"
 
+#include "App/Core/SharedKeys.h"
 #include "Data/CarManager.h"
 #include "Online/Ads/AdServices.h"
 #include "Online/COnlineManager.h"
@@ -309,8 +310,14 @@ bool CChallengeManager::handleResultsReply(const std::string& text)
     AchievementsManager::GetInstance().OnChallengeResult(rank, json::AsBool(json::Member(reply, "revenge")),
                                                          m_allOpponentsRanked);
     PlayerProfile& profile = GetCurrentProfile();
+    CSocialManager* social = CSocialManager::FindInstance();
     if (json::AsInt(json::Member(reply, "rating_change")) >= 1)
     {
+        if (social)
+        {
+            social->postWinChallenge();
+            social->postScore(newRating);
+        }
         profile.stats.DailyStats.RollOver();
         ++profile.stats.DailyStats.SuccChall;
     }
@@ -321,6 +328,8 @@ bool CChallengeManager::handleResultsReply(const std::string& text)
     online.setMyMedals(json::AsInt(json::Element(medals, 0)), json::AsInt(json::Element(medals, 1)),
                        json::AsInt(json::Element(medals, 2)), json::AsInt(json::Member(reply, "trackId")));
     online.setMyRatingGroup(json::AsInt(json::Member(reply, "new_rating_group")));
+    if (social)
+        social->postGameCenterScore(SharedKeys::kRatingLeaderboard, newRating);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Game/Ads/FakeAdViews.h"
 #include "Game/Online/SocialTest.h"
 
+#include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/GameIdentification.h"
 #include "Online/OnlineClient.h"
@@ -97,6 +98,27 @@ TEST_F(SocialPosts, EachEventQueuesItsActionWithThePublisherPage)
     social.postWinChallenge();
     social.postScore(1500);
     EXPECT_TRUE(social.getPendingOpenGraphPosts().empty());
+}
+
+TEST_F(SocialPosts, AChallengeThatRaisesTheRatingIsSharedWithTheNewRating)
+{
+    LogInFacebook();
+    CChallengeManager& challenges = CChallengeManager::GetInstance();
+    const auto winPosts = [&] {
+        return std::ranges::count_if(social.getPendingOpenGraphPosts(),
+                                     [](const PendingOpenGraphPost& post) { return post.action == "win"; });
+    };
+    ASSERT_TRUE(challenges.handleResultsReply(R"({"new_rating":1480,"rating_change":0,"rank":3})"));
+    EXPECT_EQ(winPosts(), 0);
+    EXPECT_TRUE(facebook->of(SNS_REQUEST_TYPE_UPDATE_USER_SCORE).empty());
+
+    ASSERT_TRUE(challenges.handleResultsReply(R"({"new_rating":1512,"rating_change":32,"rank":1})"));
+    EXPECT_EQ(winPosts(), 1);
+    Settle();
+    const std::vector<socialtest::Asked> scores = facebook->of(SNS_REQUEST_TYPE_UPDATE_USER_SCORE);
+    ASSERT_EQ(scores.size(), 1U);
+    EXPECT_EQ(scores.front().number, 1512);
+    CChallengeManager::DestroyInstance();
 }
 
 TEST_F(SocialPosts, ATeamCreatedOrJoinedIsShared)
