@@ -2,6 +2,7 @@
 
 #include "App/Game.h"
 #include "App/GameApp.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "Online/Ads/WebToolsRewardTransport.h"
 
 namespace
@@ -43,4 +44,9 @@ int32_t GameChallengeServices::GetDeviceType() const
 std::unique_ptr<RewardTransport> GameChallengeServices::MakeTransport()
 {
     return MakeWebToolsRewardTransport();
+}
+
+void GameChallengeServices::RefreshMainMenu()
+{
+    MenuMain::m_lostServerTimeSync = true;
 }

@@ -9,4 +9,5 @@ public:
     void StartChallengeRace(const ChallengeRaceSetup& setup) override;
     int32_t GetDeviceType() const override;
     std::unique_ptr<RewardTransport> MakeTransport() override;
+    void RefreshMainMenu() override;
 };

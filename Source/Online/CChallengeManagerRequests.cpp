@@ -295,6 +295,8 @@ void CChallengeManager::handleRewardsReply(const std::string& text)
             m_lastPlaceCoins = coins;
         }
     }
+    if (services())
+        services()->RefreshMainMenu();
     if (m_state < 300)
         m_state = kReady;
 }

@@ -32,4 +32,6 @@ public:
     virtual int32_t GetDeviceType() const = 0;
     /// A new HTTPS transport for one request to the game's web service at a time.
     virtual std::unique_ptr<RewardTransport> MakeTransport() = 0;
+    /// Has the main menu refresh its data on its next update: a challenge's rewards have come.
+    virtual void RefreshMainMenu() = 0;
 };

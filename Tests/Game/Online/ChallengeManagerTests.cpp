@@ -87,9 +87,11 @@ TEST_F(ChallengeTest, ANewChallengeAsksTheMatcherThreeTimesThenGeneratesFiveOppo
     EXPECT_EQ(rewards.body["opponents"][0].asInt(), Challenges().createOpponentRecord(0)->GetRating());
     EXPECT_FALSE(rewards.body["isPro"].asBool());
 
+    EXPECT_EQ(challengeGame.mainMenuRefreshes, 0);
     Web().Answer(200, RewardsReply(5));
     Frame();
     EXPECT_EQ(Challenges().getState(), State::kReady);
+    EXPECT_EQ(challengeGame.mainMenuRefreshes, 1);
     EXPECT_EQ(Challenges().getFirstPlacePoints(), 30);
     EXPECT_EQ(Challenges().getLastPlacePoints(), -20);
     EXPECT_EQ(Challenges().getFirstPlaceCoins(), 500);
@@ -262,6 +264,7 @@ TEST_F(ChallengeTest, AFailedRewardsRequestIsTriedOnceMore)
     Web().Answer(200, "not json");
     Frame();
     EXPECT_EQ(Challenges().getState(), State::kRewardsFailed);
+    EXPECT_EQ(challengeGame.mainMenuRefreshes, 0);
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(Web().requests.size(), 2u);

@@ -72,9 +72,11 @@ struct FakeChallengeGame final : ChallengeServices
     void StartChallengeRace(const ChallengeRaceSetup& setup) override { races.push_back(setup); }
     int32_t GetDeviceType() const override { return 0; }
     std::unique_ptr<RewardTransport> MakeTransport() override { return std::make_unique<FakeWebTransport>(web); }
+    void RefreshMainMenu() override { ++mainMenuRefreshes; }
 
     FakeWebService web;
     std::vector<ChallengeRaceSetup> races;
+    int mainMenuRefreshes = 0;
 };
 
 /// A logged-in player whose game web service the test answers.
