@@ -183,6 +183,14 @@ class Groups(Social):
         self.assertEqual((len(voted), voted[0]["id"], voted[0]["votes"]), (50, first, {"like": 1}))
         self.assertEqual(len(self.call("GET", "/accounts/me/feed", 0)), 50)
 
+    def test_a_creation_sent_again_with_its_group_id_makes_no_second_group(self):
+        # The game refunds a team's price when its creation fails, so a repeat must fail rather than add a team.
+        gid = self.call("POST", "/groups", 0, ("name", "Readers"), ("category", "book_club"), ("group_id", "rd"))["id"]
+        self.assertEqual(gid, "rd")
+        self.call("POST", "/groups", 1, ("name", "Thieves"), ("category", "book_club"), ("group_id", "rd"), status=409)
+        group = self.call("GET", "/groups/rd", 1)
+        self.assertEqual((group["name"], group["owner"]["credential"]), ("Readers", self.cred[0]))
+
     def test_account_walls_take_posts_from_friends_and_feeds_collect_them(self):
         wall = f"/accounts/{escape(self.cred[1])}/wall"
         self.call("POST", wall, 0, ("text", "hi"), ("language", "en"), status=403)
