@@ -33,10 +33,8 @@ constexpr int32_t kIphone4Class = 3;
 constexpr int32_t kHeavyTrackA = 7714;
 constexpr int32_t kHeavyTrackB = 12009;
 
-/// The tracking event of each opponent of a started challenge race, and its fixed parameters.
-constexpr int32_t kChallengeOpponentEvent = 51811;
+/// The "friend_action" of each opponent of a started challenge race.
 constexpr int32_t kFriendActionChallenge = 108652;
-constexpr int32_t kFriendTypeOpponent = 52184;
 
 bool RejectedOnDevice(int32_t trackId)
 {
@@ -247,12 +245,12 @@ bool CChallengeManager::startChallengeRace()
         {
             Json::Value parameters(Json::objectValue);
             parameters["friend_action"] = kFriendActionChallenge;
-            parameters["friend_type"] = kFriendTypeOpponent;
+            parameters["friend_type"] = TrackingFriendTypeOther;
             parameters["social_network"] = 0;
             parameters["friend_id"] = opponent->GetCredential();
             parameters["item_categ"] = 0;
             parameters["item_name"] = 0;
-            tracking->addEvent(static_cast<TRACKING_EVENTS>(kChallengeOpponentEvent), parameters);
+            tracking->addEvent(TrackingFriendAction, parameters);
         }
     return true;
 }

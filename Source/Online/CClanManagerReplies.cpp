@@ -19,7 +19,6 @@ namespace json = cvwebtools::json;
 namespace
 {
 
-constexpr int32_t kClanActionEvent = 51811;
 constexpr int32_t kMemberCountEvent = 119215;
 constexpr int32_t kCreatedAction = 113403;
 constexpr int32_t kUpdatedAction = 113582;
@@ -28,17 +27,16 @@ constexpr int32_t kLeftAction = 113373;
 constexpr int32_t kAddedAction = 113374;
 constexpr int32_t kRemovedAction = 113375;
 constexpr int32_t kIgnoredAction = 123642;
-constexpr int32_t kFriendTypeOther = 52184;
 constexpr uint32_t kListAgainMs = CClanManager::kJoinRequestPeriodMs + 1;
 constexpr uint32_t kSecondsPerDay = 86400;
 constexpr const char* kPosterFields = "credential,_display_name";
 
-/// Whether the credential is one of the player's friends' (52183) or anyone else's (52184).
+/// Whether the credential is one of the player's friends' or anyone else's.
 int32_t FriendType(const std::string& credential)
 {
-    constexpr int32_t kFriendTypeFriend = 52183;
     const CSocialManager* social = CSocialManager::FindInstance();
-    return social && social->hasFriendWithLinkedCredential(credential) ? kFriendTypeFriend : kFriendTypeOther;
+    return social && social->hasFriendWithLinkedCredential(credential) ? TrackingFriendTypePlayer
+                                                                       : TrackingFriendTypeOther;
 }
 
 const Json::Value& First(const OnlineReply* reply)
@@ -484,5 +482,5 @@ void CClanManager::trackClanAction(int32_t action, int32_t friendType) const
     parameters["friend_id"] = 0;
     parameters["item_categ"] = 0;
     parameters["item_name"] = 0;
-    tracking->addEvent(static_cast<TRACKING_EVENTS>(kClanActionEvent), parameters);
+    tracking->addEvent(TrackingFriendAction, parameters);
 }

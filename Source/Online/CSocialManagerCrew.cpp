@@ -37,7 +37,7 @@ void ReportHire(const CCrewPlayer& player, bool asMechanic, int32_t crewItemId)
     parameters[SharedKeys::Tracking::kItemName] =
         OrEmpty(GameDataManager::GetInstance().GetCrewManager().GetNextBoost(crewItemId)).m_value2;
     parameters[SharedKeys::Tracking::kSocialNetwork] = GetTrackingId(player.socialNetwork);
-    tracking->addEvent(TrackingFriendHired, parameters);
+    tracking->addEvent(TrackingFriendAction, parameters);
 }
 
 }  // namespace

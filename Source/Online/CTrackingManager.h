@@ -15,7 +15,7 @@
 enum TRACKING_EVENTS : int32_t
 {
     TrackingDeviceSaveKept = 35076,  ///< the player kept this device's save in a save conflict
-    TrackingFriendHired = 51811,
+    TrackingFriendAction = 51811,    ///< the player's act towards another player: "friend_action", "friend_type"
     TrackingItemAction = 51830,
     TrackingShareShown = 51816,
     TrackingTutorialProgress = 51833,
@@ -26,7 +26,8 @@ enum TRACKING_EVENTS : int32_t
     TrackingSecondScreen = 51913,
     TrackingNetworkFacebook = 52009,
     TrackingNetworkGameCenter = 52010,
-    TrackingFriendTypePlayer = 52183,
+    TrackingFriendTypePlayer = 52183,  ///< "friend_type": one of the player's friends
+    TrackingFriendTypeOther = 52184,   ///< "friend_type": anyone else
     TrackingLaunchNormal = 100004,
     TrackingLaunchFromNotification = 100008,
     TrackingOnlineLogin = 106282,  ///< the outcome of the online log-in: "anonUUID", "connection_state", "fail_reason"
