@@ -186,6 +186,8 @@ private:
     void trackMemberAdded(const std::string& credential) const;
     void trackMemberRemoved(const std::string& credential) const;
     void onLeft();
+    /// Adds or removes a member of the player's clan, unless the same change runs already.
+    void changeMember(uint32_t type, const std::string& credential, ClanRequestCallback callback, void* userData);
     void trackClanAction(int32_t action, int32_t friendType) const;
     void tellOnlineProfile() const;
     /// The social post of a team that the player has created or joined.

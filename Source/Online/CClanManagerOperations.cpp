@@ -24,9 +24,7 @@ constexpr const char* kMe = "me";
 constexpr uint32_t kMemberDataMask = 0x2000b;
 constexpr uint32_t kJoinMask = 0x10009;
 
-constexpr int32_t kClanActionEvent = 51811;
 constexpr int32_t kWallPostAction = 113581;
-constexpr int32_t kFriendTypeOther = 52184;
 
 const Json::Value& NoParams()
 {
@@ -237,34 +235,29 @@ void CClanManager::deleteClan(const boost::shared_ptr<CClan>& clan, ClanRequestC
 
 void CClanManager::addMember(const std::string& credential, ClanRequestCallback callback, void* userData)
 {
-    if (!hasMyClan() || credential.empty())
-        return;
-    const boost::shared_ptr<CClan> clan = getClan({}, 0);
-    if (!clan->isValid())
-        return;
-    Json::Value search(Json::objectValue);
-    search["credential"] = credential;
-    if (!findRunningRequests(CLAN_REQUEST_ADD_MEMBER, clan->getId(), search).empty())
-        return;
-    Json::Value params = GroupParams(*clan);
-    params["credential"] = credential;
-    runRequest(CLAN_REQUEST_ADD_MEMBER, std::move(params), {}, clan, callback, userData, 0);
+    if (hasMyClan() && !credential.empty())
+        changeMember(CLAN_REQUEST_ADD_MEMBER, credential, callback, userData);
 }
 
 void CClanManager::removeMember(const std::string& credential, ClanRequestCallback callback, void* userData)
 {
-    if (!hasMyClan() || credential.empty() || !m_isOwner)
-        return;
+    if (hasMyClan() && !credential.empty() && m_isOwner)
+        changeMember(CLAN_REQUEST_REMOVE_MEMBER, credential, callback, userData);
+}
+
+void CClanManager::changeMember(uint32_t type, const std::string& credential, ClanRequestCallback callback,
+                                void* userData)
+{
     const boost::shared_ptr<CClan> clan = getClan({}, 0);
     if (!clan->isValid())
         return;
     Json::Value search(Json::objectValue);
     search["credential"] = credential;
-    if (!findRunningRequests(CLAN_REQUEST_REMOVE_MEMBER, clan->getId(), search).empty())
+    if (!findRunningRequests(type, clan->getId(), search).empty())
         return;
     Json::Value params = GroupParams(*clan);
     params["credential"] = credential;
-    runRequest(CLAN_REQUEST_REMOVE_MEMBER, std::move(params), {}, clan, callback, userData, 0);
+    runRequest(type, std::move(params), {}, clan, callback, userData, 0);
 }
 
 void CClanManager::postOnWall(const std::string& text, const std::string& clanId, ClanRequestCallback callback,
@@ -281,17 +274,7 @@ void CClanManager::postOnWall(const std::string& text, const std::string& clanId
     params["text"] = text;
     params["language"] = kWallLanguage;
     runRequest(CLAN_REQUEST_POST_ON_WALL, std::move(params), {}, clan, callback, userData, 0);
-    if (CTrackingManager* tracking = CTrackingManager::FindInstance())
-    {
-        Json::Value parameters(Json::objectValue);
-        parameters["friend_action"] = kWallPostAction;
-        parameters["friend_type"] = kFriendTypeOther;
-        parameters["social_network"] = 0;
-        parameters["friend_id"] = 0;
-        parameters["item_categ"] = 0;
-        parameters["item_name"] = 0;
-        tracking->addEvent(static_cast<TRACKING_EVENTS>(kClanActionEvent), parameters);
-    }
+    trackClanAction(kWallPostAction, TrackingFriendTypeOther);
 }
 
 void CClanManager::watchWall(const std::string& clanId, bool enable, ClanRequestCallback callback, void* userData)
