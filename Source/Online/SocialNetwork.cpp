@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 std::string GetAvatarFileName(const std::string& credential)
 {
@@ -49,14 +50,18 @@ constexpr NetworkRow kNetworks[] = {
 constexpr int32_t kAnonymousType = 16;
 constexpr int32_t kNoSnsNetwork = 1;
 
+const NetworkRow* FindNetwork(int32_t network)
+{
+    const auto found = std::ranges::find(kNetworks, network, &NetworkRow::network);
+    return found == std::end(kNetworks) ? nullptr : found;
+}
+
 }  // namespace
 
 int32_t ToCredentialType(int32_t network)
 {
-    for (const NetworkRow& row : kNetworks)
-        if (row.network == network)
-            return row.credentialType;
-    return kAnonymousType;
+    const NetworkRow* row = FindNetwork(network);
+    return row ? row->credentialType : kAnonymousType;
 }
 
 int32_t FromCredentialType(int32_t credentialType)
@@ -69,10 +74,8 @@ int32_t FromCredentialType(int32_t credentialType)
 
 const char* GetSocialNetworkName(int32_t network)
 {
-    for (const NetworkRow& row : kNetworks)
-        if (row.network == network)
-            return row.name;
-    return "anonymous";
+    const NetworkRow* row = FindNetwork(network);
+    return row ? row->name : "anonymous";
 }
 
 int32_t GetSocialNetworkFromName(const std::string& name)
@@ -98,10 +101,8 @@ std::string GetCredentialUserId(const std::string& credential)
 
 int32_t ToSnsLibraryNetwork(int32_t network)
 {
-    for (const NetworkRow& row : kNetworks)
-        if (row.network == network)
-            return row.snsNetwork;
-    return kNoSnsNetwork;
+    const NetworkRow* row = FindNetwork(network);
+    return row ? row->snsNetwork : kNoSnsNetwork;
 }
 
 int32_t FromSnsLibraryNetwork(int32_t snsNetwork)
