@@ -162,7 +162,7 @@ void CClanManager::update(uint32_t dtMs)
     if (m_joinRequestTimer > kJoinRequestPeriodMs)
     {
         requestJoinRequests(nullptr, nullptr);
-        m_joinRequestTimer = static_cast<uint32_t>(std::rand() % static_cast<int>(kPurgePeriodMs));
+        m_joinRequestTimer = static_cast<uint32_t>(std::rand() % static_cast<int>(kTimerRestartSpreadMs));
     }
     purgeFinishedRequests(dtMs);
     updateClans(dtMs);

@@ -85,6 +85,8 @@ public:
     static constexpr uint32_t kJoinRequestPeriodMs = 300000;
     static constexpr uint32_t kPurgePeriodMs = 5000;
     static constexpr uint32_t kWallPeriodMs = 120000;
+    /// The periodic listings and wall reads restart at a random time below this, so that they do not come in step.
+    static constexpr uint32_t kTimerRestartSpreadMs = 5000;
     static constexpr int32_t kMemberLimit = 20;
 
     CClanManager();

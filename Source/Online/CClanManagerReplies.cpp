@@ -442,7 +442,7 @@ void CClanManager::updateClanRecord(const boost::shared_ptr<CClan>& clan, uint32
     if (timer > kWallPeriodMs && clan->isValid())
     {
         requestWall(clan, nullptr, nullptr);
-        timer = static_cast<uint32_t>(std::rand() % static_cast<int>(kPurgePeriodMs));
+        timer = static_cast<uint32_t>(std::rand() % static_cast<int>(kTimerRestartSpreadMs));
     }
 }
 
