@@ -2,6 +2,9 @@
 // Runs the whole game offscreen, 33 ms a frame with a manual clock and fixed seeds, and carries out the script's lines
 // (see Tests/Drive/README.md). The screen is 568x320 unless --size names another landscape size. Prints "state ID" at
 // each change of game state; exits with 1, naming the line, when a line fails.
+// With "-" for SCRIPT the lines come from the standard input as a program writes them, and each is answered with
+// "ok FRAME" or "failed FRAME: REASON" on a line of its own, FRAME counting the frames run so far; a line that fails
+// does not end the run, the input's end does.
 
 #include "App/Game.h"
 #include "App/StartCheck.h"
@@ -48,6 +51,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -367,6 +371,7 @@ public:
         if (g_game)
             g_game->SetFrameRateLimit(0);
         m_clock.AdvanceMilliseconds(kFrameMs);
+        ++m_framesRun;
         const auto started = std::chrono::steady_clock::now();
         const bool running = host::RunLoop::Main().Step();
         if (m_frameTimes)
@@ -384,6 +389,8 @@ public:
         }
         return running;
     }
+
+    long FramesRun() const { return m_framesRun; }
 
     /// An empty text when the line succeeded, else why it failed.
     std::string Run(const DriveCommand& command)
@@ -478,6 +485,15 @@ public:
             std::printf("%s\n", DumpLine().c_str());
             std::fflush(stdout);
             return {};
+        case Kind::Buttons: {
+            std::string line = "{\"buttons\": [";
+            const std::vector<std::string> names = VisibleMenuButtons();
+            for (size_t i = 0; i < names.size(); ++i)
+                line += (i ? ", \"" : "\"") + names[i] + '"';
+            std::printf("%s]}\n", line.c_str());
+            std::fflush(stdout);
+            return {};
+        }
         case Kind::Expect: return Compare(command);
         case Kind::Online: return RunOnlineAction(command.name, command.argument);
         case Kind::WaitOnline:
@@ -537,8 +553,25 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_frameTimes;
     host::ManualClock& m_clock;
     int m_lastState = 0;
+    long m_framesRun = 0;
     int m_opponents = -1;  ///< -1: each race keeps its own count
 };
+
+/// Carries out the standard input's lines as they come, answering each with "ok FRAME" or "failed FRAME: REASON".
+void FollowInput(Driver& driver)
+{
+    std::string line;
+    while (std::getline(std::cin, line))
+    {
+        const DriveScript parsed = DriveScript::Parse(line);
+        std::string failure = parsed.error;
+        for (const DriveCommand& command : parsed.commands)
+            failure = driver.Run(command);
+        std::printf("%s %ld%s%s\n", failure.empty() ? "ok" : "failed", driver.FramesRun(), failure.empty() ? "" : ": ",
+                    failure.c_str());
+        std::fflush(stdout);
+    }
+}
 
 /// "WIDTHxHEIGHT", landscape, each side between 64 and 4096 pixels.
 std::optional<ScreenSize> ParseScreenSize(const std::string& text)
@@ -579,7 +612,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* scriptPath = argv[argc - 1];
-    const std::optional<std::string> text = ReadFile(scriptPath);
+    const bool follow = std::string(scriptPath) == "-";
+    const std::optional<std::string> text = follow ? std::string() : ReadFile(scriptPath);
     if (!text)
     {
         std::fprintf(stderr, "%s: cannot read the script\n", scriptPath);
@@ -607,6 +641,13 @@ int main(int argc, char** argv)
     NewDelegate delegate;
     host::RunLoop::Main().Launch(delegate);
     Driver driver(clock);
+    if (follow)
+    {
+        FollowInput(driver);
+        host::RunLoop::Main().Quit();
+        host::RunLoop::Main().Step();
+        return 0;
+    }
     for (const DriveCommand& command : script.commands)
     {
         const std::string failure = driver.Run(command);

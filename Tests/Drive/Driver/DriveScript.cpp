@@ -30,6 +30,7 @@ const std::map<std::string, Kind> kKinds = {
     {"wait-online", Kind::WaitOnline},
     {"emitters", Kind::Emitters},
     {"online", Kind::Online},
+    {"buttons", Kind::Buttons},
 };
 
 /// The online manager's log-in states by name.
@@ -108,7 +109,8 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Autopilot: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Focus: return ReadSwitch(words, "gained", "lost", command.on);
     case Kind::Emitters: return ReadSwitch(words, "on", "off", command.on);
-    case Kind::Dump: return AtEnd(words);
+    case Kind::Dump:
+    case Kind::Buttons: return AtEnd(words);
     case Kind::Online:
         if (!(words >> command.name))
             return false;

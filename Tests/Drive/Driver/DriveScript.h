@@ -29,6 +29,7 @@ struct DriveCommand
         WaitOnline,    ///< `wait-online STATE [LIMIT]`: idle, ready, initialising or failed, as the log-in stands
         Emitters,      ///< `emitters on|off`: the engine's emitters of the scenes loaded now, shown or hidden
         Online,        ///< `online ACTION [ARGUMENT]`: a challenge, inbox or team action, as the menus call it
+        Buttons,       ///< `buttons`: one line of JSON naming the visible menu buttons
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames

@@ -7,6 +7,8 @@
 #include "swfplayer/host/Root.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -43,7 +45,46 @@ swfplayer::Character* FindVisiblePath(const swfplayer::CharacterHandle& clip, co
     return found;
 }
 
+bool IsButtonName(std::string_view name)
+{
+    const bool plain =
+        std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return plain && (name.starts_with("btn") || name.starts_with("mc_btn"));
+}
+
+/// Depth first, skipping hidden branches and clips that cover nothing.
+void CollectVisibleButtons(const swfplayer::CharacterHandle& clip, std::vector<std::string>& names)
+{
+    swfplayer::Character* character = clip.getCharacter();
+    if (!character || !character->isVisible())
+        return;
+    const std::string_view name = clip.getName().view();
+    if (IsButtonName(name) && !character->getStageBound().isEmpty() && std::ranges::find(names, name) == names.end())
+        names.emplace_back(name);
+    for (const swfplayer::CharacterHandle& child : clip.getChildren())
+        CollectVisibleButtons(child, names);
+}
+
 }  // namespace
+
+std::vector<std::string> VisibleMenuButtons()
+{
+    std::vector<std::string> names;
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus)
+        return names;
+    const auto& order = menus->GetDrawOrder();
+    for (auto index = order.rbegin(); index != order.rend(); ++index)
+    {
+        if (*index <= 0 || !menus->IsMovieActive(*index))
+            continue;
+        MenuMovie* movie = menus->GetMovie(*index);
+        swfplayer::Root* root = movie ? movie->getRoot() : nullptr;
+        if (swfplayer::Character* top = root ? root->getDisplayRoot() : nullptr)
+            CollectVisibleButtons(swfplayer::CharacterHandle(top), names);
+    }
+    return names;
+}
 
 std::optional<WindowPoint> FindVisibleMenuClip(const std::string& name, int windowWidth, int windowHeight)
 {

@@ -1,6 +1,7 @@
 """What the reference service must hold after a load run: one team with every client in it and each client in no
 other, every wall post kept once, each client's races counted once each with a rating within bounds, and each
-client's rating on the "global_dominator" board once, as the service keeps it.
+client's rating on the "global_dominator" board once, as the service keeps it; and the service's own invariants
+(`service_invariants.py`).
 
 usage: load_check.py STATE_DB FIGURES_JSON
 """
@@ -8,6 +9,11 @@ usage: load_check.py STATE_DB FIGURES_JSON
 import json
 import sqlite3
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from service_invariants import check_invariants  # noqa: E402
 
 MAX_RATING = 5000
 
@@ -53,7 +59,7 @@ def main():
     db.row_factory = sqlite3.Row
     with open(sys.argv[2], encoding="utf-8") as file:
         figures = json.load(file)
-    problems = check(db, figures)
+    problems = check(db, figures) + check_invariants(db)
     for problem in problems[:20]:
         print(problem, file=sys.stderr)
     if problems:
