@@ -78,8 +78,9 @@ void CMessageManager::readTransport(int32_t transport)
     Json::Value params(Json::objectValue);
     params["accountType"] = online.getCredentialType();
     params["transport"] = transport;
-    // What the secured transport carries pays the player: it is deleted only once the game has kept it.
-    params["delete"] = transport != kSecured;
+    // A read that deletes would lose what it took whenever its reply is lost: a challenge of the inbox, a gift of
+    // the secured transport. Each is deleted only once the game has kept it.
+    params["delete"] = false;
     online.sendRequest(OnlineOp::kReadInbox, std::move(params), RouterCallback::Social, this);
 }
 
@@ -124,18 +125,18 @@ void CMessageManager::onRequestFinished(const OnlineReply& reply)
         if (const std::string id = json::AsString(json::Member(message, "id")); !id.empty())
             read += (read.empty() ? "" : ",") + id;
     }
-    // Keep what arrived at once; then the service may forget the secured messages, which the save now holds.
+    // Keep what arrived at once; then the service may forget the messages, which the save now holds.
     if (m_saveRequested)
     {
         m_saveRequested = false;
         ProfileSaveManager::GetInstance().SaveCurrentProfile(true);
     }
-    if (transport == kSecured && !read.empty())
+    if (!read.empty())
     {
         COnlineManager& online = COnlineManager::GetInstance();
         Json::Value params(Json::objectValue);
         params["accountType"] = online.getCredentialType();
-        params["transport"] = kSecured;
+        params["transport"] = transport;
         params["msgids"] = read;
         online.sendRequest(OnlineOp::kDeleteMessages, std::move(params), RouterCallback::Social, this);
     }

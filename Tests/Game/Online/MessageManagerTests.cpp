@@ -219,16 +219,30 @@ TEST_F(InboxTest, FailedReadsRetryTheSecuredTransportThreeTimesAPeriod)
     EXPECT_EQ(client->PendingCount(OnlineOp::kReadInbox), 0u);
 }
 
-TEST_F(InboxTest, ReadsDeleteWhatTheyReturnAndRouteChallenges)
+TEST_F(InboxTest, AChallengeIsForgottenByTheServiceOnlyOnceItIsKept)
 {
     Connect();
-    EXPECT_TRUE(client->PendingParams(OnlineOp::kReadInbox)["delete"].asBool());
-    Deliver(
-        CMessageManager::kInbox,
-        {ParseJson(R"({"type":"challenge","id":"c1","from":"anonymous:b","timestamp":"t","track_id":9,"car_id":1})"),
-         ParseJson(R"({"type":"other"})")});
+    // A read that deleted would lose the challenge with a lost reply.
+    EXPECT_FALSE(client->PendingParams(OnlineOp::kReadInbox)["delete"].asBool());
+    const Json::Value challenge =
+        ParseJson(R"({"type":"challenge","id":"c1","from":"anonymous:b","timestamp":"t","track_id":9,"car_id":1})");
+    Deliver(CMessageManager::kInbox, {challenge, ParseJson(R"({"type":"other","id":"c2"})")});
     ASSERT_EQ(CChallengeManager::GetInstance().getChallenges().size(), 1u);
     EXPECT_EQ(CChallengeManager::GetInstance().getChallenges()[0]->from, "anonymous:b");
+    const Json::Value deletion = client->PendingParams(OnlineOp::kDeleteMessages);
+    EXPECT_EQ(deletion["transport"].asInt(), CMessageManager::kInbox);
+    EXPECT_EQ(deletion["msgids"].asString(), "c1,c2");
+
+    // The deletion's reply was lost, and the game started again: the challenge, kept in the save, is read once more
+    // and listed once.
+    Restart();
+    CMessageManager::SetServices(&menus);
+    LogIn();
+    messages.setRefreshPeriod(600000);
+    Tick();
+    ASSERT_EQ(CChallengeManager::GetInstance().getChallenges().size(), 1u);
+    Deliver(CMessageManager::kInbox, {challenge});
+    EXPECT_EQ(CChallengeManager::GetInstance().getChallenges().size(), 1u);
 }
 
 TEST_F(InboxTest, APushCarriesItsTypeAndTexts)
