@@ -1,6 +1,7 @@
 #include "trevik/TrevikWriter.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 namespace Json
@@ -8,11 +9,52 @@ namespace Json
 namespace
 {
 
+/// The length of the well-formed UTF-8 sequence at `at` (no overlong form, surrogate or code point past U+10FFFF),
+/// or 0 when the bytes there are none.
+size_t Utf8SequenceLength(const std::string& text, size_t at)
+{
+    const auto byte = [&](size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char first = byte(at);
+    size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF)
+        length = 2;
+    else if (first >= 0xE0 && first <= 0xEF)
+    {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    }
+    else if (first >= 0xF0 && first <= 0xF4)
+    {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t index = at + 2; index < at + length; ++index)
+        if (byte(index) < 0x80 || byte(index) > 0xBF)
+            return 0;
+    return length;
+}
+
+/// A JSON text is UTF-8: each byte that begins no well-formed sequence, as a reply of a server or a cut text may
+/// hold, becomes U+FFFD, so that one such text cannot have a whole package refused.
 void WriteString(const std::string& text, std::string& out)
 {
     out += '"';
-    for (const unsigned char c : text)
+    for (size_t at = 0; at < text.size(); ++at)
     {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80)
+        {
+            const size_t length = Utf8SequenceLength(text, at);
+            out += length ? text.substr(at, length) : "\xEF\xBF\xBD";
+            at += length ? length - 1 : 0;
+            continue;
+        }
         switch (c)
         {
         case '"': out += "\\\""; break;
@@ -30,7 +72,7 @@ void WriteString(const std::string& text, std::string& out)
                 out += escaped;
             }
             else
-                out += static_cast<char>(c);  // other bytes, UTF-8 included, pass as they are
+                out += static_cast<char>(c);
         }
     }
     out += '"';

@@ -79,6 +79,26 @@ TEST(TrevikWriterTest, WritesCompactSortedTextWithFixedDecimals)
               "{\"a\":3.0,\"b\":12.50,\"c\":[0.125,1.050,0],\"d\":\"quote\\\" and é\",\"e\":4000000000}\n");
 }
 
+TEST(TrevikWriterTest, WritesOnlyUtf8)
+{
+    // A server's reply cut into an error text, and every kind of ill-formed byte: each becomes U+FFFD.
+    const struct
+    {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"ServerError(2\xff)", "\"ServerError(2\xEF\xBF\xBD)\""},
+        {"cut \xC3", "\"cut \xEF\xBF\xBD\""},
+        {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"past \xF4\x90\x80\x80", "\"past \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"kept \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x81", "\"kept \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x81\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trevik::JsonToText(Json::Value(c.text)), std::string(c.written) + "\n") << c.text;
+}
+
 class PackageTest : public TrackingTest
 {
 protected:
