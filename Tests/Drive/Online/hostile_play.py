@@ -184,7 +184,8 @@ class Player:
         self.memory = []  # per life: [(frame, MB)] over the menus
         self.longest = []  # (ms, life, frame) of each life's longest frame once loaded
         self.frame_sample = []  # every frame's time once loaded, over all lives
-        self.store_tokens = set()
+        self.store_tokens = set()  # every tracking event seen in the game's store
+        self.waiting_tokens = set()  # those that the store holds at the end of the last life
         self.gifts_sent = 0
         self.team_names = 0
 
@@ -211,7 +212,8 @@ class Player:
             if longest >= self.run.stall_s * 1000 * 0.8:
                 self.fault(f"life {self.lives}: frame {200 + settled.index(longest)} took {longest:.0f} ms, as long "
                            f"as a stalled request")
-        self.store_tokens |= stored_tokens(self.home / "Documents")
+        self.waiting_tokens = stored_tokens(self.home / "Documents")
+        self.store_tokens |= self.waiting_tokens
 
     def fault(self, text):
         self.faults.append(f"player {self.name}, life {self.lives}, frame {self.drive.frame if self.drive else '-'}: "
@@ -340,6 +342,11 @@ class Player:
         action = self.rng.choice(choices)
         self.actions[action.split()[0] + (" pro" if action.endswith(" pro") else "")] += 1
         self.do(f"online {action}")
+        if action.startswith(("challenge-new", "challenge-buy", "challenge-answer")) and self.rng.random() < 0.7:
+            # Mostly the player waits for the opponents and races them.
+            self.do("wait-until challenge_state > 199 900")
+            action = "challenge-start"
+            self.do(f"online {action}")
         if action == "challenge-start":
             self.do("frames 90")
             self.settle_loads()
@@ -523,10 +530,11 @@ def check_lost(run, players):
             problems.append(f"device {udid}: {len(twice)} tracking events arrived more than once ({twice[:10]})")
     for player in players:
         device = max(arrived.values(), key=lambda tokens: len(player.store_tokens & set(tokens)), default=set())
-        missing = player.store_tokens - set(device)
+        # What the store still holds waits for a later start; what has left it was sent.
+        missing = player.store_tokens - player.waiting_tokens - set(device)
         if missing:
             problems.append(f"player {player.name}: {len(missing)} of the {len(player.store_tokens)} tracking events "
-                            f"that the game stored never arrived")
+                            f"that the game stored left its store and never arrived")
     return problems
 
 
