@@ -55,13 +55,22 @@ std::optional<int32_t> ReplyCode(const std::string& body)
     return static_cast<int32_t>(code);
 }
 
-/// Reads "<offset>" or "<offset> | <time>" of a stored package id, each at its own width.
+/// Reads "<offset>" or "<offset> | <time>" of a stored package id, each at its own width. Text after the id, other
+/// than blanks and line ends, marks the reply damaged: a number cut there is no position to go back to.
 struct LastSent
 {
     int fields = 0;  ///< 0, 1 (offset) or 2 (offset and time)
     uint32_t offset = 0;
     int32_t time = 0;
+    bool damaged = false;
 };
+
+bool EndsHere(const char* p)
+{
+    while (*p == ' ' || *p == '\r' || *p == '\n')
+        ++p;
+    return *p == '\0';
+}
 
 LastSent ScanLastSent(const std::string& text)
 {
@@ -70,26 +79,38 @@ LastSent ScanLastSent(const std::string& text)
     while (*p == ' ')
         ++p;
     if (*p < '0' || *p > '9')
+    {
+        result.damaged = !EndsHere(p);
         return result;
+    }
     char* end = nullptr;
     errno = 0;
     const unsigned long long offset = std::strtoull(p, &end, 10);
     if (errno != 0 || offset > UINT32_MAX)
+    {
+        result.damaged = true;
         return result;
+    }
     result.offset = static_cast<uint32_t>(offset);
     result.fields = 1;
     p = end;
     while (*p == ' ')
         ++p;
     if (*p != '|')
+    {
+        result.damaged = !EndsHere(p);
         return result;
+    }
     ++p;
     while (*p == ' ')
         ++p;
     errno = 0;
     const long long time = std::strtoll(p, &end, 10);
-    if (end == p || errno != 0 || time < INT32_MIN || time > INT32_MAX)
+    if (end == p || errno != 0 || time < INT32_MIN || time > INT32_MAX || !EndsHere(end))
+    {
+        result.damaged = true;
         return result;
+    }
     result.time = static_cast<int32_t>(time);
     result.fields = 2;
     return result;
@@ -450,7 +471,8 @@ void TrackingManager::OnPackageReply(bool success, int32_t status, int32_t code,
 void TrackingManager::OnQueryReply(bool success, int32_t response, const std::string& body)
 {
     const size_t bar = body.find('|');
-    if (success && bar != std::string::npos)
+    // A damaged answer goes as a failed one: the position is asked again.
+    if (success && bar != std::string::npos && !ScanLastSent(body.substr(bar + 1)).damaged)
     {
         Log(kLogReply, "\"Result\":1,\"Response\":%s,\"Data\":%s", body.substr(0, bar).c_str(),
             JsonToInlineText(Json::Value(body)).c_str());

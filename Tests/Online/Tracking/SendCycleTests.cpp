@@ -386,6 +386,39 @@ TEST_F(SendCycleTest, TheDebugLogTellsOfBatchesAndFailedTransfers)
     EXPECT_NE(log.find(R"(,"HTTPErrorCode":"Connection Lost"})"), std::string::npos) << log;
 }
 
+TEST_F(SendCycleTest, ADamagedAnswerToThePositionQueryIsAskedAgain)
+{
+    // The service keeps the package but its answer is lost; the answer to the query that follows comes with half its
+    // id and bytes of no reply. Read as it stands, the cut id would send the kept events again.
+    FakeTrackingStore store;
+    int requests = 0;
+    m_transport->responder = [&](const PostedRequest& request) -> std::optional<trevik::HttpTransport::Reply> {
+        std::optional<trevik::HttpTransport::Reply> reply = store.Answer(request);
+        ++requests;
+        if (requests == 1)
+            return trevik::HttpTransport::Reply{500, "{\"error\":\"injected\"}"};
+        if (requests == 2)
+            reply->body = reply->body.substr(0, reply->body.size() / 2) + "\xff{\"]";
+        return reply;
+    };
+    for (int i = 0; i < 3; ++i)
+        RecordRace(i);
+    for (int frame = 0; frame < 40000 && requests < 4; ++frame)
+        Frame(50);
+    ASSERT_GE(requests, 3);
+    EXPECT_TRUE(m_transport->posted[1].url.ends_with("/get_last_sent_package_id.php"));
+    EXPECT_TRUE(m_transport->posted[2].url.ends_with("/get_last_sent_package_id.php"))
+        << "the damaged answer is asked again";
+    RecordRace(9);
+    for (int frame = 0; frame < 40000 && store.deliveries.size() < 4; ++frame)
+        Frame(50);
+    for (int frame = 0; frame < 200; ++frame)
+        Frame(50);
+    ASSERT_EQ(store.deliveries.size(), 4u) << "three races and the fourth";
+    for (const auto& [token, times] : store.deliveries)
+        EXPECT_EQ(times, 1) << "token " << token;
+}
+
 /// Records, sends until the cut, then loses the manager as a killed process would, and starts again.
 class ExactlyOnceTest : public SendCycleTest
 {
