@@ -175,8 +175,7 @@ class Player:
         self.lives = 0
         self.frames = 0  # game frames played, over every life
         self.faults = []
-        self.challenge_races = 0  # challenge races that ran to their results or were quit
-        self.in_challenge_race = False
+        self.challenge_races = 0  # challenge races started: each ends with results, a quit's too
         self.states = collections.Counter()
         self.back_roads = 0
         self.roads_tried = set()  # the states from which the back road was taken
@@ -195,6 +194,7 @@ class Player:
         self.lives += 1
         self.drive = Drive(self.run.program, self.home, self.run.folder, f"{self.name}-{self.lives}", self.run.env)
         self.memory.append([])
+        self.last_state = 0
         self.next_sample = WARM_UP_MINUTES * 60000 // FRAME_MS
 
     def stop(self):
@@ -230,8 +230,11 @@ class Player:
         return failure
 
     def follow(self):
-        """Keeps the counts of states and races, and the memory samples, as the state moves."""
+        """Keeps the counts of states and challenge races, and the memory samples, as the state moves."""
         drive = self.drive
+        if drive.state in RACE_STATES and self.last_state not in RACE_STATES and drive.look().get("challenge_race"):
+            self.challenge_races += 1
+        self.last_state = drive.state
         self.states[drive.state] += 1
         if drive.frame >= self.next_sample:
             self.next_sample += SAMPLE_MINUTES * 60000 // FRAME_MS
@@ -300,7 +303,6 @@ class Player:
 
     def race(self):
         """A race that has started: driven to its results by the game's own driver, or left from the pause menu."""
-        challenge = bool(self.drive.look().get("challenge_race"))
         # The intro waits for a tap, the countdown for its time.
         for _ in range(10):
             if self.drive.state == 34 or self.drive.state not in RACE_STATES:
@@ -322,8 +324,6 @@ class Player:
         else:
             self.do(f"frames {self.rng.randint(30, 900)}")
             self.back_road()
-        if challenge:
-            self.challenge_races += 1
 
     def online_action(self):
         other_team = self.run.team_of(self.other)
@@ -418,8 +418,8 @@ class Player:
         self.stop()
 
     def play(self, frames, life_frames):
+        """Lives of `life_frames` until `frames` are played, then the last start; faults are kept, not raised."""
         try:
-            self.first_start()
             while self.played() < frames:
                 self.start()
                 while self.drive.frame < life_frames and self.played() < frames:
@@ -583,8 +583,6 @@ def main():
                 taken.add(player.account)
             threads = [threading.Thread(target=player.play, args=(frames, life_frames)) for player in players
                        if not player.faults]
-            for player in players:
-                player.first_start = lambda: None
             for thread in threads:
                 thread.start()
             for thread in threads:
