@@ -217,9 +217,10 @@ class LeaderboardScreen extends Screen {
 		plate.addChild(new Panel(LIST_WIDTH - 2 * Ui.PAD, ROW_HEIGHT - 6, mine ? Look.ACCENT_PRESSED : Look.PANEL_RAISED, 0.9));
 		final rank = entry.rank == null ? "-" : Std.string(Ui.number(entry.rank));
 		Ui.line(plate, rank, 10, 10, 56, Look.TEXT, Look.INK, true, "rank" + index, "right");
+		// On the player's own plate the colours of a climb and a fall would not show.
 		final change = Ui.number(entry.rank_change);
 		Ui.line(plate, change > 0 ? "+" + change : change < 0 ? Std.string(change) : "", 70, 14, 44, Look.TEXT_SMALL,
-			change > 0 ? Look.GOOD : Look.BAD, true);
+			mine ? Look.INK : change > 0 ? Look.GOOD : Look.BAD, true);
 		final name = Ui.text(entry.name);
 		// A team's badge stands before its name.
 		final nameX = board == TEAMS ? 120 + ROW_HEIGHT - 6 : 120;

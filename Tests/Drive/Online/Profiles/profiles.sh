@@ -38,8 +38,8 @@ play() {
     [ "$status" -eq 0 ] || { echo "player $player failed" >&2; exit 1; }
 }
 
-play b "Ben Hart" "$two/first-car.drive" "$here/name.drive"
-play a "Ann Lee" "$two/first-car.drive" "$here/name.drive" "$two/a-challenges.drive" "$two/race-challenge.drive"
+play b "Ben Hart" "$here/first-car.drive" "$here/name.drive"
+play a "Ann Lee" "$here/first-car.drive" "$here/name.drive" "$two/a-challenges.drive" "$two/race-challenge.drive"
 play b "Ben Hart" "$two/b-answers.drive" "$two/race-challenge.drive" "$here/b-rival.drive"
 play a "Ann Lee" "$here/a-board.drive"
 
