@@ -89,8 +89,7 @@ class FriendsScreen extends Screen {
 	function friend(box:Sprite, account:Dynamic, index:Int, y:Float):Void {
 		final isMe = Ui.flag(account.isMe);
 		final profileIndex = Ui.number(account.profileIndex);
-		final credential = Ui.text(account.credential);
-		final plate = row(box, "friend" + index, y, isMe, () -> view(profileIndex, isMe, credential));
+		final plate = row(box, "friend" + index, y, isMe, () -> view(profileIndex, isMe));
 		final width = LIST_WIDTH - 2 * Ui.PAD;
 		Ui.line(plate, Std.string(Ui.number(account.rank)), 10, 14, 44, Look.TEXT_LARGE, Look.ACCENT, true, null, "center");
 		final name = Ui.text(account.name);
@@ -110,7 +109,7 @@ class FriendsScreen extends Screen {
 	function trackLeader(box:Sprite, leader:Dynamic, index:Int, y:Float):Void {
 		final profileIndex = Ui.number(leader.profileIndex);
 		final isMe = Ui.flag(leader.isMe);
-		final plate = row(box, "trackLeader" + index, y, isMe, profileIndex < 0 ? null : () -> view(profileIndex, isMe, ""));
+		final plate = row(box, "trackLeader" + index, y, isMe, profileIndex < 0 ? null : () -> view(profileIndex, isMe));
 		final width = LIST_WIDTH - 2 * Ui.PAD;
 		final track = Ui.trackName(Ui.number(leader.trackId));
 		Ui.line(plate, track.toUpperCase(), 12, 4, width - 24, Look.TEXT, Look.INK, true, "trackName" + index);
@@ -132,15 +131,13 @@ class FriendsScreen extends Screen {
 		return plate;
 	}
 
-	/** The player's own row opens the player's profile, any other the friend's, which the game then reads; the
-		explorer leads on to the whole profile of that credential ("" when the row names none). **/
-	function view(profileIndex:Int, isMe:Bool, credential:String):Void {
+	/** The player's own row opens the player's profile, any other the friend's, which the game then reads. **/
+	function view(profileIndex:Int, isMe:Bool):Void {
 		if (isMe) {
 			Ui.go(MultiPlayer.MY_PROFILE);
 			return;
 		}
 		Natives.call.CBMenuFriendsSetProfileToView(profileIndex);
-		ProfileExplorerScreen.friendCredential = credential;
 		Ui.go(MultiPlayer.FRIEND_PROFILE);
 	}
 }

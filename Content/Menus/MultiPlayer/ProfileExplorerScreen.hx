@@ -1,6 +1,5 @@
 import boot.Natives;
 import flash.display.Sprite;
-import kit.Button;
 import kit.Look;
 import kit.Panel;
 import kit.ProgressBar;
@@ -16,9 +15,6 @@ class ProfileExplorerScreen extends Screen {
 	static inline var POLLS = 5;
 
 	static final UPGRADES = ["ENGINE", "BRAKES", "SUSPENSION", "GEARBOX"];
-
-	/** The credential of the friend whose profile 604 shows, for the whole profile; "" for none known. **/
-	public static var friendCredential = "";
 
 	var waiting = false;
 	var frames = 0;
@@ -60,10 +56,6 @@ class ProfileExplorerScreen extends Screen {
 			Ui.put(this, box, Ui.PAD, Ui.TOP + 70);
 		} else
 			summary(profile, mine);
-		// The whole profile: career, statistics and team, on the player-profile screen.
-		if (mine || friendCredential != "")
-			Ui.put(this, new Button("btnFullProfile", "FULL PROFILE", () -> Ui.openProfile(mine ? "" : friendCredential), 240),
-				Ui.MARGIN + Ui.BACK_WIDTH + Look.GAP, Ui.BOTTOM - Look.BUTTON_HEIGHT);
 		Ui.back(this);
 	}
 

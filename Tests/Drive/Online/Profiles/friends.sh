@@ -1,6 +1,6 @@
 #!/bin/sh
 # Two Facebook friends, Ann and Ben, who both sign in: Ann's friends' screen lists Ben beside her. Each row opens the
-# explorer, a friend's profile (604) or her own (605), and its FULL PROFILE leads on to the player-profile screen.
+# explorer, a friend's profile (604) or her own (605); each row of the friends' board opens the player-profile screen.
 # The screens are kept in OUT (a temporary folder by default).
 # usage: friends.sh DRIVE_PROGRAM [OUT]
 set -eu
