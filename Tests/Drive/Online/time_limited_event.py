@@ -86,7 +86,8 @@ frames 30
 dump
 online profile-view self
 wait-state 71 300
-frames 900
+wait-until profile_ready == 1 3000
+frames 30
 {shot}profile-as-others-see-it.png
 """
 
