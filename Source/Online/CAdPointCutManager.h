@@ -72,7 +72,6 @@ public:
     /// For calls from other threads: run on the game thread by the next update.
     void post(std::function<void(CAdPointCutManager&)> call);
 
-    bool isBannerShown() const { return m_bannerShown; }
     const CAdPointCut* getInterstitial(int32_t menu) const;
 
 private:

@@ -36,15 +36,11 @@ public:
     int32_t applyInventoryCash();
     int32_t applyInventoryCoins();
 
-    /// The rich text of the pop-ups; the sender's text in it is escaped.
-    const std::string& getMessage() const { return m_message; }
-    const std::string& getRecipient() const { return m_to; }
-
 private:
     int32_t payCurrency(int32_t amount, bool coins, const char* icon, int32_t titleKind, bool subtractNegative);
     void showReset(bool returnToStart);
 
-    std::string m_message;
+    std::string m_message;  ///< the rich text of the pop-ups; the sender's text in it is escaped
     CryptedVar<int32_t> m_cash;
     CryptedVar<int32_t> m_coins;
     CryptedVar<int32_t> m_experience;

@@ -45,7 +45,6 @@ public:
     /// The number after the name; -1 when there is none, or it does not fit.
     int32_t getBoardNumber() const { return m_boardNumber; }
     bool getFlag() const { return m_flag; }
-    int32_t getGroupCount() const { return m_groupCount; }
     int32_t getRanksPerGroup() const { return m_ranksPerGroup; }
     /// One per group, in order: group i covers the ranks after group i - 1's.
     const std::vector<PrizeStruct>& getPrizes() const { return m_prizes; }
