@@ -55,7 +55,9 @@ class HUD extends MenuRoot {
 
 	// The top row, left of the buttons: place, laps and the timers; the information line below the middle.
 	final placeBox = new Sprite();
-	final place = new Label("", PLACE_WIDTH - 20, Look.TITLE, Look.INK, "left", true);
+	/** One line, at one size for the whole race: the size that the race's widest place, as "20/20", fits at. **/
+	final place = new Label("", PLACE_WIDTH - 20, Look.TITLE, Look.INK, "left", true, true);
+	final widestPlace = new Label("", PLACE_WIDTH - 20, Look.TITLE, Look.INK, "left", true, true);
 	final lapBox = new Sprite();
 	final lap = new Label("", LAP_WIDTH - 20, Look.TEXT_LARGE, Look.INK, "left", true);
 	final timeBox = new Sprite();
@@ -266,7 +268,11 @@ class HUD extends MenuRoot {
 
 	// Place, laps and times.
 
-	public function SetPosition(position:Int, racers:Int):Void place.text = position + "/" + racers;
+	public function SetPosition(position:Int, racers:Int):Void {
+		widestPlace.text = racers + "/" + racers;
+		place.text = position + "/" + racers;
+		Label.shareSize([place, widestPlace]);
+	}
 
 	public function SetLaps(current:Int, total:Int):Void lap.text = current + "/" + total;
 

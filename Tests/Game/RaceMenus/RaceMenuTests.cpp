@@ -984,3 +984,37 @@ TEST_F(RaceMenus, UpgradeSuggestionIsTheNextStageOfAPartNotFullyUpgraded)
     EXPECT_TRUE(member(none, "upgrType").isUndefined()) << "a car at its last stages has nothing to suggest";
     EXPECT_FALSE(member(none, "canUseRaceMode").isUndefined());
 }
+
+TEST_F(RaceMenus, HudKeepsEveryPlaceOfATwentyCarRaceOnOneLineInsideItsBox)
+{
+    Go(eMenus::Racing);
+    const auto field = [this](const char* member) {
+        return Movie(kMovieHUD).find("info.placeBox.place").getChildren().front().getMemberByString(member).toNumber();
+    };
+    view = RunningRace();
+    view.racerCount = view.activeRacerCount = 2;
+    view.place = 1;
+    Frames(2);
+    ASSERT_EQ(TextOf(kMovieHUD, "info.placeBox.place"), "1/2");
+    const double oneLine = field("textHeight");
+    const swfplayer::Rect box = Bound(kMovieHUD, "info.placeBox");
+    for (int racers : {2, 9, 10, 19, 20})
+    {
+        double raceSize = 0;
+        for (int place = 1; place <= racers; ++place)
+        {
+            view.racerCount = view.activeRacerCount = racers;
+            view.place = place;
+            Frames(2);
+            const std::string shown = std::to_string(place) + "/" + std::to_string(racers);
+            ASSERT_EQ(TextOf(kMovieHUD, "info.placeBox.place"), shown);
+            EXPECT_LE(field("textHeight"), oneLine) << shown << " breaks onto a second line";
+            EXPECT_LE(field("textWidth"), field("width")) << shown;
+            EXPECT_LE(PaintedText(kMovieHUD, "info.placeBox.place").xMax, box.xMax) << shown << " leaves its box";
+            // A place that changes keeps the size that the race's other places show at.
+            if (place == 1)
+                raceSize = field("textHeight");
+            EXPECT_EQ(field("textHeight"), raceSize) << shown;
+        }
+    }
+}
