@@ -126,8 +126,9 @@ void TrackingManager::DestroyInstance()
     TrevikEventWrapper::GetInstance()->ForgetManager();
 }
 
-TrackingManager::TrackingManager()
+TrackingManager::TrackingManager() : m_answerTarget(std::make_shared<AnswerTarget>())
 {
+    m_answerTarget->manager = this;
     m_baseDirectory = DeviceInfo::GetDocumentsFilePath("");
     m_eventTable = Json::Value(Json::objectValue);
     LoadBuiltInEvents();
@@ -137,6 +138,10 @@ TrackingManager::TrackingManager()
 
 TrackingManager::~TrackingManager()
 {
+    {
+        std::lock_guard hold(m_answerTarget->mutex);
+        m_answerTarget->manager = nullptr;
+    }
     SaveCollectedBatchableEvents();
     Log(9, "%s", "");
     m_cleanEnd = true;

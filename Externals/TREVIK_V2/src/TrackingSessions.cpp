@@ -279,7 +279,11 @@ bool TrackingManager::RefreshServerTime()
             // The answer may come at once, on this thread: the state is set before the request goes out.
             m_serverTimeMutex.unlock();
             const bool queued =
-                m_services->RequestServerTime([this](int32_t error, int64_t seconds) { OnServerTime(error, seconds); });
+                m_services->RequestServerTime([target = m_answerTarget](int32_t error, int64_t seconds) {
+                    std::lock_guard hold(target->mutex);
+                    if (target->manager)
+                        target->manager->OnServerTime(error, seconds);
+                });
             m_serverTimeMutex.lock();
             if (!queued && m_serverTimeState == kServerTimeWaiting)
                 m_serverTimeState = kServerTimeIdle;

@@ -157,6 +157,18 @@ TEST_F(SendCycleTest, RecordingOffStoresNothing)
     EXPECT_EQ(FileSize(File("w_ev.dat")), 0u);
 }
 
+TEST_F(SendCycleTest, AServerTimeAnsweredAfterTheManagerIsGoneReachesNoManager)
+{
+    EXPECT_FALSE(Manager().RefreshServerTime());  // asked; the answer waits in the client
+    trevik::TrackingManager::DestroyInstance();
+    trevik::TrackingManager& next = Manager();  // a new manager, likely where the old one lay
+    m_services.Deliver();                       // the old request's answer arrives now
+    next.SetServices(&m_services);
+    EXPECT_FALSE(next.RefreshServerTime()) << "the new manager took the old manager's answer";
+    m_services.Deliver();
+    EXPECT_TRUE(next.RefreshServerTime());
+}
+
 TEST_F(SendCycleTest, FailedUploadsBackOff)
 {
     RecordRace(1);

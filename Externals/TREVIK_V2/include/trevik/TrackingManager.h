@@ -339,6 +339,14 @@ private:
     };
     std::mutex m_serverTimeMutex;
     int m_serverTimeState = kServerTimeIdle;
+    /// What an answer of the online client reaches: this manager while it lives, nothing once it is destroyed. The
+    /// answer holds the lock while it stages, so the destructor waits for one under way rather than free under it.
+    struct AnswerTarget
+    {
+        std::mutex mutex;
+        TrackingManager* manager = nullptr;  ///< null once the manager is gone
+    };
+    std::shared_ptr<AnswerTarget> m_answerTarget;
     int64_t m_receivedServerTime = 0;  ///< staged by the answer, applied by `RefreshServerTime`
     /// A counted batched event: its key ("data" without the summed parameters, and "type") and its metric.
     struct BatchedEntry
