@@ -45,6 +45,12 @@ void COnlineManager::route(const OnlineRequestRouter::Finished& finished)
             leaderboards->onRequestFinished(reply);
         return;
     }
+    // Beside the two main callbacks, which see to it themselves, and the challenges' (a refusal before the start
+    // counts there as a failed pass), a reply is handled only once the services are ready.
+    const bool guardedHere = finished.callback != RouterCallback::Main && finished.callback != RouterCallback::Social &&
+                             finished.callback != RouterCallback::Challenge;
+    if (guardedHere && !m_initialized)
+        return;
     switch (finished.callback)
     {
     case RouterCallback::Main: onRequestFinished(reply); break;

@@ -174,6 +174,17 @@ TEST_F(OnlineTest, RepliesBeforeTheStartAreDroppedButTheClockIsNot)
     ASSERT_TRUE(client->Finish(OnlineOp::kLogin, 0));
     Frame();
     EXPECT_EQ(client->PendingCount(OnlineOp::kUserInfo), 0u) << "a log-in before the start is dropped";
+    // So are the replies of the other callbacks, whose failures would tell the menus that a link failed.
+    std::vector<int32_t> told;
+    Online().setListener([&](int32_t code, int32_t) { told.push_back(code); });
+    for (const auto& [opCode, callback] : {std::pair{OnlineOp::kLogin, RouterCallback::Login},
+                                           std::pair{OnlineOp::kAddCredential, RouterCallback::LinkCredential}})
+    {
+        Online().sendRequest(opCode, Json::Value(Json::objectValue), callback, &Online());
+        ASSERT_TRUE(client->Finish(opCode, 500));
+        Frame();
+    }
+    EXPECT_TRUE(told.empty()) << told.size() << " events from replies before the start";
 
     Online().requestServerTime();
     OnlineReply time = Reply();
