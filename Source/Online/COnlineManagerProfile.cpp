@@ -69,6 +69,7 @@ void COnlineManager::setMyRating(uint32_t rating)
         Json::Value change(Json::objectValue);
         change["_rating"] = static_cast<int32_t>(rating);
         social->getMyProfile().mergeDocument(change);
+        social->sortFriendsByRating();
     }
     AchievementsManager::GetInstance().CheckAchievement(AchievementRating3);
 }
@@ -116,10 +117,13 @@ void COnlineManager::setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t e
     Json::Value& laps = LocalObject("_best_laps");
     const std::string track = std::to_string(trackId);
     const uint32_t old = json::AsUInt(json::Member(laps, track));
+    CSocialManager* social = CSocialManager::FindInstance();
     if (old == 0 || lapTimeMs < old)
     {
         laps[track] = lapTimeMs;
         m_profileChanged = true;
+        if (social)
+            social->postFastestLap(static_cast<int32_t>(lapTimeMs), trackId);
     }
     Json::Value& times = LocalObject("_sp_events_times");
     const std::string event = std::to_string(eventId);
@@ -129,7 +133,7 @@ void COnlineManager::setMyBestLap(int32_t trackId, uint32_t lapTimeMs, int32_t e
         times[event] = finishTimeMs;
         m_profileChanged = true;
     }
-    if (CSocialManager* social = CSocialManager::FindInstance())
+    if (social)
         social->notifyFriendsOfBeatenLaps(trackId, old, lapTimeMs);
 }
 

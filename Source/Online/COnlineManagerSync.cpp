@@ -4,6 +4,7 @@
 
 #include "App/Text/StringManager.h"
 #include "Data/GameDataManager.h"
+#include "Online/CClanManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
 #include "Profile/ProfileSaveManager.h"
@@ -193,6 +194,9 @@ void COnlineManager::onMyProfileReceived(const Json::Value& merged)
     m_dropClanInfo = true;
     removeNetworkError(ENetworkError::ProfileMerge);
     m_profileChanged = false;
+    // The clan manager asks for the player's team once in its life; whichever reply names the team first asks.
+    if (CSocialManager* social = CSocialManager::FindInstance())
+        CClanManager::GetInstance().requestMyClan(social->getMyProfile().getClanId());
     pruneExpiredConfigs();
     requestConfig(storedConfigEtag(), 0, false);
 }

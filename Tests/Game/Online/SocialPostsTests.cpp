@@ -168,6 +168,23 @@ TEST_F(SocialPosts, ATeamCreatedOrJoinedIsShared)
     CClanManager::DestroyInstance();
 }
 
+TEST_F(SocialPosts, OnlyANewBestLapOfATrackIsPosted)
+{
+    COnlineManager& online = COnlineManager::GetInstance();
+    const struct
+    {
+        uint32_t lapMs;
+        size_t queued;  ///< posts waiting after the race
+    } races[] = {{65000, 1}, {70000, 1}, {0, 1}, {64000, 2}};
+    for (const auto& race : races)
+    {
+        online.setMyBestLap(9, race.lapMs, 7, 300000);
+        ASSERT_EQ(social.getPendingOpenGraphPosts().size(), race.queued) << race.lapMs << " ms";
+        EXPECT_EQ(social.getPendingOpenGraphPosts().back().objectType, "fastest_lap");
+    }
+    EXPECT_NE(social.getPendingOpenGraphPosts().back().objectUrl.find("lap_time=64000"), std::string::npos);
+}
+
 TEST_F(SocialPosts, QueuedActionsWaitForFacebookAndGoOneAtATime)
 {
     social.postLevelUp(2);
