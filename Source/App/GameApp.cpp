@@ -25,7 +25,6 @@
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CCrmEventQueue.h"
-#include "Online/CImageDownloadQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CMessageManager.h"
 #include "Online/COnlineManager.h"
@@ -497,12 +496,9 @@ void GameApp::UpdateRateReminder()
 
 void GameApp::UpdateManagers(int dtMs)
 {
+    // Its update also drives the friends' pictures and the CRM's actions and backlog.
     if (COnlineManager::HasInstance())
         COnlineManager::GetInstance().update(dtMs);
-    // The online manager's own steps of the frame: friends' pictures, then the CRM's actions and backlog.
-    CImageDownloadQueue::instance().update();
-    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
-        crm->flush(dtMs);
     if (CSocialManager* social = CSocialManager::FindInstance())
         social->update(dtMs);
     if (CMessageManager* messages = CMessageManager::FindInstance())

@@ -9,6 +9,7 @@
 #include "Online/CChallengeManager.h"
 #include "Online/CClanManager.h"
 #include "Online/CCrmEventQueue.h"
+#include "Online/CImageDownloadQueue.h"
 #include "Online/CLeaderboardManager.h"
 #include "Online/CSocialManager.h"
 #include "Online/OnlineServices.h"
@@ -77,8 +78,7 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
     if (CAdPointCutManager* ads = CAdPointCutManager::FindInstance();
         ads && m_initialized && m_offerServiceLocated && !ads->isStarted())
         ads->start();
-    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance())
-        links->update();
+    CImageDownloadQueue::instance().update();
 
     if (TimeLimitedEventManager* events = TimeLimitedEventManager::FindInstance(); events && m_serverTimeValid)
         events->UpdateGroups();
@@ -106,19 +106,23 @@ void COnlineManager::runUpdateSteps(int32_t dtMs)
         m_saveConflictPending = false;
     }
 
+    if (CCrmEventQueue* crm = CCrmEventQueue::FindInstance())
+        crm->flush(dtMs);
     if (PriceManager* prices = PriceManager::FindInstance())
         prices->Update();
-    if (CChallengeManager::HasInstance())
-        CChallengeManager::GetInstance().update(dtMs);
+    syncProfile(dtMs);
     if (CLeaderboardManager* leaderboards = CLeaderboardManager::FindInstance())
         leaderboards->update();
-    if (CClanManager::HasInstance())
-        CClanManager::GetInstance().update(static_cast<uint32_t>(std::max(dtMs, 0)));
-    syncProfile(dtMs);
     if (TimersManager* timers = TimersManager::FindInstance())
         timers->Update();
     if (LocalNotificationManager* notifications = LocalNotificationManager::FindInstance())
         notifications->Update();
+    if (CChallengeManager::HasInstance())
+        CChallengeManager::GetInstance().update(dtMs);
+    // Made here when no one has asked for it yet, so that the player's team is looked after from the start.
+    CClanManager::GetInstance().update(static_cast<uint32_t>(std::max(dtMs, 0)));
+    if (CAdLinkHandler* links = CAdLinkHandler::FindInstance())
+        links->update();
 
     if (m_saveProfileNow)
     {
