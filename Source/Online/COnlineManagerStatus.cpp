@@ -122,7 +122,7 @@ uint32_t COnlineManager::onStatusResponse(const cvwebtools::UrlResponse& respons
     m_statusResponse = cvwebtools::UrlResponse();
     m_statusRequest.Release();
     m_statusConnection.Release();
-    // The web tools stay up for the next request: ending them joins their threads, which the game thread must
-    // not wait for. They end with their owner.
+    // Letting them go does not wait here: their threads end on the web tools' own reaper.
+    m_webTools.Shutdown();
     return 0;
 }
