@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,8 @@ namespace
 {
 
 constexpr uint32_t kMaxStringLength = 0x3FFFFFF;
+
+std::atomic<IOManager::ReplaceWatcher> g_replaceWatcher = nullptr;
 
 SaveBuffer::Mode ChooseBufferMode(const std::string& path, std::string_view mode)
 {
@@ -162,5 +165,12 @@ bool IOManager::ReplaceFile(const std::string& path, std::span<const uint8_t> by
         return false;
     }
     SyncFolderOf(path);
+    if (const ReplaceWatcher watcher = g_replaceWatcher.load())
+        watcher(path, bytes);
     return true;
+}
+
+void IOManager::SetReplaceWatcher(ReplaceWatcher watcher)
+{
+    g_replaceWatcher = watcher;
 }

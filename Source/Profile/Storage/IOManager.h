@@ -59,4 +59,10 @@ public:
     /// Writes a plain file beside `path`, syncs it and renames it, so that `path` holds either the old or the new bytes
     /// whenever the program or the machine stops. On failure `errno` says why.
     static bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
+
+    /// Told, on the writing thread, of each file that `ReplaceFile` has put in place, with its bytes: for test
+    /// programs that follow every version of a file, where a later write in the same frame would hide one.
+    using ReplaceWatcher = void (*)(const std::string& path, std::span<const uint8_t> bytes);
+    /// Null for none, as at start.
+    static void SetReplaceWatcher(ReplaceWatcher watcher);
 };

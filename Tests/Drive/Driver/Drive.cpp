@@ -23,6 +23,7 @@
 #include "Profile/Crew/CrewManager.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
+#include "Profile/Storage/IOManager.h"
 #include "Race/Cars/RaceCarBase.h"
 #include "Race/Control/CarInput.h"
 #include "Render/Camera/Camera.h"
@@ -54,8 +55,10 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,6 +76,45 @@ struct ScreenSize
     int width = 568;
     int height = 320;
 };
+
+/// The versions that `keep-versions` keeps: one file name, and where its copies go.
+struct KeptVersions
+{
+    std::mutex mutex;
+    std::string name;
+    std::filesystem::path folder;
+    int count = 0;  ///< versions kept so far
+};
+
+KeptVersions g_kept;
+
+void KeepVersion(const std::string& path, std::span<const uint8_t> bytes)
+{
+    std::lock_guard lock(g_kept.mutex);
+    if (std::filesystem::path(path).filename() != g_kept.name)
+        return;
+    const std::filesystem::path copy = g_kept.folder / (g_kept.name + "." + std::to_string(++g_kept.count));
+    std::ofstream out(copy, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        std::fprintf(stderr, "keep-versions: cannot write %s\n", copy.c_str());
+}
+
+std::string StartKeepingVersions(const std::string& name, const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot make " + folder + ": " + error.message();
+    {
+        std::lock_guard lock(g_kept.mutex);
+        g_kept.name = name;
+        g_kept.folder = folder;
+        g_kept.count = 0;
+    }
+    IOManager::SetReplaceWatcher(&KeepVersion);
+    return {};
+}
 
 bool WritePng(const host::Image& image, const std::string& path)
 {
@@ -496,6 +538,7 @@ public:
         }
         case Kind::Expect: return Compare(command);
         case Kind::Online: return RunOnlineAction(command.name, command.argument);
+        case Kind::KeepVersions: return StartKeepingVersions(command.name, command.argument);
         case Kind::WaitOnline:
             for (int i = 0; i < command.limit; ++i)
             {

@@ -31,6 +31,7 @@ const std::map<std::string, Kind> kKinds = {
     {"emitters", Kind::Emitters},
     {"online", Kind::Online},
     {"buttons", Kind::Buttons},
+    {"keep-versions", Kind::KeepVersions},
 };
 
 /// The online manager's log-in states by name.
@@ -111,6 +112,7 @@ bool ReadArguments(DriveCommand& command, std::istringstream& words)
     case Kind::Emitters: return ReadSwitch(words, "on", "off", command.on);
     case Kind::Dump:
     case Kind::Buttons: return AtEnd(words);
+    case Kind::KeepVersions: return static_cast<bool>(words >> command.name >> command.argument) && AtEnd(words);
     case Kind::Online:
         if (!(words >> command.name))
             return false;

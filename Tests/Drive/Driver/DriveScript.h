@@ -30,6 +30,8 @@ struct DriveCommand
         Emitters,      ///< `emitters on|off`: the engine's emitters of the scenes loaded now, shown or hidden
         Online,        ///< `online ACTION [ARGUMENT]`: a challenge, inbox or team action, as the menus call it
         Buttons,       ///< `buttons`: one line of JSON naming the visible menu buttons
+        KeepVersions,  ///< `keep-versions FILE FOLDER`: from now on each version of the game's file FILE that the game
+                       ///< writes is copied to FOLDER as FILE.1, FILE.2, ...
     };
 
     static constexpr int kDefaultWaitLimit = 20000;  ///< frames
@@ -45,7 +47,7 @@ struct DriveCommand
     float y2 = 0.0f;
     bool on = false;       ///< autopilot on, focus gained, emitters on
     std::string name;      ///< key, clip, file, field, typed text or online action
-    std::string argument;  ///< of an online action; the rest of its line
+    std::string argument;  ///< of an online action, the rest of its line; the folder of kept versions
     std::string op;        ///< "==", "<" or ">"
     double value = 0.0;
 };

@@ -7,7 +7,8 @@ Home A is a new player who plays the first race, buys the first car and passes t
 mechanic's wait off for cash; once the save's countdown has run out the save goes online. A home B gets A's keychain, so that it signs in to A's
 account, as a restored device would, but none of A's files: it plays its own first race, and at the dealer the
 conflict dialog shows A's save. B takes it: B's balances and cars become A's, and the copy that B took is A's upload
-byte for byte. B uploads it again at once. A second home B keeps its own save instead, buys its car, passes the first
+byte for byte, as is B's `profile1.sav` once the choice has written it. B uploads it again at once, stamping its own
+upload time into the file first, as every upload does. A second home B keeps its own save instead, buys its car, passes the first
 upgrade waiting for the mechanic, and its save then replaces the online one. The dialog's screenshots go to OUT (a
 temporary folder by default).
 """
@@ -26,6 +27,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from kill_loop import run, start_service  # noqa: E402
 
 SCRIPTS = Path(__file__).resolve().parent / "SaveConflict"
+SAVE = "profile1.sav"
+VERSIONS = "kept-versions"  # in the home, so that a failed run's versions go with it
 COMPARED = ("cash", "coins", "cars", "stars")
 
 
@@ -68,6 +71,12 @@ def play(drive, home, script, environment, out, before=lambda: None, **values):
     raise SystemExit(f"{script} failed twice")
 
 
+def kept_versions(folder):
+    """The versions of the save file that the drive tool kept, oldest first."""
+    files = sorted(folder.glob(f"{SAVE}.*"), key=lambda path: int(path.suffix[1:]))
+    return [path.read_bytes() for path in files]
+
+
 def on_accounts_keychain(folder, name, home_a):
     """A new home whose only file is A's keychain: the account's identity, none of its saves."""
     home = folder / name
@@ -106,14 +115,21 @@ def main():
             home_b = on_accounts_keychain(folder, "home-b-online", home_a)
             # A run that fails after the choice leaves its own upload online: the next takes that one.
             (before, after), offered = play(drive, home_b, "b-takes-online.drive", environment, out,
-                                            before=lambda: online_save(state_file))
+                                            before=lambda: online_save(state_file), VERSIONS=home_b / VERSIONS)
             print(f"B before the choice: {values(before)}; after taking the online save: {values(after)}")
             check(values(before) != values(a), "B's own save differs from A's")
             check(values(after) == values(a), "B plays A's save: its cash, coins, cars and stars")
             taken = (home_b / "Documents" / "profile_online.sav").read_bytes()
             check(taken == offered, "the copy that B took is the online one byte for byte")
+            # The upload stamps its time into the save before it reads the file, in the frame of the choice, so
+            # the file is A's only until then: its versions show each step.
+            versions = kept_versions(home_b / VERSIONS)
+            print(f"B wrote {len(versions)} versions of {SAVE} from the choice on")
+            check(len(versions) >= 2 and versions[0] == offered, f"the choice made B's {SAVE} A's upload byte for byte")
             upload_b = online_save(state_file)
             check(upload_b != offered, "B uploaded the save that it took again, with its own upload time")
+            check(upload_b == versions[1], f"the next version of B's {SAVE}, stamped by the upload, is what went online")
+            check((home_b / "Documents" / SAVE).read_bytes() == versions[-1], f"every write of {SAVE} was kept")
 
             home_c = on_accounts_keychain(folder, "home-b-device", home_a)
             (before, after), offered = play(drive, home_c, "b-keeps-device.drive", environment, out,
