@@ -13,6 +13,7 @@
 #include "Menus/Race/MenuHUD.h"
 #include "Menus/Race/MenuTutorial.h"
 #include "Online/CAdPointCutManager.h"
+#include "Online/CChallengeManager.h"
 #include "Online/COnlineManager.h"
 #include "Online/CSocialManager.h"
 #include "Profile/Crew/TimersManager.h"
@@ -214,11 +215,52 @@ void MenuFreemium::OnDelayedAction(const DelayedAction& action)
 {
     if (freemium::ExecuteTeamAction(action) || freemium::ExecuteSocialAction(action))
         return;
+    constexpr int32_t kMyOnlineProfileReceived = 0x80000;
     constexpr int32_t kMyOnlineProfileApplied = 0x80001;
-    // The player's online profile has arrived: its bans apply. The other results are shown by the career screens.
-    if (action.m_id == kMyOnlineProfileApplied && action.m_success)
-        if (CSocialManager* social = CSocialManager::FindInstance())
-            social->applyBanFlags();
+    switch (action.m_id)
+    {
+    case COnlineManager::kSocialBanEvent:
+        if (action.m_success)
+            ShowSocialBanPopUp();
+        break;
+    case kMyOnlineProfileReceived:
+        // The player is known online again: the race results kept while he was not go now.
+        CChallengeManager::GetInstance().sendPendingResults();
+        break;
+    case kMyOnlineProfileApplied:
+        if (action.m_success)
+            if (CSocialManager* social = CSocialManager::FindInstance())
+                social->applyBanFlags();
+        break;
+    case PriceManager::kPricesChanged: ShowPromotions(); break;
+    default: break;
+    }
+}
+
+void MenuFreemium::ShowSocialBanPopUp()
+{
+    constexpr int kBannedFromSocialText = 197066;  // pack 3, entry 458
+    constexpr int32_t kTwoButtons = 2;
+    if (PopUpExist("banned_from_social"))
+        return;
+    const std::string message = COnlineManager::HasInstance() ? COnlineManager::GetInstance().getConfigMessage(1) : "";
+    ClosePopUp("sns_logging");
+    CreatePopUp("banned_from_social", GameText(kTextOk), "CBBannedFromSocialBtnOk", GameText(kTextCustomerCareHeading),
+                "CBCustomerSupport", "", "", message.empty() ? GameText(kBannedFromSocialText) : message, kTwoButtons,
+                "CBBannedFromSocialBtnOk");
+}
+
+void MenuFreemium::ShowPromotions()
+{
+    MenuManager* manager = MenuManager::Instance();
+    if (!manager)
+        return;
+    manager->CallMovie(kMovieFreemiumBar, "mc_freemium_bar", "setShopPromotionBanner");
+    if (!manager->IsMovieLoaded(kMovieGarage))
+        return;
+    manager->CallMovie(kMovieGarage, "menu_tierselect", "updateTierPromotionbanners");
+    if (manager->GetCurrentMenuId() == eMenus::Garage201)
+        manager->CallMovie(kMovieGarage, "menu_carselect", "setPromosOnUpgradeAndPaintButtons");
 }
 
 void MenuFreemium::update(int dtMs, bool passOn)

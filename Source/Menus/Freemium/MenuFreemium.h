@@ -77,6 +77,11 @@ public:
                             const std::string& negativeHandler);
     /// Also ends any keyboard entry.
     static void ShowNoInternetPopUp(const std::string& text);
+    /// The player is banned from the social features: one pop-up says so, with the configured text when there is
+    /// one; nothing while it is shown.
+    static void ShowSocialBanPopUp();
+    /// A new price list: the shop's banner and, in the garage, the tiers' and the upgrade buttons' promotions.
+    static void ShowPromotions();
     static void ShowConnectionErrorPopUp(const char* text, const char* okText);
     static void ResetConnectionErrorPopUp();
     /// Also lets the online manager open the next error pop-up.

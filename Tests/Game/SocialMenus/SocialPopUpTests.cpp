@@ -5,8 +5,10 @@
 #include "Game/Menus/ScriptValue.h"
 #include "Game/Online/OnlineTest.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/Race/MenuTutorial.h"
 #include "Online/CSocialManager.h"
 #include "Profile/Crew/TimersManager.h"
+#include "Profile/Economy/PriceManager.h"
 #include "sociallib/SNSResults.h"
 
 #include <gtest/gtest.h>
@@ -180,3 +182,23 @@ TEST_F(SocialPopUps, TickedFriendsAreInvitedAndTheTicksLastUntilTheListCloses)
 }
 
 }  // namespace
+
+TEST_F(SocialPopUps, ASocialBanAndNewPricesShowInTheBar)
+{
+    // The tutorial's pop-ups go first, so a player past it.
+    GetCurrentProfile().settings.menuTuts.fill(true);
+    MenuTutorial::GetInstance().Show(static_cast<int>(eMenus::MainMenu101));
+    ASSERT_EQ(MenuTutorial::GetInstance().GetActiveStep(), MenuTutorial::kNoStep);
+    Json::Value config;
+    config["banned_from_social"]["message_body"]["english"] = "No sharing for you";
+    Online().parseOnlineConfig(config);
+    rig->Frames(2);
+    BarCalls();
+
+    EXPECT_EQ(Shown(COnlineManager::kSocialBanEvent, 0), "");
+    EXPECT_EQ(Shown(COnlineManager::kSocialBanEvent),
+              "update sns_logging state 3;create banned_from_social 2;update banned_from_social state 1 normal 'No "
+              "sharing for you' left CBBannedFromSocialBtnOk right CBCustomerSupport back CBBannedFromSocialBtnOk;");
+    // Without the garage's movie only the shop's banner learns of new prices.
+    EXPECT_EQ(Shown(PriceManager::kPricesChanged), "mc_freemium_bar.setShopPromotionBanner();");
+}

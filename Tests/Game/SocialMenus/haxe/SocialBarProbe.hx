@@ -1,7 +1,7 @@
 import boot.Natives;
 import flash.display.MovieClip;
 
-/** The currency bar with its friends list: what the game tells its pop-ups and the list, reported as text; its
+/** The currency bar with its friends list and its shop banner: what the game tells its pop-ups and the list, reported as text; its
 	callbacks are called by name. **/
 class SocialBarProbe extends BarTestMenu {
 	static final kListFunctions = ["showList", "hideList", "onInviteFriendsDataLoad", "onInviteFriendsDataFailed"];
@@ -13,6 +13,10 @@ class SocialBarProbe extends BarTestMenu {
 		for (fn in kListFunctions)
 			Reflect.setField(list, fn, (?kind:Dynamic) -> calls += "pop_up_Friends." + fn + "(" + (kind == null ? "" : "" + kind) + ");");
 		addChild(list);
+		final bar = new MovieClip();
+		bar.name = "mc_freemium_bar";
+		Reflect.setField(bar, "setShopPromotionBanner", () -> calls += "mc_freemium_bar.setShopPromotionBanner();");
+		addChild(bar);
 	}
 
 	@:keep public function CreateNewPopUp(name:String, type:Int):Void calls += "create " + name + " " + type + ";";
