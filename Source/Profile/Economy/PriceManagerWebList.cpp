@@ -271,6 +271,7 @@ void PriceManager::ReleaseWebObjects()
     m_response = cvwebtools::UrlResponse();
     m_request.Release();
     m_connection.Release();
-    // The web tools stay up for the next request: ending them joins their threads, which the game thread must
-    // not wait for. They end with their owner.
+    // Letting them go does not wait here: their threads end on the web tools' own reaper. The next request
+    // initialises them again.
+    m_webTools.Shutdown();
 }
