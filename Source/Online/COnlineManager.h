@@ -287,6 +287,8 @@ public:
     void writeLoginSave();
     /// Keeps the device's save: the next update uploads it in place of the online copy.
     void requestImmediateSync();
+    /// Whether to ask the player to choose an online profile: never.
+    int32_t alwaysZero() const { return 0; }
     /// Asks the storage service to delete the save kept online, after a reset of the progress.
     void deleteOnlineSave();
     /// Uploads the device's save, once the first upgrade is done.

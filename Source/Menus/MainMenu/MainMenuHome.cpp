@@ -187,8 +187,7 @@ void UseDeviceSaveSameDevice(const FunctionCall&)
 
 void ShouldShowPopUpOnOnlineProfileSelection(const FunctionCall& call)
 {
-    COnlineManager::GetInstance();
-    *call.result = false;
+    *call.result = COnlineManager::GetInstance().alwaysZero() != 0;
 }
 
 void GetPromotionTimeRemaining(const FunctionCall& call)
