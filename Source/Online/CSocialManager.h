@@ -350,9 +350,9 @@ public:
     /// By network: where the next page of the friends' user data starts.
     std::array<int32_t, 5> m_friendIdsOffset{};
     /// Credentials of network friends whose pictures are stored as avatar files.
-    std::vector<std::string> m_friendCredentials;
+    std::vector<std::string> m_avatarCredentials;
     /// Server time of the last friend list of a network; 0 for none, or once the periodic refresh has asked again.
-    uint32_t m_lastFriendsRefreshTime = 0;
+    uint32_t m_lastFriendsFetchTime = 0;
     bool isSaveProfilePending() const { return saveProfilePending; }
     const std::vector<std::shared_ptr<CSNSUserInfo>>& getNetworkFriends() const { return networkFriends; }
 

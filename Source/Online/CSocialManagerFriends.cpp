@@ -211,7 +211,7 @@ void CSocialManager::onFriendProfilesReceived(const std::vector<Json::Value>& re
         profile->setInFriendList(true);
         const std::vector<std::string> linked = LinkedCredentials(*profile);
         std::string avatarPath;
-        for (const std::string& stored : m_friendCredentials)
+        for (const std::string& stored : m_avatarCredentials)
             for (const std::string& credential : linked)
                 if (credential == stored)
                     avatarPath = GetAvatarFilePath(stored);
@@ -285,13 +285,13 @@ bool CSocialManager::isOwnProfile(const CPlayerProfileOnline& profile)
 void CSocialManager::refreshFriendsPeriodically()
 {
     const uint32_t now = COnlineManager::GetInstance().getServerTime();
-    if (m_lastFriendsRefreshTime == 0 || now - m_lastFriendsRefreshTime <= kFriendRefreshPeriodS)
+    if (m_lastFriendsFetchTime == 0 || now - m_lastFriendsFetchTime <= kFriendRefreshPeriodS)
         return;
     const bool gameCenter = friendRefreshCounter % 2 != 0;
     if (isLoggedIn(gameCenter ? ESocialNetwork::GameCenter : ESocialNetwork::Facebook))
     {
         requestFriends(gameCenter ? kLibraryGameCenter : kLibraryFacebook);
-        m_lastFriendsRefreshTime = 0;
+        m_lastFriendsFetchTime = 0;
     }
     ++friendRefreshCounter;
 }

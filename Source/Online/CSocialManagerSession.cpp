@@ -179,7 +179,7 @@ void CSocialManager::reset()
     resetCrewPlayers();
     localPlayerInserted = false;
     profileRetryCount = 0;
-    m_lastFriendsRefreshTime = 0;
+    m_lastFriendsFetchTime = 0;
     clearOpponentProfiles();
     clearFriends();
     // The profiles stay, empty, for the next player.

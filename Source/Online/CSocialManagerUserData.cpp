@@ -116,7 +116,7 @@ void CSocialManager::onFriendsUserDataReceived(int32_t socialLibraryNetwork,
         if (prefix.empty())
             break;
         const std::string credential = prefix + CopySocialId(id);
-        m_friendCredentials.push_back(credential);
+        m_avatarCredentials.push_back(credential);
         storeAvatar(socialLibraryNetwork, credential, user.avatar, user.getValue(sociallib::SNSUserData::kPicture));
     }
     continueFriendsUserData(socialLibraryNetwork);
@@ -167,7 +167,7 @@ void CSocialManager::onRequestedUserDataReceived(int32_t socialLibraryNetwork,
         if (prefix.empty())
             continue;
         const std::string credential = prefix + CopySocialId(id);
-        m_friendCredentials.push_back(credential);
+        m_avatarCredentials.push_back(credential);
         storeAvatar(socialLibraryNetwork, credential, user.avatar, user.getValue(sociallib::SNSUserData::kPicture));
     }
     if (socialLibraryNetwork == sociallib::CLIENT_SNS_GAME_CENTER)
@@ -197,7 +197,7 @@ void CSocialManager::onFriendsFinished(int32_t socialLibraryNetwork, bool failed
         return;
     }
     if (COnlineManager::HasInstance())
-        m_lastFriendsRefreshTime = COnlineManager::GetInstance().getServerTime();
+        m_lastFriendsFetchTime = COnlineManager::GetInstance().getServerTime();
     if (failed)
     {
         NotifyFriendsEnded(services());
@@ -243,7 +243,7 @@ void CSocialManager::onUserAvatarFinished(int32_t socialLibraryNetwork, bool fai
     if (failed)
         return;
     const std::string credential = "gamecenter:" + CopySocialId(id);
-    m_friendCredentials.push_back(credential);
+    m_avatarCredentials.push_back(credential);
     storeAvatar(socialLibraryNetwork, credential, Library().retrieveUserAvatar(), "");
 }
 

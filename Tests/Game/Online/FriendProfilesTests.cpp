@@ -80,7 +80,7 @@ TEST_F(FriendProfilesTest, FriendsAreAskedForInBatchesOfFifty)
 TEST_F(FriendProfilesTest, OnlyNewPlayingFriendsJoinTheListAndTheCrew)
 {
     social.m_networkFriendIds[2] = {"1", "2", "3"};
-    social.m_friendCredentials = {"facebook:2"};
+    social.m_avatarCredentials = {"facebook:2"};
     social.rebuildFriendList();
     AnswerBatch({
         Friend("anonymous:a", 1500, R"("facebook:1")"),

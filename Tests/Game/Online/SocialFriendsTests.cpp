@@ -87,9 +87,9 @@ TEST_F(SocialFriends, FacebookFriendsComeInPagesAndAFailedPageCostsOnlyItself)
     EXPECT_THAT(passesEnded, ElementsAre(0));
     EXPECT_EQ(social.m_networkFriendIds[2].size(), 251U);
     // Only the third page's users have credentials.
-    EXPECT_EQ(social.m_friendCredentials.size(), 51U);
-    EXPECT_THAT(social.m_friendCredentials, testing::Contains("facebook:1000249"));
-    EXPECT_THAT(social.m_friendCredentials, testing::Not(testing::Contains("facebook:10000")));
+    EXPECT_EQ(social.m_avatarCredentials.size(), 51U);
+    EXPECT_THAT(social.m_avatarCredentials, testing::Contains("facebook:1000249"));
+    EXPECT_THAT(social.m_avatarCredentials, testing::Not(testing::Contains("facebook:10000")));
 
     facebook->asked.clear();
     social.requestFriends(sociallib::CLIENT_SNS_FACEBOOK);
