@@ -133,6 +133,8 @@ void COnlineManager::initOnlineServices()
     {
         onServicesReady();
         m_profileFetchFailures = 3;
+        // The stored profile is read again for the new log-in before anything is compared or merged into it.
+        m_storedProfileReady = false;
     }
     else if (!m_client && host::ServerAddress().empty())
     {
