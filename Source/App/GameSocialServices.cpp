@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "App/GameOnlineServices.h"
 #include "Menus/Freemium/MenuFreemium.h"
+#include "Menus/MainMenu/MenuMain.h"
 #include "swfplayer/core/object/ASObject.h"
 
 void GameSocialServices::ShowNoInternetPopUp(const std::string& text)
@@ -51,4 +52,9 @@ int32_t GameSocialServices::GetLastRacePlacementCurrency() const
 void GameSocialServices::RefreshCurrencyBar()
 {
     MenuFreemium::SetFreemiumBarData();
+}
+
+void GameSocialServices::RefreshMainMenu()
+{
+    MenuMain::resyncPending = true;
 }

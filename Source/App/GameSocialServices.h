@@ -15,4 +15,5 @@ public:
     void ShowLoggingInState(const std::string& text) override;
     int32_t GetLastRacePlacementCurrency() const override;
     void RefreshCurrencyBar() override;
+    void RefreshMainMenu() override;
 };

@@ -4,6 +4,7 @@
 #include "Online/CSocialManager.h"
 #include "Online/CTrackingManager.h"
 #include "Online/SocialNetwork.h"
+#include "Online/SocialServices.h"
 #include "Profile/PlayerProfile.h"
 #include "Profile/ProfileSaveManager.h"
 #include "Profile/TutorialStep.h"
@@ -89,7 +90,11 @@ void CSocialManager::applyMyProfileDocument(const Json::Value& document)
     if (CTrackingManager* tracking = CTrackingManager::FindInstance())
         tracking->trackOnlineLogin(true);
     if (myProfile->isComplete())
+    {
         COnlineManager::GetInstance().syncInventory();
+        if (SocialServices* menus = services())
+            menus->RefreshMainMenu();
+    }
     else
         completeMyProfile(myProfile->getDocument());
 }

@@ -27,4 +27,6 @@ public:
     virtual int32_t GetLastRacePlacementCurrency() const = 0;
     /// The currency bar shows the player's figures and name again.
     virtual void RefreshCurrencyBar() = 0;
+    /// The main menu shows itself afresh at its next update: the player's whole online profile has arrived.
+    virtual void RefreshMainMenu() = 0;
 };

@@ -94,7 +94,7 @@ CurrentCar GetCurrentCar()
 
 void GetMainMenuData(const FunctionCall& call)
 {
-    MenuMain::m_lostServerTimeSync = false;
+    MenuMain::resyncPending = false;
     swfplayer::Player* player = MenuPlayer();
     if (!player)
         return;

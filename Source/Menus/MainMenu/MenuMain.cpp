@@ -225,7 +225,7 @@ void MenuMain::update(int dtMs, bool passOn)
         MenuFreemium::ShowRateGamePopUp();
     }
 
-    if (std::exchange(m_lostServerTimeSync, false))
+    if (std::exchange(resyncPending, false))
     {
         CallMovie(nullptr, "MenuMain_onLostServerTimeSynch");
         MenuFreemium::CloseNECPopUp();

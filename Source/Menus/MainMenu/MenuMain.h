@@ -79,8 +79,9 @@ public:
     static inline bool m_newEventUnlocked = false;                    ///< read and cleared by the movie
     static inline std::map<int32_t, int32_t> m_lastPlayedEventIndex;  ///< keys and list positions of the movie's
     static inline int32_t m_bracketToUnlockWithCash = -1;             ///< offered in the open pop-up; -1 none
-    /// The movie must still be told that the server's time was lost.
-    static inline bool m_lostServerTimeSync = false;
+    /// The main menu must show itself afresh: its next update tells the movie and closes the not-enough-currency
+    /// pop-up, unless the movie asked for its data first. Set when the player's whole online profile arrived.
+    static inline bool resyncPending = false;
 
 private:
     void HookBackground();

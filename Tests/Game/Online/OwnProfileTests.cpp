@@ -1,4 +1,5 @@
 #include "Game/Online/OnlineTest.h"
+#include "Game/Online/SocialTest.h"
 
 namespace
 {
@@ -16,8 +17,11 @@ protected:
     OwnProfileTest()
     {
         social.setThirdListener([this](int32_t code, int32_t value) { told.push_back(code + value); });
+        CSocialManager::SetServices(&menus);
         LogIn();
     }
+
+    ~OwnProfileTest() override { CSocialManager::SetServices(nullptr); }
 
     void Load(const char* text)
     {
@@ -30,6 +34,7 @@ protected:
     }
 
     std::vector<int32_t> told;
+    socialtest::RecordingServices menus;
 };
 
 TEST_F(OwnProfileTest, ACompleteProfileIsTakenAsItIsAndItsBanApplies)
@@ -39,6 +44,7 @@ TEST_F(OwnProfileTest, ACompleteProfileIsTakenAsItIsAndItsBanApplies)
     EXPECT_THAT(told, testing::ElementsAre(0x80001 + 1, 0x80000 + 1));
     EXPECT_EQ(client->PendingCount(OnlineOp::kMergeProfile), 0u);
     EXPECT_TRUE(Online().isOwnProfileFetched());
+    EXPECT_EQ(menus.mainMenuRefreshes, 1) << "the main menu shows the profile afresh";
 
     social.applyBanFlags();  // as the currency bar does on 0x80001
     EXPECT_TRUE(Profile().bannedFromGame);
@@ -72,6 +78,7 @@ TEST_F(OwnProfileTest, AnIncompleteProfileIsCompletedFromThePlayerAndKeptPrivate
     EXPECT_TRUE(added["_clan_info"].isObject());
     EXPECT_EQ(Profile().profile, added) << "the local copy becomes the additions";
     EXPECT_TRUE(social.getMyProfile().isComplete()) << "completed in place";
+    EXPECT_EQ(menus.mainMenuRefreshes, 0) << "only a profile that arrived whole refreshes the main menu";
 }
 
 TEST_F(OwnProfileTest, NoStoredProfileStartsOneAndFailuresAreRetriedThrice)

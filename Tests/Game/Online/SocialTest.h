@@ -204,6 +204,7 @@ struct RecordingServices : SocialServices
     void ShowLoggingInState(const std::string& text) override { loggingIn.push_back(text); }
     int32_t GetLastRacePlacementCurrency() const override { return placementCurrency; }
     void RefreshCurrencyBar() override { ++barRefreshes; }
+    void RefreshMainMenu() override { ++mainMenuRefreshes; }
 
     std::vector<std::string> noInternet;
     std::vector<std::string> info;
@@ -213,6 +214,7 @@ struct RecordingServices : SocialServices
     std::set<std::string> openPopUps;
     int32_t placementCurrency = 150;
     int barRefreshes = 0;
+    int32_t mainMenuRefreshes = 0;
 };
 
 /// The social manager with the game data and texts of the "social" fixtures.
