@@ -227,7 +227,8 @@ void MenuMain::update(int dtMs, bool passOn)
 
     if (std::exchange(resyncPending, false))
     {
-        CallMovie(nullptr, "MenuMain_onLostServerTimeSynch");
+        if (CurrentMenu() == eMenus::MainMenu101)
+            CallMovie(nullptr, "MenuMain_onLostServerTimeSynch");
         MenuFreemium::CloseNECPopUp();
     }
 }
