@@ -48,5 +48,5 @@ std::unique_ptr<RewardTransport> GameChallengeServices::MakeTransport()
 
 void GameChallengeServices::RefreshMainMenu()
 {
-    MenuMain::m_lostServerTimeSync = true;
+    MenuMain::resyncPending = true;
 }
