@@ -66,6 +66,11 @@ bool UrlRequestCore::ApplyTo(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, -1L);
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
 
+    // A kept connection that dies before its reply is retried on a fresh one by curl, which would send a POST that
+    // the server may already have taken a second time (a result, a wall post, a tracking package). A POST opens a
+    // connection of its own, so that a failure reaches the caller, who knows whether to repeat it.
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, m_method == UrlRequest::Post ? 1L : 0L);
+
     switch (m_method)
     {
     case UrlRequest::Post:

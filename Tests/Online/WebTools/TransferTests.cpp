@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <thread>
 
 using cvwebtools::Result;
@@ -105,13 +106,13 @@ const char* MethodName(int method)
 }  // namespace
 
 // The four methods in each of their 24 orders, one after the other on one connection that keeps its network
-// connection: no request may carry what the one before left on the reused handle.
+// connections: no request may carry what the one before left on the reused handle.
 TEST_F(WebToolsTransfer, RunsTheMethodsInEveryOrderOnOneConnection)
 {
     using M = UrlRequest::Method;
     std::array<int, 4> order = {M::Get, M::Post, M::Head, M::Delete};
     UrlConnection connection = m_tools.CreateUrlConnection();
-    int clientPort = -1;
+    std::set<int> ports;
     int index = 0;
     do
     {
@@ -132,15 +133,27 @@ TEST_F(WebToolsTransfer, RunsTheMethodsInEveryOrderOnOneConnection)
             EXPECT_EQ(cvwebtools::json::AsString(reply.echo["method"]), MethodName(method));
             EXPECT_EQ(cvwebtools::json::AsString(reply.echo["body"]), method == M::Post ? data : "");
             EXPECT_EQ(cvwebtools::json::AsString(reply.echo["query"]), method == M::Post ? "" : data);
+            // A POST opens a network connection of its own (see below); the others go on one already open.
             const int port = cvwebtools::json::AsInt(reply.echo["client_port"]);
-            if (clientPort >= 0)
+            if (!ports.empty() && method != M::Post)
             {
-                EXPECT_EQ(port, clientPort) << "the network connection was not reused";
+                EXPECT_TRUE(ports.contains(port)) << "the network connection was not reused";
             }
-            clientPort = port;
+            ports.insert(port);
         }
     } while (std::next_permutation(order.begin(), order.end()));
     EXPECT_EQ(index, 96);
+}
+
+// A server that has done a POST's work and then lost the connection must not see the POST again: a kept connection
+// that dies is no licence to send what may have been taken.
+TEST_F(WebToolsTransfer, SendsAPostOnceWhenItsKeptConnectionDiesAfterIt)
+{
+    UrlConnection connection = m_tools.CreateUrlConnection();
+    ASSERT_EQ(Send(connection, UrlRequest::Get, Url("/echo")).status, 200);  // the connection is kept
+    const Reply reset = Send(connection, UrlRequest::Post, Url("/reset?key=post"), "item=1");
+    EXPECT_NE(reset.status, 200);
+    EXPECT_EQ(Send(connection, UrlRequest::Get, Url("/handled?key=post")).body, "1");
 }
 
 TEST_F(WebToolsTransfer, SendsTheRequestsHeadersAndTheInstancesUserAgent)

@@ -17,14 +17,18 @@ Routes (every reply but /stall says what the server saw, so that a test has an o
     /headers          the same header twice, names in mixed case, an empty value, bytes above 0x7F at an end
     /bytes?count=N    N bytes of "x"
     /events           a text/event-stream of two events
+    /reset?key=K      counts the request under K, then resets the connection without a reply
+    /handled?key=K    how many requests /reset counted under K
 """
 
 import gzip
 import http.server
 import json
 import os
+import socket
 import socketserver
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -32,6 +36,8 @@ import time
 import urllib.parse
 
 GZIP_TEXT = ("The quick brown fox jumps over the lazy dog. " * 40).encode()
+HANDLED = {}  # the requests that "/reset" handled, by key
+HANDLED_LOCK = threading.Lock()
 
 
 def make_certificates(folder):
@@ -102,6 +108,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.reply(302, b"", extra=[("Location", "/redirect/%d" % (hops - 1))])
         elif parts[0] == "to-file":
             self.reply(302, b"", extra=[("Location", "file:///etc/passwd")])
+        elif parts[0] == "reset":
+            # Handles the request, then resets the connection without a reply, as a server that fails after its work.
+            key = query.get("key", [""])[0]
+            with HANDLED_LOCK:
+                HANDLED[key] = HANDLED.get(key, 0) + 1
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
+        elif parts[0] == "handled":
+            with HANDLED_LOCK:
+                count = HANDLED.get(query.get("key", [""])[0], 0)
+            self.reply(200, str(count).encode())
         elif parts[0] == "stall":
             time.sleep(60)
         elif parts[0] == "slow":
