@@ -382,7 +382,8 @@ class Player:
             self.back_road()
             return
         roll = self.rng.random()
-        if roll < 0.35 and dump.get("login_state") == 1:
+        # What the menus ask of the online managers, they ask over the menus' world, not from a race's screens.
+        if roll < 0.35 and dump.get("login_state") == 1 and dump.get("scene") == 2:
             self.online_action()
         elif roll < 0.39:
             self.gift()
