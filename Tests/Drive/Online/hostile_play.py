@@ -410,11 +410,10 @@ class Player:
         self.start()
         self.do("wait-state 4 6000")
         self.do("wait-online ready 6000")
-        for field in ("results_pending", "gifts_pending", "purchases_pending", "profile_sync"):
+        for field in ("results_pending", "purchases_pending", "profile_sync"):
             self.do(f"wait-until {field} == 0 6000")
         self.do("online inbox-read")
         self.do("frames 900")
-        self.do("wait-until gifts_pending == 0 6000")
         self.final = self.drive.look()
         self.stop()
 
@@ -509,7 +508,8 @@ def check_lost(run, players):
             problems.append(f"player {player.name}: {player.challenge_races} challenge races run, the service "
                             f"counted {counted}")
         final = player.final
-        for field in ("results_pending", "gifts_pending", "purchases_pending"):
+        # A paid gift stays listed until the service has forgotten it, so the gifts are counted at the service.
+        for field in ("results_pending", "purchases_pending"):
             if final.get(field):
                 problems.append(f"player {player.name}: {field} is {final.get(field)} after the last start")
     # A gift that has left the service's queue was paid, once: the game reports each with one event.
