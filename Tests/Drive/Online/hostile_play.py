@@ -47,7 +47,7 @@ sys.path.insert(0, str(HERE))
 
 from kill_loop import start_service  # noqa: E402
 from service_invariants import check_invariants  # noqa: E402
-from tracking_kill_loop import stored_tokens  # noqa: E402
+from tracking_kill_loop import STORE_FILES, stored_tokens, varint  # noqa: E402
 from Service import messages  # noqa: E402
 from Service.faults import DEFAULT_STALL  # noqa: E402
 from Service.state import State  # noqa: E402
@@ -496,6 +496,26 @@ def growth_mb(samples):
     return min(values[-quarter:]) - min(values[quarter:2 * quarter])
 
 
+def stored_gift_events(documents):
+    """The gift events that the game's store still holds to send: each record's type is its field 1."""
+    count = 0
+    for name in STORE_FILES:
+        data = (documents / name).read_bytes() if (documents / name).exists() else b""
+        at = 0
+        while at + 8 <= len(data):
+            size = int.from_bytes(data[at:at + 4], "little")
+            payload = data[at + 8:at + 8 + size]
+            if size == 0 or len(payload) < size:
+                break
+            try:
+                key, after = varint(payload, 0)
+                count += key == 1 << 3 and varint(payload, after)[0] == GIFT_EVENT
+            except ValueError:
+                pass
+            at += 8 + size
+    return count
+
+
 def check_lost(run, players):
     """What the service must hold of what the players did: the sentences of what is lost or doubled."""
     problems = []
@@ -515,9 +535,11 @@ def check_lost(run, players):
     # A gift that has left the service's queue was paid, once: the game reports each with one event.
     queued = sum(player.gifts_sent for player in players)
     waiting = run.query("SELECT COUNT(*) FROM messages WHERE transport = 'secured' AND content LIKE '%gift to %'")[0][0]
-    events = run.query("SELECT event FROM tracking_events WHERE type = ?", (GIFT_EVENT,))
-    if queued - waiting != len(events):
-        problems.append(f"{queued} gifts queued, {waiting} still at the service, {len(events)} paid")
+    events = len(run.query("SELECT event FROM tracking_events WHERE type = ?", (GIFT_EVENT,)))
+    unsent = sum(stored_gift_events(player.home / "Documents") for player in players)
+    if queued - waiting != events + unsent:
+        problems.append(f"{queued} gifts queued, {waiting} still at the service, {events} paid and reported, "
+                        f"{unsent} paid and reported in the game's store")
     # Every tracking event that the game stored arrived, once. A token is the device's own count.
     arrived = collections.defaultdict(collections.Counter)
     for udid, text in run.query("SELECT p.udid, e.event FROM tracking_events e "
