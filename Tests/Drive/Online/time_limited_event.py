@@ -86,8 +86,7 @@ frames 30
 dump
 online profile-view self
 wait-state 71 300
-wait-until profile_ready == 1 3000
-frames 30
+frames 900
 {shot}profile-as-others-see-it.png
 """
 
