@@ -19,3 +19,19 @@ start_service() {
     . "$folder/settings"
     set +a
 }
+
+# serve_players OUT [OPTION...], after `root` is set: a temporary folder `dir`, removed at exit with the service; the
+# screens in `out` (OUT, or a folder in `dir` when OUT is empty); and a service started there with the options, from
+# the source tree.
+serve_players() {
+    dir=$(mktemp -d)
+    out=${1:-$dir/out}
+    shift
+    trap stop_players EXIT
+    cd "$root"
+    start_service "$dir" "$@"
+}
+stop_players() {
+    [ -n "$service" ] && kill "$service" 2>/dev/null
+    rm -rf "$dir"
+}

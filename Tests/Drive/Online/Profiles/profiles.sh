@@ -10,17 +10,10 @@ drive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
 here="$root/Tests/Drive/Online/Profiles"
 two="$root/Tests/Drive/Online/TwoPlayers"
-dir=$(mktemp -d)
-out=${2:-$dir/out}
+screens=${2:-}
 shift $(($# < 2 ? $# : 2))
 . "$root/Tests/Drive/Online/service.sh"
-cleanup() {
-    [ -n "$service" ] && kill "$service" 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$root"
-start_service "$dir" "$@"
+serve_players "$screens" "$@"
 
 # play PLAYER NAME SCRIPT...: one start of the game in the player's home, the scripts run one after the other.
 play() {
